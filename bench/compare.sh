@@ -579,4 +579,18 @@ if wanted graphicsview && have bench_graphicsview && command -v xvfb-run >/dev/n
   report "graphicsview step 6 s" ms "<= 16 ms, ${viewport:-?} viewport" "${o[@]}" --
   report "graphicsview step 600 s" ms "<= 16 ms, ${viewport:-?} viewport" "${b[@]}" --
 fi
+# Warm CI on two cores: scripts/ci-time.sh --warm twice on one clean compiler cache of its own,
+# the first run filling it, the second the warm one (target <= 10 min). Half an hour or more, so
+# only on request: ONLY="ci warm" (CI_REF chooses the branch, default the one checked out).
+if [ "$ONLY" = "ci warm" ]; then
+  ref=${CI_REF:-$(git rev-parse --abbrev-ref HEAD)}
+  minutes() { awk '/^ci-time: total/ { printf "%.2f", $3 + $5 / 60 }' "$1"; }
+  CCACHE_DIR=$WORK/ccache bash scripts/ci-time.sh --warm --cores 2 --ref "$ref" >"$WORK/c1.txt" 2>&1
+  CCACHE_DIR=$WORK/ccache ccache -z >/dev/null
+  CCACHE_DIR=$WORK/ccache bash scripts/ci-time.sh --warm --cores 2 --ref "$ref" >"$WORK/c2.txt" 2>&1
+  printf '%-26s filling run %6s min | warm run %6s min | %s\n' "ci warm (2 cores)" \
+    "$(minutes "$WORK/c1.txt")" "$(minutes "$WORK/c2.txt")" "<= 10 min, load $(cut -d' ' -f1 /proc/loadavg)"
+  grep -h '^ci-time: \(build\|tests\)' "$WORK/c2.txt" | sed 's/^/                             warm /'
+  CCACHE_DIR=$WORK/ccache ccache -s | grep -m1 'Hits:' | sed 's/^ */                             warm cache /'
+fi
 exit 0

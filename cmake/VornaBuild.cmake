@@ -5,10 +5,11 @@ if(VORNA_CCACHE)
   # Precompiled headers and ccache only mix with these sloppiness settings; the base folder
   # makes paths relative and the working folder stays out of the hash, so that clones in other
   # folders share the cache. The precompiled headers themselves are built afresh in each build
-  # folder (see the launcher).
+  # folder, and the units on them are cached by a checksum of their inputs (see the launcher).
   set(_launcher ${CMAKE_COMMAND} -E env
       "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime"
-      "CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}" "CCACHE_NOHASHDIR=1" "VORNA_CCACHE=${VORNA_CCACHE}"
+      "CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}" "CCACHE_NOHASHDIR=1" "CCACHE_PCH_EXTSUM=1"
+      "VORNA_CCACHE=${VORNA_CCACHE}"
       sh ${CMAKE_CURRENT_LIST_DIR}/ccache-launcher.sh)
   set(CMAKE_C_COMPILER_LAUNCHER ${_launcher})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${_launcher})
@@ -24,6 +25,9 @@ if(VORNA_MOLD AND NOT VORNA_FUZZ)
 endif()
 
 add_compile_options(-Wall -Wextra -Wshadow)
+# __FILE__ (the tests' assertion messages) names files relative to the checkout, so that the
+# objects are the same in every checkout and a compiler cache serves clones in other folders.
+add_compile_options(-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=)
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 set(CMAKE_CXX_VISIBILITY_PRESET hidden)
 set(CMAKE_C_VISIBILITY_PRESET hidden)

@@ -1,11 +1,13 @@
 #pragma once
 // For the screenshot tests: where a picture is written (the build's screenshot folder, which the
-// including test target names in VORNA_SCREENSHOT_DIR) and a rough look at what it shows.
+// including test target names in VORNA_SCREENSHOT_REL) and a rough look at what it shows.
 
 #include <QtCore/QDir>
 #include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtGui/QImage>
+
+#include "vornatest.h"
 
 namespace vornaTest {
 
@@ -28,10 +30,10 @@ inline PictureLook pictureLook(const QImage& picture) {
   return result;
 }
 
-#ifdef VORNA_SCREENSHOT_DIR
+#ifdef VORNA_SCREENSHOT_REL
 inline QString screenshotPath(const char* name) {
-  QDir().mkpath(QStringLiteral(VORNA_SCREENSHOT_DIR));
-  return QStringLiteral(VORNA_SCREENSHOT_DIR "/") + QLatin1String(name);
+  QDir().mkpath(vornaTest::buildPath(VORNA_SCREENSHOT_REL));
+  return vornaTest::buildPath(VORNA_SCREENSHOT_REL "/") + QLatin1String(name);
 }
 #endif
 

@@ -22,6 +22,16 @@ std::optional<std::filesystem::path> testDataDir() {
 
 std::filesystem::path sourceDir() { return std::filesystem::path(VORNA_SOURCE_DIR); }
 
+std::filesystem::path buildDir() { return std::filesystem::path(VORNA_BUILD_DIR); }
+
+QString buildPath(const char* relative) {
+  return QString::fromStdString((buildDir() / relative).string());
+}
+
+QString sourcePath(const char* relative) {
+  return QString::fromStdString((sourceDir() / relative).string());
+}
+
 std::filesystem::path scratchFile(const std::string& folder, const std::string& name) {
   const std::filesystem::path dir = scratchDir() / folder;
   std::filesystem::create_directories(dir);

@@ -5,6 +5,8 @@
 
 #include <armadillo>
 
+#include <QtCore/QString>
+
 #include <complex>
 #include <cstddef>
 #include <filesystem>
@@ -31,6 +33,15 @@ std::optional<std::filesystem::path> testDataDir();
 
 // The project's source tree (for fixtures committed beside the tests).
 std::filesystem::path sourceDir();
+
+// This build's folder (the programs are in its bin/).
+std::filesystem::path buildDir();
+
+// A path below the build folder or the source tree from the relative one the build gives a test
+// (the VORNA_*_REL definitions). Only this library's own file holds the absolute folders, so that
+// the compiled tests are the same in every checkout and a compiler cache serves them all.
+QString buildPath(const char* relative);
+QString sourcePath(const char* relative);
 
 // The temporary folder this test run uses as home, settings and data location.
 std::filesystem::path scratchDir();

@@ -227,7 +227,7 @@ protected:
   }
   // Screenshots stay in the build folder to be looked at.
   QString outputFile(const char* name) {
-    return QDir(QStringLiteral(VORNA_TEST_OUTPUT_DIR)).filePath(QLatin1String(name));
+    return QDir(vornaTest::buildPath(VORNA_TEST_OUTPUT_REL)).filePath(QLatin1String(name));
   }
 
   QApplication& app = vornaTest::application(); // before any widget

@@ -280,8 +280,9 @@ TEST_F(RawToolsDialog, Screenshot) {
     picture = d.grab().toImage();
     d.reject();
   });
-  QDir().mkpath(QStringLiteral(VORNA_TEST_OUTPUT_DIR "/screenshots"));
-  ASSERT_TRUE(picture.save(QStringLiteral(VORNA_TEST_OUTPUT_DIR "/screenshots/raw_tools.png")));
+  QDir().mkpath(vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/screenshots"));
+  ASSERT_TRUE(
+      picture.save(vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/screenshots/raw_tools.png")));
   EXPECT_GT(picture.width(), 400);
 }
 

@@ -889,7 +889,7 @@ TEST(CalculateFormPagesA, PagesShowTheirTextsWhole) {
   ui.CALCULATE_LowPassGroup->setChecked(true);
   form->dialog->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(form->dialog.get()));
-  const QString folder = QStringLiteral(VORNA_TEST_OUTPUT_DIR "/screenshots");
+  const QString folder = vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/screenshots");
   QDir().mkpath(folder);
   for (int row = 0; row <= 7; ++row) {
     SCOPED_TRACE(row);

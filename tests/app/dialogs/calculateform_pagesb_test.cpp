@@ -848,7 +848,7 @@ TEST_F(CalculatePagesBForm, EveryTextShowsWholeInTheDialog) {
   dialog->resize(867, 973);
   dialog->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
-  const QString folder = QStringLiteral(VORNA_TEST_OUTPUT_DIR "/screenshots");
+  const QString folder = vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/screenshots");
   QDir().mkpath(folder);
   const auto look = [&](QWidget* page, const QString& file) {
     SCOPED_TRACE(file.toStdString());

@@ -885,7 +885,7 @@ TEST(CalculateFormTabs, TabsFitTheDialogAndShowTheirTextsWhole) {
   form->ui.ROIGroup->setChecked(true);
   form->ui.IOIGroup->setChecked(true);
   form->ui.FOIGroup->setChecked(true);
-  const QString folder = QStringLiteral(VORNA_TEST_OUTPUT_DIR "/screenshots");
+  const QString folder = vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/screenshots");
   QDir().mkpath(folder);
   for (QWidget* page :
        {form->ui.factorialDesignTab, form->ui.permuteTab, form->ui.clusterLevelTab}) {

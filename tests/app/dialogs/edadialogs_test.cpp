@@ -323,9 +323,9 @@ TEST_F(OptimizationDialog, Screenshot) {
     picture = d.grab().toImage();
     click(d.EDA_optimizationCancelButton);
   }));
-  QDir().mkpath(QStringLiteral(VORNA_TEST_OUTPUT_DIR "/screenshots"));
-  ASSERT_TRUE(
-      picture.save(QStringLiteral(VORNA_TEST_OUTPUT_DIR "/screenshots/eda_optimization.png")));
+  QDir().mkpath(vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/screenshots"));
+  ASSERT_TRUE(picture.save(
+      vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/screenshots/eda_optimization.png")));
   EXPECT_GT(picture.height(), 300);
 }
 

@@ -233,7 +233,8 @@ TEST_F(ExportListDialog, Screenshot) {
   EXPECT_EQ(vornaTest::clippedTexts(dialog.get()), QStringList());
   const QImage picture = dialog->grab().toImage();
   dialog->hide();
-  const QString out = QStringLiteral(VORNA_TEST_OUTPUT_DIR "/screenshots/export_list_dialog.png");
+  const QString out =
+      vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/screenshots/export_list_dialog.png");
   QDir().mkpath(QFileInfo(out).path());
   ASSERT_TRUE(picture.save(out));
   EXPECT_EQ(picture.size(), formSize());

@@ -548,9 +548,9 @@ TEST_F(ColourModesInTheWindow, ScreenshotOfTheStatisticsPageInTMode) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
   EXPECT_TRUE(dialog->upperMinTSpin->isVisible());
   const QImage picture = dialog->grab().toImage();
-  QDir().mkpath(QStringLiteral(VORNA_TEST_OUTPUT_DIR "/screenshots"));
-  EXPECT_TRUE(
-      picture.save(QStringLiteral(VORNA_TEST_OUTPUT_DIR "/screenshots/study_stats3d_tmode.png")));
+  QDir().mkpath(vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/screenshots"));
+  EXPECT_TRUE(picture.save(
+      vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/screenshots/study_stats3d_tmode.png")));
   dialog->hide();
 }
 

@@ -219,7 +219,7 @@ TEST_F(StudyDialogFilterBlocks, AFilledLowPassPresetsItsDesignAndAWholeOrderCome
   dialog.show();
   QCoreApplication::processEvents();
   const QImage page = dialog.grab().toImage();
-  page.save(QStringLiteral(VORNA_TEST_OUTPUT_DIR "/studydialog_ecg_filters.png"));
+  page.save(vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/studydialog_ecg_filters.png"));
   const QImage graph = dialog.ECG_LowPassResponseGraph->grab().toImage();
   ASSERT_FALSE(graph.isNull());
   // The response picture: mostly white paper with the green attenuation lines; the placeholder

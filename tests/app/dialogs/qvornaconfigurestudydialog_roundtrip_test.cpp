@@ -74,7 +74,8 @@ protected:
     settings.sensorCfgFolder = nets;
     previous = window->applicationSettings;
     window->applicationSettings = &settings;
-    ASSERT_TRUE(QFile::copy(QStringLiteral(VORNA_TEST_FIXTURE_DIR "/studyroundtrip.ini"), path()));
+    ASSERT_TRUE(
+        QFile::copy(vornaTest::sourcePath(VORNA_TEST_FIXTURE_REL "/studyroundtrip.ini"), path()));
     QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner);
     // The password lives in the credential store, never in the file.
     QVornaDef(path()).saveField("RESULTS", "RESULTS_Sql_PassWord", kRoundTripPassword);

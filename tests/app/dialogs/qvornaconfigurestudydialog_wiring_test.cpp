@@ -92,7 +92,7 @@ std::vector<StudyWiringRow> studyWiring(WiredDialog& dialog, WiringWindow* windo
 
 // The fixture's rows: sender, signal and slot of each connection, in constructor order.
 std::vector<std::string> studyWiringFixture() {
-  QFile file(QStringLiteral(VORNA_TEST_FIXTURE_DIR "/studydialog_wiring.txt"));
+  QFile file(vornaTest::sourcePath(VORNA_TEST_FIXTURE_REL "/studydialog_wiring.txt"));
   std::vector<std::string> rows;
   if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
     return rows;

@@ -440,7 +440,7 @@ TEST_F(FiltConfig, Screenshot) {
   });
   dialog->exec("LowPass", 500, {30, 40}, {3, 40}, 2048, 4, false, {}, "butterworth (IIR)");
   ASSERT_EQ(answer.answered, 1);
-  const QString out = QStringLiteral(VORNA_TEST_OUTPUT_DIR "/screenshots/filter_design.png");
+  const QString out = vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/screenshots/filter_design.png");
   QDir().mkpath(QFileInfo(out).path());
   ASSERT_TRUE(picture.save(out));
   EXPECT_EQ(picture.size(), QSize(671, 458) * picture.devicePixelRatio());

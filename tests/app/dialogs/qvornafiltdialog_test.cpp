@@ -503,7 +503,8 @@ TEST_F(FilterDialogs, Screenshot) {
     picture = d.grab().toImage();
     QTest::mouseClick(d.ui.buttonOk, Qt::LeftButton);
   });
-  const QString out = QStringLiteral(VORNA_TEST_OUTPUT_DIR "/screenshots/erp_filter_dialog.png");
+  const QString out =
+      vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/screenshots/erp_filter_dialog.png");
   QDir().mkpath(QFileInfo(out).path());
   ASSERT_TRUE(picture.save(out));
   EXPECT_FALSE(dialog->ui.lowPassResponseGraph->pixmap().isNull());

@@ -672,8 +672,9 @@ TEST_F(GlobalOptions, ScreenshotOfTheApplicationsPage) {
         static_cast<QWidget*>(dialog->groupBox_2), static_cast<QWidget*>(dialog->groupBox_3)})
     EXPECT_TRUE(group->isVisible()) << group->objectName().toStdString();
   const QImage shot = dialog->grab().toImage();
-  QDir().mkpath(QStringLiteral(VORNA_TEST_OUTPUT_DIR "/screenshots"));
-  ASSERT_TRUE(shot.save(QStringLiteral(VORNA_TEST_OUTPUT_DIR "/screenshots/globaloptions.png")));
+  QDir().mkpath(vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/screenshots"));
+  ASSERT_TRUE(
+      shot.save(vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/screenshots/globaloptions.png")));
   EXPECT_EQ(shot.size(), dialog->size());
   // The list's row of the shown page stands out against the list's background.
   const QRect row =

@@ -221,7 +221,7 @@ TEST_F(ImportSessionsList, FormAndScreenshotWithThreeFiles) {
   QApplication::processEvents();
   const QImage picture = d.grab().toImage();
   d.hide();
-  ASSERT_TRUE(picture.save(QStringLiteral(VORNA_TEST_OUTPUT_DIR "/importsessions.png")));
+  ASSERT_TRUE(picture.save(vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/importsessions.png")));
   // The form's size, or what its laid-out texts need.
   EXPECT_GE(picture.width(), 492);
   EXPECT_EQ(picture.height(), 390);

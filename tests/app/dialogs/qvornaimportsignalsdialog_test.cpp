@@ -523,8 +523,8 @@ TEST_F(ImportDialog, SectionRowsShowWholeAtTheOpeningSize) {
   dialog->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
   EXPECT_EQ(dialog->size(), QSize(520, 648));
-  EXPECT_TRUE(
-      dialog->grab().save(QStringLiteral(VORNA_TEST_OUTPUT_DIR "/importsignals-sections.png")));
+  EXPECT_TRUE(dialog->grab().save(
+      vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/importsignals-sections.png")));
   // The two header labels are rich text: the helper would measure their markup.
   QStringList clipped = vornaTest::clippedTexts(dialog.get());
   for (QLabel* rich : {dialog->dataFormatLabel, dialog->analysisTypeLabel}) {

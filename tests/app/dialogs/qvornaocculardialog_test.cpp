@@ -415,7 +415,8 @@ TEST_F(OcularDialog, Screenshot) {
     picture = d.grab().toImage();
     click(d.okButton);
   }));
-  const fs::path out = fs::path(VORNA_TEST_OUTPUT_DIR) / "screenshots" / "ocular_dialog.png";
+  const fs::path out =
+      vornaTest::buildDir() / VORNA_TEST_OUTPUT_REL / "screenshots" / "ocular_dialog.png";
   fs::create_directories(out.parent_path());
   ASSERT_TRUE(picture.save(qpath(out)));
   EXPECT_EQ(picture.size(), QSize(634, 729) * picture.devicePixelRatio());

@@ -576,7 +576,7 @@ TEST(AverageMapPages, StatisticsSubPageShowsItsQuickButtonsWholeSideBySide) {
   const QImage shot = dialog.grab().toImage();
   EXPECT_EQ(shot.size(), dialog.size());
   EXPECT_GT(vornaTest::pictureLook(shot).colours, 20);
-  EXPECT_TRUE(shot.save(QStringLiteral(VORNA_TEST_OUTPUT_DIR "/options_average_stats.png")));
+  EXPECT_TRUE(shot.save(vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/options_average_stats.png")));
 
   // Sub-page index, the number of lines that part its rows, and its picture.
   const struct {
@@ -595,7 +595,7 @@ TEST(AverageMapPages, StatisticsSubPageShowsItsQuickButtonsWholeSideBySide) {
     const QStringList clipped = vornaTest::clippedTexts(shown);
     EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QLatin1String("\n")).toStdString();
     if (file) {
-      EXPECT_TRUE(dialog.grab().toImage().save(QStringLiteral(VORNA_TEST_OUTPUT_DIR "/") +
+      EXPECT_TRUE(dialog.grab().toImage().save(vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/") +
                                                QLatin1String(file)));
     }
     // The lines that part the rows run across the page.

@@ -592,7 +592,7 @@ TEST(StudyOptionsEcgEda, Screenshot) {
   dialog->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
   ASSERT_TRUE(form->ui.tabWidget_4->isEnabled());
-  const QString folder = QStringLiteral(VORNA_TEST_OUTPUT_DIR "/screenshots");
+  const QString folder = vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/screenshots");
   QDir().mkpath(folder);
   for (const int page : {1, 0}) {
     SCOPED_TRACE(page);
@@ -655,9 +655,9 @@ TEST(StudyOptionsEcgEda, ScreenshotEdaOptimization) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
   QApplication::processEvents();
   const QImage picture = dialog->grab().toImage();
-  QDir().mkpath(QStringLiteral(VORNA_TEST_OUTPUT_DIR "/screenshots"));
-  ASSERT_TRUE(picture.save(
-      QStringLiteral(VORNA_TEST_OUTPUT_DIR "/screenshots/studyoptions_eda_optimization.png")));
+  QDir().mkpath(vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/screenshots"));
+  ASSERT_TRUE(picture.save(vornaTest::buildPath(VORNA_TEST_OUTPUT_REL
+                                                "/screenshots/studyoptions_eda_optimization.png")));
   EXPECT_GT(vornaTest::pictureLook(picture).dark, 2000);
   QTableWidget* table = form->ui.EDA_optimizationStartValueTableWidget;
   EXPECT_TRUE(table->isVisible());

@@ -778,9 +778,9 @@ TEST(ErpErfPage, FilterTabScreenshot) {
   ui.tabWidget_3->setCurrentIndex(1);
   QApplication::processEvents();
   const QImage picture = ui.filterTab->grab().toImage();
-  QDir().mkpath(QStringLiteral(VORNA_TEST_OUTPUT_DIR "/screenshots"));
-  ASSERT_TRUE(
-      picture.save(QStringLiteral(VORNA_TEST_OUTPUT_DIR "/screenshots/erperf_filter_tab.png")));
+  QDir().mkpath(vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/screenshots"));
+  ASSERT_TRUE(picture.save(
+      vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/screenshots/erperf_filter_tab.png")));
   EXPECT_GE(picture.width(), 500);
   EXPECT_GE(picture.height(), 400);
   const vornaTest::PictureLook look = vornaTest::pictureLook(picture);

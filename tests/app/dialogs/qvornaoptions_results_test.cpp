@@ -512,7 +512,7 @@ TEST_F(ResultsPagesForm, ScreenshotsShowEveryTextWholeAndThePasswordMasked) {
   ui.SQLDataBaseNameEdit->setText(QStringLiteral("studyresults"));
   dialog.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-  const QString folder = QStringLiteral(VORNA_TEST_OUTPUT_DIR "/screenshots");
+  const QString folder = vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/screenshots");
   QDir().mkpath(folder);
   const struct {
     QWidget* page;

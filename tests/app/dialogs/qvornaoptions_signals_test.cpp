@@ -738,7 +738,7 @@ TEST_F(SignalPagesForm, SpectralPageScreenshots) {
   ui.SPECTRAL_WelchWindowCustomOverlap->setChecked(true);
   dialog.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-  const QString folder = QStringLiteral(VORNA_TEST_OUTPUT_DIR "/screenshots");
+  const QString folder = vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/screenshots");
   QDir().mkpath(folder);
   const QRect inside = ui.stackedWidget->rect();
   for (int index = 0; index < ui.SPECTRALTabWidget->count(); ++index) {

@@ -636,8 +636,8 @@ TEST_F(StartleMarkerForm, EveryTextOfThePagesShowsWholeAtTheFormSize) {
     const QStringList clipped = vornaTest::clippedTexts(view.page);
     EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QLatin1String("\n")).toStdString();
     const QImage shot = dialog.grab().toImage();
-    EXPECT_TRUE(
-        shot.save(QStringLiteral(VORNA_TEST_OUTPUT_DIR "/options_") + QLatin1String(view.file)));
+    EXPECT_TRUE(shot.save(vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/options_") +
+                          QLatin1String(view.file)));
   }
 }
 

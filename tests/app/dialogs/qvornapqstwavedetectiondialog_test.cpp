@@ -151,8 +151,9 @@ TEST_F(PqstDialog, Screenshot) {
     picture = d.grab().toImage();
     d.ui.okButton->click();
   });
-  QDir().mkpath(QStringLiteral(VORNA_TEST_OUTPUT_DIR "/screenshots"));
-  ASSERT_TRUE(picture.save(QStringLiteral(VORNA_TEST_OUTPUT_DIR "/screenshots/pqstdetection.png")));
+  QDir().mkpath(vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/screenshots"));
+  ASSERT_TRUE(
+      picture.save(vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/screenshots/pqstdetection.png")));
   int orange = 0, magenta = 0, firebrick = 0;
   for (int y = 0; y < picture.height(); ++y)
     for (int x = 0; x < picture.width(); ++x) {

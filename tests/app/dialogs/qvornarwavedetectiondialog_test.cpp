@@ -180,9 +180,9 @@ TEST_F(RWaveDialog, Screenshot) {
     picture = d.grab().toImage();
     d.ui.okButton->click();
   });
-  QDir().mkpath(QStringLiteral(VORNA_TEST_OUTPUT_DIR "/screenshots"));
+  QDir().mkpath(vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/screenshots"));
   ASSERT_TRUE(
-      picture.save(QStringLiteral(VORNA_TEST_OUTPUT_DIR "/screenshots/rwavedetection.png")));
+      picture.save(vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/screenshots/rwavedetection.png")));
   int blue = 0, grey = 0, red = 0, green = 0;
   for (int y = 0; y < picture.height(); ++y)
     for (int x = 0; x < picture.width(); ++x) {

@@ -258,7 +258,7 @@ TEST(SmallDialogs, TheInstallationErrorNamesWhereTheResourcesBelong) {
     }
   }
   const QImage picture = dialog.grab().toImage();
-  ASSERT_TRUE(picture.save(QStringLiteral(VORNA_TEST_OUTPUT_DIR "/installationerror.png")));
+  ASSERT_TRUE(picture.save(vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/installationerror.png")));
   QSet<QRgb> colours;
   for (int y = 0; y < picture.height(); y += 3)
     for (int x = 0; x < picture.width(); x += 3)

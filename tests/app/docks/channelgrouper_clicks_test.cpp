@@ -547,8 +547,9 @@ TEST_F(GrouperMirror, ScreenshotOfTheDialog) {
   EXPECT_EQ(dialog->targetGroupCombo->currentText(), QStringLiteral("2"));
   EXPECT_TRUE(dialog->sagittalPlaneRadio->isChecked());
   ASSERT_FALSE(shot.isNull());
-  QDir().mkpath(QStringLiteral(VORNA_SCREENSHOT_DIR));
-  EXPECT_TRUE(shot.save(QStringLiteral(VORNA_SCREENSHOT_DIR "/mirrorchannelgroupdialog.png")));
+  QDir().mkpath(vornaTest::buildPath(VORNA_SCREENSHOT_REL));
+  EXPECT_TRUE(
+      shot.save(vornaTest::buildPath(VORNA_SCREENSHOT_REL "/mirrorchannelgroupdialog.png")));
 }
 
 } // namespace

@@ -918,8 +918,8 @@ TEST_F(Navigator, ScreenshotOfTwoAverages) {
   expectCheckBoxesBesideThePlot(*nav);
   expectMarginControlsApart(*nav);
   const QImage shot = nav->grab().toImage();
-  QDir().mkpath(QStringLiteral(VORNA_SCREENSHOT_DIR));
-  ASSERT_TRUE(shot.save(QStringLiteral(VORNA_SCREENSHOT_DIR "/navigator_averages.png")));
+  QDir().mkpath(vornaTest::buildPath(VORNA_SCREENSHOT_REL));
+  ASSERT_TRUE(shot.save(vornaTest::buildPath(VORNA_SCREENSHOT_REL "/navigator_averages.png")));
   const double low = nav->MinAmpSpin->value();
   const double high = nav->MaxAmpSpin->value();
   for (double v : {-273.0, -99999.999, 100000.0, -7.0})
@@ -981,8 +981,8 @@ TEST_F(Navigator, ScreenshotOfAWaveletImage) {
   const QColor quiet = shot.pixelColor(x, r.top() + 3);
   EXPECT_GT(burst.red(), burst.blue());
   EXPECT_GT(quiet.blue(), quiet.red());
-  QDir().mkpath(QStringLiteral(VORNA_SCREENSHOT_DIR));
-  ASSERT_TRUE(shot.save(QStringLiteral(VORNA_SCREENSHOT_DIR "/navigator_wavelet.png")));
+  QDir().mkpath(vornaTest::buildPath(VORNA_SCREENSHOT_REL));
+  ASSERT_TRUE(shot.save(vornaTest::buildPath(VORNA_SCREENSHOT_REL "/navigator_wavelet.png")));
   window->eegView->hasData = false;
 }
 
@@ -1070,8 +1070,8 @@ TEST_F(Navigator, EveryDockShownInTheMainWindowKeepsItsContent) {
   QApplication::processEvents();
   QTest::qWait(50);
   const QImage shot = window->grab().toImage();
-  QDir().mkpath(QStringLiteral(VORNA_SCREENSHOT_DIR));
-  ASSERT_TRUE(shot.save(QStringLiteral(VORNA_SCREENSHOT_DIR "/navigator_mainwindow.png")));
+  QDir().mkpath(vornaTest::buildPath(VORNA_SCREENSHOT_REL));
+  ASSERT_TRUE(shot.save(vornaTest::buildPath(VORNA_SCREENSHOT_REL "/navigator_mainwindow.png")));
   for (QDockWidget* dock : {window->dockNavigator, window->dockMapper}) {
     const QPointer<QWidget> placeholder = window->dockPlaceholders.value(dock);
     ASSERT_TRUE(placeholder) << dock->objectName().toStdString();

@@ -589,7 +589,7 @@ TEST_F(ChannelGrouper, ScreenshotOfFourNamedGroups) {
   table->setCurrentCell(-1, -1);
   QCoreApplication::processEvents();
   const QImage shot = grouper->grab().toImage();
-  ASSERT_TRUE(shot.save(QStringLiteral(VORNA_TEST_OUTPUT_DIR "/channelgrouper.png")));
+  ASSERT_TRUE(shot.save(vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/channelgrouper.png")));
   const QColor expected[4] = {QColor(128, 128, 192), QColor(128, 192, 255), QColor(192, 255, 191),
                               QColor(191, 128, 128)};
   for (int k = 0; k < 4; ++k) {

@@ -240,7 +240,7 @@ TEST_F(ConfigureStudyOnADesktop, OkOnAnUnchangedDialogChangesNoKey) {
     const char* fixture; // null: the defaults
   };
   for (const Case& c :
-       {Case{"defaults", nullptr}, Case{"a study of its own", VORNA_TEST_FIXTURE_DIR
+       {Case{"defaults", nullptr}, Case{"a study of its own", VORNA_TEST_FIXTURE_REL
                                         "/../../dialogs/fixtures/studyroundtrip.ini"}}) {
     SCOPED_TRACE(c.name);
     vornaTest::TemporaryStudy study(*window);
@@ -261,7 +261,7 @@ TEST_F(ConfigureStudyOnADesktop, OkOnAnUnchangedDialogChangesNoKey) {
       ownSettings.sensorCfgFolder = nets;
       window->applicationSettings = &ownSettings;
       QFile::remove(study.definitionPath());
-      ASSERT_TRUE(QFile::copy(QString::fromUtf8(c.fixture), study.definitionPath()));
+      ASSERT_TRUE(QFile::copy(vornaTest::sourcePath(c.fixture), study.definitionPath()));
       QFile::setPermissions(study.definitionPath(), QFile::ReadOwner | QFile::WriteOwner);
       QVornaData::QVornaDef own(study.definitionPath());
       own.saveField("RESULTS", "RESULTS_Sql_PassWord", QStringLiteral("own-pw"));

@@ -36,7 +36,7 @@ TEST(ErpBatchRoad, ThreeSubjectsRunFromTheMenuToTheirAveragesAndOneSummary) {
   const fs::path study = root / "study";
   fs::create_directories(study);
   ApplicationSettings settings;
-  settings.installedFolder = QStringLiteral(VORNA_PROGRAM_DIR);
+  settings.installedFolder = vornaTest::buildPath(VORNA_PROGRAM_REL);
   settings.setUserResourceRoot(qpath(root / "resources"));
   vornaTest::useScratchCoefficientFolders(settings, "erpbatchroad");
   window->applicationSettings = &settings;

@@ -88,7 +88,7 @@ protected:
     root = vornaTest::scratchDir() / "erpfirststart" / "resources";
     fs::remove_all(root.parent_path());
     fs::create_directories(root.parent_path());
-    settings.installedFolder = QStringLiteral(VORNA_PROGRAM_DIR);
+    settings.installedFolder = vornaTest::buildPath(VORNA_PROGRAM_REL);
     settings.setUserResourceRoot(q(root));
     window->applicationSettings = &settings;
   }

@@ -65,8 +65,8 @@ TEST(GraphicsViewScreenshot, EcgRunIsDrawn) {
   } else {
     picture = container->grab().toImage();
   }
-  QDir().mkpath(QStringLiteral(VORNA_SCREENSHOT_DIR));
-  picture.save(QStringLiteral(VORNA_SCREENSHOT_DIR "/graphicsview-%1.png")
+  QDir().mkpath(vornaTest::buildPath(VORNA_SCREENSHOT_REL));
+  picture.save(vornaTest::buildPath(VORNA_SCREENSHOT_REL "/graphicsview-%1.png")
                    .arg(QGuiApplication::platformName()));
   ASSERT_FALSE(picture.isNull());
   QSet<QRgb> colours;

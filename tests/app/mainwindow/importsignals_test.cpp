@@ -67,7 +67,7 @@ protected:
 TEST_F(ImportSignals, UsersEcgChannelReachesTheJobAndTheRun) {
   vornaTest::BoxAnswers boxes(QMessageBox::Ok);
   QVornaDialogs::QVornaImportSignalsDialog* dialog = window->importSignalsDialog;
-  const QString png = QStringLiteral(VORNA_TEST_OUTPUT_DIR "/importsignals-ecg.png");
+  const QString png = vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/importsignals-ecg.png");
   QImage picture;
   QRgb shade = 0, plain = 0;
   const auto script = [&] {

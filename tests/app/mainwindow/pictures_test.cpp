@@ -163,7 +163,7 @@ TEST(MainWindowPictures, EveryToolbarButtonShowsADistinctPictureWithATip) {
     y += strip.height() + 4;
   }
   painter.end();
-  EXPECT_TRUE(sheet.save(QStringLiteral(VORNA_TEST_OUTPUT_DIR "/toolbars.png")));
+  EXPECT_TRUE(sheet.save(vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/toolbars.png")));
   window->close();
 }
 
@@ -210,7 +210,7 @@ TEST(MainWindowPictures, EveryImageHasASharpDrawing) {
     painter.drawText(cell.x() + 4, cell.y() + 48, images[i]);
   }
   painter.end();
-  EXPECT_TRUE(sheet.save(QStringLiteral(VORNA_TEST_OUTPUT_DIR "/pictures.png")));
+  EXPECT_TRUE(sheet.save(vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/pictures.png")));
 
   // The fixed-size image of a name is its drawing: pixmaps of the drawing keep that size.
   EXPECT_EQ(QVornaIcons::pixmap(QStringLiteral("VertAutoLockTop_12.xpm")).size(),

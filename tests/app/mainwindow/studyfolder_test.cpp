@@ -399,7 +399,8 @@ TEST_F(ReadDefinition, EditStartsTheConfiguredEditorWithThePathOrFallsBack) {
   const QString record = QDir(scratch.path()).filePath(QStringLiteral("editor-arguments.txt"));
   qputenv("VORNA_EDITOR_RECORD", record.toLocal8Bit());
 
-  settings.customTextEditorPath = QStringLiteral(VORNA_TEST_FIXTURE_DIR "/recordargument.sh");
+  settings.customTextEditorPath =
+      vornaTest::sourcePath(VORNA_TEST_FIXTURE_REL "/recordargument.sh");
   {
     BoxSequence boxes({QMessageBox::Open});
     EXPECT_FALSE(window->ReadDef());
@@ -666,7 +667,7 @@ TEST_F(StudyFolder, ScreenshotsOfTheCreateDialogAndTheValidStudyBox) {
   dialog.show();
   QApplication::processEvents();
   const QImage create = dialog.grab().toImage();
-  EXPECT_TRUE(create.save(QStringLiteral(VORNA_TEST_OUTPUT_DIR "/createstudyfolder.png")));
+  EXPECT_TRUE(create.save(vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/createstudyfolder.png")));
   EXPECT_GE(create.width(), 320);
   EXPECT_GT(colourCount(create), 8);
   // The short name fits its box and a fourth character is refused.
@@ -683,7 +684,7 @@ TEST_F(StudyFolder, ScreenshotsOfTheCreateDialogAndTheValidStudyBox) {
   const QRect box = window->studyFolderComboContainer->geometry().united(
       window->validStudyFolderIndicator->geometry());
   const QImage strip = window->fileToolBar->grab(box.adjusted(-2, -2, 2, 2)).toImage();
-  EXPECT_TRUE(strip.save(QStringLiteral(VORNA_TEST_OUTPUT_DIR "/studyfolderbox.png")));
+  EXPECT_TRUE(strip.save(vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/studyfolderbox.png")));
   EXPECT_GT(colourCount(strip), 8);
   // The indicator shows the valid picture: some of its pixels are not grey.
   const QImage indicator = window->validStudyFolderIndicator->grab().toImage();

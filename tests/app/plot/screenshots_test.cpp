@@ -79,7 +79,7 @@ TEST(PlotScreenshots, OneFigurePerKindOfPlot) {
        },
        {orange, violet}},
   };
-  ASSERT_TRUE(QDir().mkpath(QStringLiteral(VORNA_TEST_OUTPUT_DIR)));
+  ASSERT_TRUE(QDir().mkpath(vornaTest::buildPath(VORNA_TEST_OUTPUT_REL)));
   for (const Shot& shot : shots) {
     SCOPED_TRACE(shot.name);
     QVornaFigure figure;
@@ -89,8 +89,8 @@ TEST(PlotScreenshots, OneFigurePerKindOfPlot) {
     axes->setHideGrid(0);
     axes->setHideFrame(0);
     shot.fill(axes);
-    const QString file =
-        QDir(QStringLiteral(VORNA_TEST_OUTPUT_DIR)).filePath(QLatin1String(shot.name) + ".png");
+    const QString file = QDir(vornaTest::buildPath(VORNA_TEST_OUTPUT_REL))
+                             .filePath(QLatin1String(shot.name) + ".png");
     ASSERT_TRUE(figure.save(file, QStringLiteral("PNG")));
     const QImage image(file);
     ASSERT_EQ(image.size(), QSize(600, 400));
@@ -114,8 +114,8 @@ TEST(PlotScreenshots, OneFigurePerKindOfPlot) {
   window.show();
   Q_EMIT axes->axesChanged();
   const QImage grabbed = window.grab().toImage();
-  ASSERT_TRUE(grabbed.save(
-      QDir(QStringLiteral(VORNA_TEST_OUTPUT_DIR)).filePath(QStringLiteral("plot-window.png"))));
+  ASSERT_TRUE(grabbed.save(QDir(vornaTest::buildPath(VORNA_TEST_OUTPUT_REL))
+                               .filePath(QStringLiteral("plot-window.png"))));
   EXPECT_GT(vornaTest::countColour(grabbed, grabbed.rect(), orange), 10);
   const QPoint corner = window.plotArea->mapTo(&window, QPoint(3, 3));
   EXPECT_EQ(grabbed.pixelColor(corner), QColor(Qt::white));

@@ -27,7 +27,7 @@ struct ExpectedRow {
 };
 
 std::vector<ExpectedRow> expectedRows(const char* stem) {
-  QFile file(QStringLiteral(VORNA_TEST_FIXTURE_DIR "/") + QLatin1String(stem) +
+  QFile file(vornaTest::sourcePath(VORNA_TEST_FIXTURE_REL "/") + QLatin1String(stem) +
              QStringLiteral("_tables.txt"));
   EXPECT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << stem;
   std::vector<ExpectedRow> rows;
@@ -57,7 +57,7 @@ struct ReadBack {
     d.DesignFile = QDir(study.path()).filePath(QStringLiteral("RDesign.txt"));
     d.DataFile = QDir(study.path()).filePath(QStringLiteral("RExport.txt"));
     d.ResultFile = QDir(study.path()).filePath(QStringLiteral("qvornastatslog.html"));
-    QFile::copy(QStringLiteral(VORNA_TEST_FIXTURE_DIR "/") + QLatin1String(stem) +
+    QFile::copy(vornaTest::sourcePath(VORNA_TEST_FIXTURE_REL "/") + QLatin1String(stem) +
                     QStringLiteral("_RExport.txt"),
                 d.DataFile);
     d.RPackage = QStringLiteral("base(aov)");

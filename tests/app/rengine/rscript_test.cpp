@@ -385,7 +385,7 @@ TEST(AnovaScript, FactorNamesThatAreNoRNamesAreRefusedBeforeAnythingIsSent) {
 // R embedded in this process from here on.
 
 QString writeDataTable(const QString& folder, const QString& name) {
-  QFile::copy(QStringLiteral(VORNA_TEST_FIXTURE_DIR "/mixed_RExport.txt"),
+  QFile::copy(vornaTest::sourcePath(VORNA_TEST_FIXTURE_REL "/mixed_RExport.txt"),
               QDir(folder).filePath(name));
   return QDir(folder).filePath(name);
 }

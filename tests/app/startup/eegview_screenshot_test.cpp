@@ -29,8 +29,8 @@ TEST(EegViewScreenshot, RecordingFromTheCommandLineIsDrawn) {
   vornaTest::presetResourceRoot();
   QByteArray program("qvorna"), file = recording.toUtf8();
   char* argv[] = {program.data(), file.data(), nullptr};
-  QDir().mkpath(QStringLiteral(VORNA_SCREENSHOT_DIR));
-  const QString png = QStringLiteral(VORNA_SCREENSHOT_DIR "/eegview.png");
+  QDir().mkpath(vornaTest::buildPath(VORNA_SCREENSHOT_REL));
+  const QString png = vornaTest::buildPath(VORNA_SCREENSHOT_REL "/eegview.png");
   qsizetype panels = 0;
   bool drawn = false;
   QImage picture;

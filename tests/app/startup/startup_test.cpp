@@ -110,7 +110,7 @@ TEST(StartUp, InProcessWithARecordingShowsTheWindowAndLogsItsLife) {
   QByteArray program("qvorna"), file = recording.toUtf8();
   char* argv[] = {program.data(), file.data(), nullptr};
   // Kept in the build folder, so the screenshot can be looked at after the run.
-  const QString png = QStringLiteral(VORNA_TEST_OUTPUT_DIR "/startup-mainwindow.png");
+  const QString png = vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/startup-mainwindow.png");
   QSize windowSize;
   QString title;
   int guiMode = -1;
@@ -204,7 +204,7 @@ TEST(StartUp, TheBuiltProgramClosesOnSigtermAndExitsCleanly) {
   vornaTest::presetResourceRoot(home.filePath(QStringLiteral("config")).toStdString());
   QProcess qvorna;
   qvorna.setProcessEnvironment(env);
-  qvorna.start(QStringLiteral(VORNA_QVORNA_BINARY), {recording});
+  qvorna.start(vornaTest::buildPath(VORNA_QVORNA_REL), {recording});
   ASSERT_TRUE(qvorna.waitForStarted(10000));
   const QString log = programLog(home);
   waitForLogLine(qvorna, log, QStringLiteral("opened test.bdf"));
@@ -273,7 +273,8 @@ private:
         }
         error.size = dialog->size();
         error.picture = dialog->grab().toImage();
-        error.picture.save(QStringLiteral(VORNA_TEST_OUTPUT_DIR "/installation-error-dialog.png"));
+        error.picture.save(
+            vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/installation-error-dialog.png"));
       }
       dialog->okButton->click();
     } else {
@@ -379,7 +380,7 @@ TEST(StartUp, ATerminationSignalDuringTheFirstQuestionEndsTheProgramInOrder) {
     ASSERT_TRUE(home.isValid());
     QProcess qvorna;
     qvorna.setProcessEnvironment(programEnvironment(home));
-    qvorna.start(QStringLiteral(VORNA_QVORNA_BINARY), QStringList());
+    qvorna.start(vornaTest::buildPath(VORNA_QVORNA_REL), QStringList());
     ASSERT_TRUE(qvorna.waitForStarted(10000));
     const QString log = programLog(home);
     ASSERT_TRUE(waitForLogLine(qvorna, log, QStringLiteral("asking for a root")))
@@ -457,17 +458,18 @@ TEST(StartUp, UnderAnXServerTheFirstStartUpDialogIsTheOnlyWindowShown) {
   const QString display = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
   // The program without resource folders beside it: a hard link, so that its own folder is the
   // link's (a symbolic link would lead back to the build's folder).
-  QTemporaryDir bare(QStringLiteral(VORNA_TEST_OUTPUT_DIR "/bare-program-XXXXXX"));
+  QTemporaryDir bare(vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/bare-program-XXXXXX"));
   ASSERT_TRUE(bare.isValid());
   const QString bareProgram = bare.filePath(QStringLiteral("qvorna"));
-  if (::link(VORNA_QVORNA_BINARY, bareProgram.toLocal8Bit().constData()) != 0) {
-    ASSERT_TRUE(QFile::copy(QStringLiteral(VORNA_QVORNA_BINARY), bareProgram));
+  if (::link(vornaTest::buildPath(VORNA_QVORNA_REL).toLocal8Bit().constData(),
+             bareProgram.toLocal8Bit().constData()) != 0) {
+    ASSERT_TRUE(QFile::copy(vornaTest::buildPath(VORNA_QVORNA_REL), bareProgram));
   }
   struct Case {
     const char* name;
     QString program;
   };
-  for (const Case& c : {Case{"installed resources", QStringLiteral(VORNA_QVORNA_BINARY)},
+  for (const Case& c : {Case{"installed resources", vornaTest::buildPath(VORNA_QVORNA_REL)},
                         Case{"missing resources", bareProgram}}) {
     SCOPED_TRACE(c.name);
     QTemporaryDir home;
@@ -558,7 +560,7 @@ TEST(StartUp, ExceptionsFromSlotsAreReportedAndTheLoopGoesOn) {
 
 TEST(StartUp, TranslationSearchShortensTheLocaleAndSkipsMissingRoots) {
   QTranslator translator;
-  const QString dir = QStringLiteral(VORNA_TEST_I18N_DIR);
+  const QString dir = vornaTest::buildPath(VORNA_TEST_I18N_REL);
   QString found = QStringLiteral("unchanged");
   EXPECT_FALSE(loadAppTranslation(&translator, {QStringLiteral("/nonexistent")},
                                   QStringLiteral("de_AT"), &found));

@@ -105,8 +105,8 @@ TEST(WorkspaceStartUp, ASavedSessionOnTheCommandLineComesBack) {
   ASSERT_FALSE(layout.isEmpty());
   const QString session = writeSession(dir, layout);
 
-  QDir().mkpath(QStringLiteral(VORNA_SCREENSHOT_DIR));
-  const QString png = QStringLiteral(VORNA_SCREENSHOT_DIR "/workspace-session.png");
+  QDir().mkpath(vornaTest::buildPath(VORNA_SCREENSHOT_REL));
+  const QString png = vornaTest::buildPath(VORNA_SCREENSHOT_REL "/workspace-session.png");
   QByteArray program("qvorna"), file = session.toUtf8();
   char* argv[] = {program.data(), file.data(), nullptr};
   QString title;

@@ -18,7 +18,7 @@ namespace anovaresulttablesrtest {
 using namespace QVornaDataProcessing;
 
 QStringList fixtureLines(const char* name) {
-  QFile file(QStringLiteral(VORNA_TEST_FIXTURE_DIR "/") + QLatin1String(name));
+  QFile file(vornaTest::sourcePath(VORNA_TEST_FIXTURE_REL "/") + QLatin1String(name));
   EXPECT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << name;
   QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
   lines.removeAll(QString());

@@ -468,7 +468,7 @@ TEST(ClusterAnalysis, AgreesWithTheIndependentReference) {
     writeMap(k == 0 ? t.stats() : t.permutation(k), m, 1, 19);
   }
   ASSERT_EQ(t.analyse(), 1) << t.message.toStdString();
-  const std::string fixtures = VORNA_TEST_FIXTURE_DIR;
+  const std::string fixtures = vornaTest::sourcePath(VORNA_TEST_FIXTURE_REL).toStdString();
   QStringList names =
       QString::fromStdString(vornaTest::readBytes(fixtures + "/cluster_oracle_names.txt"))
           .split('\n', Qt::SkipEmptyParts);

@@ -35,7 +35,8 @@ struct Reference {
 
 Reference reference() {
   Reference r;
-  std::ifstream in(std::string(VORNA_TEST_FIXTURE_DIR) + "/cluster_mne_reference.txt");
+  std::ifstream in(
+      vornaTest::sourcePath(VORNA_TEST_FIXTURE_REL "/cluster_mne_reference.txt").toStdString());
   std::string line;
   while (std::getline(in, line)) {
     std::istringstream words(line);

@@ -177,7 +177,8 @@ TEST(ClusterSearch, EqualCountsKeepTheLowerSeedRunFirst) {
 }
 
 TEST(ClusterSearch, RandomMasksMatchConnectedComponents) {
-  std::ifstream in(std::string(VORNA_TEST_FIXTURE_DIR) + "/cluster_components.txt");
+  std::ifstream in(
+      vornaTest::sourcePath(VORNA_TEST_FIXTURE_REL "/cluster_components.txt").toStdString());
   ASSERT_TRUE(in) << "fixtures/cluster_components.txt";
   std::string line;
   std::getline(in, line); // the header

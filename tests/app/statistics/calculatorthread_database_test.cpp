@@ -26,7 +26,7 @@ using QVornaDataProcessing::QVornaCalculatorThread;
 using vornaTest::Backend;
 using vornaTest::CalculatorRun;
 
-const QString kReference = QStringLiteral(VORNA_TEST_FIXTURE_DIR "/dbexport_reference.txt");
+const QString kReference = vornaTest::sourcePath(VORNA_TEST_FIXTURE_REL "/dbexport_reference.txt");
 
 using ValueKey = std::tuple<int, int, int, std::string, std::string>;
 
@@ -206,7 +206,7 @@ TEST_P(CalculatorDatabase, LongTableEqualsGoldenFile) {
   run.run();
   ASSERT_TRUE(run.errors.isEmpty()) << run.errors.join(QLatin1Char('|')).toStdString();
   QFile written(out);
-  QFile golden(QStringLiteral(VORNA_TEST_FIXTURE_DIR "/dbexport_golden.txt"));
+  QFile golden(vornaTest::sourcePath(VORNA_TEST_FIXTURE_REL "/dbexport_golden.txt"));
   ASSERT_TRUE(written.open(QIODevice::ReadOnly));
   ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
   EXPECT_EQ(QString::fromUtf8(written.readAll()), QString::fromUtf8(golden.readAll()));

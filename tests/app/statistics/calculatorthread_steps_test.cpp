@@ -207,7 +207,7 @@ struct FilterReference {
 
 FilterReference filterReference() {
   FilterReference ref;
-  QFile file(QStringLiteral(VORNA_TEST_FIXTURE_DIR "/steps_reference.txt"));
+  QFile file(vornaTest::sourcePath(VORNA_TEST_FIXTURE_REL "/steps_reference.txt"));
   EXPECT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
   while (!file.atEnd()) {
     const QStringList words = QString::fromLatin1(file.readLine()).split(QLatin1Char(' '));

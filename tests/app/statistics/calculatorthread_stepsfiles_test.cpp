@@ -432,11 +432,11 @@ TEST(CalculatorDesignFiles, RReadsBothTables) {
   if (rscript.isEmpty())
     GTEST_SKIP() << "Rscript is not installed";
   QProcess process;
-  process.start(rscript, {QStringLiteral(VORNA_TEST_FIXTURE_DIR "/read_design_files.R"),
+  process.start(rscript, {vornaTest::sourcePath(VORNA_TEST_FIXTURE_REL "/read_design_files.R"),
                           r.job.rExportFile, r.job.rExportTableFile});
   ASSERT_TRUE(process.waitForFinished(60000));
   EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()),
-            readText(QStringLiteral(VORNA_TEST_FIXTURE_DIR "/read_design_files.out")));
+            readText(vornaTest::sourcePath(VORNA_TEST_FIXTURE_REL "/read_design_files.out")));
 }
 
 } // namespace calculatorstepsfilestest

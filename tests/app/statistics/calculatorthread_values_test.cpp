@@ -27,7 +27,7 @@ using vornaTest::CalculatorRun;
 
 // The blocks of the committed numpy reference, by name.
 std::map<QString, arma::Mat<double>> referenceBlocks() {
-  QFile file(QStringLiteral(VORNA_TEST_FIXTURE_DIR "/calculator_reference.txt"));
+  QFile file(vornaTest::sourcePath(VORNA_TEST_FIXTURE_REL "/calculator_reference.txt"));
   EXPECT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
   QTextStream in(&file);
   std::map<QString, arma::Mat<double>> blocks;

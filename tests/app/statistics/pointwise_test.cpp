@@ -23,7 +23,7 @@ namespace pointwisetest {
 using vornaTest::PointwiseDriver;
 using namespace QVornaDataProcessing;
 
-const QString kPointwiseFixtures = QStringLiteral(VORNA_TEST_FIXTURE_DIR);
+const QString kPointwiseFixtures = vornaTest::sourcePath(VORNA_TEST_FIXTURE_REL);
 
 // Two custom within factors A and B (levels a1 ..., b1 ...) of `subjects` subjects, the
 // pointwise ANOVA, and the permutation settings.

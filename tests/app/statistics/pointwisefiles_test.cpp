@@ -18,7 +18,7 @@ namespace pointwisefilestest {
 using vornaTest::PointwiseDriver;
 using namespace QVornaDataProcessing;
 
-const QString kFixtures = QStringLiteral(VORNA_TEST_FIXTURE_DIR);
+const QString kFixtures = vornaTest::sourcePath(VORNA_TEST_FIXTURE_REL);
 
 AnovaFactor factor(const QString& name, const QStringList& levels) {
   AnovaFactor f;

@@ -220,11 +220,11 @@ TEST(EngineProtocol, DialogCommandsGoJoinedWhileConnectedOnly) {
 // The real engine program on a design with a between factor G and a within factor A.
 TEST(EngineProtocol, TheEngineRunsTheDesignAppendsItsDocumentAndEndsOnExit) {
   EngineDriver h;
-  h.driver.engineProgram = QStringLiteral(VORNA_RENGINE_PROGRAM);
+  h.driver.engineProgram = vornaTest::buildPath(VORNA_RENGINE_PROGRAM_REL);
   FactorialDesign& d = *h.driver.design;
   d.DataFile = h.study.filePath(QStringLiteral("RExport.txt"));
-  ASSERT_TRUE(
-      QFile::copy(QStringLiteral(VORNA_RENGINE_FIXTURE_DIR "/mixed_RExport.txt"), d.DataFile));
+  ASSERT_TRUE(QFile::copy(vornaTest::sourcePath(VORNA_RENGINE_FIXTURE_REL "/mixed_RExport.txt"),
+                          d.DataFile));
   d.RPackage = QStringLiteral("base(aov)");
   d.FirstCustomWithinStatus = true;
   d.FirstCustomWithinName = QStringLiteral("A");
@@ -308,7 +308,7 @@ TEST(EngineProtocol, ASlowEngineAnovaIsWaitedForWithoutAnError) {
 // included, in the log.
 TEST(EngineProtocol, AFailedEngineAnovaEndsTheRequestCanceled) {
   EngineDriver h;
-  h.driver.engineProgram = QStringLiteral(VORNA_RENGINE_PROGRAM);
+  h.driver.engineProgram = vornaTest::buildPath(VORNA_RENGINE_PROGRAM_REL);
   FactorialDesign& d = *h.driver.design;
   d.DataFile = h.study.filePath(QStringLiteral("missing/RExport.txt"));
   d.FirstBetweenStatus = true;

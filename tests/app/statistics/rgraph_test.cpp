@@ -186,7 +186,7 @@ QStringList dataFrameStatements(const std::filesystem::path& folder) {
 RGraphOptions scriptOptions(QStringList factors, const std::filesystem::path& svg) {
   RGraphOptions o = options(std::move(factors));
   o.svgFile = QString::fromStdString(svg.string());
-  o.utilFolder = QStringLiteral(VORNA_PROGRAM_DIR "/vorna2dUtil/");
+  o.utilFolder = vornaTest::buildPath(VORNA_PROGRAM_REL "/vorna2dUtil/");
   return o;
 }
 
@@ -210,7 +210,8 @@ TEST(RPlotScript, CellStatisticsForEachErrorBarType) {
   vornaTest::writeBytes(folder / "t.txt", "A\tB\tdv\n1\t1\t1\n1\t1\t2\n1\t1\t3\n1\t1\t4\n2\t1\t5\n"
                                           "2\t2\t6\n2\t2\t8\n");
   QStringList statements{
-      "source(\"" VORNA_PROGRAM_DIR "/vorna2dUtil/vornaR/QVorna_RPlot.R\");",
+      "source(\"" + vornaTest::buildPath(VORNA_PROGRAM_REL "/vorna2dUtil/vornaR/QVorna_RPlot.R") +
+          "\");",
       "DataFr = data.frame(read.table(\"" + QString::fromStdString((folder / "t.txt").string()) +
           "\", header=TRUE)); DataFr$A = as.factor(DataFr$A); DataFr$B = as.factor(DataFr$B);"};
   for (const char* type :

@@ -25,7 +25,7 @@ namespace {
 using QVornaDataProcessing::QVornaRThreadDriver;
 namespace S = QVornaDataProcessing;
 
-const std::string kFixtures = VORNA_TEST_FIXTURE_DIR;
+const std::string kFixtures = vornaTest::sourcePath(VORNA_TEST_FIXTURE_REL).toStdString();
 
 arma::Mat<double> one(double v) { return arma::Mat<double>(1, 1, arma::fill::value(v)); }
 

@@ -48,8 +48,8 @@ TEST(RserveAnova, ADesignComputesInRShowsItsTablesAndDrawsItsGraphInTheSameSessi
   d.DataFile = QDir(study.path()).filePath(QStringLiteral("RExport.txt"));
   d.ResultFile = QDir(study.path()).filePath(QStringLiteral("qvornastatslog.html"));
   d.SvgFile = QDir(study.path()).filePath(QStringLiteral("RGraph.svg"));
-  ASSERT_TRUE(
-      QFile::copy(QStringLiteral(VORNA_RENGINE_FIXTURE_DIR "/mixed_RExport.txt"), d.DataFile));
+  ASSERT_TRUE(QFile::copy(vornaTest::sourcePath(VORNA_RENGINE_FIXTURE_REL "/mixed_RExport.txt"),
+                          d.DataFile));
   d.FirstBetweenStatus = true;
   d.FirstBetweenName = QStringLiteral("G");
   d.FirstBetweenNCells = 2;
@@ -82,7 +82,7 @@ TEST(RserveAnova, ADesignComputesInRShowsItsTablesAndDrawsItsGraphInTheSameSessi
     o.plotType = QStringLiteral("bar");
     o.colorMap = QStringLiteral("Terrain");
     o.errorBarType = QStringLiteral("Standard error");
-    o.utilFolder = QStringLiteral(VORNA_PROGRAM_DIR "/vorna2dUtil/");
+    o.utilFolder = vornaTest::buildPath(VORNA_PROGRAM_REL "/vorna2dUtil/");
     QString badName;
     const QStringList commands = QVornaDataProcessing::rserveGraphCommands(o, &badName);
     ASSERT_FALSE(commands.isEmpty()) << badName.toStdString();
@@ -141,8 +141,8 @@ TEST(RserveAnova, AModelRRejectsShowsRsOwnMessageInTheLogAndTheDocument) {
   d.DesignFile = QDir(study.path()).filePath(QStringLiteral("RDesign.txt"));
   d.DataFile = QDir(study.path()).filePath(QStringLiteral("RExport.txt"));
   d.ResultFile = QDir(study.path()).filePath(QStringLiteral("qvornastatslog.html"));
-  ASSERT_TRUE(
-      QFile::copy(QStringLiteral(VORNA_RENGINE_FIXTURE_DIR "/mixed_RExport.txt"), d.DataFile));
+  ASSERT_TRUE(QFile::copy(vornaTest::sourcePath(VORNA_RENGINE_FIXTURE_REL "/mixed_RExport.txt"),
+                          d.DataFile));
   d.FirstBetweenStatus = true;
   d.FirstBetweenName = QStringLiteral("G");
   d.FirstBetweenNCells = 2;

@@ -20,7 +20,7 @@ namespace S = QVornaDataProcessing;
 using S::CellSelector;
 using S::DataFrame;
 
-const std::string kCellStatsFixtures = VORNA_TEST_FIXTURE_DIR;
+const std::string kCellStatsFixtures = vornaTest::sourcePath(VORNA_TEST_FIXTURE_REL).toStdString();
 
 // Columns subject, A, B, dv; A's levels are named low and high.
 DataFrame workedCellExample() {

@@ -326,7 +326,7 @@ TEST_F(StatsRoad, SingleAnovaThroughRserveShowsRsTableAndSvg) {
   ApplicationSettings* settings = useOwnSettings();
   settings->startRserveCommand = server.startCommand();
   settings->startRserveBeforeConnect = false;
-  settings->resourcePath = QStringLiteral(VORNA_PROGRAM_DIR "/vorna2dUtil/");
+  settings->resourcePath = vornaTest::buildPath(VORNA_PROGRAM_REL "/vorna2dUtil/");
   window->calculateDialog->rThread.work =
       [port = server.port()](QVornaDataProcessing::QVornaRThreadDriver& driver) {
         // The program has no port setting (it connects to 6311): the test's server has its own.

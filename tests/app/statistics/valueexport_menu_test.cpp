@@ -92,7 +92,7 @@ TEST(ValueExportFromTheMenu, EvokedAveragesReachTheTextFileAsNumpyHasThem) {
     QCoreApplication::processEvents();
   QCoreApplication::processEvents();
 
-  QFile reference(QStringLiteral(VORNA_TEST_FIXTURE_DIR "/valueexport_numpy.txt"));
+  QFile reference(vornaTest::sourcePath(VORNA_TEST_FIXTURE_REL "/valueexport_numpy.txt"));
   ASSERT_TRUE(reference.open(QIODevice::ReadOnly | QIODevice::Text));
   QStringList lines = readAll(textFile).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   ASSERT_FALSE(lines.isEmpty()) << "no text file " << textFile.toStdString();

@@ -28,8 +28,8 @@ using QVornaDialogs::QVornaCalculateDialog;
 using vornaTest::Backend;
 
 // The calculator tests' reference: the same rows.
-const QString kReference =
-    QStringLiteral(VORNA_TEST_FIXTURE_DIR "/../../statistics/fixtures/dbexport_reference.txt");
+const QString kReference = vornaTest::sourcePath(
+    VORNA_TEST_FIXTURE_REL "/../../statistics/fixtures/dbexport_reference.txt");
 
 QStringList referenceChannels() {
   QFile file(kReference);
@@ -231,8 +231,8 @@ TEST_P(CalculateDialogDatabase, RunFromTheDialogWritesTheGoldenLongTable) {
   QCoreApplication::processEvents();
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('|')).toStdString();
   QFile written(out);
-  QFile golden(
-      QStringLiteral(VORNA_TEST_FIXTURE_DIR "/../../statistics/fixtures/dbexport_golden.txt"));
+  QFile golden(vornaTest::sourcePath(VORNA_TEST_FIXTURE_REL
+                                     "/../../statistics/fixtures/dbexport_golden.txt"));
   ASSERT_TRUE(written.open(QIODevice::ReadOnly));
   ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
   EXPECT_EQ(QString::fromUtf8(written.readAll()), QString::fromUtf8(golden.readAll()));

@@ -35,7 +35,7 @@ using QVornaMainWindow::QVornaMain;
 const QString kFilter = QStringLiteral("qvorna factorial design (*.vfd)\nall files (*.*)");
 
 QString fixture(const char* name) {
-  return QStringLiteral(VORNA_TEST_FIXTURE_DIR "/") + QLatin1String(name);
+  return vornaTest::sourcePath(VORNA_TEST_FIXTURE_REL "/") + QLatin1String(name);
 }
 
 // Answers the save-file and the open-file (and folder) choosers while it lives, recording each

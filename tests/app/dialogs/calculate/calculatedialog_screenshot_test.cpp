@@ -27,7 +27,7 @@ using QVornaDialogs::QVornaCalculateDialog;
 QImage calcShotGrab(QVornaCalculateDialog& dialog, const QString& file) {
   QApplication::processEvents();
   const QImage picture = dialog.grab().toImage();
-  const QString folder = QStringLiteral(VORNA_TEST_OUTPUT_DIR "/screenshots");
+  const QString folder = vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/screenshots");
   QDir().mkpath(folder);
   EXPECT_TRUE(picture.save(folder + QLatin1Char('/') + file)) << file.toStdString();
   EXPECT_EQ(picture.size(), dialog.size() * dialog.devicePixelRatio());

@@ -85,7 +85,7 @@ QString scratch(const std::string& name) {
 }
 
 QString fixture(const char* name) {
-  return QStringLiteral(VORNA_TEST_FIXTURE_DIR "/") + QLatin1String(name);
+  return vornaTest::sourcePath(VORNA_TEST_FIXTURE_REL "/") + QLatin1String(name);
 }
 
 QMap<QString, QVariant> allValues(const QString& path) {

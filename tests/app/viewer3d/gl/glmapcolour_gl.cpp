@@ -71,8 +71,8 @@ protected:
   // on, seen from the top. Both pictures are saved under name.
   void expectMapPicture(const QString& name) {
     const QImage image = frame();
-    QDir().mkpath(QStringLiteral(VORNA_SCREENSHOT_DIR));
-    image.save(QStringLiteral(VORNA_SCREENSHOT_DIR "/") + name + QStringLiteral(".png"));
+    QDir().mkpath(vornaTest::buildPath(VORNA_SCREENSHOT_REL));
+    image.save(vornaTest::buildPath(VORNA_SCREENSHOT_REL "/") + name + QStringLiteral(".png"));
     const int w = image.width();
     ASSERT_EQ(image.size(), QSize(800, 600));
     // The bar: 12 pixels wide at w - 32 .. w - 20 from y 40, coloured; white beside it.
@@ -112,7 +112,7 @@ protected:
     window->setActionCheck(QStringLiteral("ShowAxes"), true, false);
     viewer->setTopView();
     const QImage overlays = frame();
-    overlays.save(QStringLiteral(VORNA_SCREENSHOT_DIR "/") + name +
+    overlays.save(vornaTest::buildPath(VORNA_SCREENSHOT_REL "/") + name +
                   QStringLiteral("_grid_axes.png"));
     EXPECT_EQ(viewer->m_gridGeometry.vertexCount, 44);
     EXPECT_TRUE(viewer->m_axisMeshesBuilt);
@@ -289,9 +289,9 @@ TEST_F(MapOnHead, ChordsForShortContourSegmentsKeepTheLines) {
         away += line(segments, x, y) && line(chords, x, y) ? 0 : 1;
       }
     if (view == 0) {
-      QDir().mkpath(QStringLiteral(VORNA_SCREENSHOT_DIR));
-      segments.save(QStringLiteral(VORNA_SCREENSHOT_DIR "/contour_segments.png"));
-      chords.save(QStringLiteral(VORNA_SCREENSHOT_DIR "/contour_chords.png"));
+      QDir().mkpath(vornaTest::buildPath(VORNA_SCREENSHOT_REL));
+      segments.save(vornaTest::buildPath(VORNA_SCREENSHOT_REL "/contour_segments.png"));
+      chords.save(vornaTest::buildPath(VORNA_SCREENSHOT_REL "/contour_chords.png"));
     }
     EXPECT_EQ(away, 0) << "view " << view;
     EXPECT_LT(differing, dark / 4) << "view " << view;
@@ -323,8 +323,8 @@ TEST_F(MapOnHead, SeriesTileShowsTheMapsColoursOnAHeadFillingIt) {
   QVornaMainWindow::QVorna3dView* view = window->viewSet3d->ui.QVorna3dViewer;
   ASSERT_FALSE(view->pixmapItems.isEmpty());
   const QImage tile = view->pixmapItems.first()->pixmap().toImage();
-  QDir().mkpath(QStringLiteral(VORNA_SCREENSHOT_DIR));
-  tile.save(QStringLiteral(VORNA_SCREENSHOT_DIR "/series_tile_map.png"));
+  QDir().mkpath(vornaTest::buildPath(VORNA_SCREENSHOT_REL));
+  tile.save(vornaTest::buildPath(VORNA_SCREENSHOT_REL "/series_tile_map.png"));
   int opaque = 0, left = tile.width(), right = -1;
   std::array<int, 12> hues{};
   for (int y = 0; y < tile.height(); ++y)
@@ -410,7 +410,7 @@ TEST_F(MapOnHead, SixtyFourSensorAverageMappedByTheInterpolation) {
   window->cameraPhiSpin->setValue(-60);
   window->cameraZoomSpin->setValue(8);
   const QImage named = frame();
-  named.save(QStringLiteral(VORNA_SCREENSHOT_DIR "/sensors_named_markers_coloured.png"));
+  named.save(vornaTest::buildPath(VORNA_SCREENSHOT_REL "/sensors_named_markers_coloured.png"));
   EXPECT_EQ(viewer->m_sensorMarkersDrawn, n);
   EXPECT_EQ(viewer->m_sensorLabelsDrawn, n);
   int coloured = 0;
@@ -472,8 +472,8 @@ TEST_F(MapOnHead, RightClickOpensTheMenuOverTheMap) {
   for (QMenu* open : {menu, colourMode})
     painter.drawPixmap(open->geometry().topLeft() - area.topLeft(), open->grab());
   painter.end();
-  QDir().mkpath(QStringLiteral(VORNA_SCREENSHOT_DIR));
-  picture.save(QStringLiteral(VORNA_SCREENSHOT_DIR "/viewer_context_menu.png"));
+  QDir().mkpath(vornaTest::buildPath(VORNA_SCREENSHOT_REL));
+  picture.save(vornaTest::buildPath(VORNA_SCREENSHOT_REL "/viewer_context_menu.png"));
   // The menu opens over the coloured head, left of the bar.
   int coloured = 0;
   for (int y = 150; y < 450; y += 2)

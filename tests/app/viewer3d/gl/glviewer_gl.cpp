@@ -404,9 +404,9 @@ TEST_F(GLViewer, FiducialMarkerIsTheListedOctahedron) {
 }
 
 TEST_F(GLViewer, MapperShowsTheShadedHeadAndTurnsIt) {
-  QDir().mkpath(QStringLiteral(VORNA_SCREENSHOT_DIR));
+  QDir().mkpath(vornaTest::buildPath(VORNA_SCREENSHOT_REL));
   const QImage left = picture();
-  left.save(QStringLiteral(VORNA_SCREENSHOT_DIR "/mapper_left.png"));
+  left.save(vornaTest::buildPath(VORNA_SCREENSHOT_REL "/mapper_left.png"));
   ASSERT_FALSE(left.isNull());
   const int w = left.width(), h = left.height();
   // Without a main window the zoom slot's last value (10) frames the whole head.
@@ -424,7 +424,7 @@ TEST_F(GLViewer, MapperShowsTheShadedHeadAndTurnsIt) {
   EXPECT_GT(brightest - darkest, 15);
   viewer->setFrontView();
   const QImage front = picture();
-  front.save(QStringLiteral(VORNA_SCREENSHOT_DIR "/mapper_front.png"));
+  front.save(vornaTest::buildPath(VORNA_SCREENSHOT_REL "/mapper_front.png"));
   EXPECT_NE(front, left);
 }
 
@@ -438,10 +438,10 @@ TEST(GLViewerInWindow, MapperDockShowsTheHeadAndFollowsThePresets) {
   dock->raise();
   QTest::qWait(100);
   EXPECT_EQ(viewer->size(), QSize(800, 600));
-  QDir().mkpath(QStringLiteral(VORNA_SCREENSHOT_DIR));
+  QDir().mkpath(vornaTest::buildPath(VORNA_SCREENSHOT_REL));
   const QImage left = viewer->grabFramebuffer();
-  left.save(QStringLiteral(VORNA_SCREENSHOT_DIR "/mapper_window_left.png"));
-  dock->grab().save(QStringLiteral(VORNA_SCREENSHOT_DIR "/mapper_dock_left.png"));
+  left.save(vornaTest::buildPath(VORNA_SCREENSHOT_REL "/mapper_window_left.png"));
+  dock->grab().save(vornaTest::buildPath(VORNA_SCREENSHOT_REL "/mapper_dock_left.png"));
   const int w = left.width(), h = left.height();
   EXPECT_EQ(left.pixelColor(3, 3), QColor(Qt::white));
   EXPECT_NE(left.pixelColor(w / 2, h / 2), QColor(Qt::white));
@@ -458,8 +458,8 @@ TEST(GLViewerInWindow, MapperDockShowsTheHeadAndFollowsThePresets) {
   window->actionFrontView->trigger();
   QTest::qWait(100);
   const QImage front = viewer->grabFramebuffer();
-  front.save(QStringLiteral(VORNA_SCREENSHOT_DIR "/mapper_window_front.png"));
-  dock->grab().save(QStringLiteral(VORNA_SCREENSHOT_DIR "/mapper_dock_front.png"));
+  front.save(vornaTest::buildPath(VORNA_SCREENSHOT_REL "/mapper_window_front.png"));
+  dock->grab().save(vornaTest::buildPath(VORNA_SCREENSHOT_REL "/mapper_dock_front.png"));
   EXPECT_EQ(window->cameraPhiSpin->value(), 90);
   EXPECT_NE(front, left);
 }
@@ -519,8 +519,8 @@ TEST(GLViewerInWindow, DockedHeadTurnsOnADragAndZoomsOnTheWheel) {
   EXPECT_EQ(viewer->m_cameraMode, 1);
   EXPECT_FALSE(qFuzzyCompare(viewer->m_cameraOrientation, start));
   const QImage turned = viewer->grabFramebuffer();
-  QDir().mkpath(QStringLiteral(VORNA_SCREENSHOT_DIR));
-  turned.save(QStringLiteral(VORNA_SCREENSHOT_DIR "/mapper_docked_turned.png"));
+  QDir().mkpath(vornaTest::buildPath(VORNA_SCREENSHOT_REL));
+  turned.save(vornaTest::buildPath(VORNA_SCREENSHOT_REL "/mapper_docked_turned.png"));
   EXPECT_NE(turned, before);
 
   // One wheel step away from the user, through the window as well, brings the head a tenth

@@ -242,15 +242,15 @@ TEST_F(PictureWindow, ColumnsAndRowsTileCaptionedPicturesWithAColourBar) {
   ASSERT_LT(inkLeft, 200);
   EXPECT_LT(view->sceneRect().left(), barItem->pos().x() + inkLeft);
 
-  QDir().mkpath(QStringLiteral(VORNA_SCREENSHOT_DIR));
+  QDir().mkpath(vornaTest::buildPath(VORNA_SCREENSHOT_REL));
   const QRectF scene = view->sceneRect();
   QImage composed(scene.size().toSize(), QImage::Format_RGB32);
   composed.fill(Qt::white);
   QPainter painter(&composed);
   view->scene.render(&painter, QRectF(), scene);
   painter.end();
-  composed.save(QStringLiteral(VORNA_SCREENSHOT_DIR "/series_columns_rows.png"));
-  view->grab().save(QStringLiteral(VORNA_SCREENSHOT_DIR "/series_view.png"));
+  composed.save(vornaTest::buildPath(VORNA_SCREENSHOT_REL "/series_columns_rows.png"));
+  view->grab().save(vornaTest::buildPath(VORNA_SCREENSHOT_REL "/series_view.png"));
 
   // 61 intervals ask first; declining keeps the series on show.
   intervals->NIntervals = 61;
@@ -348,8 +348,8 @@ TEST_F(PictureWindow, SeriesTilesAtTheViewsResolutionWithTheHeadFillingThem) {
   // Centred across, below the caption.
   EXPECT_NEAR((left + right) / 2.0, picture.width() / 2.0, picture.width() * 0.03);
   EXPECT_GE(top + 1, captionBottom);
-  QDir().mkpath(QStringLiteral(VORNA_SCREENSHOT_DIR));
-  view->grab().save(QStringLiteral(VORNA_SCREENSHOT_DIR "/series_single_enlarged.png"));
+  QDir().mkpath(vornaTest::buildPath(VORNA_SCREENSHOT_REL));
+  view->grab().save(vornaTest::buildPath(VORNA_SCREENSHOT_REL "/series_single_enlarged.png"));
 }
 
 // A workspace reopened: the head in the palette that was chosen (the dialog's choice and the
@@ -392,12 +392,12 @@ TEST_F(PictureWindow, ReopenedWorkspaceGivesBackPaletteFieldOfViewAndA3dView) {
 }
 
 TEST_F(PictureWindow, LegendPictureOfTheSeries) {
-  QDir().mkpath(QStringLiteral(VORNA_SCREENSHOT_DIR));
+  QDir().mkpath(vornaTest::buildPath(VORNA_SCREENSHOT_REL));
   const QPixmap vertical = viewer->renderLegendPixmap(400, 300, true);
   const QPixmap horizontal = viewer->renderLegendPixmap(400, 300, false);
   EXPECT_EQ(vertical.size(), QSize(400, 300));
-  vertical.save(QStringLiteral(VORNA_SCREENSHOT_DIR "/legend_picture_vertical.png"));
-  horizontal.save(QStringLiteral(VORNA_SCREENSHOT_DIR "/legend_picture_horizontal.png"));
+  vertical.save(vornaTest::buildPath(VORNA_SCREENSHOT_REL "/legend_picture_vertical.png"));
+  horizontal.save(vornaTest::buildPath(VORNA_SCREENSHOT_REL "/legend_picture_horizontal.png"));
   EXPECT_NE(vertical.toImage().pixel(355, 150), qRgb(255, 255, 255));
   EXPECT_NE(horizontal.toImage().pixel(200, 255), qRgb(255, 255, 255));
 }

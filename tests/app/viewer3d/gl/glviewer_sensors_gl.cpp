@@ -357,7 +357,7 @@ TEST_F(BatchedSensorScene, BatchesDrawThePictureOfOneDrawPerSensor) {
        }},
   };
   QVorna3dHelpers::SensorBatches& batches = QVorna3dHelpers::sensorBatches(*viewer);
-  QDir().mkpath(QStringLiteral(VORNA_SCREENSHOT_DIR));
+  QDir().mkpath(vornaTest::buildPath(VORNA_SCREENSHOT_REL));
   int index = 0;
   for (const auto& [name, change] : scenes) {
     change();
@@ -369,7 +369,7 @@ TEST_F(BatchedSensorScene, BatchesDrawThePictureOfOneDrawPerSensor) {
     EXPECT_EQ(viewer->m_sensorMarkersDrawn, markers) << name;
     EXPECT_EQ(viewer->m_sensorLabelsDrawn, labels) << name;
     ASSERT_EQ(batched.size(), single.size());
-    batched.save(QStringLiteral(VORNA_SCREENSHOT_DIR "/sensors_batched_%1.png").arg(index++));
+    batched.save(vornaTest::buildPath(VORNA_SCREENSHOT_REL "/sensors_batched_%1.png").arg(index++));
     // Something of the sensors shows: the frame differs from the head alone.
     int differing = 0, worst = 0, sensorPixels = 0;
     for (int y = 0; y < batched.height(); ++y) {
@@ -604,8 +604,8 @@ TEST_F(SensorScene, ScreenshotOfNamedMarkersOnTheHead) {
   window->cameraPhiSpin->setValue(-60);
   window->cameraZoomSpin->setValue(8);
   const QImage image = frame();
-  QDir().mkpath(QStringLiteral(VORNA_SCREENSHOT_DIR));
-  image.save(QStringLiteral(VORNA_SCREENSHOT_DIR "/sensors_named_markers.png"));
+  QDir().mkpath(vornaTest::buildPath(VORNA_SCREENSHOT_REL));
+  image.save(vornaTest::buildPath(VORNA_SCREENSHOT_REL "/sensors_named_markers.png"));
   EXPECT_EQ(viewer->m_sensorMarkersDrawn, 64);
   // Marker blue shows on the head.
   int blue = 0;
