@@ -171,6 +171,20 @@ bool worthThinning(qsizetype count, double lo, double hi) {
          static_cast<double>(count) > 2.0 * (hi - lo + 1.0);
 }
 
+// Neighbouring columns whose pixel runs do not touch meet halfway: the earlier run and the
+// later rows end at the middle between them, so the joined curve has no gap.
+void meetHalfway(int& runTop, int& runBottom, int& rowTop, int& rowBottom) {
+  if (rowTop > runBottom) {
+    const int middle = (runBottom + rowTop) >> 1; // floor
+    runBottom = middle;
+    rowTop = middle + 1;
+  } else if (rowBottom < runTop) {
+    const int middle = -((-(runTop + rowBottom)) >> 1); // ceiling
+    runTop = middle;
+    rowBottom = middle - 1;
+  }
+}
+
 // The scale and offset of a map to device pixels; false when it rotates or shears.
 struct DeviceMap {
   double sx = 1.0;
@@ -785,15 +799,7 @@ struct CurveMapping {
       if (rowTop > rowBottom)
         std::swap(rowTop, rowBottom);
       if (joined && c == runColumn + 1) {
-        if (rowTop > runBottom) {
-          const int middle = (runBottom + rowTop) >> 1; // floor
-          runBottom = middle;
-          rowTop = middle + 1;
-        } else if (rowBottom < runTop) {
-          const int middle = -((-(runTop + rowBottom)) >> 1); // ceiling
-          runTop = middle;
-          rowBottom = middle - 1;
-        }
+        meetHalfway(runTop, runBottom, rowTop, rowBottom);
         canvas.column(runColumn, runTop, runBottom);
       } else if (joined) {
         canvas.column(runColumn, runTop, runBottom);
@@ -852,15 +858,7 @@ struct CurveMapping {
       if (rowTop > rowBottom)
         std::swap(rowTop, rowBottom);
       if (joined && c == runColumn + 1) {
-        if (rowTop > runBottom) {
-          const int middle = (runBottom + rowTop) >> 1; // floor
-          runBottom = middle;
-          rowTop = middle + 1;
-        } else if (rowBottom < runTop) {
-          const int middle = -((-(runTop + rowBottom)) >> 1); // ceiling
-          runTop = middle;
-          rowBottom = middle - 1;
-        }
+        meetHalfway(runTop, runBottom, rowTop, rowBottom);
       }
       if (joined)
         canvas.column(runColumn, runTop, runBottom);
