@@ -109,9 +109,9 @@ QVornaConfigureStudyDialog::QVornaConfigureStudyDialog(QVornaMainWindow::QVornaM
   SPECTRALTabWidget->removeTab(SPECTRALTabWidget->indexOf(tab_5));
   // The EDA low pass's summary reads as the filter's state: grey only while its group is off
   // (the group's check greys its children), not for good as the form has it.
-  for (QLabel* label : {EDA_LowPassType, EDA_LowPassOrder, EDA_LowPassAutoOrder, EDA_LowPassFPass,
-                        EDA_LowPassFStop, EDA_LowPassRPass, EDA_LowPassRStop})
-    label->setEnabled(true);
+  for (QLabel* summary : {EDA_LowPassType, EDA_LowPassOrder, EDA_LowPassAutoOrder, EDA_LowPassFPass,
+                          EDA_LowPassFStop, EDA_LowPassRPass, EDA_LowPassRStop})
+    summary->setEnabled(true);
   filterDialog = new QVornaFiltConfigDialog(this);
   filterDialog->hide();
   showStudyEpochWindow(*this);

@@ -32,13 +32,13 @@ bool QVornaConfigureStudyDialog::selectRecordingSensorNet() {
   return true;
 }
 
-void QVornaConfigureStudyDialog::fillOcularChannel(QComboBox* combo, const QString& label) {
+void QVornaConfigureStudyDialog::fillOcularChannel(QComboBox* combo, const QString& channelLabel) {
   // The radial sensors are applied when their section is ticked: they follow its tick like the
   // other sections' sensors, and never look greyed while in use.
   ERPERF_REOGGroupLeft->setEnabled(true);
   ERPERF_REOGGroupRight->setEnabled(true);
   ERPERF_REOGRefEdit->setEnabled(true);
-  const int at = combo->findText(label, Qt::MatchExactly | Qt::MatchCaseSensitive);
+  const int at = combo->findText(channelLabel, Qt::MatchExactly | Qt::MatchCaseSensitive);
   // A label the configuration lacks ("INVALID" in a new study) keeps its marked sensor.
   if (at >= 0)
     combo->setCurrentIndex(at);

@@ -160,8 +160,8 @@ void QVornaOccularDialog::applyChoices() {
   const std::array<QString, QVornaOcular::kBoxes> labels = QVornaOcular::studyLabels(def);
   bool chosen = def.ERPERF_OccularDoCorrectionStatus || def.ERPERF_OccularHEOGStatus ||
                 def.ERPERF_OccularVEOGStatus || def.ERPERF_OccularREOGStatus;
-  for (const QString& label : labels)
-    chosen = chosen || (!label.isEmpty() && label != QLatin1String("INVALID"));
+  for (const QString& text : labels)
+    chosen = chosen || (!text.isEmpty() && text != QLatin1String("INVALID"));
   // The study's channels where the list holds them; the configuration's markings stay otherwise.
   for (qsizetype i = 0; i < combos.size(); ++i)
     pick(combos[i], labels[static_cast<std::size_t>(i)]);

@@ -188,8 +188,8 @@ void QVornaCalculateDialog::updateCalculateListEnabled() {
     for (QWidget* page : calcDialogDatabaseLockedPages(*this))
       page->setEnabled(false);
     // Their steps too, as the fill locks them: no database value passes through a filter.
-    for (int row = 4; row <= 8; ++row)
-      if (QListWidgetItem* item = calculatorList->item(row))
+    for (int step = 4; step <= 8; ++step)
+      if (QListWidgetItem* item = calculatorList->item(step))
         item->setFlags(Qt::NoItemFlags);
   }
 }

@@ -156,8 +156,9 @@ TEST_F(EdaAcq, DiscreteDecompositionFitsTheWholeRecording) {
       // The tonic part lies under the signal, and without optimising near it: not pulled down
       // by a bad sample (to 1.7 uS by the damaged start).
       EXPECT_TRUE(arma::all(eds.tonicData <= signal)) << eds.tonicData.min();
-      if (!optimise)
+      if (!optimise) {
         EXPECT_GT(eds.tonicData.min(), signal.min() - 1.0);
+      }
       if (optimise) {
         EXPECT_TRUE(log().contains(QStringLiteral("Final optimized parameter:")));
         EXPECT_GT(eds.discreteTau(0), 0.01);

@@ -192,9 +192,10 @@ TEST_F(EdaDecompose, DoneOptimizingAppliesWhatThePassReached) {
       ASSERT_EQ(stage(3), QString());
       const arma::vec reached = thread.edaPassParameters;
       ASSERT_EQ(reached.n_elem, discrete ? 3u : 2u);
-      if (!automatic)
+      if (!automatic) {
         EXPECT_TRUE(vornaTest::allClose(
             reached.head(2), arma::vec{pass.manualTau1, pass.manualTau2}, vornaTest::absTol(0.0)));
+      }
       EXPECT_FALSE(arma::approx_equal(reached.head(2), stageTwo.head(2), "absdiff", 1e-6));
 
       OptimizationReply done = pass;

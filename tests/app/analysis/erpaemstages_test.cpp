@@ -506,8 +506,9 @@ TEST(ErpRecordingReference, EachShippedConfigurationDesignatesTheReferenceTheDef
     }
   }
   for (const auto& entry : fs::directory_iterator(shippedConfig("")))
-    if (entry.path().extension() == ".qvcfg")
+    if (entry.path().extension() == ".qvcfg") {
       EXPECT_TRUE(tabled.count(entry.path().filename().string())) << entry.path();
+    }
 }
 
 // The recording of the issue, 64 EEG with 10-10 labels, EXG1-8 and Status at 512 Hz: the study's

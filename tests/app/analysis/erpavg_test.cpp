@@ -725,10 +725,10 @@ TEST_F(ErpAvg, TrialsOnAnyThreadCountGiveTheSameFiles) {
 // good channels' rows of every trial with a bad cell).
 TEST_F(ErpAvg, LongTrialsInGroupsSmallerThanTheThreadsGiveTheSameFiles) {
   const int C = 16, T = 40, S = 8400;
-  for (const bool reference : {false, true}) {
-    const int K = C + (reference ? 1 : 0);
+  for (const bool withReference : {false, true}) {
+    const int K = C + (withReference ? 1 : 0);
     Scenario s;
-    s.reference = reference;
+    s.reference = withReference;
     s.angles = erpAvgTest::capAngles(C);
     arma::arma_rng::set_seed(8400);
     for (int t = 0; t < T; ++t) {
@@ -744,7 +744,7 @@ TEST_F(ErpAvg, LongTrialsInGroupsSmallerThanTheThreadsGiveTheSameFiles) {
         if (u(t, k) < 0.2)
           s.flags[t][k] = 0;
     write(s);
-    const std::string suffix = reference ? ".ar" : "";
+    const std::string suffix = withReference ? ".ar" : "";
     const std::vector<std::string> outputs = {"s1.SES.APP.SES", "s1.SES.at1" + suffix,
                                               "s1.SES.at2" + suffix};
     std::vector<std::string> oneThread;
@@ -752,7 +752,7 @@ TEST_F(ErpAvg, LongTrialsInGroupsSmallerThanTheThreadsGiveTheSameFiles) {
       vornaIo::setWorkerThreads(threads);
       for (const std::string& name : outputs)
         fs::remove(dir / name);
-      ASSERT_EQ(run(reference), QString()) << threads;
+      ASSERT_EQ(run(withReference), QString()) << threads;
       for (std::size_t f = 0; f < outputs.size(); ++f) {
         const std::string bytes = vornaTest::readBytes(dir / outputs[f]);
         if (threads == 1)

@@ -122,17 +122,17 @@ protected:
   // epochs, which lack the recording reference the re-referencing removed: its indices are the
   // document's, as the dialog takes them.
   OcularReply ocularAsAnswered() const {
-    const vornaData::vornaSensorConfig& config = doc.sensorConfig;
+    const vornaData::vornaSensorConfig& sensors = doc.sensorConfig;
     OcularReply o;
     o.doCorrection = true;
     o.calibrateWithAllData = job.studyDefinition.ERPERF_OccularCalibrateWithAllDataStatus;
     o.veogStatus = o.lveogStatus = o.rveogStatus = o.heogStatus = true;
-    o.lveogTop = config.LVEOG_T_Index;
-    o.lveogBottom = config.LVEOG_B_Index;
-    o.rveogTop = config.RVEOG_T_Index;
-    o.rveogBottom = config.RVEOG_B_Index;
-    o.lheog = config.HEOG_L_Index;
-    o.rheog = config.HEOG_R_Index;
+    o.lveogTop = sensors.LVEOG_T_Index;
+    o.lveogBottom = sensors.LVEOG_B_Index;
+    o.rveogTop = sensors.RVEOG_T_Index;
+    o.rveogBottom = sensors.RVEOG_B_Index;
+    o.lheog = sensors.HEOG_L_Index;
+    o.rheog = sensors.HEOG_R_Index;
     return o;
   }
 

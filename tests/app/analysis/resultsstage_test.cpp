@@ -463,7 +463,7 @@ TEST_P(ResultsStage, OnlyEditingUnderWayRaisesTheResumeQuestion) {
         c.type == QVorna::EDA ? QStringLiteral("eda_analysis") : QStringLiteral("startle_analysis");
     const QString rows = c.type == QVorna::EDA ? QStringLiteral("eda") : QStringLiteral("startle");
     const QStringList key = QVornaDataProcessing::ResultsStatement::keyColumns(state);
-    if (c.type == QVorna::STARTLE)
+    if (c.type == QVorna::STARTLE) {
       for (const int trial : {0, 1})
         ASSERT_EQ(run(QStringLiteral("INSERT INTO ") + table(state) + QStringLiteral(" (") +
                           id(key[0]) + QStringLiteral(", ") + id(key[1]) + QStringLiteral(", ") +
@@ -472,6 +472,7 @@ TEST_P(ResultsStage, OnlyEditingUnderWayRaisesTheResumeQuestion) {
                           QStringLiteral(") VALUES (?, ?, ?, ?);"),
                       {7, 2, channelName(), trial}),
                   QString());
+    }
     const QString column =
         c.type == QVorna::EDA ? QStringLiteral("EDA_COMPLETE") : QStringLiteral("STARTLE_COMPLETE");
     ASSERT_EQ(run(QStringLiteral("UPDATE ") + table(state) + QStringLiteral(" SET ") + id(column) +

@@ -549,9 +549,10 @@ TEST_F(ImportDialog, SectionRowsShowWholeAtTheOpeningSize) {
     EXPECT_TRUE(dialog->rect().contains(ra)) << a->objectName().toStdString();
     for (QWidget* b : rows) {
       const QRect rb(b->mapTo(dialog.get(), QPoint()), b->size());
-      if (a != b)
+      if (a != b) {
         EXPECT_FALSE(ra.intersects(rb))
             << a->objectName().toStdString() << " over " << b->objectName().toStdString();
+      }
     }
   }
   // The radio's text needs its whole width: the segment radio's is the longest of the rows.

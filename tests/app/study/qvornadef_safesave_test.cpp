@@ -63,8 +63,9 @@ TEST_F(StudyDefSafeSave, AFailedWriteKeepsTheOldFile) {
         GTEST_SKIP() << "the file size limit cannot be set";
       saidFailed = w.save();
     }
-    if (w.reportsFailure)
+    if (w.reportsFailure) {
       EXPECT_TRUE(saidFailed);
+    }
     EXPECT_EQ(fileText(path), old);
     EXPECT_EQ(QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QFileInfo(path).fileName()});
