@@ -3,8 +3,8 @@
 # pair runs ours and the peer in alternation, ROUNDS times (3), pinned to one core (CORE, 2),
 # with OPENBLAS_NUM_THREADS=1 and OMP_NUM_THREADS=1, the page cache warmed by a first unmeasured
 # read. One line per pair: min and median of both sides and the ratio peer / ours of the medians.
-# The "all cores" pairs run both sides unpinned, the peer without thread limits; their target
-# column shows the load average when they ran.
+# The "all cores" pairs run both sides unpinned, the peer without thread limits. Every row ends
+# with the load average it ran under.
 # A peer that is not installed (python3-mne, python3-scipy) leaves its side empty. Benchmarks
 # never fail: the script exits 0.
 #
@@ -102,7 +102,7 @@ if wanted erppipeline && have bench_erppipeline; then
       q+=("$(figure "$WORK/q.txt" "total")")
     fi
   done
-  report "erppipeline all cores" s ">= 20x, load $(cut -d' ' -f1 /proc/loadavg)" "${a[@]}" -- "${q[@]}"
+  report "erppipeline all cores" s ">= 20x" "${a[@]}" -- "${q[@]}"
   rm -f "$WORK/erp.bdf"
 fi
 
@@ -148,7 +148,7 @@ if wanted ica && have bench_ica; then
       q+=("$(figure "$WORK/q.txt" " s, ")")
     fi
   done
-  report "ica step all cores" s ">= 10x, load $(cut -d' ' -f1 /proc/loadavg)" "${a[@]}" -- "${q[@]}"
+  report "ica step all cores" s ">= 10x" "${a[@]}" -- "${q[@]}"
 fi
 
 # First read of a BDF (64 ch, 2048 Hz, 600 s) into a fresh matrix, against MNE's read_raw_bdf.
@@ -186,7 +186,7 @@ if wanted bdfread && have bench_biosemi; then
       q+=("$(figure "$WORK/q.txt" "read_raw_bdf")")
     fi
   done
-  report "bdf first read all cores" s ">= 2.5 GB/s, load $(cut -d' ' -f1 /proc/loadavg)" "${a[@]}" -- "${q[@]}"
+  report "bdf first read all cores" s ">= 2.5 GB/s" "${a[@]}" -- "${q[@]}"
   rm -f "$WORK/peer.bdf"
 fi
 
@@ -555,7 +555,7 @@ if wanted eegview && have bench_eegview; then
   done
   report "eegview first picture" s "<= 0.3 s" "${o[@]}" --
   report "eegview levels ready" s "after it, refined" "${l[@]}" --
-  report "eegview first pic all cores" s "<= 0.3 s, load $(cut -d' ' -f1 /proc/loadavg)" "${a[@]}" --
+  report "eegview first pic all cores" s "<= 0.3 s" "${a[@]}" --
   report "eegview levels all cores" s "after it, refined" "${m[@]}" --
   # The whole 600 s on one page after its set-up (synthetic samples in the document): the first
   # picture from the samples, then the one from the levels (pinned).
