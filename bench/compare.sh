@@ -521,19 +521,22 @@ fi
 # The program's ANOVA script for a 2 x 3 x 4 design of 40 subjects over Rserve, from connect
 # to filled tables on a fresh connection (a fresh R: the package load included), against Rscript
 # running the same statements in a fresh R (start included); the same design on a session that
-# has its packages loaded; and rnorm(1e6) fetched and decoded (no peer).
+# has its packages loaded; a fresh connection to a server that loads them as it starts (its
+# configuration's "eval library(reshape2)"); and rnorm(1e6) fetched and decoded (no peer).
 if { wanted "rserve anova" || wanted "rserve rnorm"; } && have bench_rserve; then
-  o=() p=() w=() n=()
+  o=() p=() w=() f=() n=()
   for ((r = 0; r < ROUNDS; r++)); do
     pinned "$BIN/bench_rserve" >"$WORK/o.txt" 2>&1
     o+=("$(figure "$WORK/o.txt" "ms per design over Rserve: ")")
     p+=("$(figure "$WORK/o.txt" "start included: ")")
     w+=("$(figure "$WORK/o.txt" "with its packages loaded: ")")
+    f+=("$(figure "$WORK/o.txt" "server that preloads its packages: ")")
     n+=("$(figure "$WORK/o.txt" "rnorm(1e6): ")")
   done
   if wanted "rserve anova"; then
     report "rserve anova" ms "< 300 ms" "${o[@]}" -- "${p[@]}"
     report "rserve anova, pkgs loaded" ms "< 300 ms" "${w[@]}" -- "${p[@]}"
+    report "rserve anova, server preloads" ms "< 300 ms" "${f[@]}" -- "${p[@]}"
   fi
   wanted "rserve rnorm" && report "rserve rnorm(1e6) fetch" ms "< 5 ms" "${n[@]}" --
 fi

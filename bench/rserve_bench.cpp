@@ -5,7 +5,8 @@
 //  - the program's ANOVA script (runANOVAInR) for a 2 (between) x 3 x 4 (within) design of 40
 //    subjects, on a fresh connection as each request has it, from connect to the filled tables,
 //    target under 0.3 s; the time per kind of statement; the same design on a session that has its
-//    packages loaded; beside Rscript running the kept statements and the read-back in a fresh R
+//    packages loaded; the fresh connection to a server that loads the packages as it starts;
+//    beside Rscript running the kept statements and the read-back in a fresh R
 //    (start included).
 // Figures are medians of several runs after one unmeasured run.
 #include "rserveserver.h"
@@ -293,6 +294,38 @@ int main(int argc, char** argv) {
   for (const auto& [kind, values] : kinds)
     std::printf("    %-22s %8.1f  %5.1f %%\n", kind.constData(), median(values),
                 100.0 * median(values) / median(designs));
+
+  // A server that loads the script's package once, as it starts (its configuration's "eval"),
+  // forks every connection from an R that has it: the fresh connection without the package load.
+  {
+    vornaTest::RserveServer preloading;
+    std::vector<double> preloaded;
+    if (!preloading.setConfiguration("eval library(reshape2)\n") ||
+        !preloading.start(&error)) {
+      std::printf("the preloading Rserve did not start: %s\n", qPrintable(error));
+    } else {
+      for (int run = 0; run < 6; ++run) {
+        QElapsedTimer connecting;
+        connecting.start();
+        Rconnection connection("127.0.0.1", preloading.port());
+        if (connection.connect() != 0) {
+          std::printf("no connection to the preloading Rserve\n");
+          return 0;
+        }
+        const double connectMs = double(connecting.nsecsElapsed()) / 1e6;
+        std::map<QByteArray, double> spent;
+        int rowsHere = 0;
+        const double ms = runDesign(connection, design, &spent, &rowsHere);
+        if (ms < 0 || rowsHere != rows)
+          return 0;
+        if (run > 0)
+          preloaded.push_back(ms + connectMs);
+      }
+      std::printf("anova design on a fresh connection to a server that preloads its packages: "
+                  "%.1f ms per design\n",
+                  median(preloaded));
+    }
+  }
 
   // The peer runs the statements the program kept as its history.
   QStringList history;
