@@ -152,6 +152,40 @@ double runDesign(Rconnection& connection, FactorialDesign& design,
   return ms;
 }
 
+// Six designs, each on a fresh connection to the server at the port as each request has it (the
+// first unmeasured): the milliseconds from connect to the filled tables, the time per kind of
+// request, and a second design on the same session. False when a design failed.
+struct FreshRuns {
+  std::vector<double> designs, again;
+  std::map<QByteArray, std::vector<double>> kinds;
+  int rows = 0;
+};
+bool runFresh(int port, FactorialDesign& design, FreshRuns* out) {
+  for (int run = 0; run < 6; ++run) {
+    QElapsedTimer connecting;
+    connecting.start();
+    Rconnection connection("127.0.0.1", port);
+    if (connection.connect() != 0) {
+      std::printf("no connection to Rserve on port %d\n", port);
+      return false;
+    }
+    const double connectMs = double(connecting.nsecsElapsed()) / 1e6;
+    std::map<QByteArray, double> spent, spentAgain;
+    int rowsAgain = 0;
+    const double ms = runDesign(connection, design, &spent, &out->rows);
+    const double second = runDesign(connection, design, &spentAgain, &rowsAgain);
+    if (ms < 0 || second < 0)
+      return false;
+    if (run > 0) {
+      out->designs.push_back(ms + connectMs);
+      out->again.push_back(second);
+      for (const auto& [kind, value] : spent)
+        out->kinds[kind].push_back(value);
+    }
+  }
+  return true;
+}
+
 // The same statements as one R script for Rscript: the program's command history, then the
 // read-back of the tables with the one workspace save at its end.
 QString rScript(const QStringList& history) {
@@ -259,72 +293,32 @@ int main(int argc, char** argv) {
   // Each request of the program is a fresh connection, and a forked Rserve gives each a fresh
   // R: the package load is part of every design there. A server session that has the packages
   // loaded already (a second design on the same connection) shows the script without it.
-  std::vector<double> designs, warm;
-  std::map<QByteArray, std::vector<double>> kinds;
-  int rows = 0;
-  for (int run = 0; run < 6; ++run) {
-    QElapsedTimer connecting;
-    connecting.start();
-    Rconnection connection("127.0.0.1", server.port());
-    if (connection.connect() != 0) {
-      std::printf("no connection to Rserve\n");
-      return 0;
-    }
-    const double connectMs = double(connecting.nsecsElapsed()) / 1e6;
-    std::map<QByteArray, double> spent;
-    const double ms = runDesign(connection, design, &spent, &rows) + connectMs;
-    std::map<QByteArray, double> again;
-    int rowsAgain = 0;
-    const double second = runDesign(connection, design, &again, &rowsAgain);
-    if (ms < 0 || second < 0)
-      return 0;
-    if (run > 0) {
-      designs.push_back(ms);
-      warm.push_back(second);
-      for (const auto& [kind, value] : spent)
-        kinds[kind].push_back(value);
-    }
-  }
+  FreshRuns plain;
+  if (!runFresh(server.port(), design, &plain))
+    return 0;
   std::printf("anova design 2 x 3 x 4, 40 subjects, %d rows; ms per design over Rserve: %.1f "
               "(target < 300 ms)\n",
-              rows, median(designs));
+              plain.rows, median(plain.designs));
   std::printf("anova design on a session with its packages loaded: %.1f ms per design\n",
-              median(warm));
+              median(plain.again));
   std::printf("  where the time of a design goes (medians, ms and share):\n");
-  for (const auto& [kind, values] : kinds)
+  for (const auto& [kind, values] : plain.kinds)
     std::printf("    %-22s %8.1f  %5.1f %%\n", kind.constData(), median(values),
-                100.0 * median(values) / median(designs));
+                100.0 * median(values) / median(plain.designs));
 
   // A server that loads the script's package once, as it starts (its configuration's "eval"),
   // forks every connection from an R that has it: the fresh connection without the package load.
   {
     vornaTest::RserveServer preloading;
-    std::vector<double> preloaded;
-    if (!preloading.setConfiguration("eval library(reshape2)\n") ||
-        !preloading.start(&error)) {
+    FreshRuns preloaded;
+    if (!preloading.setConfiguration("eval library(reshape2)\n") || !preloading.start(&error))
       std::printf("the preloading Rserve did not start: %s\n", qPrintable(error));
-    } else {
-      for (int run = 0; run < 6; ++run) {
-        QElapsedTimer connecting;
-        connecting.start();
-        Rconnection connection("127.0.0.1", preloading.port());
-        if (connection.connect() != 0) {
-          std::printf("no connection to the preloading Rserve\n");
-          return 0;
-        }
-        const double connectMs = double(connecting.nsecsElapsed()) / 1e6;
-        std::map<QByteArray, double> spent;
-        int rowsHere = 0;
-        const double ms = runDesign(connection, design, &spent, &rowsHere);
-        if (ms < 0 || rowsHere != rows)
-          return 0;
-        if (run > 0)
-          preloaded.push_back(ms + connectMs);
-      }
+    else if (!runFresh(preloading.port(), design, &preloaded) || preloaded.rows != plain.rows)
+      return 0;
+    else
       std::printf("anova design on a fresh connection to a server that preloads its packages: "
                   "%.1f ms per design\n",
-                  median(preloaded));
-    }
+                  median(preloaded.designs));
   }
 
   // The peer runs the statements the program kept as its history.
