@@ -364,6 +364,13 @@ QString QVornaAnalysisThread::ExtractEegEpochs(bool& canceled, bool& skipped, QS
   std::vector<QString> readMessages(outcome.size());
   const int fd = out.handle();
   const qint64 bytes = qint64{C} * P * static_cast<qint64>(sizeof(float));
+  // The epochs' blocks allocated at once: the threads' writes then land in place (a new file's
+  // growth is taken one write at a time) and a full disk shows before the first epoch.
+  if (!vornaSys::reserveFileSize(fd, H + T * bytes)) {
+    removeTemporaries();
+    return redLine(tr("Failed to write epoch %1 to the session file:").arg(1)) +
+           redLine(session.toHtmlEscaped());
+  }
   // Each piece of a group cuts its epochs into its own matrix and buffer, taken once per group:
   // an epoch's fresh megabyte on every worker thread left the threads' heaps growing by most of
   // what they had freed, well over 100 MB on 15 threads. At most about 32 MiB of pieces at a

@@ -421,8 +421,9 @@ QString QVornaAnalysisThread::TransBdfTaw(bool& canceled, bool& skipped, QString
     return redLine(tr("Failed to open transformed Biosemi file")) +
            redLine(outputPath.toHtmlEscaped());
   }
-  // Pre-sized, so that every block lands inside an existing file.
-  if (!taw.resize(H + C * S * 4)) {
+  // Pre-sized with its blocks allocated, so that every block lands inside an existing file
+  // (also found faster there) and a full disk shows before the pass.
+  if (!vornaSys::reserveFileSize(taw.handle(), H + C * S * 4)) {
     qCDebug(logCategory) << "Seek error in TransBdfTaw!";
     discard(taw);
     return redLine(tr("Seek error in TransBdfTaw!"));

@@ -1,6 +1,7 @@
 #include "system/positionalio.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -39,6 +40,24 @@ bool writeFullyAt(int fd, const void* buffer, std::size_t n, std::int64_t offset
   return moveAll(fd, offset, n, [&](std::size_t done, std::size_t rest, off_t at) {
     return ::pwrite(fd, src + done, rest, at);
   });
+}
+
+bool reserveFileSize(int fd, std::int64_t n) {
+  if (fd < 0 || n < 0) {
+    errno = fd < 0 ? EBADF : EINVAL;
+    return false;
+  }
+  if (n > 0) {
+    int result;
+    do
+      result = ::fallocate(fd, 0, 0, static_cast<off_t>(n));
+    while (result != 0 && errno == EINTR);
+    // Without the call on this file system the size alone, as before.
+    if (result != 0 && errno != EOPNOTSUPP && errno != ENOSYS)
+      return false;
+  }
+  // fallocate only grows a file: a longer one is cut to n here.
+  return ::ftruncate(fd, static_cast<off_t>(n)) == 0;
 }
 
 } // namespace vornaSys

@@ -56,3 +56,31 @@ TEST(PositionalIo, WhatCannotBeMovedWholeIsFalse) {
   ::close(ends[0]);
   ::close(ends[1]);
 }
+
+// A reserved file has exactly the size asked, zeros where nothing was written, and keeps what
+// was; a longer file is cut; a read-only descriptor, a negative size or no descriptor is false.
+TEST(PositionalIo, AReservedFileHasTheSizeAskedAndZerosWhereNothingWasWritten) {
+  TempFile tmp;
+  ASSERT_GE(tmp.fd(), 0);
+  ASSERT_TRUE(writeFullyAt(tmp.fd(), "head", 4, 0));
+  ASSERT_TRUE(vornaSys::reserveFileSize(tmp.fd(), 1 << 20));
+  EXPECT_EQ(::lseek(tmp.fd(), 0, SEEK_END), 1 << 20);
+  std::string start(4, '\0');
+  ASSERT_TRUE(readFullyAt(tmp.fd(), start.data(), 4, 0));
+  EXPECT_EQ(start, "head");
+  std::string rest(1000, 'x');
+  ASSERT_TRUE(readFullyAt(tmp.fd(), rest.data(), rest.size(), (1 << 20) - 1000));
+  EXPECT_EQ(rest, std::string(1000, '\0'));
+
+  ASSERT_TRUE(vornaSys::reserveFileSize(tmp.fd(), 3));
+  EXPECT_EQ(::lseek(tmp.fd(), 0, SEEK_END), 3);
+  ASSERT_TRUE(vornaSys::reserveFileSize(tmp.fd(), 0));
+  EXPECT_EQ(::lseek(tmp.fd(), 0, SEEK_END), 0);
+
+  EXPECT_FALSE(vornaSys::reserveFileSize(tmp.fd(), -1));
+  EXPECT_FALSE(vornaSys::reserveFileSize(-1, 10));
+  std::FILE* readOnly = std::fopen("/proc/self/cmdline", "r");
+  ASSERT_NE(readOnly, nullptr);
+  EXPECT_FALSE(vornaSys::reserveFileSize(fileno(readOnly), 10));
+  std::fclose(readOnly);
+}
