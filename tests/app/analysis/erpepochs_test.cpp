@@ -8,6 +8,7 @@
 #include "document/qvornadoc.h"
 #include "erpfixture.h"
 #include "erpfixtures.h"
+#include "failingwrites.h"
 #include "progressstop.h"
 #include "taskresponder.h"
 #include "vornatest.h"
@@ -577,6 +578,7 @@ TEST_F(ErpEpochs, FailuresAreReportedAndLeaveNoSessionFile) {
     const char* what;
     std::function<fs::path(const fs::path&)> prepare; // returns the sequential file
     const char* text;                                 // part of the error text
+    rlim_t diskBytes = 0; // a full disk past that file size, during the step; 0: none
   };
   const Case cases[] = {
       {"no sequential file", [](const fs::path& dir) { return dir / "none.TAW"; },
@@ -619,6 +621,17 @@ TEST_F(ErpEpochs, FailuresAreReportedAndLeaveNoSessionFile) {
        },
        "s01.RAW: none of its 2 events leaves a whole epoch inside the recording - nothing to "
        "epoch!"},
+      // 20 epochs of 2 x 60 floats do not fit: the step stops before its first epoch.
+      {"a full disk",
+       [](const fs::path& dir) {
+         erpFixture::writeTaw(dir / "s01.TAW", arma::Mat<double>(2, 4000, arma::fill::zeros), 250);
+         std::vector<std::pair<std::string, double>> events;
+         for (int k = 1; k <= 20; ++k)
+           events.emplace_back("1", 0.6 * k);
+         erpFixture::writeTiming(dir / "s01.t", events);
+         return dir / "s01.TAW";
+       },
+       "Failed to write epoch 1 to the session file:", 4096},
       // Last: it keeps its code selection.
       {"no event has a selected code",
        [this](const fs::path& dir) {
@@ -634,7 +647,15 @@ TEST_F(ErpEpochs, FailuresAreReportedAndLeaveNoSessionFile) {
     const fs::path dir = folder("failures");
     const fs::path taw = c.prepare(dir);
     session = "unchanged";
-    const QString text = extract(dir / "s01.RAW", taw);
+    QString text;
+    if (c.diskBytes > 0) {
+      const vornaTest::FileSizeLimit fullDisk(c.diskBytes);
+      if (!fullDisk.isActive())
+        continue;
+      text = extract(dir / "s01.RAW", taw);
+    } else {
+      text = extract(dir / "s01.RAW", taw);
+    }
     EXPECT_TRUE(text.contains(c.text)) << c.what << ": " << text.toStdString();
     EXPECT_EQ(session, "unchanged") << c.what;
     EXPECT_FALSE(fs::exists(dir / "s01.SES")) << c.what;
