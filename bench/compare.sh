@@ -71,7 +71,7 @@ echo "compare.sh: $ROUNDS rounds, core $CORE, $(getconf _NPROCESSORS_ONLN) cores
 
 # ERP pipeline: BDF to three averages, ours against MNE's read, filters, epochs and averages.
 if wanted erppipeline && have bench_erppipeline; then
-  o=() p=()
+  o=() p=() f=()
   pinned "$BIN/bench_erppipeline" --keep >"$WORK/erp.txt" 2>&1
   kept=$(sed -n 's/^recording kept: //p' "$WORK/erp.txt")
   rec=""
@@ -83,6 +83,7 @@ if wanted erppipeline && have bench_erppipeline; then
   for ((r = 0; r < ROUNDS; r++)); do
     pinned "$BIN/bench_erppipeline" >"$WORK/o.txt" 2>&1
     o+=("$(figure "$WORK/o.txt" "to averages")")
+    f+=("$(figure "$WORK/o.txt" "file writes alone")")
     if [ -n "$rec" ] && havePy mne; then
       cat "$rec" >/dev/null
       pinned "$PY" bench/erppipeline_mne_timing.py "$rec" >"$WORK/p.txt" 2>&1
@@ -90,12 +91,16 @@ if wanted erppipeline && have bench_erppipeline; then
     fi
   done
   report "erppipeline (BDF->avgs)" s ">= 10x" "${o[@]}" -- "${p[@]}"
+  # The four files the steps write, written alone: peer / files is the most any ordering of the
+  # steps' work could reach.
+  report "erppipeline files alone" s "(bound)" "${f[@]}" -- "${p[@]}"
   # All cores: both sides unpinned, ours on its worker threads (one per core it may use), MNE
   # filtering with n_jobs=-1 and OpenBLAS and OpenMP at their own thread counts.
-  a=() q=()
+  a=() q=() g=()
   for ((r = 0; r < ROUNDS; r++)); do
     "$BIN/bench_erppipeline" >"$WORK/a.txt" 2>&1
     a+=("$(figure "$WORK/a.txt" "to averages")")
+    g+=("$(figure "$WORK/a.txt" "file writes alone")")
     if [ -n "$rec" ] && havePy mne; then
       cat "$rec" >/dev/null
       allCores "$PY" bench/erppipeline_mne_timing.py "$rec" -1 >"$WORK/q.txt" 2>&1
@@ -103,6 +108,7 @@ if wanted erppipeline && have bench_erppipeline; then
     fi
   done
   report "erppipeline all cores" s ">= 20x" "${a[@]}" -- "${q[@]}"
+  report "erppipeline files, all" s "(bound)" "${g[@]}" -- "${q[@]}"
   rm -f "$WORK/erp.bdf"
 fi
 

@@ -5,6 +5,9 @@
 // memory. Run it on one core (taskset -c N) beside erppipeline_mne_timing.py.
 // Then the averaging of bench/erpaverage.h, all good and with 5 % bad cells, and the artefact
 // stage of bench/erpartefacts.h apart. The peak memory is given for the whole run and per step.
+// Last, the four files the steps write, written alone (the best of three): their sizes, through
+// the steps' own calls (blocks allocated first, 4 MiB writes on the worker threads), with nothing
+// computed.
 // Usage: bench_erppipeline [--keep] [--threads N]   (--keep leaves the recording and prints its
 // path; --threads sets the worker threads, default: the cores the process may use)
 
@@ -19,17 +22,22 @@
 #include "formats/biosemiheaderfile.h"
 #include "system/allocationpolicy.h"
 #include "system/debugoutput.h"
+#include "system/positionalio.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QLoggingCategory>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -59,6 +67,31 @@ double stepPeakMiB() {
     std::fclose(f);
   }
   return peak;
+}
+
+// Seconds to write `bytes` into the file at `path` as the steps do: a new file's blocks allocated
+// first (fresh), or the existing file overwritten in place; 4 MiB blocks shared out over the
+// worker threads. -1 when a call fails.
+double writeAlone(const std::filesystem::path& path, std::int64_t bytes, bool fresh) {
+  constexpr std::int64_t kBlock = std::int64_t{4} << 20;
+  static const std::vector<char> block(static_cast<std::size_t>(kBlock), 1);
+  const double t = now();
+  if (fresh)
+    std::filesystem::remove(path);
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0)
+    return -1.0;
+  bool ok = !fresh || vornaSys::reserveFileSize(fd, bytes);
+  const int blocks = static_cast<int>((bytes + kBlock - 1) / kBlock);
+  std::atomic<bool> written{true};
+  vornaIo::parallelFor(blocks, vornaIo::workerThreads(), [&](int b) {
+    const std::int64_t at = std::int64_t{b} * kBlock;
+    const auto n = static_cast<std::size_t>(std::min(kBlock, bytes - at));
+    if (!vornaSys::writeFullyAt(fd, block.data(), n, at))
+      written = false;
+  });
+  ok = ::close(fd) == 0 && ok && written;
+  return ok ? now() - t : -1.0;
 }
 
 bool failed(const char* step, const QString& text) {
@@ -182,6 +215,41 @@ int main(int argc, char** argv) {
   std::printf("peak memory %.0f MiB (timing file %.0f, reordering %.0f, filtering %.0f, epochs "
               "%.0f, averaging %.0f, artefacts %.0f MiB)\n",
               overallPeak, peaks[0], peaks[1], peaks[2], peaks[3], averagingPeak, artefactsPeak);
+  // The steps' files alone, largest first: the sequential file new and then overwritten in place
+  // (reordering, filtering), the session file and the approximated one new (epochs, averaging).
+  std::vector<std::int64_t> sizes;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    if (entry.is_regular_file() && entry.path().extension() != ".bdf")
+      sizes.push_back(static_cast<std::int64_t>(entry.file_size()));
+  std::sort(sizes.rbegin(), sizes.rend());
+  if (sizes.size() >= 3) {
+    // The best of three each: a new file's first write may wait for memory the system has not
+    // yet handed out, which varies from run to run.
+    const std::filesystem::path scratch = dir / "writes.bin";
+    const auto best = [&](std::int64_t bytes, bool fresh) {
+      double took = writeAlone(scratch, bytes, true);
+      if (!fresh)
+        took = writeAlone(scratch, bytes, false);
+      for (int r = 1; r < 3 && took >= 0; ++r) {
+        const double again = writeAlone(scratch, bytes, fresh);
+        took = again < 0 ? again : std::min(took, again);
+      }
+      return took;
+    };
+    const double fresh = best(sizes[0], true);
+    const double inPlace = best(sizes[0], false);
+    const double epochs = best(sizes[1], true);
+    const double approximated = best(sizes[2], true);
+    std::filesystem::remove(scratch);
+    if (fresh < 0 || inPlace < 0 || epochs < 0 || approximated < 0) {
+      std::fprintf(stderr, "file writes: a write failed\n");
+      return 1;
+    }
+    std::printf("file writes alone %.3f s (sequential %.0f MB new %.3f s, in place %.3f s; "
+                "session %.0f MB new %.3f s; approximated %.0f MB new %.3f s)\n",
+                fresh + inPlace + epochs + approximated, double(sizes[0]) / 1e6, fresh,
+                inPlace, double(sizes[1]) / 1e6, epochs, double(sizes[2]) / 1e6, approximated);
+  }
   if (keep)
     std::printf("recording kept: %s\n", path.c_str());
   else
