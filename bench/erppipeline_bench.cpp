@@ -247,8 +247,8 @@ int main(int argc, char** argv) {
     }
     std::printf("file writes alone %.3f s (sequential %.0f MB new %.3f s, in place %.3f s; "
                 "session %.0f MB new %.3f s; approximated %.0f MB new %.3f s)\n",
-                fresh + inPlace + epochs + approximated, double(sizes[0]) / 1e6, fresh,
-                inPlace, double(sizes[1]) / 1e6, epochs, double(sizes[2]) / 1e6, approximated);
+                fresh + inPlace + epochs + approximated, double(sizes[0]) / 1e6, fresh, inPlace,
+                double(sizes[1]) / 1e6, epochs, double(sizes[2]) / 1e6, approximated);
   }
   if (keep)
     std::printf("recording kept: %s\n", path.c_str());
