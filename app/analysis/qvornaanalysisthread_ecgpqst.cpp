@@ -146,16 +146,19 @@ BeatMarks measureBeat(const Signal& sig, const PQSTWaveDetectionReply& set, int 
   if (w1 < w0 || offsetEnd < w0)
     return b;
   const int tk = firstExtremum(sig.x, w0, w1, true);
-  const int jk = firstExtremum(sig.d1, w0, w1, false);
   if (tk < 0)
     return b;
   const int tPeak = w0 + tk;
   double tOffset = offsetEnd;
   if (!set.tWaveOffsetTypeSignal) {
-    // Tangent at the steepest descent, to where it meets the baseline; a flat or undefined
-    // tangent never meets it, so the offset stays at the window end.
+    // Tangent at the steepest descent of the falling flank, from the peak to the window's end
+    // (as the dialog's preview draws it), to where it meets the baseline. A steeper descent
+    // before the peak (into a deep S-T trough) is no part of the T wave: its tangent met the
+    // baseline before the peak and put the offset on the peak. A flat or undefined tangent never
+    // meets it, so the offset stays at the window end.
+    const int jk = firstExtremum(sig.d1, tPeak, w1, false);
     if (jk >= 0) {
-      const int j = w0 + jk;
+      const int j = tPeak + jk;
       const double slope = sig.d1(static_cast<arma::uword>(j)) * fs; // per second
       const double tc =
           (base - (sig.x(static_cast<arma::uword>(j)) - (j / fs) * slope)) / slope; // s

@@ -177,6 +177,7 @@ TEST_F(EcgAcq, RWavesMatchMneAndTheJobEndsInRowsAndAMatFile) {
   const std::vector<double> rowHr = ecgColumn(QStringLiteral("ECG_HR"));
   const std::vector<double> rowQ = ecgColumn(QStringLiteral("ECG_QONSETTIME"));
   const std::vector<double> rowT = ecgColumn(QStringLiteral("ECG_TOFFTIME"));
+  const std::vector<double> rowTPeak = ecgColumn(QStringLiteral("ECG_TMAXTIME"));
   const std::vector<double> rowQt = ecgColumn(QStringLiteral("ECG_QT"));
   ASSERT_EQ(rowR.size(), ours.size());
   EXPECT_GE(matched(mne, rowR, 0.030), 0.98);
@@ -193,7 +194,7 @@ TEST_F(EcgAcq, RWavesMatchMneAndTheJobEndsInRowsAndAMatFile) {
               start.addSecs(static_cast<qint64>(std::floor(rowR[static_cast<std::size_t>(i)])))
                   .toString(Qt::ISODateWithMs)
                   .toStdString());
-  std::size_t measured = 0, usual = 0;
+  std::size_t measured = 0, usual = 0, pastPeak = 0;
   for (std::size_t i = 0; i + 1 < rowR.size(); ++i) {
     EXPECT_NEAR(rowIbi[i], (rowR[i + 1] - rowR[i]) * 1000.0, 1e-6) << i;
     EXPECT_NEAR(rowHr[i], 60000.0 / rowIbi[i], 1e-6) << i;
@@ -203,10 +204,13 @@ TEST_F(EcgAcq, RWavesMatchMneAndTheJobEndsInRowsAndAMatFile) {
     EXPECT_LT(rowQ[i], rowR[i]) << i;
     EXPECT_GT(rowT[i], rowR[i]) << i;
     EXPECT_NEAR(rowQt[i], (rowT[i] - rowQ[i]) * 1000.0, 1e-6) << i;
+    // This channel dips deep between S and the T peak: the T offset still ends the T wave.
+    pastPeak += rowT[i] > rowTPeak[i] ? 1 : 0;
     // A beat after a pause the detector passed over has a long search window: not usual.
     usual += rowQt[i] > 200.0 && rowQt[i] < 600.0 ? 1 : 0;
   }
   EXPECT_GE(measured, rowR.size() * 9 / 10) << "most beats carry their marks";
+  EXPECT_GE(pastPeak, measured * 9 / 10) << "T offsets after their T peaks";
   EXPECT_GE(usual, measured * 9 / 10);
   EXPECT_GT(median(rowQt), 300.0);
   EXPECT_LT(median(rowQt), 500.0);

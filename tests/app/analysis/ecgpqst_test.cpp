@@ -244,6 +244,35 @@ TEST_F(EcgPqst, SettingsPlaceTheQAndTMarksAsAsked) {
   }
 }
 
+// A deep, steep trough between S and the T peak, inside the T window: the tangent is still that
+// of the T wave's falling flank, so the offset lies where the synthetic T wave ends, past its
+// peak, and not on the peak (where a tangent into the trough, meeting the baseline before the
+// peak, would put it).
+TEST_F(EcgPqst, ATroughBeforeTheTPeakLeavesTheTangentOnTheFallingFlank) {
+  const double fs = 1000.0;
+  auto e = syntheticBeats(12, fs, 0.0);
+  for (size_t k = 0; k + 1 < e.rPeak.size(); ++k) {
+    const double centre = e.rPeak[k] + 0.22 * (e.rPeak[k + 1] - e.rPeak[k]);
+    const double sigma = 0.006; // s: a descent of about 50 mV/s, the T flank's about 6
+    for (arma::uword i = 0; i < e.samples.n_elem; ++i) {
+      const double u = (static_cast<double>(i) / fs - centre) / sigma;
+      if (std::abs(u) < 8.0)
+        e.samples(i) -= 0.5 * std::exp(-0.5 * u * u);
+    }
+  }
+  load(e);
+  ASSERT_EQ(run(), QString());
+  for (size_t k = 0; k + 1 < e.rPeak.size(); ++k) {
+    SCOPED_TRACE(k);
+    const int beat = static_cast<int>(k);
+    EXPECT_NEAR(eventTime(TPeak, beat), e.tPeak[k], 0.010);
+    EXPECT_NEAR(eventTime(TOffset, beat), e.tOffset[k], 0.010);
+    EXPECT_GT(eventTime(TOffset, beat), eventTime(TPeak, beat) + 0.02);
+    EXPECT_NEAR(trace(3).Data(k), (eventTime(TOffset, beat) - eventTime(QOnset, beat)) * 1000,
+                1e-9);
+  }
+}
+
 TEST_F(EcgPqst, BeatsAreAveragedInElevenIbiRanges) {
   // 6 beats of 300 ms (range 0), 5 of 300.5 ms (range 1: too few), 6 of 1200 ms (range 10).
   std::vector<double> ibis(6, 300.0);
