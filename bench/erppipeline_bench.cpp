@@ -227,12 +227,15 @@ int main(int argc, char** argv) {
     // yet handed out, which varies from run to run.
     const std::filesystem::path scratch = dir / "writes.bin";
     const auto best = [&](std::int64_t bytes, bool fresh) {
-      double took = writeAlone(scratch, bytes, true);
-      if (!fresh)
-        took = writeAlone(scratch, bytes, false);
-      for (int r = 1; r < 3 && took >= 0; ++r) {
+      // An overwrite needs the file at its size first.
+      if (!fresh && writeAlone(scratch, bytes, true) < 0)
+        return -1.0;
+      double took = -1.0;
+      for (int r = 0; r < 3; ++r) {
         const double again = writeAlone(scratch, bytes, fresh);
-        took = again < 0 ? again : std::min(took, again);
+        if (again < 0)
+          return -1.0;
+        took = took < 0 ? again : std::min(took, again);
       }
       return took;
     };
