@@ -127,6 +127,16 @@ public:
   vornaFileTypes::vornaTimingSet readMarkerTable(bool* found, const QString& subject,
                                                  const QString& session);
   void readDatabaseInput();
+  // The fit values of a session's EDA analysis of one source channel; false when it has none.
+  struct EdaFit {
+    double tau1 = 0.0, tau2 = 0.0, dist0 = 0.0;
+    QString fitType;
+  };
+  bool readEdaFit(const QString& subject, const QString& session, const QString& channel,
+                  EdaFit* fit);
+  // Sessions of the last database read left out for want of their EDA analysis; the log's end
+  // counts them.
+  qsizetype skippedSessions = 0;
   void calcDatabaseCalibration();
   void calcDatabaseDerivatives();
   void calcDatabaseIntervalValues();

@@ -291,6 +291,9 @@ QStringList QVornaCalculatorThread::readRegisteredSessions(QStringList* sessionN
     }
   } else if (d.CALCULATE_DataInDatabaseFilesInBatchRadio) {
     for (const QString& path : job->batchFiles) {
+      // A row emptied in the batch names no recording: it would become subject 0, session 0.
+      if (path.trimmed().isEmpty())
+        continue;
       const QString name = QFileInfo(path).fileName();
       subjectNumbers << QString::number(dbNumber(name.mid(3, 3)));
       *sessionNumbers << QString::number(dbNumber(name.mid(6, 2)));
@@ -382,11 +385,29 @@ void QVornaCalculatorThread::readDatabaseInput() {
   // Intervals from nowhere would give a file of headers that looks like a result.
   qsizetype sessionsWithTiming = 0;
   QString firstTimingFile;
+  // Sessions without the EDA analysis of the chosen channel (a subject whose channel has another
+  // name) are left out, so that the record lists and the timing sets keep one entry per session
+  // that is read.
+  QStringList keptSubjects, keptSessions, keptFiles;
+  skippedSessions = 0;
   for (qsizetype i = 0; i < sessionFiles.size(); ++i) {
     const QString subject = subjects.value(i);
     const QString session = sessions.value(i);
     appendLog(
         {tr("get data (subject ") + subject + tr(", session ") + session + QStringLiteral("):")});
+    EdaFit fit;
+    if (d.CALCULATE_DataInValuesEdaStatus &&
+        !readEdaFit(subject, session, d.CALCULATE_DataInEdaSourceChannel, &fit)) {
+      ++skippedSessions;
+      appendLog({tr("<span style=\"color:#ff0000\"> skipped: subject %1, session %2 (%3) has no "
+                    "EDA analysis of source channel \"%4\" <br></span>")
+                     .arg(subject, session, sessionFiles[i].toHtmlEscaped(),
+                          d.CALCULATE_DataInEdaSourceChannel.toHtmlEscaped())});
+      continue;
+    }
+    keptSubjects << subject;
+    keptSessions << session;
+    keptFiles << sessionFiles[i];
     timingSets.append(vornaFileTypes::vornaTimingSet());
     if (d.CALCULATE_CalcIntervals) {
       if (d.CALCULATE_IntervalsSourceTimingFiles) {
@@ -446,22 +467,10 @@ void QVornaCalculatorThread::readDatabaseInput() {
       arma::Col<double>* fields[] = {&r.sclR, &r.sclE, &r.sclEF, &r.ton, &r.phas};
       for (std::size_t c = 0; c < std::size(fields); ++c)
         *fields[c] = dbColumn(rows.values[c]);
-
-      const ResultsStatement names(*database);
-      const QString table = QStringLiteral("eda_analysis");
-      const QString sql = dbSelect(names, table,
-                                   {QStringLiteral("EDA_TAU1"), QStringLiteral("EDA_TAU2"),
-                                    QStringLiteral("EDA_DIST0"), QStringLiteral("EDA_FITTYPE")},
-                                   ResultsStatement::keyColumns(table));
-      QSqlQuery q(*database);
-      q.setForwardOnly(true);
-      if (!execBound(q, sql, {r.subject, r.session, d.CALCULATE_DataInEdaSourceChannel}) ||
-          !q.next())
-        dbFail("Failed to retrieve eda_analysis data:", sql, q.lastError().text());
-      r.tau1 = q.value(0).toDouble();
-      r.tau2 = q.value(1).toDouble();
-      r.dist0 = q.value(2).toDouble();
-      r.fitType = q.value(3).toString();
+      r.tau1 = fit.tau1;
+      r.tau2 = fit.tau2;
+      r.dist0 = fit.dist0;
+      r.fitType = fit.fitType;
       edaRecords.append(std::move(r));
     }
     if (d.CALCULATE_DataInValuesStartleStatus) {
@@ -480,7 +489,39 @@ void QVornaCalculatorThread::readDatabaseInput() {
       startleRecords.append(std::move(r));
     }
   }
+  subjects = keptSubjects;
+  sessions = keptSessions;
+  sessionFiles = keptFiles;
+  if (sessionFiles.isEmpty())
+    throw std::runtime_error(
+        tr("None of the %1 sessions has an EDA analysis of source channel \"%2\": nothing was "
+           "exported.")
+            .arg(skippedSessions)
+            .arg(d.CALCULATE_DataInEdaSourceChannel)
+            .toStdString());
   requireSessionTiming(sessionsWithTiming, firstTimingFile);
+}
+
+bool QVornaCalculatorThread::readEdaFit(const QString& subject, const QString& session,
+                                        const QString& channel, EdaFit* fit) {
+  const ResultsStatement names(*database);
+  const QString table = QStringLiteral("eda_analysis");
+  const QString sql = dbSelect(names, table,
+                               {QStringLiteral("EDA_TAU1"), QStringLiteral("EDA_TAU2"),
+                                QStringLiteral("EDA_DIST0"), QStringLiteral("EDA_FITTYPE")},
+                               ResultsStatement::keyColumns(table));
+  QSqlQuery q(*database);
+  q.setForwardOnly(true);
+  // A statement that fails is a fault of the database; a missing row is a session to skip.
+  if (!execBound(q, sql, {dbNumber(subject), dbNumber(session), channel}))
+    dbFail("Failed to retrieve eda_analysis data:", sql, q.lastError().text());
+  if (!q.next())
+    return false;
+  fit->tau1 = q.value(0).toDouble();
+  fit->tau2 = q.value(1).toDouble();
+  fit->dist0 = q.value(2).toDouble();
+  fit->fitType = q.value(3).toString();
+  return true;
 }
 
 void QVornaCalculatorThread::requireSessionTiming(qsizetype sessionsWithTiming,

@@ -207,6 +207,11 @@ void QVornaCalculatorThread::checkStop() {
 }
 
 void QVornaCalculatorThread::writeLogEnd() {
+  if (skippedSessions > 0)
+    appendLog({tr("<span style=\"color:#ff0000\">%1 session(s) skipped: no EDA analysis of source "
+                  "channel \"%2\".</span>")
+                   .arg(skippedSessions)
+                   .arg(settings().CALCULATE_DataInEdaSourceChannel.toHtmlEscaped())});
   if (settings().CALCULATE_DataOutSelectedValuesSaveToFactorialDesign)
     return;
   appendLog({QStringLiteral("done."), QString(73, QLatin1Char('-'))});

@@ -242,14 +242,12 @@ TEST_P(CalculatorDatabase, MarkerSegmentsAndBatchSessions) {
   });
 }
 
-TEST_P(CalculatorDatabase, MissingFitRowEndsTheJobWithItsStatement) {
+// A statement on the EDA analyses that fails is a fault of the database: the job ends with it.
+TEST_P(CalculatorDatabase, FailingEdaAnalysisStatementEndsTheJobWithItsStatement) {
   values.db.open();
   QVornaDataProcessing::setUpResultsSession(values.db);
-  ASSERT_EQ(values.run(QStringLiteral("DELETE FROM ") +
-                       values.names().table(QStringLiteral("eda_analysis")) +
-                       QStringLiteral(" WHERE ") +
-                       values.names().quoted(QStringLiteral("subject_eda_analysis")) +
-                       QStringLiteral(" = 9;")),
+  ASSERT_EQ(values.run(QStringLiteral("DROP TABLE ") +
+                       values.names().table(QStringLiteral("eda_analysis")) + QLatin1Char(';')),
             QString());
   values.close();
   run.run();
@@ -258,6 +256,139 @@ TEST_P(CalculatorDatabase, MissingFitRowEndsTheJobWithItsStatement) {
       run.errors[0].startsWith(QStringLiteral("Failed to retrieve eda_analysis data:SELECT ")))
       << run.errors[0].toStdString();
   EXPECT_TRUE(run.errors[0].contains(QStringLiteral("\n\n")));
+}
+
+// Subject 9's EDA channel is named GSR: with EDA1 chosen, its session has no analysis of that
+// channel. It is skipped, named in the log, and counted at the end; the other two sessions are
+// exported, whether the sessions come from the database or from a batch in which one row was
+// emptied (that row is no session at all).
+TEST_P(CalculatorDatabase, SessionsWithoutTheEdaAnalysisOfTheChannelAreSkipped) {
+  values.db.open();
+  QVornaDataProcessing::setUpResultsSession(values.db);
+  ASSERT_EQ(values.run(QStringLiteral("DELETE FROM ") +
+                       values.names().table(QStringLiteral("eda_analysis")) +
+                       QStringLiteral(" WHERE ") +
+                       values.names().quoted(QStringLiteral("subject_eda_analysis")) +
+                       QStringLiteral(" = 9;")),
+            QString());
+  ASSERT_EQ(values.insert(QStringLiteral("eda_analysis"),
+                          {{QStringLiteral("subject_eda_analysis"), 9},
+                           {QStringLiteral("session_eda_analysis"), 2},
+                           {QStringLiteral("sourcechannel_eda_analysis"), QStringLiteral("GSR")},
+                           {QStringLiteral("EDA_TAU1"), 0.5},
+                           {QStringLiteral("EDA_TAU2"), 3.5},
+                           {QStringLiteral("EDA_DIST0"), 0.25},
+                           {QStringLiteral("EDA_FITTYPE"), QStringLiteral("exp")}}),
+            QString());
+  for (const double t : {1.25, 1.75}) {
+    std::map<QString, QVariant> v = values.stamps(t);
+    v[QStringLiteral("time_abs")] = QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC);
+    v[QStringLiteral("subject_eda")] = 9;
+    v[QStringLiteral("session_eda")] = 2;
+    v[QStringLiteral("sourcechannel_eda")] = QStringLiteral("GSR");
+    v[QStringLiteral("EDA_SCL_EF")] = 5.0;
+    ASSERT_EQ(values.insert(QStringLiteral("eda"), v), QString());
+  }
+  values.close();
+
+  // The averages of EDA_SCL_EF of sessions 7/1 and 12/3, one row per segment.
+  QStringList expected;
+  for (const auto& [key, value] : expectedValues())
+    if (std::get<3>(key) == "EDA_SCL_EF" && std::get<4>(key) == "avg")
+      expected << QStringLiteral("%1\t%2\t%3\tEDA1\tavg\tEDA_SCL_EF\t%4")
+                      .arg(std::get<0>(key))
+                      .arg(std::get<1>(key))
+                      .arg(std::get<2>(key))
+                      .arg(QString::number(value, 'g', 6));
+  ASSERT_EQ(expected.size(), 6);
+  expected.sort();
+
+  const struct {
+    const char* name;
+    QStringList batch; // empty: the sessions registered in the database
+    QString skippedFile;
+  } cases[] = {
+      {"registered sessions", {}, QStringLiteral("x.bdf")},
+      {"batch with an emptied row",
+       {QStringLiteral("/data/abc00701.bdf"), QString(), QStringLiteral("/data/abc00902.bdf"),
+        QStringLiteral("  "), QStringLiteral("/data/abc01203.edf")},
+       QStringLiteral("/data/abc00902.bdf")}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    vornaTest::CalculatorRun r;
+    r.settings() = run.settings();
+    r.job.studyFolder = values.folder;
+    r.job.batchFiles = c.batch;
+    QVornaData::QVornaDef& d = r.settings();
+    d.CALCULATE_DataInDatabaseSessionsInDatabase = c.batch.isEmpty();
+    d.CALCULATE_DataInDatabaseFilesInBatchRadio = !c.batch.isEmpty();
+    d.CALCULATE_DataInValuesEcgStatus = false;
+    const QString out = values.folder + QStringLiteral("eda.txt");
+    QFile::remove(out);
+    d.CALCULATE_DataOutSelectedValuesSaveToText = true;
+    d.CALCULATE_DataOutSelectedValuesTextFile = out;
+    for (bool QVornaData::QVornaDef::*flag :
+         {&QVornaData::QVornaDef::CALCULATE_IntervalsValueMedian,
+          &QVornaData::QVornaDef::CALCULATE_IntervalsValueSum,
+          &QVornaData::QVornaDef::CALCULATE_IntervalsValueCount,
+          &QVornaData::QVornaDef::CALCULATE_IntervalsValueMaximum,
+          &QVornaData::QVornaDef::CALCULATE_IntervalsValueMinimum,
+          &QVornaData::QVornaDef::CALCULATE_IntervalsValueStd,
+          &QVornaData::QVornaDef::CALCULATE_IntervalsValueFirst})
+      d.*flag = false;
+    r.run();
+    ASSERT_TRUE(r.errors.isEmpty()) << r.errors.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(r.thread.subjects, QStringList({"7", "12"}));
+    EXPECT_EQ(r.thread.edaRecords.size(), 2);
+    EXPECT_EQ(r.thread.timingSets.size(), 2);
+    EXPECT_TRUE(r.logLines.filter(QStringLiteral("get data (subject 0")).isEmpty());
+    const QStringList skipped = r.logLines.filter(QStringLiteral("skipped"));
+    ASSERT_EQ(skipped.size(), 2) << r.logLines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(skipped[0].contains(QStringLiteral("skipped: subject 9, session 2 (") +
+                                    c.skippedFile +
+                                    QStringLiteral(") has no EDA analysis of "
+                                                   "source channel \"EDA1\"")))
+        << skipped[0].toStdString();
+    // The end of the log counts them, just before it says the job is done.
+    const qsizetype done = r.logLines.indexOf(QStringLiteral("done."));
+    ASSERT_GT(done, 0);
+    EXPECT_EQ(r.logLines[done - 1],
+              QStringLiteral("<span style=\"color:#ff0000\">1 session(s) skipped: no EDA analysis "
+                             "of source channel \"EDA1\".</span>"));
+
+    QFile written(out);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly | QIODevice::Text));
+    QStringList lines = QString::fromUtf8(written.readAll()).split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.takeLast(), QString());
+    lines.removeFirst(); // the header
+    QStringList got;
+    for (const QString& line : lines) {
+      // Without the condition and its repeat, which the golden table checks.
+      QStringList f = line.split(QLatin1Char('\t'));
+      ASSERT_EQ(f.size(), 9) << line.toStdString();
+      f.removeAt(4);
+      f.removeAt(3);
+      got << f.join(QLatin1Char('\t'));
+    }
+    got.sort();
+    EXPECT_EQ(got, expected);
+  }
+}
+
+// No session has the chosen channel's EDA analysis: the job says so and writes nothing.
+TEST_P(CalculatorDatabase, NoSessionWithTheEdaAnalysisOfTheChannelEndsTheJob) {
+  QVornaData::QVornaDef& d = run.settings();
+  d.CALCULATE_DataInEdaSourceChannel = QStringLiteral("GSR");
+  const QString out = values.folder + QStringLiteral("none.txt");
+  d.CALCULATE_DataOutSelectedValuesSaveToText = true;
+  d.CALCULATE_DataOutSelectedValuesTextFile = out;
+  run.run();
+  EXPECT_EQ(run.errors, QStringList{QStringLiteral("None of the 3 sessions has an EDA analysis of "
+                                                   "source channel \"GSR\": nothing was "
+                                                   "exported.")});
+  EXPECT_EQ(run.logLines.filter(QStringLiteral("skipped: subject")).size(), 3);
+  EXPECT_FALSE(run.logLines.contains(QStringLiteral("done.")));
+  EXPECT_FALSE(QFile::exists(out));
 }
 
 // The interval values of every session, keyed as expectedValues() keys them.
