@@ -102,6 +102,8 @@ QStringList QVornaCalculateDialog::readRegisteredSessions(QStringList& numbers,
     }
   } else if (filesInBatchRadio->isChecked() && links.batchManager) {
     for (const QString& path : links.batchManager->batchList) {
+      if (path.trimmed().isEmpty())
+        continue; // an emptied batch row names no session
       const QString name = QFileInfo(path).fileName();
       subjects << QString::number(sessionNumberOf(name.mid(3, 3)));
       numbers << QString::number(sessionNumberOf(name.mid(6, 2)));
@@ -132,18 +134,29 @@ QStringList QVornaCalculateDialog::readSourceChannels(QVorna::Analysis modality)
                       names.quoted(keys[2]) + QStringLiteral(" FROM ") + names.table(table) +
                       QLatin1Char(';');
   QHash<QString, QStringList> perSession;
+  QStringList others;
   {
     QSqlQuery q(*resultsDatabase);
     q.setForwardOnly(true);
     if (QVornaDataProcessing::execBound(q, sql, {}))
-      while (q.next())
-        perSession[sessionKey(q.value(0), q.value(1))] << q.value(2).toString();
+      while (q.next()) {
+        const QString channel = q.value(2).toString();
+        perSession[sessionKey(q.value(0), q.value(1))] << channel;
+        if (!others.contains(channel))
+          others << channel;
+      }
   }
   for (qsizetype i = 0; i < sessionFiles.size(); ++i)
     for (const QString& channel :
          perSession.value(sessionKey(sessionSubjects.value(i), sessionNumbers.value(i))))
       if (!channels.contains(channel))
         channels << channel;
+  // Then every other channel the table holds: a batch that is still empty, or whose names give
+  // no stored session, would otherwise leave nothing to choose from.
+  others.sort();
+  for (const QString& channel : std::as_const(others))
+    if (!channels.contains(channel))
+      channels << channel;
   closeResultsDatabase();
   return channels;
 }

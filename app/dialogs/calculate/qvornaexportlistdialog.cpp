@@ -9,6 +9,7 @@
 #include "shell/userdialogs.h"
 #include "study/qvornadef.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace QVornaDialogs {
@@ -139,7 +140,10 @@ void QVornaExportListDialog::fillExportList(QVorna::Analysis modality) {
       calculateDialog ? calculateDialog->readSourceChannels(modality) : QStringList();
   sourceChannelCombo->clear();
   sourceChannelCombo->addItems(channels);
-  sourceChannelCombo->setCurrentIndex(static_cast<int>(channels.indexOf(def.*channelField.value)));
+  // A stored channel the database does not hold (the default "ECG" where the recordings name it
+  // otherwise) would select no rows: the first channel listed is offered instead.
+  sourceChannelCombo->setCurrentIndex(
+      std::max(0, static_cast<int>(channels.indexOf(def.*channelField.value))));
 
   // Cancel keeps what is stored.
   if (exec() != QDialog::Accepted)

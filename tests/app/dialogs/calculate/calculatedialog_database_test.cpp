@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTimer>
 #include <QtSql/QSqlDatabase>
@@ -242,6 +243,100 @@ INSTANTIATE_TEST_SUITE_P(Backends, CalculateDialogDatabase,
                          testing::Values(Backend::Sqlite, Backend::PostgreSql, Backend::MariaDb),
                          vornaTest::backendName);
 
+// Tools > Value export as a user first meets it: the study's results database holds ECG0 and
+// ECG1, and EDA1; the study still names the defaults "ECG" and "EDA", and the dialog still reads
+// the (empty) batch. The Source channel box lists the channels the database holds for the
+// modality, one of them is chosen, and OK exports that channel's rows.
+TEST(CalculateDialogFreshExport, SourceChannelBoxOffersTheDatabasesChannels) {
+  vornaTest::application();
+  vornaTest::ResultsValuesDb values;
+  ASSERT_TRUE(values.create(Backend::Sqlite)) << values.error.toStdString();
+  ASSERT_EQ(values.load(kReference), QString());
+  values.close();
+  const struct {
+    const char* name;
+    void (QVornaCalculateDialog::*button)();
+    const char* check; // the modality's check box
+    QStringList held;
+    bool sessionsFromDatabaseFirst; // "all files/sessions in database" chosen before the box
+  } cases[] = {{"ECG, batch",
+                &QVornaCalculateDialog::OnDataBaseEcgDataButton,
+                "dataBaseEcgDataCheck",
+                {"ECG0", "ECG1"},
+                false},
+               {"EDA, batch",
+                &QVornaCalculateDialog::OnDataBaseEdaDataButton,
+                "dataBaseEdaDataCheck",
+                {"EDA1"},
+                false},
+               {"ECG, database",
+                &QVornaCalculateDialog::OnDataBaseEcgDataButton,
+                "dataBaseEcgDataCheck",
+                {"ECG0", "ECG1"},
+                true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto window = vornaTest::mainWindow();
+    window->studyFolder = QDir::cleanPath(values.folder);
+    QVornaData::QVornaDef& d = window->doc->studyDefinition;
+    copyResultsSettings(values.def, d);
+    d.filePath = values.folder + QStringLiteral("qvornadef.ini");
+    d.CALCULATE_CalcIntervals = false;
+    d.CALCULATE_DataOutSelectedValuesSaveToText = true;
+    d.CALCULATE_DataOutSelectedValuesOpenFileInEditor = false;
+    const QString out = values.folder + QStringLiteral("fresh.txt");
+    QFile::remove(out);
+    d.CALCULATE_DataOutSelectedValuesTextFile = out;
+    bool failed = false;
+    d.saveAll(&failed, d.filePath);
+    ASSERT_FALSE(failed);
+
+    QStringList offered;
+    QString chosen;
+    bool shown = false;
+    vornaTest::ModalAnswerer answerer(QStringLiteral("QVornaCalculateDialog"), [&](QWidget& modal) {
+      auto& calc = static_cast<QVornaCalculateDialog&>(modal);
+      calc.databaseDataGroup->setChecked(true);
+      calc.findChild<QAbstractButton*>(QLatin1String(c.check))->setChecked(true);
+      if (c.sessionsFromDatabaseFirst)
+        calc.filesInDataBaseRadio->setChecked(true);
+      QVornaDialogs::QVornaExportListDialog* list = calc.exportListDialog;
+      QTimer::singleShot(0, list, [&, list] {
+        shown = list->isVisible();
+        for (int i = 0; i < list->sourceChannelCombo->count(); ++i)
+          offered << list->sourceChannelCombo->itemText(i);
+        chosen = list->sourceChannelCombo->currentText();
+        list->exportSignalList->item(0)->setSelected(true);
+        list->okButton->click();
+      });
+      (calc.*c.button)();
+      // The sessions of the export: those the database registers.
+      calc.filesInDataBaseRadio->setChecked(true);
+      calc.accept();
+    });
+    vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+    window->actionValueExport->trigger();
+    ASSERT_EQ(answerer.answered, 1);
+    EXPECT_TRUE(shown);
+    QStringList sorted = offered;
+    sorted.sort();
+    EXPECT_EQ(sorted, c.held);
+    EXPECT_TRUE(c.held.contains(chosen)) << chosen.toStdString();
+    QVornaCalculateDialog* dialog = window->calculateDialog;
+    ASSERT_TRUE(dialog->calculatorThread.wait(60000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('|')).toStdString();
+    QFile written(out);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly | QIODevice::Text)) << out.toStdString();
+    QStringList lines =
+        QString::fromUtf8(written.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_GT(lines.size(), 1);
+    lines.removeFirst(); // the header
+    for (const QString& line : lines)
+      ASSERT_EQ(line.section(QLatin1Char('\t'), 4, 4), chosen) << line.toStdString();
+  }
+}
+
 class CalculateDialogFiles : public CalculateDialogDatabaseBase, public testing::Test {
 protected:
   void SetUp() override {
@@ -270,13 +365,14 @@ protected:
 
 TEST_F(CalculateDialogFiles, BatchNamesGiveSubjectAndSession) {
   ASSERT_TRUE(dialog->links.batchManager);
-  dialog->links.batchManager->batchList = {QStringLiteral("/data/abc01203.edf"),
-                                           QStringLiteral("/data/xy.edf")};
+  // A row emptied with Delete names no session.
+  dialog->links.batchManager->batchList = {QStringLiteral("/data/abc01203.edf"), QString(),
+                                           QStringLiteral("/data/xy.edf"), QStringLiteral(" ")};
   dialog->filesInBatchRadio->setChecked(true);
   QStringList numbers, files;
   EXPECT_EQ(dialog->readRegisteredSessions(numbers, files), QStringList({"12", "0"}));
   EXPECT_EQ(numbers, QStringList({"3", "0"}));
-  EXPECT_EQ(files, dialog->links.batchManager->batchList);
+  EXPECT_EQ(files, QStringList({"/data/abc01203.edf", "/data/xy.edf"}));
 }
 
 TEST_F(CalculateDialogFiles, TagsOfTimingFilesBesideTheBatchFiles) {
