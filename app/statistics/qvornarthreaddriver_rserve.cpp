@@ -1,6 +1,7 @@
 // The Rserve backend's start and end: the server started by the configured command when asked
 // (and once more after a refused connection), the connection on 127.0.0.1, the check that R has
-// the packages the ANOVA script and the graphs load, and the R command history in the log.
+// the packages the ANOVA script and the graphs load, and the R command history in the log. The
+// R of the connection creates files with the user's umask, not with the server's.
 // A server the command started (nothing listened on the port before) is the request's: it is
 // shut down when the backend ends, so none outlives the request or the program. One that was
 // running already belongs to someone else and is left alone.
@@ -92,6 +93,16 @@ void QVornaRThreadDriver::startRserveEngine() {
   rserveSession = std::make_unique<QVornaRServe::RserveSession>(rConnection.get());
   rSession = rserveSession.get();
 
+  // Rserve sets its own umask (0 unless its configuration names one), whoever started it, and
+  // the R serving this connection writes the study's files (the workspace, the graphs' SVG):
+  // they take the user's umask, this program's, as every other file of the study does.
+  const QByteArray umaskStatement =
+      "invisible(Sys.umask(\"" +
+      QByteArray::number(QVornaRServe::processUmask(), 8).rightJustified(3, '0') + "\"));";
+  if (rConnection->evaluateVoid(umaskStatement) != 0) {
+    qCDebug(rserveDriverLog) << "error evaluating R-command:" << umaskStatement;
+    return;
+  }
   for (const char* statement : kPackageStatements) {
     if (rConnection->evaluateVoid(statement) != 0) {
       qCDebug(rserveDriverLog) << "error evaluating R-command:" << statement;

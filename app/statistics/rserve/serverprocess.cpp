@@ -13,6 +13,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace QVornaRServe {
@@ -69,6 +70,24 @@ bool portAccepts(int port) {
   const bool ok = ::connect(s, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
   ::close(s);
   return ok;
+}
+
+unsigned processUmask() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (status.open(QIODevice::ReadOnly)) {
+    for (const QByteArray& line : status.readAll().split('\n')) {
+      if (!line.startsWith("Umask:"))
+        continue;
+      bool ok = false;
+      const unsigned mask = line.mid(6).trimmed().toUInt(&ok, 8);
+      if (ok)
+        return mask & 0777u;
+    }
+  }
+  // A kernel that does not tell: set and put back.
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  return unsigned(mask) & 0777u;
 }
 
 std::optional<ServerProcess> ServerProcess::of(int pid) {

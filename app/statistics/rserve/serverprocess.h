@@ -16,6 +16,10 @@ class Rconnection;
 // Whether something accepts TCP connections on 127.0.0.1:port now.
 bool portAccepts(int port);
 
+// The file-creation mask of this process (the user's), read without changing it: setting it to
+// read it back would leave other threads a moment in which their new files get every bit.
+unsigned processUmask();
+
 struct ServerProcess {
   int pid = 0;
   unsigned long long startTime = 0; // clock ticks after boot, from the process table

@@ -1,7 +1,8 @@
 // The driver's side of the engine program for "embeddedR": its start-up (missing program,
 // refused connection), the replies it reads (progress, R code for the clipboard), the R commands
 // it passes on, and a whole request with the real engine program: the document appended, the
-// request finished once, the engine gone after "Exit".
+// request finished once, the engine gone after "Exit", R's files with the user's umask.
+#include "filemodes.h"
 #include "freetcpport.h"
 #include "statistics/qvornarthread.h"
 #include "statistics/qvornarthreaddriver.h"
@@ -219,6 +220,7 @@ TEST(EngineProtocol, DialogCommandsGoJoinedWhileConnectedOnly) {
 
 // The real engine program on a design with a between factor G and a within factor A.
 TEST(EngineProtocol, TheEngineRunsTheDesignAppendsItsDocumentAndEndsOnExit) {
+  const vornaTest::ScopedUmask userMask(022); // the engine program inherits it
   EngineDriver h;
   h.driver.engineProgram = vornaTest::buildPath(VORNA_RENGINE_PROGRAM_REL);
   FactorialDesign& d = *h.driver.design;
@@ -272,6 +274,9 @@ TEST(EngineProtocol, TheEngineRunsTheDesignAppendsItsDocumentAndEndsOnExit) {
   EXPECT_EQ(document.count(QStringLiteral("<!DOCTYPE HTML")), 1);
   EXPECT_TRUE(document.contains(QStringLiteral("<td class=\"left\"> G x A</td>")));
   EXPECT_TRUE(QFile::exists(h.study.filePath(QStringLiteral(".Rhistory"))));
+  // R's save of the workspace and the document: no write bit for group or others.
+  for (const QString& path : {h.study.filePath(QStringLiteral(".RData")), d.ResultFile})
+    EXPECT_EQ(vornaTest::permissionBits(path), "644") << path.toStdString();
   // "Exit" ended it: no kill needed.
   ASSERT_TRUE(h.driver.engineProcess);
   EXPECT_EQ(h.driver.engineProcess->state(), QProcess::NotRunning);

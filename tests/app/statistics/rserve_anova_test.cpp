@@ -1,8 +1,10 @@
 // An "RviaRserve" request from start to end on a real Rserve: the server started by the driver's
 // command, the ANOVA computed in R and its tables read back, the result document written, then
 // the statistics dialog's graph task evaluated in the same R session (the ANOVA's DataFr) until
-// R has written the SVG file, and the history closed at the end. A model R rejects ends with R's
-// own words of it beside the statement, in the log and in the result document.
+// R has written the SVG file, and the history closed at the end; the files R wrote take the
+// user's umask, not the server's. A model R rejects ends with R's own words of it beside the
+// statement, in the log and in the result document.
+#include "filemodes.h"
 #include "rserveserver.h"
 #include "shell/applicationsettings.h"
 #include "statistics/qvornarthreaddriver.h"
@@ -27,6 +29,8 @@ QByteArray contents(const QString& path) {
 }
 
 TEST(RserveAnova, ADesignComputesInRShowsItsTablesAndDrawsItsGraphInTheSameSession) {
+  // The user's umask: Rserve's own (0 unless configured) would make R's files world-writable.
+  const vornaTest::ScopedUmask userMask(022);
   vornaTest::RserveServer server; // started by the driver's command
   QTemporaryDir study;
   ASSERT_TRUE(study.isValid());
@@ -113,6 +117,10 @@ TEST(RserveAnova, ADesignComputesInRShowsItsTablesAndDrawsItsGraphInTheSameSessi
   EXPECT_EQ(logLines.last(),
             QStringLiteral("<span>================ end R command history =============</span>"));
   EXPECT_EQ(driver.rSession, nullptr);
+  // R's save of the workspace and its SVG device: no write bit for group or others.
+  for (const char* name : {".RData", "RGraph.svg"})
+    EXPECT_EQ(vornaTest::permissionBits(QDir(study.path()).filePath(QLatin1String(name))), "644")
+        << name;
 }
 
 // The within factor "B" is no column of the data: R refuses the model, and its reason is what
