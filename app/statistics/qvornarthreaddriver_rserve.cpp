@@ -3,8 +3,9 @@
 // the packages the ANOVA script and the graphs load, and the R command history in the log. The
 // R of the connection creates files with the user's umask, not with the server's.
 // A server the command started (nothing listened on the port before) is the request's: it is
-// shut down when the backend ends, so none outlives the request or the program. One that was
-// running already belongs to someone else and is left alone.
+// shut down when the backend ends, so none outlives the request or the program; one it started
+// that the request does not connect to ends at once. One that was running already belongs to
+// someone else and is left alone.
 
 #include "statistics/qvornarthreaddriver.h"
 
@@ -14,6 +15,7 @@
 #include "statistics/rserve/rservesession.h"
 #include "statistics/rserve/serverprocess.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QProcess>
 #include <QtCore/QProcessEnvironment>
@@ -29,6 +31,16 @@ namespace {
 const char* const kPackageStatements[] = {"PackInst = installed.packages();",
                                           "PackInstNames = row.names(PackInst);"};
 
+// What the start command's processes inherit in their environment, one value per driver: the
+// servers the command started are found by it, also one this request never connected to.
+const char* const kStartedByName = "VORNA_RSERVE_STARTED_BY";
+
+QString startedByValue(const void* driver) {
+  return QStringLiteral("%1-%2")
+      .arg(QCoreApplication::applicationPid())
+      .arg(quintptr(driver), 0, 16);
+}
+
 } // namespace
 
 bool QVornaRThreadDriver::runRserveStartCommand(const ApplicationSettings* settings) {
@@ -42,7 +54,9 @@ bool QVornaRThreadDriver::runRserveStartCommand(const ApplicationSettings* setti
   if (!rserveProcess)
     rserveProcess = std::make_unique<QProcess>();
   const QString program = words.takeFirst();
-  rserveProcess->setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QLatin1String(kStartedByName), startedByValue(this));
+  rserveProcess->setProcessEnvironment(environment);
   // The server the command leaves running inherits these: none may be a pipe of ours, which
   // would end with this process and break the server's writes.
   rserveProcess->setStandardInputFile(QProcess::nullDevice());
@@ -58,11 +72,25 @@ bool QVornaRThreadDriver::runRserveStartCommand(const ApplicationSettings* setti
 void QVornaRThreadDriver::startRserveEngine() {
   const ApplicationSettings* settings =
       rserveSettings ? rserveSettings : QVornaMainWindow::settingsRecordOf(mainWindow);
-  // Whether the server that answers is one the command started: nothing listened before it ran.
+  // Whether the server that answers is one the command started: nothing listened before it
+  // first ran (a server slow to start may listen only when the command runs again).
   bool ourServer = false;
+  bool commandRan = false;
   const auto runCommand = [&] {
     const bool listening = QVornaRServe::portAccepts(rservePort);
-    ourServer = runRserveStartCommand(settings) && !listening;
+    const bool ran = runRserveStartCommand(settings);
+    commandRan = commandRan || ran;
+    ourServer = ourServer || (ran && !listening);
+  };
+  // A server the command started that this request does not use (the connection failed, or
+  // went to one that ran already, the command's server listening elsewhere) serves no one: it
+  // ends now instead of outliving the program.
+  const auto stopUnusedServers = [&] {
+    if (!commandRan)
+      return;
+    const QByteArray entry = QByteArray(kStartedByName) + '=' + startedByValue(this).toLatin1();
+    for (const QVornaRServe::ServerProcess& process : QVornaRServe::rserveProcessesWith(entry))
+      process.stop(2000);
   };
   if (settings && settings->startRserveBeforeConnect)
     runCommand();
@@ -82,6 +110,7 @@ void QVornaRThreadDriver::startRserveEngine() {
     const QString advice = tr("Make sure the server is running and reachable!");
     appendLog({message}, false, true);
     appendLog({advice}, false, true);
+    stopUnusedServers();
     Q_EMIT newThreadMessage(message + advice);
     return;
   }
@@ -89,6 +118,8 @@ void QVornaRThreadDriver::startRserveEngine() {
   if (ourServer) {
     if (std::optional<QVornaRServe::ServedBy> server = QVornaRServe::serverBehind(*rConnection))
       startedRserve = std::make_unique<QVornaRServe::ServedBy>(*server);
+  } else {
+    stopUnusedServers();
   }
   rserveSession = std::make_unique<QVornaRServe::RserveSession>(rConnection.get());
   rSession = rserveSession.get();

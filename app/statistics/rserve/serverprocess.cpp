@@ -3,6 +3,7 @@
 #include "statistics/rserve/rconnection.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QList>
 #include <QtCore/QThread>
@@ -54,6 +55,11 @@ bool isRserve(int pid) {
 }
 
 bool hasEnded(const StatLine& line) { return line.state == 'Z' || line.state == 'X'; }
+
+bool environmentHolds(int pid, const QByteArray& entry) {
+  QFile file(QStringLiteral("/proc/%1/environ").arg(pid));
+  return file.open(QIODevice::ReadOnly) && file.readAll().split('\0').contains(entry);
+}
 
 } // namespace serverProcess
 
@@ -137,6 +143,21 @@ std::optional<ServedBy> serverBehind(Rconnection& connection) {
       parent && isRserve(line->parent))
     return ServedBy{*parent, session};
   return ServedBy{*session, std::nullopt};
+}
+
+std::vector<ServerProcess> rserveProcessesWith(const QByteArray& environmentEntry) {
+  std::vector<ServerProcess> found;
+  const QStringList pids =
+      QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  for (const QString& name : pids) {
+    bool number = false;
+    const int pid = name.toInt(&number);
+    if (!number || !isRserve(pid) || !environmentHolds(pid, environmentEntry))
+      continue;
+    if (const std::optional<ServerProcess> process = ServerProcess::of(pid))
+      found.push_back(*process);
+  }
+  return found;
 }
 
 } // namespace QVornaRServe

@@ -5,9 +5,11 @@
 // is named by its pid and its start time, so a pid taken over by another process later is never
 // signalled.
 
+#include <QtCore/QByteArray>
 #include <QtCore/QString>
 
 #include <optional>
+#include <vector>
 
 namespace QVornaRServe {
 
@@ -42,5 +44,9 @@ struct ServedBy {
   std::optional<ServerProcess> session; // the forked R of this connection, if it is another
 };
 std::optional<ServedBy> serverBehind(Rconnection& connection);
+
+// The running Rserve processes whose environment holds the entry ("NAME=value"): a start command
+// run with it hands it to every process it starts, the daemon it leaves running included.
+std::vector<ServerProcess> rserveProcessesWith(const QByteArray& environmentEntry);
 
 } // namespace QVornaRServe

@@ -138,7 +138,7 @@ TEST(RserveAnova, AModelRRejectsShowsRsOwnMessageInTheLogAndTheDocument) {
   driver.logLines = &logLines;
   ApplicationSettings settings;
   // The server runs already: the program's default command would start a second one on the
-  // default port, which nothing here stops.
+  // default port, for nothing.
   settings.startRserveCommand.clear();
   driver.rserveSettings = &settings;
   driver.rservePort = server.port();

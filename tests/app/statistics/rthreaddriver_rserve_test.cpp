@@ -2,7 +2,7 @@
 // refused connection, the explanation of a connection that never stands (log and one box), the
 // package check of the design's R package, the command history opened and closed in the log, the
 // R session offered while the backend runs, and the end of a server the command started (one that
-// was running already is left alone).
+// was running already is left alone), at once when the request does not use it.
 #include "rservesuite.h"
 #include "shell/applicationsettings.h"
 #include "statistics/qvornarthreaddriver.h"
@@ -164,6 +164,32 @@ TEST_F(RservePackages, AServerThatRanBeforeTheCommandIsLeftRunning) {
   h.driver.endVornaREngine();
   EXPECT_TRUE(server->listening());
   EXPECT_TRUE(vornaTest::RserveServer::processRunning(pid));
+}
+
+// A server the command started that the request does not connect to (the connection failed, or
+// went to a server that ran already) serves no one: it ends with the start-up instead of running
+// on with no one to stop it.
+TEST_F(RservePackages, AServerTheCommandStartedThatTheRequestDoesNotUseEndsAtOnce) {
+  ASSERT_NE(server, nullptr);
+  struct Case {
+    const char* what;
+    bool toTheRunningServer;
+  };
+  for (const Case c :
+       {Case{"connected to the server that ran already", true}, Case{"no connection", false}}) {
+    SCOPED_TRACE(c.what);
+    vornaTest::RserveServer other; // on a port of its own: the command's server
+    RserveDriver h(c.toTheRunningServer ? server->port() : vornaTest::freeTcpPort(),
+                   other.startCommand(), true);
+    h.driver.startREngine();
+    EXPECT_EQ(h.driver.engineStarted, c.toTheRunningServer);
+    EXPECT_EQ(h.boxes.size(), c.toTheRunningServer ? 0 : 1);
+    const int pid = other.pid();
+    EXPECT_FALSE(other.listening());
+    EXPECT_FALSE(pid != 0 && vornaTest::RserveServer::processRunning(pid)) << pid;
+    h.driver.endVornaREngine();
+    EXPECT_TRUE(server->listening()); // someone else's
+  }
 }
 
 } // namespace rthreaddriverrservetest
