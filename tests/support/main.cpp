@@ -1,6 +1,8 @@
 // Test main: every test process runs with home, settings, data and cache folders inside a
 // fresh temporary folder, so no test reads or writes the user's own files, and renders text
-// with the fonts scripts/setup.sh installs, whatever else the machine has.
+// with the fonts scripts/setup.sh installs, whatever else the machine has. A process a test
+// leaves running fails the run and is ended.
+#include "leftoverprocesses.h"
 #include "system/allocationpolicy.h"
 #include "vornatest.h"
 
@@ -157,7 +159,10 @@ int main(int argc, char** argv) {
   isolateEnvironment();
   pinFonts();
   testing::InitGoogleTest(&argc, argv);
-  const int rc = RUN_ALL_TESTS();
+  vornaTest::markChildProcesses();
+  int rc = RUN_ALL_TESTS();
+  if (!vornaTest::endLeftoverProcesses() && rc == 0)
+    rc = 1;
   std::error_code ec;
   std::filesystem::remove_all(g_scratch, ec);
   // CTest runs a whole suite per process and counts it as skipped on this code: every test of
