@@ -26,13 +26,26 @@ BUILD_DIR=$build_dir bash scripts/build.sh "${cmake_args[@]}"
 # out of this script (failures included).
 # shellcheck source=scripts/db-servers.sh
 source scripts/db-servers.sh
+# shellcheck source=scripts/leftovers.sh
+source scripts/leftovers.sh
 keyring_home=""
+test_run=""
 cleanup() {
+  local rc=$?
+  export -n VORNA_TEST_RUN
   vorna_db_stop
   if [ -n "$keyring_home" ]; then rm -rf "$keyring_home"; fi
+  # No process the tests started may outlive them: those still running are named and ended,
+  # and the run fails. The database servers above are this script's, and stopped by now.
+  if [ -n "$test_run" ]; then vorna_end_leftovers "$test_run" || rc=1; fi
+  exit "$rc"
 }
 trap cleanup EXIT
 vorna_db_start
+# Every process the tests start carries it, also one that detaches from its parent (a daemon):
+# what still runs with it at the end is a leftover. Exported after the database servers start.
+test_run="$$-$(date +%s%N)-$RANDOM"
+export VORNA_TEST_RUN=$test_run
 # Parallel test executables would oversubscribe the cores with threaded BLAS.
 export OPENBLAS_NUM_THREADS=${OPENBLAS_NUM_THREADS:-1}
 ctest --test-dir "$build_dir" --output-on-failure --no-tests=error -j "$(nproc)"
