@@ -5,6 +5,7 @@
 #include "mainwindow/qvornamain.h"
 #include "shell/conversions.h"
 #include "shell/dialogfont.h"
+#include "shell/filenaming.h"
 #include "shell/names.h"
 #include "shell/userdialogs.h"
 
@@ -15,14 +16,6 @@ namespace QVornaDialogs {
 namespace {
 
 const QString importSessionsGeometryKey = QStringLiteral("ImportSessionsGeometry");
-
-bool decimal(const QString& text, int* value) {
-  bool ok = false;
-  // Blanks around the digits are accepted, as a C conversion takes them; a negative number is
-  // none of the naming ("physio-4.1.0" does not hold session -4).
-  *value = text.toInt(&ok, 10);
-  return ok && *value >= 0;
-}
 
 } // namespace
 
@@ -58,15 +51,7 @@ QString QVornaImportSessionsDialog::extensionOf(int dataFormat) {
 }
 
 bool QVornaImportSessionsDialog::fileNumbers(const QString& fileName, int* subject, int* session) {
-  *subject = 0;
-  *session = 0;
-  const bool s = decimal(fileName.mid(3, 3), subject);
-  const bool n = decimal(fileName.mid(6, 2), session);
-  if (!s)
-    *subject = 0;
-  if (!n)
-    *session = 0;
-  return s && n;
+  return QVornaNaming::namingNumbers(fileName, subject, session);
 }
 
 QStringList QVornaImportSessionsDialog::listedFiles() const {
