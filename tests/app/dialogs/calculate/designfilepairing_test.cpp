@@ -1,0 +1,213 @@
+// The pairing of a design's files with its subjects and cells: position rule for names without
+// subject codes, the codes' order where every name carries one, the refusal where the codes
+// contradict the design, and the cell texts the list shows.
+#include "dialogs/calculate/designfilepairing.h"
+#include "dialogs/calculate/factorialdesign.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// Named, so that a unity build does not merge these helpers with another file's.
+namespace designFilePairingTest {
+namespace {
+
+QStringList names(std::initializer_list<const char*> list) {
+  QStringList out;
+  for (const char* name : list)
+    out << QString::fromLatin1(name);
+  return out;
+}
+
+struct Case {
+  const char* what;
+  QStringList files;
+  int subjects;
+  int cells;
+  DesignFilePairing::Rule rule;
+  bool reordered;
+  std::vector<qsizetype> order; // design place -> input index
+  std::vector<int> subjectOf;   // per input, 0-based (-1: no place)
+  std::vector<int> cellOf;
+  const char* noteHas;
+};
+
+std::vector<qsizetype> toStd(const QList<qsizetype>& l) { return {l.begin(), l.end()}; }
+std::vector<int> toStd(const QList<int>& l) { return {l.begin(), l.end()}; }
+
+TEST(DesignFilePairing, FilesGoToSubjectsAndCellsByCodeOrPosition) {
+  using Rule = DesignFilePairing::Rule;
+  const Case cases[] = {
+      {"names without codes keep the position rule",
+       names({"s1c1.at.ar", "s2c1.at.ar", "s3c1.at.ar", "s1c2.at.ar", "s2c2.at.ar", "s3c2.at.ar"}),
+       3,
+       2,
+       Rule::Positions,
+       false,
+       {0, 1, 2, 3, 4, 5},
+       {0, 1, 2, 0, 1, 2},
+       {0, 0, 0, 1, 1, 1},
+       "By position"},
+      {"coded names listed subject by subject are ordered by their codes",
+       names({"ABC00101.at1.ar", "ABC00101.at2.ar", "ABC00201.at1.ar", "ABC00201.at2.ar",
+              "ABC00301.at1.ar", "ABC00301.at2.ar"}),
+       3,
+       2,
+       Rule::SubjectCodes,
+       true,
+       {0, 2, 4, 1, 3, 5},
+       {0, 0, 1, 1, 2, 2},
+       {0, 1, 0, 1, 0, 1},
+       "subject 1 would have had ABC00101.at1.ar, ABC00201.at2.ar"},
+      {"coded names listed cell by cell agree with their positions",
+       names({"ABC00101.at1.ar", "ABC00201.at1.ar", "ABC00301.at1.ar", "ABC00101.at2.ar",
+              "ABC00201.at2.ar", "ABC00301.at2.ar"}),
+       3,
+       2,
+       Rule::SubjectCodes,
+       false,
+       {0, 1, 2, 3, 4, 5},
+       {0, 1, 2, 0, 1, 2},
+       {0, 0, 0, 1, 1, 1},
+       "agree with the positions"},
+      {"codes that agree in another subject order keep the positions' subjects",
+       names({"ABC00301.at1.ar", "ABC00101.at1.ar", "ABC00201.at1.ar", "ABC00301.at2.ar",
+              "ABC00101.at2.ar", "ABC00201.at2.ar"}),
+       3,
+       2,
+       Rule::SubjectCodes,
+       false,
+       {0, 1, 2, 3, 4, 5},
+       {0, 1, 2, 0, 1, 2},
+       {0, 0, 0, 1, 1, 1},
+       "agree"},
+      {"files in no order: each subject's files in list order are its cells",
+       names({"ABC00201.at1.ar", "ABC00101.at1.ar", "ABC00101.at2.ar", "ABC00301.at1.ar",
+              "ABC00201.at2.ar", "ABC00301.at2.ar"}),
+       3,
+       2,
+       Rule::SubjectCodes,
+       true,
+       {1, 0, 3, 2, 4, 5},
+       {1, 0, 0, 2, 1, 2},
+       {0, 0, 1, 0, 1, 1},
+       "Ordered by the subject codes"},
+      {"sessions as the cells of one subject",
+       names({"ABC00101.at", "ABC00102.at", "ABC00201.at", "ABC00202.at"}),
+       2,
+       2,
+       Rule::SubjectCodes,
+       true,
+       {0, 2, 1, 3},
+       {0, 0, 1, 1},
+       {0, 1, 0, 1},
+       "Ordered"},
+      {"two custom factors: the cells as each subject lists them",
+       names({"XYZ01001.a1b1", "XYZ01001.a1b2", "XYZ01001.a2b1", "XYZ01001.a2b2", "XYZ02001.a1b1",
+              "XYZ02001.a1b2", "XYZ02001.a2b1", "XYZ02001.a2b2"}),
+       2,
+       4,
+       Rule::SubjectCodes,
+       true,
+       {0, 4, 1, 5, 2, 6, 3, 7},
+       {0, 0, 0, 0, 1, 1, 1, 1},
+       {0, 1, 2, 3, 0, 1, 2, 3},
+       "Ordered"},
+      {"one name without a code keeps the position rule for all",
+       names({"ABC00101.at1.ar", "ABC00101.at2.ar", "ABC00201.at1.ar", "ABC00201.at2.ar",
+              "grandavg.at1.ar", "ABC00301.at2.ar"}),
+       3,
+       2,
+       Rule::Positions,
+       false,
+       {0, 1, 2, 3, 4, 5},
+       {0, 1, 2, 0, 1, 2},
+       {0, 0, 0, 1, 1, 1},
+       "Not every file name carries a subject code"},
+      {"codes that do not fit the design refuse it",
+       names({"ABC00101.at1.ar", "ABC00101.at2.ar", "ABC00101.at3.ar", "ABC00201.at1.ar",
+              "ABC00201.at2.ar", "ABC00301.at1.ar"}),
+       3,
+       2,
+       Rule::Refused,
+       false,
+       {0, 1, 2, 3, 4, 5},
+       {-1, -1, -1, -1, -1, -1},
+       {-1, -1, -1, -1, -1, -1},
+       "001 (3 files), 002 (2 files), 003 (1 file)"},
+      {"more coded subjects than the design has refuse it",
+       names({"ABC00101.at", "ABC00201.at", "ABC00301.at", "ABC00401.at"}),
+       2,
+       2,
+       Rule::Refused,
+       false,
+       {0, 1, 2, 3},
+       {-1, -1, -1, -1},
+       {-1, -1, -1, -1},
+       "the names give 4 subjects"},
+      {"a count the design does not take keeps the positions",
+       names({"ABC00101.at1.ar", "ABC00101.at2.ar", "ABC00201.at1.ar", "ABC00201.at2.ar",
+              "ABC00301.at1.ar"}),
+       3,
+       2,
+       Rule::Positions,
+       false,
+       {0, 1, 2, 3, 4},
+       {0, 1, 2, 0, 1},
+       {0, 0, 0, 1, 1},
+       "the data source has 5 files"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const DesignFilePairing p = pairDesignFiles(c.files, c.subjects, c.cells);
+    EXPECT_EQ(p.rule, c.rule);
+    EXPECT_EQ(p.reordered, c.reordered);
+    EXPECT_EQ(toStd(p.order), c.order);
+    EXPECT_EQ(toStd(p.subjects), c.subjectOf);
+    EXPECT_EQ(toStd(p.cells), c.cellOf);
+    EXPECT_TRUE(p.note.contains(QLatin1String(c.noteHas))) << p.note.toStdString();
+  }
+}
+
+// A calculation that takes its files as listed is shown by position, whatever the codes say.
+TEST(DesignFilePairing, WithoutTheCodesRuleTheFilesGoByPosition) {
+  const DesignFilePairing p = pairDesignFiles(
+      names({"ABC00101.at1.ar", "ABC00101.at2.ar", "ABC00201.at1.ar", "ABC00201.at2.ar"}), 2, 2,
+      false);
+  EXPECT_EQ(p.rule, DesignFilePairing::Rule::Positions);
+  EXPECT_FALSE(p.reordered);
+  EXPECT_EQ(toStd(p.subjects), (std::vector<int>{0, 1, 0, 1}));
+  EXPECT_EQ(p.codes.first(), QStringLiteral("001"));
+  EXPECT_TRUE(p.note.startsWith(QLatin1String("By position"))) << p.note.toStdString();
+}
+
+TEST(DesignFilePairing, CodesAreShownAsTheNamesWriteThem) {
+  const DesignFilePairing p =
+      pairDesignFiles(names({"ABC00701.at", "ABC 1202.at", "avg.at"}), 3, 1);
+  EXPECT_EQ(p.codes, (QStringList{QStringLiteral("007"), QStringLiteral("12"), QString()}));
+  // A sign or a letter is no subject number of the rule.
+  const DesignFilePairing signs = pairDesignFiles(names({"ABC-0101.at", "ABC0a101.at"}), 2, 1);
+  EXPECT_EQ(signs.codes, (QStringList{QString(), QString()}));
+  EXPECT_EQ(signs.rule, DesignFilePairing::Rule::Positions);
+}
+
+TEST(DesignFilePairing, CellTextsNameEveryLevelTheLastFactorFastest) {
+  FactorialDesign d;
+  d.FirstCustomWithinStatus = true;
+  d.FirstCustomWithinName = QStringLiteral("a");
+  d.FirstCustomWithinNCells = 2;
+  d.FirstCustomWithinCellLabels = {QStringLiteral("x"), QStringLiteral("y")};
+  d.SecondCustomWithinStatus = true;
+  d.SecondCustomWithinName = QStringLiteral("b");
+  d.SecondCustomWithinNCells = 3;
+  d.SecondCustomWithinCellLabels = {QStringLiteral("p"), QStringLiteral("q")};
+  EXPECT_EQ(customWithinCellText(d, 0), QStringLiteral("a = x, b = p"));
+  EXPECT_EQ(customWithinCellText(d, 1), QStringLiteral("a = x, b = q"));
+  // A level without a label by its number.
+  EXPECT_EQ(customWithinCellText(d, 5), QStringLiteral("a = y, b = 3"));
+  EXPECT_EQ(customWithinCellText(FactorialDesign{}, 0), QString());
+}
+
+} // namespace
+} // namespace designFilePairingTest
