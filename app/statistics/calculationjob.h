@@ -43,6 +43,11 @@ struct CalculationJob {
   QString* logFilePath = nullptr; // the dialog's copy of the HTML log path
   QStringList* logLines = nullptr;
   QStringList batchFiles; // the job's input files, in list order
+  // An ANOVA's places of its inputs (batch files or opened data sets) when the subject codes of
+  // their names ordered them: entry i is the input that takes the design's place i. Empty: the
+  // inputs in list order. The note says why; the log keeps it.
+  QList<qsizetype> designOrder;
+  QString designOrderNote;
   QString rExportTableFile;
   QString rExportFile;
   QString rImportFile;

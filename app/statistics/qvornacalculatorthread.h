@@ -267,6 +267,11 @@ private:
   }
   // The stages of a run between the log header and the end (the guarded part).
   void runGuarded();
+  // The job's design order checked against its inputs; the file list put into that order.
+  void applyDesignOrder();
+  // The opened data set that takes the design's place `place` (the place itself without an
+  // order).
+  qsizetype openedDataSetIndex(qsizetype place) const;
   void readOpenedDataSets();
   void readAverageFiles();
   void readWaveletFiles();

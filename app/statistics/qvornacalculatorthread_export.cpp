@@ -165,8 +165,9 @@ QString QVornaCalculatorThread::fileDataSetName(qsizetype index) const {
   const QVornaData::QVornaDef& d = settings();
   QString name;
   if (d.CALCULATE_DataInERPERFOpenedDataSets) {
-    if (document && index < document->dataSets.size() && document->dataSets[index])
-      name = document->dataSets[index]->fileName.toQString();
+    if (const vornaData::vornaDataSet* set =
+            document ? document->dataSets.value(openedDataSetIndex(index)) : nullptr)
+      name = set->fileName.toQString();
   } else if (readsFileList(d) && index < job->batchFiles.size()) {
     QString folder;
     QString file = job->batchFiles[index];

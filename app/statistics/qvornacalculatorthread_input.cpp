@@ -10,6 +10,7 @@
 #include "shell/names.h"
 #include "study/qvornadef.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace QVornaDataProcessing {
@@ -20,9 +21,13 @@ void QVornaCalculatorThread::readInputData() {
   startleRecords.clear();
   timingSets.clear();
   const QVornaData::QVornaDef& d = settings();
-  if (d.CALCULATE_DataInDatabaseDataInDataBase)
+  if (d.CALCULATE_DataInDatabaseDataInDataBase) {
     readDatabaseInput();
-  else if (d.CALCULATE_DataInERPERFOpenedDataSets)
+    return;
+  }
+  // Evoked data reach the design's places in the order the dialog paired them.
+  applyDesignOrder();
+  if (d.CALCULATE_DataInERPERFOpenedDataSets)
     readOpenedDataSets();
   else if (readsFileList(d))
     switch (job->analysisType) {
@@ -37,6 +42,39 @@ void QVornaCalculatorThread::readInputData() {
     }
 }
 
+void QVornaCalculatorThread::applyDesignOrder() {
+  const QList<qsizetype>& order = job->designOrder;
+  if (order.isEmpty())
+    return;
+  const bool opened = settings().CALCULATE_DataInERPERFOpenedDataSets;
+  const qsizetype inputs =
+      opened ? (document ? document->dataSets.size() : 0) : job->batchFiles.size();
+  // Each input once: anything else would read one file for two subjects' cells.
+  QList<qsizetype> sorted = order;
+  std::sort(sorted.begin(), sorted.end());
+  bool permutation = sorted.size() == inputs;
+  for (qsizetype i = 0; permutation && i < inputs; ++i)
+    permutation = sorted[i] == i;
+  if (!permutation)
+    throw std::runtime_error(tr("The order of the design's files (%1 places) does not fit the %2 "
+                                "inputs of the job: nothing was read.")
+                                 .arg(order.size())
+                                 .arg(inputs)
+                                 .toStdString());
+  // The opened data sets are read through the order; their paths, which name the export's
+  // rows, are put into it like a file list.
+  if (job->batchFiles.size() != inputs)
+    return;
+  QStringList files;
+  for (qsizetype input : order)
+    files << job->batchFiles[input];
+  job->batchFiles = files;
+}
+
+qsizetype QVornaCalculatorThread::openedDataSetIndex(qsizetype place) const {
+  return job->designOrder.value(place, place);
+}
+
 void QVornaCalculatorThread::readOpenedDataSets() {
   fileMatrices->clear();
   const qsizetype count = document ? document->dataSets.size() : 0;
@@ -44,7 +82,7 @@ void QVornaCalculatorThread::readOpenedDataSets() {
     fileMatrices->append(arma::Mat<double>());
   for (qsizetype i = 0; i < count; ++i) {
     appendLog({tr("adding loaded dataset ") + QString::number(i + 1) + QStringLiteral(" ...")});
-    if (const vornaData::vornaDataSet* set = document->dataSets.value(i))
+    if (const vornaData::vornaDataSet* set = document->dataSets.value(openedDataSetIndex(i)))
       (*fileMatrices)[i] = set->avgMat;
     Q_EMIT progress();
   }

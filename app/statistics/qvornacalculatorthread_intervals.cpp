@@ -310,13 +310,16 @@ void QVornaCalculatorThread::checkAnovaFiles() {
 
   // Cell-major, the order the design files and the ANOVA use: a batch listed subject by subject
   // shows here as files paired with the wrong cells.
-  QStringList lines{tr("files of the design (the subject varies fastest, then the last within "
-                       "factor):")};
+  QStringList lines;
+  if (!job->designOrderNote.isEmpty())
+    lines << job->designOrderNote.toHtmlEscaped();
+  lines << tr("files of the design (the subject varies fastest, then the last within factor):");
   for (qsizetype i = 0; i < files; ++i) {
     QString name;
     if (d.CALCULATE_DataInERPERFOpenedDataSets) {
-      if (document && i < document->dataSets.size() && document->dataSets[i])
-        name = document->dataSets[i]->fileName.toQString();
+      if (const vornaData::vornaDataSet* set =
+              document ? document->dataSets.value(openedDataSetIndex(i)) : nullptr)
+        name = set->fileName.toQString();
     } else if (i < job->batchFiles.size()) {
       QString folder;
       QString path = job->batchFiles[i];

@@ -243,6 +243,39 @@ TEST(CalculatorAnova, UnwritableDesignFilesEndTheJobWithoutDone) {
   EXPECT_EQ(r.count(QStringLiteral("rTextFileWritten")), 0);
 }
 
+// The dialog's pairing reaches the job as the order of its inputs: place i of the design reads
+// input order[i], the log names each place's file and says why; an order that reads one input
+// twice (or leaves one out) ends the job before anything is read.
+TEST(CalculatorAnova, TheDesignOrderPlacesTheInputsAndIsCheckedFirst) {
+  AnovaRun r("order");
+  const QList<qsizetype> order{1, 0, 2, 4, 3, 5};
+  r.job.designOrder = order;
+  r.job.designOrderNote = QStringLiteral("Ordered by the subject codes <of the names>.");
+  r.run();
+  ASSERT_TRUE(r.errors.isEmpty()) << r.errors.join('\n').toStdString();
+  ASSERT_EQ(r.thread.cellValues->size(), kSubjects * kConditions);
+  for (qsizetype i = 0; i < order.size(); ++i)
+    EXPECT_NEAR((*r.thread.cellValues)[i](0, 0), cellValueOf(r.inputs[order[i]]), 1e-12) << i;
+  EXPECT_TRUE(
+      r.logLines.contains(QStringLiteral("Ordered by the subject codes &lt;of the names&gt;.")));
+  EXPECT_TRUE(
+      r.logLines.contains(QStringLiteral("file 1 (vp2_c1.at): subject 1, cell 1 (cond = c1)")));
+  EXPECT_TRUE(
+      r.logLines.contains(QStringLiteral("file 4 (vp2_c2.at): subject 1, cell 2 (cond = c2)")));
+
+  for (const QList<qsizetype>& wrong :
+       {QList<qsizetype>{0, 0, 2, 3, 4, 5}, QList<qsizetype>{0, 1, 2, 3, 4}}) {
+    AnovaRun bad("badorder");
+    bad.job.designOrder = wrong;
+    bad.run();
+    ASSERT_EQ(bad.errors.size(), 1);
+    EXPECT_TRUE(bad.errors[0].contains(QLatin1String("does not fit the 6 inputs")))
+        << bad.errors[0].toStdString();
+    EXPECT_FALSE(bad.logLines.join('\n').contains(QLatin1String("reading file")));
+    EXPECT_FALSE(bad.logLines.contains(QStringLiteral("done.")));
+  }
+}
+
 TEST(CalculatorAnova, ARefusedClusterAnalysisDoesNotEndDone) {
   CalculatorRun r;
   r.job.calculationType = 3;
