@@ -35,6 +35,7 @@ from make_qvornaoptions_pages import (  # noqa: E402
     p_margins,
     p_num,
     p_policy,
+    p_set,
     p_size,
     p_string,
     prop,
@@ -250,6 +251,26 @@ def anova_button(name, text):
     )
 
 
+def design_files_group(n, f12):
+    """Which file goes to which subject and cell: read-only, filled by the dialog. It takes the
+    room below the factors that a spacer held: the list scrolls, and the note beside it may be
+    cut at its foot (its tooltip holds it whole), so neither squeezes the factor rows."""
+    columns = [el("column", children=[p_string("text", text)]) for text in ("File", "Subject", "Cell")]
+    tree = widget("QTreeWidget", "designFilesTree", [
+        min_height(60), p_policy("Expanding", "Expanding", 3), f12,
+        p_enum("editTriggers", "QAbstractItemView::NoEditTriggers"),
+        p_enum("selectionMode", "QAbstractItemView::NoSelection"),
+        p_bool("rootIsDecorated", False),
+        p_bool("uniformRowHeights", True),
+    ], columns)
+    note = label("designFilesNoteLabel", "", [
+        p_policy("Preferred", "Ignored", 2), p_bool("wordWrap", True),
+        p_set("alignment", "Qt::AlignLeading|Qt::AlignLeft|Qt::AlignTop"), f12])
+    box = grid(n, [item(tree, 0, 0), item(note, 0, 1)], hspacing=9, margins=(3, 3, 3, 3))
+    box.set("columnstretch", "3,2")
+    return group("designFilesGroup", "Files of the design", [f12], [box])
+
+
 def factorial_design_tab():
     n = Names("fd")
     f12 = p_font(12)
@@ -291,7 +312,7 @@ def factorial_design_tab():
                             anova_button("runAnovaButton", "Run ANOVA")])
     return grid(n, [
         item(controls, 0, 0, 1, 2),
-        item(vfill(n), 1, 0, 1, 2),
+        item(design_files_group(n, f12), 1, 0, 1, 2),
         item(backend, 2, 0),
         item(package, 2, 1),
         item(anova_row, 4, 0, 1, 2),

@@ -12,6 +12,7 @@
 #include <QtSql/QSqlDatabase>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QTabWidget>
 
 namespace QVornaDialogs {
 
@@ -206,6 +207,14 @@ void QVornaCalculateDialog::connectEditors() {
     connect(factor.groupVector, &QLineEdit::editingFinished, this,
             &QVornaCalculateDialog::OnLabelsEdited);
   }
+  // The subject count and the data source change the files of the design, not the record's
+  // factors: the list follows them where the user sees it.
+  connect(NSubjectsSpin, &QSpinBox::valueChanged, this,
+          &QVornaCalculateDialog::collectAndShowDesignFiles);
+  connect(calculateTabWidget, &QTabWidget::currentChanged, this, [this] {
+    if (calculateTabWidget->currentWidget() == factorialDesignTab)
+      collectAndShowDesignFiles();
+  });
 }
 
 std::array<QVornaCalculateDialog::WithinFactorControls, 4>

@@ -4,6 +4,7 @@
 // localization). It owns the calculator and statistics threads and the log members they hand
 // their lines back through, switches its form per calculation type and wires its editors.
 
+#include "dialogs/calculate/designfilepairing.h"
 #include "dialogs/calculate/factorialdesign.h"
 #include "dialogs/calculate/qvornacalculatedialogform.h"
 #include "mainwindow/componentlinks.h"
@@ -25,6 +26,7 @@ class QCheckBox;
 class QCloseEvent;
 class QLineEdit;
 class QMenu;
+class QShowEvent;
 class QSpinBox;
 class QSqlDatabase;
 
@@ -213,6 +215,16 @@ public:
   QStringList calculationInputFiles() const;
   // Evoked data from the files of a folder (DATAIN_filesInFolderRadio) is chosen.
   bool inputFromFolder() const;
+  // Which of the files a run reads goes to which subject and cell of the design as last
+  // collected: by the subject codes of their names where every name has one, else by position.
+  DesignFilePairing designFilePairing() const;
+  // The pairing in the "Files of the design" list and its note, for the design as last
+  // collected.
+  void showDesignFiles();
+  // The same after collecting the design, unless a run is using it.
+  void collectAndShowDesignFiles();
+  // An ANOVA job takes the pairing's order of its inputs and its note for the log.
+  void applyDesignFilePairing(CalculationJob& job) const;
   // The controls into the study definition before a run from the dialog on screen, so that the
   // run reads what the dialog shows; false when the user declined the sensor-group question.
   bool storeControlsForRun();
@@ -396,6 +408,8 @@ public Q_SLOTS:
 
 protected:
   void closeEvent(QCloseEvent* event) override;
+  // The files of the design as they stand when the dialog comes up.
+  void showEvent(QShowEvent* event) override;
 
 private:
   void connectEditors();

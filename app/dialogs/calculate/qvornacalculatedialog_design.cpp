@@ -259,6 +259,10 @@ bool QVornaCalculateDialog::collectFactorialDesign(bool validate) {
                   designNumber(d.NCustomWithinCells) +
                   QStringLiteral(") times the number of subjects (") + designNumber(d.NSubjects) +
                   QStringLiteral(") !"));
+    // Subject codes in every file name that contradict the design: no pairing is right.
+    const DesignFilePairing pairing = designFilePairing();
+    if (pairing.rule == DesignFilePairing::Rule::Refused)
+      return fail(QStringLiteral("Error in factorial design:\n") + pairing.note);
   }
 
   d.StatisticsBackend =
@@ -280,9 +284,18 @@ bool QVornaCalculateDialog::collectFactorialDesign(bool validate) {
   return true;
 }
 
-void QVornaCalculateDialog::OnLabelsEdited() { collectFactorialDesign(false); }
-void QVornaCalculateDialog::OnNCellsEdited(int) { collectFactorialDesign(false); }
-void QVornaCalculateDialog::OnFactorToggled(bool) { collectFactorialDesign(false); }
+void QVornaCalculateDialog::OnLabelsEdited() {
+  collectFactorialDesign(false);
+  showDesignFiles();
+}
+void QVornaCalculateDialog::OnNCellsEdited(int) {
+  collectFactorialDesign(false);
+  showDesignFiles();
+}
+void QVornaCalculateDialog::OnFactorToggled(bool) {
+  collectFactorialDesign(false);
+  showDesignFiles();
+}
 
 void QVornaCalculateDialog::setFactorialDesignControlsEnabled(bool enable) {
   if (QVornaMainWindow::QVornaMain* main = links.mainWindow)
@@ -302,6 +315,8 @@ void QVornaCalculateDialog::setFactorialDesignControlsEnabled(bool enable) {
 
 bool QVornaCalculateDialog::OnSetFactorialDesign() {
   const bool ok = collectFactorialDesign(true);
+  // What the run will pair, or why it does not run.
+  showDesignFiles();
   setFactorialDesignControlsEnabled(!ok);
   closeButton->setEnabled(ok);
   statisticsBackendGroup->setEnabled(!ok);

@@ -143,6 +143,7 @@ void QVornaCalculateDialog::loadFactorialDesign(const QString& path) {
   NPermSpin->setValue(d.NPermutations);
   PermStartIndexSpin->setValue(d.PermutationStartIndex);
   factorialDesign = d;
+  showDesignFiles();
 }
 
 void QVornaCalculateDialog::setCurrentDesignFile(const QString& path) {

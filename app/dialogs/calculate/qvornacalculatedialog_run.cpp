@@ -276,6 +276,7 @@ void QVornaCalculateDialog::OnRunCalculation() {
   if (job.calculationType == 1 || job.calculationType == 2) {
     if (!OnSetFactorialDesign())
       return;
+    applyDesignFilePairing(job);
     if (job.calculationType == 1 && DATAOUT_SelectedValueExportSaveToTextRadio->isChecked())
       factorialDesign.DataFile = DATAOUT_SelectedValueExportTextFileEdit->text();
   }

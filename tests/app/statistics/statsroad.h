@@ -62,21 +62,47 @@ inline QString averageName(int subject, int condition) {
   return QStringLiteral("s%1c%2.at.ar").arg(subject + 1).arg(condition + 1);
 }
 
-// Writes the six averages into folder; the paths in batch order, empty on a failed write.
-inline QStringList writeAverages(const QString& folder) {
+// The same averages named by the study's naming rule: study code, subject number in three
+// digits, session 01, the condition in the suffix (ABC00201.at1.ar: subject 2, condition 1).
+inline QString codedName(int subject, int condition) {
+  return QStringLiteral("ABC%1%2.at%3.ar")
+      .arg(subject + 1, 3, 10, QLatin1Char('0'))
+      .arg(QStringLiteral("01"))
+      .arg(condition + 1);
+}
+
+// Writes one average of subject s in condition c under name into folder; false on a failure.
+inline bool writeAverage(const QString& path, int s, int c) {
+  const vornaIo::vornaString error = vornaFileTypes::SaveDrimsAvgFile(
+      vornaIo::vornaString(path), averageData(s, c), kChannels, kPoints,
+      arma::Col<double>(kChannels, arma::fill::ones), arma::Mat<double>(1, kChannels), 500.0f,
+      arma::Col<double>{1}, arma::Col<double>{1}, 1, 1, 0, 0, 0, 0, 0, {});
+  return error.narrow.empty();
+}
+
+// Writes the six averages into folder; the paths in batch order (condition-major, or subject by
+// subject as a user lists them), empty on a failed write.
+inline QStringList writeAverages(const QString& folder, QString (*name)(int, int) = &averageName,
+                                 bool subjectMajor = false) {
   QStringList files;
-  for (int c = 0; c < kConditions; ++c)
-    for (int s = 0; s < kSubjects; ++s) {
-      const QString path = QDir(folder).filePath(averageName(s, c));
-      const vornaIo::vornaString error = vornaFileTypes::SaveDrimsAvgFile(
-          vornaIo::vornaString(path), averageData(s, c), kChannels, kPoints,
-          arma::Col<double>(kChannels, arma::fill::ones), arma::Mat<double>(1, kChannels), 500.0f,
-          arma::Col<double>{1}, arma::Col<double>{1}, 1, 1, 0, 0, 0, 0, 0, {});
-      if (!error.narrow.empty())
-        return {};
-      files << path;
-    }
+  for (int k = 0; k < kSubjects * kConditions; ++k) {
+    const int s = subjectMajor ? k / kConditions : k % kSubjects;
+    const int c = subjectMajor ? k % kConditions : k / kSubjects;
+    const QString path = QDir(folder).filePath(name(s, c));
+    if (!writeAverage(path, s, c))
+      return {};
+    files << path;
+  }
   return files;
+}
+
+// The known means as the subjects x conditions table.
+inline arma::Mat<double> knownTable() {
+  arma::Mat<double> x(kSubjects, kConditions);
+  for (int s = 0; s < kSubjects; ++s)
+    for (int c = 0; c < kConditions; ++c)
+      x(s, c) = knownMean(s, c);
+  return x;
 }
 
 // One-way repeated-measures ANOVA of a subjects x conditions table, closed form.

@@ -40,6 +40,7 @@
 #include <QtTest/QSignalSpy>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QTextEdit>
+#include <QtWidgets/QTreeWidget>
 
 #include <cmath>
 #include <filesystem>
@@ -163,7 +164,7 @@ protected:
 
   // The exported values as the subjects x conditions table, read from the design's data file;
   // also checks its rows against the known means.
-  arma::Mat<double> exportedTable() {
+  arma::Mat<double> exportedTable(QString (*name)(int, int) = &averageName) {
     const QStringList lines = dataLines(studyFile("RExport.txt"));
     EXPECT_EQ(lines.size(), 1 + kSubjects * kConditions) << lines.join('\n').toStdString();
     arma::Mat<double> x(kSubjects, kConditions, arma::fill::value(std::nan("")));
@@ -182,7 +183,7 @@ protected:
         ADD_FAILURE() << lines[i].toStdString();
         continue;
       }
-      EXPECT_EQ(f[0], averageName(s, c));
+      EXPECT_EQ(f[0], name(s, c));
       x(s, c) = f[5].toDouble();
       EXPECT_DOUBLE_EQ(x(s, c), knownMean(s, c)) << lines[i].toStdString();
     }
@@ -223,6 +224,17 @@ protected:
         EXPECT_EQ(dataLines(path).size(), 1 + 2 * 2 * 2); // sessions x segments x parameters
       }
     }
+  }
+
+  // The "Files of the design" list as the user reads it: file, subject, cell per row.
+  QList<QStringList> designFilesShown() const {
+    QList<QStringList> rows;
+    const QTreeWidget* tree = window->calculateDialog->designFilesTree;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+      const QTreeWidgetItem* row = tree->topLevelItem(i);
+      rows << QStringList{row->text(0), row->text(1), row->text(2)};
+    }
+    return rows;
   }
 
   ApplicationSettings settingsRecord;
@@ -303,6 +315,144 @@ TEST_F(StatsRoad, SingleAnovaOnTheProgramsEngineShowsItsTableAndGraph) {
   // The export for a following ANOVA ends without "done.": the statistics log goes on.
   expectNamedFilesWithTheirRows(log());
   expectNamedFilesWithTheirRows(readText(studyFile("qvornastatslog.html")));
+}
+
+// The six averages named by the study's naming rule and opened (or listed in the batch) subject
+// by subject, as a user has them: the ANOVA pairs them by their subject codes, not by their
+// positions (which gave subject 1's first condition and subject 2's second to one subject: F
+// 0.665 instead of 108.8), says so beside the list and in the log, and the list names each
+// file's subject and cell.
+class StatsRoadCodedFiles : public StatsRoad, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(StatsRoadCodedFiles, SubjectOrderIsPairedByTheSubjectCodes) {
+  const bool opened = GetParam();
+  files = writeAverages(folder, &codedName, true);
+  ASSERT_EQ(files.size(), kSubjects * kConditions);
+  if (opened) {
+    QVornaData::QVornaDef& d = window->doc->studyDefinition;
+    d.CALCULATE_DataInERPERFOpenedDataSets = true;
+    d.CALCULATE_DataInERPERFDatasetsInBatch = false;
+    window->doc->clearDataSets();
+    for (int k = 0; k < kSubjects * kConditions; ++k) {
+      auto* set = new vornaData::vornaDataSet();
+      set->avgMat = averageData(k / kConditions, k % kConditions);
+      for (int c = 0; c < kChannels; ++c) {
+        auto* trace = new vornaData::vornaDataTrace();
+        trace->Data = set->avgMat.row(static_cast<arma::uword>(c)).t();
+        set->dataTraces.push_back(trace);
+      }
+      set->filePath = vornaIo::vornaString(files[k]);
+      set->fileName = vornaIo::vornaString(QFileInfo(files[k]).fileName());
+      window->doc->dataSets.append(set);
+    }
+    window->QVornaBatchMan->batchList.clear();
+  } else {
+    window->QVornaBatchMan->batchList = files;
+  }
+  runAnovaFromTheMenu(false);
+  if (HasFatalFailure())
+    return;
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
+  ASSERT_TRUE(anovaFinished) << log().toStdString();
+  // Each exported row: the file of its subject and condition, with that file's mean.
+  exportedTable(&codedName);
+  expectResultTable(knownTable(), 1e-5);
+
+  QVornaCalculateDialog* dialog = window->calculateDialog;
+  const QList<QStringList> shown = designFilesShown();
+  ASSERT_EQ(shown.size(), kSubjects * kConditions);
+  for (int k = 0; k < kSubjects * kConditions; ++k) {
+    const int s = k / kConditions;
+    const int c = k % kConditions;
+    EXPECT_EQ(shown[k], (QStringList{codedName(s, c), QStringLiteral("%1 (00%1)").arg(s + 1),
+                                     QStringLiteral("%1: condition = c%1").arg(c + 1)}))
+        << shown[k].join(QLatin1String(" | ")).toStdString();
+  }
+  const QString said = QStringLiteral("Ordered by the subject codes of the file names");
+  EXPECT_TRUE(dialog->designFilesNoteLabel->text().contains(said))
+      << dialog->designFilesNoteLabel->text().toStdString();
+  EXPECT_TRUE(dialog->designFilesNoteLabel->text().contains(
+      QStringLiteral("subject 1 would have had ABC00101.at1.ar, ABC00201.at2.ar")))
+      << dialog->designFilesNoteLabel->text().toStdString();
+  const QString text = log();
+  EXPECT_TRUE(text.contains(said)) << text.toStdString();
+  // The log's files of the design in the design's order: subject 2 of the first cell is
+  // subject 2's first file.
+  EXPECT_TRUE(text.contains(QStringLiteral("file 2 (ABC00201.at1.ar): subject 2, cell 1")))
+      << text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, StatsRoadCodedFiles, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& source) {
+                           return source.param ? "OpenedDataSets" : "FilesInBatch";
+                         });
+
+// Names without subject codes keep the position rule, listed subject by subject too: the list
+// shows the pairing the design makes (file k to subject k mod 3, cell k div 3) before the values
+// are read, and the note names the rule.
+TEST_F(StatsRoad, NamesWithoutCodesArePairedByPositionAsTheListShows) {
+  files = writeAverages(folder, &averageName, true);
+  ASSERT_EQ(files.size(), kSubjects * kConditions);
+  window->QVornaBatchMan->batchList = files;
+  runAnovaFromTheMenu(false);
+  if (HasFatalFailure())
+    return;
+  ASSERT_TRUE(anovaFinished) << log().toStdString();
+  const QList<QStringList> shown = designFilesShown();
+  ASSERT_EQ(shown.size(), kSubjects * kConditions);
+  for (int k = 0; k < kSubjects * kConditions; ++k)
+    EXPECT_EQ(shown[k], (QStringList{averageName(k / kConditions, k % kConditions),
+                                     QString::number(k % kSubjects + 1),
+                                     QStringLiteral("%1: condition = c%1").arg(k / kSubjects + 1)}))
+        << shown[k].join(QLatin1String(" | ")).toStdString();
+  const QString note = window->calculateDialog->designFilesNoteLabel->text();
+  EXPECT_TRUE(note.startsWith(QStringLiteral("By position: the subject varies fastest")))
+      << note.toStdString();
+  EXPECT_TRUE(log().contains(QStringLiteral("Not every file name carries a subject code")))
+      << log().toStdString();
+}
+
+// Every name carries a subject code, but the codes do not fit the design (subject 1 has three
+// files, subject 3 one): no pairing is right, so the ANOVA does not start; the box says what the
+// names give, and the design stays free for a correction.
+TEST_F(StatsRoad, SubjectCodesThatContradictTheDesignRefuseTheAnova) {
+  const struct {
+    int subject, condition, session;
+  } made[] = {{0, 0, 1}, {0, 1, 1}, {0, 1, 2}, {1, 0, 1}, {1, 1, 1}, {2, 0, 1}};
+  QStringList batch;
+  for (const auto& m : made) {
+    const QString name = QStringLiteral("ABC%1%2.at%3.ar")
+                             .arg(m.subject + 1, 3, 10, QLatin1Char('0'))
+                             .arg(m.session, 2, 10, QLatin1Char('0'))
+                             .arg(m.condition + 1);
+    const QString path = QDir(folder).filePath(name);
+    ASSERT_TRUE(writeAverage(path, m.subject, m.condition));
+    batch << path;
+  }
+  window->QVornaBatchMan->batchList = batch;
+  QVornaData::QVornaDef& d = window->doc->studyDefinition;
+  d.CALCULATE_DataOutSelectedValuesSaveToText = false;
+  d.CALCULATE_DataOutSelectedValuesSaveToFactorialDesign = true;
+  window->OnANOVA();
+  QVornaCalculateDialog* dialog = window->calculateDialog;
+  ASSERT_TRUE(dialog->isVisible());
+  enterDesign(*dialog, false);
+  QSignalSpy started(&dialog->calculatorThread, &QThread::started);
+  dialog->runAnovaButton->click();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(started.count(), 0);
+  ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join('\n').toStdString();
+  EXPECT_TRUE(boxes.texts[0].contains(
+      QStringLiteral("do not fit the design of 3 subjects with 2 files each: the names give 3 "
+                     "subjects, 001 (3 files), 002 (2 files), 003 (1 file).")))
+      << boxes.texts[0].toStdString();
+  EXPECT_FALSE(QFileInfo::exists(studyFile("RExport.txt")));
+  EXPECT_TRUE(dialog->NSubjectsSpin->isEnabled());
+  EXPECT_EQ(dialog->designFilesNoteLabel->text(),
+            boxes.texts[0].mid(boxes.texts[0].indexOf(QLatin1Char('\n')) + 1));
+  for (const QStringList& row : designFilesShown())
+    EXPECT_EQ(row.mid(1), (QStringList{QStringLiteral("\u2013"), QStringLiteral("\u2013")}))
+        << row.join(QLatin1String(" | ")).toStdString();
 }
 
 // The calculator's markup (the bold time stamp of the log head, red warnings) is markup in the

@@ -66,9 +66,10 @@ TEST(CalculateDialogWiring, TheConstructorMakesItsEditorConnections) {
   initVornaResources();
   QVornaCalculateDialog d(nullptr);
   // 12 database buttons, 12 database check boxes, 2 file radios, 10 recent-file actions, 4
-  // data-source radios, 35 factorial-design editors, "Calculate" of a modeless average and the
-  // backend radio that frees the R package; the calculator thread's 8 come with its own class.
-  EXPECT_EQ(calcWiringConstructorConnections(d), 77);
+  // data-source radios, 35 factorial-design editors, "Calculate" of a modeless average, the
+  // backend radio that frees the R package, and the subject count and the tab change that show
+  // the files of the design; the calculator thread's 8 come with its own class.
+  EXPECT_EQ(calcWiringConstructorConnections(d), 79);
   // The sensor groups' count reaches the labels slot, the intervals' count the count slot.
   EXPECT_TRUE(QObject::disconnect(d.SensorGroupsNCellsSpin, &QSpinBox::valueChanged, &d,
                                   &QVornaCalculateDialog::OnLabelsEdited));
