@@ -257,7 +257,7 @@ def design_files_group(n, f12):
     cut at its foot (its tooltip holds it whole), so neither squeezes the factor rows."""
     columns = [el("column", children=[p_string("text", text)]) for text in ("File", "Subject", "Cell")]
     tree = widget("QTreeWidget", "designFilesTree", [
-        min_height(60), p_policy("Expanding", "Expanding", 3), f12,
+        min_height(60), p_policy("Expanding", "Ignored", 3), f12,
         p_enum("editTriggers", "QAbstractItemView::NoEditTriggers"),
         p_enum("selectionMode", "QAbstractItemView::NoSelection"),
         p_bool("rootIsDecorated", False),
@@ -310,13 +310,16 @@ def factorial_design_tab():
     ], vspacing=0, margins=(None, 0, None, 0))])
     anova_row = row_box(n, [anova_button("cancelAnovaButton", "Cancel"), hfill(n),
                             anova_button("runAnovaButton", "Run ANOVA")])
-    return grid(n, [
+    tab = grid(n, [
         item(controls, 0, 0, 1, 2),
         item(design_files_group(n, f12), 1, 0, 1, 2),
         item(backend, 2, 0),
         item(package, 2, 1),
         item(anova_row, 4, 0, 1, 2),
     ])
+    # The files list takes the room the factors leave; the backend row keeps its height.
+    tab.set("rowstretch", "0,1,0,0,0")
+    return tab
 
 
 # ---------------------------------------------------------------------------------------------
