@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
-"""Writes the synthetic AcqKnowledge recordings of the EDA and startle road tests, and their truth.
+"""Writes the synthetic AcqKnowledge recordings of the EDA, startle and statistics road tests, and
+their truth.
 
     make_peripheral_road_recordings.py FOLDER
 
 Every recording is one channel at 2000 Hz in the AcqKnowledge 3.9 layout (version 45,
 little-endian, samples as doubles), so a job reads, resamples and analyses it as it does the
 shipped recordings. Beside each FOLDER/NAME.acq the truth goes to FOLDER/NAME.json. Plain python3
-(no numpy); the same call always writes the same files; runs in about a second.
+(no numpy); the same call always writes the same files; runs in about two seconds.
 
 EDA00101.acq, channel "EDA - GSR100C" in microsiemens, 100 s: a tonic level rising linearly from
 4.0 to 4.5 uS, and phasic responses, each the model's bi-exponential response
@@ -14,7 +15,10 @@ a * (exp(-x/TAU2) - exp(-x/TAU1)) scaled to peak at its amplitude a, x the time 
 0.002 uS of uniform noise. Responses are at least 12 s apart and the last one ends 28 s before
 the recording: each rises from a decayed predecessor (less than 2 % of it left) and both ends
 lie on the tonic level. Truth: rate, seconds, tonic level at both ends, the response time
-constants, onsets (s) and amplitudes (uS).
+constants, onsets (s) and amplitudes (uS). EDA00201.acq (channel "EDA - GSR100C", a level falling
+from 6.2 to 5.8 uS) and EDA00301.acq (channel "EDA", 3.1 to 3.4 uS) are two more subjects made
+the same way with responses of their own: a study whose subjects' EDA channels are named
+differently.
 
 EMG00101.acq and EMG90101.acq, channel "EMG", in mV, 40 s, the second a recording of another
 subject whose name gives the same subject and session: startle probes at the listed onsets and,
@@ -40,9 +44,17 @@ CHANNEL_HEADER = 262
 EDA_SECONDS = 100
 EDA_TAU1 = 0.75
 EDA_TAU2 = 3.5
-EDA_TONIC = (4.0, 4.5)
-EDA_ONSETS = [6.0, 19.0, 31.5, 44.0, 58.0, 72.0]
-EDA_AMPLITUDES = [0.4, 0.9, 0.3, 1.2, 0.6, 0.8]
+EDA_RECORDINGS = {
+    "EDA00101": {"channel": "EDA - GSR100C", "seed": 5, "tonic": (4.0, 4.5),
+                 "onsets": [6.0, 19.0, 31.5, 44.0, 58.0, 72.0],
+                 "amplitudes": [0.4, 0.9, 0.3, 1.2, 0.6, 0.8]},
+    "EDA00201": {"channel": "EDA - GSR100C", "seed": 6, "tonic": (6.2, 5.8),
+                 "onsets": [8.0, 22.0, 35.5, 49.0, 63.0],
+                 "amplitudes": [0.6, 1.0, 0.45, 0.8, 0.3]},
+    "EDA00301": {"channel": "EDA", "seed": 7, "tonic": (3.1, 3.4),
+                 "onsets": [5.0, 18.5, 32.0, 46.5, 59.0, 71.5],
+                 "amplitudes": [0.5, 0.25, 0.9, 0.7, 1.1, 0.4]},
+}
 
 EMG_SECONDS = 40
 EMG_LATENCY_MS = 40.0
@@ -97,23 +109,23 @@ def bateman_peak(tau1, tau2):
     return math.exp(-tmax / tau2) - math.exp(-tmax / tau1)
 
 
-def eda():
-    rng = random.Random(5)
+def eda(seed, tonic, onsets, amplitudes):
+    rng = random.Random(seed)
     n = EDA_SECONDS * RATE
     scale = 1.0 / bateman_peak(EDA_TAU1, EDA_TAU2)
-    lo, hi = EDA_TONIC
+    lo, hi = tonic
     x = []
     for k in range(n):
         t = k / RATE
         v = lo + (hi - lo) * k / (n - 1)
-        for onset, a in zip(EDA_ONSETS, EDA_AMPLITUDES):
+        for onset, a in zip(onsets, amplitudes):
             if t > onset:
                 d = t - onset
                 v += a * scale * (math.exp(-d / EDA_TAU2) - math.exp(-d / EDA_TAU1))
         x.append(v + rng.uniform(-0.002, 0.002))
     truth = {"rate": RATE, "seconds": EDA_SECONDS, "tonicStart": lo, "tonicEnd": hi,
-             "tau1": EDA_TAU1, "tau2": EDA_TAU2, "onsets": EDA_ONSETS,
-             "amplitudes": EDA_AMPLITUDES}
+             "tau1": EDA_TAU1, "tau2": EDA_TAU2, "onsets": onsets,
+             "amplitudes": amplitudes}
     return x, truth
 
 
@@ -161,8 +173,9 @@ def main():
         sys.exit(__doc__)
     folder = sys.argv[1]
     os.makedirs(folder, exist_ok=True)
-    x, truth = eda()
-    write(folder, "EDA00101", "EDA - GSR100C", "microsiemens", x, truth)
+    for stem, r in EDA_RECORDINGS.items():
+        x, truth = eda(r["seed"], r["tonic"], r["onsets"], r["amplitudes"])
+        write(folder, stem, r["channel"], "microsiemens", x, truth)
     for stem, r in EMG_RECORDINGS.items():
         x, truth = emg(r["seed"], r["onsets"], r["bursts"])
         write(folder, stem, "EMG", "mV", x, truth)
