@@ -5,7 +5,10 @@
 // in-program graph), then through a real Rserve the program starts (R's table and SVG); F, df
 // and p against the closed-form one-way repeated-measures ANOVA of the exported values; every
 // study file the log names exists with its rows; no Rserve outlives the program. Last, the ECG
-// values of two real recordings exported from the results database.
+// values of two real recordings exported from the results database, and the EDA values of
+// sessions whose subjects' EDA channels are named differently.
+#include "../analysis/peripheralroad.h"
+#include "analysis/analysisjob.h"
 #include "analysis/analysisjobqueue.h"
 #include "analysis/guitaskchannel.h"
 #include "analysis/qvornaanalysisthread.h"
@@ -13,6 +16,9 @@
 #include "data/dataset.h"
 #include "data/datatrace.h"
 #include "dialogs/calculate/qvornacalculatedialog.h"
+#include "dialogs/calculate/qvornaexportlistdialog.h"
+#include "dialogs/qvornadecompositiondialog.h"
+#include "dialogs/qvornaoptimizationdialog.h"
 #include "dialogs/qvornastatsdialog.h"
 #include "docks/qvornabatchmanager.h"
 #include "docks/qvornachannelgrouper.h"
@@ -23,6 +29,7 @@
 #include "formats/biopacheader.h"
 #include "formats/timingset.h"
 #include "namedintervals.h"
+#include "parameterdialogtest.h"
 #include "rserveserver.h"
 #include "shell/applicationsettings.h"
 #include "statistics/qvornarthreaddriver.h"
@@ -34,6 +41,8 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QJsonObject>
+#include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlQuery>
@@ -42,6 +51,7 @@
 #include <QtWidgets/QTextEdit>
 #include <QtWidgets/QTreeWidget>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -790,6 +800,432 @@ TEST_F(StatsRoad, DatabaseExportOfEcgValuesFromTwoRecordings) {
   EXPECT_TRUE(text.contains(QStringLiteral("done."))) << text.toStdString();
   EXPECT_TRUE(filesNamedIn(text, folder).contains(studyFile("ecgvalues.txt")))
       << text.toStdString();
+  expectNamedFilesWithTheirRows(text);
+}
+
+// --- The EDA database road: the EDA of three sessions into SQLite, one subject's channel
+// named otherwise, then their values exported for the channel the others share ---
+
+namespace edaroad {
+
+namespace fs = std::filesystem;
+
+// The channel the export chooses: the one most subjects' recordings name their EDA channel.
+const QString kChosen = QStringLiteral("EDA - GSR100C");
+
+class JobThread : public QVornaDataProcessing::QVornaAnalysisThread {
+public:
+  using QVornaAnalysisThread::run;
+};
+
+// The EDA job of one recording as a user runs it with the study's defaults, its channel
+// `label` opened: the low-pass designed from the study's edges and kept with the study, the
+// decomposition dialog answered with the study's method, the optimisation dialog with "done
+// optimizing: apply in full resolution"; its stages run to the study's SQLite file. The job's
+// log, empty when every stage was done.
+QString runEdaJob(const fs::path& recording, const QString& label, const QString& study) {
+  AnalysisJobQueue queue;
+  GuiTaskChannel channel;
+  QVornaMainWindow::QVornaDoc doc;
+  JobThread thread;
+  vornaTest::attachThread(thread, queue, channel, doc);
+  vornaTest::TaskResponder responder{thread, channel};
+  queue.batchRunning = false; // a user at the program: the dialogs are asked
+  thread.studyFolder = study;
+  thread.analysisType = QVorna::EDA;
+  thread.dataFormat = QVorna::ACQ;
+  thread.setFileList({periRoad::qpath(recording)});
+  QVornaData::QVornaDef& def = thread.studyDefinition;
+  def.RESULTS_StorageType = QStringLiteral("SQL");
+  def.RESULTS_Sql_Driver = QStringLiteral("QSQLITE");
+  def.RESULTS_Sql_FileInStudyFolderStatus = true;
+  def.RESULTS_Sql_FileInStudyFolder = QStringLiteral("results.sqlite");
+  def.EDA_FilterPromptForSettingsStatus = false;
+  def.EDA_FilterLowPassStatus = true;
+  if (!thread.autoConfigurePassFilter(QStringLiteral("LowPass"), def.EDA_AnalysisSampleRate,
+                                      def.EDA_FilterLowPassFPass, def.EDA_FilterLowPassFStop,
+                                      def.EDA_FilterLowPassRPass, def.EDA_FilterLowPassRStop,
+                                      def.EDA_FilterLowPassType))
+    return QStringLiteral("the low-pass could not be configured");
+  const auto text = [](const arma::vec& v) {
+    QStringList words;
+    for (const double x : v)
+      words << QString::number(x, 'g', 17);
+    return words.join(QLatin1Char(' '));
+  };
+  def.EDA_FilterLowPassNum = text(thread.filterDesigns[0].b);
+  def.EDA_FilterLowPassDen = text(thread.filterDesigns[0].a);
+  def.EDA_FilterLowPassTypeStr = thread.filterDesigns[0].typeStr;
+  thread.filterDesigns.clear();
+  thread.lastStage = lastStageOf(QVorna::EDA, def);
+
+  QVornaDialogs::QVornaDecompositionDialog decomposition;
+  decomposition.links.doc = &doc;
+  decomposition.links.analysisThread = &thread;
+  responder.on(QStringLiteral("EDA_ConfigureDecomposition"), [&] {
+    doc.studyDefinition = thread.studyDefinition;
+    vornaTest::ModalAnswerer answerer(decomposition.objectName(), [&](QWidget&) {
+      decomposition.EDA_DecompositionGroup->setChecked(true);
+      decomposition.EDA_DecompositionMethodCombo->setCurrentIndex(
+          decomposition.EDA_DecompositionMethodCombo->findText(def.EDA_DecompositionMethod));
+      vornaTest::click(decomposition.buttonOk);
+    });
+    decomposition.execForAnalysis();
+    EXPECT_EQ(answerer.answered, 1) << "the decomposition dialog did not show";
+  });
+  QVornaDialogs::QVornaOptimizationDialog optimization;
+  optimization.links.doc = &doc;
+  optimization.links.analysisThread = &thread;
+  responder.on(QStringLiteral("EDA_ConfigureOptimization"), [&] {
+    doc.studyDefinition = thread.studyDefinition;
+    vornaTest::ModalAnswerer answerer(optimization.objectName(), [&](QWidget&) {
+      vornaTest::click(optimization.EDA_optimizeDoneRadio);
+      vornaTest::click(optimization.EDA_optimizationApplyButton);
+    });
+    optimization.execForAnalysis();
+    EXPECT_EQ(answerer.answered, 1) << "the optimisation dialog did not show";
+  });
+
+  vornaTest::openAcqChannel(doc, thread, recording, label);
+  QString failed;
+  for (int stage = 0; stage <= 4 && failed.isEmpty(); ++stage) {
+    thread.stage = stage;
+    queue.currentStage = stage;
+    channel.logLines.clear();
+    thread.run();
+    const QString log = channel.logLines.join(QLatin1Char('\n'));
+    if (log.contains(QStringLiteral("unable to continue")) ||
+        log.contains(QStringLiteral("canceled")))
+      failed = QStringLiteral("stage %1: ").arg(stage) + log;
+  }
+  if (failed.isEmpty() && responder.count(QStringLiteral("EDA_ConfigureDecomposition")) != 1)
+    failed = QStringLiteral("the decomposition was not asked for");
+  thread.database.reset();
+  QSqlDatabase::removeDatabase(thread.databaseConnectionName());
+  doc.clearDataSets();
+  return failed;
+}
+
+// One stored EDA row: its time in the recording, the filtered skin conductance and the tonic
+// level (NaN for NULL).
+struct StoredRow {
+  double time = 0, scl = 0, tonic = 0;
+};
+// The rows of one session as the database holds them, and the source channel its EDA analysis
+// row names (empty without one).
+std::vector<StoredRow> storedRows(const QString& sqliteFile, int subject, int session,
+                                  QString* analysisChannel) {
+  std::vector<StoredRow> rows;
+  analysisChannel->clear();
+  const QString name = QStringLiteral("statsroad_eda_readback");
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(sqliteFile);
+    if (db.open()) {
+      QSqlQuery q(db);
+      q.prepare(QStringLiteral("SELECT time_rel, millisecond, EDA_SCL_EF, EDA_TON FROM eda "
+                               "WHERE subject_eda = ? AND session_eda = ? "
+                               "ORDER BY time_rel, millisecond"));
+      q.addBindValue(subject);
+      q.addBindValue(session);
+      const QDateTime base(QDate(1970, 1, 2), QTime(0, 0), Qt::UTC);
+      if (q.exec())
+        while (q.next()) {
+          QDateTime stamp = QDateTime::fromString(
+              q.value(0).toString().replace(QLatin1Char(' '), QLatin1Char('T')), Qt::ISODateWithMs);
+          stamp = QDateTime(stamp.date(), stamp.time(), Qt::UTC);
+          const auto value = [&q](int c) {
+            return q.value(c).isNull() ? std::nan("") : q.value(c).toDouble();
+          };
+          rows.push_back(
+              {static_cast<double>(base.secsTo(stamp)) + value(1) / 1000.0, value(2), value(3)});
+        }
+      QSqlQuery a(db);
+      a.prepare(QStringLiteral("SELECT sourcechannel_eda_analysis FROM eda_analysis "
+                               "WHERE subject_eda_analysis = ? AND session_eda_analysis = ?"));
+      a.addBindValue(subject);
+      a.addBindValue(session);
+      if (a.exec() && a.next())
+        *analysisChannel = a.value(0).toString();
+    }
+  }
+  QSqlDatabase::removeDatabase(name);
+  return rows;
+}
+
+// The mean of a value over the rows from start to end (both included), NaN values left out.
+double rowMean(const std::vector<StoredRow>& rows, double StoredRow::*value, double start,
+               double end) {
+  double sum = 0;
+  int n = 0;
+  for (const StoredRow& r : rows)
+    if (r.time >= start && r.time <= end && !std::isnan(r.*value)) {
+      sum += r.*value;
+      ++n;
+    }
+  return n > 0 ? sum / n : std::nan("");
+}
+
+// The skin conductance a generated recording was made of (its truth, without the noise) at t
+// seconds: the linear tonic level and the responses begun before t.
+double modelLevel(const QJsonObject& truth, double t) {
+  const double tau1 = truth["tau1"].toDouble(), tau2 = truth["tau2"].toDouble();
+  const double lo = truth["tonicStart"].toDouble(), hi = truth["tonicEnd"].toDouble();
+  const double last = truth["seconds"].toDouble() - 1.0 / truth["rate"].toDouble();
+  const double peakTime = tau1 * tau2 * std::log(tau1 / tau2) / (tau1 - tau2);
+  const double scale = 1.0 / (std::exp(-peakTime / tau2) - std::exp(-peakTime / tau1));
+  double v = lo + (hi - lo) * t / last;
+  const std::vector<double> onsets = periRoad::numbers(truth["onsets"]);
+  const std::vector<double> amplitudes = periRoad::numbers(truth["amplitudes"]);
+  for (std::size_t r = 0; r < onsets.size(); ++r)
+    if (t > onsets[r]) {
+      const double d = t - onsets[r];
+      v += amplitudes[r] * scale * (std::exp(-d / tau2) - std::exp(-d / tau1));
+    }
+  return v;
+}
+
+// One session of the road: the recording copied into the study as ABC<subject>01.acq, its EDA
+// channel, the two conditions' segments (s) of its timing file, and for a generated recording
+// its truth.
+struct Session {
+  fs::path source;
+  QString channel;
+  int subject = 0;
+  std::array<std::array<double, 2>, 2> segments{};
+  QJsonObject truth;
+};
+
+QString sessionName(const Session& s) {
+  return QStringLiteral("ABC%1").arg(s.subject, 3, 10, QLatin1Char('0')) + QStringLiteral("01.acq");
+}
+
+// The road of `sessions` (the first one's channel named "EDA", the study's default source
+// channel) in the window's study, as a user walks it: every session's EDA job into the study's
+// SQLite file and its timing file beside the recording; Tools > Value export with EDA values of
+// the database, the study's defaults otherwise (the filtered skin conductance's interval
+// average): the export list opened while the study's default source, the batch, is still empty,
+// the tonic level added in it and the channel chosen in its Source channel box; then "all
+// sessions registered in database" and "Export values". The box lists the database's channels;
+// the sessions with the chosen channel are exported with the means of their stored rows (and of
+// their truth, for a generated recording); the other is skipped with a log line naming it and
+// counted at the log's end. `log` gets the export's log.
+void walkEdaRoad(QVornaMainWindow::QVornaMain& window, vornaTest::TemporaryStudy& study,
+                 const vornaTest::BoxAnswers& boxes, const std::vector<Session>& sessions,
+                 QString* log) {
+  const QString folder = QDir::cleanPath(study.path());
+  const QString sqlite = QDir(folder).filePath(QStringLiteral("results.sqlite"));
+  std::map<int, std::vector<StoredRow>> rows;
+  for (const Session& s : sessions) {
+    const QString name = sessionName(s);
+    SCOPED_TRACE(name.toStdString() + " from " + s.source.string());
+    const fs::path path = QDir(folder).filePath(name).toStdString();
+    fs::copy_file(s.source, path, fs::copy_options::overwrite_existing);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add);
+    vornaFileTypes::vornaTimingSet timing;
+    for (int c = 0; c < 2; ++c)
+      timing.conditions["default"].push_back(
+          vornaTest::segment(c + 1, s.segments[c][0], s.segments[c][1]));
+    ASSERT_TRUE(timing.save(
+        vornaIo::vornaString(QDir(folder).filePath(QString(name).replace(".acq", ".t"))), true));
+    const QString failed = runEdaJob(path, s.channel, folder);
+    ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
+    QString stored;
+    rows[s.subject] = storedRows(sqlite, s.subject, 1, &stored);
+    ASSERT_GT(rows[s.subject].size(), 900u);
+    ASSERT_EQ(stored, s.channel);
+  }
+
+  QVornaData::QVornaDef& d = window.doc->studyDefinition;
+  {
+    QVornaData::QVornaDef defaults(d.filePath);
+    defaults.mainWindow = d.mainWindow;
+    d = defaults;
+  }
+  d.RESULTS_StorageType = QStringLiteral("SQL");
+  d.RESULTS_Sql_Driver = QStringLiteral("QSQLITE");
+  d.RESULTS_Sql_FileInStudyFolderStatus = true;
+  d.RESULTS_Sql_FileInStudyFolder = QStringLiteral("results.sqlite");
+  ASSERT_TRUE(study.save());
+  window.QVornaBatchMan->batchList.clear();
+  const QString out = QDir(folder).filePath(QStringLiteral("edavalues.txt"));
+  QStringList offered;
+  QString preselected;
+  bool listShown = false;
+  vornaTest::ModalAnswerer answerer(QStringLiteral("QVornaCalculateDialog"), [&](QWidget& modal) {
+    auto& calc = static_cast<QVornaCalculateDialog&>(modal);
+    calc.databaseDataGroup->setChecked(true);
+    calc.dataBaseEdaDataCheck->setChecked(true);
+    calc.DATAOUT_SelectedValueExportTextFileEdit->setText(out);
+    calc.DATAOUT_SelectedValueExportOpenFileInEditorCheck->setChecked(false);
+    QVornaDialogs::QVornaExportListDialog* list = calc.exportListDialog;
+    QTimer::singleShot(0, list, [&, list] {
+      listShown = list->isVisible();
+      for (int i = 0; i < list->sourceChannelCombo->count(); ++i)
+        offered << list->sourceChannelCombo->itemText(i);
+      preselected = list->sourceChannelCombo->currentText();
+      list->sourceChannelCombo->setCurrentIndex(list->sourceChannelCombo->findText(kChosen));
+      for (QListWidgetItem* item :
+           list->exportSignalList->findItems(QStringLiteral("EDA_TON"), Qt::MatchExactly))
+        item->setSelected(true);
+      vornaTest::click(list->okButton);
+    });
+    vornaTest::click(calc.dataBaseEdaDataButton);
+    vornaTest::click(calc.filesInDataBaseRadio);
+    vornaTest::click(calc.exportValuesButton);
+  });
+  window.actionValueExport->trigger();
+  ASSERT_EQ(answerer.answered, 1);
+  QVornaCalculateDialog* dialog = window.calculateDialog;
+  ASSERT_TRUE(dialog->calculatorThread.wait(120000));
+  ASSERT_TRUE(waitFor([&] { return window.actionRunCalculation->isEnabled(); }));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
+  *log = readText(QDir(folder).filePath(QStringLiteral("qvornalog.html")));
+  const std::string logText = log->toStdString();
+
+  // The box lists every channel the database holds, the study's stored one chosen first.
+  EXPECT_TRUE(listShown);
+  QStringList held;
+  for (const Session& s : sessions)
+    if (!held.contains(s.channel))
+      held << s.channel;
+  held.sort();
+  EXPECT_EQ(offered, held);
+  EXPECT_EQ(preselected, QStringLiteral("EDA"));
+  EXPECT_EQ(d.CALCULATE_DataInEdaSourceChannel, kChosen);
+
+  // The first session is skipped with a line naming it (subject, session, file and the chosen
+  // channel), and counted at the log's end, before "done.".
+  const QStringList logLines = log->split(QStringLiteral("<br>"));
+  const QStringList skips = logLines.filter(QStringLiteral("skipped: subject"));
+  ASSERT_EQ(skips.size(), 1) << logText;
+  EXPECT_TRUE(skips[0].contains(QStringLiteral("skipped: subject %1, session 1 (%2) has no EDA "
+                                               "analysis of source channel \"%3\"")
+                                    .arg(sessions[0].subject)
+                                    .arg(sessionName(sessions[0]), kChosen)))
+      << skips[0].toStdString();
+  const QStringList counts = logLines.filter(QStringLiteral("session(s) skipped"));
+  ASSERT_EQ(counts.size(), 1) << logText;
+  EXPECT_TRUE(counts[0].contains(
+      QStringLiteral("1 session(s) skipped: no EDA analysis of source channel \"%1\".")
+          .arg(kChosen)))
+      << counts[0].toStdString();
+  const qsizetype counted = logLines.indexOf(counts[0]);
+  EXPECT_GT(logLines.indexOf(QStringLiteral("<span>done.</span>"), counted), counted) << logText;
+  EXPECT_FALSE(log->contains(QStringLiteral("timing file not found"))) << logText;
+
+  // The others, one row per session, segment and value, as the stored rows give them.
+  QStringList lines = dataLines(out);
+  ASSERT_FALSE(lines.isEmpty()) << logText;
+  EXPECT_EQ(lines.takeFirst(), QStringLiteral("Subject\tSession\tSegmentNr\tCondition\t"
+                                              "ConditionRepeat\tSourceChannel\tParameter\t"
+                                              "SignalName\tData"));
+  const auto exported = static_cast<qsizetype>(sessions.size() - 1);
+  ASSERT_EQ(lines.size(), exported * 2 * 2) << lines.join('\n').toStdString();
+  int k = 0;
+  for (std::size_t i = 1; i < sessions.size(); ++i) {
+    const Session& s = sessions[i];
+    std::map<int, int> repeats;
+    for (int c = 0; c < 2; ++c)
+      for (const auto& [label, value] :
+           {std::pair{"EDA_SCL_EF", &StoredRow::scl}, std::pair{"EDA_TON", &StoredRow::tonic}}) {
+        const QStringList f = lines[k++].split(QLatin1Char('\t'));
+        SCOPED_TRACE(lines[k - 1].toStdString());
+        ASSERT_EQ(f.size(), 9);
+        EXPECT_EQ(f[0].toInt(), s.subject);
+        EXPECT_EQ(f[1].toInt(), 1);
+        EXPECT_EQ(f[2].toInt(), c + 1);
+        EXPECT_EQ(f[3].toInt(), c + 1);
+        EXPECT_EQ(f[4].toInt(), ++repeats[c + 1]);
+        EXPECT_EQ(f[5], kChosen);
+        EXPECT_EQ(f[6], QStringLiteral("avg"));
+        EXPECT_EQ(f[7], QLatin1String(label));
+        const double a = s.segments[c][0], b = s.segments[c][1];
+        const double expected = rowMean(rows[s.subject], value, a, b);
+        ASSERT_FALSE(std::isnan(expected));
+        // Six significant digits in the file.
+        EXPECT_NEAR(f[8].toDouble(), expected, 1e-5 * std::abs(expected));
+        if (s.truth.isEmpty() || value != &StoredRow::scl)
+          continue;
+        // A generated recording's level over the segment, at the rows' times: the resampled
+        // and filtered signal keeps it within 0.1 %.
+        double sum = 0;
+        int n = 0;
+        for (const StoredRow& r : rows[s.subject])
+          if (r.time >= a && r.time <= b) {
+            sum += modelLevel(s.truth, r.time);
+            ++n;
+          }
+        EXPECT_NEAR(f[8].toDouble(), sum / n, 0.002 * sum / n) << "against the truth";
+      }
+  }
+  EXPECT_TRUE(filesNamedIn(*log, folder).contains(out)) << logText;
+}
+
+} // namespace edaroad
+
+// The generated study: subject 1's channel is named "EDA", subjects 2 and 3 (recordings of
+// their own) name it "EDA - GSR100C"; each session has segments of its own.
+TEST_F(StatsRoad, DatabaseExportOfEdaValuesFromGeneratedRecordingsSkipsTheSessionNamedOtherwise) {
+  std::string why;
+  const auto generated = periRoad::recordings(&why);
+  if (!generated)
+    GTEST_SKIP() << why;
+  std::vector<edaroad::Session> sessions;
+  const struct {
+    const char* stem;
+    int subject;
+    std::array<std::array<double, 2>, 2> segments;
+  } made[] = {{"EDA00301", 1, {{{12.0, 28.0}, {40.0, 65.0}}}},
+              {"EDA00101", 2, {{{10.0, 30.0}, {45.0, 70.0}}}},
+              {"EDA00201", 3, {{{15.0, 35.0}, {50.0, 80.0}}}}};
+  for (const auto& m : made) {
+    edaroad::Session s;
+    s.source = *generated / (std::string(m.stem) + ".acq");
+    s.truth = periRoad::readTruth(*generated / (std::string(m.stem) + ".json"));
+    s.channel = s.truth["channel"].toString();
+    s.subject = m.subject;
+    s.segments = m.segments;
+    sessions.push_back(s);
+  }
+  ASSERT_EQ(sessions[0].channel, QStringLiteral("EDA"));
+  QString text;
+  edaroad::walkEdaRoad(*window, *study, boxes, sessions, &text);
+  if (HasFatalFailure())
+    return;
+  expectNamedFilesWithTheirRows(text);
+}
+
+// The real recordings: the shipped physio recording in two file versions as subjects 2 and 3,
+// subject 1 the generated recording whose channel is named "EDA" (every shipped file names its
+// EDA channel "EDA - GSR100C").
+TEST_F(StatsRoad, DatabaseExportOfEdaValuesFromRealRecordingsSkipsTheSessionNamedOtherwise) {
+  const auto data = vornaTest::testDataDir();
+  if (!data)
+    GTEST_SKIP() << "shared test data not found: set VORNA_TESTDATA or lay ../shared/testdata";
+  std::string why;
+  const auto generated = periRoad::recordings(&why);
+  if (!generated)
+    GTEST_SKIP() << why;
+  std::vector<edaroad::Session> sessions(3);
+  sessions[0].source = *generated / "EDA00301.acq";
+  sessions[0].channel = periRoad::readTruth(*generated / "EDA00301.json")["channel"].toString();
+  ASSERT_EQ(sessions[0].channel, QStringLiteral("EDA"));
+  sessions[1].source = *data / "acq" / "physio-4.1.0.acq";
+  sessions[2].source = *data / "acq" / "nojournal-3.8.1.acq";
+  const std::array<std::array<double, 2>, 2> segments[3] = {
+      {{{3.0, 22.0}, {28.0, 45.0}}}, {{{5.0, 25.0}, {30.0, 50.0}}}, {{{8.0, 20.0}, {36.0, 58.0}}}};
+  for (int i = 0; i < 3; ++i) {
+    sessions[i].subject = i + 1;
+    if (i > 0)
+      sessions[i].channel = edaroad::kChosen;
+    sessions[i].segments = segments[i];
+  }
+  QString text;
+  edaroad::walkEdaRoad(*window, *study, boxes, sessions, &text);
+  if (HasFatalFailure())
+    return;
   expectNamedFilesWithTheirRows(text);
 }
 
