@@ -12,6 +12,8 @@ namespace QVornaDataProcessing {
 namespace {
 
 const char* const kLineEnd = "&nbsp;&nbsp;</span><br>";
+// The number cells of the result table ("right" and, for significant p values, "signright").
+const char* const kNumberCellRule = "td.right, td.signright { white-space: nowrap; }";
 
 QString escaped(const QString& text) { return text.toHtmlEscaped(); }
 
@@ -188,7 +190,9 @@ QString anovaResultDocument(const AnovaHeaderHtml& header, const QList<AnovaResu
     writeDefaultStyleSheet(out);
   else
     out << styleSheet;
-  out << "</style></header><body>";
+  // Numbers keep their cell on one line whatever the sheet says: a narrow view broke "2.86956"
+  // into "2." and "86956". The table grows wider and scrolls instead.
+  out << "</style><style>" << kNumberCellRule << "</style></header><body>";
   if (!errorMessage.isEmpty()) {
     out << "<p class=\"left\">An error occured during the analysis. The error message is:</p>"
         << "<p class=\"signboldleft\">" << escaped(errorMessage) << "</p>"

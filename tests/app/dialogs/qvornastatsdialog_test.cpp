@@ -6,12 +6,17 @@
 #include "dialogs/dialoggeometry.h"
 #include "document/qvornastatsview.h"
 #include "mainwindow/qvornamain.h"
+#include "statistics/anovaresultdocument.h"
 
 #include "screenshotlook.h"
 #include "vornaapptest.h"
 #include "vornamainwindowtest.h"
 
 #include <QtCore/QProcess>
+#include <QtGui/QAbstractTextDocumentLayout>
+#include <QtGui/QTextBlock>
+#include <QtGui/QTextDocument>
+#include <QtGui/QTextLayout>
 #include <QtSvg/QSvgRenderer>
 #include <QtSvgWidgets/QGraphicsSvgItem>
 #include <QtTest/QSignalSpy>
@@ -307,6 +312,67 @@ TEST_F(StatsDialog, ScreenshotAfterARun) {
     }
   EXPECT_TRUE(grey);
   EXPECT_TRUE(red);
+}
+
+// The ANOVA document as the run writes it, shown at the dialog's own width: with the built-in
+// rules and with a style file of the study, every number of the result table stays on one line
+// (the table may grow wider than the view and scroll). The test process pins its fonts.
+TEST_F(StatsDialog, AnovaNumbersAreNeverBrokenAtTheDefaultWidth) {
+  using namespace QVornaDataProcessing;
+  FactorialDesign design;
+  design.ResultFile = statsScratchPath("nowrap/qvornastatslog.html");
+  design.DataFile = QStringLiteral("/study/RExport.txt");
+  design.StatisticsBackend = QStringLiteral("VORNA");
+  design.NNetWithinFactors = 2;
+  design.FirstCustomWithinStatus = design.SecondCustomWithinStatus = true;
+  design.FirstCustomWithinName = QStringLiteral("condition");
+  design.SecondCustomWithinName = QStringLiteral("hemisphere");
+  design.FirstCustomWithinNCells = design.SecondCustomWithinNCells = 2;
+  design.FirstCustomWithinCellLabels = {QStringLiteral("c1"), QStringLiteral("c2")};
+  design.SecondCustomWithinCellLabels = {QStringLiteral("left"), QStringLiteral("right")};
+  AnovaResultTable table;
+  table.names = {QByteArray("condition"), QByteArray("hemisphere"),
+                 QByteArray("condition-x-hemisphere")};
+  table.ss = {2.86956, 1234567.0, 0.0000123456};
+  table.ms = {2.86956, 617283.5, 0.0000061728};
+  table.df = {1.0, 2.0, 2.0};
+  table.errorSs = {10.2894, 9876543.21, 0.000987654};
+  table.errorMs = {0.643088, 411522.633, 0.0000411522};
+  table.errorDf = {16.0, 24.0, 24.0};
+  table.f = {4.462116, 1.499999, 0.15};
+  table.p = {0.0507, 0.243546, 0.861427};
+  const struct {
+    const char* what;
+    QString styleSheet;
+  } cases[] = {
+      {"built-in rules", QString()},
+      {"style file", QStringLiteral(".left { color: #000000; } .right { color: #000000; }")}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeStatsText(design.ResultFile,
+                   anovaResultDocument(writeANOVAHeaderHtml(design), {table}, QString(),
+                                       c.styleSheet, QDateTime(QDate(2026, 1, 2), QTime(3, 4))));
+    dialog->setDesign(design);
+    dialog->loadResults();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dialog->size(), QSize(480, 664));
+    QTextDocument* document = dialog->resultsEdit->document();
+    // Laid out at the width the dialog gives its view.
+    EXPECT_EQ(qRound(document->textWidth()), dialog->resultsEdit->viewport()->width());
+    document->documentLayout()->documentSize();
+    int numbers = 0;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+      const QString text = block.text().trimmed();
+      bool number = false;
+      text.toDouble(&number);
+      if (!number)
+        continue;
+      ++numbers;
+      ASSERT_NE(block.layout(), nullptr);
+      EXPECT_EQ(block.layout()->lineCount(), 1) << "\"" << text.toStdString() << "\" is broken";
+    }
+    EXPECT_EQ(numbers, 3 * 8); // eight number cells a row
+  }
 }
 
 // The main window's actions of the dialog's tool buttons reach it.
