@@ -59,6 +59,7 @@ void QVornaSpanManager::initialise(const Form& widgets) {
   last3d = 125;
   pointCount = 125;
   createMarkerControls();
+  installCellDelegate();
   layoutPending = true;
   updatesBlocked = true;
   if (form.countSpin) {

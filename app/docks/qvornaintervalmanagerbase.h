@@ -134,6 +134,12 @@ public:
   void clearItems();
   // The table's complete rows become the defined windows; the views follow, the items stay.
   void commitTable();
+  // A first or last point typed into the table (column 0 or 1 of row): a whole number inside
+  // the data (1 ... pointCount) that keeps the row's first point at or before its last becomes
+  // the cell's text, and the defined windows, the views and the items follow. Anything else is
+  // refused with a warning that says why (shown once the cell's editor has closed); the cell
+  // keeps its value. False when refused.
+  bool applyCellEdit(int row, int column, const QString& text);
   void setFirst3d(int point, bool deferRefresh);
   void setLast3d(int point, bool deferRefresh);
   // After either bound moved: the count limit, the spans and the views follow; a moved first
@@ -204,6 +210,7 @@ protected:
 
 private:
   void createMarkerControls();
+  void installCellDelegate();
   void updateScene();
   QBrush newColorCellBrush() const;
   QVornaSpanRectItem* newRectItem(int row, QTableWidget* table);

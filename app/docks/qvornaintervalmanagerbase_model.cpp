@@ -10,6 +10,7 @@
 #include "viewer3d/qvornaglviewer.h"
 #include "views/qvornaeegview.h"
 
+#include <QtCore/QMetaProperty>
 #include <QtCore/QTimer>
 #include <QtWidgets/QGraphicsScene>
 #include <QtWidgets/QGraphicsSimpleTextItem>
@@ -17,6 +18,7 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QSpinBox>
+#include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QTableWidget>
 
 #include <cmath>
@@ -52,7 +54,77 @@ private:
 int cellInt(const QTableWidgetItem* item) {
   return item ? item->text().toInt() : 0; // not a number: 0
 }
+
+// The table's cell editor hands a typed first or last point to the manager, which checks it and
+// applies it; the colour column keeps the plain behaviour.
+class SpanCellDelegate : public QStyledItemDelegate {
+public:
+  SpanCellDelegate(QVornaSpanManager* owner, QObject* parent)
+      : QStyledItemDelegate(parent), manager(owner) {}
+
+  void setModelData(QWidget* editor, QAbstractItemModel* model,
+                    const QModelIndex& index) const override {
+    if (index.column() > 1) {
+      QStyledItemDelegate::setModelData(editor, model, index);
+      return;
+    }
+    const QByteArray property = editor->metaObject()->userProperty().name();
+    manager->applyCellEdit(index.row(), index.column(), editor->property(property).toString());
+  }
+
+private:
+  QVornaSpanManager* manager;
+};
 } // namespace
+
+void QVornaSpanManager::installCellDelegate() {
+  if (form.table)
+    form.table->setItemDelegate(new SpanCellDelegate(this, form.table));
+}
+
+bool QVornaSpanManager::applyCellEdit(int row, int column, const QString& text) {
+  QTableWidget* table = form.table;
+  if (updatesBlocked || !table || row < 0 || row >= table->rowCount() || column < 0 || column > 1)
+    return false;
+  QTableWidgetItem* cell = table->item(row, column);
+  const QString before = cell ? cell->text() : QString();
+  if (text == before)
+    return true; // nothing typed: a row read from a file keeps even an unchecked value
+  bool whole = false;
+  const int point = text.trimmed().toInt(&whole);
+  bool otherWhole = false;
+  const QTableWidgetItem* other = table->item(row, 1 - column);
+  const int otherPoint = other ? other->text().trimmed().toInt(&otherWhole) : 0;
+  QString refusal;
+  if (!whole)
+    refusal = tr("\"%1\" is not a whole number.").arg(text);
+  else if (point < 1 || point > pointCount)
+    refusal = tr("%1 lies outside the data: its points are 1 ... %2.").arg(point).arg(pointCount);
+  else if (otherWhole && column == 0 && point > otherPoint)
+    refusal = tr("The start %1 lies after the end %2.").arg(point).arg(otherPoint);
+  else if (otherWhole && column == 1 && point < otherPoint)
+    refusal = tr("The end %1 lies before the start %2.").arg(point).arg(otherPoint);
+  if (!refusal.isEmpty()) {
+    const QString kept =
+        before.isEmpty() ? tr("The cell stays empty.") : tr("The cell keeps %1.").arg(before);
+    // Shown once the editor has closed: a box opened while the view commits would take the
+    // editor's focus, and the view would close and delete the editor under the commit.
+    QTimer::singleShot(0, this, [this, message = refusal + QLatin1Char('\n') + kept] {
+      QVornaUi::showMessage(this, QMessageBox::Warning, QStringLiteral("VORNA (Qt version):"),
+                            message);
+    });
+    return false;
+  }
+  const QString value = QString::number(point);
+  if (cell)
+    cell->setText(value);
+  else
+    table->setItem(row, column, new QTableWidgetItem(value));
+  // The defined windows are what the exports and the data sets' view matrices read.
+  commitTable();
+  rebuildItems();
+  return true;
+}
 
 QBrush QVornaSpanManager::newColorCellBrush() const {
   return QBrush(QColor::fromRgbF(0.85F, 0.85F, 0.85F), Qt::SolidPattern);

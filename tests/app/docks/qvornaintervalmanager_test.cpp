@@ -1,6 +1,7 @@
 // Interval and frequency-range docks in the main window: windows from the 3-D range and the count,
 // the table and the view matrices, spin-box conversions and the deferred repaint, rectangle
 // labels and drags, the current-interval choice, interval files and the update block.
+#include "dialogs/calculate/qvornacalculatedialog.h"
 #include "docks/qvornafrequencymanager.h"
 #include "docks/qvornaintervalmanager.h"
 #include "docks/qvornanavigator.h"
@@ -22,6 +23,7 @@
 #include <QtWidgets/QGraphicsSceneMouseEvent>
 #include <QtWidgets/QGraphicsSimpleTextItem>
 #include <QtWidgets/QGraphicsView>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTableWidget>
 
 namespace {
@@ -452,6 +454,76 @@ TEST_F(IntervalDock, IntervalFiles) {
   dock->OnClearIntervalFile();
   EXPECT_EQ(dock->intervalTable->rowCount(), 0);
   EXPECT_TRUE(dock->DefIntervals.empty());
+}
+
+// A point typed into the interval table, as the user types it into the cell's editor.
+void typeIntoCell(QTableWidget& table, int row, int column, const QString& text) {
+  QTableWidgetItem* item = table.item(row, column);
+  ASSERT_NE(item, nullptr);
+  table.setCurrentItem(item);
+  table.editItem(item);
+  auto* editor = qobject_cast<QLineEdit*>(table.indexWidget(table.model()->index(row, column)));
+  ASSERT_NE(editor, nullptr) << "no line editor in the cell";
+  editor->selectAll();
+  QTest::keyClick(editor, Qt::Key_Backspace);
+  QTest::keyClicks(editor, text);
+  QTest::keyClick(editor, Qt::Key_Return);
+  QTest::qWait(20); // the commit and a refusal's box come through the event loop
+}
+
+TEST_F(IntervalDock, AnEditedCellIsCheckedAndBecomesTheIntervalTheCalculationReads) {
+  load(2, 3, 500);
+  dock->NPoints = 500; // as the navigator gives it the data's points
+  dock->customLengthRadio->setChecked(true);
+  window->show();
+  dock->moreButton->setChecked(true); // the table shows
+  ASSERT_TRUE(dock->readFile(file("10 20 207 308")));
+  QTableWidget& table = *dock->intervalTable;
+  const auto defined = [this] {
+    QList<QPair<int, int>> out;
+    for (const vornaData::vornaInterval& i : dock->DefIntervals)
+      out << qMakePair(i.begin, i.end);
+    return out;
+  };
+
+  typeIntoCell(table, 1, 1, QStringLiteral("420"));
+  EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+  EXPECT_EQ(rows(table), (QList<QPair<int, int>>{{10, 20}, {207, 420}}));
+  EXPECT_EQ(defined(), (QList<QPair<int, int>>{{10, 20}, {207, 420}}));
+  ASSERT_EQ(dock->IntervalRectItems.size(), 2);
+  EXPECT_DOUBLE_EQ(dock->IntervalRectItems[1]->rect().width(), (420 - 207 + 1) * dock->PointScale);
+  EXPECT_EQ(dock->IntervalLabelItems[1]->text().toStdString(), "Pts 207-420");
+  typeIntoCell(table, 0, 0, QStringLiteral(" 15"));
+  EXPECT_EQ(defined(), (QList<QPair<int, int>>{{15, 20}, {207, 420}}));
+  // The calculate dialog takes its intervals from the dock (its "autoGetIntervalNames" button).
+  QVornaDialogs::QVornaCalculateDialog* calculate = window->calculateDialog;
+  calculate->OnAutoGetIntervals();
+  EXPECT_EQ(calculate->IntevalsLabelsEdit->text().toStdString(), "Pts15-20 Pts207-420");
+
+  // Ends the other entry paths would not take: a warning that says why, nothing changes.
+  const struct {
+    int row, column;
+    const char* text;
+    const char* why;
+  } refused[] = {
+      {1, 1, "150", "The end 150 lies before the start 207."},
+      {1, 0, "421", "The start 421 lies after the end 420."},
+      {1, 1, "501", "501 lies outside the data: its points are 1 ... 500."},
+      {0, 0, "0", "0 lies outside the data: its points are 1 ... 500."},
+      {0, 1, "2O", "\"2O\" is not a whole number."},
+      {0, 1, "", "\"\" is not a whole number."},
+  };
+  for (const auto& r : refused) {
+    SCOPED_TRACE(r.text);
+    warnings.clear();
+    const QString before = table.item(r.row, r.column)->text();
+    typeIntoCell(table, r.row, r.column, QString::fromLatin1(r.text));
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_EQ(warnings.first(), QLatin1String(r.why) + QStringLiteral("\nThe cell keeps ") +
+                                    before + QLatin1Char('.'));
+    EXPECT_EQ(table.item(r.row, r.column)->text(), before);
+    EXPECT_EQ(defined(), (QList<QPair<int, int>>{{15, 20}, {207, 420}}));
+  }
 }
 
 TEST_F(IntervalDock, WhileBlockedNothingChangesTheWindows) {
