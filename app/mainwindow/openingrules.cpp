@@ -167,6 +167,29 @@ QString suffixRefusal(const SuffixRule& rule, int format, int analysis, const QS
   return text;
 }
 
+int onlyDataFormatFor(int analysis) {
+  int found = -1;
+  for (int format = QVorna::EGI; format <= QVorna::GTEC; ++format) {
+    if (!opensWithFileDialog(format, analysis))
+      continue;
+    if (found >= 0)
+      return -1;
+    found = format;
+  }
+  return found;
+}
+
+QString unsupportedCombinationRefusal(int analysis) {
+  QString text = trMain("The selected dataformat and analysis settings are not (yet) supported!");
+  const int format = onlyDataFormatFor(analysis);
+  if (format >= 0)
+    text += QStringLiteral("\n\n") +
+            trMain("This analysis opens its files with the data format %1: choose %1 as the data "
+                   "format and open the file again.")
+                .arg(::dataFormatNames().at(format));
+  return text;
+}
+
 QString timingFilePath(const QString& dataFile, int format) {
   // Every format replaces the file name's suffix (EGI and BDF recordings carry three-letter
   // suffixes, so "the last four characters" is the same text there); a dot in a folder name is

@@ -43,6 +43,13 @@ bool suffixAccepted(const SuffixRule& rule, const QString& path);
 // another data format opens such a file with the same analysis type (the pipeline's epoch
 // session files ".SES" with the format EGI, for example), a line that names that format.
 QString suffixRefusal(const SuffixRule& rule, int format, int analysis, const QString& path);
+// The one data format with which the file dialog opens files for the analysis type; -1 when no
+// format or several do.
+int onlyDataFormatFor(int analysis);
+// The refusal of a combination the file dialog does not open (translated): the system's sentence
+// and, where one data format alone opens files for the analysis type (averages and wavelets with
+// DRIMS), a line that names it.
+QString unsupportedCombinationRefusal(int analysis);
 
 // The timing file path of a data file: the file name's suffix replaced by ".t" (s1.bdf gives
 // s1.t; a name without suffix gets ".t" appended).

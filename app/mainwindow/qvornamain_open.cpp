@@ -85,7 +85,7 @@ void QVornaMain::openDataFile(const QString& path, bool interactive, bool quiet,
         return;
       }
     } else {
-      critical(this, tr("The selected dataformat and analysis settings are not (yet) supported!"));
+      critical(this, unsupportedCombinationRefusal(analysis));
       updateControlsForState(0, true, false, false);
       return;
     }

@@ -189,6 +189,15 @@ TEST_F(Opening, RefusalsAddNothingAndGiveTheControlsBack) {
   const Case cases[] = {
       {QVorna::ACQ, QVorna::ERPERF, QString(), 0,
        QStringLiteral("The selected dataformat and analysis settings are not (yet) supported!")},
+      // Averages and wavelets open with one format only: the refusal names it.
+      {QVorna::BDF, QVorna::VIEWAVERAGE, QString(), 0,
+       QStringLiteral("The selected dataformat and analysis settings are not (yet) supported!\n\n"
+                      "This analysis opens its files with the data format DRIMS: choose DRIMS as "
+                      "the data format and open the file again.")},
+      {QVorna::EGI, QVorna::VIEWWAVELET, QString(), 0,
+       QStringLiteral("The selected dataformat and analysis settings are not (yet) supported!\n\n"
+                      "This analysis opens its files with the data format DRIMS: choose DRIMS as "
+                      "the data format and open the file again.")},
       {QVorna::BDF, QVorna::ECG, QString(), 1, QString()}, // dialog canceled
       {QVorna::BDF, QVorna::ECG, QStringLiteral("/nowhere/x.bdf"), 0,
        QStringLiteral("The requested file \n\n/nowhere/x.bdf\n\ndoes not exist:")},

@@ -130,6 +130,34 @@ TEST(OpeningRules, ARefusalNamesTheFormatThatOpensTheFile) {
   }
 }
 
+TEST(OpeningRules, AnAnalysisTypeOpenedByOneFormatOnlyHasItNamed) {
+  const QString refusal =
+      QStringLiteral("The selected dataformat and analysis settings are not (yet) supported!");
+  struct Case {
+    int analysis;
+    int format; // -1: none or several
+  };
+  const Case cases[] = {
+      {QVorna::VIEWAVERAGE, QVorna::DRIMS},
+      {QVorna::VIEWWAVELET, QVorna::DRIMS},
+      {QVorna::WAVELET, QVorna::DRIMS},
+      {QVorna::VIEWEPOCH, -1}, // EGI and DRIMS
+      {QVorna::ERPERF, -1},
+      {QVorna::ECG, -1},
+      {QVorna::EMG, -1}, // no format opens it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.analysis);
+    EXPECT_EQ(onlyDataFormatFor(c.analysis), c.format);
+    EXPECT_EQ(unsupportedCombinationRefusal(c.analysis).toStdString(),
+              (c.format < 0 ? refusal
+                            : refusal + QStringLiteral("\n\nThis analysis opens its files with the "
+                                                       "data format DRIMS: choose DRIMS as the "
+                                                       "data format and open the file again."))
+                  .toStdString());
+  }
+}
+
 TEST(OpeningRules, TimingPathReplacesTheFileNamesSuffix) {
   struct Case {
     const char* dataFile;
