@@ -1,5 +1,6 @@
 // The main window's construction sequence and its close handling.
 #include "mainwindow/qvornamain.h"
+#include "mainwindow/editorselectall.h"
 #include "mainwindow/workspacefiles.h"
 
 #include "dialogs/calculate/qvornacalculatedialog.h"
@@ -257,6 +258,8 @@ void QVornaMain::completeSetup() {
           refreshDock(target, floating);
       });
     });
+  // Ctrl+A selects all in the focused editor or table; elsewhere it stays the averages action.
+  new EditorSelectAll(this);
   loadDefaultHeadModel();
   // The study folder is known by now; the batch file choosers start there.
   if (QVornaBatchMan)

@@ -11,6 +11,7 @@
 #include "document/qvornadoc.h"
 #include "edffixture.h"
 #include "logcapture.h"
+#include "parameterdialogtest.h"
 #include "plot/qvornagraphicsaxessettings.h"
 #include "viewer3d/qvornaglviewer.h"
 #include "views/qvornaeegview.h"
@@ -29,6 +30,7 @@
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QThread>
+#include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDoubleSpinBox>
 #include <QtWidgets/QFileDialog>
