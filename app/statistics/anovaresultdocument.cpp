@@ -12,8 +12,8 @@ namespace QVornaDataProcessing {
 namespace {
 
 const char* const kLineEnd = "&nbsp;&nbsp;</span><br>";
-// The number cells of the result table ("right" and, for significant p values, "signright").
-const char* const kNumberCellRule = "td.right, td.signright { white-space: nowrap; }";
+// Every cell of the result table: its numbers, the effect names and the column heads.
+const char* const kTableCellRule = "td { white-space: nowrap; }";
 
 QString escaped(const QString& text) { return text.toHtmlEscaped(); }
 
@@ -190,9 +190,10 @@ QString anovaResultDocument(const AnovaHeaderHtml& header, const QList<AnovaResu
     writeDefaultStyleSheet(out);
   else
     out << styleSheet;
-  // Numbers keep their cell on one line whatever the sheet says: a narrow view broke "2.86956"
-  // into "2." and "86956". The table grows wider and scrolls instead.
-  out << "</style><style>" << kNumberCellRule << "</style></header><body>";
+  // The table's cells keep their text on one line whatever the sheet says: a narrow view broke
+  // "2.86956" into "2." and "86956" and names letter by letter. The table grows wider and
+  // scrolls instead.
+  out << "</style><style>" << kTableCellRule << "</style></header><body>";
   if (!errorMessage.isEmpty()) {
     out << "<p class=\"left\">An error occured during the analysis. The error message is:</p>"
         << "<p class=\"signboldleft\">" << escaped(errorMessage) << "</p>"

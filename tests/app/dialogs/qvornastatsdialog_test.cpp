@@ -15,6 +15,7 @@
 #include <QtCore/QProcess>
 #include <QtGui/QAbstractTextDocumentLayout>
 #include <QtGui/QTextBlock>
+#include <QtGui/QTextCursor>
 #include <QtGui/QTextDocument>
 #include <QtGui/QTextLayout>
 #include <QtSvg/QSvgRenderer>
@@ -316,8 +317,9 @@ TEST_F(StatsDialog, ScreenshotAfterARun) {
 
 // The ANOVA document as the run writes it, shown at the dialog's own width: with the built-in
 // rules and with a style file of the study, every number of the result table stays on one line
-// (the table may grow wider than the view and scroll). The test process pins its fonts.
-TEST_F(StatsDialog, AnovaNumbersAreNeverBrokenAtTheDefaultWidth) {
+// (the table may grow wider than the view and scroll), and so do the names and the column
+// heads. The test process pins its fonts.
+TEST_F(StatsDialog, AnovaTableTextIsNeverBrokenAtTheDefaultWidth) {
   using namespace QVornaDataProcessing;
   FactorialDesign design;
   design.ResultFile = statsScratchPath("nowrap/qvornastatslog.html");
@@ -360,17 +362,21 @@ TEST_F(StatsDialog, AnovaNumbersAreNeverBrokenAtTheDefaultWidth) {
     // Laid out at the width the dialog gives its view.
     EXPECT_EQ(qRound(document->textWidth()), dialog->resultsEdit->viewport()->width());
     document->documentLayout()->documentSize();
+    // Every cell of the table, the names and heads too (they broke letter by letter).
+    int cells = 0;
     int numbers = 0;
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+      if (!QTextCursor(block).currentTable())
+        continue;
+      ++cells;
       const QString text = block.text().trimmed();
       bool number = false;
       text.toDouble(&number);
-      if (!number)
-        continue;
-      ++numbers;
+      numbers += number ? 1 : 0;
       ASSERT_NE(block.layout(), nullptr);
       EXPECT_EQ(block.layout()->lineCount(), 1) << "\"" << text.toStdString() << "\" is broken";
     }
+    EXPECT_EQ(cells, 4 * 9);   // the head and three effects, nine columns
     EXPECT_EQ(numbers, 3 * 8); // eight number cells a row
   }
 }
