@@ -12,6 +12,7 @@
 #include <armadillo>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 class QMutex;
@@ -30,6 +31,18 @@ struct CalculationFilterSlot {
   QString name;
   QString text;
   bool enabled = false;
+};
+
+// The one output a job writes after its steps: the results text file, the processed data sets
+// over the input files, as renamed copies beside them or in another folder, the factorial-design
+// data files, or nothing.
+enum class CalculationOutput {
+  None,
+  TextFile,
+  OverwrittenFiles,
+  RenamedCopies,
+  DifferentFolder,
+  FactorialDesign
 };
 
 struct CalculationJob {
@@ -100,6 +113,11 @@ struct CalculationJob {
   // The dialog's list of opened data sets when the run started: entry texts and selection.
   QStringList openedDataSetNames;
   QList<bool> openedDataSetSelected;
+  // The output the dialog's data-out page showed when the run started; unset for a job the
+  // dialog did not build, which takes the study definition's choices.
+  std::optional<CalculationOutput> output;
+  // The user agreed to replace the input files with the processed data sets.
+  bool replaceInputFiles = false;
 };
 
 // Points the job's task, pause and stop members at the main window's channel; the calculation

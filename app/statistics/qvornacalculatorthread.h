@@ -20,6 +20,7 @@
 
 #include <armadillo>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -72,16 +73,15 @@ public:
   void readInputData();
   void runCalculationSteps();
   void exportValues();
-  // The one output of the value export.
-  enum class ValueExport {
-    None,
-    TextFile,
-    OverwrittenFiles,
-    RenamedCopies,
-    DifferentFolder,
-    FactorialDesign
-  };
+  // The one output of the value export: what the job's data-out choice asks for, where its type
+  // writes that output. Only a value export writes data sets over or beside its input files (and
+  // over them only with the user's consent); the statistics take the selected-values outputs.
+  using ValueExport = CalculationOutput;
   ValueExport chosenValueExport() const;
+  // The statistic the interval step computes for file data (one: the first set in the order
+  // average, median, sum, count, maximum, minimum, std, rmssd, first) by its short name ("avg",
+  // "med", "sum", "count", "max", "min", "std", "rmssd", "first"); empty when none is set.
+  static QString fileIntervalStatisticName(const std::array<bool, 9>& set);
   // The steps the dispatch runs for the current settings, in order.
   QList<CalculationStep> plannedCalculationSteps() const;
 

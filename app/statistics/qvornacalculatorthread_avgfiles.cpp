@@ -7,6 +7,8 @@
 #include "study/qvornadef.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QSet>
 
 #include <stdexcept>
 
@@ -28,6 +30,37 @@ void QVornaCalculatorThread::writeProcessedAverageFiles(ValueExport mode) {
   const QString folder = d.CALCULATE_DataOutSingleFileOperationSaveToDifferentFolderFolder;
   const QStringList& files = job->batchFiles;
   const QList<arma::Mat<double>>& matrices = *fileMatrices;
+  // The input files are replaced only when the user said so when the run started.
+  if (mode == ValueExport::OverwrittenFiles && !files.isEmpty() && !job->replaceInputFiles)
+    throw std::runtime_error(tr("The %1 opened files were not replaced: replacing them was not "
+                                "confirmed. Nothing was written.")
+                                 .arg(files.size())
+                                 .toStdString());
+  // A copy that would land on one of the job's input files is refused before anything is
+  // written: that would be a replacement nobody chose.
+  if (mode == ValueExport::DifferentFolder || mode == ValueExport::RenamedCopies) {
+    QSet<QString> inputs;
+    for (const QString& file : files)
+      inputs.insert(QFileInfo(file).absoluteFilePath());
+    for (const QString& file : files) {
+      QString target = file;
+      if (mode == ValueExport::RenamedCopies)
+        target.replace(find, replacement);
+      else
+        target = QDir::cleanPath(folder + QLatin1Char('/') + QFileInfo(file).fileName());
+      target = QFileInfo(target).absoluteFilePath();
+      // A renamed copy under its input's own name is refused with its own message below.
+      const bool ownName =
+          mode == ValueExport::RenamedCopies && target == QFileInfo(file).absoluteFilePath();
+      if (!ownName && inputs.contains(target))
+        throw std::runtime_error(
+            tr("The copy of %1 would replace the input file %2; nothing was "
+               "written. Choose another %3.")
+                .arg(file, target,
+                     mode == ValueExport::RenamedCopies ? tr("replacement") : tr("folder"))
+                .toStdString());
+    }
+  }
   for (qsizetype k = 0; k < files.size(); ++k) {
     if (k >= matrices.size())
       throw std::runtime_error(

@@ -19,29 +19,58 @@
 
 namespace QVornaDataProcessing {
 
+namespace {
+
+// The statistics whose values the calculator collects for a following statistics run.
+bool exportForStatistics(int calculationType) {
+  return calculationType == 1 || calculationType == 2 || calculationType == 7 ||
+         calculationType == 8;
+}
+
+bool exportWritesDataSets(QVornaCalculatorThread::ValueExport output) {
+  using E = QVornaCalculatorThread::ValueExport;
+  return output == E::OverwrittenFiles || output == E::RenamedCopies ||
+         output == E::DifferentFolder;
+}
+
+} // namespace
+
 QVornaCalculatorThread::ValueExport QVornaCalculatorThread::chosenValueExport() const {
   const QVornaData::QVornaDef& d = settings();
-  if (job->calculationType == 3 || d.FACTORIALDESIGN_AllSensorsAndTimePointsStatus)
+  const int type = job->calculationType;
+  if (type == 3)
     return ValueExport::None;
-  if (job->calculationType == 1) {
-    // The single-file settings stay as the user set them: an ANOVA only passes them by.
+  // The dialog's choice is what its pages show; the study definition's design flag is only what
+  // the study file held when it was read (the dialog keeps its design elsewhere), so it decides
+  // only for a job that carries no choice of its own.
+  if (!job->output && d.FACTORIALDESIGN_AllSensorsAndTimePointsStatus)
+    return ValueExport::None;
+  const bool statistics = exportForStatistics(type);
+  ValueExport chosen = ValueExport::None;
+  if (job->output) {
+    chosen = *job->output;
+  } else if (statistics) {
+    // The single-file settings stay as the user set them: a statistics job only passes them by.
     if (d.CALCULATE_DataOutSelectedValuesSaveToText)
-      return ValueExport::TextFile;
-    if (d.CALCULATE_DataOutSelectedValuesSaveToFactorialDesign)
-      return ValueExport::FactorialDesign;
-    return ValueExport::None;
+      chosen = ValueExport::TextFile;
+    else if (d.CALCULATE_DataOutSelectedValuesSaveToFactorialDesign)
+      chosen = ValueExport::FactorialDesign;
+  } else if (d.CALCULATE_DataOutSelectedValuesSaveToText) {
+    chosen = ValueExport::TextFile;
+  } else if (d.CALCULATE_DataOutSingleFileOperationsOverwriteFiles) {
+    chosen = ValueExport::OverwrittenFiles;
+  } else if (d.CALCULATE_DataOutSingleFileOperationRenamedCopies) {
+    chosen = ValueExport::RenamedCopies;
+  } else if (d.CALCULATE_DataOutSingleFileOperationSaveToDifferentFolder) {
+    chosen = ValueExport::DifferentFolder;
+  } else if (d.CALCULATE_DataOutSelectedValuesSaveToFactorialDesign) {
+    chosen = ValueExport::FactorialDesign;
   }
-  if (d.CALCULATE_DataOutSelectedValuesSaveToText)
-    return ValueExport::TextFile;
-  if (d.CALCULATE_DataOutSingleFileOperationsOverwriteFiles)
-    return ValueExport::OverwrittenFiles;
-  if (d.CALCULATE_DataOutSingleFileOperationRenamedCopies)
-    return ValueExport::RenamedCopies;
-  if (d.CALCULATE_DataOutSingleFileOperationSaveToDifferentFolder)
-    return ValueExport::DifferentFolder;
-  if (d.CALCULATE_DataOutSelectedValuesSaveToFactorialDesign)
-    return ValueExport::FactorialDesign;
-  return ValueExport::None;
+  // Averages and differences write their own new data sets, the statistics their values: only a
+  // value export of whole data sets saves them again.
+  if (type != 0 && exportWritesDataSets(chosen))
+    return ValueExport::None;
+  return chosen;
 }
 
 void QVornaCalculatorThread::exportValues() {

@@ -60,6 +60,16 @@ using GroupStatistic = arma::Mat<double> (*)(arma::Mat<double>, std::vector<std:
 
 } // namespace
 
+QString QVornaCalculatorThread::fileIntervalStatisticName(const std::array<bool, 9>& set) {
+  // The order of the statistic table of calcFileIntervalStatistics.
+  static const char* const names[] = {"avg", "med", "sum",   "count", "max",
+                                      "min", "std", "rmssd", "first"};
+  for (std::size_t i = 0; i < set.size(); ++i)
+    if (set[i])
+      return QLatin1String(names[i]);
+  return {};
+}
+
 void QVornaCalculatorThread::checkIntervalsAndGroupsFit() const {
   const QVornaData::QVornaDef& d = settings();
   const bool cellMode =
@@ -198,7 +208,8 @@ void QVornaCalculatorThread::calcFileIntervalStatistics() {
   for (const vornaData::vornaInterval& interval : intervals)
     intervalNames << QStringLiteral("Pts") + QString::number(interval.begin) + QLatin1Char('-') +
                          QString::number(interval.end);
-  // The first set statistic wins; the median follows the average.
+  // The first set statistic wins; the median follows the average (fileIntervalStatisticName
+  // names them in this order).
   const std::pair<bool, std::pair<const char*, MatrixStatistic>> statistics[] = {
       {d.CALCULATE_IntervalsValueAverage,
        {QT_TR_NOOP("calculating interval average ..."), &vornaMath::CalcIntervalMean}},

@@ -117,20 +117,32 @@ void QVornaCalculatorThread::writeLogHeader(const QDateTime& start) {
       else if (d.CALCULATE_DataInERPERFFilesInFolder)
         source += tr(" (files from folder ") + QLatin1Char('"') +
                   d.CALCULATE_DataInERPERFSourceFolder + QStringLiteral("\")");
-      if (d.CALCULATE_DataOutSelectedValuesSaveToText)
+      // The output the export will write, as the job chose it.
+      switch (chosenValueExport()) {
+      case ValueExport::TextFile:
         destination +=
             tr("textfile(") + d.CALCULATE_DataOutSelectedValuesTextFile + QStringLiteral(")");
-      else if (d.CALCULATE_DataOutSingleFileOperationRenamedCopies)
+        break;
+      case ValueExport::OverwrittenFiles:
+        destination += tr("overwrite files");
+        break;
+      case ValueExport::RenamedCopies:
         destination += tr("renamed copies(find: ") +
                        d.CALCULATE_DataOutSingleFileOperationSaveRenamedFind + tr(", replace:") +
                        d.CALCULATE_DataOutSingleFileOperationSaveRenamedReplaceWith +
                        QStringLiteral(")");
-      else if (d.CALCULATE_DataOutSingleFileOperationSaveToDifferentFolder)
+        break;
+      case ValueExport::DifferentFolder:
         destination += tr("different folder(") +
                        d.CALCULATE_DataOutSingleFileOperationSaveToDifferentFolderFolder +
                        QStringLiteral(")");
-      else if (d.CALCULATE_DataOutSelectedValuesSaveToFactorialDesign)
+        break;
+      case ValueExport::FactorialDesign:
         destination += tr("statistics export");
+        break;
+      case ValueExport::None:
+        break;
+      }
     }
     const std::pair<bool, const char*> steps[] = {
         {d.CALCULATE_CalcCalibration, QT_TR_NOOP(" calib")},
@@ -165,19 +177,32 @@ void QVornaCalculatorThread::writeLogHeader(const QDateTime& start) {
                          ? tr("tag=default, ")
                          : tr("tag=") + tag + QStringLiteral(", ");
       }
-      const std::pair<bool, const char*> statistics[] = {
-          {d.CALCULATE_IntervalsValueAverage, QT_TR_NOOP("avg, ")},
-          {d.CALCULATE_IntervalsValueMedian, QT_TR_NOOP("med, ")},
-          {d.CALCULATE_IntervalsValueSum, QT_TR_NOOP("sum, ")},
-          {d.CALCULATE_IntervalsValueCount, QT_TR_NOOP("count, ")},
-          {d.CALCULATE_IntervalsValueMaximum, QT_TR_NOOP("max, ")},
-          {d.CALCULATE_IntervalsValueMinimum, QT_TR_NOOP("min, ")},
-          {d.CALCULATE_IntervalsValueFirst, QT_TR_NOOP("first, ")},
-          {d.CALCULATE_IntervalsValueStd, QT_TR_NOOP("std, ")},
-          {d.CALCULATE_IntervalsValueRmssd, QT_TR_NOOP("rmssd, ")}};
-      for (const auto& [set, label] : statistics)
-        if (set)
-          intervals += tr(label);
+      if (d.CALCULATE_DataInDatabaseDataInDataBase) {
+        // Database values: every statistic set is computed.
+        const std::pair<bool, const char*> statistics[] = {
+            {d.CALCULATE_IntervalsValueAverage, QT_TR_NOOP("avg, ")},
+            {d.CALCULATE_IntervalsValueMedian, QT_TR_NOOP("med, ")},
+            {d.CALCULATE_IntervalsValueSum, QT_TR_NOOP("sum, ")},
+            {d.CALCULATE_IntervalsValueCount, QT_TR_NOOP("count, ")},
+            {d.CALCULATE_IntervalsValueMaximum, QT_TR_NOOP("max, ")},
+            {d.CALCULATE_IntervalsValueMinimum, QT_TR_NOOP("min, ")},
+            {d.CALCULATE_IntervalsValueFirst, QT_TR_NOOP("first, ")},
+            {d.CALCULATE_IntervalsValueStd, QT_TR_NOOP("std, ")},
+            {d.CALCULATE_IntervalsValueRmssd, QT_TR_NOOP("rmssd, ")}};
+        for (const auto& [set, label] : statistics)
+          if (set)
+            intervals += tr(label);
+      } else {
+        // File data: the one statistic the interval step computes.
+        const QString name = fileIntervalStatisticName(
+            {d.CALCULATE_IntervalsValueAverage, d.CALCULATE_IntervalsValueMedian,
+             d.CALCULATE_IntervalsValueSum, d.CALCULATE_IntervalsValueCount,
+             d.CALCULATE_IntervalsValueMaximum, d.CALCULATE_IntervalsValueMinimum,
+             d.CALCULATE_IntervalsValueStd, d.CALCULATE_IntervalsValueRmssd,
+             d.CALCULATE_IntervalsValueFirst});
+        if (!name.isEmpty())
+          intervals += name + QStringLiteral(", ");
+      }
       parameters += intervals;
       // Cut before the last comma of the line, then close the list.
       const qsizetype comma = parameters.lastIndexOf(QLatin1Char(','));

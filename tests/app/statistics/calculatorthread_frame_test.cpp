@@ -142,9 +142,18 @@ TEST(CalculatorFrame, ValueExportSummaries) {
          d.CALCULATE_IntervalsSourceMarkerTag = QStringLiteral(" go ");
          d.CALCULATE_IntervalsValueMedian = true;
        },
-       4,
-       QStringLiteral(
-           "parameters:  calib filtpassband groups database-intervals(tag=go, avg, med)")},
+       // File data: the one statistic computed.
+       4, QStringLiteral("parameters:  calib filtpassband groups database-intervals(tag=go, avg)")},
+      {"database values name every statistic",
+       [&](QVornaData::QVornaDef& d) {
+         database(d);
+         d.CALCULATE_CalcIntervals = true;
+         d.CALCULATE_IntervalsSourceTimingFiles = true;
+         d.CALCULATE_IntervalsSourceMarkerTag = QStringLiteral("go");
+         d.CALCULATE_IntervalsValueMedian = true;
+         d.CALCULATE_IntervalsValueCount = true;
+       },
+       4, QStringLiteral("parameters:  timing-file-intervals(tag=go, avg, med, count)")},
       {"all sample points", [](QVornaData::QVornaDef&) {}, 4,
        QStringLiteral("parameters:  allsamplepoints")},
       {"opened data sets",
@@ -164,6 +173,12 @@ TEST(CalculatorFrame, ValueExportSummaries) {
          d.CALCULATE_DataOutSingleFileOperationSaveRenamedReplaceWith = QStringLiteral("b");
        },
        5, QStringLiteral("destination: renamed copies(find: a, replace:b)")},
+      // The output the export writes, also when it replaces the input files.
+      {"overwritten files",
+       [](QVornaData::QVornaDef& d) {
+         d.CALCULATE_DataOutSingleFileOperationsOverwriteFiles = true;
+       },
+       5, QStringLiteral("destination: overwrite files")},
       {"evoked signals stay bare", [](QVornaData::QVornaDef&) {}, 3, QStringLiteral("signals: ")},
   };
   for (const Case& c : cases) {

@@ -15,6 +15,7 @@
 #include <QtCore/QtEndian>
 
 #include <cstring>
+#include <functional>
 
 // Named: the unity build joins this file with the other tests of the folder.
 namespace calculatorstepsfilestest {
@@ -271,6 +272,8 @@ TEST(CalculatorAverageFiles, OverwriteRenameAndMoveSaveTheProcessedData) {
     d.CALCULATE_DataOutSingleFileOperationSaveToDifferentFolder = mode == Move;
     // The doubled separator is cleaned away.
     d.CALCULATE_DataOutSingleFileOperationSaveToDifferentFolderFolder = other + QLatin1Char('/');
+    // The user agreed to the replacement when the run started.
+    r.job.replaceInputFiles = mode == Overwrite;
     r.run();
     ASSERT_TRUE(r.errors.isEmpty()) << r.errors.join(QLatin1Char('\n')).toStdString();
     for (int k = 0; k < 3; ++k) {
@@ -297,6 +300,51 @@ TEST(CalculatorAverageFiles, ARenamedCopyWithoutTheFindTextLeavesTheInput) {
   EXPECT_TRUE(r.errors[0].contains(QLatin1String("_cln")));
   for (int k = 0; k < 2; ++k)
     EXPECT_TRUE(arma::approx_equal(readAverage(r.job.batchFiles[k]), r.inputs[k], "absdiff", 0.0));
+}
+
+// No input file is replaced unless the user agreed to it, and no copy lands on one: the job ends
+// with its reason before any file is written.
+TEST(CalculatorAverageFiles, AReplacementNobodyAgreedToWritesNothing) {
+  struct Case {
+    const char* what;
+    std::function<void(BatchFiles&)> set;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"overwrite without consent",
+       [](BatchFiles& r) {
+         r.settings().CALCULATE_DataOutSingleFileOperationsOverwriteFiles = true;
+       },
+       "The 3 opened files were not replaced"},
+      {"the inputs' own folder",
+       [](BatchFiles& r) {
+         r.settings().CALCULATE_DataOutSingleFileOperationSaveToDifferentFolder = true;
+         r.settings().CALCULATE_DataOutSingleFileOperationSaveToDifferentFolderFolder = r.folder;
+       },
+       "would replace the input file"},
+      {"a renamed copy onto another input",
+       [](BatchFiles& r) {
+         r.settings().CALCULATE_DataOutSingleFileOperationRenamedCopies = true;
+         r.settings().CALCULATE_DataOutSingleFileOperationSaveRenamedFind =
+             QStringLiteral("s3_raw");
+         r.settings().CALCULATE_DataOutSingleFileOperationSaveRenamedReplaceWith =
+             QStringLiteral("s1_raw");
+       },
+       "would replace the input file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BatchFiles r(3);
+    c.set(r);
+    r.run();
+    ASSERT_EQ(r.errors.size(), 1);
+    EXPECT_TRUE(r.errors[0].contains(QLatin1String(c.reason))) << r.errors[0].toStdString();
+    for (const QString& line : r.logLines)
+      EXPECT_FALSE(line.startsWith(QLatin1String("saving file"))) << line.toStdString();
+    for (int k = 0; k < 3; ++k)
+      EXPECT_TRUE(arma::approx_equal(readAverage(r.job.batchFiles[k]), r.inputs[k], "absdiff", 0.0))
+          << k;
+  }
 }
 
 // --- factorial-design files -------------------------------------------------------------------

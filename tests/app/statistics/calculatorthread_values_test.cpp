@@ -17,6 +17,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <optional>
 #include <stdexcept>
 
 // Named: the unity build joins this file with the other tests of the folder.
@@ -430,6 +431,49 @@ TEST(CalculatorExport, TheChooserTakesOneOutput) {
   EXPECT_TRUE(r.settings().CALCULATE_DataOutSingleFileOperationsOverwriteFiles);
   EXPECT_TRUE(r.settings().CALCULATE_DataOutSingleFileOperationRenamedCopies);
   EXPECT_TRUE(r.settings().CALCULATE_DataOutSingleFileOperationSaveToDifferentFolder);
+}
+
+// A job of the dialog carries the output its data-out page showed: that output, where the job's
+// type writes it. Only a value export saves the data sets again; the study's stale design flag
+// and data-out settings do not decide.
+TEST(CalculatorExport, TheDialogsChoiceDecidesWhereTheTypeWritesIt) {
+  using E = QVornaCalculatorThread::ValueExport;
+  struct Case {
+    int type;
+    std::optional<E> shown;
+    E expected;
+  };
+  const Case cases[] = {
+      {0, E::OverwrittenFiles, E::OverwrittenFiles},
+      {0, E::TextFile, E::TextFile},
+      {0, E::None, E::None},
+      {4, E::OverwrittenFiles, E::None},
+      {5, E::RenamedCopies, E::None},
+      {9, E::DifferentFolder, E::None},
+      {2, E::FactorialDesign, E::FactorialDesign},
+      {2, E::OverwrittenFiles, E::None},
+      {7, E::OverwrittenFiles, E::None},
+      {8, E::TextFile, E::TextFile},
+      {3, E::TextFile, E::None},
+      // Without the dialog's choice the statistics take the selected values only.
+      {2, std::nullopt, E::FactorialDesign},
+      {8, std::nullopt, E::FactorialDesign},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << "type " << c.type << " shown " << (c.shown ? static_cast<int>(*c.shown) : -1));
+    CalculatorRun r;
+    QVornaData::QVornaDef& d = r.settings();
+    d.CALCULATE_DataOutSelectedValuesSaveToText = false;
+    d.CALCULATE_DataOutSingleFileOperationsOverwriteFiles = true;
+    d.CALCULATE_DataOutSelectedValuesSaveToFactorialDesign = true;
+    // Never written by the dialog: what the study file held.
+    d.FACTORIALDESIGN_AllSensorsAndTimePointsStatus = c.shown.has_value();
+    r.job.calculationType = c.type;
+    r.job.output = c.shown;
+    r.thread.setCalculation(r.job);
+    EXPECT_EQ(r.thread.chosenValueExport(), c.expected);
+  }
 }
 
 TEST(CalculatorExport, FileValuesTableRowByRow) {
