@@ -664,10 +664,10 @@ void QVornaNavigator::graphLabelReleased(int pixelOffset, QString labelKey) {
 // --- Baseline ----------------------------------------------------------------------------------
 
 void QVornaNavigator::applyBaseline(int checkState) {
-  // The calculate dialog's parameter line names the baseline.
-  // An unbuilt dialog reads the baseline when it is built.
+  // The calculate dialog's baseline page (and its parameter line) follows the box; an unbuilt
+  // dialog reads the baseline when it is shown.
   if (QVornaDialogs::QVornaCalculateDialog* calculate = links.calculateDialog.ifBuilt())
-    calculate->updateSummaryLabels();
+    calculate->showNavigatorBaseline();
   QVornaMainWindow::QVornaDoc* doc = links.doc;
   const bool oneOverF = waveletData() && wavelet1ByFScalingCheck->isChecked();
   if (doc) {

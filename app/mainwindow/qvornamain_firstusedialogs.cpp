@@ -112,8 +112,9 @@ void QVornaMain::buildStudyAndCalculateOnFirstUse() {
     dialog->calculatorThread.document = doc;
     handOutToExportList(*dialog);
     pairButtonActionsOf(dialog);
-    // The baseline and data switches changed while it was not built.
-    dialog->updateSummaryLabels();
+    // The baseline and data switches changed while it was not built: its baseline page takes
+    // the navigator's, and the summaries follow.
+    dialog->showNavigatorBaseline();
   });
 
   configureStudyDialog.setBuilder([this] {

@@ -11,6 +11,7 @@
 #include <QtGui/QAction>
 #include <QtSql/QSqlDatabase>
 #include <QtWidgets/QButtonGroup>
+#include <QtWidgets/QGroupBox>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QTabWidget>
 
@@ -82,6 +83,8 @@ QVornaCalculateDialog::QVornaCalculateDialog(QVornaMainWindow::QVornaMain* mainW
           &QVornaCalculateDialog::OnFilesInDataBaseRadio);
   connect(filesInBatchRadio, &QAbstractButton::toggled, this,
           &QVornaCalculateDialog::OnFilesInBatchRadio);
+  // The parameter line names the baseline the job will take.
+  connect(baselineGroup, &QGroupBox::toggled, this, &QVornaCalculateDialog::OnBaselineGroup);
 
   valueExportTabVisible = true;
   factorialDesignTabVisible = true;

@@ -109,6 +109,9 @@ public:
   bool permutationTestTabVisible = true;
   bool clusterLevelTabVisible = true;
   bool shownModal = false;
+  // Set once an entry has shown the dialog: its controls then hold what the user saw, and a run
+  // writes the output its data-out page shows (before that, the study definition's choice).
+  bool controlsShown = false;
   bool fillingControls = false;
   // While set, a failed switch to evoked data goes back to database data without a message.
   bool suppressSourceMessage = true;
@@ -178,6 +181,17 @@ public:
   void updateSummaryLabels();
   // Shows the data-out page of the chosen output, then the summaries.
   void updateDataOutPage();
+  // The output the data-out page in front of the user chooses for a run of the current type.
+  CalculationOutput shownOutput() const;
+  // The entry's preset after a fill: every step the type does not offer (its row cannot be
+  // selected) is switched off, and a data-out choice that is checked but greyed gives way to
+  // one the user can see and change.
+  void resetStepsNotOffered();
+  // Whether the current type offers step `row` of the step list (selectable).
+  bool stepOffered(int row) const;
+  // The baseline page from the navigator's baseline box and window, where the type offers the
+  // baseline step (the user may then untick it for the job).
+  void showNavigatorBaseline();
 
   // The design controls into factorialDesign; with validate, checks it and reports the first
   // failure in a box. False only after a failed check.
@@ -303,6 +317,7 @@ public Q_SLOTS:
   void OnSensorGroupsGroupGlobalPower(bool checked);
   void OnSensorGroupsGroupRMS(bool checked);
   void OnIntervalsGroup(bool checked);
+  void OnBaselineGroup(bool checked);
   void OnIntervalsAvg(bool checked);
   void OnIntervalsSum(bool checked);
   void OnIntervalsCount(bool checked);
@@ -413,9 +428,6 @@ protected:
 
 private:
   void connectEditors();
-  // The baseline page from the navigator's baseline box and window (the job reads the
-  // navigator, not the page).
-  void showNavigatorBaseline();
 };
 
 } // namespace QVornaDialogs

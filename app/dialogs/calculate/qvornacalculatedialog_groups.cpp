@@ -86,12 +86,12 @@ void QVornaCalculateDialog::OnSensorGroupsGroup(bool checked) {
     // Only the user's tick selects sensors in the design, not the fill (see OnIntervalsGroup).
     if (!fillingControls)
       SelectedSensorsAndTimePointsRadio->setChecked(true);
-    updateDataOutPage();
   } else if (!fillingControls && !intervalGroup->isChecked() &&
              SelectedSensorsAndTimePointsRadio->isChecked()) {
     AllSensorsAndTimePointRadio->setChecked(true);
   }
-  updateSummaryLabels();
+  // The page shown follows the destination line, also when the groups are switched off.
+  updateDataOutPage();
 }
 
 void QVornaCalculateDialog::OnIntervalsFromTimingFiles(bool checked) {

@@ -280,6 +280,24 @@ void QVornaCalculateDialog::OnRunCalculation() {
     if (job.calculationType == 1 && DATAOUT_SelectedValueExportSaveToTextRadio->isChecked())
       factorialDesign.DataFile = DATAOUT_SelectedValueExportTextFileEdit->text();
   }
+  // The job writes what the data-out page in front of the user chose; the input files are
+  // replaced only when the user agrees to it now.
+  if (controlsShown)
+    job.output = shownOutput();
+  if (job.output == CalculationOutput::OverwrittenFiles && !job.batchFiles.isEmpty()) {
+    const auto files = static_cast<int>(job.batchFiles.size());
+    const QMessageBox::StandardButton answer =
+        QVornaUi::showMessage(this, QMessageBox::Question, QVornaUi::kBoxTitle,
+                              tr("Replace the %1 opened files?").arg(files), QString(),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer != QMessageBox::Yes) {
+      if (QVornaDockWidgets::QVornaLogger* logger = links.logger)
+        logger->appendText(
+            tr("The %1 opened files were not replaced: nothing was written.").arg(files), false);
+      return;
+    }
+    job.replaceInputFiles = true;
+  }
   if (QVornaDockWidgets::QVornaLogger* logger = links.logger) {
     logger->logEdit->clear();
     logger->logProgressBar->setValue(0);

@@ -432,7 +432,8 @@ void QVornaCalculateDialog::storeControls() {
   };
   storeStep(CalcStoreStep::BeforeQuestion);
   if (const QVornaDockWidgets::QVornaNavigator* nav = links.navigator) {
-    def.CALCULATE_CalcBaseline = nav->calcBaselineCheck && nav->calcBaselineCheck->isChecked();
+    // The page shows the navigator's baseline; unticked there, the job has none.
+    def.CALCULATE_CalcBaseline = baselineGroup->isChecked();
     def.CALCULATE_BaselineStartPoint = nav->MinBaseline;
     def.CALCULATE_BaselineEndPoint = nav->MaxBaseline;
     def.CALCULATE_CalcOneByFScaling =
@@ -515,6 +516,8 @@ int QVornaCalculateDialog::exec() {
   fillControls();
   applyAnovaPreset(*this);
   showNavigatorBaseline();
+  resetStepsNotOffered();
+  controlsShown = true;
   restoreCalcActiveTab(calculateTabWidget);
   const int result = QDialog::exec();
   storeControls();
@@ -524,10 +527,13 @@ int QVornaCalculateDialog::exec() {
 
 void QVornaCalculateDialog::showNavigatorBaseline() {
   if (const QVornaDockWidgets::QVornaNavigator* nav = links.navigator) {
-    baselineGroup->setChecked(nav->calcBaselineCheck && nav->calcBaselineCheck->isChecked());
+    // A type that does not offer the step never runs it, whatever the navigator shows.
+    baselineGroup->setChecked(nav->calcBaselineCheck && nav->calcBaselineCheck->isChecked() &&
+                              stepOffered(1));
     baselineStartSpin->setValue(nav->MinBaseline);
     baselineEndSpin->setValue(nav->MaxBaseline);
   }
+  updateSummaryLabels();
 }
 
 void QVornaCalculateDialog::showModeless() {
@@ -535,8 +541,10 @@ void QVornaCalculateDialog::showModeless() {
   restoreDialogGeometry(*this, kCalcGeometryKey);
   fillControls();
   applyAnovaPreset(*this);
-  // The job takes its baseline from the navigator: the page shows what will run.
+  // The page starts from the navigator's baseline; the job takes what the page shows.
   showNavigatorBaseline();
+  resetStepsNotOffered();
+  controlsShown = true;
   restoreCalcActiveTab(calculateTabWidget);
   setModal(false);
   show();

@@ -98,8 +98,8 @@ void QVornaCalculateDialog::updateSummaryLabels() {
       links.mainWindow && links.mainWindow->currentAnalysisType() == QVorna::VIEWWAVELET;
 
   if (!databaseDataGroup->isChecked()) {
-    if (links.navigator && links.navigator->calcBaselineCheck &&
-        links.navigator->calcBaselineCheck->isChecked())
+    // The page's switch, which starts from the navigator's: unticked, the job has no baseline.
+    if (baselineGroup->isChecked())
       parameters += tr(" baseline");
     signalText += wavelet ? tr(" wavelet of scalp potential / magnetic field")
                           : tr(" scalp potential / magnetic field");
@@ -237,10 +237,23 @@ void QVornaCalculateDialog::updateSummaryLabels() {
       list += tag.isEmpty() ? QStringLiteral("tag=default, ")
                             : QStringLiteral("tag=") + tag.trimmed() + QStringLiteral(", ");
     }
-    list +=
-        summaryValueNames(intervalValueAverageRadio, intervalValueSumRadio, intervalValueCountRadio,
-                          intervalValueMaximumRadio, intervalValueMinimumRadio,
-                          intervalValueFirstRadio, intervalValueStdRadio, intervalValueRmssdRadio);
+    if (databaseDataGroup->isChecked()) {
+      // Database values: a row for every statistic ticked.
+      list += summaryValueNames(intervalValueAverageRadio, intervalValueSumRadio,
+                                intervalValueCountRadio, intervalValueMaximumRadio,
+                                intervalValueMinimumRadio, intervalValueFirstRadio,
+                                intervalValueStdRadio, intervalValueRmssdRadio);
+    } else {
+      // File data: the one statistic the calculator computes, which the file's values are.
+      const QString name = QVornaDataProcessing::QVornaCalculatorThread::fileIntervalStatisticName(
+          {intervalValueAverageRadio->isChecked(), intervalValueMedianRadio->isChecked(),
+           intervalValueSumRadio->isChecked(), intervalValueCountRadio->isChecked(),
+           intervalValueMaximumRadio->isChecked(), intervalValueMinimumRadio->isChecked(),
+           intervalValueStdRadio->isChecked(), intervalValueRmssdRadio->isChecked(),
+           intervalValueFirstRadio->isChecked()});
+      if (!name.isEmpty())
+        list += name + QStringLiteral(", ");
+    }
     parameters += summaryClosedList(list) + QLatin1Char(')');
   }
   if (wavelet) {
@@ -260,6 +273,38 @@ void QVornaCalculateDialog::updateSummaryLabels() {
   signalsLabel->setText(signalText);
   sourceLabel->setText(source);
   destinationLabel->setText(destination);
+}
+
+CalculationOutput QVornaCalculateDialog::shownOutput() const {
+  using O = CalculationOutput;
+  const int type = calculationType;
+  if (type == 3)
+    return O::None;
+  const auto selectedValues = [this] {
+    if (DATAOUT_SelectedValueExportSaveToTextRadio->isChecked())
+      return O::TextFile;
+    if (DATAOUT_SelectedValueExportSaveToFactorialDesignRadio->isChecked())
+      return O::FactorialDesign;
+    return O::None;
+  };
+  // The statistics take the selected values whatever page the data-in choice left shown.
+  if (type == 1 || type == 2 || type == 7 || type == 8)
+    return selectedValues();
+  switch (dataoutStackedWidget->currentIndex()) {
+  case kSelectedValuesPage:
+    return selectedValues();
+  case kSingleDataSetsPage:
+    if (DATAOUT_SingleDatasetsOperationsOverwriteFilesRadio->isChecked())
+      return O::OverwrittenFiles;
+    if (DATAOUT_SingleDatasetsOperationsSaveRenamedCopiesRadio->isChecked())
+      return O::RenamedCopies;
+    if (DATAOUT_SingleDatasetsOperationsSaveToDifferentFolderFormatRadio->isChecked())
+      return O::DifferentFolder;
+    return O::None;
+  default:
+    // Averages and differences: their steps write the new data sets.
+    return O::None;
+  }
 }
 
 void QVornaCalculateDialog::updateDataOutPage() {
@@ -320,17 +365,18 @@ void QVornaCalculateDialog::OnIntervalsGroup(bool checked) {
   // it loads brings its own choice.
   if (checked && !fillingControls) {
     SelectedSensorsAndTimePointsRadio->setChecked(true);
-    updateDataOutPage();
   } else if (!checked && !fillingControls && !sensorgroupGroup->isChecked() &&
              SelectedSensorsAndTimePointsRadio->isChecked()) {
     // Neither groups nor intervals: every sample is exported, no sensor or time point is
     // selected any more.
     AllSensorsAndTimePointRadio->setChecked(true);
-  } else if (checked) {
-    updateDataOutPage();
   }
-  updateSummaryLabels();
+  // On or off, the page shown is the one the destination line describes: an export of whole
+  // data sets shows its single data set choices (one of them may overwrite the inputs).
+  updateDataOutPage();
 }
+
+void QVornaCalculateDialog::OnBaselineGroup(bool) { updateSummaryLabels(); }
 
 void QVornaCalculateDialog::OnAllSensorsAndTimePoints(bool checked) {
   sensorgroupGroup->setChecked(!checked);

@@ -10,6 +10,9 @@
 
 #include <QtWidgets/QListWidgetItem>
 
+#include <cstring>
+#include <utility>
+
 namespace QVornaDialogs {
 
 namespace {
@@ -192,6 +195,44 @@ void QVornaCalculateDialog::updateCalculateListEnabled() {
       if (QListWidgetItem* item = calculatorList->item(step))
         item->setFlags(Qt::NoItemFlags);
   }
+}
+
+bool QVornaCalculateDialog::stepOffered(int row) const {
+  const char* steps = calcDialogStepRow(calculationType);
+  // A type without a row changes nothing in the list, so it takes nothing away either.
+  if (!*steps)
+    return true;
+  return row >= 0 && row < static_cast<int>(std::strlen(steps)) && steps[row] == 'S';
+}
+
+void QVornaCalculateDialog::resetStepsNotOffered() {
+  // The switches of the steps 1 to 14; the source localization, t-test and rereference pages add
+  // no step to a calculator job.
+  const std::pair<int, QGroupBox*> switches[] = {
+      {1, baselineGroup},           {2, calibrateGroup},          {3, normalizeGroup},
+      {4, CALCULATE_LowPassGroup},  {5, CALCULATE_HighPassGroup}, {6, CALCULATE_StopbandGroup},
+      {7, CALCULATE_PassBandGroup}, {8, SpatFiltGroup},           {9, gradientGroup},
+      {10, sensorgroupGroup},       {11, intervalGroup},          {12, frequenciesGroup},
+      {13, differencesGroup},       {14, averagesGroup}};
+  // Part of the fill: the switches' slots open no configuration and change no design choice.
+  const bool filling = fillingControls;
+  fillingControls = true;
+  for (const auto& [row, group] : switches)
+    if (!stepOffered(row))
+      group->setChecked(false);
+  // The statistics entries choose the design-file output themselves (greyed on purpose).
+  const bool statistics =
+      calculationType == 1 || calculationType == 2 || calculationType == 7 || calculationType == 8;
+  if (!statistics && DATAOUT_SelectedValueExportSaveToFactorialDesignRadio->isChecked() &&
+      !DATAOUT_SelectedValueExportSaveToFactorialDesignRadio->isEnabled())
+    DATAOUT_SelectedValueExportSaveToTextRadio->setChecked(true);
+  for (QRadioButton* radio : {DATAOUT_SingleDatasetsOperationsOverwriteFilesRadio,
+                              DATAOUT_SingleDatasetsOperationsSaveRenamedCopiesRadio,
+                              DATAOUT_SingleDatasetsOperationsSaveToDifferentFolderFormatRadio})
+    if (radio->isChecked() && !radio->isEnabled())
+      DATAOUT_SingleDatasetsOperationsLoadInWorkspaceRadio->setChecked(true);
+  fillingControls = filling;
+  updateDataOutPage();
 }
 
 void QVornaCalculateDialog::OnDatabaseDataGroup(bool checked) {

@@ -62,6 +62,7 @@ protected:
         calcSummarySet(box, false);
     if (window->navigator)
       calcSummarySet(window->navigator->calcBaselineCheck, false);
+    calcSummarySet(d->baselineGroup, false);
   }
   void TearDown() override {
     QVornaUi::setFileResponder({});
@@ -100,7 +101,8 @@ TEST_F(CalculateDialogSummary, OpenedDataSetsWithLowPassGroupsAndDockIntervals) 
   calcSummarySet(d->DATAOUT_SelectedValueExportSaveToTextRadio, true);
   d->DATAOUT_SelectedValueExportTextFileEdit->setText(QStringLiteral("/r/values.txt"));
   d->updateSummaryLabels();
-  EXPECT_EQ(parameters(), "parameters:  filtlow groups(avg) dock-widget-intervals(avg, max)");
+  // The file holds one statistic of each interval, the first ticked: the line names that one.
+  EXPECT_EQ(parameters(), "parameters:  filtlow groups(avg) dock-widget-intervals(avg)");
   EXPECT_EQ(signalLine(), "signals:  scalp potential / magnetic field");
   EXPECT_EQ(source(), "source:  erp/erf/wavelet data (opened datasets)");
   EXPECT_EQ(destination(), "destination: selected values: save in textfile(/r/values.txt)");
@@ -119,8 +121,8 @@ TEST_F(CalculateDialogSummary, OpenedDataSetsWithLowPassGroupsAndDockIntervals) 
 }
 
 TEST_F(CalculateDialogSummary, EveryStepAddsItsPieceInOrder) {
-  ASSERT_TRUE(window->navigator);
-  calcSummarySet(window->navigator->calcBaselineCheck, true);
+  // The page's baseline switch (it starts from the navigator's).
+  calcSummarySet(d->baselineGroup, true);
   calcSummarySet(d->DATAIN_filesInFolderRadio, true);
   d->DATAIN_filesInFolderEdit->setText(QStringLiteral("/data/in"));
   for (QGroupBox* group :
@@ -259,28 +261,51 @@ TEST_F(CalculateDialogSummary, DatabaseModalitiesListTheirChannelAndValues) {
 TEST_F(CalculateDialogSummary, IntervalListsTagsAndValueNames) {
   calcSummarySet(d->intervalGroup, true);
   struct Case {
+    bool database; // database values: every statistic ticked; file data: the first one
     QRadioButton* source;
     const char* tag; // null: no tag in the list
     std::vector<QCheckBox*> values;
     const char* expected;
   };
   const Case cases[] = {
-      {d->intervalsDockWidgetRadio, "T", {}, "parameters:  dock-widget-intervals()"},
-      {d->timingFilesRadio, "", {}, "parameters:  timing-file-intervals(tag=default)"},
-      {d->markerTablesRadio,
+      {false, d->intervalsDockWidgetRadio, "T", {}, "parameters:  dock-widget-intervals()"},
+      {true, d->timingFilesRadio, "", {}, "parameters:  timing-file-intervals(tag=default)"},
+      {true,
+       d->markerTablesRadio,
        "  go  ",
        {d->intervalValueSumRadio, d->intervalValueMedianRadio, d->intervalValueRmssdRadio},
        "parameters:  database-intervals(tag=go, sum, rmssd)"},
-      {d->timingFilesRadio,
+      {true,
+       d->timingFilesRadio,
        "",
        {d->intervalValueAverageRadio, d->intervalValueSumRadio, d->intervalValueCountRadio,
         d->intervalValueMaximumRadio, d->intervalValueMinimumRadio, d->intervalValueFirstRadio,
         d->intervalValueStdRadio, d->intervalValueRmssdRadio},
        "parameters:  timing-file-intervals(tag=default, avg, sum, count, max, min, first, std, "
        "rmssd)"},
+      // File data: the statistic the calculator computes, in its order (the median after the
+      // average, the standard deviation before the first value).
+      {false,
+       d->intervalsDockWidgetRadio,
+       "T",
+       {d->intervalValueAverageRadio, d->intervalValueSumRadio, d->intervalValueCountRadio,
+        d->intervalValueMaximumRadio, d->intervalValueMinimumRadio, d->intervalValueFirstRadio,
+        d->intervalValueStdRadio, d->intervalValueRmssdRadio},
+       "parameters:  dock-widget-intervals(avg)"},
+      {false,
+       d->intervalsDockWidgetRadio,
+       "T",
+       {d->intervalValueSumRadio, d->intervalValueMedianRadio, d->intervalValueRmssdRadio},
+       "parameters:  dock-widget-intervals(med)"},
+      {false,
+       d->intervalsDockWidgetRadio,
+       "T",
+       {d->intervalValueFirstRadio, d->intervalValueStdRadio},
+       "parameters:  dock-widget-intervals(std)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);
+    calcSummarySet(c.database ? d->databaseDataGroup : d->erperfDataGroup, true);
     calcSummarySet(c.source, true);
     {
       const QSignalBlocker quiet(d->markerTagEdit);
@@ -380,7 +405,8 @@ TEST_F(CalculateDialogSummary, AllSensorsAndIntervalsSwitchTheSelectionGroups) {
   EXPECT_FALSE(d->intervalGroup->isChecked());
   EXPECT_EQ(d->dataoutStackedWidget->currentIndex(), 1);
 
-  // Intervals on select the sensors and time points; off leaves the page.
+  // Intervals on select the sensors and time points; off shows the page the destination line
+  // describes again (whole data sets: the single data set choices, overwrite among them).
   calcSummarySet(d->AllSensorsAndTimePointRadio, true);
   calcSummarySet(d->intervalGroup, true);
   d->OnIntervalsGroup(true);
@@ -388,8 +414,10 @@ TEST_F(CalculateDialogSummary, AllSensorsAndIntervalsSwitchTheSelectionGroups) {
   EXPECT_EQ(d->dataoutStackedWidget->currentIndex(), 0);
   calcSummarySet(d->intervalGroup, false);
   d->OnIntervalsGroup(false);
-  EXPECT_EQ(d->dataoutStackedWidget->currentIndex(), 0);
+  EXPECT_EQ(d->dataoutStackedWidget->currentIndex(), 1);
   EXPECT_EQ(parameters(), "parameters:  allsamplepoints");
+  EXPECT_TRUE(destination().rfind("destination: single dataset operations", 0) == 0)
+      << destination();
 }
 
 TEST_F(CalculateDialogSummary, DataInTypeSetsThePageOrRefusesDatabaseData) {

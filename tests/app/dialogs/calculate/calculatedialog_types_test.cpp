@@ -4,6 +4,7 @@
 #include "data/dataset.h"
 #include "data/datatrace.h"
 #include "dialogs/calculate/qvornacalculatedialog.h"
+#include "docks/qvornanavigator.h"
 #include "document/qvornadoc.h"
 #include "mainwindow/vornaresources.h"
 #include "shell/names.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QSignalBlocker>
 #include <QtGui/QAction>
 #include <QtTest/QSignalSpy>
 #include <QtWidgets/QGroupBox>
@@ -204,6 +206,62 @@ TEST_F(CalculateDialogTypes, EachTypeOffersItsSteps) {
     dialog->setCalculationType(unlisted);
     dialog->updateCalculateListEnabled();
     expectSteps(*dialog, "SPPPPPPPPPPPP-S---S");
+  }
+}
+
+// What one entry switched on and the next does not offer (its step cannot be selected there) is
+// off when the next entry shows the dialog: nothing greyed or hidden acts in its job.
+TEST_F(CalculateDialogTypes, EachEntryStartsWithOnlyTheStepsItOffersSwitchedOn) {
+  window->doc->dataSets.append(calcTypesDataSet(true));
+  QVornaData::QVornaDef& d = window->doc->studyDefinition;
+  const std::pair<int, QGroupBox * QVornaCalculateDialog::*> switches[] = {
+      {1, &QVornaCalculateDialog::baselineGroup},
+      {2, &QVornaCalculateDialog::calibrateGroup},
+      {3, &QVornaCalculateDialog::normalizeGroup},
+      {4, &QVornaCalculateDialog::CALCULATE_LowPassGroup},
+      {5, &QVornaCalculateDialog::CALCULATE_HighPassGroup},
+      {6, &QVornaCalculateDialog::CALCULATE_StopbandGroup},
+      {7, &QVornaCalculateDialog::CALCULATE_PassBandGroup},
+      {8, &QVornaCalculateDialog::SpatFiltGroup},
+      {9, &QVornaCalculateDialog::gradientGroup},
+      {10, &QVornaCalculateDialog::sensorgroupGroup},
+      {11, &QVornaCalculateDialog::intervalGroup},
+      {12, &QVornaCalculateDialog::frequenciesGroup},
+      {13, &QVornaCalculateDialog::differencesGroup},
+      {14, &QVornaCalculateDialog::averagesGroup}};
+  for (const StepCase& c : kStepCases) {
+    if (c.type == 7 || c.type == 8)
+      continue;
+    SCOPED_TRACE(testing::Message() << "type " << c.type);
+    // Everything on, as an earlier entry and the study left it, the navigator's baseline too.
+    d.CALCULATE_DataInDatabaseDataInDataBase = false;
+    d.CALCULATE_DataInERPERF = true;
+    d.CALCULATE_CalcCalibration = d.CALCULATE_CalcNorm = d.CALCULATE_CalcDerivative = true;
+    d.CALCULATE_FilterLowPassStatus = d.CALCULATE_FilterHighPassStatus = true;
+    d.CALCULATE_FilterStopBandStatus = d.CALCULATE_FilterPassBandStatus = true;
+    d.CALCULATE_CalcSpatFilt = d.CALCULATE_CalcGroups = d.CALCULATE_CalcIntervals = true;
+    for (const auto& [row, group] : switches) {
+      const QSignalBlocker quiet(dialog->*group);
+      (dialog->*group)->setChecked(true);
+    }
+    dialog->calcAveragesByBlock->setChecked(true);
+    dialog->calcAveragesByBlockAllFileInBlockRadio->setChecked(true);
+    {
+      const QSignalBlocker quiet(window->navigator->calcBaselineCheck);
+      window->navigator->calcBaselineCheck->setChecked(true);
+    }
+    dialog->setCalculationType(c.type);
+    dialog->updateTabs();
+    dialog->showModeless();
+    for (const auto& [row, group] : switches)
+      EXPECT_EQ((dialog->*group)->isChecked(), c.rows[row] == 'S')
+          << "row " << row << " " << dialog->calculatorList->item(row)->text().toStdString();
+    const QString parameters = dialog->calculationLabel->text();
+    EXPECT_EQ(parameters.contains(QStringLiteral(" baseline")), c.rows[1] == 'S')
+        << parameters.toStdString();
+    EXPECT_EQ(parameters.contains(QStringLiteral(" avg(block)")), c.rows[14] == 'S')
+        << parameters.toStdString();
+    dialog->hide();
   }
 }
 
