@@ -9,6 +9,7 @@
 #include "formats/waveletheader.h"
 #include "statistics/calculationjob.h"
 #include "statistics/calculatorsessionrecords.h"
+#include "statistics/ttest.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
@@ -91,6 +92,10 @@ public:
   // and after the input its files checked against the design, each file's cell logged.
   void checkAnovaJob();
   void checkAnovaFiles();
+  // A t-test job refused before anything is read (source, the sensor groups and intervals its
+  // cells need); after the steps, tTestCells filled from the cell values.
+  void checkTTestJob();
+  void collectTTestValues();
 
   // --- Steps on evoked data and their average-file and design-file outputs -------------------
   void baselineCorrectDataSets();
@@ -185,6 +190,8 @@ public:
   std::unique_ptr<QList<arma::Mat<double>>> fileMatrices;
   std::unique_ptr<QList<arma::Mat<double>>> cellValues;
   std::unique_ptr<std::vector<std::vector<arma::Mat<float>>>> waveletMatrices;
+  // A t-test's values: one cell per sensor group and interval, one value per file.
+  QList<QVornaDataProcessing::TTestCell> tTestCells;
   arma::Mat<double> cellTable;
   QStringList sensorGroupNames;
   QStringList intervalNames;

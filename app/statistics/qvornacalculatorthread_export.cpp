@@ -40,6 +40,10 @@ QVornaCalculatorThread::ValueExport QVornaCalculatorThread::chosenValueExport() 
   const int type = job->calculationType;
   if (type == 3)
     return ValueExport::None;
+  // A t-test takes its values in memory and its result goes to the statistics log: no file of
+  // the input rewritten or copied with its reduced matrices, no values table in its way.
+  if (type == 7 || type == 8)
+    return ValueExport::None;
   // The dialog's choice is what its pages show; the study definition's design flag is only what
   // the study file held when it was read (the dialog keeps its design elsewhere), so it decides
   // only for a job that carries no choice of its own.

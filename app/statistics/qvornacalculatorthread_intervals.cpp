@@ -26,6 +26,10 @@ bool isAnova(const CalculationJob& job) {
   return job.calculationType == 1 || job.calculationType == 2;
 }
 
+bool isTTest(const CalculationJob& job) {
+  return job.calculationType == 7 || job.calculationType == 8;
+}
+
 // The custom within factors the design switches on: name, level count and level labels.
 struct CustomFactor {
   QString name;
@@ -73,7 +77,8 @@ QString QVornaCalculatorThread::fileIntervalStatisticName(const std::array<bool,
 void QVornaCalculatorThread::checkIntervalsAndGroupsFit() const {
   const QVornaData::QVornaDef& d = settings();
   const bool cellMode =
-      job->calculationType == 1 && !(job->design && job->design->AllSensorsAndTimePointsStatus);
+      (job->calculationType == 1 && !(job->design && job->design->AllSensorsAndTimePointsStatus)) ||
+      isTTest(*job);
   const bool groupsUsed = d.CALCULATE_CalcGroups && (cellMode || d.CALCULATE_SensorGroupsAverage ||
                                                      d.CALCULATE_SensorGroupsGlobalPower ||
                                                      d.CALCULATE_SensorGroupsRootMeanSquare);
@@ -134,7 +139,8 @@ void QVornaCalculatorThread::calcFileIntervalStatistics() {
                   "calculated for the pointwise ANOVA.")});
     return;
   }
-  const bool cellMode = job->calculationType == 1 && !pointwise;
+  // The t-tests take one value per file, sensor group and interval too, whatever the design.
+  const bool cellMode = (job->calculationType == 1 && !pointwise) || isTTest(*job);
 
   if (cellMode) {
     if (d.CALCULATE_CalcGroups && d.CALCULATE_CalcIntervals) {

@@ -54,6 +54,7 @@ void QVornaCalculatorThread::runGuarded() {
   endedWithoutResult = false;
   writeLogHeader(QDateTime::currentDateTime());
   checkAnovaJob();
+  checkTTestJob();
   readInputData();
   Q_EMIT progress();
   checkAnovaFiles();
@@ -61,6 +62,7 @@ void QVornaCalculatorThread::runGuarded() {
   checkPause();
   checkStop();
   runCalculationSteps();
+  collectTTestValues();
   Q_EMIT progress();
   // Its reason is in the log already: "done." would report it as a success.
   if (endedWithoutResult)

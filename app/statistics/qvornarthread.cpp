@@ -122,7 +122,8 @@ void QVornaRThread::run() {
   wires << connect(
       driver, &QVornaRThreadDriver::anovaFinished, driver,
       [this] {
-        if (!takeAnovaResults || driver->design->AllSensorsAndTimePointsStatus)
+        if (!takeAnovaResults || driver->design->AllSensorsAndTimePointsStatus ||
+            driver->isTTestRequest())
           return;
         QMetaObject::invokeMethod(
             this,
@@ -155,6 +156,9 @@ void QVornaRThread::run() {
             &QVornaMainWindow::QVornaMain::OnAnalysisWaitingForGuiTask);
 
   driver->design = std::make_unique<FactorialDesign>(*design);
+  driver->calculationType = task->calculationType;
+  driver->tTestKind = task->tTestKind;
+  driver->tTestSubjects = task->tTestSubjects;
   // The values the calculator collected: whole files for the pointwise path, cell values for one
   // table; the frequency data either way.
   if (calculateDialog) {
@@ -165,6 +169,7 @@ void QVornaRThread::run() {
       driver->cellMatrices = *cells;
     if (calculator.waveletMatrices)
       driver->frequencyCellData = *calculator.waveletMatrices;
+    driver->tTestCells = calculator.tTestCells;
   }
 
   if (work)

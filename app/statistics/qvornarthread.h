@@ -54,6 +54,9 @@ struct RTask {
   QWaitCondition* guiTaskCondition = nullptr;
   bool* guiTaskDone = nullptr; // set by the GUI when it has answered; guards against early wakes
   int calculationType = 0;     // 1 ANOVA, 2 with permutations, 7 t-test, 8 with permutations
+  // The t-test page's choice, read by the t-tests only.
+  TTestKind tTestKind = TTestKind::OneSample;
+  int tTestSubjects = 0;
 };
 
 // What a single ANOVA leaves for the statistics dialog's plots, copied out of the driver in the

@@ -7,6 +7,7 @@
 #include "dialogs/calculate/factorialdesign.h"
 #include "matrix/matrixtypes.h"
 #include "statistics/anovaresulttable.h"
+#include "statistics/ttest.h"
 
 #include <QtCore/QList>
 #include <QtCore/QObject>
@@ -245,6 +246,16 @@ public:
   // Ends the backend; nothing for the program's own engines.
   void endVornaREngine();
   bool engineStarted = false;
+  // The t-tests (calculation types 7 and 8): the request's type, the t-test page's type and
+  // number of subjects, and the calculator's values, one cell per sensor group and interval. The
+  // request runs on the program's own engine whatever backend the design names, and appends its
+  // document to the design's ResultFile; returns whether it ended finished.
+  int calculationType = 0;
+  TTestKind tTestKind = TTestKind::OneSample;
+  int tTestSubjects = 0;
+  QList<TTestCell> tTestCells;
+  bool isTTestRequest() const { return calculationType == 7 || calculationType == 8; }
+  bool runTTestWithDocument(QString* message, bool* canceled);
   // The single ANOVA of a request with its result document appended to the design's ResultFile;
   // a document that cannot be written is logged and ends the request canceled. Returns whether
   // the request ended finished.

@@ -100,8 +100,13 @@ void QVornaRThreadDriver::run() {
     endRequest();
   };
   try {
-    startREngine();
-    if (!engineStarted) {
+    if (!isTTestRequest())
+      startREngine();
+    if (isTTestRequest()) {
+      // The program's own engine, whatever backend the design names: nothing to start or end.
+      runTTestWithDocument(&message, &canceled);
+      endRequest();
+    } else if (!engineStarted) {
       // Nothing ran: no result document to show.
       endVornaREngine();
       endRequest();
