@@ -11,6 +11,7 @@
 #include <QtCore/QDebug>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QGroupBox>
+#include <QtWidgets/QListWidget>
 
 namespace QVornaMainWindow {
 
@@ -24,7 +25,7 @@ enum FollowUp {
   SourceLocalizationFollowUp,
   ClusterLevelFollowUp
 };
-enum RunButton { NoRunButton, RunAnovaButton, FindClustersButton };
+enum RunButton { NoRunButton, RunAnovaButton, FindClustersButton, RunTTestButton };
 
 } // namespace
 
@@ -80,11 +81,16 @@ void QVornaMain::launchStatistics(const LauncherSpec& spec) {
              &QVornaDialogs::QVornaCalculateDialog::OnRunCalculation);
   disconnect(dialog->findClustersButton, &QAbstractButton::clicked, dialog,
              &QVornaDialogs::QVornaCalculateDialog::OnRunCalculation);
+  disconnect(dialog->runTTestButton, &QAbstractButton::clicked, dialog,
+             &QVornaDialogs::QVornaCalculateDialog::OnRunCalculation);
   if (spec.runButton == RunAnovaButton)
     connect(dialog->runAnovaButton, &QAbstractButton::clicked, dialog,
             &QVornaDialogs::QVornaCalculateDialog::OnRunCalculation);
   else if (spec.runButton == FindClustersButton)
     connect(dialog->findClustersButton, &QAbstractButton::clicked, dialog,
+            &QVornaDialogs::QVornaCalculateDialog::OnRunCalculation);
+  else if (spec.runButton == RunTTestButton)
+    connect(dialog->runTTestButton, &QAbstractButton::clicked, dialog,
             &QVornaDialogs::QVornaCalculateDialog::OnRunCalculation);
   dialog->showModeless();
 }
@@ -100,6 +106,9 @@ void anovaWidgets(QVornaMain&, QVornaDialogs::QVornaCalculateDialog& dialog) {
 void tTestWidgets(QVornaMain&, QVornaDialogs::QVornaCalculateDialog& dialog) {
   dialog.closeButton->setEnabled(true);
   dialog.exportValuesButton->hide();
+  // The t-test page (its type and number of subjects) in use and on view.
+  dialog.ttestGroup->setChecked(true);
+  dialog.calculatorList->setCurrentRow(16);
 }
 
 void clusterWidgets(QVornaMain& window, QVornaDialogs::QVornaCalculateDialog& dialog) {
@@ -129,13 +138,13 @@ void QVornaMain::OnANOVAWithPermutations() {
 void QVornaMain::OnTTest() {
   launchStatistics({"trying to run t-Test without data loaded...",
                     QT_TR_NOOP("Worker thread for T-Test seems unavailable!"), 7, true, false,
-                    false, false, TTestFollowUp, NoRunButton, &tTestWidgets});
+                    false, false, TTestFollowUp, RunTTestButton, &tTestWidgets});
 }
 
 void QVornaMain::OnTTestWithPermutations() {
   launchStatistics({"trying to run t-Test without data loaded...",
                     QT_TR_NOOP("Worker thread for T-Test seems unavailable!"), 8, true, false, true,
-                    false, TTestPermFollowUp, NoRunButton, nullptr});
+                    false, TTestPermFollowUp, RunTTestButton, &tTestWidgets});
 }
 
 void QVornaMain::OnClusterLevelAnalysis() {
@@ -153,7 +162,19 @@ void QVornaMain::OnSourceLocalization() {
 
 void QVornaMain::OnANOVAFinished() {
   if (calculateDialog && statsDialog) {
-    const FactorialDesign design = calculateDialog->factorialDesign;
+    FactorialDesign design = calculateDialog->factorialDesign;
+    // A t-test's document has no factors to group by and read no data file: the design's are
+    // those of the last ANOVA.
+    if (const int type = calculateDialog->rThread.task->calculationType; type == 7 || type == 8) {
+      for (bool FactorialDesign::*status :
+           {&FactorialDesign::SensorGroupsStatus, &FactorialDesign::IntervalsStatus,
+            &FactorialDesign::FirstCustomWithinStatus, &FactorialDesign::SecondCustomWithinStatus,
+            &FactorialDesign::ThirdCustomWithinStatus, &FactorialDesign::FourthCustomWithinStatus,
+            &FactorialDesign::FirstBetweenStatus, &FactorialDesign::SecondBetweenStatus,
+            &FactorialDesign::ThirdBetweenStatus})
+        design.*status = false;
+      design.DataFile.clear();
+    }
     statsDialog->setDesign(design);
     statsDialog->loadResults();
   }

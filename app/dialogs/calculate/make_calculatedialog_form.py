@@ -206,6 +206,9 @@ def value_export_tab(n):
     buttons = layout("QHBoxLayout", "calculationLayout", items=[
         item(widget("QPushButton", "cancelValueExportButton", [p_string("text", "Cancel")])),
         item(spacer(n("horizontalSpacer"), True, 40, 20)),
+        # The t-tests' run button: hidden until a t-test entry shows it.
+        item(widget("QPushButton", "runTTestButton", [p_policy("Minimum", "Fixed", 1), p_string("text", "Run t-Test"),
+                                                      p_bool("visible", False)])),
         item(widget("QPushButton", "exportValuesButton", [p_policy("Minimum", "Fixed", 1), p_string("text", "Calculate")])),
     ])
     # In the order setupUi creates them: file row, summary labels, buttons, rule, splitter.

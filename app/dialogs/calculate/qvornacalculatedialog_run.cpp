@@ -45,7 +45,8 @@ void setRunControlsEnabled(QVornaCalculateDialog& dialog, bool enabled) {
   QList<QObject*> controls;
   if (dialog.links.mainWindow && dialog.links.mainWindow->actionRunCalculation)
     controls << dialog.links.mainWindow->actionRunCalculation;
-  controls << dialog.runAnovaButton << dialog.findClustersButton << dialog.exportValuesButton;
+  controls << dialog.runAnovaButton << dialog.findClustersButton << dialog.exportValuesButton
+           << dialog.runTTestButton;
   for (QObject* control : controls) {
     if (!control)
       continue;
@@ -154,9 +155,9 @@ CalculationJob buildCalculationJob(QVornaCalculateDialog& dialog) {
     }
   }
   // The design's factors count groups and intervals only where the design takes the values
-  // (the ANOVAs and t-tests); a value export, an average or a difference just needs them defined.
-  const bool designCells = job.calculationType == 1 || job.calculationType == 2 ||
-                           job.calculationType == 7 || job.calculationType == 8;
+  // (the ANOVAs); a value export, an average, a difference or a t-test (one test per sensor
+  // group and interval) just needs them defined.
+  const bool designCells = job.calculationType == 1 || job.calculationType == 2;
   if (d.CALCULATE_CalcIntervals && (designCells ? design.NIntervals == 0 : job.intervals.empty())) {
     critical(&dialog, QVornaCalculateDialog::tr("Interval values are activated for calculation "
                                                 "but \nno intervals are defined!"));

@@ -25,9 +25,11 @@ const char* calcDialogStepRow(int type) {
   case 1:
   case 2:
   case 3:
+    return "SSSSSSSSSSSSS-----S";
   case 7:
   case 8:
-    return "SSSSSSSSSSSSS-----S";
+    // The t-test page: its type and number of subjects.
+    return "SSSSSSSSSSSSS---S-S";
   case 4:
     return "SPPPPPPPPPPPP-S---S";
   case 5:
@@ -66,6 +68,9 @@ void QVornaCalculateDialog::setCalculationType(int type) {
                 : tr("Se&lected sensors and timepoints:"));
     FOIGroup->setVisible(wavelet);
   }
+  // The t-tests' own run button; a code without a row leaves it.
+  if (*calcDialogStepRow(type))
+    runTTestButton->setVisible(type == 7 || type == 8);
   switch (type) {
   case 0:
     setWindowTitle(QStringLiteral("VORNA (Qt version) - Value export"));
@@ -116,11 +121,17 @@ void QVornaCalculateDialog::setCalculationType(int type) {
   case 7:
     setWindowTitle(QStringLiteral("VORNA (Qt version) - Calculate t-Test"));
     closeButton->hide();
+    // "Run t-Test" runs it and "Cancel" beside it closes the dialog.
+    cancelValueExportButton->show();
+    cancelAnovaButton->hide();
     calcPermutationTestCheck->setChecked(false);
     break;
   case 8:
     setWindowTitle(QStringLiteral("VORNA (Qt version) - Calculate t-Test with permutations"));
-    closeButton->show();
+    // As for the t-test: "Cancel" closes it; a second button that only closes would be a twin.
+    closeButton->hide();
+    cancelValueExportButton->show();
+    cancelAnovaButton->hide();
     calcPermutationTestCheck->setChecked(true);
     break;
   case 9:

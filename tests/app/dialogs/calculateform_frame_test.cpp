@@ -362,21 +362,27 @@ TEST(CalculateFormFrame, ValueExportTabStacksSplitterRuleLabelsFileRowAndButtons
   EXPECT_EQ(grid->itemAt(6)->widget(), rule);
   EXPECT_EQ(grid->itemAt(7)->widget(), ui.splitter);
 
-  // The button row: cancel at the left, a stretch, the calculate button taking the rest.
+  // The button row: cancel at the left, a stretch, the calculate button taking the rest; the
+  // t-tests' run button before it, hidden until a t-test entry shows it.
   EXPECT_EQ(grid->itemAtPosition(7, 0)->layout(), ui.calculationLayout);
-  ASSERT_EQ(ui.calculationLayout->count(), 3);
+  ASSERT_EQ(ui.calculationLayout->count(), 4);
   EXPECT_EQ(ui.calculationLayout->itemAt(0)->widget(), ui.cancelValueExportButton);
   QSpacerItem* stretch = ui.calculationLayout->itemAt(1)->spacerItem();
   ASSERT_NE(stretch, nullptr);
   EXPECT_EQ(stretch->sizeHint(), QSize(40, 20));
   EXPECT_EQ(stretch->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
-  EXPECT_EQ(ui.calculationLayout->itemAt(2)->widget(), ui.exportValuesButton);
+  EXPECT_EQ(ui.calculationLayout->itemAt(2)->widget(), ui.runTTestButton);
+  EXPECT_EQ(ui.calculationLayout->itemAt(3)->widget(), ui.exportValuesButton);
   EXPECT_EQ(ui.cancelValueExportButton->text(), QStringLiteral("Cancel"));
   EXPECT_EQ(ui.exportValuesButton->text(), QStringLiteral("Calculate"));
-  const QSizePolicy policy = ui.exportValuesButton->sizePolicy();
-  EXPECT_EQ(policy.horizontalPolicy(), QSizePolicy::Minimum);
-  EXPECT_EQ(policy.verticalPolicy(), QSizePolicy::Fixed);
-  EXPECT_EQ(policy.horizontalStretch(), 1);
+  EXPECT_EQ(ui.runTTestButton->text(), QStringLiteral("Run t-Test"));
+  EXPECT_FALSE(ui.runTTestButton->isVisibleTo(form->dialog.get()));
+  for (QPushButton* run : {ui.exportValuesButton, ui.runTTestButton}) {
+    const QSizePolicy policy = run->sizePolicy();
+    EXPECT_EQ(policy.horizontalPolicy(), QSizePolicy::Minimum);
+    EXPECT_EQ(policy.verticalPolicy(), QSizePolicy::Fixed);
+    EXPECT_EQ(policy.horizontalStretch(), 1);
+  }
   for (QPushButton* b : {ui.cancelValueExportButton, ui.exportValuesButton, ui.closeButton}) {
     EXPECT_TRUE(b->isVisibleTo(form->dialog.get())) << b->objectName().toStdString();
     EXPECT_TRUE(b->isEnabled());

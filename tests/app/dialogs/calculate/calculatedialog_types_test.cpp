@@ -67,23 +67,29 @@ TEST_F(CalculateDialogTypes, EachCodeSetsItsTitleButtonsAndPermutationSwitch) {
     Want closeEnabled;
     bool closeFollowsDesign;
     Want closeShown, cancelExportShown, cancelAnovaShown, permutations, calculateShown;
+    Want runTTestShown;
   };
   const Want u;
   const Case cases[] = {
-      {0, "VORNA (Qt version) - Value export", true, false, false, true, false, u, true},
-      {1, "VORNA (Qt version) - Calculate ANOVA", u, kDesignSet, false, false, true, false, u},
+      {0, "VORNA (Qt version) - Value export", true, false, false, true, false, u, true, false},
+      {1, "VORNA (Qt version) - Calculate ANOVA", u, kDesignSet, false, false, true, false, u,
+       false},
       // Only "Cancel" closes it, as for the ANOVA.
       {2, "VORNA (Qt version) - Calculate ANOVA with permutations", u, kDesignSet, false, false,
-       true, true, u},
-      {3, "VORNA (Qt version) - Cluster level statistics", true, false, false, u, u, u, u},
+       true, true, u, false},
+      {3, "VORNA (Qt version) - Cluster level statistics", true, false, false, u, u, u, u, false},
       // Shown without blocking: "Calculate" and "Cancel".
-      {4, "VORNA (Qt version) - Calculate AVERAGE", true, false, false, true, false, u, true},
-      {5, "VORNA (Qt version) - Calculate DIFFERENCE", true, false, false, u, u, u, true},
-      {6, nullptr, u, false, u, u, u, u, u},
-      {7, "VORNA (Qt version) - Calculate t-Test", u, false, false, u, u, false, u},
-      {8, "VORNA (Qt version) - Calculate t-Test with permutations", u, false, true, u, u, true, u},
-      {9, "VORNA (Qt version) - Calculate source localization", true, false, false, u, u, u, u},
-      {10, nullptr, u, false, u, u, u, u, u},
+      {4, "VORNA (Qt version) - Calculate AVERAGE", true, false, false, true, false, u, true,
+       false},
+      {5, "VORNA (Qt version) - Calculate DIFFERENCE", true, false, false, u, u, u, true, false},
+      {6, nullptr, u, false, u, u, u, u, u, u},
+      // "Run t-Test" beside "Cancel" on the value-export tab; only "Cancel" closes it.
+      {7, "VORNA (Qt version) - Calculate t-Test", u, false, false, true, false, false, u, true},
+      {8, "VORNA (Qt version) - Calculate t-Test with permutations", u, false, false, true, false,
+       true, u, true},
+      {9, "VORNA (Qt version) - Calculate source localization", true, false, false, u, u, u, u,
+       false},
+      {10, nullptr, u, false, u, u, u, u, u, u},
   };
   for (const Case& c : cases) {
     // From both opposite states, so that "unchanged" is told apart from a set value.
@@ -95,6 +101,7 @@ TEST_F(CalculateDialogTypes, EachCodeSetsItsTitleButtonsAndPermutationSwitch) {
       dialog->cancelValueExportButton->setVisible(before);
       dialog->cancelAnovaButton->setVisible(before);
       dialog->exportValuesButton->setVisible(before);
+      dialog->runTTestButton->setVisible(before);
       dialog->calcPermutationTestCheck->setChecked(before);
       window->actionSetFactorialDesign->setChecked(!before);
       dialog->setCalculationType(c.type);
@@ -107,6 +114,7 @@ TEST_F(CalculateDialogTypes, EachCodeSetsItsTitleButtonsAndPermutationSwitch) {
       EXPECT_EQ(!dialog->cancelAnovaButton->isHidden(), c.cancelAnovaShown.value_or(before));
       EXPECT_EQ(dialog->calcPermutationTestCheck->isChecked(), c.permutations.value_or(before));
       EXPECT_EQ(!dialog->exportValuesButton->isHidden(), c.calculateShown.value_or(before));
+      EXPECT_EQ(!dialog->runTTestButton->isHidden(), c.runTTestShown.value_or(before));
     }
   }
 }
@@ -172,7 +180,7 @@ struct StepCase {
 };
 const StepCase kStepCases[] = {
     {0, "SSSSSSSSSSSSS-----S"}, {1, "SSSSSSSSSSSSS-----S"}, {2, "SSSSSSSSSSSSS-----S"},
-    {3, "SSSSSSSSSSSSS-----S"}, {7, "SSSSSSSSSSSSS-----S"}, {8, "SSSSSSSSSSSSS-----S"},
+    {3, "SSSSSSSSSSSSS-----S"}, {7, "SSSSSSSSSSSSS---S-S"}, {8, "SSSSSSSSSSSSS---S-S"},
     {4, "SPPPPPPPPPPPP-S---S"}, {5, "SPPPPPPPPPPPPS----S"}, {9, "SSSSSSSSSSSSS--S--S"},
 };
 

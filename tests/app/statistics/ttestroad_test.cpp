@@ -1,0 +1,311 @@
+// Tools > t-Test and Tools > t-Test with permutations as a user runs them, offscreen, on the
+// statistics road's averages (three subjects x two conditions in the batch, the sensor group
+// {Fz, Cz} and one interval in the docks): the dialog with its t-test page and "Run t-Test", the
+// calculator's group-and-interval means, the test on the program's engine, and the statistics
+// window with the result document; t, df and p against the closed-form t of the known means, the
+// permutation p against the exact sign-flip p; the averages left as they were.
+#include "data/dataset.h"
+#include "data/datatrace.h"
+#include "dialogs/calculate/qvornacalculatedialog.h"
+#include "dialogs/qvornastatsdialog.h"
+#include "docks/qvornabatchmanager.h"
+#include "docks/qvornachannelgrouper.h"
+#include "docks/qvornaintervalmanager.h"
+#include "docks/qvornalogger.h"
+#include "document/qvornadoc.h"
+#include "statsroad.h"
+#include "vornamainwindowtest.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
+#include <QtGui/QAction>
+#include <QtTest/QSignalSpy>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QProgressBar>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QSpinBox>
+#include <QtWidgets/QStackedWidget>
+
+#include <cmath>
+#include <functional>
+
+namespace ttestroadtest {
+
+using namespace vornaTest::statsroad;
+using QVornaDialogs::QVornaCalculateDialog;
+
+bool waitUntil(const std::function<bool()>& done, int ms = 60000) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() > ms)
+      return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QThread::msleep(2);
+  }
+  return true;
+}
+
+// Student's t of the closed forms below: x = t / sqrt(df + t^2); the two-sided p of 2 and 4
+// degrees of freedom is 1 - |x| and 1 - |x| (1 + (1 - x^2) / 2).
+double twoSidedP(double t, int df) {
+  const double x = std::abs(t) / std::sqrt(df + t * t);
+  return df == 2 ? 1 - x : 1 - x * (1 + (1 - x * x) / 2);
+}
+
+double mean(const std::vector<double>& v) {
+  double s = 0;
+  for (double x : v)
+    s += x;
+  return s / static_cast<double>(v.size());
+}
+
+double variance(const std::vector<double>& v) {
+  const double m = mean(v);
+  double s = 0;
+  for (double x : v)
+    s += (x - m) * (x - m);
+  return s / static_cast<double>(v.size() - 1);
+}
+
+double oneSampleT(const std::vector<double>& v) {
+  return mean(v) / std::sqrt(variance(v) / static_cast<double>(v.size()));
+}
+
+// The known group-and-interval means of a condition, subject by subject.
+std::vector<double> condition(int c) {
+  std::vector<double> v;
+  for (int s = 0; s < kSubjects; ++s)
+    v.push_back(knownMean(s, c));
+  return v;
+}
+
+std::vector<double> differences() {
+  std::vector<double> d;
+  for (int s = 0; s < kSubjects; ++s)
+    d.push_back(knownMean(s, 0) - knownMean(s, 1));
+  return d;
+}
+
+class TTestRoad : public ::testing::Test {
+protected:
+  void SetUp() override {
+    window = vornaTest::mainWindow();
+    window->setAnalysisType(QVorna::VIEWAVERAGE, false);
+    window->setDataFormat(QVorna::DRIMS, false);
+    QVornaData::QVornaDef& d = window->doc->studyDefinition;
+    d.CALCULATE_DataInDatabaseDataInDataBase = false;
+    d.CALCULATE_DataInERPERF = true;
+    d.CALCULATE_DataInERPERFOpenedDataSets = false;
+    d.CALCULATE_DataInERPERFDatasetsInBatch = true;
+    d.CALCULATE_CalcGroups = true;
+    d.CALCULATE_SensorGroupsAverage = true;
+    d.CALCULATE_CalcIntervals = true;
+    d.CALCULATE_IntervalsSourceDockWidget = true;
+    d.CALCULATE_IntervalsValueAverage = true;
+    study = std::make_unique<vornaTest::TemporaryStudy>(*window);
+    folder = QDir::cleanPath(study->path());
+    files = writeAverages(folder);
+    ASSERT_EQ(files.size(), kSubjects * kConditions);
+    for (const QString& file : files)
+      written << readText(file).toLatin1();
+    window->QVornaBatchMan->batchList = files;
+    window->QVornaIntervalMan->DefIntervals = {{kIntervalBegin, kIntervalEnd}};
+    window->QVornaChanGroup->groupSensorIndices = {{0, 1}};
+    window->QVornaChanGroup->groupSensorTexts = {{QStringLiteral("Fz"), QStringLiteral("Cz")}};
+    for (const char* name : kSensors)
+      window->doc->sensorConfig.SensorNames.push_back(vornaIo::vornaString(name));
+    auto* loaded = new vornaData::vornaDataSet();
+    const arma::Mat<double> first = averageData(0, 0);
+    for (int c = 0; c < kChannels; ++c) {
+      auto* trace = new vornaData::vornaDataTrace();
+      trace->Data = first.row(static_cast<arma::uword>(c)).t();
+      loaded->dataTraces.push_back(trace);
+    }
+    window->doc->dataSets.append(loaded);
+    window->updateERPERFToolsMenu();
+  }
+  void TearDown() override {
+    if (window && window->calculateDialog.ifBuilt()) {
+      QVornaCalculateDialog* dialog = window->calculateDialog;
+      dialog->calculatorThread.wait();
+      dialog->rThread.exit(0);
+      dialog->rThread.wait();
+    }
+    window.reset();
+    study.reset();
+  }
+  QString resultFile() const {
+    return QDir(folder).filePath(QStringLiteral("qvornastatslog.html"));
+  }
+
+  // The menu entry, the t-test page set, "Run t-Test" clicked; waits for the end of the
+  // statistics request. The one result row of the last document.
+  ResultRow runFromTheMenu(QAction* entry, QRadioButton* QVornaCalculateDialog::*kind, int subjects,
+                           int permutations = 0, bool overwrite = true) {
+    EXPECT_TRUE(entry->isEnabled());
+    entry->trigger();
+    QVornaCalculateDialog* dialog = window->calculateDialog;
+    EXPECT_TRUE(dialog->isVisible());
+    // The t-test page can be chosen and is on view, with its run button beside "Cancel".
+    EXPECT_TRUE(dialog->calculatorList->item(16)->flags().testFlag(Qt::ItemIsSelectable));
+    EXPECT_EQ(dialog->calculatorStackWidget->currentWidget(), dialog->PageTTest);
+    EXPECT_TRUE(dialog->PageTTest->isEnabled());
+    EXPECT_TRUE(dialog->ttestGroup->isChecked());
+    EXPECT_TRUE(dialog->runTTestButton->isVisible());
+    EXPECT_TRUE(dialog->runTTestButton->isEnabled());
+    EXPECT_TRUE(dialog->cancelValueExportButton->isVisible());
+    EXPECT_FALSE(dialog->exportValuesButton->isVisible());
+    // Data out as the user may have left it: the files overwritten with what the steps made,
+    // or a values table without a file named (the study's default). Neither is the t-test's.
+    if (overwrite) {
+      dialog->DATAOUT_SingleDatasetsOperationsOverwriteFilesRadio->click();
+      EXPECT_TRUE(dialog->DATAOUT_SingleDatasetsOperationsOverwriteFilesRadio->isChecked());
+    } else {
+      dialog->DATAOUT_SelectedValueExportSaveToTextRadio->setChecked(true);
+      dialog->DATAOUT_SelectedValueExportTextFileEdit->clear();
+    }
+    (dialog->*kind)->setChecked(true);
+    dialog->TTEST_NSubjectsSpin_2->setValue(subjects);
+    if (permutations > 0)
+      dialog->NPermSpin->setValue(permutations);
+    QSignalSpy finished(dialog, &QVornaCalculateDialog::ANOVAFinished);
+    QSignalSpy canceled(dialog, &QVornaCalculateDialog::ANOVACanceled);
+    dialog->runTTestButton->click();
+    EXPECT_TRUE(waitUntil([&] { return finished.count() + canceled.count() > 0; }))
+        << boxes.texts.join(QLatin1Char('\n')).toStdString();
+    // The log's bar counted the permutations.
+    if (permutations > 0) {
+      EXPECT_EQ(window->QVLog->logProgressBar->maximum(), permutations);
+    }
+    EXPECT_EQ(finished.count(), 1)
+        << readText(QDir(folder).filePath("qvornalog.html")).toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('\n')).toStdString();
+    // The statistics window shows the document.
+    QVornaDialogs::QVornaStatsDialog* stats = window->statsDialog;
+    EXPECT_TRUE(stats && stats->isVisible());
+    EXPECT_TRUE(stats && stats->resultsHtml.contains(QStringLiteral("t-test")));
+    EXPECT_TRUE(stats && stats->factorsList->count() == 0);
+    // Nothing of the input was rewritten.
+    for (qsizetype i = 0; i < files.size(); ++i)
+      EXPECT_EQ(readText(files[i]).toLatin1(), written[i]) << files[i].toStdString();
+    const QList<ResultRow> rows = lastResultRows(readText(resultFile()));
+    EXPECT_EQ(rows.size(), 1) << readText(resultFile()).toStdString();
+    if (rows.size() != 1)
+      return {};
+    EXPECT_EQ(rows[0].name,
+              QStringLiteral("Group1, Pts%1-%2").arg(kIntervalBegin).arg(kIntervalEnd));
+    return rows[0];
+  }
+
+  std::unique_ptr<QVornaMainWindow::QVornaMain> window;
+  std::unique_ptr<vornaTest::TemporaryStudy> study;
+  QString folder;
+  QStringList files;
+  QList<QByteArray> written;
+  vornaTest::BoxAnswers boxes{QMessageBox::Ok};
+};
+
+// Each type of the page on the same files: pairs (condition 1 against condition 2, subject by
+// subject), two groups (the first three files against the other three), one sample (the first
+// condition's three files against 0). Mean(s), t, df, p of six digits.
+TEST_F(TTestRoad, EachTypeOfThePageRunsFromTheMenuAndShowsItsResult) {
+  struct Case {
+    const char* what;
+    QRadioButton* QVornaCalculateDialog::*kind;
+    int files; // of the batch, in its order
+    std::vector<double> means;
+    double t;
+    int df;
+  };
+  const std::vector<double> c1 = condition(0), c2 = condition(1);
+  const double pooled = (variance(c1) + variance(c2)) / 2;
+  const Case cases[] = {{"paired",
+                         &QVornaCalculateDialog::TTEST_PairedRepeatedStatus_2,
+                         6,
+                         {mean(c1), mean(c2)},
+                         oneSampleT(differences()),
+                         2},
+                        {"two sample",
+                         &QVornaCalculateDialog::TTEST_TwoSampleStatus_2,
+                         6,
+                         {mean(c1), mean(c2)},
+                         (mean(c1) - mean(c2)) / std::sqrt(pooled * 2.0 / kSubjects),
+                         4},
+                        {"one sample",
+                         &QVornaCalculateDialog::TTEST_OneSampleStatus_2,
+                         3,
+                         {mean(c1)},
+                         oneSampleT(c1),
+                         2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    window->QVornaBatchMan->batchList = files.mid(0, c.files);
+    const ResultRow row = runFromTheMenu(window->actionTTest, c.kind, kSubjects);
+    if (HasFailure() && row.values.empty())
+      return;
+    ASSERT_EQ(row.values.size(), c.means.size() + 3);
+    for (std::size_t i = 0; i < c.means.size(); ++i)
+      EXPECT_NEAR(row.values[i], c.means[i], 1e-5 * std::abs(c.means[i]));
+    const std::size_t k = c.means.size();
+    EXPECT_NEAR(row.values[k], c.t, 1e-5 * std::abs(c.t));
+    EXPECT_EQ(row.values[k + 1], c.df);
+    const double p = twoSidedP(c.t, c.df);
+    EXPECT_NEAR(row.values[k + 2], p, 1e-5 * p);
+    window->statsDialog->hide();
+  }
+}
+
+// With permutations: the pairs again, and their sign-flip p from a fixed number of random flips
+// within the Monte-Carlo error of the exact p of all 2^3 flips.
+TEST_F(TTestRoad, PermutationTTestGivesTheSignFlipP) {
+  constexpr int kPermutations = 4000;
+  const std::vector<double> d = differences();
+  const double observed = std::abs(oneSampleT(d));
+  int reaching = 0;
+  for (int signs = 0; signs < 8; ++signs) {
+    std::vector<double> flipped = d;
+    for (int s = 0; s < kSubjects; ++s)
+      if (signs & (1 << s))
+        flipped[static_cast<std::size_t>(s)] = -flipped[static_cast<std::size_t>(s)];
+    if (std::abs(oneSampleT(flipped)) >= observed * (1 - 1e-9))
+      ++reaching;
+  }
+  const double exact = reaching / 8.0;
+  ASSERT_EQ(exact, 0.25); // every difference is negative: only the two uniform flips reach it
+
+  const ResultRow row = runFromTheMenu(window->actionTTestWithPermutations,
+                                       &QVornaCalculateDialog::TTEST_PairedRepeatedStatus_2,
+                                       kSubjects, kPermutations, false);
+  ASSERT_EQ(row.values.size(), 6u); // mean 1, mean 2, t, df, p, permutation p
+  const double t = oneSampleT(d);
+  EXPECT_NEAR(row.values[2], t, 1e-5 * std::abs(t));
+  EXPECT_NEAR(row.values[4], twoSidedP(t, 2), 1e-5 * twoSidedP(t, 2));
+  const double error = std::sqrt(exact * (1 - exact) / kPermutations);
+  EXPECT_NEAR(row.values[5], exact, 5 * error + 1.0 / (kPermutations + 1));
+  EXPECT_TRUE(
+      readText(resultFile()).contains(QStringLiteral("%1 random sign flips").arg(kPermutations)));
+}
+
+// A page that does not fit the files: the statistics window says why, no number is shown.
+TEST_F(TTestRoad, APageThatDoesNotFitTheFilesShowsTheReason) {
+  window->actionTTest->trigger();
+  QVornaCalculateDialog* dialog = window->calculateDialog;
+  ASSERT_TRUE(dialog->isVisible());
+  dialog->TTEST_PairedRepeatedStatus_2->setChecked(true);
+  dialog->TTEST_NSubjectsSpin_2->setValue(4); // 8 files for 4 pairs; the batch holds 6
+  QSignalSpy finished(dialog, &QVornaCalculateDialog::ANOVAFinished);
+  dialog->runTTestButton->click();
+  ASSERT_TRUE(waitUntil([&] { return finished.count() > 0; }));
+  QCoreApplication::processEvents();
+  const QString html = window->statsDialog->resultsHtml;
+  EXPECT_TRUE(html.contains(QStringLiteral("4 subjects take 8 files, but the calculation read 6")))
+      << html.toStdString();
+  EXPECT_TRUE(lastResultRows(html).isEmpty());
+}
+
+} // namespace ttestroadtest
