@@ -452,12 +452,14 @@ TEST(CalculatorExport, TheDialogsChoiceDecidesWhereTheTypeWritesIt) {
       {9, E::DifferentFolder, E::None},
       {2, E::FactorialDesign, E::FactorialDesign},
       {2, E::OverwrittenFiles, E::None},
+      // The t-tests keep their values in memory for the statistics thread: no file at all.
       {7, E::OverwrittenFiles, E::None},
-      {8, E::TextFile, E::TextFile},
+      {8, E::TextFile, E::None},
       {3, E::TextFile, E::None},
       // Without the dialog's choice the statistics take the selected values only.
       {2, std::nullopt, E::FactorialDesign},
-      {8, std::nullopt, E::FactorialDesign},
+      {1, std::nullopt, E::FactorialDesign},
+      {8, std::nullopt, E::None},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message()
