@@ -177,6 +177,10 @@ void QVornaCalculateDialog::updateSummaryLabels() {
     destination +=
         tr("textfile (") + DATAOUT_SelectedValueExportTextFileEdit->text() + QLatin1Char(')');
   }
+  // A t-test keeps its values for the statistics thread and writes no values file: its result
+  // goes to the statistics log, whatever the data-out page last held.
+  if (calculationType == 7 || calculationType == 8)
+    destination = tr("destination: ") + tr("t-test results in the statistics log");
 
   if (differencesGroup->isChecked()) {
     if (calcDifferencePairwiseRadio->isChecked())

@@ -120,6 +120,23 @@ TEST_F(CalculateDialogSummary, OpenedDataSetsWithLowPassGroupsAndDockIntervals) 
             "destination: selected values: save in textfile using factorial design (/r/design)");
 }
 
+// A t-test writes no values file: the line says where its result goes, not the text file the
+// data-out page holds for a value export.
+TEST_F(CalculateDialogSummary, TTestsNameTheStatisticsLogAsTheirDestination) {
+  calcSummarySet(d->sensorgroupGroup, true);
+  calcSummarySet(d->intervalGroup, true);
+  calcSummarySet(d->DATAOUT_SelectedValueExportSaveToTextRadio, true);
+  d->DATAOUT_SelectedValueExportTextFileEdit->setText(QStringLiteral("/r/values.txt"));
+  for (const int type : {7, 8}) {
+    d->setCalculationType(type);
+    d->updateSummaryLabels();
+    EXPECT_EQ(destination(), "destination: t-test results in the statistics log") << type;
+  }
+  d->setCalculationType(0);
+  d->updateSummaryLabels();
+  EXPECT_EQ(destination(), "destination: selected values: save in textfile(/r/values.txt)");
+}
+
 TEST_F(CalculateDialogSummary, EveryStepAddsItsPieceInOrder) {
   // The page's baseline switch (it starts from the navigator's).
   calcSummarySet(d->baselineGroup, true);
