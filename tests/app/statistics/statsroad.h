@@ -3,10 +3,12 @@
 // averages written by the program's average-file writer, with a known mean of the sensor group
 // {Fz, Cz} over the interval of points 5 to 12 (everything outside the group or the interval is
 // far off, so a wrong group or interval shows at once); the one-way repeated-measures ANOVA in
-// closed form; the last table of a result document; and the study files a log names.
+// closed form; the last table of a result document; the study files a log names; the average
+// files read back with the program's reader, and their checksums.
 
 #include "formats/drimsaverage.h"
 
+#include <QtCore/QCryptographicHash>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
@@ -27,6 +29,8 @@ inline constexpr int kPoints = 20;
 inline constexpr int kIntervalBegin = 5; // points counted from 1, both included
 inline constexpr int kIntervalEnd = 12;
 inline const char* const kSensors[kChannels] = {"Fz", "Cz", "Pz", "Oz"};
+// The event's point in every average: the points up to it are the pre-event baseline.
+inline constexpr int kTriggerPoint = 4;
 
 // The group-and-interval mean of subject s in condition c: a condition effect of 2 with
 // subject-specific noise, so that F is finite and far from 0.
@@ -76,7 +80,7 @@ inline bool writeAverage(const QString& path, int s, int c) {
   const vornaIo::vornaString error = vornaFileTypes::SaveDrimsAvgFile(
       vornaIo::vornaString(path), averageData(s, c), kChannels, kPoints,
       arma::Col<double>(kChannels, arma::fill::ones), arma::Mat<double>(1, kChannels), 500.0f,
-      arma::Col<double>{1}, arma::Col<double>{1}, 1, 1, 0, 0, 0, 0, 0, {});
+      arma::Col<double>{1}, arma::Col<double>{1}, 1, 1, kTriggerPoint, 0, 0, 0, 0, {});
   return error.narrow.empty();
 }
 
@@ -94,6 +98,56 @@ inline QStringList writeAverages(const QString& folder, QString (*name)(int, int
     files << path;
   }
   return files;
+}
+
+// The sensor configuration the averaging stage leaves beside an average under the name the
+// opening looks for (the average's name up to its last suffix, ".qvcfg"): the four sensors.
+inline bool writeSensorConfigBeside(const QString& average) {
+  const QString name = average.left(average.lastIndexOf(QLatin1Char('.'))) + ".qvcfg";
+  QFile file(name);
+  if (!file.open(QIODevice::WriteOnly))
+    return false;
+  QByteArray text = "Type\tName\tInRawFile\tRefWeight\tOccular\tTheta\tPhi\tRho\n";
+  for (int c = 0; c < kChannels; ++c)
+    text += QByteArray("EEG\t") + kSensors[c] + "\tYes\t1\t0\t" + QByteArray::number(10 * (c + 1)) +
+            "\t45\t1\n";
+  return file.write(text) == text.size();
+}
+
+// The data of an average file as the program's reader gives them; false on a failure.
+inline bool readAverageFile(const QString& path, arma::Mat<double>* data,
+                            vornaFileTypes::vornaDrimsHeader* header = nullptr) {
+  bool failed = false;
+  vornaIo::vornaString message;
+  vornaFileTypes::vornaDrimsHeader h =
+      vornaFileTypes::ReadDrimsHeader(&failed, &message, vornaIo::vornaString(path));
+  if (!failed)
+    *data = vornaFileTypes::ReadDrimsAvgMat(&failed, &message, h);
+  if (header)
+    *header = h;
+  return !failed;
+}
+
+// The SHA-256 of each file (empty for one that cannot be read).
+inline QList<QByteArray> fileChecksums(const QStringList& paths) {
+  QList<QByteArray> sums;
+  for (const QString& path : paths) {
+    QFile file(path);
+    sums << (file.open(QIODevice::ReadOnly)
+                 ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
+                 : QByteArray());
+  }
+  return sums;
+}
+
+// The subjects x conditions table of the six averages' values at one sensor row and point column
+// (0-based).
+inline arma::Mat<double> pointTable(arma::uword row, arma::uword column) {
+  arma::Mat<double> x(kSubjects, kConditions);
+  for (int s = 0; s < kSubjects; ++s)
+    for (int c = 0; c < kConditions; ++c)
+      x(s, c) = averageData(s, c)(row, column);
+  return x;
 }
 
 // The known means as the subjects x conditions table.

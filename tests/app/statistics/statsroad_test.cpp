@@ -4,8 +4,11 @@
 // means for its design and runs the single ANOVA on the program's engine (the result table, the
 // in-program graph), then through a real Rserve the program starts (R's table and SVG); F, df
 // and p against the closed-form one-way repeated-measures ANOVA of the exported values; every
-// study file the log names exists with its rows; no Rserve outlives the program. Last, the ECG
-// values of two real recordings exported from the results database, and the EDA values of
+// study file the log names exists with its rows; no Rserve outlives the program. With the six
+// averages opened through File > Open: Tools > ERP/ERF tools > Differences and Averages, the
+// pointwise ANOVA with permutations and the value export of whole data sets, their files read
+// back against references computed here and every input file's checksum unchanged. Last, the
+// ECG values of two real recordings exported from the results database, and the EDA values of
 // sessions whose subjects' EDA channels are named differently.
 #include "../analysis/peripheralroad.h"
 #include "analysis/analysisjob.h"
@@ -24,6 +27,7 @@
 #include "docks/qvornachannelgrouper.h"
 #include "docks/qvornaintervalmanager.h"
 #include "docks/qvornalogger.h"
+#include "docks/qvornanavigator.h"
 #include "document/qvornadoc.h"
 #include "document/qvornastatsview.h"
 #include "formats/biopacheader.h"
@@ -48,14 +52,19 @@
 #include <QtSql/QSqlQuery>
 #include <QtTest/QSignalSpy>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QSpinBox>
+#include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QTextEdit>
 #include <QtWidgets/QTreeWidget>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <numeric>
 
 // Named: the unity build joins this file with the other tests of the folder.
 namespace statsroadtest {
@@ -245,6 +254,37 @@ protected:
       rows << QStringList{row->text(0), row->text(1), row->text(2)};
     }
     return rows;
+  }
+
+  // File > Open of each average in turn, as a user opens them; beside each lies the sensor
+  // configuration its averaging left. The drawn data set of the set-up gives way to them.
+  void openAverages(const QStringList& paths) {
+    window->doc->clearDataSets();
+    ASSERT_TRUE(study->save()); // the first opening reads the study definition
+    for (const QString& path : paths) {
+      ASSERT_TRUE(writeSensorConfigBeside(path)) << path.toStdString();
+      window->openDataFile(path, false, false, 23);
+      ASSERT_TRUE(vornaTest::waitUntilIdle(*window, 20000));
+    }
+    ASSERT_EQ(window->doc->dataSets.size(), paths.size()) << boxes.texts.join('\n').toStdString();
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
+  }
+
+  // Waits for the calculator's run and its end in the GUI thread.
+  void waitForTheRun() {
+    QVornaCalculateDialog* dialog = window->calculateDialog;
+    ASSERT_TRUE(dialog->calculatorThread.wait(60000));
+    ASSERT_TRUE(waitFor([&] { return window->actionRunCalculation->isEnabled(); }));
+    QCoreApplication::processEvents();
+  }
+
+  // The files of folder `name` of the study (empty when there is none).
+  QStringList filesIn(const char* name) const {
+    QStringList paths;
+    const QDir dir(studyFile(name));
+    for (const QString& file : dir.entryList(QDir::Files, QDir::Name))
+      paths << dir.filePath(file);
+    return paths;
   }
 
   ApplicationSettings settingsRecord;
@@ -549,6 +589,331 @@ TEST_F(StatsRoad, TheRserveTheProgramStartedEndsWithIt) {
   window.reset();
   EXPECT_TRUE(waitFor([&] { return !server.listening(); }, 5000))
       << "the Rserve the program started still runs after File > Exit";
+}
+
+// --- Differences, their average, the pointwise ANOVA and whole data sets, on the six averages
+// opened through File > Open ---
+
+// Tools > ERP/ERF tools > Differences of the six averages opened subject by subject, each
+// subject's second condition first (pairwise means first minus second), then Tools > ERP/ERF
+// tools > Averages of the three differences listed in the batch: the differences are each
+// subject's c2 - c1 and their average is the mean difference, read back with the program's
+// reader, in new files of the study's "STATS"; no input of either job, neither the averages nor
+// the differences, changes a byte.
+TEST_F(StatsRoad, DifferencesAndTheirAverageAreNewFilesWithTheReferenceValues) {
+  QStringList opened;
+  for (int s = 0; s < kSubjects; ++s)
+    for (const int c : {1, 0}) {
+      opened << QDir(folder).filePath(codedName(s, c));
+      ASSERT_TRUE(writeAverage(opened.last(), s, c));
+    }
+  openAverages(opened);
+  if (HasFatalFailure())
+    return;
+  const QList<QByteArray> averagesBefore = fileChecksums(opened);
+
+  {
+    // The entry shows its dialog modally, which a box responder would answer in its place: the
+    // responder steps aside until the dialog is up, then answers the run's boxes again.
+    const QVornaUi::Responder responder = QVornaUi::setResponder({});
+    vornaTest::ModalAnswerer answerer([&responder](QWidget& modal) {
+      QVornaUi::setResponder(responder);
+      auto* shown = qobject_cast<QVornaCalculateDialog*>(&modal);
+      if (!shown) {
+        modal.close();
+        return;
+      }
+      shown->differencesGroup->setChecked(true);
+      shown->calcDifferencePairwiseRadio->setChecked(true);
+      shown->DATAIN_openedDataSetsRadio->setChecked(true);
+      shown->DATAIN_openedDataSetsList->selectAll();
+      shown->exportValuesButton->click();
+    });
+    answerer.start();
+    window->actionERPERFDifferences->trigger();
+    QVornaUi::setResponder(responder);
+    ASSERT_EQ(answerer.answered, 1);
+    waitForTheRun();
+    if (HasFatalFailure())
+      return;
+  }
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
+  EXPECT_EQ(fileChecksums(opened), averagesBefore);
+  QStringList differences;
+  for (int s = 0; s < kSubjects; ++s)
+    differences << QDir(studyFile("STATS"))
+                       .filePath(QStringLiteral("ABC%1").arg(s + 1, 3, 10, QLatin1Char('0')) +
+                                 QStringLiteral("01.at2-1.ar"));
+  ASSERT_EQ(filesIn("STATS"), differences) << log().toStdString();
+  arma::Mat<double> sum(kChannels, kPoints, arma::fill::zeros);
+  for (int s = 0; s < kSubjects; ++s) {
+    SCOPED_TRACE(differences[s].toStdString());
+    arma::Mat<double> data;
+    vornaFileTypes::vornaDrimsHeader header;
+    ASSERT_TRUE(readAverageFile(differences[s], &data, &header));
+    EXPECT_EQ(header.SampRate, 500.0);
+    const arma::Mat<double> expected = averageData(s, 1) - averageData(s, 0);
+    sum += expected;
+    ASSERT_EQ(data.n_rows, expected.n_rows);
+    ASSERT_EQ(data.n_cols, expected.n_cols);
+    // Differences of halves and quarters: exact in the file's single precision.
+    EXPECT_TRUE(arma::approx_equal(data, expected, "absdiff", 0.0)) << data.t() << "expected\n"
+                                                                    << expected.t();
+  }
+  expectNamedFilesWithTheirRows(log());
+
+  const QList<QByteArray> differencesBefore = fileChecksums(differences);
+  window->QVornaBatchMan->batchList = differences;
+  window->actionERPERFAverages->trigger();
+  QVornaCalculateDialog* dialog = window->calculateDialog;
+  ASSERT_TRUE(dialog->isVisible());
+  dialog->averagesGroup->setChecked(true);
+  dialog->calcAveragesByBlock->setChecked(true);
+  dialog->calcAveragesByBlockAllFileInBlockRadio->setChecked(true);
+  dialog->DATAIN_datasetsInBatchRadio->setChecked(true);
+  dialog->exportValuesButton->click();
+  waitForTheRun();
+  if (HasFatalFailure())
+    return;
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
+  EXPECT_EQ(fileChecksums(opened), averagesBefore);
+  EXPECT_EQ(fileChecksums(differences), differencesBefore);
+  QStringList written = filesIn("STATS");
+  for (const QString& difference : differences)
+    written.removeOne(difference);
+  ASSERT_EQ(written.size(), 1) << log().toStdString();
+  EXPECT_TRUE(QFileInfo(written[0]).fileName().startsWith(QLatin1String("avg-")))
+      << written[0].toStdString();
+  arma::Mat<double> average;
+  ASSERT_TRUE(readAverageFile(written[0], &average));
+  const arma::Mat<double> expected = sum / kSubjects;
+  ASSERT_EQ(average.n_rows, expected.n_rows);
+  ASSERT_EQ(average.n_cols, expected.n_cols);
+  // Single precision in the file.
+  EXPECT_TRUE(arma::approx_equal(average, expected, "absdiff", 1e-5)) << average.t() << "expected\n"
+                                                                      << expected.t();
+  expectNamedFilesWithTheirRows(log());
+}
+
+// Tools > ANOVA with permutations over "All sensors and timepoints" of the six averages (the
+// batch, opened as well), a hundred permutations, "Run ANOVA": the observed run's F map holds at
+// every sensor and point the closed-form F of the six values there and its p map 1 - p; every
+// permutation run's map holds at the chosen point the F of some arrangement of those six values,
+// the same at every point of Fz and Cz (one arrangement per run); the permutation p of the
+// series lies near the exact one over all 720 arrangements (0.05: the effect is strong); no
+// input changes a byte, and the baseline unticked on the page adds no step.
+TEST_F(StatsRoad, PointwiseAnovaWithPermutationsWritesTheClosedFormsFAtEveryPoint) {
+  constexpr int kPermutations = 100;
+  openAverages(files);
+  if (HasFatalFailure())
+    return;
+  const QList<QByteArray> before = fileChecksums(files);
+  window->actionRunANOVAWithPermutations->trigger();
+  QVornaCalculateDialog* dialog = window->calculateDialog;
+  ASSERT_TRUE(dialog->isVisible());
+  dialog->AllSensorsAndTimePointRadio->click();
+  dialog->NSubjectsSpin->setValue(kSubjects);
+  dialog->FirstCustomWithinCheck->setChecked(true);
+  dialog->FirstCustomWithinNameEdit->setText(QStringLiteral("condition"));
+  dialog->FirstCustomWithinNCellsSpin->setValue(kConditions);
+  dialog->FirstCustomWithinLabelsEdit->setText(QStringLiteral("c1 c2"));
+  dialog->vornaBackendRadio->setChecked(true);
+  dialog->NPermSpin->setValue(kPermutations);
+  // The page's baseline starts from the navigator's, which the opening of the averages ticked
+  // (points 1 to the event): the ANOVA of the averages as they are unticks it.
+  EXPECT_TRUE(dialog->baselineGroup->isChecked());
+  dialog->baselineGroup->setChecked(false);
+  QSignalSpy finished(dialog, &QVornaCalculateDialog::ANOVAFinished);
+  QSignalSpy canceled(dialog, &QVornaCalculateDialog::ANOVACanceled);
+  dialog->runAnovaButton->click();
+  ASSERT_TRUE(waitFor([&] { return finished.count() + canceled.count() > 0; }, 120000))
+      << boxes.texts.join(QLatin1Char('\n')).toStdString();
+  ASSERT_TRUE(dialog->rThread.wait(30000));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
+  EXPECT_EQ(fileChecksums(files), before);
+  EXPECT_FALSE(log().contains(QStringLiteral("calculating baseline"))) << log().toStdString();
+
+  const QDir stats(studyFile("stats"));
+  const QStringList runs = stats.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+  ASSERT_EQ(runs.size(), kPermutations) << log().toStdString();
+  // The map `name` of run `run` (counted from 1), a sensors x points average with the effect's
+  // degrees of freedom; false when it is not.
+  const auto map = [&stats](int run, const char* name, arma::Mat<double>* data) {
+    vornaFileTypes::vornaDrimsHeader header;
+    const QString path =
+        stats.filePath(QStringLiteral("STATS-%1/condition-").arg(run, 4, 10, QLatin1Char('0')) +
+                       QLatin1String(name) + QStringLiteral(".at.ar"));
+    const bool read = readAverageFile(path, data, &header);
+    EXPECT_TRUE(read) << path.toStdString();
+    EXPECT_EQ(header.EffectDf, 1) << path.toStdString();
+    EXPECT_EQ(header.ErrorDf, 2) << path.toStdString();
+    const bool shaped = data->n_rows == static_cast<arma::uword>(kChannels) &&
+                        data->n_cols == static_cast<arma::uword>(kPoints);
+    EXPECT_TRUE(shaped) << path.toStdString() << ": " << data->n_rows << " x " << data->n_cols;
+    return read && shaped;
+  };
+  arma::Mat<double> observed, oneMinusP;
+  const bool observedRead = map(1, "F", &observed);
+  if (!map(1, "p(F)", &oneMinusP) || !observedRead)
+    return;
+  // Every point of every sensor; Pz and Oz hold the same value in all six files, where the
+  // closed form is 0 / 0 (NaN) as well.
+  const auto near = [](double value, double expected, double tolerance) {
+    return std::isnan(expected) ? std::isnan(value) : std::abs(value - expected) <= tolerance;
+  };
+  for (arma::uword row = 0; row < static_cast<arma::uword>(kChannels); ++row)
+    for (arma::uword column = 0; column < static_cast<arma::uword>(kPoints); ++column) {
+      SCOPED_TRACE(std::string(kSensors[row]) + " point " + std::to_string(column + 1));
+      const OneWayRm expected = oneWayRm(pointTable(row, column));
+      EXPECT_EQ(std::isnan(expected.f), row >= 2);
+      EXPECT_TRUE(near(observed(row, column), expected.f, 1e-5 * expected.f))
+          << observed(row, column) << " against " << expected.f;
+      EXPECT_TRUE(near(oneMinusP(row, column), 1.0 - expected.p, 1e-6))
+          << oneMinusP(row, column) << " against " << 1.0 - expected.p;
+    }
+
+  // The chosen point: Fz, point 8, within the interval. The F of every arrangement of its six
+  // values to the subjects and conditions.
+  const arma::uword row = 0, column = 7;
+  const arma::Mat<double> values = pointTable(row, column);
+  std::array<int, kSubjects * kConditions> order{};
+  std::iota(order.begin(), order.end(), 0);
+  std::vector<double> arrangements;
+  int asStrong = 0;
+  const double observedF = oneWayRm(values).f;
+  do {
+    arma::Mat<double> x(kSubjects, kConditions);
+    for (int k = 0; k < kSubjects * kConditions; ++k)
+      x(k % kSubjects, k / kSubjects) = values(order[k] % kSubjects, order[k] / kSubjects);
+    arrangements.push_back(oneWayRm(x).f);
+    asStrong += arrangements.back() >= observedF * (1 - 1e-9) ? 1 : 0;
+  } while (std::next_permutation(order.begin(), order.end()));
+  ASSERT_EQ(arrangements.size(), 720u);
+  const double exactP = asStrong / 720.0;
+  ASSERT_NEAR(exactP, 0.05, 1e-12);
+  int atLeastObserved = 1; // the observed run
+  for (int run = 2; run <= kPermutations; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    arma::Mat<double> f;
+    if (!map(run, "F", &f))
+      return;
+    const double here = f(row, column);
+    EXPECT_TRUE(std::any_of(arrangements.begin(), arrangements.end(), [here](double a) {
+      return std::abs(here - a) <= 1e-5 * a;
+    })) << here;
+    for (arma::uword r = 0; r < static_cast<arma::uword>(kChannels); ++r)
+      for (arma::uword c = 0; c < static_cast<arma::uword>(kPoints); ++c)
+        EXPECT_TRUE(near(f(r, c), r < 2 ? here : std::nan(""), 1e-5 * here))
+            << kSensors[r] << " point " << c + 1 << ": " << f(r, c);
+    atLeastObserved += here >= observed(row, column) * (1 - 1e-6) ? 1 : 0;
+  }
+  // The hits of 99 random runs are binomial with p 0.05: 0.2 or more has a chance below 1e-6.
+  const double seriesP = static_cast<double>(atLeastObserved) / kPermutations;
+  EXPECT_GE(seriesP, 1.0 / kPermutations);
+  EXPECT_LT(seriesP, 0.2) << "the exact permutation p is " << exactP;
+}
+
+// Tools > Value export of the six averages opened, without sensor groups and intervals: the
+// data-out page offers whole data sets. Renamed copies, and copies in another folder with the
+// page's baseline ticked, hold the inputs' data (baseline-corrected over the navigator's window)
+// and leave the inputs as they were; "overwrite files" asks "Replace the 6 opened files?" once,
+// and No leaves every input byte for byte and writes nothing.
+TEST_F(StatsRoad, ValueExportOfWholeDataSetsWritesCopiesAndAsksBeforeReplacingTheInputs) {
+  openAverages(files);
+  if (HasFatalFailure())
+    return;
+  const QList<QByteArray> before = fileChecksums(files);
+  // The navigator's baseline, which the opening ticked: points 1 to the event.
+  ASSERT_TRUE(window->navigator->calcBaselineCheck->isChecked());
+  ASSERT_EQ(window->navigator->MinBaseline, 1);
+  ASSERT_EQ(window->navigator->MaxBaseline, kTriggerPoint);
+  const QString elsewhere = studyFile("copies");
+  ASSERT_TRUE(QDir().mkpath(elsewhere));
+  using Radio = QRadioButton* QVornaCalculateDialog::*;
+  struct Case {
+    const char* what;
+    Radio choice;
+    bool baseline;
+    std::function<QString(const QString&)> copyOf; // none: the inputs are to be replaced
+  };
+  const Case cases[] = {
+      {"renamed copies",
+       &QVornaCalculateDialog::DATAOUT_SingleDatasetsOperationsSaveRenamedCopiesRadio, false,
+       [](const QString& input) {
+         return QString(input).replace(QStringLiteral(".at.ar"), QStringLiteral("-copy.at.ar"));
+       }},
+      {"another folder, with the baseline",
+       &QVornaCalculateDialog::DATAOUT_SingleDatasetsOperationsSaveToDifferentFolderFormatRadio,
+       true,
+       [&elsewhere](const QString& input) {
+         return QDir(elsewhere).filePath(QFileInfo(input).fileName());
+       }},
+      {"overwrite files, answered No",
+       &QVornaCalculateDialog::DATAOUT_SingleDatasetsOperationsOverwriteFilesRadio,
+       false,
+       {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    vornaTest::BoxAnswers answers(c.copyOf ? QMessageBox::Ok : QMessageBox::No);
+    const QStringList studyFilesBefore = QDir(folder).entryList(QDir::Files, QDir::Name);
+    QString page;
+    bool offered = false;
+    bool baselineShown = false;
+    vornaTest::ModalAnswerer answerer([&](QWidget& modal) {
+      auto* shown = qobject_cast<QVornaCalculateDialog*>(&modal);
+      if (!shown) {
+        modal.close();
+        return;
+      }
+      shown->DATAIN_openedDataSetsRadio->setChecked(true);
+      shown->sensorgroupGroup->setChecked(false);
+      shown->intervalGroup->setChecked(false);
+      baselineShown = shown->baselineGroup->isChecked();
+      shown->baselineGroup->setChecked(c.baseline);
+      page = shown->dataoutStackedWidget->currentWidget()->objectName();
+      offered =
+          shown->DATAOUT_SingleDatasetsOperationsOverwriteFilesRadio->isEnabled() &&
+          shown->DATAOUT_SingleDatasetsOperationsSaveRenamedCopiesRadio->isEnabled() &&
+          shown->DATAOUT_SingleDatasetsOperationsSaveToDifferentFolderFormatRadio->isEnabled();
+      (shown->*c.choice)->setChecked(true);
+      shown->DATAOUT_SingleDatasetsOperationsFindEdit->setText(QStringLiteral(".at.ar"));
+      shown->DATAOUT_SingleDatasetsOperationsReplaceWithEdit->setText(
+          QStringLiteral("-copy.at.ar"));
+      shown->DATAOUT_SingleDatasetsOperationsSaveToDifferentFolderEdit->setText(elsewhere);
+      shown->exportValuesButton->click();
+    });
+    answerer.start();
+    window->actionValueExport->trigger();
+    ASSERT_EQ(answerer.answered, 1);
+    waitForTheRun();
+    if (HasFatalFailure())
+      return;
+    EXPECT_EQ(page.toStdString(), "dataoutEvokedDataGeneralPage");
+    EXPECT_TRUE(offered);
+    EXPECT_TRUE(baselineShown); // as the navigator has it
+    EXPECT_EQ(fileChecksums(files), before);
+    if (!c.copyOf) {
+      EXPECT_EQ(answers.texts, QStringList{QStringLiteral("Replace the 6 opened files?")});
+      EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name), studyFilesBefore);
+      continue;
+    }
+    EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join('\n').toStdString();
+    for (int k = 0; k < files.size(); ++k) {
+      const QString copy = c.copyOf(files[k]);
+      SCOPED_TRACE(copy.toStdString());
+      arma::Mat<double> data;
+      ASSERT_TRUE(readAverageFile(copy, &data)) << log().toStdString();
+      arma::Mat<double> expected = averageData(k % kSubjects, k / kSubjects);
+      if (c.baseline)
+        expected.each_col() -=
+            arma::Col<double>(arma::mean(expected.cols(0, kTriggerPoint - 1), 1));
+      ASSERT_EQ(data.n_rows, expected.n_rows);
+      ASSERT_EQ(data.n_cols, expected.n_cols);
+      EXPECT_TRUE(arma::approx_equal(data, expected, "absdiff", 1e-5)) << data.t() << "expected\n"
+                                                                       << expected.t();
+    }
+  }
 }
 
 // --- The database road: ECG of two real recordings into SQLite, then their values exported ---
