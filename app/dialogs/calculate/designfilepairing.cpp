@@ -4,6 +4,7 @@
 
 #include "dialogs/calculate/factorialdesign.h"
 #include "shell/filenaming.h"
+#include "statistics/ttest.h"
 
 #include <QtCore/QCoreApplication>
 
@@ -31,6 +32,41 @@ void pairByPositions(DesignFilePairing& p, qsizetype files, int subjects, int ce
 
 QString pairingFileCount(qsizetype n) {
   return n == 1 ? pairingText("1 file") : pairingText("%1 files").arg(n);
+}
+
+QString notEveryNameCoded() {
+  return pairingText("Not every file name carries a subject code (characters 4 to 6, as in "
+                     "ABC00101.at).");
+}
+
+// The subject number of a name by the naming rule; 0 without one.
+int subjectNumber(const QString& name) {
+  int subject = 0;
+  int session = 0;
+  QVornaNaming::namingNumbers(name, &subject, &session);
+  return subject;
+}
+
+// Each subject's files in list order, the subjects in ascending order of their codes.
+std::map<int, QList<qsizetype>> filesByCode(const QStringList& fileNames) {
+  std::map<int, QList<qsizetype>> byCode;
+  for (qsizetype i = 0; i < fileNames.size(); ++i)
+    byCode[subjectNumber(fileNames[i])] << i;
+  return byCode;
+}
+
+// "001 (3 files), 002 (2 files)": what the names give, for a refusal.
+QString codeCounts(const std::map<int, QList<qsizetype>>& byCode, const QStringList& codes) {
+  QStringList counts;
+  for (const auto& [code, files] : byCode)
+    counts << codes[files.first()] + QStringLiteral(" (") + pairingFileCount(files.size()) +
+                  QLatin1Char(')');
+  return counts.join(QStringLiteral(", "));
+}
+
+void removePlaces(DesignFilePairing& p) {
+  for (qsizetype i = 0; i < p.subjects.size(); ++i)
+    p.subjects[i] = p.cells[i] = -1;
 }
 
 } // namespace
@@ -67,34 +103,25 @@ DesignFilePairing pairDesignFiles(const QStringList& fileNames, int subjects, in
     return p;
   }
   if (!allCoded) {
-    p.note = positions + QLatin1Char(' ') +
-             pairingText("Not every file name carries a subject code (characters 4 to 6, as in "
-                         "ABC00101.at).");
+    p.note = positions + QLatin1Char(' ') + notEveryNameCoded();
     return p;
   }
 
   // Each subject's files in list order: the codes in ascending order, the files of a code as
   // listed (their cell order).
-  std::map<int, QList<qsizetype>> byCode;
-  for (qsizetype i = 0; i < n; ++i)
-    byCode[numbers[i]] << i;
+  const std::map<int, QList<qsizetype>> byCode = filesByCode(fileNames);
   bool fits = byCode.size() == std::size_t(subjects);
   for (const auto& [code, files] : byCode)
     fits = fits && files.size() == cells;
   if (!fits) {
-    QStringList counts;
-    for (const auto& [code, files] : byCode)
-      counts << p.codes[files.first()] + QStringLiteral(" (") + pairingFileCount(files.size()) +
-                    QLatin1Char(')');
     p.rule = DesignFilePairing::Rule::Refused;
-    for (qsizetype i = 0; i < n; ++i)
-      p.subjects[i] = p.cells[i] = -1;
+    removePlaces(p);
     p.note = pairingText("The subject codes of the file names do not fit the design of %1 "
                          "subjects with %2 each: the names give %3 subjects, %4.")
                  .arg(subjects)
                  .arg(pairingFileCount(cells))
                  .arg(byCode.size())
-                 .arg(counts.join(QStringLiteral(", ")));
+                 .arg(codeCounts(byCode, p.codes));
     return p;
   }
 
@@ -128,6 +155,129 @@ DesignFilePairing pairDesignFiles(const QStringList& fileNames, int subjects, in
                        "their order as its cells. By position, subject %1 would have had %2.")
                .arg(conflict + 1)
                .arg(mixed.join(QStringLiteral(", ")));
+  return p;
+}
+
+namespace {
+
+// Two samples: the groups by position; codes in every name must not put a subject in both.
+DesignFilePairing pairTwoSampleFiles(const QStringList& fileNames, int subjects) {
+  // The codes, no places yet.
+  DesignFilePairing p = pairDesignFiles(fileNames, 0, 0, false);
+  const qsizetype n = fileNames.size();
+  if (subjects < 1 || n <= subjects || n < 3) {
+    p.note = pairingText("The two-sample t-test takes the first files, as many as the number of "
+                         "subjects (%1), as the first group and the others as the second, with 3 "
+                         "files in all at least, but the data source has %2.")
+                 .arg(subjects)
+                 .arg(pairingFileCount(n));
+    return p;
+  }
+  for (qsizetype i = 0; i < n; ++i) {
+    const bool first = i < subjects;
+    p.subjects[i] = int(first ? i : i - subjects);
+    p.cells[i] = first ? 0 : 1;
+  }
+  const QString positions =
+      pairingText("By position: the first group is the first %1, the second the other %2.")
+          .arg(pairingFileCount(subjects))
+          .arg(pairingFileCount(n - subjects));
+  if (p.codes.contains(QString())) {
+    p.note = positions + QLatin1Char(' ') + notEveryNameCoded();
+    return p;
+  }
+  // A subject's files are in ascending list order: in both groups when its first file is in
+  // the first group and its last in the second.
+  QStringList both;
+  for (const auto& [code, files] : filesByCode(fileNames)) {
+    if (files.first() >= subjects || files.last() < subjects)
+      continue;
+    const qsizetype second =
+        *std::find_if(files.begin(), files.end(), [&](qsizetype i) { return i >= subjects; });
+    both << pairingText("%1 (%2 in the first group, %3 in the second)")
+                .arg(p.codes[files.first()], fileNames[files.first()], fileNames[second]);
+  }
+  if (!both.isEmpty()) {
+    p.rule = DesignFilePairing::Rule::Refused;
+    removePlaces(p);
+    p.note = pairingText("The two-sample t-test compares two groups of different subjects, but "
+                         "the subject codes of the file names put a subject in both groups: %1.")
+                 .arg(both.join(QStringLiteral("; ")));
+    return p;
+  }
+  p.rule = DesignFilePairing::Rule::SubjectCodes;
+  p.note = positions + QLatin1Char(' ') +
+           pairingText("The subject codes of the file names put no subject in both groups.");
+  return p;
+}
+
+} // namespace
+
+DesignFilePairing pairTTestFiles(const QStringList& fileNames, QVornaDataProcessing::TTestKind kind,
+                                 int subjects) {
+  using QVornaDataProcessing::TTestKind;
+  if (kind == TTestKind::TwoSample)
+    return pairTwoSampleFiles(fileNames, subjects);
+  const bool paired = kind == TTestKind::Paired;
+  const int conditions = paired ? 2 : 1;
+  // One sample is a design of one cell: the codes never reorder it, but refuse a subject twice.
+  DesignFilePairing p = pairDesignFiles(fileNames, subjects, conditions);
+  const qsizetype n = fileNames.size();
+  const QString test =
+      paired ? pairingText("the paired t-test") : pairingText("the one-sample t-test");
+  if (subjects < 1 || n != qsizetype(subjects) * conditions) {
+    p.note =
+        pairingText("%1 takes %2 per subject, %3 for %4 subjects, but the data source has "
+                    "%5.")
+            .arg(paired ? pairingText("The paired t-test") : pairingText("The one-sample t-test"))
+            .arg(pairingFileCount(conditions))
+            .arg(pairingFileCount(qsizetype(std::max(subjects, 0)) * conditions))
+            .arg(subjects)
+            .arg(pairingFileCount(n));
+    return p;
+  }
+  const QString positions =
+      paired ? pairingText("By position: the subjects' first condition is the first %1, their "
+                           "second the next %1, the subjects in the same order.")
+                   .arg(pairingFileCount(subjects))
+             : pairingText("By position: one file per subject.");
+  switch (p.rule) {
+  case DesignFilePairing::Rule::Positions:
+    p.note = positions + QLatin1Char(' ') + notEveryNameCoded();
+    break;
+  case DesignFilePairing::Rule::Refused: {
+    const std::map<int, QList<qsizetype>> byCode = filesByCode(fileNames);
+    p.note = pairingText("The subject codes of the file names do not fit %1 of %2 subjects with "
+                         "%3 each: the names give %4 subjects, %5.")
+                 .arg(test)
+                 .arg(subjects)
+                 .arg(pairingFileCount(conditions))
+                 .arg(byCode.size())
+                 .arg(codeCounts(byCode, p.codes));
+    break;
+  }
+  case DesignFilePairing::Rule::SubjectCodes:
+    if (!paired) {
+      p.note = pairingText("By subject code: one file per subject, each of another subject.");
+      break;
+    }
+    if (!p.reordered) {
+      p.note = pairingText("By subject code: the codes of the file names agree with the "
+                           "positions.");
+      break;
+    }
+    // The first subject the positions would have paired with another's file.
+    for (qsizetype s = 0; s < subjects; ++s)
+      if (subjectNumber(fileNames[s]) != subjectNumber(fileNames[s + subjects])) {
+        p.note = pairingText("Ordered by the subject codes of the file names: each subject's "
+                             "first file is its first condition, its second file its second. By "
+                             "position, subject %1 would have had %2 and %3.")
+                     .arg(s + 1)
+                     .arg(fileNames[s], fileNames[s + subjects]);
+        break;
+      }
+    break;
+  }
   return p;
 }
 

@@ -13,6 +13,9 @@
 #include <QtCore/QStringList>
 
 struct FactorialDesign;
+namespace QVornaDataProcessing {
+enum class TTestKind;
+}
 
 struct DesignFilePairing {
   enum class Rule {
@@ -41,6 +44,17 @@ struct DesignFilePairing {
 // take the files as listed), the codes still shown.
 DesignFilePairing pairDesignFiles(const QStringList& fileNames, int subjects, int cells,
                                   bool byCodes = true);
+
+// The files of a t-test as its page reads them for `subjects` subjects: one sample, one file per
+// subject; pairs, the subjects' files of the first condition, then those of the second in the
+// same subject order (a design of `subjects` subjects x 2 cells, the cells the conditions, paired
+// as above); two samples, the first `subjects` files the first group, the others the second.
+// Per file, subjects holds its 0-based subject (two samples: its place in its group) and cells
+// its condition or group (0 for one sample). Where every name carries a subject code, the codes
+// order the pairs, and refuse a one-sample or paired test they do not fit and a two-sample test
+// with a subject in both groups. The note in the test's words.
+DesignFilePairing pairTTestFiles(const QStringList& fileNames, QVornaDataProcessing::TTestKind kind,
+                                 int subjects);
 
 // "condition = c2, load = high": the custom within levels of a 0-based custom within cell, the
 // last factor varying fastest; a level without a label by its number.

@@ -3,6 +3,7 @@
 // contradict the design, and the cell texts the list shows.
 #include "dialogs/calculate/designfilepairing.h"
 #include "dialogs/calculate/factorialdesign.h"
+#include "statistics/ttest.h"
 
 #include <gtest/gtest.h>
 
@@ -190,6 +191,137 @@ TEST(DesignFilePairing, CodesAreShownAsTheNamesWriteThem) {
   const DesignFilePairing signs = pairDesignFiles(names({"ABC-0101.at", "ABC0a101.at"}), 2, 1);
   EXPECT_EQ(signs.codes, (QStringList{QString(), QString()}));
   EXPECT_EQ(signs.rule, DesignFilePairing::Rule::Positions);
+}
+
+// The t-test page's reading of the files: pairs are a design of n subjects x 2 conditions (the
+// first n files the first condition), ordered by the codes as a design is; one sample takes one
+// file per subject; two samples keep their groups by position, but a subject's code in both
+// groups refuses them. Cells are the conditions or groups.
+TEST(DesignFilePairing, TTestFilesGoToSubjectsAndConditionsOrGroups) {
+  using QVornaDataProcessing::TTestKind;
+  using Rule = DesignFilePairing::Rule;
+  struct TTestCase {
+    const char* what;
+    TTestKind kind;
+    QStringList files;
+    int subjects;
+    Rule rule;
+    bool reordered;
+    std::vector<qsizetype> order;
+    std::vector<int> subjectOf;
+    std::vector<int> cellOf;
+    const char* noteHas;
+  };
+  const QStringList subjectBySubject =
+      names({"ABC00101.at1.ar", "ABC00101.at2.ar", "ABC00201.at1.ar", "ABC00201.at2.ar",
+             "ABC00301.at1.ar", "ABC00301.at2.ar"});
+  const TTestCase cases[] = {
+      {"pairs listed subject by subject are ordered by their codes",
+       TTestKind::Paired,
+       subjectBySubject,
+       3,
+       Rule::SubjectCodes,
+       true,
+       {0, 2, 4, 1, 3, 5},
+       {0, 0, 1, 1, 2, 2},
+       {0, 1, 0, 1, 0, 1},
+       "By position, subject 1 would have had ABC00101.at1.ar and ABC00201.at2.ar."},
+      {"pairs without codes keep the positions",
+       TTestKind::Paired,
+       names({"s1c1.at.ar", "s1c2.at.ar", "s2c1.at.ar", "s2c2.at.ar"}),
+       2,
+       Rule::Positions,
+       false,
+       {0, 1, 2, 3},
+       {0, 1, 0, 1},
+       {0, 0, 1, 1},
+       "By position: the subjects' first condition is the first 2 files, their second the next 2 "
+       "files"},
+      {"pairs whose codes give three files to one subject are refused",
+       TTestKind::Paired,
+       names({"ABC00101.at1.ar", "ABC00101.at2.ar", "ABC00101.at3.ar", "ABC00201.at1.ar"}),
+       2,
+       Rule::Refused,
+       false,
+       {0, 1, 2, 3},
+       {-1, -1, -1, -1},
+       {-1, -1, -1, -1},
+       "do not fit the paired t-test of 2 subjects with 2 files each: the names give 2 "
+       "subjects, 001 (3 files), 002 (1 file)."},
+      {"one sample with a subject twice is refused",
+       TTestKind::OneSample,
+       names({"ABC00101.at1.ar", "ABC00101.at2.ar", "ABC00201.at1.ar"}),
+       3,
+       Rule::Refused,
+       false,
+       {0, 1, 2},
+       {-1, -1, -1},
+       {-1, -1, -1},
+       "the names give 2 subjects, 001 (2 files), 002 (1 file)."},
+      {"one sample of coded subjects",
+       TTestKind::OneSample,
+       names({"ABC00201.at1.ar", "ABC00101.at1.ar", "ABC00301.at1.ar"}),
+       3,
+       Rule::SubjectCodes,
+       false,
+       {0, 1, 2},
+       {0, 1, 2},
+       {0, 0, 0},
+       "one file per subject"},
+      {"two samples with a subject in both groups are refused",
+       TTestKind::TwoSample,
+       subjectBySubject,
+       3,
+       Rule::Refused,
+       false,
+       {0, 1, 2, 3, 4, 5},
+       {-1, -1, -1, -1, -1, -1},
+       {-1, -1, -1, -1, -1, -1},
+       "put a subject in both groups: 002 (ABC00201.at1.ar in the first group, "
+       "ABC00201.at2.ar in the second)."},
+      {"two samples of different subjects keep their groups",
+       TTestKind::TwoSample,
+       names({"ABC00101.at1.ar", "ABC00201.at1.ar", "ABC00301.at1.ar", "ABC00401.at1.ar",
+              "ABC00501.at1.ar"}),
+       2,
+       Rule::SubjectCodes,
+       false,
+       {0, 1, 2, 3, 4},
+       {0, 1, 0, 1, 2},
+       {0, 0, 1, 1, 1},
+       "put no subject in both groups"},
+      {"two samples without codes are not checked",
+       TTestKind::TwoSample,
+       names({"a.at", "a.at", "b.at"}),
+       1,
+       Rule::Positions,
+       false,
+       {0, 1, 2},
+       {0, 0, 1},
+       {0, 1, 1},
+       "By position: the first group is the first 1 file, the second the other 2 files."},
+      {"a count the pairs do not take keeps the positions",
+       TTestKind::Paired,
+       subjectBySubject.mid(0, 5),
+       3,
+       Rule::Positions,
+       false,
+       {0, 1, 2, 3, 4},
+       {0, 1, 2, 0, 1},
+       {0, 0, 0, 1, 1},
+       "The paired t-test takes 2 files per subject, 6 files for 3 subjects, but the data "
+       "source has 5 files."},
+  };
+  for (const TTestCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const DesignFilePairing p = pairTTestFiles(c.files, c.kind, c.subjects);
+    EXPECT_EQ(p.rule, c.rule);
+    EXPECT_EQ(p.reordered, c.reordered);
+    EXPECT_EQ(toStd(p.order), c.order);
+    EXPECT_EQ(toStd(p.subjects), c.subjectOf);
+    EXPECT_EQ(toStd(p.cells), c.cellOf);
+    EXPECT_TRUE(p.note.contains(QLatin1String(c.noteHas))) << p.note.toStdString();
+  }
 }
 
 TEST(DesignFilePairing, CellTextsNameEveryLevelTheLastFactorFastest) {
