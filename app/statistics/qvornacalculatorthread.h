@@ -192,6 +192,9 @@ public:
   std::unique_ptr<std::vector<std::vector<arma::Mat<float>>>> waveletMatrices;
   // A t-test's values: one cell per sensor group and interval, one value per file.
   QList<QVornaDataProcessing::TTestCell> tTestCells;
+  // The names of the files whose values they are, in the values' order (the order of the
+  // subject codes where they ordered the files).
+  QStringList tTestFileNames;
   arma::Mat<double> cellTable;
   QStringList sensorGroupNames;
   QStringList intervalNames;
@@ -279,6 +282,9 @@ private:
   // The opened data set that takes the design's place `place` (the place itself without an
   // order).
   qsizetype openedDataSetIndex(qsizetype place) const;
+  // The name (last path component) of the input at the design's place `place`; empty where
+  // there is none.
+  QString inputFileName(qsizetype place) const;
   void readOpenedDataSets();
   void readAverageFiles();
   void readWaveletFiles();

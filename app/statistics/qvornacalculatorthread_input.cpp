@@ -6,6 +6,7 @@
 #include "document/qvornadoc.h"
 #include "formats/drimsaverage.h"
 #include "formats/waveletfile.h"
+#include "shell/conversions.h"
 #include "shell/logcategory.h"
 #include "shell/names.h"
 #include "study/qvornadef.h"
@@ -73,6 +74,19 @@ void QVornaCalculatorThread::applyDesignOrder() {
 
 qsizetype QVornaCalculatorThread::openedDataSetIndex(qsizetype place) const {
   return job->designOrder.value(place, place);
+}
+
+QString QVornaCalculatorThread::inputFileName(qsizetype place) const {
+  if (settings().CALCULATE_DataInERPERFOpenedDataSets) {
+    const vornaData::vornaDataSet* set =
+        document ? document->dataSets.value(openedDataSetIndex(place)) : nullptr;
+    return set ? set->fileName.toQString() : QString();
+  }
+  if (place < 0 || place >= job->batchFiles.size())
+    return {};
+  QString folder;
+  QString path = job->batchFiles[place];
+  return splitFilePath(folder, path);
 }
 
 void QVornaCalculatorThread::readOpenedDataSets() {

@@ -308,7 +308,6 @@ void QVornaCalculatorThread::checkAnovaFiles() {
   if (!isAnova(*job) || !job->design)
     return;
   const FactorialDesign& design = *job->design;
-  const QVornaData::QVornaDef& d = settings();
   const qsizetype files = fileMatrices->size();
   const int subjectCount = design.NSubjects;
   const QList<CustomFactor> factors = customWithinFactors(design);
@@ -332,16 +331,7 @@ void QVornaCalculatorThread::checkAnovaFiles() {
     lines << job->designOrderNote.toHtmlEscaped();
   lines << tr("files of the design (the subject varies fastest, then the last within factor):");
   for (qsizetype i = 0; i < files; ++i) {
-    QString name;
-    if (d.CALCULATE_DataInERPERFOpenedDataSets) {
-      if (const vornaData::vornaDataSet* set =
-              document ? document->dataSets.value(openedDataSetIndex(i)) : nullptr)
-        name = set->fileName.toQString();
-    } else if (i < job->batchFiles.size()) {
-      QString folder;
-      QString path = job->batchFiles[i];
-      name = splitFilePath(folder, path);
-    }
+    const QString name = inputFileName(i);
     QStringList levels;
     long long divisor = subjectCount;
     for (qsizetype k = factors.size() - 1; k >= 0; --k) {

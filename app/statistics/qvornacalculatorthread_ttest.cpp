@@ -24,6 +24,7 @@ bool isTTestJob(const CalculationJob& job) {
 void QVornaCalculatorThread::checkTTestJob() {
   // A failed run must not leave the previous run's values for the statistics thread.
   tTestCells.clear();
+  tTestFileNames.clear();
   if (!isTTestJob(*job))
     return;
   const QVornaData::QVornaDef& d = settings();
@@ -86,10 +87,18 @@ void QVornaCalculatorThread::collectTTestValues() {
             (*cellValues)[f + files * (g * intervals + v)](0, 0);
       tTestCells << cell;
     }
-  appendLog({tr("t-test values: %1 files, %2 sensor groups x %3 intervals.")
-                 .arg(files)
-                 .arg(groups)
-                 .arg(intervals)});
+  tTestFileNames.clear();
+  for (qsizetype f = 0; f < files; ++f)
+    tTestFileNames << inputFileName(f);
+  // How the files were ordered; the statistics thread names the samples' files.
+  QStringList lines;
+  if (!job->designOrderNote.isEmpty())
+    lines << job->designOrderNote.toHtmlEscaped();
+  lines << tr("t-test values: %1 files, %2 sensor groups x %3 intervals.")
+               .arg(files)
+               .arg(groups)
+               .arg(intervals);
+  appendLog(lines);
 }
 
 } // namespace QVornaDataProcessing

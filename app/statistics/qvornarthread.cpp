@@ -170,6 +170,7 @@ void QVornaRThread::run() {
     if (calculator.waveletMatrices)
       driver->frequencyCellData = *calculator.waveletMatrices;
     driver->tTestCells = calculator.tTestCells;
+    driver->tTestFileNames = calculator.tTestFileNames;
   }
 
   if (work)

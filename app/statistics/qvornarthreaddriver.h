@@ -254,6 +254,7 @@ public:
   TTestKind tTestKind = TTestKind::OneSample;
   int tTestSubjects = 0;
   QList<TTestCell> tTestCells;
+  QStringList tTestFileNames; // the files of the cells' values, in their order
   bool isTTestRequest() const { return calculationType == 7 || calculationType == 8; }
   bool runTTestWithDocument(QString* message, bool* canceled);
   // The single ANOVA of a request with its result document appended to the design's ResultFile;

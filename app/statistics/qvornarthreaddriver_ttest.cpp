@@ -84,6 +84,31 @@ QList<TTestSamples> splitSamples(TTestKind kind, int subjects, const QList<TTest
   return samples;
 }
 
+// Which files the samples took, by the layout splitSamples reads them with: the pairs subject by
+// subject (condition 1 / condition 2), the two groups, or the one sample's files. Empty when the
+// names do not match the values.
+QStringList sampleFileLines(TTestKind kind, int subjects, const QStringList& names,
+                            qsizetype files) {
+  if (names.size() != files || subjects < 1 || subjects > files)
+    return {};
+  const QString list = QStringLiteral(", ");
+  switch (kind) {
+  case TTestKind::OneSample:
+    return {QVornaRThreadDriver::tr("files: %1").arg(names.join(list))};
+  case TTestKind::TwoSample:
+    return {QVornaRThreadDriver::tr("first group: %1").arg(names.mid(0, subjects).join(list)),
+            QVornaRThreadDriver::tr("second group: %1").arg(names.mid(subjects).join(list))};
+  case TTestKind::Paired: {
+    QStringList lines{QVornaRThreadDriver::tr("files of the pairs (condition 1 / condition 2):")};
+    for (int s = 0; s < subjects && s + subjects < files; ++s)
+      lines << QVornaRThreadDriver::tr("subject %1: %2 / %3")
+                   .arg(QString::number(s + 1), names[s], names[s + subjects]);
+    return lines;
+  }
+  }
+  return {};
+}
+
 } // namespace
 
 bool QVornaRThreadDriver::runTTestWithDocument(QString* message, bool* canceled) {
@@ -98,6 +123,13 @@ bool QVornaRThreadDriver::runTTestWithDocument(QString* message, bool* canceled)
   if (error.isEmpty()) {
     report.firstSize = static_cast<int>(samples.first().first.n_elem);
     report.secondSize = static_cast<int>(samples.first().second.n_elem);
+    report.fileLines = sampleFileLines(tTestKind, tTestSubjects, tTestFileNames,
+                                       static_cast<qsizetype>(tTestCells.first().values.n_elem));
+    QStringList logged;
+    for (const QString& files : report.fileLines)
+      logged << files.toHtmlEscaped();
+    if (!logged.isEmpty())
+      appendLog(logged, true, true);
     for (qsizetype c = 0; c < samples.size(); ++c)
       report.rows << TTestResultRow{tTestCells[c].name, tTest(tTestKind, samples[c])};
   }

@@ -79,6 +79,8 @@ QString tTestResultDocument(const TTestDocument& d, const QString& styleSheet,
   const bool permutations = d.permutations > 0;
   out << "<span class=\"left\"><b><u>" << title(d.kind).toHtmlEscaped() << "</b></u></span><br>"
       << line(sizes(d));
+  for (const QString& files : d.fileLines)
+    out << line(files);
   if (permutations)
     out << line(QStringLiteral("permutation p from %1 random %2 (two-sided)")
                     .arg(d.permutations)

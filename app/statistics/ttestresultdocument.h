@@ -1,9 +1,9 @@
 #pragma once
 // The HTML document of one t-test request, appended to the statistics log (the design's result
-// file) as the ANOVA's documents are: the separator and date, the style, the test's title and
-// sample sizes, then one table row per sensor group and interval (means, t, df, p, and the
-// permutation p when permutations ran; p < 0.05 in red), or the request's error. The statistics
-// dialog shows the last document of the file, whichever test wrote it.
+// file) as the ANOVA's documents are: the separator and date, the style, the test's title, sample
+// sizes and the samples' files, then one table row per sensor group and interval (means, t, df, p,
+// and the permutation p when permutations ran; p < 0.05 in red), or the request's error. The
+// statistics dialog shows the last document of the file, whichever test wrote it.
 
 #include "statistics/ttest.h"
 
@@ -24,6 +24,8 @@ struct TTestDocument {
   int firstSize = 0;    // subjects, or the first group's size
   int secondSize = 0;   // the second group's size (two samples)
   int permutations = 0; // 0: none ran
+  // The samples' files, one line each ("subject 1: s1c1.at / s1c2.at"); none: not named.
+  QStringList fileLines;
   QList<TTestResultRow> rows;
   QString errorMessage; // not empty: the request failed, the document says only this
 };

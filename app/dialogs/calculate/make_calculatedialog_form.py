@@ -215,9 +215,14 @@ def value_export_tab(n):
     items = [item(file_row(n), 6, 0)]
     items += [item(label(name, text), 2 + i, 0) for i, (name, text) in enumerate(SUMMARY_LABELS)]
     items += [item(buttons, 7, 0), item(rule(n("line")), 1, 0), item(splitter, 0, 0)]
+    grid = layout("QGridLayout", n("gridLayout"), items=items)
+    # The room the pages leave goes to them, not between the summary lines: a page whose
+    # wrapped text gives its height for its width (the t-test's files) asks for less than the
+    # tab holds.
+    grid.set("rowstretch", "1,0,0,0,0,0,0,0")
     return tab("QWidget", "valueExportTab", "Calculate", [
         p_enum("focusPolicy", "Qt::TabFocus"), p_enum("contextMenuPolicy", "Qt::DefaultContextMenu")],
-        [layout("QGridLayout", n("gridLayout"), items=items)])
+        [grid])
 
 
 def tab_widget(n):

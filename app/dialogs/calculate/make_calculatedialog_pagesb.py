@@ -35,6 +35,7 @@ from make_qvornaoptions_pages import (  # noqa: E402
     p_margins,
     p_num,
     p_policy,
+    p_set,
     p_size,
     p_string,
     prop,
@@ -146,10 +147,11 @@ def header(n, icon, title, title_font=F12, spacer=True, props=(), title_name=Non
 
 def step_page(name, n, head, rows, spacer_row, column_span=None, spacer_column=0):
     """A step page: its grid holds the header, the rule and the given (row, element) cells, and
-    the vertical spacer that keeps them at the top."""
+    the vertical spacer that keeps them at the top (none where a cell takes the room)."""
     items = [item(head, 0, 0, None, column_span), item(rule(n), 1, 0, None, column_span)]
     items += [item(e, row, 0, None, column_span) for row, e in rows]
-    items.append(item(vfill(n), spacer_row, spacer_column))
+    if spacer_row is not None:
+        items.append(item(vfill(n), spacer_row, spacer_column))
     return widget("QWidget", name, children=[layout("QGridLayout", n("gridLayout"), items=items)])
 
 
@@ -362,7 +364,26 @@ def ttest_page():
         items += [item(radio(name, text, checked, [p_size("minimumSize", 0, 20)]), row, 0), item(hspacer(n), row, 1)]
     box = group("ttestGroup", "calculate t-test", children=[layout("QGridLayout", n("gridLayout"), items=items)])
     head = header(n, "method5_32.xpm", "t-test:", F13, props=COMPACT_HEADER)
-    return step_page("PageTTest", n, head, [(2, box)], 3, column_span=2, spacer_column=1)
+    # The files' list takes the room below the test that a spacer held.
+    return step_page("PageTTest", n, head, [(2, box), (3, ttest_files_group(n))], None, column_span=2)
+
+
+def ttest_files_group(n):
+    """Which file goes to which subject and condition (or group) by the page's type and number of
+    subjects: read-only, filled by the dialog; the note above the list says by which rule."""
+    columns = [el("column", children=[p_string("text", text)]) for text in ("File", "Subject", "Condition")]
+    tree = widget("QTreeWidget", "ttestFilesTree", [
+        p_size("minimumSize", 0, 80), p_policy("Expanding", "Expanding"), F12,
+        p_enum("editTriggers", "QAbstractItemView::NoEditTriggers"),
+        p_enum("selectionMode", "QAbstractItemView::NoSelection"),
+        p_bool("rootIsDecorated", False),
+        p_bool("uniformRowHeights", True),
+    ], columns)
+    note = label("ttestFilesNoteLabel", "", [
+        p_policy("Preferred", "Minimum"), p_bool("wordWrap", True),
+        p_set("alignment", "Qt::AlignLeading|Qt::AlignLeft|Qt::AlignTop"), F12])
+    grid = layout("QGridLayout", n("gridLayout"), items=[item(note, 0, 0), item(tree, 1, 0)])
+    return group("ttestFilesGroup", "Files of the t-test", checkable=False, children=[grid])
 
 
 def rereference_page():

@@ -13,6 +13,8 @@
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QTabWidget>
 
 namespace QVornaDialogs {
@@ -217,6 +219,20 @@ void QVornaCalculateDialog::connectEditors() {
   connect(calculateTabWidget, &QTabWidget::currentChanged, this, [this] {
     if (calculateTabWidget->currentWidget() == factorialDesignTab)
       collectAndShowDesignFiles();
+  });
+  // The t-test page's files follow its type and number of subjects, and the data source when
+  // the page comes into view.
+  for (QRadioButton* kind :
+       {TTEST_OneSampleStatus_2, TTEST_TwoSampleStatus_2, TTEST_PairedRepeatedStatus_2})
+    connect(kind, &QAbstractButton::toggled, this, [this](bool on) {
+      if (on)
+        showTTestFiles();
+    });
+  connect(TTEST_NSubjectsSpin_2, &QSpinBox::valueChanged, this,
+          &QVornaCalculateDialog::showTTestFiles);
+  connect(calculatorStackWidget, &QStackedWidget::currentChanged, this, [this] {
+    if (calculatorStackWidget->currentWidget() == PageTTest)
+      showTTestFiles();
   });
 }
 

@@ -19,6 +19,8 @@
 
 #include <array>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class QAction;
 class QButtonGroup;
@@ -123,6 +125,9 @@ public:
   bool followUpTTestWithPermutations = false;
   bool followUpSourceLocalization = false;
   bool followUpClusterLevel = false;
+  // The t-test page (type, number of subjects) the last t-test run ordered its files by: its
+  // statistics request splits the values by it, whatever the page shows meanwhile.
+  std::optional<std::pair<QVornaDataProcessing::TTestKind, int>> tTestRunPage;
   double sampleRate = 0.0; // Hz, of the document's first data set; 0 until data are shown
 
   // The filter pages' response pictures.
@@ -239,6 +244,16 @@ public:
   void collectAndShowDesignFiles();
   // An ANOVA job takes the pairing's order of its inputs and its note for the log.
   void applyDesignFilePairing(CalculationJob& job) const;
+  // The t-test page's type and number of subjects as it shows them.
+  QVornaDataProcessing::TTestKind tTestPageKind() const;
+  // Which of the files a run reads goes to which subject and condition (or group) of the t-test
+  // page: by the subject codes of their names where every name has one, else by position.
+  DesignFilePairing tTestFilePairing() const;
+  // The pairing in the t-test page's "Files of the t-test" list and its note.
+  void showTTestFiles();
+  // A t-test job takes the pairing's order and note, and the page it was paired by is kept for
+  // the statistics request; false (the user told why) when the names refuse the pairing.
+  bool applyTTestFilePairing(CalculationJob& job);
   // The controls into the study definition before a run from the dialog on screen, so that the
   // run reads what the dialog shows; false when the user declined the sensor-group question.
   bool storeControlsForRun();

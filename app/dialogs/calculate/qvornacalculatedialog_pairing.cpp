@@ -1,21 +1,44 @@
-// The files of the factorial design: which file a run reads goes to which subject and cell, shown
-// on the design tab before the run and handed to an ANOVA job as the order of its inputs.
+// The files of the factorial design and of the t-test page: which file a run reads goes to which
+// subject and cell (condition, group), shown on the design tab and the t-test page before the run
+// and handed to an ANOVA or t-test job as the order of its inputs.
 #include "dialogs/calculate/qvornacalculatedialog.h"
 
 #include "shell/conversions.h"
+#include "shell/userdialogs.h"
 
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTreeWidget>
 
 namespace QVornaDialogs {
 
-DesignFilePairing QVornaCalculateDialog::designFilePairing() const {
+namespace {
+
+QStringList inputFileNames(const QStringList& paths) {
   QStringList names;
-  for (const QString& path : calculationInputFiles()) {
+  for (const QString& path : paths) {
     QString folder;
     QString rest = path;
     names << splitFilePath(folder, rest);
   }
+  return names;
+}
+
+// "2 (002)": a 0-based subject with the code of its file's name, or a dash without a place.
+QString subjectText(int subject, const QString& code) {
+  if (subject < 0)
+    return QStringLiteral("\u2013");
+  return QString::number(subject + 1) +
+         (code.isEmpty() ? QString() : QStringLiteral(" (") + code + QLatin1Char(')'));
+}
+
+} // namespace
+
+DesignFilePairing QVornaCalculateDialog::designFilePairing() const {
+  const QStringList names = inputFileNames(calculationInputFiles());
   // The ANOVAs read their inputs in the pairing's order; the other calculations as listed.
   const bool anova = calculationType == 1 || calculationType == 2;
   return pairDesignFiles(names, factorialDesign.NSubjects, factorialDesign.NCustomWithinCells,
@@ -35,20 +58,15 @@ void QVornaCalculateDialog::showDesignFiles() {
     QString folder;
     QString path = files[i];
     const QString name = splitFilePath(folder, path);
-    const int subject = pairing.subjects.value(i, -1);
     const int cell = pairing.cells.value(i, -1);
-    const QString code = pairing.codes.value(i);
-    QString subjectText = none;
-    if (subject >= 0)
-      subjectText = QString::number(subject + 1) +
-                    (code.isEmpty() ? QString() : QStringLiteral(" (") + code + QLatin1Char(')'));
     QString cellText = none;
     if (cell >= 0) {
       const QString levels = customWithinCellText(factorialDesign, cell);
       cellText = QString::number(cell + 1) +
                  (levels.isEmpty() ? QString() : QStringLiteral(": ") + levels);
     }
-    auto* row = new QTreeWidgetItem(QStringList{name, subjectText, cellText});
+    auto* row = new QTreeWidgetItem(QStringList{
+        name, subjectText(pairing.subjects.value(i, -1), pairing.codes.value(i)), cellText});
     // The whole path where the name alone does not say which file it is.
     row->setToolTip(0, files[i]);
     rows << row;
@@ -73,9 +91,67 @@ void QVornaCalculateDialog::applyDesignFilePairing(CalculationJob& job) const {
     job.designOrder = pairing.order;
 }
 
+QVornaDataProcessing::TTestKind QVornaCalculateDialog::tTestPageKind() const {
+  using QVornaDataProcessing::TTestKind;
+  if (TTEST_PairedRepeatedStatus_2->isChecked())
+    return TTestKind::Paired;
+  return TTEST_TwoSampleStatus_2->isChecked() ? TTestKind::TwoSample : TTestKind::OneSample;
+}
+
+DesignFilePairing QVornaCalculateDialog::tTestFilePairing() const {
+  return pairTTestFiles(inputFileNames(calculationInputFiles()), tTestPageKind(),
+                        TTEST_NSubjectsSpin_2->value());
+}
+
+void QVornaCalculateDialog::showTTestFiles() {
+  using QVornaDataProcessing::TTestKind;
+  const QStringList files = calculationInputFiles();
+  const DesignFilePairing pairing = tTestFilePairing();
+  const TTestKind kind = tTestPageKind();
+  ttestFilesNoteLabel->setText(pairing.note);
+  ttestFilesTree->clear();
+  // One sample has no second sample to name.
+  ttestFilesTree->headerItem()->setText(2, kind == TTestKind::TwoSample ? tr("Group")
+                                                                        : tr("Condition"));
+  ttestFilesTree->setColumnHidden(2, kind == TTestKind::OneSample);
+  QList<QTreeWidgetItem*> rows;
+  for (qsizetype i = 0; i < files.size(); ++i) {
+    QString folder;
+    QString path = files[i];
+    const QString name = splitFilePath(folder, path);
+    const int cell = pairing.cells.value(i, -1);
+    auto* row = new QTreeWidgetItem(
+        QStringList{name, subjectText(pairing.subjects.value(i, -1), pairing.codes.value(i)),
+                    cell < 0 ? QStringLiteral("\u2013") : QString::number(cell + 1)});
+    row->setToolTip(0, files[i]);
+    rows << row;
+  }
+  ttestFilesTree->addTopLevelItems(rows);
+  for (int c = 0; c < ttestFilesTree->columnCount(); ++c)
+    ttestFilesTree->resizeColumnToContents(c);
+}
+
+bool QVornaCalculateDialog::applyTTestFilePairing(CalculationJob& job) {
+  const DesignFilePairing pairing = tTestFilePairing();
+  // What the run reads, or why it does not run.
+  showTTestFiles();
+  if (pairing.rule == DesignFilePairing::Rule::Refused) {
+    QVornaUi::showMessage(this, QMessageBox::Critical, QVornaUi::kBoxTitle, pairing.note,
+                          QMessageBox::Ok);
+    return false;
+  }
+  job.designOrderNote = pairing.note;
+  job.designOrder.clear();
+  if (pairing.reordered)
+    job.designOrder = pairing.order;
+  tTestRunPage = std::make_pair(tTestPageKind(), TTEST_NSubjectsSpin_2->value());
+  return true;
+}
+
 void QVornaCalculateDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   collectAndShowDesignFiles();
+  showTTestFiles();
 }
 
 } // namespace QVornaDialogs

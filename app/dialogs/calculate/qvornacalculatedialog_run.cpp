@@ -281,6 +281,8 @@ void QVornaCalculateDialog::OnRunCalculation() {
     if (job.calculationType == 1 && DATAOUT_SelectedValueExportSaveToTextRadio->isChecked())
       factorialDesign.DataFile = DATAOUT_SelectedValueExportTextFileEdit->text();
   }
+  if ((job.calculationType == 7 || job.calculationType == 8) && !applyTTestFilePairing(job))
+    return;
   // The job writes what the data-out page in front of the user chose; the input files are
   // replaced only when the user agrees to it now.
   if (controlsShown)

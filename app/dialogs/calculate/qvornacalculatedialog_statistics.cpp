@@ -12,6 +12,8 @@
 #include <QtCore/QEventLoop>
 #include <QtWidgets/QProgressBar>
 
+#include <tuple>
+
 namespace QVornaDialogs {
 
 namespace {
@@ -76,12 +78,9 @@ bool runStatistics(QVornaCalculateDialog& dialog, int calculationType, bool perm
   task.logLines = &dialog.logLines;
   task.logFilePath = &dialog.logFilePath;
   task.calculationType = calculationType;
-  // The t-test page as it stands when the values are in.
-  task.tTestKind =
-      dialog.TTEST_PairedRepeatedStatus_2->isChecked() ? QVornaDataProcessing::TTestKind::Paired
-      : dialog.TTEST_TwoSampleStatus_2->isChecked()    ? QVornaDataProcessing::TTestKind::TwoSample
-                                                       : QVornaDataProcessing::TTestKind::OneSample;
-  task.tTestSubjects = dialog.TTEST_NSubjectsSpin_2->value();
+  // The t-test page the values were ordered by (as it stands, without a t-test run before).
+  std::tie(task.tTestKind, task.tTestSubjects) = dialog.tTestRunPage.value_or(
+      std::make_pair(dialog.tTestPageKind(), dialog.TTEST_NSubjectsSpin_2->value()));
   dialog.rThread.document = dialog.links.doc;
   dialog.rThread.statsDialog = dialog.links.statsDialog;
   dialog.rThread.statsView = dialog.links.statsView;

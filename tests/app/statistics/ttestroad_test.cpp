@@ -20,6 +20,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QFileInfo>
 #include <QtGui/QAction>
 #include <QtTest/QSignalSpy>
 #include <QtWidgets/QListWidget>
@@ -28,9 +29,12 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QTreeWidget>
 
 #include <cmath>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace ttestroadtest {
 
@@ -202,6 +206,48 @@ protected:
     return rows[0];
   }
 
+  // The averages of the road under other names or in another order, in the batch or opened as
+  // data sets in that order (subject s, condition c of each from its name's writer).
+  void useFiles(const QStringList& paths, bool opened,
+                const std::vector<std::pair<int, int>>& made) {
+    files = paths;
+    written.clear();
+    for (const QString& file : files)
+      written << readText(file).toLatin1();
+    if (!opened) {
+      window->QVornaBatchMan->batchList = files;
+      return;
+    }
+    QVornaData::QVornaDef& d = window->doc->studyDefinition;
+    d.CALCULATE_DataInERPERFOpenedDataSets = true;
+    d.CALCULATE_DataInERPERFDatasetsInBatch = false;
+    window->doc->clearDataSets();
+    for (qsizetype k = 0; k < files.size(); ++k) {
+      auto* set = new vornaData::vornaDataSet();
+      set->avgMat = averageData(made[k].first, made[k].second);
+      for (int c = 0; c < kChannels; ++c) {
+        auto* trace = new vornaData::vornaDataTrace();
+        trace->Data = set->avgMat.row(static_cast<arma::uword>(c)).t();
+        set->dataTraces.push_back(trace);
+      }
+      set->filePath = vornaIo::vornaString(files[k]);
+      set->fileName = vornaIo::vornaString(QFileInfo(files[k]).fileName());
+      window->doc->dataSets.append(set);
+    }
+    window->QVornaBatchMan->batchList.clear();
+  }
+  // The t-test page's "Files of the t-test" list as the user reads it: file, subject, condition.
+  QList<QStringList> filesShown() const {
+    QList<QStringList> rows;
+    const QTreeWidget* tree = window->calculateDialog->ttestFilesTree;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+      const QTreeWidgetItem* row = tree->topLevelItem(i);
+      rows << QStringList{row->text(0), row->text(1), row->text(2)};
+    }
+    return rows;
+  }
+  QString log() const { return readText(QDir(folder).filePath(QStringLiteral("qvornalog.html"))); }
+
   std::unique_ptr<QVornaMainWindow::QVornaMain> window;
   std::unique_ptr<vornaTest::TemporaryStudy> study;
   QString folder;
@@ -306,6 +352,139 @@ TEST_F(TTestRoad, APageThatDoesNotFitTheFilesShowsTheReason) {
   EXPECT_TRUE(html.contains(QStringLiteral("4 subjects take 8 files, but the calculation read 6")))
       << html.toStdString();
   EXPECT_TRUE(lastResultRows(html).isEmpty());
+}
+
+// The subject-major order a user opens or lists the six averages in: s1c1, s1c2, s2c1, ...
+std::vector<std::pair<int, int>> subjectMajor() {
+  std::vector<std::pair<int, int>> made;
+  for (int k = 0; k < kSubjects * kConditions; ++k)
+    made.emplace_back(k / kConditions, k % kConditions);
+  return made;
+}
+
+// The paired t of the position rule on files in subject-major order: the first three files
+// (s1c1, s1c2, s2c1) against the next three (s2c2, s3c1, s3c2).
+double positionPairedT() {
+  std::vector<double> d;
+  const std::vector<std::pair<int, int>> made = subjectMajor();
+  for (int s = 0; s < kSubjects; ++s) {
+    const auto [s1, c1] = made[static_cast<std::size_t>(s)];
+    const auto [s2, c2] = made[static_cast<std::size_t>(s + kSubjects)];
+    d.push_back(knownMean(s1, c1) - knownMean(s2, c2));
+  }
+  return oneSampleT(d);
+}
+
+// The six averages named by the study's naming rule and opened (or listed in the batch) subject
+// by subject, as a user has them: the paired t-test pairs each subject's two files by their
+// subject codes, not by position (which paired s1c1 with s2c2: t -0.66 instead of -7.77), shows
+// the pairing on its page before the run, says the ordering in the log and names the pairs in
+// the result document.
+class TTestRoadCodedFiles : public TTestRoad, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TTestRoadCodedFiles, PairsInSubjectOrderArePairedByTheirSubjectCodes) {
+  const bool opened = GetParam();
+  useFiles(writeAverages(folder, &codedName, true), opened, subjectMajor());
+  ASSERT_EQ(files.size(), kSubjects * kConditions);
+  const double right = oneSampleT(differences());
+  ASSERT_GT(std::abs(right - positionPairedT()), 1.0); // the wrong pairs would show
+  const ResultRow row = runFromTheMenu(
+      window->actionTTest, &QVornaCalculateDialog::TTEST_PairedRepeatedStatus_2, kSubjects);
+  if (HasFatalFailure())
+    return;
+  ASSERT_EQ(row.values.size(), 5u) << log().toStdString();
+  EXPECT_NEAR(row.values[0], mean(condition(0)), 1e-5);
+  EXPECT_NEAR(row.values[1], mean(condition(1)), 1e-5);
+  EXPECT_NEAR(row.values[2], right, 1e-5 * std::abs(right));
+  EXPECT_NEAR(row.values[4], twoSidedP(right, 2), 1e-5 * twoSidedP(right, 2));
+
+  const QList<QStringList> shown = filesShown();
+  ASSERT_EQ(shown.size(), kSubjects * kConditions);
+  for (int k = 0; k < kSubjects * kConditions; ++k) {
+    const int s = k / kConditions;
+    const int c = k % kConditions;
+    EXPECT_EQ(shown[k], (QStringList{codedName(s, c), QStringLiteral("%1 (00%1)").arg(s + 1),
+                                     QString::number(c + 1)}))
+        << shown[k].join(QLatin1String(" | ")).toStdString();
+  }
+  const QString note = window->calculateDialog->ttestFilesNoteLabel->text();
+  const QString said = QStringLiteral("Ordered by the subject codes of the file names");
+  EXPECT_TRUE(note.startsWith(said)) << note.toStdString();
+  EXPECT_TRUE(
+      note.contains(QStringLiteral("subject 1 would have had ABC00101.at1.ar and ABC00201.at2.ar")))
+      << note.toStdString();
+  EXPECT_TRUE(log().contains(said)) << log().toStdString();
+  const QString all = readText(resultFile());
+  const QString document = all.mid(all.lastIndexOf(QStringLiteral("<body>")));
+  for (int s = 0; s < kSubjects; ++s)
+    EXPECT_TRUE(document.contains(
+        QStringLiteral("subject %1: %2 / %3").arg(s + 1).arg(codedName(s, 0), codedName(s, 1))))
+        << document.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, TTestRoadCodedFiles, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& source) {
+                           return source.param ? "OpenedDataSets" : "FilesInBatch";
+                         });
+
+// Names without subject codes in the same subject-major order keep the position rule: the t is
+// the position pairs' t, and the page and the document show those pairs, so the user sees what
+// was tested.
+TEST_F(TTestRoad, NamesWithoutCodesArePairedByPositionAsThePageShows) {
+  useFiles(writeAverages(folder, &averageName, true), false, subjectMajor());
+  ASSERT_EQ(files.size(), kSubjects * kConditions);
+  const ResultRow row = runFromTheMenu(
+      window->actionTTest, &QVornaCalculateDialog::TTEST_PairedRepeatedStatus_2, kSubjects);
+  if (HasFatalFailure())
+    return;
+  ASSERT_EQ(row.values.size(), 5u) << log().toStdString();
+  const double t = positionPairedT();
+  EXPECT_NEAR(row.values[2], t, 1e-5 * std::abs(t));
+  const QList<QStringList> shown = filesShown();
+  ASSERT_EQ(shown.size(), kSubjects * kConditions);
+  for (int k = 0; k < kSubjects * kConditions; ++k)
+    EXPECT_EQ(shown[k],
+              (QStringList{averageName(k / kConditions, k % kConditions),
+                           QString::number(k % kSubjects + 1), QString::number(k / kSubjects + 1)}))
+        << shown[k].join(QLatin1String(" | ")).toStdString();
+  const QString note = window->calculateDialog->ttestFilesNoteLabel->text();
+  EXPECT_TRUE(note.startsWith(QStringLiteral("By position: the subjects' first condition")))
+      << note.toStdString();
+  EXPECT_TRUE(note.contains(QStringLiteral("Not every file name carries a subject code")))
+      << note.toStdString();
+  EXPECT_TRUE(
+      readText(resultFile())
+          .contains(QStringLiteral("subject 1: %1 / %2").arg(averageName(0, 0), averageName(1, 1))))
+      << readText(resultFile()).toStdString();
+}
+
+// Two samples from the same coded files in subject-major order: the first group (s1c1, s1c2,
+// s2c1) and the second (s2c2, s3c1, s3c2) share subject 002, so the groups are not independent:
+// nothing runs, the box names the subject and its files, the page shows no group.
+TEST_F(TTestRoad, TwoSamplesWithASubjectInBothGroupsAreRefused) {
+  useFiles(writeAverages(folder, &codedName, true), false, subjectMajor());
+  ASSERT_EQ(files.size(), kSubjects * kConditions);
+  window->actionTTest->trigger();
+  QVornaCalculateDialog* dialog = window->calculateDialog;
+  ASSERT_TRUE(dialog->isVisible());
+  dialog->TTEST_TwoSampleStatus_2->setChecked(true);
+  dialog->TTEST_NSubjectsSpin_2->setValue(kSubjects);
+  QSignalSpy started(&dialog->calculatorThread, &QThread::started);
+  dialog->runTTestButton->click();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(started.count(), 0);
+  ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join('\n').toStdString();
+  EXPECT_TRUE(boxes.texts[0].contains(
+      QStringLiteral("The two-sample t-test compares two groups of different subjects, but the "
+                     "subject codes of the file names put a subject in both groups: 002 "
+                     "(ABC00201.at1.ar in the first group, ABC00201.at2.ar in the second).")))
+      << boxes.texts[0].toStdString();
+  EXPECT_FALSE(QFileInfo::exists(resultFile()));
+  EXPECT_TRUE(dialog->runTTestButton->isEnabled());
+  EXPECT_EQ(dialog->ttestFilesNoteLabel->text(), boxes.texts[0]);
+  for (const QStringList& shown : filesShown())
+    EXPECT_EQ(shown.mid(1), (QStringList{QStringLiteral("\u2013"), QStringLiteral("\u2013")}))
+        << shown.join(QLatin1String(" | ")).toStdString();
 }
 
 } // namespace ttestroadtest

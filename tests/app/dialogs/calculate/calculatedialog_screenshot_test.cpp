@@ -2,19 +2,24 @@
 // ANOVA entry (value-export and factorial-design tabs) and the cluster-level entry, each grabbed
 // offscreen into the build's screenshot folder.
 #include "clippedtexts.h"
+#include "data/dataset.h"
 #include "dialogs/calculate/qvornacalculatedialog.h"
+#include "docks/qvornabatchmanager.h"
 #include "document/qvornadoc.h"
 #include "formats/drimsaverage.h"
 #include "screenshotlook.h"
 #include "shell/names.h"
+#include "study/qvornadef.h"
 #include "vornamainwindowtest.h"
 
 #include <gtest/gtest.h>
 
 #include <QtCore/QDir>
+#include <QtGui/QAction>
 #include <QtTest/QTest>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
+#include <QtWidgets/QTreeWidget>
 
 #include <cmath>
 #include <fstream>
@@ -91,6 +96,50 @@ TEST(CalculateDialogScreenshot, AnovaAndClusterLevelEntriesOverALoadedAverage) {
   EXPECT_FALSE(dialog.FOIGroup->isVisible());
   calcShotGrab(dialog, QStringLiteral("calculatedialog_clusterlevel.png"));
   EXPECT_TRUE(dialog.findClustersButton->isVisible());
+  dialog.hide();
+}
+
+// Tools > t-Test on six averages named by the study's naming rule in the batch, listed subject
+// by subject: the t-test page with its type, number of subjects and the files of the test (file,
+// subject, condition, the ordering said beside them), nothing of it cut.
+TEST(CalculateDialogScreenshot, TTestPageListsItsFiles) {
+  auto window = vornaTest::mainWindow();
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  window->setDataFormat(QVorna::DRIMS, false);
+  window->setAnalysisType(QVorna::VIEWAVERAGE, false);
+  vornaTest::TemporaryStudy study(*window);
+  QVornaData::QVornaDef& d = window->doc->studyDefinition;
+  d.CALCULATE_DataInDatabaseDataInDataBase = false;
+  d.CALCULATE_DataInERPERF = true;
+  d.CALCULATE_DataInERPERFOpenedDataSets = false;
+  d.CALCULATE_DataInERPERFDatasetsInBatch = true;
+  QStringList batch;
+  for (int s = 1; s <= 3; ++s)
+    for (int c = 1; c <= 2; ++c)
+      batch << QStringLiteral("/study/ABC%1%2.at%3.ar")
+                   .arg(s, 3, 10, QLatin1Char('0'))
+                   .arg(QStringLiteral("01"))
+                   .arg(c);
+  window->QVornaBatchMan->batchList = batch;
+  window->doc->dataSets.append(new vornaData::vornaDataSet());
+  window->updateERPERFToolsMenu();
+  window->actionTTest->trigger();
+  QVornaCalculateDialog& dialog = *window->calculateDialog;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  ASSERT_EQ(dialog.calculatorStackWidget->currentWidget(), dialog.PageTTest);
+  dialog.TTEST_PairedRepeatedStatus_2->setChecked(true);
+  dialog.TTEST_NSubjectsSpin_2->setValue(3);
+  calcShotGrab(dialog, QStringLiteral("calculatedialog_ttest.png"));
+  EXPECT_EQ(dialog.ttestFilesTree->topLevelItemCount(), 6);
+  EXPECT_TRUE(
+      dialog.ttestFilesNoteLabel->text().startsWith(QStringLiteral("Ordered by the subject codes")))
+      << dialog.ttestFilesNoteLabel->text().toStdString();
+  // The page takes the room of the tab (its wrapped note asks for less): the summary lines
+  // below stay together.
+  EXPECT_LE(dialog.destinationLabel->y() - dialog.sourceLabel->y(),
+            3 * (dialog.sourceLabel->sizeHint().height() + 10));
+  const QStringList clipped = vornaTest::clippedTexts(dialog.PageTTest);
+  EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QLatin1String("\n")).toStdString();
   dialog.hide();
 }
 
