@@ -14,14 +14,12 @@
 #include "document/qvornadoc.h"
 #include "formats/drimsaverage.h"
 #include "statistics/qvornarthreaddriver.h"
-#include "statsroad.h"
+#include "statsroadwindow.h"
 #include "vornamainwindowtest.h"
 
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QCryptographicHash>
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QSettings>
 #include <QtGui/QAction>
 #include <QtWidgets/QCheckBox>
@@ -37,25 +35,6 @@ namespace calculateinputfilestest {
 
 using namespace vornaTest::statsroad;
 using QVornaDialogs::QVornaCalculateDialog;
-
-bool waitFor(const std::function<bool()>& done, int ms = 60000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > ms)
-      return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QThread::msleep(2);
-  }
-  return true;
-}
-
-QByteArray checksum(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly))
-    return {};
-  return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-}
 
 // Every message box: its text recorded; the replacement question answered as the test says,
 // every other box with Ok.
@@ -81,16 +60,11 @@ private:
   QVornaUi::Responder previous;
 };
 
-class InputFiles : public ::testing::Test {
+class InputFiles : public AveragesWindow {
 protected:
   void SetUp() override {
-    window = vornaTest::mainWindow();
-    window->setAnalysisType(QVorna::VIEWAVERAGE, false);
-    window->setDataFormat(QVorna::DRIMS, false);
-    study = std::make_unique<vornaTest::TemporaryStudy>(*window);
-    folder = QDir::cleanPath(study->path());
-    files = writeAverages(folder);
-    ASSERT_EQ(files.size(), kSubjects * kConditions);
+    openTheWindow();
+    ASSERT_NO_FATAL_FAILURE(writeTheStudy());
     for (int i = 0; i < files.size(); ++i) {
       auto* set = new vornaData::vornaDataSet();
       set->filePath = vornaIo::vornaString(files[i]);
@@ -102,13 +76,9 @@ protected:
         set->dataTraces.push_back(trace);
       }
       window->doc->dataSets.append(set);
-      before << checksum(files[i]);
     }
-    for (const char* name : kSensors)
-      window->doc->sensorConfig.SensorNames.push_back(vornaIo::vornaString(name));
-    window->QVornaIntervalMan->DefIntervals = {{kIntervalBegin, kIntervalEnd}};
-    window->QVornaChanGroup->groupSensorIndices = {{0, 1}};
-    window->QVornaChanGroup->groupSensorTexts = {{QStringLiteral("Fz"), QStringLiteral("Cz")}};
+    before = fileChecksums(files);
+    setTheGroupAndTheInterval();
 
     // The study as an earlier session left it: the opened data sets as the source, the single
     // data set operations on "overwrite files", sensor groups and intervals on, the design file
@@ -141,18 +111,6 @@ protected:
     navigator->MinBaseline = 1;
     navigator->MaxBaseline = 4;
   }
-  void TearDown() override {
-    if (window && window->calculateDialog.ifBuilt()) {
-      QVornaCalculateDialog* dialog = window->calculateDialog;
-      dialog->calculatorThread.wait();
-      dialog->rThread.exit(0);
-      dialog->rThread.wait();
-    }
-    window.reset();
-    study.reset();
-  }
-
-  QString studyFile(const char* name) const { return QDir(folder).filePath(QLatin1String(name)); }
   // The study log from the head of its last run on (each run appends its own).
   QString log() const {
     const QString text = readText(studyFile("qvornalog.html"));
@@ -164,17 +122,11 @@ protected:
   // The input files that no longer hold what they held.
   QStringList changedInputs() const {
     QStringList changed;
+    const QList<QByteArray> now = fileChecksums(files);
     for (qsizetype i = 0; i < files.size(); ++i)
-      if (checksum(files[i]) != before[i])
+      if (now[i] != before[i])
         changed << files[i];
     return changed;
-  }
-
-  // Waits for the calculator's run (if one started) and its end in the GUI thread.
-  void waitForRun() {
-    ASSERT_TRUE(dialog().calculatorThread.wait(60000));
-    ASSERT_TRUE(waitFor([&] { return window->actionRunCalculation->isEnabled(); }));
-    QCoreApplication::processEvents();
   }
 
   // Tools > Value export; `edit` changes the dialog as the user does before "Export values".
@@ -192,7 +144,7 @@ protected:
     answerer.start();
     window->actionValueExport->trigger();
     ASSERT_EQ(answerer.answered, 1);
-    waitForRun();
+    waitForTheRun();
   }
 
   // Tools > ERP/ERF tools > Differences: the pairwise difference of subject 1's two conditions.
@@ -217,7 +169,7 @@ protected:
     answerer.start();
     window->OnERPERFDifferences();
     ASSERT_EQ(answerer.answered, 1);
-    waitForRun();
+    waitForTheRun();
   }
 
   // Tools > ERP/ERF tools > Averages over every opened data set, `edit` before "Calculate".
@@ -232,13 +184,9 @@ protected:
     if (edit)
       edit(shown);
     shown.exportValuesButton->click();
-    waitForRun();
+    waitForTheRun();
   }
 
-  std::unique_ptr<QVornaMainWindow::QVornaMain> window;
-  std::unique_ptr<vornaTest::TemporaryStudy> study;
-  QString folder;
-  QStringList files;
   QList<QByteArray> before;
 };
 
@@ -340,7 +288,7 @@ TEST_F(InputFiles, TheAnovaWithPermutationsStartsWithoutTheAveragesChoices) {
   shown.FirstCustomWithinLabelsEdit->setText(QStringLiteral("c1 c2"));
   shown.vornaBackendRadio->setChecked(true);
   shown.runAnovaButton->click();
-  waitForRun();
+  waitForTheRun();
   ASSERT_TRUE(shown.rThread.wait(30000));
   QCoreApplication::processEvents();
   EXPECT_FALSE(window->doc->studyDefinition.FACTORIALDESIGN_AllSensorsAndTimePointsStatus);

@@ -38,6 +38,7 @@
 #include "shell/applicationsettings.h"
 #include "statistics/qvornarthreaddriver.h"
 #include "statsroad.h"
+#include "statsroadwindow.h"
 #include "taskresponder.h"
 #include "vornamainwindowtest.h"
 
@@ -72,25 +73,10 @@ namespace statsroadtest {
 using namespace vornaTest::statsroad;
 using QVornaDialogs::QVornaCalculateDialog;
 
-// Processes events until `done` holds; false after ms milliseconds.
-bool waitFor(const std::function<bool()>& done, int ms = 60000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > ms)
-      return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QThread::msleep(2);
-  }
-  return true;
-}
-
-class StatsRoad : public ::testing::Test {
+class StatsRoad : public AveragesWindow {
 protected:
   void SetUp() override {
-    window = vornaTest::mainWindow();
-    window->setAnalysisType(QVorna::VIEWAVERAGE, false);
-    window->setDataFormat(QVorna::DRIMS, false);
+    openTheWindow();
     QVornaData::QVornaDef& d = window->doc->studyDefinition;
     d.CALCULATE_DataInDatabaseDataInDataBase = false;
     d.CALCULATE_DataInERPERF = true;
@@ -102,17 +88,9 @@ protected:
     d.CALCULATE_IntervalsSourceDockWidget = true;
     d.CALCULATE_IntervalsValueAverage = true;
     d.CALCULATE_DataOutSelectedValuesOpenFileInEditor = false;
-    study = std::make_unique<vornaTest::TemporaryStudy>(*window);
-    folder = QDir::cleanPath(study->path());
-
-    files = writeAverages(folder);
-    ASSERT_EQ(files.size(), kSubjects * kConditions);
+    ASSERT_NO_FATAL_FAILURE(writeTheStudy());
     window->QVornaBatchMan->batchList = files;
-    window->QVornaIntervalMan->DefIntervals = {{kIntervalBegin, kIntervalEnd}};
-    window->QVornaChanGroup->groupSensorIndices = {{0, 1}};
-    window->QVornaChanGroup->groupSensorTexts = {{QStringLiteral("Fz"), QStringLiteral("Cz")}};
-    for (const char* name : kSensors)
-      window->doc->sensorConfig.SensorNames.push_back(vornaIo::vornaString(name));
+    setTheGroupAndTheInterval();
     // The first average loaded and drawn, as the user opened it: one trace per channel.
     auto* loaded = new vornaData::vornaDataSet();
     const arma::Mat<double> first = averageData(0, 0);
@@ -123,25 +101,6 @@ protected:
     }
     window->doc->dataSets.append(loaded);
   }
-  void TearDown() override {
-    if (window && window->calculateDialog.ifBuilt()) {
-      QVornaCalculateDialog* dialog = window->calculateDialog;
-      dialog->calculatorThread.wait();
-      dialog->rThread.exit(0);
-      dialog->rThread.wait();
-    }
-    if (window && window->applicationSettings == &settingsRecord)
-      window->applicationSettings = nullptr;
-    window.reset();
-    study.reset();
-  }
-
-  // The window's settings record, the test's own (the window starts without one).
-  ApplicationSettings* useOwnSettings() {
-    window->applicationSettings = &settingsRecord;
-    return &settingsRecord;
-  }
-  QString studyFile(const char* name) const { return QDir(folder).filePath(QLatin1String(name)); }
   QString log() const { return readText(studyFile("qvornalog.html")); }
 
   // The design of the road as the user enters it on the factorial design tab: 3 subjects, one
@@ -270,14 +229,6 @@ protected:
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
   }
 
-  // Waits for the calculator's run and its end in the GUI thread.
-  void waitForTheRun() {
-    QVornaCalculateDialog* dialog = window->calculateDialog;
-    ASSERT_TRUE(dialog->calculatorThread.wait(60000));
-    ASSERT_TRUE(waitFor([&] { return window->actionRunCalculation->isEnabled(); }));
-    QCoreApplication::processEvents();
-  }
-
   // The files of folder `name` of the study (empty when there is none).
   QStringList filesIn(const char* name) const {
     QStringList paths;
@@ -287,11 +238,6 @@ protected:
     return paths;
   }
 
-  ApplicationSettings settingsRecord;
-  std::unique_ptr<QVornaMainWindow::QVornaMain> window;
-  std::unique_ptr<vornaTest::TemporaryStudy> study;
-  QString folder;
-  QStringList files;
   vornaTest::BoxAnswers boxes{QMessageBox::Ok};
   bool anovaFinished = false;
 };
@@ -310,10 +256,7 @@ TEST_F(StatsRoad, ValueExportWritesTheGroupsIntervalMeans) {
   answerer.start();
   window->actionValueExport->trigger();
   ASSERT_EQ(answerer.answered, 1);
-  QVornaCalculateDialog* dialog = window->calculateDialog;
-  ASSERT_TRUE(dialog->calculatorThread.wait(60000));
-  ASSERT_TRUE(waitFor([&] { return window->actionRunCalculation->isEnabled(); }));
-  QCoreApplication::processEvents();
+  ASSERT_NO_FATAL_FAILURE(waitForTheRun());
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
 
   QStringList lines = dataLines(studyFile("values.txt"));
@@ -916,34 +859,172 @@ TEST_F(StatsRoad, ValueExportOfWholeDataSetsWritesCopiesAndAsksBeforeReplacingTh
   }
 }
 
-// --- The database road: ECG of two real recordings into SQLite, then their values exported ---
+// --- The database roads: the analysis jobs of recordings into the study's SQLite file, then
+// their values exported ---
 
-const char* const kEcgChannel = "EKG - ERS100C";
-
-class EcgJobThread : public QVornaDataProcessing::QVornaAnalysisThread {
+class JobThread : public QVornaDataProcessing::QVornaAnalysisThread {
 public:
   using QVornaAnalysisThread::run;
 };
 
-// The ECG job of one recording (its channel opened, stored filter coefficients, no prompts), its
-// four stages run to the study's SQLite file; the job's log, empty when every stage was done.
-QString runEcgJob(const QString& recording, const QString& study) {
+// One recording's analysis job as the database roads run it, outside the window: its thread
+// wired to a queue, a task channel and a document of its own, its results stored in the study's
+// SQLite file "results.sqlite".
+struct RecordingJob {
+  RecordingJob(int analysisType, const QString& recording, const QString& study) {
+    thread.studyFolder = study;
+    thread.analysisType = analysisType;
+    thread.dataFormat = QVorna::ACQ;
+    thread.setFileList({recording});
+    QVornaData::QVornaDef& def = thread.studyDefinition;
+    def.RESULTS_StorageType = QStringLiteral("SQL");
+    def.RESULTS_Sql_Driver = QStringLiteral("QSQLITE");
+    def.RESULTS_Sql_FileInStudyFolderStatus = true;
+    def.RESULTS_Sql_FileInStudyFolder = QStringLiteral("results.sqlite");
+  }
+  RecordingJob(const RecordingJob&) = delete;
+  RecordingJob& operator=(const RecordingJob&) = delete;
+
+  // Runs the stages from 0 to `last` until one cannot continue or is canceled: that stage's log,
+  // empty when every stage was done.
+  QString runStages(int last) {
+    QString failed;
+    for (int stage = 0; stage <= last && failed.isEmpty(); ++stage) {
+      thread.stage = stage;
+      queue.currentStage = stage;
+      channel.logLines.clear();
+      thread.run();
+      const QString log = channel.logLines.join(QLatin1Char('\n'));
+      if (log.contains(QStringLiteral("unable to continue")) ||
+          log.contains(QStringLiteral("canceled")))
+        failed = QStringLiteral("stage %1: ").arg(stage) + log;
+    }
+    return failed;
+  }
+  // Closes the job's database connection and drops its data sets, as the end of a job does.
+  void close() {
+    thread.database.reset();
+    QSqlDatabase::removeDatabase(thread.databaseConnectionName());
+    doc.clearDataSets();
+  }
+
   AnalysisJobQueue queue;
   GuiTaskChannel channel;
   QVornaMainWindow::QVornaDoc doc;
-  EcgJobThread thread;
-  vornaTest::attachThread(thread, queue, channel, doc);
-  vornaTest::TaskResponder responder{thread, channel};
-  thread.studyFolder = study;
-  thread.analysisType = QVorna::ECG;
-  thread.dataFormat = QVorna::ACQ;
+  JobThread thread;
+  // Bound once the thread is wired: binding sets the thread's job from a default one.
+  vornaTest::TaskResponder responder{wired(), channel};
+
+private:
+  JobThread& wired() {
+    vornaTest::attachThread(thread, queue, channel, doc);
+    return thread;
+  }
+};
+
+// Filter coefficients as the study definition keeps them: in full precision, blank-separated.
+QString coefficientsText(const arma::vec& v) {
+  QStringList words;
+  for (const double x : v)
+    words << QString::number(x, 'g', 17);
+  return words.join(QLatin1Char(' '));
+}
+
+// The timing file beside the recording `name` in folder (its name with ".t" for ".acq"):
+// conditions 1 and 2 over the two segments (s), under the tag "default".
+bool writeTimingFile(const QString& folder, QString name,
+                     const std::array<std::array<double, 2>, 2>& segments) {
+  vornaFileTypes::vornaTimingSet timing;
+  for (int c = 0; c < 2; ++c)
+    timing.conditions["default"].push_back(
+        vornaTest::segment(c + 1, segments[c][0], segments[c][1]));
+  return timing.save(vornaIo::vornaString(QDir(folder).filePath(name.replace(".acq", ".t"))), true);
+}
+
+// Calls `read` with a connection of its own, named `name`, to the SQLite file when it opens; the
+// connection is removed again after it.
+void readDatabase(const QString& sqliteFile, const QString& name,
+                  const std::function<void(const QSqlDatabase&)>& read) {
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(sqliteFile);
+    if (db.open())
+      read(db);
+  }
+  QSqlDatabase::removeDatabase(name);
+}
+
+// A stored value, NaN for NULL.
+double storedValue(const QSqlQuery& q, int column) {
+  return q.value(column).isNull() ? std::nan("") : q.value(column).toDouble();
+}
+
+// Calls `row` for each stored row of one session in `table` ("ecg", "eda"), in time order, with
+// the query on the row (its time stamp and millisecond, then `columns`) and the row's time in the
+// recording (s).
+void forEachSessionRow(const QSqlDatabase& db, const QString& table, const QString& columns,
+                       int subject, int session,
+                       const std::function<void(const QSqlQuery&, double)>& row) {
+  QSqlQuery q(db);
+  q.prepare(QStringLiteral("SELECT time_rel, millisecond, %2 FROM %1 WHERE subject_%1 = ? AND "
+                           "session_%1 = ? ORDER BY time_rel, millisecond")
+                .arg(table, columns));
+  q.addBindValue(subject);
+  q.addBindValue(session);
+  const QDateTime base(QDate(1970, 1, 2), QTime(0, 0), Qt::UTC);
+  if (q.exec())
+    while (q.next()) {
+      QDateTime stamp = QDateTime::fromString(
+          q.value(0).toString().replace(QLatin1Char(' '), QLatin1Char('T')), Qt::ISODateWithMs);
+      stamp = QDateTime(stamp.date(), stamp.time(), Qt::UTC);
+      row(q, static_cast<double>(base.secsTo(stamp)) + storedValue(q, 1) / 1000.0);
+    }
+}
+
+// The mean of a value over the stored rows from start to end (both included), NaN values left
+// out.
+template <class Row>
+double storedMean(const std::vector<Row>& rows, double Row::*value, double start, double end) {
+  double sum = 0;
+  int n = 0;
+  for (const Row& r : rows)
+    if (r.time >= start && r.time <= end && !std::isnan(r.*value)) {
+      sum += r.*value;
+      ++n;
+    }
+  return n > 0 ? sum / n : std::nan("");
+}
+
+// The header line of a text file of database values.
+const QString kDatabaseValuesHeader =
+    QStringLiteral("Subject\tSession\tSegmentNr\tCondition\tConditionRepeat\tSourceChannel\t"
+                   "Parameter\tSignalName\tData");
+
+// The fields of one row of database values before its value: the subject, session 1, segment and
+// condition c + 1, the condition's repeat, the source channel, "avg" and the value's name.
+void expectValuesRowHead(const QStringList& f, int subject, int c, int repeat,
+                         const QString& channel, const char* label) {
+  EXPECT_EQ(f[0].toInt(), subject);
+  EXPECT_EQ(f[1].toInt(), 1);
+  EXPECT_EQ(f[2].toInt(), c + 1);
+  EXPECT_EQ(f[3].toInt(), c + 1);
+  EXPECT_EQ(f[4].toInt(), repeat);
+  EXPECT_EQ(f[5], channel);
+  EXPECT_EQ(f[6], QStringLiteral("avg"));
+  EXPECT_EQ(f[7], QLatin1String(label));
+}
+
+// --- The ECG road: ECG of two real recordings into SQLite, then their values exported ---
+
+const char* const kEcgChannel = "EKG - ERS100C";
+
+// The ECG job of one recording (its channel opened, stored filter coefficients, no prompts), its
+// four stages run to the study's SQLite file; the job's log, empty when every stage was done.
+QString runEcgJob(const QString& recording, const QString& study) {
+  RecordingJob job(QVorna::ECG, recording, study);
+  JobThread& thread = job.thread;
   thread.lastStage = 3;
-  thread.setFileList({recording});
   QVornaData::QVornaDef& def = thread.studyDefinition;
-  def.RESULTS_StorageType = QStringLiteral("SQL");
-  def.RESULTS_Sql_Driver = QStringLiteral("QSQLITE");
-  def.RESULTS_Sql_FileInStudyFolderStatus = true;
-  def.RESULTS_Sql_FileInStudyFolder = QStringLiteral("results.sqlite");
   def.ECG_RPromptForSettingsStatus = false;
   def.ECG_WHeight = 30.0; // these recordings' R waves vary in height
   def.ECG_PQSTPromptForSettingsStatus = false;
@@ -953,17 +1034,11 @@ QString runEcgJob(const QString& recording, const QString& study) {
       !thread.autoConfigurePassFilter(QStringLiteral("HighPass"), 400.0, 0.5, 0.1, 3, 25,
                                       QStringLiteral("butterworth (IIR)")))
     return QStringLiteral("the filters could not be configured");
-  const auto text = [](const arma::vec& v) {
-    QStringList words;
-    for (const double x : v)
-      words << QString::number(x, 'g', 17);
-    return words.join(QLatin1Char(' '));
-  };
-  def.ECG_FilterLowPassNum = text(thread.filterDesigns[0].b);
-  def.ECG_FilterLowPassDen = text(thread.filterDesigns[0].a);
+  def.ECG_FilterLowPassNum = coefficientsText(thread.filterDesigns[0].b);
+  def.ECG_FilterLowPassDen = coefficientsText(thread.filterDesigns[0].a);
   def.ECG_FilterLowPassTypeStr = thread.filterDesigns[0].typeStr;
-  def.ECG_FilterHighPassNum = text(thread.filterDesigns[1].b);
-  def.ECG_FilterHighPassDen = text(thread.filterDesigns[1].a);
+  def.ECG_FilterHighPassNum = coefficientsText(thread.filterDesigns[1].b);
+  def.ECG_FilterHighPassDen = coefficientsText(thread.filterDesigns[1].a);
   def.ECG_FilterHighPassTypeStr = thread.filterDesigns[1].typeStr;
   thread.filterDesigns.clear();
 
@@ -980,26 +1055,14 @@ QString runEcgJob(const QString& recording, const QString& study) {
   ds->signalList.SamplingRates = {static_cast<double>(info.SamplingRate)};
   ds->signalList.SampleCounts = {static_cast<double>(info.SampleCount)};
   ds->biopacHeader = header.release();
-  doc.dataSets.append(ds);
+  job.doc.dataSets.append(ds);
   thread.selection.dataSetIndex = 0;
   thread.selection.startSeconds = 0.0;
   thread.selection.endSeconds = info.SampleCount / static_cast<double>(info.SamplingRate);
   thread.selection.channels = {ImportSignalsChannel{0, false, false, -1}};
   thread.selection.roles = {0};
-  QString failed;
-  for (int stage = 0; stage <= 3 && failed.isEmpty(); ++stage) {
-    thread.stage = stage;
-    queue.currentStage = stage;
-    channel.logLines.clear();
-    thread.run();
-    const QString log = channel.logLines.join(QLatin1Char('\n'));
-    if (log.contains(QStringLiteral("unable to continue")) ||
-        log.contains(QStringLiteral("canceled")))
-      failed = QStringLiteral("stage %1: ").arg(stage) + log;
-  }
-  thread.database.reset();
-  QSqlDatabase::removeDatabase(thread.databaseConnectionName());
-  doc.clearDataSets();
+  const QString failed = job.runStages(3);
+  job.close();
   return failed;
 }
 
@@ -1011,47 +1074,15 @@ struct StoredBeat {
 std::vector<StoredBeat> storedBeats(const QString& sqliteFile, int subject, int session,
                                     QString* sourceChannel) {
   std::vector<StoredBeat> beats;
-  const QString name = QStringLiteral("statsroad_readback");
-  {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    db.setDatabaseName(sqliteFile);
-    if (db.open()) {
-      QSqlQuery q(db);
-      q.prepare(QStringLiteral("SELECT time_rel, millisecond, ECG_IBI, ECG_HR, sourcechannel_ecg "
-                               "FROM ecg WHERE subject_ecg = ? AND session_ecg = ? "
-                               "ORDER BY time_rel, millisecond"));
-      q.addBindValue(subject);
-      q.addBindValue(session);
-      const QDateTime base(QDate(1970, 1, 2), QTime(0, 0), Qt::UTC);
-      if (q.exec())
-        while (q.next()) {
-          QDateTime stamp = QDateTime::fromString(
-              q.value(0).toString().replace(QLatin1Char(' '), QLatin1Char('T')), Qt::ISODateWithMs);
-          stamp = QDateTime(stamp.date(), stamp.time(), Qt::UTC);
-          const auto value = [&q](int c) {
-            return q.value(c).isNull() ? std::nan("") : q.value(c).toDouble();
-          };
-          beats.push_back(
-              {static_cast<double>(base.secsTo(stamp)) + value(1) / 1000.0, value(2), value(3)});
-          *sourceChannel = q.value(4).toString();
-        }
-    }
-  }
-  QSqlDatabase::removeDatabase(name);
+  readDatabase(sqliteFile, QStringLiteral("statsroad_readback"), [&](const QSqlDatabase& db) {
+    forEachSessionRow(db, QStringLiteral("ecg"),
+                      QStringLiteral("ECG_IBI, ECG_HR, sourcechannel_ecg"), subject, session,
+                      [&](const QSqlQuery& q, double time) {
+                        beats.push_back({time, storedValue(q, 2), storedValue(q, 3)});
+                        *sourceChannel = q.value(4).toString();
+                      });
+  });
   return beats;
-}
-
-// The mean of a value over the beats from start to end (both included), NaN values left out.
-double beatMean(const std::vector<StoredBeat>& beats, double StoredBeat::*value, double start,
-                double end) {
-  double sum = 0;
-  int n = 0;
-  for (const StoredBeat& b : beats)
-    if (b.time >= start && b.time <= end && !std::isnan(b.*value)) {
-      sum += b.*value;
-      ++n;
-    }
-  return n > 0 ? sum / n : std::nan("");
 }
 
 // Tools > Value export on database data: the IBI and HR averages of two conditions per session
@@ -1068,18 +1099,13 @@ TEST_F(StatsRoad, DatabaseExportOfEcgValuesFromTwoRecordings) {
     int subject;
   } recordings[] = {{"acq/physio-4.1.0.acq", "ABC00101.acq", 1},
                     {"acq/physio-3.9.1.acq", "ABC00201.acq", 2}};
-  const double segments[2][2] = {{5.0, 25.0}, {30.0, 50.0}}; // condition 1, condition 2 (s)
+  // condition 1, condition 2 (s)
+  const std::array<std::array<double, 2>, 2> segments{{{5.0, 25.0}, {30.0, 50.0}}};
   for (const auto& r : recordings) {
     const QString path = QDir(folder).filePath(QLatin1String(r.name));
     std::filesystem::copy_file(*data / r.source, path.toStdString(),
                                std::filesystem::copy_options::overwrite_existing);
-    vornaFileTypes::vornaTimingSet timing;
-    for (int c = 0; c < 2; ++c)
-      timing.conditions["default"].push_back(
-          vornaTest::segment(c + 1, segments[c][0], segments[c][1]));
-    ASSERT_TRUE(timing.save(vornaIo::vornaString(QDir(folder).filePath(
-                                QString::fromLatin1(r.name).replace(".acq", ".t"))),
-                            true));
+    ASSERT_TRUE(writeTimingFile(folder, QString::fromLatin1(r.name), segments));
     const QString failed = runEcgJob(path, folder);
     if (failed.contains(QStringLiteral("not available in this version")))
       GTEST_SKIP() << "beat averaging is not part of this build";
@@ -1125,19 +1151,14 @@ TEST_F(StatsRoad, DatabaseExportOfEcgValuesFromTwoRecordings) {
   answerer.start();
   window->actionValueExport->trigger();
   ASSERT_EQ(answerer.answered, 1);
-  QVornaCalculateDialog* dialog = window->calculateDialog;
-  ASSERT_TRUE(dialog->calculatorThread.wait(120000));
-  ASSERT_TRUE(waitFor([&] { return window->actionRunCalculation->isEnabled(); }));
-  QCoreApplication::processEvents();
+  ASSERT_NO_FATAL_FAILURE(waitForTheRun(120000));
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
   const QString text = log();
   EXPECT_FALSE(text.contains(QStringLiteral("timing file not found"))) << text.toStdString();
 
   QStringList lines = dataLines(studyFile("ecgvalues.txt"));
   ASSERT_FALSE(lines.isEmpty()) << text.toStdString();
-  EXPECT_EQ(lines.takeFirst(), QStringLiteral("Subject\tSession\tSegmentNr\tCondition\t"
-                                              "ConditionRepeat\tSourceChannel\tParameter\t"
-                                              "SignalName\tData"));
+  EXPECT_EQ(lines.takeFirst(), kDatabaseValuesHeader);
   ASSERT_EQ(lines.size(), 2 * 2 * 2) << text.toStdString();
   int k = 0;
   for (const auto& r : recordings) {
@@ -1149,15 +1170,8 @@ TEST_F(StatsRoad, DatabaseExportOfEcgValuesFromTwoRecordings) {
         const QStringList f = lines[k++].split(QLatin1Char('\t'));
         SCOPED_TRACE(lines[k - 1].toStdString());
         ASSERT_EQ(f.size(), 9);
-        EXPECT_EQ(f[0].toInt(), r.subject);
-        EXPECT_EQ(f[1].toInt(), 1);
-        EXPECT_EQ(f[2].toInt(), c + 1);
-        EXPECT_EQ(f[3].toInt(), c + 1);
-        EXPECT_EQ(f[4].toInt(), ++repeats[c + 1]);
-        EXPECT_EQ(f[5], source);
-        EXPECT_EQ(f[6], QStringLiteral("avg"));
-        EXPECT_EQ(f[7], QLatin1String(label));
-        const double expected = beatMean(beats[r.subject], value, segments[c][0], segments[c][1]);
+        expectValuesRowHead(f, r.subject, c, ++repeats[c + 1], source, label);
+        const double expected = storedMean(beats[r.subject], value, segments[c][0], segments[c][1]);
         // Six significant digits in the file.
         EXPECT_NEAR(f[8].toDouble(), expected, 1e-5 * std::abs(expected));
       }
@@ -1178,33 +1192,18 @@ namespace fs = std::filesystem;
 // The channel the export chooses: the one most subjects' recordings name their EDA channel.
 const QString kChosen = QStringLiteral("EDA - GSR100C");
 
-class JobThread : public QVornaDataProcessing::QVornaAnalysisThread {
-public:
-  using QVornaAnalysisThread::run;
-};
-
 // The EDA job of one recording as a user runs it with the study's defaults, its channel
 // `label` opened: the low-pass designed from the study's edges and kept with the study, the
 // decomposition dialog answered with the study's method, the optimisation dialog with "done
 // optimizing: apply in full resolution"; its stages run to the study's SQLite file. The job's
 // log, empty when every stage was done.
 QString runEdaJob(const fs::path& recording, const QString& label, const QString& study) {
-  AnalysisJobQueue queue;
-  GuiTaskChannel channel;
-  QVornaMainWindow::QVornaDoc doc;
-  JobThread thread;
-  vornaTest::attachThread(thread, queue, channel, doc);
-  vornaTest::TaskResponder responder{thread, channel};
-  queue.batchRunning = false; // a user at the program: the dialogs are asked
-  thread.studyFolder = study;
-  thread.analysisType = QVorna::EDA;
-  thread.dataFormat = QVorna::ACQ;
-  thread.setFileList({periRoad::qpath(recording)});
+  RecordingJob job(QVorna::EDA, periRoad::qpath(recording), study);
+  QVornaMainWindow::QVornaDoc& doc = job.doc;
+  JobThread& thread = job.thread;
+  vornaTest::TaskResponder& responder = job.responder;
+  job.queue.batchRunning = false; // a user at the program: the dialogs are asked
   QVornaData::QVornaDef& def = thread.studyDefinition;
-  def.RESULTS_StorageType = QStringLiteral("SQL");
-  def.RESULTS_Sql_Driver = QStringLiteral("QSQLITE");
-  def.RESULTS_Sql_FileInStudyFolderStatus = true;
-  def.RESULTS_Sql_FileInStudyFolder = QStringLiteral("results.sqlite");
   def.EDA_FilterPromptForSettingsStatus = false;
   def.EDA_FilterLowPassStatus = true;
   if (!thread.autoConfigurePassFilter(QStringLiteral("LowPass"), def.EDA_AnalysisSampleRate,
@@ -1212,14 +1211,8 @@ QString runEdaJob(const fs::path& recording, const QString& label, const QString
                                       def.EDA_FilterLowPassRPass, def.EDA_FilterLowPassRStop,
                                       def.EDA_FilterLowPassType))
     return QStringLiteral("the low-pass could not be configured");
-  const auto text = [](const arma::vec& v) {
-    QStringList words;
-    for (const double x : v)
-      words << QString::number(x, 'g', 17);
-    return words.join(QLatin1Char(' '));
-  };
-  def.EDA_FilterLowPassNum = text(thread.filterDesigns[0].b);
-  def.EDA_FilterLowPassDen = text(thread.filterDesigns[0].a);
+  def.EDA_FilterLowPassNum = coefficientsText(thread.filterDesigns[0].b);
+  def.EDA_FilterLowPassDen = coefficientsText(thread.filterDesigns[0].a);
   def.EDA_FilterLowPassTypeStr = thread.filterDesigns[0].typeStr;
   thread.filterDesigns.clear();
   thread.lastStage = lastStageOf(QVorna::EDA, def);
@@ -1252,22 +1245,10 @@ QString runEdaJob(const fs::path& recording, const QString& label, const QString
   });
 
   vornaTest::openAcqChannel(doc, thread, recording, label);
-  QString failed;
-  for (int stage = 0; stage <= 4 && failed.isEmpty(); ++stage) {
-    thread.stage = stage;
-    queue.currentStage = stage;
-    channel.logLines.clear();
-    thread.run();
-    const QString log = channel.logLines.join(QLatin1Char('\n'));
-    if (log.contains(QStringLiteral("unable to continue")) ||
-        log.contains(QStringLiteral("canceled")))
-      failed = QStringLiteral("stage %1: ").arg(stage) + log;
-  }
+  QString failed = job.runStages(4);
   if (failed.isEmpty() && responder.count(QStringLiteral("EDA_ConfigureDecomposition")) != 1)
     failed = QStringLiteral("the decomposition was not asked for");
-  thread.database.reset();
-  QSqlDatabase::removeDatabase(thread.databaseConnectionName());
-  doc.clearDataSets();
+  job.close();
   return failed;
 }
 
@@ -1282,53 +1263,20 @@ std::vector<StoredRow> storedRows(const QString& sqliteFile, int subject, int se
                                   QString* analysisChannel) {
   std::vector<StoredRow> rows;
   analysisChannel->clear();
-  const QString name = QStringLiteral("statsroad_eda_readback");
-  {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    db.setDatabaseName(sqliteFile);
-    if (db.open()) {
-      QSqlQuery q(db);
-      q.prepare(QStringLiteral("SELECT time_rel, millisecond, EDA_SCL_EF, EDA_TON FROM eda "
-                               "WHERE subject_eda = ? AND session_eda = ? "
-                               "ORDER BY time_rel, millisecond"));
-      q.addBindValue(subject);
-      q.addBindValue(session);
-      const QDateTime base(QDate(1970, 1, 2), QTime(0, 0), Qt::UTC);
-      if (q.exec())
-        while (q.next()) {
-          QDateTime stamp = QDateTime::fromString(
-              q.value(0).toString().replace(QLatin1Char(' '), QLatin1Char('T')), Qt::ISODateWithMs);
-          stamp = QDateTime(stamp.date(), stamp.time(), Qt::UTC);
-          const auto value = [&q](int c) {
-            return q.value(c).isNull() ? std::nan("") : q.value(c).toDouble();
-          };
-          rows.push_back(
-              {static_cast<double>(base.secsTo(stamp)) + value(1) / 1000.0, value(2), value(3)});
-        }
-      QSqlQuery a(db);
-      a.prepare(QStringLiteral("SELECT sourcechannel_eda_analysis FROM eda_analysis "
-                               "WHERE subject_eda_analysis = ? AND session_eda_analysis = ?"));
-      a.addBindValue(subject);
-      a.addBindValue(session);
-      if (a.exec() && a.next())
-        *analysisChannel = a.value(0).toString();
-    }
-  }
-  QSqlDatabase::removeDatabase(name);
+  readDatabase(sqliteFile, QStringLiteral("statsroad_eda_readback"), [&](const QSqlDatabase& db) {
+    forEachSessionRow(db, QStringLiteral("eda"), QStringLiteral("EDA_SCL_EF, EDA_TON"), subject,
+                      session, [&](const QSqlQuery& q, double time) {
+                        rows.push_back({time, storedValue(q, 2), storedValue(q, 3)});
+                      });
+    QSqlQuery a(db);
+    a.prepare(QStringLiteral("SELECT sourcechannel_eda_analysis FROM eda_analysis "
+                             "WHERE subject_eda_analysis = ? AND session_eda_analysis = ?"));
+    a.addBindValue(subject);
+    a.addBindValue(session);
+    if (a.exec() && a.next())
+      *analysisChannel = a.value(0).toString();
+  });
   return rows;
-}
-
-// The mean of a value over the rows from start to end (both included), NaN values left out.
-double rowMean(const std::vector<StoredRow>& rows, double StoredRow::*value, double start,
-               double end) {
-  double sum = 0;
-  int n = 0;
-  for (const StoredRow& r : rows)
-    if (r.time >= start && r.time <= end && !std::isnan(r.*value)) {
-      sum += r.*value;
-      ++n;
-    }
-  return n > 0 ? sum / n : std::nan("");
 }
 
 // The skin conductance a generated recording was made of (its truth, without the noise) at t
@@ -1387,12 +1335,7 @@ void walkEdaRoad(QVornaMainWindow::QVornaMain& window, vornaTest::TemporaryStudy
     const fs::path path = QDir(folder).filePath(name).toStdString();
     fs::copy_file(s.source, path, fs::copy_options::overwrite_existing);
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add);
-    vornaFileTypes::vornaTimingSet timing;
-    for (int c = 0; c < 2; ++c)
-      timing.conditions["default"].push_back(
-          vornaTest::segment(c + 1, s.segments[c][0], s.segments[c][1]));
-    ASSERT_TRUE(timing.save(
-        vornaIo::vornaString(QDir(folder).filePath(QString(name).replace(".acq", ".t"))), true));
+    ASSERT_TRUE(writeTimingFile(folder, name, s.segments));
     const QString failed = runEdaJob(path, s.channel, folder);
     ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
     QString stored;
@@ -1441,10 +1384,7 @@ void walkEdaRoad(QVornaMainWindow::QVornaMain& window, vornaTest::TemporaryStudy
   });
   window.actionValueExport->trigger();
   ASSERT_EQ(answerer.answered, 1);
-  QVornaCalculateDialog* dialog = window.calculateDialog;
-  ASSERT_TRUE(dialog->calculatorThread.wait(120000));
-  ASSERT_TRUE(waitFor([&] { return window.actionRunCalculation->isEnabled(); }));
-  QCoreApplication::processEvents();
+  ASSERT_NO_FATAL_FAILURE(waitForTheRun(window, 120000));
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
   *log = readText(QDir(folder).filePath(QStringLiteral("qvornalog.html")));
   const std::string logText = log->toStdString();
@@ -1483,9 +1423,7 @@ void walkEdaRoad(QVornaMainWindow::QVornaMain& window, vornaTest::TemporaryStudy
   // The others, one row per session, segment and value, as the stored rows give them.
   QStringList lines = dataLines(out);
   ASSERT_FALSE(lines.isEmpty()) << logText;
-  EXPECT_EQ(lines.takeFirst(), QStringLiteral("Subject\tSession\tSegmentNr\tCondition\t"
-                                              "ConditionRepeat\tSourceChannel\tParameter\t"
-                                              "SignalName\tData"));
+  EXPECT_EQ(lines.takeFirst(), kDatabaseValuesHeader);
   const auto exported = static_cast<qsizetype>(sessions.size() - 1);
   ASSERT_EQ(lines.size(), exported * 2 * 2) << lines.join('\n').toStdString();
   int k = 0;
@@ -1498,16 +1436,9 @@ void walkEdaRoad(QVornaMainWindow::QVornaMain& window, vornaTest::TemporaryStudy
         const QStringList f = lines[k++].split(QLatin1Char('\t'));
         SCOPED_TRACE(lines[k - 1].toStdString());
         ASSERT_EQ(f.size(), 9);
-        EXPECT_EQ(f[0].toInt(), s.subject);
-        EXPECT_EQ(f[1].toInt(), 1);
-        EXPECT_EQ(f[2].toInt(), c + 1);
-        EXPECT_EQ(f[3].toInt(), c + 1);
-        EXPECT_EQ(f[4].toInt(), ++repeats[c + 1]);
-        EXPECT_EQ(f[5], kChosen);
-        EXPECT_EQ(f[6], QStringLiteral("avg"));
-        EXPECT_EQ(f[7], QLatin1String(label));
+        expectValuesRowHead(f, s.subject, c, ++repeats[c + 1], kChosen, label);
         const double a = s.segments[c][0], b = s.segments[c][1];
-        const double expected = rowMean(rows[s.subject], value, a, b);
+        const double expected = storedMean(rows[s.subject], value, a, b);
         ASSERT_FALSE(std::isnan(expected));
         // Six significant digits in the file.
         EXPECT_NEAR(f[8].toDouble(), expected, 1e-5 * std::abs(expected));
