@@ -30,34 +30,6 @@ bool isTTest(const CalculationJob& job) {
   return job.calculationType == 7 || job.calculationType == 8;
 }
 
-// The custom within factors the design switches on: name, level count and level labels.
-struct CustomFactor {
-  QString name;
-  int levels = 1;
-  QStringList labels;
-};
-
-QList<CustomFactor> customWithinFactors(const FactorialDesign& d) {
-  const struct {
-    bool on;
-    const QString& name;
-    int cells;
-    const QStringList& labels;
-  } all[] = {{d.FirstCustomWithinStatus, d.FirstCustomWithinName, d.FirstCustomWithinNCells,
-              d.FirstCustomWithinCellLabels},
-             {d.SecondCustomWithinStatus, d.SecondCustomWithinName, d.SecondCustomWithinNCells,
-              d.SecondCustomWithinCellLabels},
-             {d.ThirdCustomWithinStatus, d.ThirdCustomWithinName, d.ThirdCustomWithinNCells,
-              d.ThirdCustomWithinCellLabels},
-             {d.FourthCustomWithinStatus, d.FourthCustomWithinName, d.FourthCustomWithinNCells,
-              d.FourthCustomWithinCellLabels}};
-  QList<CustomFactor> factors;
-  for (const auto& f : all)
-    if (f.on)
-      factors << CustomFactor{f.name, f.cells, f.labels};
-  return factors;
-}
-
 using MatrixStatistic = arma::Mat<double> (*)(arma::Mat<double>,
                                               std::vector<vornaData::vornaInterval>);
 using GroupStatistic = arma::Mat<double> (*)(arma::Mat<double>, std::vector<std::vector<int>>);
@@ -310,10 +282,10 @@ void QVornaCalculatorThread::checkAnovaFiles() {
   const FactorialDesign& design = *job->design;
   const qsizetype files = fileMatrices->size();
   const int subjectCount = design.NSubjects;
-  const QList<CustomFactor> factors = customWithinFactors(design);
+  const QList<CustomWithinFactor> factors = design.customWithinFactors();
   long long cells = 1;
-  for (const CustomFactor& f : factors)
-    cells *= f.levels;
+  for (const CustomWithinFactor& f : factors)
+    cells *= f.cells;
   if (files == 0)
     refuseAnova(tr("The ANOVA has no data: the job read no file."));
   if (subjectCount < 1 || cells < 1 || files != subjectCount * cells)
@@ -335,12 +307,12 @@ void QVornaCalculatorThread::checkAnovaFiles() {
     QStringList levels;
     long long divisor = subjectCount;
     for (qsizetype k = factors.size() - 1; k >= 0; --k) {
-      const CustomFactor& f = factors[k];
-      const int level = static_cast<int>((i / divisor) % f.levels);
+      const CustomWithinFactor& f = factors[k];
+      const int level = static_cast<int>((i / divisor) % f.cells);
       const QString label = f.labels.value(level);
       levels.prepend(f.name + QStringLiteral(" = ") +
                      (label.isEmpty() ? QString::number(level + 1) : label));
-      divisor *= f.levels;
+      divisor *= f.cells;
     }
     const QString cellLevels =
         levels.isEmpty() ? QString()

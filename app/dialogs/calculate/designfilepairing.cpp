@@ -282,29 +282,18 @@ DesignFilePairing pairTTestFiles(const QStringList& fileNames, QVornaDataProcess
 }
 
 QString customWithinCellText(const FactorialDesign& d, int cell) {
-  const struct {
-    bool on;
-    const QString& name;
-    int cells;
-    const QStringList& labels;
-  } all[] = {{d.FirstCustomWithinStatus, d.FirstCustomWithinName, d.FirstCustomWithinNCells,
-              d.FirstCustomWithinCellLabels},
-             {d.SecondCustomWithinStatus, d.SecondCustomWithinName, d.SecondCustomWithinNCells,
-              d.SecondCustomWithinCellLabels},
-             {d.ThirdCustomWithinStatus, d.ThirdCustomWithinName, d.ThirdCustomWithinNCells,
-              d.ThirdCustomWithinCellLabels},
-             {d.FourthCustomWithinStatus, d.FourthCustomWithinName, d.FourthCustomWithinNCells,
-              d.FourthCustomWithinCellLabels}};
+  const QList<CustomWithinFactor> factors = d.customWithinFactors();
   QStringList levels;
   long long divisor = 1;
-  for (int k = 3; k >= 0; --k) {
-    if (!all[k].on || all[k].cells < 1)
+  for (qsizetype k = factors.size() - 1; k >= 0; --k) {
+    const CustomWithinFactor& f = factors[k];
+    if (f.cells < 1)
       continue;
-    const int level = int((cell / divisor) % all[k].cells);
-    const QString label = all[k].labels.value(level);
-    levels.prepend(all[k].name + QStringLiteral(" = ") +
+    const int level = int((cell / divisor) % f.cells);
+    const QString label = f.labels.value(level);
+    levels.prepend(f.name + QStringLiteral(" = ") +
                    (label.isEmpty() ? QString::number(level + 1) : label));
-    divisor *= all[k].cells;
+    divisor *= f.cells;
   }
   return levels.join(QStringLiteral(", "));
 }

@@ -154,3 +154,24 @@ QString FactorialDesign::withDesignFileSuffix(const QString& path) {
   const QString suffix = QStringLiteral(".vfd");
   return path.endsWith(suffix, Qt::CaseSensitive) ? path : path + suffix;
 }
+
+QList<CustomWithinFactor> FactorialDesign::customWithinFactors() const {
+  const struct {
+    bool on;
+    const QString& name;
+    int cells;
+    const QStringList& labels;
+  } all[] = {{FirstCustomWithinStatus, FirstCustomWithinName, FirstCustomWithinNCells,
+              FirstCustomWithinCellLabels},
+             {SecondCustomWithinStatus, SecondCustomWithinName, SecondCustomWithinNCells,
+              SecondCustomWithinCellLabels},
+             {ThirdCustomWithinStatus, ThirdCustomWithinName, ThirdCustomWithinNCells,
+              ThirdCustomWithinCellLabels},
+             {FourthCustomWithinStatus, FourthCustomWithinName, FourthCustomWithinNCells,
+              FourthCustomWithinCellLabels}};
+  QList<CustomWithinFactor> factors;
+  for (const auto& f : all)
+    if (f.on)
+      factors << CustomWithinFactor{f.name, f.cells, f.labels};
+  return factors;
+}

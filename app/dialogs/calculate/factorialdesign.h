@@ -9,6 +9,13 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+// One custom within factor of a design: its name, cell count and cell labels.
+struct CustomWithinFactor {
+  QString name;
+  int cells = 0;
+  QStringList labels;
+};
+
 struct FactorialDesign {
   // The record's design file (a full path): default target of the writer and source of the
   // reader; written to the file, never read from it.
@@ -112,4 +119,7 @@ struct FactorialDesign {
   // Statistics graphs: number of cells of the factor named `name` (the built-in "interval" and
   // "sensorgroup" as translated), 0 for a name the design does not hold.
   int nCellsOfFactor(const QString& name) const;
+
+  // The custom within factors switched on, first to fourth (whatever their cell counts).
+  QList<CustomWithinFactor> customWithinFactors() const;
 };
