@@ -178,11 +178,7 @@ void writeDefaultStyleSheet(QTextStream& out) {
   }
 }
 
-QString anovaResultDocument(const AnovaHeaderHtml& header, const QList<AnovaResultTable>& tables,
-                            const QString& errorMessage, const QString& styleSheet,
-                            const QDateTime& when) {
-  QString html;
-  QTextStream out(&html);
+void writeResultDocumentHead(QTextStream& out, const QString& styleSheet, const QDateTime& when) {
   out << "<br><br><br><hr>"
       << "<span class=\"left\">" << when.toString(Qt::TextDate) << "</span><br><br>"
       << "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\"><html><header><style>";
@@ -194,6 +190,14 @@ QString anovaResultDocument(const AnovaHeaderHtml& header, const QList<AnovaResu
   // "2.86956" into "2." and "86956" and names letter by letter. The table grows wider and
   // scrolls instead.
   out << "</style><style>" << kTableCellRule << "</style></header><body>";
+}
+
+QString anovaResultDocument(const AnovaHeaderHtml& header, const QList<AnovaResultTable>& tables,
+                            const QString& errorMessage, const QString& styleSheet,
+                            const QDateTime& when) {
+  QString html;
+  QTextStream out(&html);
+  writeResultDocumentHead(out, styleSheet, when);
   if (!errorMessage.isEmpty()) {
     out << "<p class=\"left\">An error occured during the analysis. The error message is:</p>"
         << "<p class=\"signboldleft\">" << escaped(errorMessage) << "</p>"

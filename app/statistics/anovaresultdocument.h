@@ -39,6 +39,11 @@ QList<AnovaResultTable> collectANOVAResultTables(
 // The built-in style rules, one after another without line breaks.
 void writeDefaultStyleSheet(QTextStream& out);
 
+// The head of a result document appended to the statistics log: the separator, the date line,
+// the doctype and the style sheet (styleSheet, or the built-in rules when it is empty), then the
+// rule that keeps every table cell on one line; ends with the opened body.
+void writeResultDocumentHead(QTextStream& out, const QString& styleSheet, const QDateTime& when);
+
 // One whole document: the separator, the date line, the style sheet (styleSheet, or the built-in
 // rules when it is empty), then the title, design lines and table, or, with an errorMessage, the
 // error alone.

@@ -61,14 +61,7 @@ QString tTestResultDocument(const TTestDocument& d, const QString& styleSheet,
                             const QDateTime& when) {
   QString html;
   QTextStream out(&html);
-  out << "<br><br><br><hr>"
-      << "<span class=\"left\">" << when.toString(Qt::TextDate) << "</span><br><br>"
-      << "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\"><html><header><style>";
-  if (styleSheet.isEmpty())
-    writeDefaultStyleSheet(out);
-  else
-    out << styleSheet;
-  out << "</style></header><body>";
+  writeResultDocumentHead(out, styleSheet, when);
   if (!d.errorMessage.isEmpty()) {
     out << "<p class=\"left\">An error occured during the analysis. The error message is:</p>"
         << "<p class=\"signboldleft\">" << d.errorMessage.toHtmlEscaped() << "</p>"

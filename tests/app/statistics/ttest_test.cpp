@@ -10,6 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QTextBlock>
+#include <QtGui/QTextCursor>
+#include <QtGui/QTextDocument>
+#include <QtGui/QTextTable>
+
 #include <cmath>
 #include <stdexcept>
 #include <vector>
@@ -129,6 +134,22 @@ TEST(TTestResultDocument, HoldsOneRowPerCellWithItsKindsColumns) {
   EXPECT_TRUE(html.contains(QStringLiteral("<td class=\"signright\"> 0.0173</td>")));
   EXPECT_TRUE(html.contains(QStringLiteral("<td class=\"right\"> 0.66</td>")));
   EXPECT_TRUE(html.contains(QStringLiteral("<td class=\"signright\"> 0.01</td>")));
+  // Every cell of the table keeps its text on one line, with the built-in rules and with a
+  // study's style file: a narrow statistics window never breaks a number.
+  for (const QString& sheet : {QString(), QStringLiteral(".right { color: #000000; }")}) {
+    SCOPED_TRACE(sheet.toStdString());
+    QTextDocument shown;
+    shown.setHtml(tTestResultDocument(d, sheet, QDateTime(QDate(2024, 1, 2), QTime())));
+    QTextTable* table = nullptr;
+    for (QTextBlock block = shown.begin(); block.isValid() && !table; block = block.next())
+      table = QTextCursor(block).currentTable();
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->rows(), 3);
+    for (int r = 0; r < table->rows(); ++r)
+      for (int c = 0; c < table->columns(); ++c)
+        EXPECT_TRUE(table->cellAt(r, c).firstCursorPosition().blockFormat().nonBreakableLines())
+            << "row " << r << ", column " << c;
+  }
 
   d.kind = TTestKind::OneSample;
   d.permutations = 0;
