@@ -286,6 +286,12 @@ public:
   std::unique_ptr<QVornaRServe::ServedBy> startedRserve;
 
 private:
+  // The end of a request after its result document's write: a document that could not be
+  // written is said once, in red in the log (the message cleared), and ends the request
+  // canceled, since a finished one would show the previous run's document as this one's; else
+  // the request ends finished. Returns whether it ended finished.
+  bool endWithResultDocument(bool written, const QString& writeError, QString* message);
+
   void startRserveEngine();
   void endRserveEngine();
   // Whether the command could be run (it may still have started nothing).

@@ -60,10 +60,15 @@ bool QVornaRThreadDriver::runSingleANOVAWithDocument(QString* message, bool* can
   else
     appendLog({separator(), *message, separator()}, false, false);
   QString error;
-  if (!writeANOVAResultHtml(*design, header, tables, ok ? QString() : *message, utilFolder,
-                            &error)) {
-    // A finished ANOVA would show the previous run's document as this one's.
-    appendLog({QStringLiteral("<span style=\"color:#ff0000\">") + error.toHtmlEscaped() +
+  const bool written =
+      writeANOVAResultHtml(*design, header, tables, ok ? QString() : *message, utilFolder, &error);
+  return endWithResultDocument(written, error, message);
+}
+
+bool QVornaRThreadDriver::endWithResultDocument(bool written, const QString& writeError,
+                                                QString* message) {
+  if (!written) {
+    appendLog({QStringLiteral("<span style=\"color:#ff0000\">") + writeError.toHtmlEscaped() +
                QStringLiteral("</span>")},
               false, false);
     message->clear(); // said once, in the log

@@ -171,17 +171,9 @@ bool QVornaRThreadDriver::runTTestWithDocument(QString* message, bool* canceled)
     appendLog({separator(), error, separator()}, false, false);
   }
   QString writeError;
-  if (!writeTTestResultHtml(design ? design->ResultFile : QString(), report, utilFolder,
-                            &writeError)) {
-    appendLog({QStringLiteral("<span style=\"color:#ff0000\">") + writeError.toHtmlEscaped() +
-               QStringLiteral("</span>")},
-              false, false);
-    message->clear(); // said once, in the log
-    Q_EMIT anovaCanceled();
-    return false;
-  }
-  Q_EMIT anovaFinished();
-  return true;
+  const bool written = writeTTestResultHtml(design ? design->ResultFile : QString(), report,
+                                            utilFolder, &writeError);
+  return endWithResultDocument(written, writeError, message);
 }
 
 } // namespace QVornaDataProcessing
