@@ -13,6 +13,8 @@
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTreeWidget>
 
+#include <functional>
+
 namespace QVornaDialogs {
 
 namespace {
@@ -35,6 +37,28 @@ QString subjectText(int subject, const QString& code) {
          (code.isEmpty() ? QString() : QStringLiteral(" (") + code + QLatin1Char(')'));
 }
 
+// The tree's rows, one per file in the calculation's order: its name (the whole path in the
+// tooltip, where the name alone does not say which file it is), its subject and the text of
+// its cell (-1: none); the columns fit their contents.
+void showPairedFiles(QTreeWidget* tree, const QStringList& files, const DesignFilePairing& pairing,
+                     const std::function<QString(int cell)>& cellText) {
+  tree->clear();
+  QList<QTreeWidgetItem*> rows;
+  for (qsizetype i = 0; i < files.size(); ++i) {
+    QString folder;
+    QString path = files[i];
+    const QString name = splitFilePath(folder, path);
+    auto* row = new QTreeWidgetItem(
+        QStringList{name, subjectText(pairing.subjects.value(i, -1), pairing.codes.value(i)),
+                    cellText(pairing.cells.value(i, -1))});
+    row->setToolTip(0, files[i]);
+    rows << row;
+  }
+  tree->addTopLevelItems(rows);
+  for (int c = 0; c < tree->columnCount(); ++c)
+    tree->resizeColumnToContents(c);
+}
+
 } // namespace
 
 DesignFilePairing QVornaCalculateDialog::designFilePairing() const {
@@ -51,29 +75,13 @@ void QVornaCalculateDialog::showDesignFiles() {
   designFilesNoteLabel->setText(pairing.note);
   // The note may be cut at the foot of its room: whole in the tooltip.
   designFilesNoteLabel->setToolTip(pairing.note);
-  designFilesTree->clear();
-  const QString none = QStringLiteral("\u2013");
-  QList<QTreeWidgetItem*> rows;
-  for (qsizetype i = 0; i < files.size(); ++i) {
-    QString folder;
-    QString path = files[i];
-    const QString name = splitFilePath(folder, path);
-    const int cell = pairing.cells.value(i, -1);
-    QString cellText = none;
-    if (cell >= 0) {
-      const QString levels = customWithinCellText(factorialDesign, cell);
-      cellText = QString::number(cell + 1) +
-                 (levels.isEmpty() ? QString() : QStringLiteral(": ") + levels);
-    }
-    auto* row = new QTreeWidgetItem(QStringList{
-        name, subjectText(pairing.subjects.value(i, -1), pairing.codes.value(i)), cellText});
-    // The whole path where the name alone does not say which file it is.
-    row->setToolTip(0, files[i]);
-    rows << row;
-  }
-  designFilesTree->addTopLevelItems(rows);
-  for (int c = 0; c < designFilesTree->columnCount(); ++c)
-    designFilesTree->resizeColumnToContents(c);
+  showPairedFiles(designFilesTree, files, pairing, [this](int cell) -> QString {
+    if (cell < 0)
+      return QStringLiteral("\u2013");
+    const QString levels = customWithinCellText(factorialDesign, cell);
+    return QString::number(cell + 1) +
+           (levels.isEmpty() ? QString() : QStringLiteral(": ") + levels);
+  });
 }
 
 void QVornaCalculateDialog::collectAndShowDesignFiles() {
@@ -109,26 +117,13 @@ void QVornaCalculateDialog::showTTestFiles() {
   const DesignFilePairing pairing = tTestFilePairing();
   const TTestKind kind = tTestPageKind();
   ttestFilesNoteLabel->setText(pairing.note);
-  ttestFilesTree->clear();
   // One sample has no second sample to name.
   ttestFilesTree->headerItem()->setText(2, kind == TTestKind::TwoSample ? tr("Group")
                                                                         : tr("Condition"));
   ttestFilesTree->setColumnHidden(2, kind == TTestKind::OneSample);
-  QList<QTreeWidgetItem*> rows;
-  for (qsizetype i = 0; i < files.size(); ++i) {
-    QString folder;
-    QString path = files[i];
-    const QString name = splitFilePath(folder, path);
-    const int cell = pairing.cells.value(i, -1);
-    auto* row = new QTreeWidgetItem(
-        QStringList{name, subjectText(pairing.subjects.value(i, -1), pairing.codes.value(i)),
-                    cell < 0 ? QStringLiteral("\u2013") : QString::number(cell + 1)});
-    row->setToolTip(0, files[i]);
-    rows << row;
-  }
-  ttestFilesTree->addTopLevelItems(rows);
-  for (int c = 0; c < ttestFilesTree->columnCount(); ++c)
-    ttestFilesTree->resizeColumnToContents(c);
+  showPairedFiles(ttestFilesTree, files, pairing, [](int cell) -> QString {
+    return cell < 0 ? QStringLiteral("\u2013") : QString::number(cell + 1);
+  });
 }
 
 bool QVornaCalculateDialog::applyTTestFilePairing(CalculationJob& job) {
