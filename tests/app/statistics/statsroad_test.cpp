@@ -77,29 +77,8 @@ class StatsRoad : public AveragesWindow {
 protected:
   void SetUp() override {
     openTheWindow();
-    QVornaData::QVornaDef& d = window->doc->studyDefinition;
-    d.CALCULATE_DataInDatabaseDataInDataBase = false;
-    d.CALCULATE_DataInERPERF = true;
-    d.CALCULATE_DataInERPERFOpenedDataSets = false;
-    d.CALCULATE_DataInERPERFDatasetsInBatch = true;
-    d.CALCULATE_CalcGroups = true;
-    d.CALCULATE_SensorGroupsAverage = true;
-    d.CALCULATE_CalcIntervals = true;
-    d.CALCULATE_IntervalsSourceDockWidget = true;
-    d.CALCULATE_IntervalsValueAverage = true;
-    d.CALCULATE_DataOutSelectedValuesOpenFileInEditor = false;
-    ASSERT_NO_FATAL_FAILURE(writeTheStudy());
-    window->QVornaBatchMan->batchList = files;
-    setTheGroupAndTheInterval();
-    // The first average loaded and drawn, as the user opened it: one trace per channel.
-    auto* loaded = new vornaData::vornaDataSet();
-    const arma::Mat<double> first = averageData(0, 0);
-    for (int c = 0; c < kChannels; ++c) {
-      auto* trace = new vornaData::vornaDataTrace();
-      trace->Data = first.row(static_cast<arma::uword>(c)).t();
-      loaded->dataTraces.push_back(trace);
-    }
-    window->doc->dataSets.append(loaded);
+    window->doc->studyDefinition.CALCULATE_DataOutSelectedValuesOpenFileInEditor = false;
+    ASSERT_NO_FATAL_FAILURE(setUpTheRoad());
   }
   QString log() const { return readText(studyFile("qvornalog.html")); }
 
@@ -321,27 +300,10 @@ TEST_P(StatsRoadCodedFiles, SubjectOrderIsPairedByTheSubjectCodes) {
   const bool opened = GetParam();
   files = writeAverages(folder, &codedName, true);
   ASSERT_EQ(files.size(), kSubjects * kConditions);
-  if (opened) {
-    QVornaData::QVornaDef& d = window->doc->studyDefinition;
-    d.CALCULATE_DataInERPERFOpenedDataSets = true;
-    d.CALCULATE_DataInERPERFDatasetsInBatch = false;
-    window->doc->clearDataSets();
-    for (int k = 0; k < kSubjects * kConditions; ++k) {
-      auto* set = new vornaData::vornaDataSet();
-      set->avgMat = averageData(k / kConditions, k % kConditions);
-      for (int c = 0; c < kChannels; ++c) {
-        auto* trace = new vornaData::vornaDataTrace();
-        trace->Data = set->avgMat.row(static_cast<arma::uword>(c)).t();
-        set->dataTraces.push_back(trace);
-      }
-      set->filePath = vornaIo::vornaString(files[k]);
-      set->fileName = vornaIo::vornaString(QFileInfo(files[k]).fileName());
-      window->doc->dataSets.append(set);
-    }
-    window->QVornaBatchMan->batchList.clear();
-  } else {
+  if (opened)
+    openAsDataSets(subjectMajor());
+  else
     window->QVornaBatchMan->batchList = files;
-  }
   runAnovaFromTheMenu(false);
   if (HasFatalFailure())
     return;

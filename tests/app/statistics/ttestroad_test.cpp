@@ -13,13 +13,12 @@
 #include "docks/qvornaintervalmanager.h"
 #include "docks/qvornalogger.h"
 #include "document/qvornadoc.h"
-#include "statsroad.h"
+#include "statsroadwindow.h"
 #include "vornamainwindowtest.h"
 
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QFileInfo>
 #include <QtGui/QAction>
 #include <QtTest/QSignalSpy>
@@ -40,18 +39,6 @@ namespace ttestroadtest {
 
 using namespace vornaTest::statsroad;
 using QVornaDialogs::QVornaCalculateDialog;
-
-bool waitUntil(const std::function<bool()>& done, int ms = 60000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > ms)
-      return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QThread::msleep(2);
-  }
-  return true;
-}
 
 // Student's t of the closed forms below: x = t / sqrt(df + t^2); the two-sided p of 2 and 4
 // degrees of freedom is 1 - |x| and 1 - |x| (1 + (1 - x^2) / 2).
@@ -94,57 +81,16 @@ std::vector<double> differences() {
   return d;
 }
 
-class TTestRoad : public ::testing::Test {
+class TTestRoad : public AveragesWindow {
 protected:
   void SetUp() override {
-    window = vornaTest::mainWindow();
-    window->setAnalysisType(QVorna::VIEWAVERAGE, false);
-    window->setDataFormat(QVorna::DRIMS, false);
-    QVornaData::QVornaDef& d = window->doc->studyDefinition;
-    d.CALCULATE_DataInDatabaseDataInDataBase = false;
-    d.CALCULATE_DataInERPERF = true;
-    d.CALCULATE_DataInERPERFOpenedDataSets = false;
-    d.CALCULATE_DataInERPERFDatasetsInBatch = true;
-    d.CALCULATE_CalcGroups = true;
-    d.CALCULATE_SensorGroupsAverage = true;
-    d.CALCULATE_CalcIntervals = true;
-    d.CALCULATE_IntervalsSourceDockWidget = true;
-    d.CALCULATE_IntervalsValueAverage = true;
-    study = std::make_unique<vornaTest::TemporaryStudy>(*window);
-    folder = QDir::cleanPath(study->path());
-    files = writeAverages(folder);
-    ASSERT_EQ(files.size(), kSubjects * kConditions);
+    openTheWindow();
+    ASSERT_NO_FATAL_FAILURE(setUpTheRoad());
     for (const QString& file : files)
       written << readText(file).toLatin1();
-    window->QVornaBatchMan->batchList = files;
-    window->QVornaIntervalMan->DefIntervals = {{kIntervalBegin, kIntervalEnd}};
-    window->QVornaChanGroup->groupSensorIndices = {{0, 1}};
-    window->QVornaChanGroup->groupSensorTexts = {{QStringLiteral("Fz"), QStringLiteral("Cz")}};
-    for (const char* name : kSensors)
-      window->doc->sensorConfig.SensorNames.push_back(vornaIo::vornaString(name));
-    auto* loaded = new vornaData::vornaDataSet();
-    const arma::Mat<double> first = averageData(0, 0);
-    for (int c = 0; c < kChannels; ++c) {
-      auto* trace = new vornaData::vornaDataTrace();
-      trace->Data = first.row(static_cast<arma::uword>(c)).t();
-      loaded->dataTraces.push_back(trace);
-    }
-    window->doc->dataSets.append(loaded);
     window->updateERPERFToolsMenu();
   }
-  void TearDown() override {
-    if (window && window->calculateDialog.ifBuilt()) {
-      QVornaCalculateDialog* dialog = window->calculateDialog;
-      dialog->calculatorThread.wait();
-      dialog->rThread.exit(0);
-      dialog->rThread.wait();
-    }
-    window.reset();
-    study.reset();
-  }
-  QString resultFile() const {
-    return QDir(folder).filePath(QStringLiteral("qvornastatslog.html"));
-  }
+  QString resultFile() const { return studyFile("qvornastatslog.html"); }
 
   // The menu entry, the t-test page set, "Run t-Test" clicked; waits for the end of the
   // statistics request. The one result row of the last document.
@@ -179,14 +125,13 @@ protected:
     QSignalSpy finished(dialog, &QVornaCalculateDialog::ANOVAFinished);
     QSignalSpy canceled(dialog, &QVornaCalculateDialog::ANOVACanceled);
     dialog->runTTestButton->click();
-    EXPECT_TRUE(waitUntil([&] { return finished.count() + canceled.count() > 0; }))
+    EXPECT_TRUE(waitFor([&] { return finished.count() + canceled.count() > 0; }))
         << boxes.texts.join(QLatin1Char('\n')).toStdString();
     // The log's bar counted the permutations.
     if (permutations > 0) {
       EXPECT_EQ(window->QVLog->logProgressBar->maximum(), permutations);
     }
-    EXPECT_EQ(finished.count(), 1)
-        << readText(QDir(folder).filePath("qvornalog.html")).toStdString();
+    EXPECT_EQ(finished.count(), 1) << log().toStdString();
     QCoreApplication::processEvents();
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('\n')).toStdString();
     // The statistics window shows the document.
@@ -214,27 +159,10 @@ protected:
     written.clear();
     for (const QString& file : files)
       written << readText(file).toLatin1();
-    if (!opened) {
+    if (opened)
+      openAsDataSets(made);
+    else
       window->QVornaBatchMan->batchList = files;
-      return;
-    }
-    QVornaData::QVornaDef& d = window->doc->studyDefinition;
-    d.CALCULATE_DataInERPERFOpenedDataSets = true;
-    d.CALCULATE_DataInERPERFDatasetsInBatch = false;
-    window->doc->clearDataSets();
-    for (qsizetype k = 0; k < files.size(); ++k) {
-      auto* set = new vornaData::vornaDataSet();
-      set->avgMat = averageData(made[k].first, made[k].second);
-      for (int c = 0; c < kChannels; ++c) {
-        auto* trace = new vornaData::vornaDataTrace();
-        trace->Data = set->avgMat.row(static_cast<arma::uword>(c)).t();
-        set->dataTraces.push_back(trace);
-      }
-      set->filePath = vornaIo::vornaString(files[k]);
-      set->fileName = vornaIo::vornaString(QFileInfo(files[k]).fileName());
-      window->doc->dataSets.append(set);
-    }
-    window->QVornaBatchMan->batchList.clear();
   }
   // The t-test page's "Files of the t-test" list as the user reads it: file, subject, condition.
   QList<QStringList> filesShown() const {
@@ -246,12 +174,8 @@ protected:
     }
     return rows;
   }
-  QString log() const { return readText(QDir(folder).filePath(QStringLiteral("qvornalog.html"))); }
+  QString log() const { return readText(studyFile("qvornalog.html")); }
 
-  std::unique_ptr<QVornaMainWindow::QVornaMain> window;
-  std::unique_ptr<vornaTest::TemporaryStudy> study;
-  QString folder;
-  QStringList files;
   QList<QByteArray> written;
   vornaTest::BoxAnswers boxes{QMessageBox::Ok};
 };
@@ -346,20 +270,12 @@ TEST_F(TTestRoad, APageThatDoesNotFitTheFilesShowsTheReason) {
   dialog->TTEST_NSubjectsSpin_2->setValue(4); // 8 files for 4 pairs; the batch holds 6
   QSignalSpy finished(dialog, &QVornaCalculateDialog::ANOVAFinished);
   dialog->runTTestButton->click();
-  ASSERT_TRUE(waitUntil([&] { return finished.count() > 0; }));
+  ASSERT_TRUE(waitFor([&] { return finished.count() > 0; }));
   QCoreApplication::processEvents();
   const QString html = window->statsDialog->resultsHtml;
   EXPECT_TRUE(html.contains(QStringLiteral("4 subjects take 8 files, but the calculation read 6")))
       << html.toStdString();
   EXPECT_TRUE(lastResultRows(html).isEmpty());
-}
-
-// The subject-major order a user opens or lists the six averages in: s1c1, s1c2, s2c1, ...
-std::vector<std::pair<int, int>> subjectMajor() {
-  std::vector<std::pair<int, int>> made;
-  for (int k = 0; k < kSubjects * kConditions; ++k)
-    made.emplace_back(k / kConditions, k % kConditions);
-  return made;
 }
 
 // The paired t of the position rule on files in subject-major order: the first three files
