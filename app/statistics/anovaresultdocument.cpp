@@ -230,9 +230,9 @@ QString anovaResultDocument(const AnovaHeaderHtml& header, const QList<AnovaResu
   return html;
 }
 
-bool writeANOVAResultHtml(const FactorialDesign& design, const AnovaHeaderHtml& header,
-                          const QList<AnovaResultTable>& tables, const QString& errorMessage,
-                          const QString& utilFolder, QString* error) {
+bool appendResultDocument(const QString& resultFile, const QString& utilFolder,
+                          const std::function<QString(const QString& styleSheet)>& document,
+                          QString* error) {
   QString styleSheet;
   if (!utilFolder.isEmpty()) {
     QFile style(QDir(QDir(utilFolder).filePath(QStringLiteral("Styles")))
@@ -240,24 +240,33 @@ bool writeANOVAResultHtml(const FactorialDesign& design, const AnovaHeaderHtml& 
     if (style.open(QIODevice::ReadOnly | QIODevice::Text))
       styleSheet = QString::fromUtf8(style.readAll());
   }
-  QFile file(design.ResultFile);
+  QFile file(resultFile);
   // A relative path (no study folder) would land in whatever the working folder is.
-  if (design.ResultFile.isEmpty() || QDir::isRelativePath(design.ResultFile) ||
+  if (resultFile.isEmpty() || QDir::isRelativePath(resultFile) ||
       !file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
     if (error)
-      *error =
-          QStringLiteral("The result file %1 cannot be opened for writing.").arg(design.ResultFile);
+      *error = QStringLiteral("The result file %1 cannot be opened for writing.").arg(resultFile);
     return false;
   }
-  const QString document =
-      anovaResultDocument(header, tables, errorMessage, styleSheet, QDateTime::currentDateTime());
-  const QByteArray bytes = document.toUtf8();
+  const QByteArray bytes = document(styleSheet).toUtf8();
   if (file.write(bytes) != bytes.size()) {
     if (error)
-      *error = QStringLiteral("The result file %1 could not be written.").arg(design.ResultFile);
+      *error = QStringLiteral("The result file %1 could not be written.").arg(resultFile);
     return false;
   }
   return true;
+}
+
+bool writeANOVAResultHtml(const FactorialDesign& design, const AnovaHeaderHtml& header,
+                          const QList<AnovaResultTable>& tables, const QString& errorMessage,
+                          const QString& utilFolder, QString* error) {
+  return appendResultDocument(
+      design.ResultFile, utilFolder,
+      [&](const QString& styleSheet) {
+        return anovaResultDocument(header, tables, errorMessage, styleSheet,
+                                   QDateTime::currentDateTime());
+      },
+      error);
 }
 
 } // namespace QVornaDataProcessing

@@ -14,6 +14,7 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 
+#include <functional>
 #include <vector>
 
 class QTextStream;
@@ -43,6 +44,13 @@ void writeDefaultStyleSheet(QTextStream& out);
 // the doctype and the style sheet (styleSheet, or the built-in rules when it is empty), then the
 // rule that keeps every table cell on one line; ends with the opened body.
 void writeResultDocumentHead(QTextStream& out, const QString& styleSheet, const QDateTime& when);
+
+// Appends the document made from the style file "Styles/Windows.css" of utilFolder (empty when
+// it cannot be read) to resultFile. False with *error set when resultFile is not an absolute
+// path or cannot be opened for appending (nothing written), or could not be written.
+bool appendResultDocument(const QString& resultFile, const QString& utilFolder,
+                          const std::function<QString(const QString& styleSheet)>& document,
+                          QString* error);
 
 // One whole document: the separator, the date line, the style sheet (styleSheet, or the built-in
 // rules when it is empty), then the title, design lines and table, or, with an errorMessage, the

@@ -3,8 +3,6 @@
 
 #include "statistics/anovaresultdocument.h"
 
-#include <QtCore/QDir>
-#include <QtCore/QFile>
 #include <QtCore/QTextStream>
 
 namespace QVornaDataProcessing {
@@ -109,29 +107,12 @@ QString tTestResultDocument(const TTestDocument& d, const QString& styleSheet,
 
 bool writeTTestResultHtml(const QString& resultFile, const TTestDocument& document,
                           const QString& utilFolder, QString* error) {
-  QString styleSheet;
-  if (!utilFolder.isEmpty()) {
-    QFile style(QDir(QDir(utilFolder).filePath(QStringLiteral("Styles")))
-                    .filePath(QStringLiteral("Windows.css")));
-    if (style.open(QIODevice::ReadOnly | QIODevice::Text))
-      styleSheet = QString::fromUtf8(style.readAll());
-  }
-  QFile file(resultFile);
-  // A relative path (no study folder) would land in whatever the working folder is.
-  if (resultFile.isEmpty() || QDir::isRelativePath(resultFile) ||
-      !file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
-    if (error)
-      *error = QStringLiteral("The result file %1 cannot be opened for writing.").arg(resultFile);
-    return false;
-  }
-  const QByteArray bytes =
-      tTestResultDocument(document, styleSheet, QDateTime::currentDateTime()).toUtf8();
-  if (file.write(bytes) != bytes.size()) {
-    if (error)
-      *error = QStringLiteral("The result file %1 could not be written.").arg(resultFile);
-    return false;
-  }
-  return true;
+  return appendResultDocument(
+      resultFile, utilFolder,
+      [&](const QString& styleSheet) {
+        return tTestResultDocument(document, styleSheet, QDateTime::currentDateTime());
+      },
+      error);
 }
 
 } // namespace QVornaDataProcessing
