@@ -40,6 +40,16 @@ class QVornaCalculateDialog;
 
 namespace QVornaDataProcessing {
 
+// The names a values table gives its rows and columns: the sensor groups by their number
+// (counted from 1), the intervals by their first and last point.
+inline QString valueTableGroupName(qsizetype number) {
+  return QStringLiteral("Group") + QString::number(number);
+}
+inline QString valueTableIntervalName(const vornaData::vornaInterval& interval) {
+  return QStringLiteral("Pts") + QString::number(interval.begin) + QLatin1Char('-') +
+         QString::number(interval.end);
+}
+
 class QVornaCalculatorThread : public QThread {
   Q_OBJECT
 

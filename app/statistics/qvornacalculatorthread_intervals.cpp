@@ -83,8 +83,7 @@ void QVornaCalculatorThread::checkIntervalsAndGroupsFit() const {
       }
     if (intervalsUsed)
       for (const vornaData::vornaInterval& interval : job->intervals) {
-        const QString name = QStringLiteral("Pts") + QString::number(interval.begin) +
-                             QLatin1Char('-') + QString::number(interval.end);
+        const QString name = valueTableIntervalName(interval);
         if (interval.end < interval.begin)
           fail(tr("The interval %1 ends before it begins (%2).").arg(name, set));
         // Checked for every statistic: the count would not look at the data at all.
@@ -168,7 +167,7 @@ void QVornaCalculatorThread::calcFileIntervalStatistics() {
       }
       sensorGroupNames.clear();
       for (qsizetype n = 1; n <= job->sensorGroupTexts.size(); ++n)
-        sensorGroupNames << QStringLiteral("Group") + QString::number(n);
+        sensorGroupNames << valueTableGroupName(n);
       break;
     }
     if (!d.CALCULATE_CalcIntervals)
@@ -184,8 +183,7 @@ void QVornaCalculatorThread::calcFileIntervalStatistics() {
                   "docking widget ...")});
   intervalNames.clear();
   for (const vornaData::vornaInterval& interval : intervals)
-    intervalNames << QStringLiteral("Pts") + QString::number(interval.begin) + QLatin1Char('-') +
-                         QString::number(interval.end);
+    intervalNames << valueTableIntervalName(interval);
   // The first set statistic wins; the median follows the average (fileIntervalStatisticName
   // names them in this order).
   const std::pair<bool, std::pair<const char*, MatrixStatistic>> statistics[] = {

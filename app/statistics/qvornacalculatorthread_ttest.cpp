@@ -72,11 +72,10 @@ void QVornaCalculatorThread::collectTTestValues() {
   // The names of the values table too, which a text file of the values is written with.
   sensorGroupNames.clear();
   for (qsizetype g = 0; g < groups; ++g)
-    sensorGroupNames << QStringLiteral("Group") + QString::number(g + 1);
+    sensorGroupNames << valueTableGroupName(g + 1);
   intervalNames.clear();
   for (const vornaData::vornaInterval& interval : job->intervals)
-    intervalNames << QStringLiteral("Pts") + QString::number(interval.begin) + QLatin1Char('-') +
-                         QString::number(interval.end);
+    intervalNames << valueTableIntervalName(interval);
   for (qsizetype g = 0; g < groups; ++g)
     for (qsizetype v = 0; v < intervals; ++v) {
       TTestCell cell;
