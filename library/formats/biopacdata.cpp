@@ -18,10 +18,19 @@ namespace vornaFileTypes {
 
 namespace {
 
+// From this version on the last, partial period (after the slowest channel's last sample) is laid
+// out by the rule of the whole periods; the older files lay it out in their own way.
+constexpr int32_t kVersionLaterTail = 45;
+
 // Where the samples lie. At base tick T every channel c whose divider g(c) divides T and which
 // still has samples (T / g(c) below its length) stores one sample, in channel order; with equal
 // rates every divider counts as 1, so the block is a run of frames. A channel that ends early
 // simply stops contributing, so the last, partial period is not a prefix of a full one.
+// Before version 45 the channels sampled at the base rate are one tick late in that period: no
+// slot of theirs at its first tick, one at each tick after it up to their length, the last thus
+// beyond their end. Their first sample of the period is not in the file and their last slot holds
+// none of theirs (in a 3.8.1 save a step larger than any of the channel's), so they are read up
+// to that period; the other channels are read whole.
 class SampleLayout {
 public:
   SampleLayout(const vornaBiopacHeader& h, std::size_t i) : h_(h), i_(i) {
@@ -29,6 +38,16 @@ public:
     dividers_.resize(n, 1);
     for (std::size_t c = 0; c < n && !h.EqualLengths; ++c)
       dividers_[c] = biopacDivider(h, c);
+    // The last period's first tick: the recording's length in base ticks, cut to whole periods.
+    int64_t period = 1, ticks = 0;
+    for (std::size_t c = 0; c < n; ++c) {
+      period = std::max(period, dividers_[c]);
+      ticks = std::max(ticks, int64_t{h.BufferLengths[c]} * dividers_[c]);
+    }
+    lastPeriod_ = ticks / period * period;
+    late_.assign(n, false);
+    for (std::size_t c = 0; c < n && h.FileVersion < kVersionLaterTail && period > 1; ++c)
+      late_[c] = dividers_[c] == 1 && h.BufferLengths[c] > lastPeriod_;
     // Bytes of the block per sample of channel i, on average: for reading in chunks.
     double perTick = 0.0;
     for (std::size_t c = 0; c < n; ++c)
@@ -36,15 +55,19 @@ public:
     bytesPerSample_ = std::max(1.0, perTick * dividers_[i]);
   }
 
-  // Byte offset of sample j of channel i from the start of the file.
+  // Samples of channel i the file holds in time order from its first one.
+  int64_t length() const {
+    const int64_t stated = h_.BufferLengths[i_];
+    return late_[i_] ? std::min(stated, lastPeriod_) : stated;
+  }
+
+  // Byte offset of sample j (below length()) of channel i from the start of the file.
   int64_t position(int64_t j) const {
     const int64_t tick = j * dividers_[i_];
     int64_t bytes = h_.DataStart;
     for (std::size_t c = 0; c < dividers_.size(); ++c) {
-      const int64_t g = dividers_[c];
-      const int64_t length = h_.BufferLengths[c];
-      int64_t before = std::min((tick + g - 1) / g, length); // samples at ticks below `tick`
-      if (c < i_ && tick % g == 0 && tick / g < length)
+      int64_t before = slotsBefore(c, tick);
+      if (c < i_ && slotAt(c, tick))
         ++before; // channels before i at the same tick
       bytes += before * h_.SampleSizes[c];
     }
@@ -54,9 +77,30 @@ public:
   double bytesPerSample() const { return bytesPerSample_; }
 
 private:
+  // Slots of channel c at ticks below `tick`, and whether it has one at `tick`. A late channel
+  // has its slots at the ticks below the last period and from the tick after its first one up
+  // to the channel's length.
+  int64_t slotsBefore(std::size_t c, int64_t tick) const {
+    const int64_t length = h_.BufferLengths[c];
+    if (late_[c])
+      return std::min(tick, lastPeriod_) +
+             std::clamp<int64_t>(tick - lastPeriod_ - 1, 0, length - lastPeriod_);
+    const int64_t g = dividers_[c];
+    return std::min((tick + g - 1) / g, length);
+  }
+  bool slotAt(std::size_t c, int64_t tick) const {
+    const int64_t length = h_.BufferLengths[c];
+    if (late_[c])
+      return tick < lastPeriod_ || (tick > lastPeriod_ && tick <= length);
+    const int64_t g = dividers_[c];
+    return tick % g == 0 && tick / g < length;
+  }
+
   const vornaBiopacHeader& h_;
   std::size_t i_;
   std::vector<int64_t> dividers_;
+  std::vector<bool> late_; // base-rate channels one tick late in the last period
+  int64_t lastPeriod_ = 0;
   double bytesPerSample_ = 1.0;
 };
 
@@ -118,15 +162,15 @@ arma::Col<double> ReadBiopacData(bool* error, vornaIo::vornaString* message,
     vornaIo::throwText(header.EqualLengths ? "Unknown channel data format!"
                                            : "Invalid data format !");
 
-  // The window in the channel's own samples, clipped to its length.
-  const int64_t count = header.BufferLengths[i];
+  // The window in the channel's own samples, clipped to the samples the file holds of it.
+  const SampleLayout layout(header, i);
+  const int64_t count = layout.length();
   auto whole = [](double x) { return std::isfinite(x) ? static_cast<int64_t>(std::floor(x)) : 0; };
   const int64_t from = std::clamp<int64_t>(std::isnan(first) ? 0 : whole(first), 0, count);
   const int64_t to = std::isfinite(end) ? std::clamp<int64_t>(whole(end), from, count) : count;
   if (to <= from)
     return arma::Col<double>();
 
-  const SampleLayout layout(header, i);
   const int64_t fileSize = file.size();
   const int64_t lastByte = layout.position(to - 1) + width;
   if (lastByte > fileSize || lastByte > header.DataEnd)

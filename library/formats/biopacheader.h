@@ -192,10 +192,11 @@ VORNA_EXPORT vornaBiopacChannelInfo GetBiopacChannelInfo(vornaBiopacHeader heade
 // Samples of the first channel whose trimmed name equals the trimmed `channel`, from sample
 // `first` up to `end` (exclusive; not finite: to the end of the channel), both counted in that
 // channel's own samples and truncated to whole samples; the window is clipped to the channel's
-// length. 16-bit samples are scaled to physical values. Throws "requested channel not found in
-// data file!" and "error reading data file!" (file not openable). When the samples cannot be
-// read (the file ends early, a seek or read fails) *error is set to true, *message tells why
-// and the result is empty.
+// length. In a file before version 45 whose last period is partial, a channel sampled at the base
+// rate ends with the whole periods: the file lacks its first sample of the partial one. 16-bit
+// samples are scaled to physical values. Throws "requested channel not found in data file!" and
+// "error reading data file!" (file not openable). When the samples cannot be read (the file ends
+// early, a seek or read fails) *error is set to true, *message tells why and the result is empty.
 VORNA_EXPORT arma::Col<double> ReadBiopacData(bool* error, vornaIo::vornaString* message,
                                               vornaBiopacHeader& header,
                                               vornaIo::vornaString channel, double first,

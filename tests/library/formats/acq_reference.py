@@ -4,19 +4,19 @@
 Parses each recording with a reader of its own, written from the layout notes below (not from
 the library), checks that the file is consistent in itself and writes acq_reference.inc, and
 the same in readable form to acq_reference.txt: per channel its name, unit, rate, sample count,
-first and last value, sum, minimum and maximum, and the markers of the files that hold readable
-ones. The checks:
+first and last value, sum, minimum and maximum of the samples the file holds in time order, and
+the markers of the files that hold readable ones. The checks:
   - every header length chains exactly to the start of the samples, and the data-type headers
     decode to known types there;
   - the sample block holds exactly each channel's samples at its own divided rate, and every
     channel spans the same time to within one period of the slowest one;
   - in the older layout the marker, marker-style, journal and closing blocks end exactly at the
     end of the file;
-  - the values lie in physiological ranges and are continuous (largest step per sample); the
-    3.8.1 save is checked up to its last, partial period only: there its EDA samples lie one
-    base tick later than in the other saves (its first one there is missing and one more
-    follows at the end), so by the rule they interleave with the ECG's;
-  - the three saves of one recording (3.9.1, 4.1.0, 4.4.0) hold identical samples.
+  - the values lie in physiological ranges and are continuous (largest step per sample);
+  - the three saves of one recording (3.9.1, 4.1.0, 4.4.0) hold identical samples, and the 3.8.1
+    save the same ones, its EDA channel up to its last, partial period (see below): there its
+    slots hold the other saves' samples of the same ticks, and its last slot a value off the
+    signal (a step larger than any of the channel, ten standard deviations off the level).
 
 Run with Debian's /usr/bin/python3 (python3-numpy) from this folder:
     /usr/bin/python3 acq_reference.py [testdata folder]
@@ -35,7 +35,11 @@ a version between 1 and 65535):
     int32 length counting itself.
   Data types: 4 bytes per channel, int16 sample size and int16 type (1: double, 2: int16).
   Samples: at base tick t every channel c with t % divider(c) == 0 that still has samples
-    stores one, in channel order. 16-bit samples are raw * scale + offset.
+    stores one, in channel order. 16-bit samples are raw * scale + offset. Before version 45
+    the last, partial period (from the first tick T after the slowest channel's last period)
+    differs: a channel of divider 1 has no slot at T and its slots follow at T + 1 up to its
+    sample count, one beyond its end; its samples from T on are not in the file, and it is
+    read up to T.
   Before 68, behind the samples: int32 marker bytes, int32 marker count, then per marker
     int32 sample, int16 selected, int16 text locked, int16 position locked, int16 text length,
     the text and a NUL byte (the marker bytes count exactly these items); then the marker
@@ -56,6 +60,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(HERE)))
 
 FILES = ["nojournal-3.8.1.acq", "physio-3.9.1.acq", "physio-4.1.0.acq", "nojournal-4.4.0.acq"]
 LATER_LAYOUT = 68
+LATER_TAIL = 45
 EXTRA_BLOCKS = 124
 
 # Plausible physical ranges and largest step per sample, by unit.
@@ -116,7 +121,16 @@ def parse(path):
     out["data_start"] = pos
 
     # Slot order of every sample: by base tick, then by channel.
-    ticks = np.concatenate([np.arange(c["samples"], dtype=np.int64) * c["divider"] for c in chans])
+    period = max(c["divider"] for c in chans)
+    last_period = max(c["samples"] * c["divider"] for c in chans) // period * period
+    slot_ticks = []
+    for c in chans:
+        t = np.arange(c["samples"], dtype=np.int64) * c["divider"]
+        c["late"] = v < LATER_TAIL and period > 1 and c["divider"] == 1 and c["samples"] > last_period
+        if c["late"]:
+            t[t >= last_period] += 1
+        slot_ticks.append(t)
+    ticks = np.concatenate(slot_ticks)
     owner = np.concatenate([np.full(c["samples"], k) for k, c in enumerate(chans)])
     order = np.lexsort((owner, ticks))
     widths = np.array([c["size"] for c in chans])[owner[order]]
@@ -131,7 +145,10 @@ def parse(path):
         at = starts[owner[order] == k]
         cells = whole[at[:, None] + np.arange(c["size"])].copy()
         values = cells.view(np.dtype(r.e + ("f8" if c["type"] == 1 else "i2"))).ravel()
-        c["values"] = values.astype(float) if c["type"] == 1 else values * c["scale"] + c["offset"]
+        values = values.astype(float) if c["type"] == 1 else values * c["scale"] + c["offset"]
+        c["readable"] = min(c["samples"], last_period) if c["late"] else c["samples"]
+        c["values"] = values[: c["readable"]]
+        c["late_values"] = values[c["readable"]:]  # slots at ticks T + 1 .. samples
         c["rate"] = 1000.0 / (out["tick"] * c["divider"])
     out["chans"] = chans
 
@@ -161,13 +178,10 @@ def parse(path):
     return out
 
 
-def check_values(name, out, full_only=False):
+def check_values(name, out):
     for c in out["chans"]:
         low, high, step = RANGES[c["unit"]] if c["type"] == 2 else (-1000.0, 1000.0, 5.0)
         v = c["values"]
-        if full_only:  # up to the last whole period of the slowest channel
-            period = max(d["divider"] for d in out["chans"])
-            v = v[: (c["samples"] * c["divider"] // period) * period // c["divider"]]
         assert low <= v.min() and v.max() <= high, (name, c["name"], "range")
         largest = float(np.abs(np.diff(v)).max())
         assert largest <= step, (name, c["name"], "step", largest)
@@ -192,18 +206,34 @@ def main():
         # The older save ends with a last partial period whose EDA samples lie one base tick
         # later than the rule gives: its values there interleave with the ECG's, so its
         # continuity is checked over the whole periods only.
-        check_values(f, out, full_only=(f == "nojournal-3.8.1.acq"))
+        check_values(f, out)
     same = parsed["physio-4.1.0.acq"]["chans"]
     for f in ("physio-3.9.1.acq", "nojournal-4.4.0.acq"):
         for c in parsed[f]["chans"]:
             twin = next(t for t in same if t["name"] == c["name"])
             assert np.array_equal(c["values"], twin["values"]), (f, c["name"])
+    # The older save: the same samples; where a channel is late, its slots of the last period
+    # hold the samples of the ticks after the period's first, then a value that is none of its.
+    for c in parsed["nojournal-3.8.1.acq"]["chans"]:
+        twin = next(t for t in same if t["name"] == c["name"])["values"]
+        n = c["readable"]
+        assert np.array_equal(c["values"], twin[:n]), ("3.8.1", c["name"])
+        if c["late"]:
+            late = c["late_values"]
+            assert np.array_equal(late[:-1], twin[n + 1:]), ("3.8.1 late slots", c["name"])
+            assert not np.array_equal(late[:-1], twin[n:-1]), ("3.8.1 not late", c["name"])
+            # Off the signal: a step from the channel's last sample larger than any step of the
+            # channel, and more than ten standard deviations off the level before it.
+            before = twin[-200:]
+            assert abs(late[-1] - twin[-1]) > c["largest_step"], ("3.8.1 last slot", c["name"])
+            assert abs(late[-1] - before.mean()) > 10 * before.std(), ("3.8.1 last slot", c["name"])
 
     summary = []
     lines = ["// Generated by acq_reference.py: reference values of the real AcqKnowledge",
              "// recordings, read by a parser of its own from the file layout. Per file: name,",
              "// version, byte-swapped, milliseconds per base tick, first and end byte of the",
-             "// samples, marker section bytes; per channel: name, unit, samples, divider, rate,",
+             "// samples, marker section bytes; per channel: name, unit, samples held in time",
+             "// order (the stated count but for a channel late in the last period), divider, rate,",
              "// first, last, sum, minimum, maximum; per marker: sample, selected flag, text."]
     for f, out in parsed.items():
         summary.append(f"{f}: version {out['version']}, {'big' if out['swapped'] else 'little'}-endian, "
@@ -213,8 +243,11 @@ def main():
               f"marker section {out['marker_bytes']} bytes")
         for c in out["chans"]:
             v = c["values"]
-            summary.append(f"  {c['name']!r} {c['unit']!r} {c['samples']} samples at {c['rate']} Hz "
-                  f"(divider {c['divider']}, type {c['type']}): first {v[0]!r} last {v[-1]!r} "
+            held = "" if c["readable"] == c["samples"] else (
+                f" stated, {c['readable']} held in time order (the last slot holds "
+                f"{c['late_values'][-1]!r})")
+            summary.append(f"  {c['name']!r} {c['unit']!r} {c['samples']} samples{held} at "
+                  f"{c['rate']} Hz (divider {c['divider']}, type {c['type']}): first {v[0]!r} last {v[-1]!r} "
                   f"sum {math.fsum(v)!r} min {v.min()!r} max {v.max()!r} "
                   f"largest step {c['largest_step']!r}")
         for m in out["markers"]:
@@ -226,7 +259,7 @@ def main():
         for c in out["chans"]:
             v = c["values"]
             lines.append("  {%s, %s, %d, %d, %s, %s, %s, %s, %s, %s}," % (
-                cpp_text(c["name"]), cpp_text(c["unit"]), c["samples"], c["divider"], cpp(c["rate"]),
+                cpp_text(c["name"]), cpp_text(c["unit"]), c["readable"], c["divider"], cpp(c["rate"]),
                 cpp(v[0]), cpp(v[-1]), cpp(math.fsum(v)), cpp(v.min()), cpp(v.max())))
         lines.append(" },")
         lines.append(" {")

@@ -10,8 +10,11 @@
 #include "system/debugoutput.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -93,9 +96,10 @@ std::vector<double> slice(const std::vector<double>& v, std::size_t from, std::s
 struct RealChannel {
   std::string name;
   std::string unit;
-  int samples;
+  int samples;      // as the header states them
   double rate;      // Hz
   double low, high; // plausible physical range
+  int held = -1;    // samples the file holds in time order, when fewer than stated
 };
 
 void expectRealChannels(const vornaBiopacHeader& h, const std::vector<RealChannel>& expected,
@@ -115,7 +119,7 @@ void expectRealChannels(const vornaBiopacHeader& h, const std::vector<RealChanne
 void expectPlausible(vornaBiopacHeader& h, const std::vector<RealChannel>& expected) {
   for (const RealChannel& c : expected) {
     const arma::Col<double> v = readChannel(h, c.name);
-    ASSERT_EQ(v.n_elem, static_cast<arma::uword>(c.samples)) << c.name;
+    ASSERT_EQ(v.n_elem, static_cast<arma::uword>(c.held < 0 ? c.samples : c.held)) << c.name;
     EXPECT_GE(v.min(), c.low) << c.name;
     EXPECT_LE(v.max(), c.high) << c.name;
     EXPECT_GT(arma::stddev(v), 0.0) << c.name << " is flat";
@@ -179,7 +183,10 @@ TEST(BiopacRealRecording, Version41LittleEndianWithDividedRates) {
   EXPECT_DOUBLE_EQ(h.SampleTime, 0.5);
   EXPECT_FALSE(h.EqualLengths);
   expectRealChannels(h, kRealShared, 61.893); // 61893 samples at 1000 Hz
-  expectPlausible(h, kRealShared);
+  // The EDA channel is read up to its last, partial period, whose first sample the file lacks.
+  std::vector<RealChannel> held = kRealShared;
+  held[2].held = 241 * 512;
+  expectPlausible(h, held);
 }
 
 TEST(BiopacRealRecording, Version84SavedBigEndian) {
@@ -196,29 +203,63 @@ TEST(BiopacRealRecording, Version84SavedBigEndian) {
   expectPlausible(h, expected);
 }
 
-TEST(BiopacRealRecording, BothFilesHoldTheSameSignals) {
-  // The two files are saves of one recording by two software versions: the same samples must
-  // come out of the little-endian version-41 layout and the big-endian version-84 one. Both
-  // end with a partial period of 512 base ticks; in the newer file a channel that has no sample
-  // left (RESP) stops taking slots there, and its samples then run on without a seam. The older
-  // file orders that last period differently (its first EDA sample there is missing), so the
-  // comparison stops before it.
+TEST(BiopacRealRecording, TheOlderSaveReadsToTheSamplesOfTheLaterOnes) {
+  // One recording saved by four software versions: the little-endian version-41 layout and the
+  // later ones must give the same samples. All end with a partial period of 512 base ticks
+  // after RESP's last sample. In the later saves a channel without samples left stops taking
+  // slots there; in the version-41 one the EDA channel (every base tick) is one tick late in
+  // that period: the ECG's samples there sit between other slots than in the later saves, and
+  // the EDA channel's first sample of it is not in the file, so it ends with the whole periods.
   VORNA_REQUIRE_TESTDATA(dir);
   vornaBiopacHeader old = readHeader(dir / "acq" / "nojournal-3.8.1.acq");
-  vornaBiopacHeader swapped = readHeader(dir / "acq" / "physio-4.1.0.acq");
-  const std::vector<arma::uword> fullPeriods = {241 * 256 + 1, 241, 241 * 512};
-  for (std::size_t k = 0; k < kRealShared.size(); ++k) {
-    const RealChannel& c = kRealShared[k];
-    const arma::Col<double> a = readChannel(old, c.name);
-    const arma::Col<double> b = readChannel(swapped, c.name);
-    ASSERT_EQ(a.n_elem, b.n_elem) << c.name;
-    const arma::uword n = fullPeriods[k];
-    EXPECT_TRUE(arma::approx_equal(a.head(n), b.head(n), "absdiff", 0.0)) << c.name;
+  const std::vector<arma::uword> held = {61893, 241, 241 * 512};
+  for (const char* later : {"nojournal-4.4.0.acq", "physio-4.1.0.acq", "physio-3.9.1.acq"}) {
+    SCOPED_TRACE(later);
+    vornaBiopacHeader h = readHeader(dir / "acq" / later);
+    for (std::size_t k = 0; k < kRealShared.size(); ++k) {
+      const RealChannel& c = kRealShared[k];
+      SCOPED_TRACE(c.name);
+      const arma::Col<double> a = readChannel(old, c.name);
+      const arma::Col<double> b = readChannel(h, c.name);
+      ASSERT_EQ(b.n_elem, static_cast<arma::uword>(c.samples));
+      ASSERT_EQ(a.n_elem, held[k]);
+      // The same 16-bit samples with the same scales: equal values.
+      EXPECT_TRUE(arma::approx_equal(a, b.head(held[k]), "absdiff", 0.0));
+      // A window over the channel's end is the same part of it.
+      const double from = static_cast<double>(held[k]) - 100.0;
+      EXPECT_TRUE(arma::approx_equal(readChannel(old, c.name, from, INFINITY),
+                                     b.subvec(held[k] - 100, held[k] - 1), "absdiff", 0.0));
+    }
   }
-  // The newer file's last period continues the EDA signal smoothly.
-  const arma::Col<double> eda = readChannel(swapped, "EDA - GSR100C");
-  const arma::Col<double> steps = arma::abs(arma::diff(eda.tail(400)));
-  EXPECT_LT(steps.max(), 0.05);
+}
+
+TEST(BiopacRealRecording, EveryChannelEndsWithoutAJump) {
+  // The last 0.2 s of each channel stay near the range of the 2 s before them and take no
+  // larger steps than those: samples of another layout or another channel would leave both.
+  // RESP (3.9 Hz) has no samples enough in 0.2 s and is left out.
+  VORNA_REQUIRE_TESTDATA(dir);
+  for (const char* file :
+       {"physio-3.9.1.acq", "physio-4.1.0.acq", "nojournal-3.8.1.acq", "nojournal-4.4.0.acq"}) {
+    vornaBiopacHeader h = readHeader(dir / "acq" / file);
+    const vornaSignalList list = GetHeaderSignalList(h);
+    for (std::size_t c = 0; c < list.SignalNames.size(); ++c) {
+      const double rate = list.SamplingRates[c];
+      if (rate < 100.0)
+        continue;
+      SCOPED_TRACE(std::string(file) + " " + list.SignalNames[c].narrow);
+      const arma::Col<double> v = readChannel(h, list.SignalNames[c].narrow);
+      const auto end = static_cast<arma::uword>(0.2 * rate);
+      const auto before = static_cast<arma::uword>(2.0 * rate);
+      ASSERT_GT(v.n_elem, end + before);
+      const arma::Col<double> tail = v.tail(end);
+      const arma::Col<double> earlier = v.subvec(v.n_elem - end - before, v.n_elem - end - 1);
+      const double margin = 0.25 * (earlier.max() - earlier.min());
+      EXPECT_GE(tail.min(), earlier.min() - margin);
+      EXPECT_LE(tail.max(), earlier.max() + margin);
+      const double steps = arma::abs(arma::diff(v.tail(end + 1))).max();
+      EXPECT_LE(steps, 1.5 * arma::abs(arma::diff(earlier)).max());
+    }
+  }
 }
 
 // ---------------------------------------------------------------- built files, header
@@ -582,6 +623,104 @@ TEST(BiopacData, EveryChannelOfEveryLayout) {
       vornaTest::expectColumn(readChannel(h, c.names[k], 0, double(n)), all, 0.0,
                               c.file + " finite end " + c.names[k]);
       EXPECT_EQ(readChannel(h, c.names[k], 5, 5).n_elem, 0u);
+    }
+  }
+}
+
+// `bytes` with `value` at `at`, least significant byte first.
+template <class T> void putLittleEndian(std::string& bytes, std::size_t at, T value) {
+  static_assert(sizeof(T) == 2 || sizeof(T) == 4 || sizeof(T) == 8);
+  using U = std::conditional_t<sizeof(T) == 2, uint16_t,
+                               std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>>;
+  U u;
+  std::memcpy(&u, &value, sizeof(T));
+  for (std::size_t k = 0; k < sizeof(T); ++k)
+    bytes[at + k] = static_cast<char>((u >> (8 * k)) & 0xFF);
+}
+
+TEST(BiopacData, TheLastPartialPeriodOfEachLayout) {
+  // ECG every 2 base ticks (16-bit), RSP every 8 (double), EDA every tick (16-bit), in the
+  // order of the real recordings, over 29 ticks: 3 whole periods, then 5 ticks from tick 24
+  // on, where RSP has no sample left. The later layout (version 45) stores at each tick the
+  // channels that still have a sample there. The older one (version 38) has the base-rate EDA
+  // one tick late in that period: no slot at tick 24, slots at ticks 25 to 29, the last beyond
+  // its 29 samples and holding none of its.
+  struct Channel {
+    const char* name;
+    int16_t divider, size, type;
+    int32_t samples;
+  };
+  const Channel channels[] = {{"ECG", 2, 2, 2, 14}, {"RSP", 8, 8, 1, 3}, {"EDA", 1, 2, 2, 29}};
+  const int64_t lastPeriod = 24;
+  const double stray = 30000.0;
+  const auto value = [](std::size_t c, int64_t k) {
+    return c == 0 ? 3.0 * k - 20.0 : c == 1 ? 0.5 + k : 100.0 + k;
+  };
+  struct Case {
+    const char* fixture;
+    int64_t graphBytes, channelBytes; // the fixture's header layout
+    bool older;
+  };
+  const Case cases[] = {{"acq_v38_variable.acq", 1894, 252, true},
+                        {"acq_v45_variable.acq", 13104, 262, false}};
+  for (const Case& layout : cases) {
+    SCOPED_TRACE(layout.fixture);
+    const auto source = formatFixtures::path(layout.fixture);
+    const vornaBiopacHeader original = readHeader(source);
+    ASSERT_EQ(original.ChannelCount, 3);
+    std::string bytes =
+        vornaTest::readBytes(source).substr(0, static_cast<std::size_t>(original.DataStart));
+    for (std::size_t c = 0; c < 3; ++c) {
+      const auto at =
+          static_cast<std::size_t>(layout.graphBytes + layout.channelBytes * int64_t(c));
+      bytes.replace(at + 6, 40, std::string(channels[c].name).append(40 - 3, '\0'));
+      putLittleEndian(bytes, at + 88, channels[c].samples);
+      putLittleEndian(bytes, at + 92, 1.0);  // scale
+      putLittleEndian(bytes, at + 100, 0.0); // offset
+      putLittleEndian(bytes, at + 250, channels[c].divider);
+      const auto type = static_cast<std::size_t>(original.DataStart) - 4 * (3 - c);
+      putLittleEndian(bytes, type, channels[c].size);
+      putLittleEndian(bytes, type + 2, channels[c].type);
+    }
+    for (int64_t t = 0; t <= 29; ++t) {
+      for (std::size_t c = 0; c < 3; ++c) {
+        const Channel& ch = channels[c];
+        bool slot = t % ch.divider == 0 && t / ch.divider < ch.samples;
+        if (layout.older && ch.divider == 1 && t >= lastPeriod)
+          slot = t > lastPeriod && t <= ch.samples;
+        if (!slot)
+          continue;
+        const int64_t k = t / ch.divider;
+        const double v = k < ch.samples ? value(c, k) : stray;
+        std::string cell(static_cast<std::size_t>(ch.size), '\0');
+        if (ch.type == 1)
+          putLittleEndian(cell, 0, v);
+        else
+          putLittleEndian(cell, 0, static_cast<int16_t>(v));
+        bytes += cell;
+      }
+    }
+    bytes += std::string(8, '\0'); // no markers
+    const auto p = vornaTest::scratchFile("biopac", "partialperiod.acq");
+    vornaTest::writeBytes(p, bytes);
+    vornaBiopacHeader h = readHeader(p);
+    ASSERT_EQ(h.DataEnd + 8, static_cast<int64_t>(bytes.size()));
+    for (std::size_t c = 0; c < 3; ++c) {
+      const Channel& ch = channels[c];
+      SCOPED_TRACE(ch.name);
+      // The older layout's EDA is read up to the last period: its first sample there is not in
+      // the file.
+      const int64_t held =
+          layout.older && ch.divider == 1 ? lastPeriod : static_cast<int64_t>(ch.samples);
+      std::vector<double> expected;
+      for (int64_t k = 0; k < held; ++k)
+        expected.push_back(value(c, k));
+      vornaTest::expectColumn(readChannel(h, ch.name), expected, 0.0, "whole");
+      const auto n = expected.size();
+      vornaTest::expectColumn(readChannel(h, ch.name, double(n - 3), INFINITY),
+                              slice(expected, n - 3, n), 0.0, "the last three");
+      vornaTest::expectColumn(readChannel(h, ch.name, 1.5, double(ch.samples) + 10.0),
+                              slice(expected, 1, n), 0.0, "a window past the end");
     }
   }
 }
