@@ -446,4 +446,90 @@ TEST_F(EdaRoad, ASecondRecordingWithTheSameSubjectAndSessionIsRefusedAndTheFirst
   }
 }
 
+TEST_F(EdaRoad, TheOlderSaveOfTheRecordingGivesTheRoadOfTheLaterSave) {
+  // One recording saved by software 3.8.1 and by 4.4.0. The older save holds the same EDA
+  // samples but for its last, partial period of 0.2 s, whose first sample it lacks: its road
+  // is the later save's road of the samples it holds (the later save with the EDA channel's
+  // count cut to them), row for row, and follows the later save's whole road to its end.
+  const auto dir = vornaTest::testDataDir();
+  if (!dir)
+    GTEST_SKIP() << missing(Source::Shipped);
+  const int held = 241 * 512; // RESP's 241 samples, each 512 base ticks apart
+  // The later save's EDA count: a big-endian 32-bit integer at 88 in its third channel header
+  // (after a 2410-byte graph header, a 40-byte block and two 1826-byte channel headers).
+  const fs::path cut = folder / "cut-4.4.0.acq";
+  {
+    std::string bytes = vornaTest::readBytes(*dir / "acq" / "nojournal-4.4.0.acq");
+    const std::size_t at = 2410 + 40 + 2 * 1826 + 88;
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(bytes[at + k]); };
+    ASSERT_EQ((byte(0) << 24) | (byte(1) << 16) | (byte(2) << 8) | byte(3), 123787);
+    for (std::size_t k = 0; k < 4; ++k)
+      bytes[at + k] = static_cast<char>((held >> (8 * (3 - k))) & 0xFF);
+    vornaTest::writeBytes(cut, bytes);
+  }
+  ASSERT_EQ(periRoad::readChannel(cut, kChannel).n_elem, static_cast<arma::uword>(held));
+  struct Road {
+    std::vector<std::vector<double>> columns; // the `eda` rows in time order, one per name
+    QVariantList stamps, milliseconds;
+    std::vector<double> tau1, tau2;
+  };
+  const QString eda = QStringLiteral("eda");
+  const QString names[] = {QStringLiteral("EDA_SCL_R"), QStringLiteral("EDA_SCL_E"),
+                           QStringLiteral("EDA_SCL_EF"), QStringLiteral("EDA_TON"),
+                           QStringLiteral("EDA_PHAS")};
+  int n = 0;
+  const auto road = [&](const fs::path& file) {
+    SCOPED_TRACE(file.filename().string());
+    Road r;
+    study = periRoad::qpath(folder / ("Study-saves-" + std::to_string(++n)));
+    QDir().mkpath(study);
+    thread.studyFolder = study;
+    chosenMethod = QStringLiteral("Continuous");
+    optimizePasses = 1;
+    useRecording(file, "ABC00712.acq", kChannel, kStart);
+    // Reading, filtering, decomposition, optimisation, applying, saving.
+    for (const int stage : {0, 1, 2, 3, 3, 4})
+      EXPECT_TRUE(runStage(stage)) << "stage " << stage << ": " << log().toStdString();
+    for (const QString& name : names)
+      r.columns.push_back(column(eda, name, 7, 12));
+    r.stamps = values(eda, QStringLiteral("time_abs"), 7, 12);
+    r.milliseconds = values(eda, QStringLiteral("millisecond"), 7, 12);
+    const QString state = QStringLiteral("eda_analysis");
+    const QString order = QStringLiteral("sourcechannel_eda_analysis");
+    r.tau1 = column(state, QStringLiteral("EDA_TAU1"), 7, 12, order);
+    r.tau2 = column(state, QStringLiteral("EDA_TAU2"), 7, 12, order);
+    return r;
+  };
+  const Road older = road(*dir / "acq" / "nojournal-3.8.1.acq");
+  const Road later = road(cut);
+  const Road whole = road(*dir / "acq" / "nojournal-4.4.0.acq");
+
+  // 2000 Hz to 16 Hz: one row per 125 samples, the last one begun included.
+  const std::size_t rows = (held + 124) / 125;
+  ASSERT_EQ(later.stamps.size(), rows);
+  ASSERT_EQ(older.stamps.size(), rows);
+  EXPECT_EQ(older.stamps, later.stamps);
+  EXPECT_EQ(older.milliseconds, later.milliseconds);
+  for (std::size_t c = 0; c < std::size(names); ++c) {
+    SCOPED_TRACE(names[c].toStdString());
+    ASSERT_EQ(older.columns[c].size(), rows);
+    ASSERT_EQ(later.columns[c].size(), rows);
+    for (std::size_t i = 0; i < rows; ++i)
+      ASSERT_TRUE(vornaTest::close(older.columns[c][i], later.columns[c][i], 1e-9, 1e-12))
+          << "row " << i;
+  }
+  ASSERT_EQ(older.tau1.size(), 1u);
+  ASSERT_EQ(later.tau1.size(), 1u);
+  EXPECT_TRUE(vornaTest::close(older.tau1[0], later.tau1[0], 1e-9));
+  EXPECT_TRUE(vornaTest::close(older.tau2[0], later.tau2[0], 1e-9));
+  // The later save's whole road: the older one's rows are its first ones, and the recording's
+  // level stays with it to the older save's end (the resampling to 16 Hz reaches back from each
+  // end by less than a second; 0.001 uS is 0.03 % of the level).
+  ASSERT_GT(whole.stamps.size(), rows);
+  EXPECT_EQ(older.stamps, whole.stamps.mid(0, static_cast<qsizetype>(rows)));
+  for (std::size_t i = 0; i < rows; ++i)
+    ASSERT_TRUE(vornaTest::close(older.columns[0][i], whole.columns[0][i], 0.0, 1e-3))
+        << "row " << i;
+}
+
 } // namespace
