@@ -18,10 +18,6 @@ namespace vornaFileTypes {
 
 namespace {
 
-// From this version on the last, partial period (after the slowest channel's last sample) is laid
-// out by the rule of the whole periods; the older files lay it out in their own way.
-constexpr int32_t kVersionLaterTail = 45;
-
 // Where the samples lie. At base tick T every channel c whose divider g(c) divides T and which
 // still has samples (T / g(c) below its length) stores one sample, in channel order; with equal
 // rates every divider counts as 1, so the block is a run of frames. A channel that ends early
@@ -36,18 +32,12 @@ public:
   SampleLayout(const vornaBiopacHeader& h, std::size_t i) : h_(h), i_(i) {
     const std::size_t n = h.SampleSizes.size();
     dividers_.resize(n, 1);
-    for (std::size_t c = 0; c < n && !h.EqualLengths; ++c)
-      dividers_[c] = biopacDivider(h, c);
-    // The last period's first tick: the recording's length in base ticks, cut to whole periods.
-    int64_t period = 1, ticks = 0;
-    for (std::size_t c = 0; c < n; ++c) {
-      period = std::max(period, dividers_[c]);
-      ticks = std::max(ticks, int64_t{h.BufferLengths[c]} * dividers_[c]);
-    }
-    lastPeriod_ = ticks / period * period;
     late_.assign(n, false);
-    for (std::size_t c = 0; c < n && h.FileVersion < kVersionLaterTail && period > 1; ++c)
-      late_[c] = dividers_[c] == 1 && h.BufferLengths[c] > lastPeriod_;
+    for (std::size_t c = 0; c < n; ++c) {
+      dividers_[c] = biopacLayoutDivider(h, c);
+      late_[c] = biopacLateInLastPeriod(h, c);
+    }
+    lastPeriod_ = biopacLastPeriodStart(h);
     // Bytes of the block per sample of channel i, on average: for reading in chunks.
     double perTick = 0.0;
     for (std::size_t c = 0; c < n; ++c)
@@ -56,10 +46,7 @@ public:
   }
 
   // Samples of channel i the file holds in time order from its first one.
-  int64_t length() const {
-    const int64_t stated = h_.BufferLengths[i_];
-    return late_[i_] ? std::min(stated, lastPeriod_) : stated;
-  }
+  int64_t length() const { return biopacReadableLength(h_, i_); }
 
   // Byte offset of sample j (below length()) of channel i from the start of the file.
   int64_t position(int64_t j) const {

@@ -608,7 +608,7 @@ vornaBiopacChannelInfo GetBiopacChannelInfo(vornaBiopacHeader header, vornaIo::v
     // A rate beyond int (a sample time of almost 0) is as unusable as one that is not finite.
     const bool representable = std::isfinite(rate) && std::abs(rate) < 2147483648.0;
     info.SamplingRate = representable ? static_cast<int>(rate) : 0;
-    info.SampleCount = header.BufferLengths[i];
+    info.SampleCount = static_cast<int>(biopacReadableLength(header, i));
     info.ChannelName = name;
     return info;
   }

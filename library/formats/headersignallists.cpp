@@ -64,7 +64,7 @@ vornaSignalList GetHeaderSignalList(vornaBiopacHeader header) {
   for (std::size_t i = 0; i < n; ++i) {
     list.SignalNames[i] = header.ChannelNames[i].deblankc();
     list.SamplingRates[i] = 1000.0 / (biopacDivider(header, i) * header.SampleTime);
-    list.SampleCounts[i] = header.BufferLengths[i];
+    list.SampleCounts[i] = static_cast<double>(biopacReadableLength(header, i));
   }
   return list;
 }

@@ -110,7 +110,10 @@ void expectRealChannels(const vornaBiopacHeader& h, const std::vector<RealChanne
     EXPECT_EQ(list.SignalNames[c].narrow, expected[c].name);
     EXPECT_EQ(h.ChannelNames[c].narrow.size(), 40u);
     EXPECT_EQ(h.ChannelTexts68[c].deblankc().narrow, expected[c].unit);
-    EXPECT_EQ(list.SampleCounts[c], expected[c].samples);
+    // The count of samples the reader gives, also where the header states more.
+    const int held = expected[c].held < 0 ? expected[c].samples : expected[c].held;
+    EXPECT_EQ(list.SampleCounts[c], held);
+    EXPECT_EQ(GetBiopacChannelInfo(h, expected[c].name).SampleCount, held);
     EXPECT_DOUBLE_EQ(list.SamplingRates[c], expected[c].rate);
   }
   EXPECT_NEAR(list.RecordingLength, seconds, 1e-9);
@@ -182,10 +185,10 @@ TEST(BiopacRealRecording, Version41LittleEndianWithDividedRates) {
   EXPECT_EQ(h.ChannelCount, 3);
   EXPECT_DOUBLE_EQ(h.SampleTime, 0.5);
   EXPECT_FALSE(h.EqualLengths);
-  expectRealChannels(h, kRealShared, 61.893); // 61893 samples at 1000 Hz
   // The EDA channel is read up to its last, partial period, whose first sample the file lacks.
   std::vector<RealChannel> held = kRealShared;
   held[2].held = 241 * 512;
+  expectRealChannels(h, held, 61.893); // 61893 samples at 1000 Hz
   expectPlausible(h, held);
 }
 
