@@ -245,8 +245,11 @@ def startle_page():
             add(lay, combo(ctl, ["50", "60"]), r, 1)
         else:
             # No fixed minimum width: the row is the page's widest, and a box allowed to shrink
-            # to 60 pixels would cut off its larger values in the dialog's first size.
-            add(lay, dspin(ctl, 2, "3000.000000000000000", value), r, 1)
+            # to 60 pixels would cut off its larger values in the dialog's first size. The box
+            # only shows the edge of the filter its button designs (nothing reads it back), so it
+            # takes no typing.
+            add(lay, dspin(ctl, 2, "3000.000000000000000", value, ("readOnly", "bool", True),
+                           ("buttonSymbols", "enum", "QAbstractSpinBox::NoButtons")), r, 1)
         add(lay, spacer(n("startleRowSpacer"), fixed=4), r, 2)
         add(lay, widget("QPushButton", button, text("configure details")), r, 3)
         add(lay, spacer(n("startleRowSpacer")), r, 4)

@@ -507,6 +507,27 @@ TEST_F(StudyDialogFilterBlocks, AStartleDesignShowsItsEdgesAsTextsAndOnTheCutOff
   EXPECT_EQ(dialog.workingDefinition.STARTLE_FilterLowPassOrder, 4);
 }
 
+// The cut-off boxes show the edges of the designed filters, which nothing reads back: a typed
+// value would light Apply and then be dropped without a word. They take no typing and no steps.
+TEST_F(StudyDialogFilterBlocks, TheStartleCutOffBoxesOnlyShowTheirFilters) {
+  open();
+  for (QDoubleSpinBox* box : {dialog.STARTLELowpass1CutoffSpin, dialog.STARTLEHighpassCutoffSpin,
+                              dialog.STARTLELowpass2CutoffSpin}) {
+    SCOPED_TRACE(box->objectName().toStdString());
+    dialog.setApplyEnabled(false);
+    const double shown = box->value();
+    EXPECT_TRUE(box->isReadOnly());
+    EXPECT_EQ(box->buttonSymbols(), QAbstractSpinBox::NoButtons);
+    QTest::keyClick(box, Qt::Key_End);
+    QTest::keyClicks(box, QStringLiteral("7"));
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClick(box, Qt::Key_Up);
+    QTest::keyClick(box, Qt::Key_PageDown);
+    EXPECT_DOUBLE_EQ(box->value(), shown);
+    EXPECT_FALSE(dialog.buttonApply->isEnabled());
+  }
+}
+
 TEST_F(StudyDialogFilterBlocks, TheStartleStopBandPicksTheMainsFrequencyOfItsPassEdges) {
   definition.STARTLE_FilterStopBandF1Pass = 30;
   definition.STARTLE_FilterStopBandF1Stop = 40;
