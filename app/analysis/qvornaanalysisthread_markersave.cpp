@@ -75,15 +75,17 @@ QString QVornaAnalysisThread::saveMarkerTimingFile(const vornaFileTypes::vornaTi
     const QString n = countOf(tag);
     lines << n + tr(" segments found.")
           << tr("saving segments (tag=") + tag + tr(") in timingfile:") << path;
-    message = n + tr(" segments found.") + tr("Segments (tag=") + tag +
+    // One sentence a line, as the log has them.
+    message = n + tr(" segments found.") + QLatin1Char('\n') + tr("Segments (tag=") + tag +
               tr(") have been saved in the timingfile:\n\n") + path;
   } else {
     const QString n = countOf(in);
     const QString m = countOf(out);
     lines << n + tr(" input segments (tag=") + in + tr(") processed ...")
           << tr("saving ") + m + tr(" segments (tag=") + out + tr(") in timingfile:") << path;
-    message = n + tr(" input segments (tag=") + in + tr(") have been processed.") + m +
-              tr(" segments (tag=") + out + tr(") have been saved in the timingfile:\n\n") + path;
+    message = n + tr(" input segments (tag=") + in + tr(") have been processed.") +
+              QLatin1Char('\n') + m + tr(" segments (tag=") + out +
+              tr(") have been saved in the timingfile:\n\n") + path;
   }
   if (batchRunning())
     appendLog(lines);

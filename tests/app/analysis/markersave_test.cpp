@@ -81,7 +81,7 @@ TEST_F(MarkerTimingFile, AMarkerJobWritesItsTimingFileBesideTheRecording) {
   ASSERT_EQ(stage(1), QString());
   EXPECT_EQ(responder.tasks, (QStringList{"InitWaitCursor", "SimpleMessage", "EndWaitCursor"}));
   EXPECT_EQ(responder.taskTexts.value(1),
-            QStringLiteral("3 segments found.Segments (tag=default) have been saved in the "
+            QStringLiteral("3 segments found.\nSegments (tag=default) have been saved in the "
                            "timingfile:\n\n") +
                 timingPath);
 }
@@ -119,6 +119,16 @@ TEST_F(MarkerTimingFile, ModifyModeSavesTheLoadedFileOnlyWhenItHoldsTheInput) {
   EXPECT_TRUE(log().contains(QStringLiteral("2 input segments (tag=old) processed ...\nsaving 3 "
                                             "segments (tag=new) in timingfile:\n") +
                              loaded));
+
+  // Interactive runs get one message, a sentence a line.
+  queue.batchRunning = false;
+  responder.tasks.clear();
+  ASSERT_EQ(stage(1), QString());
+  EXPECT_EQ(responder.tasks, (QStringList{"InitWaitCursor", "SimpleMessage", "EndWaitCursor"}));
+  EXPECT_EQ(responder.taskTexts.value(1),
+            QStringLiteral("2 input segments (tag=old) have been processed.\n3 segments (tag=new) "
+                           "have been saved in the timingfile:\n\n") +
+                loaded);
 }
 
 // The `marker` rows, on every driver.
