@@ -168,6 +168,60 @@ QString QVornaLogger::workerLineHtml(const QString& line, bool* markup) {
   return html;
 }
 
+QString QVornaLogger::workerLinePlain(const QString& line) {
+  static const QRegularExpression tag(QStringLiteral("</?([A-Za-z][A-Za-z0-9]*)(?:\\s[^<>]*)?/?>"));
+  static const QRegularExpression entity(
+      QStringLiteral("&(amp|lt|gt|quot|apos|nbsp|#[0-9]{1,7}|#[xX][0-9A-Fa-f]{1,6});"));
+  QString plain;
+  plain.reserve(line.size());
+  qsizetype i = 0;
+  while (i < line.size()) {
+    const QChar c = line.at(i);
+    const QRegularExpression* known = c == QLatin1Char('<')   ? &tag
+                                      : c == QLatin1Char('&') ? &entity
+                                                              : nullptr;
+    if (known) {
+      const QRegularExpressionMatch m = known->match(line, i, QRegularExpression::NormalMatch,
+                                                     QRegularExpression::AnchorAtOffsetMatchOption);
+      if (m.hasMatch() && known == &tag && knownTag(m.captured(1))) {
+        if (m.captured(1).compare(QLatin1String("br"), Qt::CaseInsensitive) == 0)
+          plain += QLatin1Char('\n');
+        i += m.capturedLength(0);
+        continue;
+      }
+      if (m.hasMatch() && known == &entity) {
+        const QString name = m.captured(1);
+        char32_t code = 0;
+        if (name == QLatin1String("amp"))
+          code = U'&';
+        else if (name == QLatin1String("lt"))
+          code = U'<';
+        else if (name == QLatin1String("gt"))
+          code = U'>';
+        else if (name == QLatin1String("quot"))
+          code = U'"';
+        else if (name == QLatin1String("apos"))
+          code = U'\'';
+        else if (name == QLatin1String("nbsp"))
+          code = U' ';
+        else if (name.startsWith(QLatin1String("#x")) || name.startsWith(QLatin1String("#X")))
+          code = char32_t(name.mid(2).toUInt(nullptr, 16));
+        else
+          code = char32_t(name.mid(1).toUInt());
+        // A number that names no character stays as it was written.
+        if (code > 0 && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF)) {
+          plain += QString::fromUcs4(&code, 1);
+          i += m.capturedLength(0);
+          continue;
+        }
+      }
+    }
+    plain += c;
+    ++i;
+  }
+  return plain;
+}
+
 void QVornaLogger::appendWorkerLine(const QString& line, bool breakLines) {
   for (const QString& part : line.split(QLatin1Char('\n'))) {
     bool markup = false;

@@ -36,6 +36,10 @@ public:
   // The line as the view shows it: known tags and entities kept, every other "<", ">" and "&"
   // escaped. `markup` (if given) tells whether a tag or entity was kept.
   static QString workerLineHtml(const QString& line, bool* markup = nullptr);
+  // The line as plain text, for the program's log file: the tags workerLineHtml keeps are
+  // dropped (a line break tag becomes "\n"), its entities read as their characters, everything
+  // else stays as written.
+  static QString workerLinePlain(const QString& line);
   void appendLines(QStringList& lines, bool breakLines);
   QVornaLogger& operator<<(const QString& text);
   QVornaLogger& operator<<(const QStringList& lines);

@@ -109,7 +109,12 @@ void QVornaMain::OnAnalysisUpdateLog() {
   // calculator's lines on the same way.
   for (const QString& line : lines) {
     QVLog->appendWorkerLine(line, false);
-    qCDebug(logCategory) << "LOG: " << line;
+    // The log file is plain text: without the markup and entities the view needs, one file
+    // line per shown line.
+    if (logCategory().isDebugEnabled())
+      for (const QString& part :
+           QVornaDockWidgets::QVornaLogger::workerLinePlain(line).split(QLatin1Char('\n')))
+        qCDebug(logCategory).noquote() << "LOG:" << part;
   }
 }
 

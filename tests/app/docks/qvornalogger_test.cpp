@@ -177,6 +177,8 @@ TEST_F(LogDock, WorkerLinesKeepTheirMarkupAndAreEscapedOnce) {
     log.setLogFilePath(file);
     log.appendWorkerLine(c.line, false);
     EXPECT_EQ(viewLines(log), QStringList{c.shown});
+    // The program's log file gets the text the view shows.
+    EXPECT_EQ(QVornaLogger::workerLinePlain(c.line), c.shown);
     EXPECT_TRUE(readUtf8(file).contains(QStringLiteral("<span>") + c.fileEntry +
                                         QStringLiteral("</span><br>")))
         << readUtf8(file).toStdString();

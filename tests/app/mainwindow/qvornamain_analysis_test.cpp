@@ -17,6 +17,7 @@
 #include "mainwindow/qvornamain.h"
 #include "mainwindow/vornaresources.h"
 #include "plot/qvornafigure.h"
+#include "shell/logging.h"
 #include "shell/userdialogs.h"
 #include "viewer3d/qvornaglviewer.h"
 #include "views/qvornaeegview.h"
@@ -97,6 +98,35 @@ protected:
   }
   std::unique_ptr<QVornaMain> window;
 };
+
+// The dock shows the worker's lines as HTML; the program's log file holds them as the user reads
+// them, one file line per shown line.
+TEST_F(MainWindowAnalysis, WorkerLinesReachTheLogFileAsPlainText) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString path = folder.filePath(QStringLiteral("vorna.log"));
+  const QtMessageHandler before = qInstallMessageHandler(nullptr);
+  initLogging(path);
+  {
+    QMutexLocker lock(&window->guiTasks.logMutex);
+    window->guiTasks.logLines
+        << QStringLiteral("<span style=\"color:#ff0000\">file &quot;a&lt;b&gt; &amp; c.bdf&quot; "
+                          "not found</span>")
+        << QStringLiteral("<b>x</b> &lt; 2<br>done\nnext");
+  }
+  window->OnAnalysisUpdateLog();
+  qInstallMessageHandler(before);
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+  QStringList logged;
+  for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')))
+    if (const qsizetype at = line.indexOf(QLatin1String(" LOG: ")); at >= 0)
+      logged << line.mid(at + 6).section(QStringLiteral(" ("), 0, 0);
+  EXPECT_EQ(logged,
+            (QStringList{QStringLiteral("file \"a<b> & c.bdf\" not found"), QStringLiteral("x < 2"),
+                         QStringLiteral("done"), QStringLiteral("next")}));
+  EXPECT_EQ(shownLines().mid(shownLines().size() - 4), logged);
+}
 
 TEST_F(MainWindowAnalysis, WorkerLinesAndLogPathReachTheDock) {
   QTemporaryDir study;
