@@ -2,6 +2,8 @@
 // file the build makes, each road has its page linked from the start page, links lead to pages of
 // the guide, and the menu paths and control names a page tells the user to click are the ones
 // the program shows.
+#include "dialogs/qvornaconfigurestudydialog.h"
+#include "formats/timingset.h"
 #include "mainwindow/qvornamain.h"
 #include "vornamainwindowtest.h"
 
@@ -22,6 +24,7 @@
 #include <QtWidgets/QMenuBar>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 namespace helpPagesTest {
@@ -432,6 +435,73 @@ TEST(HelpPages, MenusAndControlsAreTheOnesTheProgramShows) {
   // The path the old start page gave does not exist; its real name does.
   EXPECT_EQ(menuAction(bar, QStringLiteral("File > Open")), nullptr);
   EXPECT_NE(menuAction(bar, QStringLiteral("File > Open datafile")), nullptr);
+}
+
+// The tabs of the study dialog's MARKER page the guide names are the ones the dialog shows in
+// one of its modes: the form's own tab titles are replaced when the page is laid out.
+TEST(HelpPages, TheMarkerTabsItNamesAreTheOnesTheDialogShows) {
+  auto window = vornaTest::mainWindow();
+  QVornaDialogs::QVornaConfigureStudyDialog* dialog = window->configureStudyDialog.get();
+  ASSERT_NE(dialog, nullptr);
+  QSet<QString> shownTabs;
+  for (int mode = 0; mode < dialog->MARKERAnalysisModeCombo->count(); ++mode)
+    for (int type = 0; type < dialog->MARKERAnalysisTypeCombo->count(); ++type) {
+      dialog->MARKERAnalysisModeCombo->setCurrentIndex(mode);
+      dialog->MARKERAnalysisTypeCombo->setCurrentIndex(type);
+      // Also where the index did not change: the form's unlaid tabs do not count.
+      dialog->OnMARKERAnalysisTypeCombo(dialog->MARKERAnalysisTypeCombo->currentText());
+      for (int i = 0; i < dialog->markerTabWidget->count(); ++i)
+        shownTabs << shown(dialog->markerTabWidget->tabText(i));
+    }
+  ASSERT_TRUE(shownTabs.contains(QStringLiteral("Modify")));
+  // "the <span class="ui">X</span> tab" and "tab <span class="ui">X</span>".
+  static const QRegularExpression named(QStringLiteral(
+      R"re(<span class="ui">([^<]*)</span>\s+tab\b|\btab\s+<span class="ui">([^<]*)</span>)re"));
+  const QString page = readText(q(vornaTest::sourceDir() / "resources" / "help" / "marker.html"));
+  int tabs = 0;
+  for (auto m = named.globalMatch(page); m.hasNext();) {
+    const QRegularExpressionMatch match = m.next();
+    const QString tab =
+        (match.captured(1).isEmpty() ? match.captured(2) : match.captured(1)).simplified();
+    ++tabs;
+    EXPECT_TRUE(shownTabs.contains(tab)) << "the guide names a MARKER tab \"" << tab.toStdString()
+                                         << "\" that the dialog does not show";
+  }
+  EXPECT_GE(tabs, 3);
+}
+
+// The guide's example of a timing file is one the program reads, with the lists, codes and times
+// the guide says it holds.
+TEST(HelpPages, TheTimingFileExampleReadsAsATimingFile) {
+  const QString page =
+      readText(q(vornaTest::sourceDir() / "resources" / "help" / "opening-recordings.html"));
+  static const QRegularExpression example(
+      QStringLiteral(R"re(<pre class="timing-file">(.*?)</pre>)re"),
+      QRegularExpression::DotMatchesEverythingOption);
+  const QRegularExpressionMatch match = example.match(page);
+  ASSERT_TRUE(match.hasMatch()) << "no timing file example";
+  const QString text = match.captured(1);
+  EXPECT_FALSE(text.contains(QLatin1Char('&'))) << "the example holds markup";
+  const fs::path path = vornaTest::scratchDir() / "helppages-example.t";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << text.toStdString();
+  }
+  vornaFileTypes::vornaTimingSet set;
+  ASSERT_TRUE(set.read(vornaIo::vornaString(path.string())));
+  ASSERT_EQ(set.conditions.size(), 1u);
+  ASSERT_EQ(set.conditions.count("probes"), 1u);
+  const auto& segments = set.conditions.at("probes");
+  ASSERT_EQ(segments.size(), 3u);
+  const struct {
+    int code;
+    double start, end;
+  } expected[] = {{1, 12.5, 12.6}, {2, 30.25, 30.35}, {1, 47.0, 47.1}};
+  for (std::size_t i = 0; i < segments.size(); ++i) {
+    EXPECT_EQ(segments[i].conditionCode, expected[i].code) << i;
+    EXPECT_DOUBLE_EQ(segments[i].start, expected[i].start) << i;
+    EXPECT_DOUBLE_EQ(segments[i].end, expected[i].end) << i;
+  }
 }
 
 } // namespace helpPagesTest
