@@ -1,5 +1,6 @@
 // The EDA decomposition and optimisation dialogs, filled from the study definition and answered
 // with QTest as a user does; what each hands to the waiting analysis thread.
+#include "clippedtexts.h"
 #include "dialogs/qvornadecompositiondialog.h"
 #include "dialogs/qvornaoptimizationdialog.h"
 #include "parameterdialogtest.h"
@@ -310,6 +311,45 @@ TEST_F(OptimizationDialog, CurrentSettingsShowWhatThePassReached) {
   rig.thread.edaOptimization.reached.dist = 0.228;
   ASSERT_TRUE(rig.run([](QVornaOptimizationDialog& d) {
     EXPECT_EQ(d.EDA_optimizationCurrentDistLabel->text(), QStringLiteral("Dist.  : 0.228"));
+    click(d.EDA_optimizationCancelButton);
+  }));
+}
+
+// What each visible widget of the dialog overlaps among its visible siblings, and every text
+// the room of its widget cuts; empty when all shows whole.
+QStringList overlapsAndCuts(QWidget& dialog) {
+  QStringList found = vornaTest::clippedTexts(&dialog);
+  for (QWidget* a : dialog.findChildren<QWidget*>()) {
+    if (!a->isVisible() || a->isWindow())
+      continue;
+    for (QObject* sibling : a->parent()->children()) {
+      auto* b = qobject_cast<QWidget*>(sibling);
+      if (!b || b <= a || !b->isVisible() || b->isWindow())
+        continue;
+      if (a->geometry().intersects(b->geometry()))
+        found << a->objectName() + QStringLiteral(" over ") + b->objectName();
+    }
+  }
+  return found;
+}
+
+// The reached values and the manual row's numbers show whole, side by side, at the dialog's
+// first size and at the smallest it allows.
+TEST_F(OptimizationDialog, NothingOverlapsOrIsCutAtTheFirstAndTheSmallestSize) {
+  rig.thread.edaOptimization.reached = {0.797031, 62.5123, 0.228456, 0.0123456789};
+  def.EDA_OptimizationManualTau1 = 12345.67;
+  def.EDA_OptimizationManualTau2 = -99999.99;
+  def.EDA_OptimizationManualDist = 0.1;
+  def.EDA_OptimizationAutomaticEditStartParamsStatus = true;
+  ASSERT_TRUE(rig.run([](QVornaOptimizationDialog& d) {
+    QTest::qWait(20);
+    for (const QSize size : {d.size(), d.minimumSize()}) {
+      d.resize(size);
+      QCoreApplication::processEvents();
+      SCOPED_TRACE(QStringLiteral("%1 x %2").arg(d.width()).arg(d.height()).toStdString());
+      const QStringList found = overlapsAndCuts(d);
+      EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
+    }
     click(d.EDA_optimizationCancelButton);
   }));
 }
