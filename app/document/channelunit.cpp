@@ -49,10 +49,18 @@ vornaIo::vornaString channelUnit(const vornaData::vornaDataSet& ds, int format,
     break;
   case QVorna::BDF:
     if (ds.biosemiHeader) {
+      const vornaFileTypes::vornaBiosemiHeader& h = *ds.biosemiHeader;
       const std::string wanted = vornaIo::vornaToLower(name.narrow);
-      unit = unitOf(
-          ds.biosemiHeader->labels, ds.biosemiHeader->physicalDimensions,
-          [&](const vornaIo::vornaString& n) { return vornaIo::vornaToLower(n.narrow) == wanted; });
+      for (std::size_t i = 0; i < h.labels.size() && i < h.physicalDimensions.size(); ++i) {
+        if (vornaIo::vornaToLower(h.labels[i].narrow) != wanted)
+          continue;
+        unit = fieldText(h.physicalDimensions[i]);
+        // The status channel holds trigger codes, no physical quantity: where the file names
+        // no dimension for it, it has none.
+        if (unit.isEmpty() && static_cast<int>(i) == h.statusChannel)
+          return vornaIo::vornaString();
+        break;
+      }
     }
     break;
   case QVorna::VPD:

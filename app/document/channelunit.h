@@ -13,7 +13,7 @@ namespace QVornaMainWindow {
 // The unit of the channel `name` in the header of `ds` for the data format `format` (a
 // QVorna::DataFormat): the Biopac, EDF/BDF and Vitaport headers keep one per channel. "mV"
 // where the format keeps none, the header is missing, the channel is not found or its unit is
-// blank.
+// blank; none (empty) for an EDF/BDF status channel whose unit is blank.
 vornaIo::vornaString channelUnit(const vornaData::vornaDataSet& ds, int format,
                                  const vornaIo::vornaString& name);
 

@@ -16,6 +16,7 @@ struct Signal {
   std::string digitalMin = "-8388608";
   std::string digitalMax = "8388607";
   std::vector<int32_t> digital; // every sample of the recording, record after record
+  std::string dimension = "uV"; // the physical dimension field
 };
 
 struct File {
@@ -53,8 +54,8 @@ inline std::string image(const File& f) {
     h += field(s.label, 16);
   for (std::size_t i = 0; i < ns; ++i)
     h += field("electrode", 80);
-  for (std::size_t i = 0; i < ns; ++i)
-    h += field("uV", 8);
+  for (const auto& s : f.signals)
+    h += field(s.dimension, 8);
   for (const auto& s : f.signals)
     h += field(s.physicalMin, 8);
   for (const auto& s : f.signals)

@@ -295,6 +295,41 @@ TEST_F(ReadData, AcqRecordingNamedABC00712IsSubject7Session12) {
   EXPECT_EQ(dataSet().dataTraces[0]->Data.n_elem, static_cast<arma::uword>(info.SamplingRate));
 }
 
+// A status channel holds trigger codes: it shows the dimension its file gives it ("Boolean" in
+// BioSemi recordings) and none where the file gives none, never an invented "mV".
+TEST_F(ReadData, TheStatusChannelShowsTheUnitItsFileGivesOrNone) {
+  const struct {
+    const char* dimension;
+    const char* unit;
+  } cases[] = {{"Boolean", "Boolean"}, {"", ""}, {"uV", "uV"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dimension);
+    edfFixture::File f;
+    f.signals.push_back(edfFixture::Signal{"Fp1", 4, "-100", "100", "-8388608", "8388607",
+                                           std::vector<int32_t>(8, 1), ""});
+    f.signals.push_back(edfFixture::Signal{"Status", 4, "-8388608", "8388607", "-8388608",
+                                           "8388607", std::vector<int32_t>(8, 0), c.dimension});
+    const auto path = vornaTest::scratchFile("readdata", "status.bdf");
+    vornaTest::writeBytes(path, edfFixture::image(f));
+    doc.dataSets.front()->clear();
+    ASSERT_TRUE(openBdf(path));
+    thread.setFileList({QString::fromStdString(path.string())});
+    for (const auto type : {QVorna::MARKER, QVorna::VIEWRAW}) {
+      thread.analysisType = type;
+      dataSet().dataTraces.clear();
+      dataSet().traceRoles.clear();
+      select({0, 1});
+      ASSERT_EQ(thread.readData(0), QString()) << log().toStdString();
+      ASSERT_FALSE(dataSet().dataTraces.empty());
+      const vornaData::vornaDataTrace& status = *dataSet().dataTraces.back();
+      EXPECT_EQ(status.Name.toQString(), QStringLiteral("Status"));
+      EXPECT_EQ(status.Unit.toQString(), QLatin1String(c.unit)) << type;
+    }
+    // An EEG channel without a dimension keeps the program's "mV".
+    EXPECT_EQ(dataSet().dataTraces.front()->Unit.toQString(), QStringLiteral("mV"));
+  }
+}
+
 TEST_F(ReadData, TracesCarryTheUnitTheFileGivesTheirChannel) {
   // The graphics view labels each amplitude axis with its trace's unit: the Biopac channels'
   // own units, the EDF/BDF physical dimensions; "mV" only where the file names none.
