@@ -3,6 +3,7 @@
 // what the display steps put on screen, and that OK only ever hands over the design on screen.
 #include "dialogs/qvornafiltconfigdialog.h"
 #include "dialogs/qvornafilterfreqspinbox.h"
+#include "dsp/analysis/frequencyresponse.h"
 #include "dsp/filtering/sectionfilter.h"
 #include "plot/qvornaaxes.h"
 #include "plot/qvornafigureplotarea.h"
@@ -351,6 +352,32 @@ TEST_F(FiltConfig, ToleranceLinesLimitsAndViewRanges) {
   ui.rangeCombo->setCurrentIndex(2);
   EXPECT_DOUBLE_EQ(dialog->freqLimits.first, 40);
   EXPECT_DOUBLE_EQ(dialog->magPhaseAxes->xScale.min, 40);
+}
+
+// The magnitude curve of a band stop is the response of the coefficients the dialog hands over:
+// the plotted line's own data, point by point on the frequency axis in Hz.
+TEST_F(FiltConfig, TheStopBandCurveIsTheResponseOfTheStoredCoefficients) {
+  for (const char* family : {"butterworth (IIR)", "elliptic (IIR)"}) {
+    SCOPED_TRACE(family);
+    run("StopBand", 500, {48, 49, 51, 52}, {3, 45}, 3, false, family);
+    ASSERT_TRUE(okEnabled());
+    const Vector_c h = vornaMath::FilterFrequencyResponse(
+        dialog->numVec, dialog->denVec, 2048, 500, Vector_d(), vornaIo::vornaString("onesided"));
+    const Vector_d stored = 20.0 * arma::log10(arma::abs(h));
+    const auto& curve = dialog->magPhaseAxes->lines[0];
+    ASSERT_EQ(curve.x.n_elem, stored.n_elem);
+    ASSERT_EQ(curve.y.n_elem, stored.n_elem);
+    for (arma::uword i = 0; i < stored.n_elem; ++i) {
+      ASSERT_NEAR(curve.x[i], i * 500.0 / 4096, 1e-9) << i;
+      // Deep in the notch the two roundings of the same filter part by a thousandth of a dB.
+      ASSERT_NEAR(curve.y[i], stored[i], 1e-6 + 1e-5 * std::abs(stored[i])) << curve.x[i] << " Hz";
+    }
+    const arma::uword at10 = 82, at50 = 410;                    // 10.01 and 50.05 Hz
+    const double ripple = family[0] == 'b' ? 1e-6 : 1.5 + 1e-6; // half the APass shown
+    EXPECT_GT(curve.y[at10], -ripple);
+    EXPECT_LT(curve.y[at10], 1e-6);
+    EXPECT_LT(curve.y[at50], -45.0);
+  }
 }
 
 TEST_F(FiltConfig, FirDelaysAreFlatAndInfiniteMagnitudesAreGaps) {
