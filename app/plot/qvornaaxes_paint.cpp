@@ -431,34 +431,57 @@ void QVornaAxes::paintData(QPainter* painter) {
       }
     };
 
+    // Joined segments are stroked as one polyline, so that a dash pattern runs on along the
+    // curve instead of starting anew at each of its many short segments.
+    QPolygonF run;
+    const auto flush = [&] {
+      if (run.size() >= 2) {
+        painter->setPen(line.pen);
+        painter->drawPolyline(run);
+      }
+      run.clear();
+    };
+    const auto stroke = [&](QPointF a, QPointF b) {
+      if (run.isEmpty() || run.back() != a) {
+        flush();
+        run << a;
+      }
+      run << b;
+    };
     for (arma::uword m = 0; m + 1 < points; ++m) {
       const QPointF p1(line.x[m], line.y[m]);
       const QPointF p2(line.x[m + 1], line.y[m + 1]);
-      painter->setPen(line.pen);
-      if (std::isnan(p1.x()) || std::isnan(p1.y()) || std::isnan(p2.x()) || std::isnan(p2.y()))
+      if (std::isnan(p1.x()) || std::isnan(p1.y()) || std::isnan(p2.x()) || std::isnan(p2.y())) {
+        flush();
         continue; // a gap
+      }
       const bool in1 = data.contains(p1);
       const bool in2 = data.contains(p2);
       if (in1 && in2) {
-        painter->drawLine(QLineF(pixel(p1), pixel(p2)));
+        stroke(pixel(p1), pixel(p2));
       } else if (in2) {
         if (const auto c = edgeCrossing(bounds, p2, p1))
-          painter->drawLine(QLineF(pixel(*c), pixel(p2)));
+          stroke(pixel(*c), pixel(p2));
         continue;
       } else if (in1) {
         if (const auto c = edgeCrossing(bounds, p1, p2))
-          painter->drawLine(QLineF(pixel(p1), pixel(*c)));
+          stroke(pixel(p1), pixel(*c));
       } else {
         // Both ends beyond the limits: the part crossing the rectangle is still drawn.
         if (!bounds.isEmpty())
           if (const auto part = clipSegment(bounds, p1, p2))
-            painter->drawLine(QLineF(pixel(part->first), pixel(part->second)));
+            stroke(pixel(part->first), pixel(part->second));
         continue;
       }
-      errorBar(m);
-      if (withMarkers)
-        marker(pixel(p1));
+      if (withErrors || withMarkers) {
+        flush(); // bars and markers lie over the line drawn so far, as they always did
+        painter->setPen(line.pen);
+        errorBar(m);
+        if (withMarkers)
+          marker(pixel(p1));
+      }
     }
+    flush();
 
     if (points == 0 || line.x.n_elem > line.y.n_elem)
       continue;

@@ -63,6 +63,33 @@ TEST(AxesLines, NaNLeavesAGapAndOnlyPointsOfDrawnSegmentsGetMarkers) {
   }
 }
 
+TEST(AxesLines, ADashedCurveOfManyShortSegmentsIsDrawnDashed) {
+  // 2001 points across 280 pixels: each segment is a fraction of a dash. A dash pattern that
+  // started anew at every segment would paint the curve solid, unlike its legend entry.
+  for (const bool dashed : {true, false}) {
+    SCOPED_TRACE(dashed ? "dashed" : "solid");
+    SixBySix p;
+    const Vector_d x = arma::linspace<Vector_d>(0.0, 6.0, 2001);
+    const Vector_d y(x.n_elem, arma::fill::value(3.0));
+    p.axes->plot(x, y, red, dashed ? static_cast<int>(Qt::DashLine) : 1, 1, false, 0, 1, red, false,
+                 QString());
+    const QImage& image = p.render();
+    const int row = SixBySix::at(0, 3).y();
+    int painted = 0, blank = 0;
+    for (int px = SixBySix::at(0.5, 3).x(); px < SixBySix::at(5.5, 3).x(); ++px) {
+      bool hit = false;
+      for (int dy = -1; dy <= 1; ++dy)
+        hit = hit || colourNear(image, px, row + dy, red, 0);
+      (hit ? painted : blank) += 1;
+    }
+    EXPECT_GT(painted, 40);
+    if (dashed)
+      EXPECT_GT(blank, 40); // gaps between the dashes
+    else
+      EXPECT_EQ(blank, 0);
+  }
+}
+
 TEST(AxesLines, SegmentsAreClippedAtTheLimits) {
   const struct Case {
     const char* name;
