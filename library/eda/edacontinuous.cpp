@@ -18,6 +18,8 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace EdaDecomp {
@@ -43,6 +45,99 @@ arma::Col<double> tonicDataOf(const arma::Col<double>& tonicDriver,
 // First sample position with time >= t on a rising axis (n when there is none).
 arma::uword firstAtOrAfter(const arma::Col<double>& time, double t) {
   return static_cast<arma::uword>(std::lower_bound(time.begin(), time.end(), t) - time.begin());
+}
+
+// The time constants the analysis accepts reach up to these (s).
+constexpr double kLongestTau1 = 10.0;
+constexpr double kLongestTau2 = 20.0;
+
+// The curve the analysis fades in from on a time axis sampled every dt: a slow response (onset
+// 5 s, 2 s and 40 s, blurred by 0.4 s) whose peak lies about 11.3 s into the signal.
+arma::Col<double> fadeInCurve(const arma::Col<double>& time, double dt) {
+  return BatemanGauss(time - time(0) + dt, 5.0, 1.0, 2.0, 40.0, 0.4);
+}
+
+// The time axis of the fade-in of np samples followed by the signal's.
+arma::Col<double> extendedTime(const arma::Col<double>& time, arma::uword np, double dt) {
+  const arma::Col<double> r0 =
+      vornaMatrix::ramp(time(0) - dt, time(0) - static_cast<double>(np) * dt, -dt);
+  return arma::join_cols(arma::reverse(r0), time);
+}
+
+// The fade-in ends at the sample after the curve's peak, and the kernel keeps its rise up to
+// its peak and a sample after it: each curve must rise above zero and peak before its axis
+// ends.
+bool peaksInside(const arma::Col<double>& curve) {
+  int peak = -1;
+  const double top = maxWithIndex(&peak, curve);
+  return peak >= 0 && top > 0.0 && static_cast<arma::uword>(peak) + 1 < curve.n_elem;
+}
+
+// Whether the analysis runs for every pair of time constants it accepts on a signal that
+// starts at `first` on `time` (sampled every dt): the fade-in peaks inside the signal, and the
+// slowest kernel inside fade-in and signal. (A signal that starts at 0 gets no fade-in.)
+bool analysable(const arma::Col<double>& time, double first, double dt) {
+  const arma::Col<double> bg = fadeInCurve(time, dt);
+  if (!peaksInside(bg))
+    return false;
+  int im = -1;
+  maxWithIndex(&im, bg);
+  const arma::uword np = internal::fadeIn(bg, im + 1, first).n_elem;
+  const arma::Col<double> timeExt = extendedTime(time, np, dt);
+  return peaksInside(
+      BatemanGauss(timeExt - timeExt(0) + dt, 0.0, 0.0, kLongestTau1, kLongestTau2, 0.0));
+}
+
+// Whether the driver's analysis (on the axis its downsampling leaves) and the re-application
+// (at the full rate) run on a signal on `time` at `rate` Hz that starts at `first`. Both
+// curves peak within 14 s, well inside an axis of more than 30 s.
+bool acceptable(const arma::Col<double>& time, double rate, double first) {
+  if (time(time.n_elem - 1) - time(0) > 30.0)
+    return true;
+  if (!analysable(time, first, 1.0 / rate))
+    return false;
+  const int v = internal::decimationFactor(rate, time.n_elem);
+  return v <= 1 || analysable(vornaMath::Decimate(time, v, "step"), first, 1.0 / (rate / v));
+}
+
+// The fewest samples at `rate` Hz of a signal starting at `first` that are acceptable;
+// `failing` samples are not.
+arma::uword shortestAcceptableLength(double rate, double first, arma::uword failing) {
+  const auto passes = [rate, first](arma::uword n) {
+    const double last = (static_cast<double>(n) - 1.0) / rate;
+    return acceptable(arma::linspace<arma::Col<double>>(0.0, last, n), rate, first);
+  };
+  // The fade-in's blur reaches the end of the axis, so each length is tried as a whole.
+  arma::uword lo = std::max<arma::uword>(failing, 1);
+  arma::uword hi = 2 * lo;
+  while (!passes(hi)) {
+    lo = hi;
+    hi *= 2;
+  }
+  while (hi - lo > 1) {
+    const arma::uword mid = lo + (hi - lo) / 2;
+    (passes(mid) ? hi : lo) = mid;
+  }
+  return hi;
+}
+
+// The signal's length (s) to the nearest tenth and the needed one rounded up to a tenth; in
+// hundredths (the signal's rounded down) where tenths would show the two alike.
+std::pair<std::string, std::string> lengthTexts(double lasts, double needs) {
+  long long scale = 10;
+  long long a = std::llround(lasts * 10.0);
+  long long b = static_cast<long long>(std::ceil(needs * 10.0 - 1e-9));
+  if (a >= b) {
+    scale = 100;
+    a = static_cast<long long>(std::floor(lasts * 100.0));
+    b = static_cast<long long>(std::ceil(needs * 100.0 - 1e-9));
+  }
+  const auto text = [scale](long long v) {
+    std::string fraction = std::to_string(v % scale);
+    fraction.insert(0, (scale == 10 ? 1u : 2u) - fraction.size(), '0');
+    return std::to_string(v / scale) + "." + fraction;
+  };
+  return {text(a), text(b)};
 }
 
 } // namespace
@@ -173,7 +268,7 @@ double SDeconvolutionAnalysis(arma::Col<double>* parameters, EdaDecompDataset* d
                               const arma::Col<double>& x, bool /*flag*/) {
   EdaDecompDataset& ds = *dataset;
   arma::Col<double>& p = internal::adoptParameters(parameters, x, 2);
-  internal::limitTimeConstants(p, ds.minimumTau, 10.0, 20.0, ds.minimumTauGap);
+  internal::limitTimeConstants(p, ds.minimumTau, kLongestTau1, kLongestTau2, ds.minimumTauGap);
   const double tau1 = p(0), tau2 = p(1);
   const double sr = ds.sampleRate;
   const double dt = 1.0 / sr;
@@ -183,19 +278,16 @@ double SDeconvolutionAnalysis(arma::Col<double>* parameters, EdaDecompDataset* d
   const int w = internal::smoothingSamples(ds);
 
   // Fade-in from the signal's first level, shaped like a slow response (2 s and 40 s).
-  arma::Col<double> tb = ds.time - ds.time(0) + dt;
-  const arma::Col<double> bg = BatemanGauss(tb, 5.0, 1.0, 2.0, 40.0, 0.4);
+  const arma::Col<double> bg = fadeInCurve(ds.time, dt);
   int im = -1;
   maxWithIndex(&im, bg);
   const arma::Col<double> prefix = internal::fadeIn(bg, im + 1, ds.data(0));
   const arma::uword np = prefix.n_elem;
   const arma::Col<double> dataExt = arma::join_cols(prefix, ds.data);
 
-  const arma::Col<double> r0 =
-      vornaMatrix::ramp(ds.time(0) - dt, ds.time(0) - static_cast<double>(np) * dt, -dt);
-  const arma::Col<double> timeExt = arma::join_cols(arma::reverse(r0), ds.time);
+  const arma::Col<double> timeExt = extendedTime(ds.time, np, dt);
   const arma::uword nT = timeExt.n_elem;
-  tb = timeExt - timeExt(0) + dt;
+  const arma::Col<double> tb = timeExt - timeExt(0) + dt;
 
   // Kernel: the normalised response up to its peak, then its tail while above the floor.
   const arma::Col<double> b = BatemanGauss(tb, 0.0, 0.0, tau1, tau2, 0.0);
@@ -306,9 +398,34 @@ int decimationFactor(double sampleRate, arma::uword samples) {
 
 } // namespace internal
 
+vornaIo::vornaString ContinuousDecompositionProblem(const EdaDecompDataset& dataset) {
+  const EdaDecompDataset& ds = dataset;
+  if (ds.data.is_empty() || ds.time.is_empty())
+    return "The EDA signal holds no samples: there is nothing to decompose.";
+  if (!(ds.sampleRate > 0.0) || !std::isfinite(ds.sampleRate))
+    return "The EDA signal has no valid sample rate: the decomposition needs a positive one.";
+  if (std::none_of(ds.data.begin(), ds.data.end(), [](double v) { return std::isfinite(v); }))
+    return "The EDA signal holds no valid samples (all are NaN or infinite): it is not a "
+           "skin-conductance signal that can be decomposed.";
+  const double first = ds.data(0);
+  if (acceptable(ds.time, ds.sampleRate, first))
+    return {};
+  const double seconds = static_cast<double>(ds.data.n_elem) / ds.sampleRate;
+  const double needed =
+      static_cast<double>(shortestAcceptableLength(ds.sampleRate, first, ds.data.n_elem)) /
+      ds.sampleRate;
+  const auto [lasts, needs] = lengthTexts(seconds, needed);
+  return "The EDA signal is too short for the continuous decomposition: it lasts " + lasts +
+         " s, the decomposition needs at least " + needs + " s.";
+}
+
 arma::Col<double> ContinuousDecompositionAnalysis(vornaIo::vornaString* /*message*/,
                                                   EdaDecompDataset* dataset, int) {
   EdaDecompDataset& ds = *dataset;
+  // Refused before anything of the data set changes.
+  if (const vornaIo::vornaString problem = ContinuousDecompositionProblem(ds);
+      !problem.narrow.empty())
+    throw std::invalid_argument(problem.narrow);
   ds.segmentWidth = 12.0;
   ds.minimumDist0 = 0.0;
   internal::decimateForAnalysis(dataset);

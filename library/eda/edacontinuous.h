@@ -29,9 +29,21 @@ SDecoInterImpulseFit(arma::Col<double>* tonicData, EdaDecompDataset* dataset,
 VORNA_EXPORT double SDeconvolutionAnalysis(arma::Col<double>* parameters, EdaDecompDataset* dataset,
                                            const arma::Col<double>& x, bool flag);
 
+// Why the continuous decomposition cannot analyse the signal of `dataset` (data, time and
+// sampleRate as the engine fills them), in words for the user; empty when it can. The signal
+// needs samples, a positive rate and a number among its samples; on the axis the downsampling
+// leaves and at the full rate of the re-application, it must last past the peak of the fade-in
+// the analysis puts in front of it (about 11.3 s), and fade-in and signal past the peak of the
+// slowest impulse response the analysis accepts (time constants 10 s and 20 s: about 13.9 s;
+// it matters for a signal starting at 0, which gets no fade-in). The text of a short signal
+// names the length it needs.
+VORNA_EXPORT vornaIo::vornaString ContinuousDecompositionProblem(const EdaDecompDataset& dataset);
+
 // Saves the signal, decimates signals of more than 3000 samples by a divisor of the rounded
 // rate (keeping at least 4 Hz), and runs the analysis from continuousStartTau; returns the
-// clamped time constants. The message and the integer are not used.
+// clamped time constants. A signal it cannot analyse (ContinuousDecompositionProblem) throws
+// std::invalid_argument with that text before the data set changes. The message and the
+// integer are not used.
 VORNA_EXPORT arma::Col<double> ContinuousDecompositionAnalysis(vornaIo::vornaString* message,
                                                                EdaDecompDataset* dataset, int);
 

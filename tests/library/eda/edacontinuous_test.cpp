@@ -1,5 +1,6 @@
 // Continuous decomposition: parameter clamping, the criterion, the tonic fit, the driver's
-// downsampling, and recovery of known Bateman responses.
+// downsampling and its refusal of signals it cannot analyse, and recovery of known Bateman
+// responses.
 #include "dsp/filtering/convolution.h"
 #include "eda/edacontinuous.h"
 #include "eda/edadecompdataset.h"
@@ -10,6 +11,9 @@
 #include "vornatest.h"
 
 #include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <string>
 
 using namespace EdaDecomp;
 
@@ -173,6 +177,154 @@ TEST(EdaContinuousDriver, ChoosesTheDecimationFactor) {
     EXPECT_DOUBLE_EQ(ds.sampleRate, c.analysedRate) << c.samples << " at " << c.rate;
     EXPECT_EQ(ds.inputData.n_elem, c.samples);
     EXPECT_EQ(ds.inputSampleRate, c.rate);
+  }
+}
+
+namespace {
+
+// A data set as the engine fills it from `x` at `rate` Hz.
+EdaDecompDataset signalAt(const arma::Col<double>& x, double rate) {
+  EdaDecompDataset ds;
+  ds.data = x;
+  ds.time = arma::linspace<arma::Col<double>>(0.0, (static_cast<double>(x.n_elem) - 1.0) / rate,
+                                              x.n_elem);
+  ds.sampleRate = rate;
+  ds.measurementError = 0.01;
+  ds.dist0 = 0.0;
+  return ds;
+}
+
+arma::Col<double> constant(double seconds, double rate, double value) {
+  return arma::Col<double>(static_cast<arma::uword>(std::llround(seconds * rate)),
+                           arma::fill::value(value));
+}
+
+// 2 + 0.2 sin(t / 2) µS: a signal with some shape, starting at 2 µS.
+arma::Col<double> wave(arma::uword samples, double rate) {
+  const arma::Col<double> t =
+      arma::regspace<arma::Col<double>>(0.0, static_cast<double>(samples) - 1.0) / rate;
+  return 2.0 + 0.2 * arma::sin(t / 2.0);
+}
+
+// The needed length (s) that the refusal of a short signal names.
+double neededSeconds(const std::string& text) {
+  const std::string lead = "needs at least ";
+  const std::size_t at = text.find(lead);
+  return at == std::string::npos ? -1.0 : std::stod(text.substr(at + lead.size()));
+}
+
+} // namespace
+
+TEST(EdaContinuousDriver, RefusesSignalsItCannotAnalyseWithTheReasonAndLeavesThemAlone) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::string tooShort = "The EDA signal is too short for the continuous decomposition: ";
+  const std::string noNumbers = "The EDA signal holds no valid samples (all are NaN or infinite): "
+                                "it is not a skin-conductance signal that can be decomposed.";
+  arma::Col<double> mixed = constant(60.0, 16.0, nan);
+  mixed.head(100).fill(-inf);
+  struct Case {
+    const char* name;
+    arma::Col<double> data;
+    double rate;
+    std::string text;
+  };
+  const Case cases[] = {
+      // 7.9 s of a constant negative test signal at the analysis rate: the fade-in in front of
+      // the signal peaks at about 11.3 s, after its end.
+      {"short, flat and negative", constant(7.9, 16.0, -1.5), 16.0,
+       tooShort + "it lasts 7.9 s, the decomposition needs at least 11.7 s."},
+      {"short and flat", constant(7.9, 16.0, 2.0), 16.0,
+       tooShort + "it lasts 7.9 s, the decomposition needs at least 11.7 s."},
+      {"one sample", constant(1.0 / 16.0, 16.0, 2.0), 16.0,
+       tooShort + "it lasts 0.1 s, the decomposition needs at least 11.7 s."},
+      // Downsampled to 250 Hz for the analysis.
+      {"short at 1 kHz", wave(7900, 1000.0), 1000.0,
+       tooShort + "it lasts 7.9 s, the decomposition needs at least 11.7 s."},
+      // Starting at 0, the signal gets no fade-in: the slowest impulse response the analysis
+      // accepts (10 s and 20 s, peaking at 13.9 s) must peak inside the signal itself.
+      {"flat at zero", constant(12.0, 16.0, 0.0), 16.0,
+       tooShort + "it lasts 12.0 s, the decomposition needs at least 14.0 s."},
+      {"empty", arma::Col<double>(), 16.0,
+       "The EDA signal holds no samples: there is nothing to decompose."},
+      {"no rate", constant(60.0, 16.0, 2.0), 0.0,
+       "The EDA signal has no valid sample rate: the decomposition needs a positive one."},
+      {"all NaN", constant(60.0, 16.0, nan), 16.0, noNumbers},
+      {"NaN and infinite", mixed, 16.0, noNumbers},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EdaDecompDataset ds = signalAt(c.data, c.rate);
+    if (c.rate == 0.0)
+      ds.time = arma::regspace<arma::Col<double>>(0.0, static_cast<double>(c.data.n_elem) - 1.0);
+    EXPECT_EQ(ContinuousDecompositionProblem(ds).narrow, c.text);
+    try {
+      ContinuousDecompositionAnalysis(nullptr, &ds, 0);
+      ADD_FAILURE() << "not refused";
+    } catch (const std::invalid_argument& e) {
+      EXPECT_EQ(std::string(e.what()), c.text);
+    }
+    // Nothing of the data set changed.
+    EXPECT_EQ(ds.data.n_elem, c.data.n_elem);
+    EXPECT_EQ(ds.sampleRate, c.rate);
+    EXPECT_TRUE(ds.inputData.is_empty());
+    EXPECT_TRUE(ds.continuousTau.is_empty());
+    EXPECT_TRUE(ds.phasicDriver.is_empty());
+    EXPECT_TRUE(ds.kernel.is_empty());
+  }
+}
+
+TEST(EdaContinuousDriver, TheShortestSignalItAcceptsRunsAndOneSampleLessIsRefused) {
+  // The check is exact: at the shortest accepted length the driver, the slowest time constants
+  // the analysis accepts and the full-rate re-application all run; one sample less would fail
+  // in the analysis, and its refusal names no more than the accepted length.
+  struct Case {
+    double rate;
+    bool fromZero; // starting at 0 µS (no fade-in)
+  };
+  for (const Case& c : {Case{4.0, false}, Case{16.0, false}, Case{16.0, true}, Case{1000.0, false},
+                        Case{1000.0, true}}) {
+    SCOPED_TRACE(::testing::Message() << c.rate << " Hz" << (c.fromZero ? ", from 0" : ""));
+    const auto signal = [&](arma::uword n) {
+      arma::Col<double> x = wave(n, c.rate);
+      if (c.fromZero)
+        x(0) = 0.0;
+      return signalAt(x, c.rate);
+    };
+    const auto accepted = [&](arma::uword n) {
+      return ContinuousDecompositionProblem(signal(n)).narrow.empty();
+    };
+    arma::uword lo = static_cast<arma::uword>(5.0 * c.rate);
+    arma::uword hi = static_cast<arma::uword>(20.0 * c.rate);
+    ASSERT_FALSE(accepted(lo));
+    ASSERT_TRUE(accepted(hi));
+    while (hi - lo > 1) {
+      const arma::uword mid = lo + (hi - lo) / 2;
+      (accepted(mid) ? hi : lo) = mid;
+    }
+    const arma::uword shortest = hi;
+    const double needed =
+        neededSeconds(ContinuousDecompositionProblem(signal(shortest - 1)).narrow);
+    EXPECT_GE(needed, static_cast<double>(shortest) / c.rate - 1e-9);
+    EXPECT_LT(needed, static_cast<double>(shortest) / c.rate + 0.1);
+
+    // The start constants, the slowest ones, and the re-application with the start constants.
+    const auto analyseAll = [](EdaDecompDataset* ds) {
+      arma::Col<double> p;
+      SDeconvolutionAnalysis(&p, ds, arma::Col<double>{1.0, 3.75}, true);
+      SDeconvolutionAnalysis(&p, ds, arma::Col<double>{10.0, 20.0}, true);
+    };
+    EdaDecompDataset ds = signal(shortest);
+    EXPECT_NO_THROW(ContinuousDecompositionAnalysis(nullptr, &ds, 0));
+    EXPECT_NO_THROW(analyseAll(&ds));
+    ds.continuousTau = arma::Col<double>{1.0, 3.75};
+    EXPECT_NO_THROW(DeconvApplyContinuous(&ds));
+    EXPECT_EQ(ds.phasicDriver.n_elem, shortest);
+    if (c.rate < 1000.0) {
+      // Without downsampling the analysis itself shows the shorter signal failing.
+      EdaDecompDataset shorter = signal(shortest - 1);
+      EXPECT_ANY_THROW(analyseAll(&shorter));
+    }
   }
 }
 
