@@ -105,6 +105,33 @@ QString exceptionText(const char* step) {
   }
 }
 
+// Samples that are no numbers break the decompositions in ways that nothing tells beforehand:
+// a decomposition failing on a signal that has them names them instead of the library's text
+// (empty when the signal has none).
+QString nonNumbersText(const arma::Col<double>& signal, double rate) {
+  arma::uword count = 0, first = 0;
+  for (arma::uword k = 0; k < signal.n_elem; ++k)
+    if (!std::isfinite(signal(k)) && count++ == 0)
+      first = k;
+  if (count == 0)
+    return {};
+  return QVornaAnalysisThread::tr("The decomposition failed: %1 of the %2 samples of the EDA "
+                                  "signal are not numbers (NaN or infinite), the first at %3 s. "
+                                  "Fill or cut them out and run the analysis again.")
+      .arg(count)
+      .arg(signal.n_elem)
+      .arg(static_cast<double>(first) / rate, 0, 'f', 2);
+}
+
+// The text of the failure being handled in `step` on `signal`.
+QString failureText(const char* step, const arma::Col<double>& signal, double rate) {
+  const QString gaps = nonNumbersText(signal, rate);
+  if (gaps.isEmpty())
+    return exceptionText(step);
+  qCDebug(logCategory) << exceptionText(step);
+  return gaps;
+}
+
 } // namespace
 
 QString QVornaAnalysisThread::decomposeEda(bool* stopRequested) {
@@ -158,6 +185,13 @@ QString QVornaAnalysisThread::decomposeEda(bool* stopRequested) {
     fresh->measurementError = std::sqrt(0.5 * arma::mean(arma::square(arma::diff(x))));
   fresh->dist0 = 0.0;
   fresh->sampleRate = rate;
+  // A signal the continuous decomposition cannot analyse is refused with the reason before
+  // anything is stored.
+  if (!discrete) {
+    const vornaIo::vornaString problem = EdaDecomp::ContinuousDecompositionProblem(*fresh);
+    if (!problem.narrow.empty())
+      return problem.toQString();
+  }
   EdaDecomp::EdaDecompDataset* eds = fresh.get();
   edaPassParameters.reset();
   {
@@ -172,8 +206,8 @@ QString QVornaAnalysisThread::decomposeEda(bool* stopRequested) {
     parameters = discrete ? EdaDecomp::DiscreteDecompositionAnalysis(&message, eds, 0)
                           : EdaDecomp::ContinuousDecompositionAnalysis(&message, eds, 0);
   } catch (...) {
-    return exceptionText(discrete ? "DiscreteDecompositionAnalysis"
-                                  : "ContinuousDecompositionAnalysis");
+    return failureText(
+        discrete ? "DiscreteDecompositionAnalysis" : "ContinuousDecompositionAnalysis", x, rate);
   }
   eds->resultParameters = parameters;
   const QString result = message.toQString();

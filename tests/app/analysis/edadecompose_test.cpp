@@ -1,12 +1,14 @@
 // Stages 2 and 3 of the EDA engine: both decompositions recover known Bateman responses through
 // the stages, the result traces and their sample counts, a method the engine does not know,
-// another pass, and a stopped or empty optimisation keeping the time constants.
+// another pass, a stopped or empty optimisation keeping the time constants, and signals the
+// decompositions cannot analyse.
 #include "../../library/eda/synthetic_eda.h"
 #include "eda/edadecompdataset.h"
 #include "edastagetest.h"
 #include "vornatest.h"
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -264,6 +266,63 @@ TEST_F(EdaDecompose, AStoppedOrEmptyOptimisationKeepsTheTimeConstants) {
   EXPECT_TRUE(vornaTest::allClose(decomposition().continuousTau, stageTwo, vornaTest::absTol(0.0)));
   EXPECT_EQ(responder.count(QStringLiteral("EndWaitCursor")), 0);
   EXPECT_FALSE(log().contains(QStringLiteral("applying decomposition")));
+}
+
+TEST_F(EdaDecompose, ASignalTheDecompositionCannotAnalyseEndsTheStageWithTheReason) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const auto constant = [](double seconds, double value) {
+    return arma::vec(static_cast<arma::uword>(std::llround(seconds * 16.0)),
+                     arma::fill::value(value));
+  };
+  // Every other sample missing, from the first.
+  arma::vec gaps = recording(60.0, false, 16.0).data;
+  for (arma::uword k = 0; k < gaps.n_elem; k += 2)
+    gaps(k) = nan;
+  const QString tooShort =
+      QStringLiteral("The EDA signal is too short for the continuous decomposition: it lasts "
+                     "7.9 s, the decomposition needs at least 11.7 s.");
+  const QString noNumbers =
+      QStringLiteral("The EDA signal holds no valid samples (all are NaN or infinite): it is not "
+                     "a skin-conductance signal that can be decomposed.");
+  struct Case {
+    const char* name;
+    const char* method;
+    arma::vec data;
+    QString text;
+    bool refused; // before the decomposition data set is made
+  };
+  const Case cases[] = {
+      {"7.9 s of a constant negative test signal", "Continuous", constant(7.9, -1.5), tooShort,
+       true},
+      {"7.9 s constant", "Continuous", constant(7.9, 2.0), tooShort, true},
+      {"no samples", "Continuous", arma::vec(),
+       QStringLiteral("The EDA signal holds no samples: there is nothing to decompose."), true},
+      {"all NaN", "Continuous", constant(60.0, nan), noNumbers, true},
+      {"gaps", "Continuous", gaps,
+       QStringLiteral("The decomposition failed: 480 of the 960 samples of the EDA signal are not "
+                      "numbers (NaN or infinite), the first at 0.00 s. Fill or cut them out and "
+                      "run the analysis again."),
+       false},
+      {"all NaN, discrete", "Discrete", constant(60.0, nan),
+       QStringLiteral("The decomposition failed: 960 of the 960 samples of the EDA signal are not "
+                      "numbers (NaN or infinite), the first at 0.00 s. Fill or cut them out and "
+                      "run the analysis again."),
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    thread.studyDefinition.EDA_DecompositionMethod = QString::fromLatin1(c.method);
+    setEda(c.data, 16.0);
+    channel.logLines.clear();
+    EXPECT_EQ(stage(2), c.text);
+    EXPECT_FALSE(log().contains(QStringLiteral("exception")));
+    EXPECT_FALSE(log().contains(QStringLiteral("tau")));
+    // No result traces; a refused signal leaves no decomposition data set either, and the
+    // signal stays as it was.
+    EXPECT_EQ(dataSet().dataTraces.size(), 1u);
+    EXPECT_EQ(dataSet().edaDataset == nullptr, c.refused);
+    EXPECT_TRUE(vornaTest::allClose(eda().Data, c.data, vornaTest::absTol(0.0)));
+  }
 }
 
 TEST_F(EdaDecompose, UnknownMethodsAndCanceledDialogsDecomposeNothing) {

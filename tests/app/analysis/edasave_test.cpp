@@ -1,7 +1,7 @@
 // The EDA result rows on SQLite, PostgreSQL and MariaDB: one row per sample with its time, the
 // NULLs of a recording without decomposition, the decomposition's columns and parameters, the
 // update of stored rows (rows the earlier save lacked are added), the overwrite refusals, the
-// save of edited data, a statement and a commit that fail.
+// save of edited data, a recording too short to decompose, a statement and a commit that fail.
 #include "eda/edadecompdataset.h"
 #include "resultsdbfixture.h"
 #include "vornatest.h"
@@ -231,6 +231,27 @@ TEST_P(EdaSave, DecompositionOffAtStageTwoAndSavedEditsStoreRows) {
                      {QStringLiteral("EDA2")})
                   .value(0)
                   .isNull());
+}
+
+TEST_P(EdaSave, AShortFlatRecordingEndsTheDecompositionWithItsReasonAndStoresNoRows) {
+  // 7.9 s of a constant negative test signal, raw and edited as stages 0 and 1 leave it.
+  setRecording(7.9);
+  trace().Data.fill(-1.5);
+  trace().AuxColumnA = 1000.0 * trace().Data;
+  trace().AuxColumnB = trace().Data;
+  QVornaData::QVornaDef& def = thread.studyDefinition;
+  def.EDA_DecompositionPromptForSettingsStatus = false;
+  def.EDA_DecompositionStatus = true;
+  def.EDA_DecompositionMethod = QStringLiteral("Continuous");
+  EXPECT_EQ(save(2),
+            QStringLiteral("The EDA signal is too short for the continuous decomposition: it lasts "
+                           "7.9 s, the decomposition needs at least 11.7 s."));
+  EXPECT_FALSE(log().contains(QStringLiteral("exception")));
+  EXPECT_EQ(doc.dataSets.front()->dataTraces.size(), 1u);
+  EXPECT_EQ(doc.dataSets.front()->edaDataset, nullptr);
+  reopen();
+  EXPECT_TRUE(rows(QStringLiteral("eda"), {"EDA_SCL_E"}).empty());
+  EXPECT_TRUE(rows(QStringLiteral("eda_analysis"), {"EDA_FITTYPE"}).empty());
 }
 
 TEST_P(EdaSave, TheParameterRowTellsCompletedResultsFromSavedEditing) {
