@@ -252,6 +252,28 @@ if wanted zerophase && have bench_zerophasefilter; then
   report "sections vs FBFilterM" s ">= 1x (peer: FBFilterM)" "${s[@]}" -- "${d[@]}"
 fi
 
+# ResampleM of one hour of a 2000 Hz channel to 1000 Hz (the reading's step to a common rate)
+# and to 1017 Hz, against scipy's resample_poly on the same ratios; the best of the bench's own
+# repetitions.
+if wanted resample && have bench_zerophasefilter; then
+  o=() l=() p=() q=()
+  for ((r = 0; r < ROUNDS; r++)); do
+    pinned "$BIN/bench_zerophasefilter" --benchmark_filter='^ResampleMOneHour2000Hz/' \
+      >"$WORK/o.txt" 2>&1
+    bestOf() { awk -v n="$1" 'index($1, n) == 1 && $1 ~ /_best$/ { v = $2
+                 if ($3 == "ms") v /= 1000; print v; exit }' "$WORK/o.txt"; }
+    o+=("$(bestOf ResampleMOneHour2000Hz/1000/)")
+    l+=("$(bestOf ResampleMOneHour2000Hz/1017/)")
+    if havePy scipy; then
+      (cd bench && pinned "$PY" zerophasefilter_reference.py resample) >"$WORK/p.txt" 2>&1
+      p+=("$(figure "$WORK/p.txt" "-> 1000 Hz:")")
+      q+=("$(figure "$WORK/p.txt" "-> 1017 Hz:")")
+    fi
+  done
+  report "resample 1 h 2 kHz->1 kHz" s "<= peer" "${o[@]}" -- "${p[@]}"
+  report "resample 1 h 2 kHz->1017" s "<= peer" "${l[@]}" -- "${q[@]}"
+fi
+
 # The filter design dialog's Kaiser band pass of order 15000 against scipy's same steps.
 if wanted filterdesign && have bench_filterdesign; then
   o=() p=()
