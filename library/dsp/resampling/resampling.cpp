@@ -47,44 +47,54 @@ int toIntChecked(double v) {
   return static_cast<int>(v);
 }
 
-// Outputs first .. first + count - 1 of upsampling by p, filtering with h and keeping every q-th
-// sample; outputs beyond the full result are 0.
-arma::Col<double> upFirDnRange(const arma::Col<double>& x, const arma::Col<double>& h, long long up,
-                               long long down, long long first, long long count) {
-  const long long lx = static_cast<long long>(x.n_elem);
-  const long long lh = static_cast<long long>(h.n_elem);
-  arma::Col<double> y(static_cast<arma::uword>(count), arma::fill::zeros);
-  if (count == 0 || lx == 0 || lh == 0)
-    return y;
-
-  // Polyphase banks: phase k holds h[k], h[k + p], h[k + 2p], ... stored reversed, so that each
-  // output is a dot product of a contiguous bank slice with a contiguous run of x.
-  const long long phases = std::min(up, lh);
-  std::vector<long long> offset(static_cast<std::size_t>(phases) + 1, 0);
-  for (long long k = 0; k < phases; ++k)
-    offset[k + 1] = offset[k] + (lh - k + up - 1) / up;
-  std::vector<double> bank(static_cast<std::size_t>(offset[phases]));
-  for (long long k = 0; k < phases; ++k) {
-    const long long c = offset[k + 1] - offset[k];
-    for (long long u = 0; u < c; ++u)
-      bank[offset[k] + u] = h[static_cast<arma::uword>(k + (c - 1 - u) * up)];
+// The polyphase banks of filter h for upsampling by p: phase k holds h[k], h[k + p], h[k + 2p],
+// ... stored reversed, so that each output is a dot product of a contiguous bank slice with a
+// contiguous run of the input.
+struct PolyphaseBanks {
+  PolyphaseBanks(const arma::Col<double>& h, long long up)
+      : taps(static_cast<long long>(h.n_elem)), phases(std::min(up, taps)) {
+    offset.assign(static_cast<std::size_t>(phases) + 1, 0);
+    for (long long k = 0; k < phases; ++k)
+      offset[k + 1] = offset[k] + (taps - k + up - 1) / up;
+    bank.resize(static_cast<std::size_t>(offset[phases]));
+    for (long long k = 0; k < phases; ++k) {
+      const long long c = offset[k + 1] - offset[k];
+      for (long long u = 0; u < c; ++u)
+        bank[offset[k] + u] = h[static_cast<arma::uword>(k + (c - 1 - u) * up)];
+    }
   }
+  // The most taps of one phase.
+  long long longest() const { return phases == 0 ? 0 : offset[1] - offset[0]; }
 
-  const double* xp = x.memptr();
-  double* yp = y.memptr();
+  long long taps;
+  long long phases;
+  std::vector<long long> offset;
+  std::vector<double> bank;
+};
+
+// Outputs first .. first + count - 1 of upsampling a signal of lx samples by `up`, filtering with
+// the banks and keeping every `down`-th sample, into y; outputs beyond the full result are 0.
+// `window` holds the signal's samples base, base + 1, ...: every sample an output meets must lie
+// there.
+void upFirDnInto(double* y, const PolyphaseBanks& f, const double* window, long long base,
+                 long long lx, long long up, long long down, long long first, long long count) {
+  std::fill(y, y + count, 0.0);
+  if (count == 0 || lx == 0 || f.taps == 0)
+    return;
   // j0 = (i q) div p and k0 = (i q) mod p, stepped without dividing.
   long long j0 = (first * down) / up;
   long long k0 = (first * down) % up;
   const long long jStep = down / up;
   const long long kStep = down % up;
   for (long long i = 0; i < count; ++i) {
-    if (k0 < lh) {
-      const long long c = offset[k0 + 1] - offset[k0];
+    if (k0 < f.taps) {
+      const long long c = f.offset[k0 + 1] - f.offset[k0];
       // Taps t = 0 .. c-1 meet input j0 - t; inputs beyond x or before its start are skipped.
       const long long tlo = std::max(0LL, j0 - (lx - 1));
       const long long thi = std::min(c - 1, j0);
       if (tlo <= thi)
-        yp[i] = dot(bank.data() + offset[k0] + (c - 1 - thi), xp + (j0 - thi), thi - tlo + 1);
+        y[i] = dot(f.bank.data() + f.offset[k0] + (c - 1 - thi), window + (j0 - thi - base),
+                   thi - tlo + 1);
     }
     j0 += jStep;
     k0 += kStep;
@@ -93,7 +103,62 @@ arma::Col<double> upFirDnRange(const arma::Col<double>& x, const arma::Col<doubl
       ++j0;
     }
   }
+}
+
+// Outputs first .. first + count - 1 of upsampling by p, filtering with h and keeping every q-th
+// sample; outputs beyond the full result are 0.
+arma::Col<double> upFirDnRange(const arma::Col<double>& x, const arma::Col<double>& h, long long up,
+                               long long down, long long first, long long count) {
+  arma::Col<double> y(static_cast<arma::uword>(count));
+  const PolyphaseBanks f(h, up);
+  upFirDnInto(y.memptr(), f, x.memptr(), 0, static_cast<long long>(x.n_elem), up, down, first,
+              count);
   return y;
+}
+
+// Resample's filter for p'/q' in lowest terms (N = 0 meaning 10, N < 0 a zero-order hold, a
+// non-empty h as it is), placed among zeros for a signal of lx samples: zeros in front put the
+// filter's centre on an output sample, zeros behind make the output long enough to hold its
+// samples after the delay, the first of them being output `delay` of the full result.
+struct PlacedFilter {
+  arma::Col<double> filter;
+  arma::Col<double> padded;
+  long long delay = 0;
+};
+
+PlacedFilter placedFilter(int pr, int qr, int N, double beta, arma::Col<double> h, long long lx) {
+  if (N == 0)
+    N = 10;
+  PlacedFilter out;
+  arma::Col<double>& filter = out.filter;
+  if (!h.is_empty()) {
+    filter = std::move(h);
+  } else if (N < 0) {
+    filter.ones(static_cast<arma::uword>(pr));
+  } else {
+    const long long m = std::max(pr, qr);
+    const long long order = 2LL * N * m;
+    if (order >= INT_MAX)
+      vornaIo::throwText("Resample: the filter would be too long.");
+    const double edge = 1.0 / static_cast<double>(m);
+    arma::Col<double> den;
+    filter = static_cast<double>(pr) * FirLS(&den, static_cast<int>(order),
+                                             arma::Col<double>{0.0, edge, edge, 1.0},
+                                             arma::Col<double>{1.0, 1.0, 0.0, 0.0},
+                                             arma::Col<double>(), vornaIo::vornaString(""));
+    filter %= kaiser(static_cast<int>(order + 1), beta);
+  }
+  const long long lh = static_cast<long long>(filter.n_elem);
+  const double half = static_cast<double>(lh - 1) / 2.0;
+  const long long nz = static_cast<long long>(std::floor(qr - (half - qr * std::floor(half / qr))));
+  out.delay = static_cast<long long>(std::floor(std::ceil(nz + half) / qr));
+  const long long ly = (lx * pr + qr - 1) / qr;
+  const long long span = (lx - 1) * pr + nz + lh;
+  const long long nz1 = std::max(0LL, (ly + out.delay - 1) * qr - span + 1);
+  out.padded.zeros(static_cast<arma::uword>(nz + lh + nz1));
+  if (lh > 0)
+    out.padded.subvec(static_cast<arma::uword>(nz), static_cast<arma::uword>(nz + lh - 1)) = filter;
+  return out;
 }
 
 } // namespace
@@ -143,8 +208,6 @@ arma::Col<double> Resample(arma::Col<double>* h_out, const arma::Col<double>& x,
     vornaIo::vornaFatal("Resample: P must be a positive integer.");
   if (q <= 0)
     vornaIo::vornaFatal("Resample: Q must be a positive integer.");
-  if (N == 0)
-    N = 10;
   int qr = 0;
   const int pr = rat(&qr, static_cast<double>(p) / static_cast<double>(q), 1.0e-11);
   if (pr == 1 && qr == 1) {
@@ -152,44 +215,13 @@ arma::Col<double> Resample(arma::Col<double>* h_out, const arma::Col<double>& x,
       *h_out = arma::Col<double>{1.0};
     return x;
   }
-
-  arma::Col<double> filter;
-  if (!h.is_empty()) {
-    filter = std::move(h);
-  } else if (N < 0) {
-    filter.ones(static_cast<arma::uword>(pr));
-  } else {
-    const long long m = std::max(pr, qr);
-    const long long order = 2LL * N * m;
-    if (order >= INT_MAX)
-      vornaIo::throwText("Resample: the filter would be too long.");
-    const double edge = 1.0 / static_cast<double>(m);
-    arma::Col<double> den;
-    filter = static_cast<double>(pr) * FirLS(&den, static_cast<int>(order),
-                                             arma::Col<double>{0.0, edge, edge, 1.0},
-                                             arma::Col<double>{1.0, 1.0, 0.0, 0.0},
-                                             arma::Col<double>(), vornaIo::vornaString(""));
-    filter %= kaiser(static_cast<int>(order + 1), beta);
-  }
-  const long long lh = static_cast<long long>(filter.n_elem);
   const long long lx = static_cast<long long>(x.n_elem);
-
-  // Zeros in front put the filter's centre on an output sample; zeros behind make the output
-  // long enough to hold Ly samples after the delay.
-  const double half = static_cast<double>(lh - 1) / 2.0;
-  const long long nz = static_cast<long long>(std::floor(qr - (half - qr * std::floor(half / qr))));
-  const long long delay = static_cast<long long>(std::floor(std::ceil(nz + half) / qr));
-  const long long ly = (lx * pr + qr - 1) / qr;
-  const long long span = (lx - 1) * pr + nz + lh;
-  const long long nz1 = std::max(0LL, (ly + delay - 1) * qr - span + 1);
-
-  arma::Col<double> padded(static_cast<arma::uword>(nz + lh + nz1), arma::fill::zeros);
-  if (lh > 0)
-    padded.subvec(static_cast<arma::uword>(nz), static_cast<arma::uword>(nz + lh - 1)) = filter;
+  PlacedFilter f = placedFilter(pr, qr, N, beta, std::move(h), lx);
   // Only the kept outputs delay .. delay + Ly - 1 of the full up-filter-down result are computed.
-  arma::Col<double> y = upFirDnRange(x, padded, pr, qr, delay, ly);
+  const long long ly = (lx * pr + qr - 1) / qr;
+  arma::Col<double> y = upFirDnRange(x, f.padded, pr, qr, f.delay, ly);
   if (h_out)
-    *h_out = std::move(filter);
+    *h_out = std::move(f.filter);
   return y;
 }
 
@@ -246,18 +278,59 @@ arma::Col<double> ResampleM(const arma::Col<double>& x, int p, int q) {
   const long long fit = std::clamp<long long>(std::max(pr, qr) / (2LL * pr), 1, n);
   const double a = endLevel(x, 0, 1, fit);
   const double b = endLevel(x, n - 1, -1, fit);
-  arma::Col<double> xe(static_cast<arma::uword>(n + 2 * ext));
-  for (long long k = 1; k <= ext; ++k) {
-    const long long r = std::min(k, n - 1);
-    xe(static_cast<arma::uword>(ext - k)) = 2.0 * a - x(static_cast<arma::uword>(r));
-    xe(static_cast<arma::uword>(ext + n - 1 + k)) =
-        2.0 * b - x(static_cast<arma::uword>(n - 1 - r));
-  }
-  xe.subvec(static_cast<arma::uword>(ext), static_cast<arma::uword>(ext + n - 1)) = x;
-  const arma::Col<double> ye = Resample(xe, p, q, 0, 5.0, arma::Col<double>());
+  // The continuations: the k-th sample before the start and after the end.
+  const auto before = [&](long long k) {
+    return 2.0 * a - x(static_cast<arma::uword>(std::min(k, n - 1)));
+  };
+  const auto after = [&](long long k) {
+    return 2.0 * b - x(static_cast<arma::uword>(n - 1 - std::min(k, n - 1)));
+  };
+
+  // The result is outputs first .. first + ly - 1 of up-filter-down of the continued signal
+  // (ext + n + ext samples). Outputs whose taps all meet the signal itself are computed from x
+  // in place; those near an end from a copy of that end with its continuation, filter-length
+  // sized, so that no copy of the whole signal is made.
+  const long long lxe = n + 2 * ext;
+  const PlacedFilter f = placedFilter(pr, qr, 0, 5.0, arma::Col<double>(), lxe);
+  const PolyphaseBanks banks(f.padded, pr);
   const long long ly = (n * pr + qr - 1) / qr;
-  const long long shift = ext / qr * pr;
-  return ye.subvec(static_cast<arma::uword>(shift), static_cast<arma::uword>(shift + ly - 1));
+  const long long first = f.delay + ext / qr * pr;
+  const long long reach = banks.longest() - 1; // output i meets inputs j0(i) - reach .. j0(i)
+  // The first outputs whose inputs start inside the signal and that end after it:
+  // j0(i) = floor(i q' / p') reaches ext + reach and ext + n.
+  const auto firstReaching = [&](long long j) {
+    return std::clamp((j * pr + qr - 1) / qr - first, 0LL, ly);
+  };
+  const long long inner = firstReaching(ext + reach);
+  const long long outer = firstReaching(ext + n);
+  arma::Col<double> y(static_cast<arma::uword>(ly));
+  if (inner > outer || n < reach + 1) {
+    // Too short for an inside: the continued signal whole.
+    arma::Col<double> xe(static_cast<arma::uword>(lxe));
+    for (long long k = 1; k <= ext; ++k) {
+      xe(static_cast<arma::uword>(ext - k)) = before(k);
+      xe(static_cast<arma::uword>(ext + n - 1 + k)) = after(k);
+    }
+    xe.subvec(static_cast<arma::uword>(ext), static_cast<arma::uword>(ext + n - 1)) = x;
+    upFirDnInto(y.memptr(), banks, xe.memptr(), 0, lxe, pr, qr, first, ly);
+    return y;
+  }
+  // The start: continued samples 0 .. ext - 1, then x(0 .. reach - 1).
+  std::vector<double> head(static_cast<std::size_t>(ext + reach));
+  for (long long k = 1; k <= ext; ++k)
+    head[static_cast<std::size_t>(ext - k)] = before(k);
+  std::copy(x.memptr(), x.memptr() + reach, head.begin() + ext);
+  upFirDnInto(y.memptr(), banks, head.data(), 0, lxe, pr, qr, first, inner);
+  upFirDnInto(y.memptr() + inner, banks, x.memptr(), ext, lxe, pr, qr, first + inner,
+              outer - inner);
+  // The end: x(n - reach .. n - 1), then the continued samples.
+  std::vector<double> tail(static_cast<std::size_t>(reach + ext));
+  std::copy(x.memptr() + (n - reach), x.memptr() + n, tail.begin());
+  for (long long k = 1; k <= ext; ++k)
+    tail[static_cast<std::size_t>(reach + k - 1)] = after(k);
+  upFirDnInto(y.memptr() + outer, banks, tail.data(), ext + n - reach, lxe, pr, qr, first + outer,
+              ly - outer);
+  return y;
 }
 
 arma::Col<double> SimpleResample(arma::Col<double> x, int old_rate, int new_rate) {
