@@ -68,6 +68,8 @@ struct EdaDecompDeconvOptimizeHistory;
 
 namespace QVornaDataProcessing {
 
+struct RecordingWindow;
+
 class QVornaAnalysisThread : public QThread {
   Q_OBJECT
 
@@ -188,6 +190,12 @@ public:
   // ISO 8601 texts.
   void readRecordingDateTime(QDateTime& start, QDateTime& end, QString& startText,
                              QString& endText);
+  // The seconds from the recording's start to the end of what was read (0 without a rate).
+  double recordingSeconds() const;
+  // The start of the current recording (*start, what its rows' times count from) and the window
+  // of time_abs that holds every row its analysis stores: the one window of every statement
+  // that looks for, loads, counts or deletes the recording's rows.
+  RecordingWindow readRecordingWindow(QDateTime* start);
   // Seconds from the recording's start to the first sample read (the section of the import
   // selection; 0 for the whole recording): the traces' times count from there.
   double readWindowStart() const;

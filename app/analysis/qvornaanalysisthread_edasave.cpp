@@ -163,9 +163,8 @@ QString QVornaAnalysisThread::saveEdaResults(bool*) {
   if (!ds || ds->dataTraces.empty() || !ds->dataTraces.front())
     return tr("the data set holds no EDA channel.");
   const vornaData::vornaDataTrace* trace = ds->dataTraces.front();
-  QDateTime start, end;
-  QString startText, endText;
-  readRecordingDateTime(start, end, startText, endText);
+  QDateTime start;
+  const RecordingWindow window = readRecordingWindow(&start);
 
   // Every way out releases the connection, after the statements that use it are gone.
   OnExit close{[this] { closeDatabase(); }};
@@ -190,7 +189,6 @@ QString QVornaAnalysisThread::saveEdaResults(bool*) {
   };
 
   // Earlier rows of this recording and channel.
-  const QString from = names.timeText(startText), to = names.timeText(endText);
   const QStringList key = ResultsStatement::keyColumns(QStringLiteral("eda"));
   const QString search =
       QStringLiteral("SELECT * FROM ") + names.table(QStringLiteral("eda")) +
@@ -201,7 +199,8 @@ QString QVornaAnalysisThread::saveEdaResults(bool*) {
   {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!execBound(q, search, {from, to, subject, session, channel})) {
+    if (!execBound(q, search,
+                   intervalValues(names, window) + QVariantList{subject, session, channel})) {
       qCDebug(logCategory) << "SELECT failed: " << search;
       const QString text = q.lastError().text();
       reportSqlError(text, QString());

@@ -102,9 +102,8 @@ QString QVornaAnalysisThread::writeMarkerRows(bool* stopRequested) {
   const vornaData::vornaDataSet* ds = currentDataSet();
   if (!ds || ds->dataTraces.empty() || !ds->dataTraces.front())
     return tr("the data set holds no marker channel.");
-  QDateTime start, end;
-  QString startText, endText;
-  readRecordingDateTime(start, end, startText, endText);
+  QDateTime start;
+  const RecordingWindow window = readRecordingWindow(&start);
   if (!initResultsDatabase(QVorna::MARKER))
     return tr("error while connecting to database.");
 
@@ -125,14 +124,14 @@ QString QVornaAnalysisThread::writeMarkerRows(bool* stopRequested) {
   QSqlDatabase& db = *database;
   const ResultsStatement names(db);
   const QString table = names.table(QStringLiteral("marker"));
-  const QString from = names.timeText(startText), to = names.timeText(endText);
   const QStringList key = ResultsStatement::keyColumns(QStringLiteral("marker"));
   const QString condition = recordingInterval(names) + QStringLiteral(" AND ") +
                             names.quoted(key[0]) + QStringLiteral(" = ? AND ") +
                             names.quoted(key[1]) + QStringLiteral(" = ? AND ") +
                             names.quoted(key[2]) + QStringLiteral(" = ? AND ") +
                             names.quoted(QStringLiteral("tag")) + QStringLiteral(" = ?");
-  const QVariantList keyValues{from, to, subject, session, channel, tag};
+  const QVariantList keyValues =
+      intervalValues(names, window) + QVariantList{subject, session, channel, tag};
 
   // Earlier rows are looked for on every driver: SQLite reports no row count, so the first row
   // decides.

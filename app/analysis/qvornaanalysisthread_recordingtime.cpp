@@ -1,6 +1,7 @@
 // Recording start and end of the analysis thread's current file, from its format header, for
 // the absolute times of the results database.
 #include "analysis/qvornaanalysisthread.h"
+#include "analysis/resultsstatement.h"
 #include "document/qvornadoc.h"
 #include "shell/logcategory.h"
 
@@ -93,18 +94,27 @@ void QVornaAnalysisThread::readRecordingDateTime(QDateTime& start, QDateTime& en
     qCDebug(logCategory) << "Invalid datetime in header: defaulting to 1.1.2000 00:00:00!";
     start = QDateTime(QDate(2000, 1, 1), QTime(0, 0, 0, 0), Qt::UTC);
   }
-  qint64 seconds = 0;
-  const vornaData::vornaDataTrace* trace =
-      ds && !ds->dataTraces.empty() ? ds->dataTraces.front() : nullptr;
-  if (trace && trace->SampleRate > 0.0) {
-    // A section read from later in the recording ends that much later.
-    const double duration = readWindowStart() + trace->NumberOfSamples / trace->SampleRate;
-    if (std::isfinite(duration))
-      seconds = static_cast<qint64>(std::trunc(duration));
-  }
-  end = start.addSecs(seconds);
+  end = start.addSecs(static_cast<qint64>(std::trunc(recordingSeconds())));
   startText = start.toString(Qt::ISODate);
   endText = end.toString(Qt::ISODate);
+}
+
+double QVornaAnalysisThread::recordingSeconds() const {
+  const vornaData::vornaDataSet* ds = document ? document->dataSets.value(0, nullptr) : nullptr;
+  const vornaData::vornaDataTrace* trace =
+      ds && !ds->dataTraces.empty() ? ds->dataTraces.front() : nullptr;
+  if (!trace || !(trace->SampleRate > 0.0))
+    return 0.0;
+  // A section read from later in the recording ends that much later.
+  const double duration = readWindowStart() + trace->NumberOfSamples / trace->SampleRate;
+  return std::isfinite(duration) && duration > 0.0 ? duration : 0.0;
+}
+
+RecordingWindow QVornaAnalysisThread::readRecordingWindow(QDateTime* start) {
+  QDateTime end;
+  QString startText, endText;
+  readRecordingDateTime(*start, end, startText, endText);
+  return recordingWindow(*start, recordingSeconds());
 }
 
 } // namespace QVornaDataProcessing

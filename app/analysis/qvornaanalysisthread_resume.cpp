@@ -135,9 +135,13 @@ QString QVornaAnalysisThread::loadPreviousEditing(int type, QString startText, Q
     raw.fill(kNaN);
     arma::vec edited(length);
     edited.fill(kNaN);
-    const QDateTime start = storedTime(startDateTime);
+    // A row's time_abs is the start plus whole seconds; counted between whole seconds, a server
+    // that keeps whole seconds only (and so cuts off the start's fraction) gives the same count.
+    const auto wholeSecond = [](const QDateTime& t) { return t.addMSecs(-t.time().msec()); };
+    const QDateTime start = wholeSecond(storedTime(startDateTime));
     for (const EdaRow& r : rows) {
-      const double seconds = static_cast<double>(start.secsTo(r.timeAbs)) + r.millisecond / 1000.0;
+      const double seconds =
+          static_cast<double>(start.secsTo(wholeSecond(r.timeAbs))) + r.millisecond / 1000.0;
       const double index = std::floor(vornaMatrix::round_d(seconds / (1.0 / rate)));
       if (index < 0.0 || index >= static_cast<double>(length))
         continue;

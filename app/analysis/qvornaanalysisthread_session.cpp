@@ -63,6 +63,12 @@ QString QVornaAnalysisThread::prepareDatabaseSession(bool* previousEditingUsed, 
     return tr("error while connecting to database.");
   }
 
+  // The recording's window: the stretch that holds every row its analysis stores.
+  QDateTime start;
+  const RecordingWindow window = readRecordingWindow(&start);
+  const QString startText = window.from.toString(Qt::ISODate);
+  const QString endText = window.to.toString(Qt::ISODate);
+
   // Another recording's results are neither resumed nor replaced: refused before anything
   // is written or deleted.
   const QString fileName = ds->fileName.toQString();
@@ -76,13 +82,9 @@ QString QVornaAnalysisThread::prepareDatabaseSession(bool* previousEditingUsed, 
     return registration;
 
   // 9, 10. Earlier rows of this recording.
-  QDateTime start, end;
-  QString startText, endText;
-  readRecordingDateTime(start, end, startText, endText);
   const ResultsStatement names(*database);
   const QString table = resultRowTable(analysisType);
   const QStringList key = ResultsStatement::keyColumns(table);
-  const QString from = names.timeText(startText), to = names.timeText(endText);
   const QString search =
       QStringLiteral("SELECT * FROM ") + names.table(table) + QStringLiteral(" WHERE ") +
       recordingInterval(names) + QStringLiteral(" AND ") + names.quoted(key[0]) +
@@ -90,7 +92,8 @@ QString QVornaAnalysisThread::prepareDatabaseSession(bool* previousEditingUsed, 
       names.quoted(key[2]) + QStringLiteral(" = ?;");
   QSqlQuery q(*database);
   q.setForwardOnly(true);
-  if (!execBound(q, search, {from, to, subject, session, channel})) {
+  if (!execBound(q, search,
+                 intervalValues(names, window) + QVariantList{subject, session, channel})) {
     qCDebug(logCategory) << "SELECT failed: " << search;
     const QString error = q.lastError().text();
     reportSqlError(error, QString());

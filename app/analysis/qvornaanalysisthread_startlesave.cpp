@@ -65,9 +65,8 @@ QString QVornaAnalysisThread::saveStartleResults() {
   const int subject = ds->subjectNumber;
   const int session = ds->runNumber;
   const QString channel = ds->dataTraces.front()->Name.toQString();
-  QDateTime start, end;
-  QString startText, endText;
-  readRecordingDateTime(start, end, startText, endText);
+  QDateTime start;
+  const RecordingWindow window = readRecordingWindow(&start);
 
   if (!initResultsDatabase(QVorna::STARTLE)) {
     closeDatabase();
@@ -75,13 +74,12 @@ QString QVornaAnalysisThread::saveStartleResults() {
   }
   QSqlDatabase& db = *database;
   const ResultsStatement names(db);
-  startText = names.timeText(startText);
-  endText = names.timeText(endText);
   const QString rowTable = QStringLiteral("startle");
   const QString analysisTable = QStringLiteral("startle_analysis");
   const QString rowCondition =
       recordingInterval(names) + QStringLiteral(" AND ") + keyCondition(names, rowTable);
-  const QVariantList rowValues{startText, endText, subject, session, channel};
+  const QVariantList rowValues =
+      intervalValues(names, window) + QVariantList{subject, session, channel};
   const QVariantList keyValues{subject, session, channel};
 
   const QString select = QStringLiteral("SELECT * FROM ") + names.table(rowTable) +

@@ -154,6 +154,22 @@ QString recordingInterval(const ResultsStatement& names) {
   return t + QStringLiteral(" >= ? AND ") + t + QStringLiteral(" <= ?");
 }
 
+RecordingWindow recordingWindow(const QDateTime& start, double seconds) {
+  if (!std::isfinite(seconds) || seconds < 0.0)
+    seconds = 0.0;
+  const auto wholeSecond = [](const QDateTime& t) { return t.addMSecs(-t.time().msec()); };
+  // Microseconds first: a duration made of sample counts carries noise in its last digits.
+  const QDateTime end =
+      start.addMSecs(static_cast<qint64>(std::ceil(std::round(seconds * 1e6) / 1000.0)));
+  const QDateTime endSecond = wholeSecond(end);
+  return {wholeSecond(start), endSecond < end ? endSecond.addSecs(1) : endSecond};
+}
+
+QVariantList intervalValues(const ResultsStatement& names, const RecordingWindow& window) {
+  return {names.timeText(window.from.toString(Qt::ISODate)),
+          names.timeText(window.to.toString(Qt::ISODate))};
+}
+
 QString markerSegmentOrder(const ResultsStatement& names) {
   const QString index = names.quoted(QStringLiteral("segmentindex"));
   QString time = names.quoted(QStringLiteral("time_abs"));

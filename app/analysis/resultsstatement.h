@@ -79,8 +79,25 @@ private:
 // texts; the fields are kept as they are. Invalid for NULL and for values that are no time.
 QDateTime storedTime(const QVariant& value);
 
+// The stretch of time_abs that holds every row of a recording's analysis, both ends included:
+// from the whole second of the recording's start to the first whole second at or after its end.
+// A row's time_abs is the start plus whole seconds, so it keeps the start's fraction of a second
+// (the rest of the row's time goes to the millisecond column), and the last rows lie up to the
+// end's fraction past the start's whole seconds; a server whose timestamps keep whole seconds
+// cuts the fraction off (MariaDB) or rounds it (MySQL). Whole seconds around both ends take
+// every row on every family.
+struct RecordingWindow {
+  QDateTime from;
+  QDateTime to;
+};
+// The window of a recording that starts at `start` and lasts `seconds` (none when not finite
+// or negative).
+RecordingWindow recordingWindow(const QDateTime& start, double seconds);
+
 // The condition "time_abs within the recording" with two placeholders (start, end texts).
 QString recordingInterval(const ResultsStatement& names);
+// The window's two values for recordingInterval()'s placeholders, as the family compares them.
+QVariantList intervalValues(const ResultsStatement& names, const RecordingWindow& window);
 
 // " ORDER BY ..." that puts marker rows in the order of their segments: the stored segment index
 // (rows without one last), then the time. Without it each server returns its own order, and the

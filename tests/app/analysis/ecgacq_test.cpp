@@ -18,6 +18,7 @@
 #include <QtCore/QFileInfo>
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlQuery>
+#include <QtWidgets/QMessageBox>
 
 #include <algorithm>
 #include <cmath>
@@ -326,6 +327,86 @@ TEST_F(EcgAcq, ASecondRunOfTheJobWritesTheMatFile) {
     }
   }
   EXPECT_TRUE(std::isnan(ibi(ibi.n_elem - 1)));
+}
+
+// The modification time of `file`: an AcqKnowledge recording's start.
+void setStart(const std::filesystem::path& file, const QDateTime& start) {
+  QFile f(QString::fromStdString(file.string()));
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(f.setFileTime(start, QFileDevice::FileModificationTime));
+}
+
+// The recording's seconds as its header gives them.
+double recordingSeconds(const vornaData::vornaDataSet& ds) {
+  return ds.signalList.SampleCounts.front() / ds.signalList.SamplingRates.front();
+}
+
+TEST_F(EcgAcq, ASubSecondStartKeepsEveryBeatThroughResumeAndOverwrite) {
+  // The recording starts within a second (its file's time, as a copy or a download leaves it),
+  // and its last beat lies in its last, fractional second: that beat's row is stamped with the
+  // start's fraction past the recording's last whole second.
+  const QDateTime start(QDate(2026, 3, 2), QTime(20, 33, 47, 796), Qt::UTC);
+  setStart(recording, start);
+  // A user at the program: asked whether to resume, and whether to overwrite.
+  queue.batchRunning = false;
+  ASSERT_FALSE(HasFatalFailure());
+  const double seconds = recordingSeconds(dataSet());
+  for (int stage = 0; stage <= 1; ++stage)
+    ASSERT_TRUE(runStage(stage)) << stage << ": " << log().toStdString();
+  if (!runStage(2) && log().contains(QStringLiteral("not available in this version")))
+    GTEST_SKIP() << "beat averaging is not part of this build";
+  ASSERT_TRUE(runStage(3)) << log().toStdString();
+  // Each row's time in the recording: its stamp's milliseconds from the start plus its
+  // millisecond column.
+  const auto rowTimes = [&] {
+    const QVariantList stamps = ecgValues(QStringLiteral("time_abs"));
+    const std::vector<double> ms = ecgColumn(QStringLiteral("millisecond"));
+    std::vector<double> out;
+    for (std::size_t i = 0; i < ms.size(); ++i)
+      out.push_back(static_cast<double>(start.msecsTo(
+                        QVornaDataProcessing::storedTime(stamps[static_cast<qsizetype>(i)]))) +
+                    ms[i]);
+    return out;
+  };
+  const std::vector<double> beats = ecgColumn(QStringLiteral("ECG_RMAXTIME"));
+  const QVariantList stamps = ecgValues(QStringLiteral("time_abs"));
+  const std::vector<double> times = rowTimes();
+  ASSERT_GT(beats.size(), 50u);
+  ASSERT_EQ(times.size(), beats.size());
+  ASSERT_EQ(std::floor(beats.back()), std::trunc(seconds))
+      << "the last beat at " << beats.back() << " s of " << seconds << " s";
+  EXPECT_EQ(QVornaDataProcessing::storedTime(stamps.back()),
+            start.addSecs(static_cast<qint64>(std::trunc(seconds))));
+
+  // The next session: the file opened again, its editing resumed, the results saved over the
+  // stored ones.
+  openRecording();
+  channel.resumeChoice = 0;
+  responder.on(QStringLiteral("AskOverWritePreviousData"),
+               [this] { channel.taskAnswer = QMessageBox::Ok; });
+  responder.tasks.clear();
+  ASSERT_TRUE(runStage(0)) << log().toStdString();
+  EXPECT_EQ(responder.count(QStringLiteral("AskResumePreviousEditing")), 1);
+  EXPECT_TRUE(log().contains(QString::number(beats.size()) +
+                             QStringLiteral(" R-waves loaded from database!")))
+      << log().toStdString();
+  ASSERT_FALSE(ecg().EventLists.empty());
+  EXPECT_EQ(ecg().EventLists.front().Events.size(), beats.size());
+  for (int stage = 1; stage <= 3; ++stage)
+    ASSERT_TRUE(runStage(stage)) << stage << ": " << log().toStdString();
+  EXPECT_EQ(responder.count(QStringLiteral("AskOverWritePreviousData")), 1);
+  EXPECT_EQ(ecgRows(), static_cast<int>(beats.size()));
+  // The same beats at the same times. The resumed session analyses the recording as read, at
+  // its own 1000 Hz (a resume skips the resampling), so the beat averaging finds each R peak on
+  // a sample of that rate: within half a millisecond of the 400 Hz one.
+  const std::vector<double> again = ecgColumn(QStringLiteral("ECG_RMAXTIME"));
+  const std::vector<double> timesAgain = rowTimes();
+  ASSERT_EQ(again.size(), beats.size());
+  ASSERT_EQ(timesAgain.size(), beats.size());
+  for (std::size_t i = 0; i < beats.size(); ++i) {
+    EXPECT_NEAR(timesAgain[i], times[i], 1e-6) << i;
+    EXPECT_NEAR(again[i], beats[i], 0.5e-3 + 1e-9) << i;
+  }
 }
 
 } // namespace
