@@ -584,10 +584,11 @@ protected:
   // The registration, search, restart and polarity steps of the database stage.
   QString registerRecording(int subject, int session, const QString& fileName);
   QString deletePreviousResults(int subject, int session, const QString& channel);
-  // Refuses a recording whose subject, session and channel hold results of a recording with
-  // another file name (as the sessions table registers it); empty when there is none.
+  // Refuses a recording whose subject, session and channel hold result rows of this analysis
+  // that belong to another recording: rows outside the recording's window while the sessions
+  // table registers another file name. Empty when there are none.
   QString recordingKeyConflict(int subject, int session, const QString& channel,
-                               const QString& fileName);
+                               const QString& fileName, const RecordingWindow& window);
   // Whether every stored state row of the recording comes from a save that ended its analysis.
   QString storedResultsCompleted(int subject, int session, const QString& channel, bool* completed);
   // The refusal of a type that stores in the database only when the study stores MAT files.

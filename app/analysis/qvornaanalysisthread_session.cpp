@@ -72,7 +72,7 @@ QString QVornaAnalysisThread::prepareDatabaseSession(bool* previousEditingUsed, 
   // Another recording's results are neither resumed nor replaced: refused before anything
   // is written or deleted.
   const QString fileName = ds->fileName.toQString();
-  if (const QString conflict = recordingKeyConflict(subject, session, channel, fileName);
+  if (const QString conflict = recordingKeyConflict(subject, session, channel, fileName, window);
       !conflict.isEmpty())
     return conflict;
 
@@ -288,7 +288,8 @@ QString QVornaAnalysisThread::storageRefusal() const {
 }
 
 QString QVornaAnalysisThread::recordingKeyConflict(int subject, int session, const QString& channel,
-                                                   const QString& fileName) {
+                                                   const QString& fileName,
+                                                   const RecordingWindow& window) {
   QSqlDatabase& db = *database;
   const ResultsStatement names(db);
   const auto id = [&](const char* n) { return names.quoted(QString::fromLatin1(n)); };
@@ -320,19 +321,27 @@ QString QVornaAnalysisThread::recordingKeyConflict(int subject, int session, con
   if (ownerName.isEmpty() || ownerName == fileName)
     return {};
 
-  // The other recording's results on other channels are out of this one's reach.
+  // One subject and session may hold several files (one per analysis, or one recording copied
+  // under the name of each analysis), and the registration names only the first. The rows of
+  // this analysis and channel that lie within this recording's window are its own (a copy under
+  // another name is the same recording), whichever run or name wrote them; rows outside it
+  // belong to another recording. So the first run, a re-run and a resume get one answer. The
+  // other recording's results on other channels or of other analyses are out of reach anyway;
+  // state rows carry no time and tell no recording.
+  const QString t = resultRowTable(analysisType);
+  if (t.isEmpty())
+    return {};
+  const QStringList key = ResultsStatement::keyColumns(t);
+  const QString sql =
+      QStringLiteral("SELECT COUNT(*) FROM ") + names.table(t) + QStringLiteral(" WHERE ") +
+      names.quoted(key[0]) + QStringLiteral(" = ? AND ") + names.quoted(key[1]) +
+      QStringLiteral(" = ? AND ") + names.quoted(key[2]) + QStringLiteral(" = ? AND NOT (") +
+      recordingInterval(names) + QStringLiteral(");");
   bool taken = false;
-  for (const QString& t : {resultRowTable(analysisType), resultStateTable(analysisType)}) {
-    if (t.isEmpty() || taken)
-      continue;
-    const QStringList key = ResultsStatement::keyColumns(t);
-    const QString sql =
-        QStringLiteral("SELECT COUNT(*) FROM ") + names.table(t) + QStringLiteral(" WHERE ") +
-        names.quoted(key[0]) + QStringLiteral(" = ? AND ") + names.quoted(key[1]) +
-        QStringLiteral(" = ? AND ") + names.quoted(key[2]) + QStringLiteral(" = ?;");
+  {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!execBound(q, sql, {subject, session, channel}))
+    if (!execBound(q, sql, QVariantList{subject, session, channel} + intervalValues(names, window)))
       return failed(q, sql);
     taken = q.next() && q.value(0).toLongLong() > 0;
   }

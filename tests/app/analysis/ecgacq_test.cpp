@@ -409,4 +409,114 @@ TEST_F(EcgAcq, ASubSecondStartKeepsEveryBeatThroughResumeAndOverwrite) {
   }
 }
 
+TEST_F(EcgAcq, OneRecordingUnderTwoNamesKeepsEveryRowOfBothAnalyses) {
+  // The recording copied for each analysis under a name of the study's naming, ECG00101.acq and
+  // EDA00101.acq (subject 1, session 1 both), the copies keeping the file's time as copies
+  // commonly do. ECG00101.acq registers the session.
+  namespace fs = std::filesystem;
+  const QDateTime start(QDate(2026, 3, 2), QTime(9, 15, 30, 250), Qt::UTC);
+  const fs::path ecgFile = recording.parent_path() / "ECG00101.acq";
+  const fs::path edaFile = recording.parent_path() / "EDA00101.acq";
+  for (const fs::path& f : {ecgFile, edaFile}) {
+    fs::copy_file(recording, f, fs::copy_options::overwrite_existing);
+    setStart(f, start);
+    ASSERT_FALSE(HasFatalFailure());
+  }
+  // A user at the program, who agrees to overwrite the stored results.
+  queue.batchRunning = false;
+  QVornaData::QVornaDef& def = thread.studyDefinition;
+  def.EDA_FilterPromptForSettingsStatus = false;
+  def.EDA_DecompositionPromptForSettingsStatus = false;
+  def.EDA_DecompositionStatus = true;
+  def.EDA_OptimizationPromptForSettingsStatus = false;
+  def.EDA_OptimizationStatus = false;
+  responder.on(QStringLiteral("AskOverWritePreviousData"),
+               [this] { channel.taskAnswer = QMessageBox::Ok; });
+  // The rows of subject 1, session 1 in `table`: the count and the first and last stamps.
+  const auto rows = [&](const char* table) {
+    QVariantList out;
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "twonames");
+      db.setDatabaseName(study + QStringLiteral("/results.sqlite"));
+      EXPECT_TRUE(db.open());
+      QSqlQuery q(db);
+      const QString t = QString::fromLatin1(table);
+      EXPECT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*), MIN(julianday(time_abs)), "
+                                        "MAX(julianday(time_abs)) FROM %1 WHERE subject_%1 = 1 "
+                                        "AND session_%1 = 1")
+                             .arg(t)));
+      if (q.next())
+        out << q.value(0) << q.value(1) << q.value(2);
+      q.finish();
+      db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("twonames"));
+    return out;
+  };
+  // One job of `type` on `file`'s channel `label`, its stages up to `last`; the first stage's
+  // log.
+  const auto job = [&](int type, const fs::path& file, const char* label, int last) {
+    thread.analysisType = type;
+    thread.lastStage = last;
+    thread.setFileList({QString::fromStdString(file.string())});
+    vornaTest::openAcqChannel(doc, thread, file, QString::fromLatin1(label));
+    QString first;
+    for (int stage = 0; stage <= last; ++stage) {
+      const bool done = runStage(stage);
+      if (stage == 0)
+        first = log();
+      if (!done) {
+        ADD_FAILURE() << file.filename() << " stage " << stage << ": " << log().toStdString();
+        break;
+      }
+    }
+    return first;
+  };
+
+  job(QVorna::ECG, ecgFile, kChannel, 3);
+  if (log().contains(QStringLiteral("not available in this version")))
+    GTEST_SKIP() << "beat averaging is not part of this build";
+  const QVariantList beats = rows("ecg");
+  ASSERT_EQ(beats.size(), 3);
+  ASSERT_GT(beats[0].toInt(), 50);
+  const std::vector<double> beatTimes = ecgColumn(QStringLiteral("ECG_RMAXTIME"));
+
+  // The EDA of the copy, twice: the second run replaces the first one's rows.
+  QVariantList samples;
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(testing::Message() << "EDA run " << run + 1);
+    responder.tasks.clear();
+    job(QVorna::EDA, edaFile, "EDA - GSR100C", 4);
+    EXPECT_EQ(responder.count(QStringLiteral("AskOverWritePreviousData")), run);
+    const QVariantList stored = rows("eda");
+    ASSERT_EQ(stored.size(), 3);
+    EXPECT_EQ(stored[0].toInt(), static_cast<int>(dataSet().dataTraces.front()->Data.n_elem));
+    if (run == 1) {
+      EXPECT_EQ(stored, samples);
+    }
+    samples = stored;
+  }
+  // Every sample of the recording, its last second too.
+  EXPECT_NEAR(samples[2].toDouble() - samples[1].toDouble(),
+              std::floor(recordingSeconds(dataSet()) - 1.0 / 16.0) / 86400.0, 1e-7);
+
+  // The ECG again, under the copy's name: its earlier editing resumed and saved over.
+  channel.resumeChoice = 0;
+  responder.tasks.clear();
+  const QString resumed = job(QVorna::ECG, edaFile, kChannel, 3);
+  EXPECT_EQ(responder.count(QStringLiteral("AskResumePreviousEditing")), 1);
+  EXPECT_TRUE(resumed.contains(QString::number(beatTimes.size()) +
+                               QStringLiteral(" R-waves loaded from database!")))
+      << resumed.toStdString();
+  EXPECT_EQ(responder.count(QStringLiteral("AskOverWritePreviousData")), 1);
+  EXPECT_EQ(rows("ecg"), beats);
+  // The R peaks found at the recording's own rate, as a resume reads it: within half a
+  // millisecond.
+  const std::vector<double> again = ecgColumn(QStringLiteral("ECG_RMAXTIME"));
+  ASSERT_EQ(again.size(), beatTimes.size());
+  for (std::size_t i = 0; i < again.size(); ++i)
+    EXPECT_NEAR(again[i], beatTimes[i], 0.5e-3 + 1e-9) << i;
+  EXPECT_EQ(rows("eda"), samples);
+}
+
 } // namespace

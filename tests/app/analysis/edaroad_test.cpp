@@ -424,12 +424,13 @@ TEST_F(EdaRoad, ASecondRecordingWithTheSameSubjectAndSessionIsRefusedAndTheFirst
     ASSERT_GT(raw.size(), 900u);
 
     // Another recording whose name gives the same subject and session; asked about earlier
-    // editing, the user would restart.
+    // editing, the user would restart. Recordings are told apart by their times: this one was
+    // made half a minute after the first, whose earlier rows lie outside its window.
     channel.resumeChoice = 1;
     queue.batchRunning = c.batch;
     thread.batchOptions.overwriteResults = 1;
     responder.tasks.clear();
-    useRecording(other, c.second, kChannel, kStart);
+    useRecording(other, c.second, kChannel, kStart.addSecs(30));
     const bool read = runStage(0);
     EXPECT_FALSE(read) << log().toStdString();
     // The refusal names both recordings.

@@ -377,23 +377,26 @@ TEST_P(ResultsStage, ReloadedRWavesAndASaveAfterTheResume) {
 }
 
 TEST_P(ResultsStage, ARecordingNeverResumesOrDeletesAnotherRecordingsResults) {
-  // The first recording, analysed and saved: registered under its name, with its rows.
+  // The first recording, analysed and saved: registered under its name, with its rows over its
+  // minute.
   setType(QVorna::EDA, 16.0);
   ASSERT_EQ(stage(), std::make_pair(QString(), false));
-  for (int i = 0; i < 3; ++i)
-    ASSERT_EQ(insertRow(QStringLiteral("eda"), i / 16.0, channelName(),
+  for (int i = 0; i < 4; ++i)
+    ASSERT_EQ(insertRow(QStringLiteral("eda"), i < 3 ? i / 16.0 : 50.0, channelName(),
                         {{QStringLiteral("EDA_SCL_R"), 1.0 + i}}),
               QString());
   ASSERT_EQ(stateRow(QStringLiteral("eda_analysis"), channelName(), {}), QString());
   const auto rowsIntact = [&] {
-    EXPECT_EQ(rowsOf(QStringLiteral("eda"), channelName()), 3);
+    EXPECT_EQ(rowsOf(QStringLiteral("eda"), channelName()), 4);
     EXPECT_EQ(rowsOf(QStringLiteral("eda_analysis"), channelName()), 1);
   };
 
-  // A second file whose name gives the same subject and session: refused before anything is
-  // asked, loaded or deleted, whatever the answer or the batch options would have been.
-  vornaData::vornaDataSet& ds = *doc.dataSets.front();
-  ds.fileName = vornaIo::vornaString(QStringLiteral("XYZ00702.acq"));
+  // A second file whose name gives the same subject and session, another recording of half a
+  // minute (a recording is told from another by its times: this one's window ends before the
+  // first one's last row): refused before anything is asked, loaded or deleted, whatever the
+  // answer or the batch options would have been.
+  addRecording(channelText, 16.0, 30.0);
+  doc.dataSets.front()->fileName = vornaIo::vornaString(QStringLiteral("XYZ00702.acq"));
   thread.batchOptions.loadEditedRawData = true;
   for (const bool batch : {false, true})
     for (const int choice : {0, 1, 2}) {
@@ -421,7 +424,7 @@ TEST_P(ResultsStage, ARecordingNeverResumesOrDeletesAnotherRecordingsResults) {
 
   // The first file itself, also as the import of sessions registers it (a whole path with
   // either separator), finds its own editing.
-  ds.fileName = vornaIo::vornaString(QStringLiteral("ABC00702.bdf"));
+  addRecording(channelText, 16.0, 60.0);
   for (const char* registered :
        {"ABC00702.bdf", "/data/study/ABC00702.bdf", "C:\\data\\ABC00702.bdf"}) {
     SCOPED_TRACE(registered);

@@ -1,7 +1,9 @@
 // The window of a recording's rows on SQLite, PostgreSQL and MariaDB: a recording whose start
 // falls within a second (an AcqKnowledge file's modification time) has rows in the first and in
 // the last fractional second, and the search for earlier rows, the reload of the editing and
-// the EDA save's look for stored rows find them all.
+// the EDA save's look for stored rows find them all; one recording under two names is one
+// recording on its first run, a re-run and a resume, and rows outside its window still belong to
+// another.
 #include "formats/biopacheader.h"
 #include "resultsdbfixture.h"
 #include "vornatest.h"
@@ -202,6 +204,60 @@ TEST_P(ResultsWindow, EdaRowsOfTheFirstAndTheLastFractionalSecondAreFoundReloade
     thread.closeConnection();
     onTask = nullptr;
   }
+}
+
+TEST_P(ResultsWindow, OneRecordingUnderTwoNamesIsOneRecordingOnEveryRun) {
+  // The recording's ECG was analysed under the name ECG00702.acq, which registered subject 7,
+  // session 2; its copy EDA00702.acq is analysed for EDA.
+  useRecording(QVorna::ECG, QStringLiteral("EKG"), 400.0, "ECG00702.acq");
+  ASSERT_EQ(stage(), std::make_pair(QString(), false));
+  ASSERT_EQ(insertAt(QStringLiteral("ecg"), 1.0, {{QStringLiteral("ECG_RMAXTIME"), 1.0}}),
+            QString());
+  thread.closeConnection();
+  useRecording(QVorna::EDA, QStringLiteral("EDA"), 16.0, "EDA00702.acq");
+
+  // First run: nothing stored for the channel yet. Then the run's rows, over the whole
+  // recording, its editing under way.
+  ASSERT_EQ(stage(), std::make_pair(QString(), false));
+  for (const double t : {0.0, 0.0625, 30.0, 61.4375})
+    ASSERT_EQ(insertAt(QStringLiteral("eda"), t, {{QStringLiteral("EDA_SCL_R"), 1.0}}), QString());
+  ASSERT_EQ(stateRow(QStringLiteral("eda_analysis"), QStringLiteral("EDA_COMPLETE"), 0), QString());
+  thread.closeConnection();
+
+  // A re-run (cancelled at the question) and a resume find the recording's own rows.
+  for (const int choice : {2, 0}) {
+    SCOPED_TRACE(choice);
+    resumeChoice = choice;
+    tasks.clear();
+    const auto [text, resumed] = stage();
+    EXPECT_EQ(text, choice == 2 ? QStringLiteral("previous editing results exist.") : QString());
+    EXPECT_EQ(resumed, choice == 0);
+    EXPECT_EQ(tasks.count(QStringLiteral("AskResumePreviousEditing")), 1);
+    thread.closeConnection();
+    useRecording(QVorna::EDA, QStringLiteral("EDA"), 16.0, "EDA00702.acq");
+  }
+
+  // A row of the channel outside the window is another recording's: refused with the names of
+  // both files, before anything is asked or changed.
+  ASSERT_TRUE(thread.initResultsDatabase(QVorna::EDA));
+  ASSERT_EQ(insertAt(QStringLiteral("eda"), 3600.0, {{QStringLiteral("EDA_SCL_R"), 2.0}}),
+            QString());
+  thread.closeConnection();
+  resumeChoice = 0;
+  tasks.clear();
+  const auto [text, resumed] = stage();
+  EXPECT_TRUE(text.contains(QLatin1String("\"ECG00702.acq\"")) &&
+              text.contains(QLatin1String("\"EDA00702.acq\"")))
+      << text.toStdString();
+  EXPECT_FALSE(resumed);
+  EXPECT_FALSE(tasks.contains(QStringLiteral("AskResumePreviousEditing")));
+  EXPECT_EQ(rowsOf(QStringLiteral("eda")), 5);
+  EXPECT_EQ(rowsOf(QStringLiteral("eda_analysis")), 1);
+  const QVariantList names = column(QStringLiteral("SELECT ") + id(QStringLiteral("filename")) +
+                                    QStringLiteral(" FROM ") + table(QStringLiteral("sessions")));
+  ASSERT_EQ(names.size(), 1);
+  EXPECT_EQ(names.front().toString(), QStringLiteral("ECG00702.acq"));
+  EXPECT_TRUE(sqlTexts.isEmpty()) << sqlTexts.join(QLatin1Char('|')).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, ResultsWindow,

@@ -39,11 +39,11 @@ protected:
     def.STARTLE_MarkerTag = QStringLiteral("startle");
     vornaTest::startle::storeFilters(def);
   }
-  // `stem`'s recording opened as `name` with its probes under the study's tag, as the opening
-  // reads them from its timing.
-  QJsonObject open(const char* stem, const std::string& name) {
+  // `stem`'s recording, started at `start`, opened as `name` with its probes under the study's
+  // tag, as the opening reads them from its timing.
+  QJsonObject open(const char* stem, const std::string& name, const QDateTime& start = kStart) {
     const QJsonObject truth = periRoad::readTruth(dir / (std::string(stem) + ".json"));
-    useRecording(dir / (std::string(stem) + ".acq"), name, kChannel, kStart);
+    useRecording(dir / (std::string(stem) + ".acq"), name, kChannel, start);
     vornaTest::startle::putTrials(doc, "startle", periRoad::numbers(truth["onsets"]));
     return truth;
   }
@@ -123,14 +123,15 @@ TEST_F(StartleRoad, ASecondRecordingWithTheSameSubjectAndSessionIsRefusedAndTheF
     ASSERT_EQ(amplitude.size(), 8u);
 
     // Another subject's recording whose name gives the same subject and session; asked, the
-    // user would restart and agree to overwrite.
+    // user would restart and agree to overwrite. Recordings are told apart by their times: this
+    // one was made 20 s after the first, whose earlier trials lie outside its window.
     channel.resumeChoice = 1;
     responder.on(QStringLiteral("AskOverWritePreviousData"),
                  [this] { channel.taskAnswer = QMessageBox::Yes; });
     queue.batchRunning = c.batch;
     thread.batchOptions.overwriteResults = 1;
     responder.tasks.clear();
-    open("EMG90101", c.second);
+    open("EMG90101", c.second, kStart.addSecs(20));
     ASSERT_FALSE(HasFatalFailure());
     const bool read = runStage(0);
     EXPECT_FALSE(read) << log().toStdString();
