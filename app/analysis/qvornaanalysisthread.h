@@ -581,9 +581,8 @@ protected:
   // Creates the server database the first open did not find; true only when another program
   // instance made it meanwhile and the connection is open on it.
   bool createServerDatabase(const QString& name);
-  // The registration, search, restart and polarity steps of the database stage.
+  // The registration, search and polarity steps of the database stage.
   QString registerRecording(int subject, int session, const QString& fileName);
-  QString deletePreviousResults(int subject, int session, const QString& channel);
   // Refuses a recording whose subject, session and channel hold result rows of this analysis
   // that belong to another recording: rows outside the recording's window while the sessions
   // table registers another file name. Empty when there are none.
@@ -591,6 +590,10 @@ protected:
                                const QString& fileName, const RecordingWindow& window);
   // Whether every stored state row of the recording comes from a save that ended its analysis.
   QString storedResultsCompleted(int subject, int session, const QString& channel, bool* completed);
+  // The resume question's account of the stored results: completed, editing under way, or not
+  // recorded (older rows, types without a state).
+  QString storedResultsDescription(int subject, int session, const QString& channel,
+                                   QString* description);
   // The refusal of a type that stores in the database only when the study stores MAT files.
   QString storageRefusal() const;
   void restoreEcgPolarity(int subject, int session, const QString& channel);

@@ -11,6 +11,7 @@
 #include "document/qvornadoc.h"
 #include "shell/logcategory.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlError>
@@ -131,10 +132,14 @@ QString QVornaAnalysisThread::prepareDatabaseSession(bool* previousEditingUsed, 
     return {};
   }
 
-  // 13. The user decides.
+  // 13. The user decides, told what is stored.
+  QString stored;
+  if (const QString error = storedResultsDescription(subject, session, channel, &stored);
+      !error.isEmpty())
+    return error;
   int choice = 2;
   postGuiTask(
-      QStringLiteral("AskResumePreviousEditing"), [] {},
+      QStringLiteral("AskResumePreviousEditing"), [&] { *taskText = stored; },
       [&] { choice = resumeChoice ? *resumeChoice : 2; });
   if (choice == 0) {
     const QString loaded = loadPreviousEditing(analysisType, startText, endText, start);
@@ -146,11 +151,11 @@ QString QVornaAnalysisThread::prepareDatabaseSession(bool* previousEditingUsed, 
     return {};
   }
   if (choice == 1) {
-    qCDebug(logCategory) << "Restart chosen - deleting old data for subject" << subject << "session"
-                         << session << "channel" << channel;
-    if (analysisType == QVorna::ECG)
-      return deletePreviousResults(subject, session, channel);
-    // The stored rows stay until the user agrees to overwrite them when the new ones are saved.
+    // The stored rows stay until the user agrees to overwrite them when the new ones are saved:
+    // a restart that is cancelled later, or whose save is refused, keeps them.
+    qCDebug(logCategory) << "Restart chosen - keeping the stored results until the new ones are "
+                            "saved: subject"
+                         << subject << "session" << session << "channel" << channel;
     appendLog({tr("starting analysis from scratch: the stored results are kept until the new "
                   "results are saved ...")});
     return {};
@@ -230,43 +235,6 @@ QString QVornaAnalysisThread::registerRecording(int subject, int session, const 
                         QStringLiteral(", ") + id("filename") +
                         QStringLiteral(") VALUES (?, ?, ?);"),
                     {subject, session, fileName}, sessionLookup, {subject, session});
-}
-
-QString QVornaAnalysisThread::deletePreviousResults(int subject, int session,
-                                                    const QString& channel) {
-  if (analysisType != QVorna::ECG)
-    return {};
-  QSqlDatabase& db = *database;
-  const ResultsStatement names(db);
-  // Both tables or neither: a half-done restart would leave state without its rows.
-  if (!db.transaction()) {
-    const QString error = db.lastError().text();
-    reportSqlError(error, QString());
-    return error;
-  }
-  for (const QString& t : {resultStateTable(analysisType), resultRowTable(analysisType)}) {
-    const QStringList key = ResultsStatement::keyColumns(t);
-    const QString sql =
-        QStringLiteral("DELETE FROM ") + names.table(t) + QStringLiteral(" WHERE ") +
-        names.quoted(key[0]) + QStringLiteral(" = ? AND ") + names.quoted(key[1]) +
-        QStringLiteral(" = ? AND ") + names.quoted(key[2]) + QStringLiteral(" = ?;");
-    QSqlQuery q(db);
-    if (!execBound(q, sql, {subject, session, channel})) {
-      const QString error = q.lastError().text();
-      qCDebug(logCategory) << "DELETE from" << t << "failed:" << error;
-      db.rollback();
-      reportSqlError(error, QString());
-      return error;
-    }
-    qCDebug(logCategory) << "Deleted from" << t;
-  }
-  if (!db.commit()) {
-    const QString error = db.lastError().text();
-    db.rollback();
-    reportSqlError(error, QString());
-    return error;
-  }
-  return {};
 }
 
 QString QVornaAnalysisThread::storageRefusal() const {
@@ -387,6 +355,59 @@ QString QVornaAnalysisThread::storedResultsCompleted(int subject, int session,
   return {};
 }
 
+QString QVornaAnalysisThread::storedResultsDescription(int subject, int session,
+                                                       const QString& channel,
+                                                       QString* description) {
+  // What the state rows record of the stored results: EDA and startle their completion flag, the
+  // ECG the stage of its last save; the other types record nothing.
+  QString column = resultCompletionColumn(analysisType);
+  const QString table = resultStateTable(analysisType);
+  QString done = QStringLiteral(" = 1"), underWay = QStringLiteral(" = 0");
+  if (column.isEmpty() && analysisType == QVorna::ECG) {
+    // A save at the last stage, or one of edited data once the beats were averaged, holds every
+    // value of the rows.
+    column = QStringLiteral("lastsaveresumepoint_ecg");
+    const QString last = QString::number(lastStageOf(QVorna::ECG, studyDefinition));
+    done = QStringLiteral(" >= ") + last;
+    underWay = QStringLiteral(" < ") + last;
+  }
+  qlonglong rows = 0, completed = 0, editing = 0;
+  if (!column.isEmpty() && !table.isEmpty()) {
+    const ResultsStatement names(*database);
+    const QStringList key = ResultsStatement::keyColumns(table);
+    const QString c = names.quoted(column);
+    const QString sql = QStringLiteral("SELECT COUNT(*), SUM(CASE WHEN ") + c + done +
+                        QStringLiteral(" THEN 1 ELSE 0 END), SUM(CASE WHEN ") + c + underWay +
+                        QStringLiteral(" THEN 1 ELSE 0 END) FROM ") + names.table(table) +
+                        QStringLiteral(" WHERE ") + names.quoted(key[0]) +
+                        QStringLiteral(" = ? AND ") + names.quoted(key[1]) +
+                        QStringLiteral(" = ? AND ") + names.quoted(key[2]) +
+                        QStringLiteral(" = ?;");
+    QSqlQuery q(*database);
+    q.setForwardOnly(true);
+    if (!execBound(q, sql, {subject, session, channel}) || !q.next()) {
+      const QString error = q.lastError().text();
+      qCDebug(logCategory) << "SELECT failed: " << sql;
+      reportSqlError(error, sql);
+      return error.isEmpty() ? tr("the state of the stored results could not be read.") : error;
+    }
+    rows = q.value(0).toLongLong();
+    completed = q.value(1).toLongLong();
+    editing = q.value(2).toLongLong();
+  }
+  if (rows > 0 && completed == rows)
+    *description = tr("Completed results for this subject, file and source channel exist in the "
+                      "database.");
+  else if (editing > 0)
+    *description = tr("Previously unfinished editing data for this subject, file and source "
+                      "channel exists in the database.");
+  else
+    // Rows of older versions, and types without a state, do not say.
+    *description = tr("Results for this subject, file and source channel exist in the database; "
+                      "whether their analysis was completed is not recorded.");
+  return {};
+}
+
 void QVornaAnalysisThread::restoreEcgPolarity(int subject, int session, const QString& channel) {
   QSqlDatabase& db = *database;
   const ResultsStatement names(db);
@@ -437,9 +458,13 @@ QString QVornaAnalysisThread::resultFileBranch(bool* previousEditingUsed, int su
     }
     return {};
   }
+  // A result file records nothing of the analysis that wrote it.
+  const QString stored = tr("A result file for this subject, file and source channel exists (%1); "
+                            "whether its analysis was completed is not recorded.")
+                             .arg(QDir::toNativeSeparators(path));
   int choice = 2;
   postGuiTask(
-      QStringLiteral("AskResumePreviousEditing"), [] {},
+      QStringLiteral("AskResumePreviousEditing"), [&] { *taskText = stored; },
       [&] { choice = resumeChoice ? *resumeChoice : 2; });
   if (choice == 0)
     *previousEditingUsed = true;

@@ -35,11 +35,15 @@ void QVornaMain::answerQuestionTask(const QString& name) {
         this, Box::Critical, boxTitle(), tr("Unable to continue: an SQL query failed!"),
         tr("The error message was:\n\n") + c.sqlErrorText, {{Box::Ok, tr("OK")}}, Box::Ok);
   } else if (name == QLatin1String("AskResumePreviousEditing")) {
+    // The worker says what is stored: completed results, editing under way, or a result file.
+    const QString stored =
+        c.taskText.isEmpty()
+            ? tr("Results for this subject, file and source channel exist in the database.")
+            : c.taskText;
     const Box::StandardButton answer = QVornaUi::askWithButtons(
-        this, Box::Question, boxTitle(),
-        tr("Previously unfinished editing data for this subject, file and source channel exists "
-           "in the database. "),
-        tr("Do you wish to resume the editing, restart from\nscratch or cancel the analysis?"),
+        this, Box::Question, boxTitle(), stored,
+        tr("Do you wish to resume the editing, restart from\nscratch or cancel the analysis?\n\n"
+           "A restart keeps the stored results until the new\nresults are saved."),
         {{Box::Yes, tr("Resume")}, {Box::Discard, tr("Restart")}, {Box::Cancel, tr("Cancel")}},
         Box::Yes);
     if (answer == Box::Yes)

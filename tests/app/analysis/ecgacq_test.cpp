@@ -2,15 +2,18 @@
 // channel read, resampled to 400 Hz, filtered with stored coefficients and searched for R waves by
 // the run loop, against MNE-Python's find_ecg_events; then stages 2 and 3 to SQLite rows (read
 // back against the same reference) and to the MAT file, a second run of the whole job that
-// writes the MAT file alone, and a run at the recording's own 1000 Hz with auto-configured
-// filters.
+// writes the MAT file alone, a run at the recording's own 1000 Hz with auto-configured
+// filters, and runs that restart the stored analysis: cancelled in the R-wave dialog, refused
+// and agreed at the save.
 #include "acqjobtest.h"
 #include "analysis/ecgbeatparameters.h"
 #include "analysis/resultfilepath.h"
 #include "analysis/resultsstatement.h"
 #include "data/datatrace.h"
+#include "dialogs/qvornarwavedetectiondialog.h"
 #include "formats/biopacheader.h"
 #include "matfile.h"
+#include "parameterdialogtest.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +22,7 @@
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlQuery>
 #include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
 
 #include <algorithm>
 #include <cmath>
@@ -517,6 +521,105 @@ TEST_F(EcgAcq, OneRecordingUnderTwoNamesKeepsEveryRowOfBothAnalyses) {
   for (std::size_t i = 0; i < again.size(); ++i)
     EXPECT_NEAR(again[i], beatTimes[i], 0.5e-3 + 1e-9) << i;
   EXPECT_EQ(rows("eda"), samples);
+}
+
+} // namespace
+
+TEST_F(EcgAcq, ARestartKeepsTheStoredRowsUntilItsSaveIsAgreed) {
+  // A user at the program: the questions are asked. The first run, stored.
+  queue.batchRunning = false;
+  for (int stage = 0; stage <= 1; ++stage)
+    ASSERT_TRUE(runStage(stage)) << stage << ": " << log().toStdString();
+  if (!runStage(2) && log().contains(QStringLiteral("not available in this version")))
+    GTEST_SKIP() << "beat averaging is not part of this build";
+  ASSERT_TRUE(runStage(3)) << log().toStdString();
+  // The state row: the stage of the save and the polarity, and how many there are.
+  const auto state = [&] {
+    QVariantList out;
+    EXPECT_TRUE(thread.initResultsDatabase(QVorna::ECG));
+    {
+      QSqlQuery q(*thread.database);
+      EXPECT_TRUE(q.exec(QStringLiteral("SELECT lastsaveresumepoint_ecg, invert_ecg FROM "
+                                        "ecg_analysis")));
+      while (q.next())
+        out << q.value(0) << q.value(1);
+    }
+    thread.database.reset();
+    QSqlDatabase::removeDatabase(thread.databaseConnectionName());
+    return out;
+  };
+  const QVariantList stamps = ecgValues(QStringLiteral("time_abs"));
+  const QVariantList beats = ecgValues(QStringLiteral("ECG_RMAXTIME"));
+  const QVariantList stored = state();
+  ASSERT_GT(beats.size(), 40);
+  ASSERT_EQ(stored.size(), 2);
+  const auto unchanged = [&] {
+    EXPECT_EQ(ecgValues(QStringLiteral("time_abs")), stamps);
+    EXPECT_EQ(ecgValues(QStringLiteral("ECG_RMAXTIME")), beats);
+    EXPECT_EQ(state(), stored);
+  };
+
+  // The file opened again, and the stored analysis restarted: the question says what is stored;
+  // the R-wave dialog, asked this time, is cancelled.
+  vornaTest::application();
+  QVornaDialogs::QVornaRWaveDetectionDialog dialog;
+  dialog.links.doc = &doc;
+  dialog.links.analysisThread = &thread;
+  int dialogs = 0;
+  responder.on(QStringLiteral("ECG_ConfigureRWaveDetection"), [&] {
+    vornaTest::ModalAnswerer answerer(dialog.objectName(),
+                                      [&](QWidget&) { vornaTest::click(dialog.ui.cancelButton); });
+    thread.rWaveDetection = dialog.execForAnalysis();
+    dialogs += answerer.answered;
+  });
+  thread.studyDefinition.ECG_RPromptForSettingsStatus = true;
+  channel.resumeChoice = 1;
+  openRecording();
+  responder.tasks.clear();
+  responder.taskTexts.clear();
+  ASSERT_TRUE(runStage(0)) << log().toStdString();
+  const qsizetype asked = responder.tasks.indexOf(QStringLiteral("AskResumePreviousEditing"));
+  ASSERT_GE(asked, 0) << log().toStdString();
+  EXPECT_TRUE(responder.taskTexts[asked].startsWith(QStringLiteral("Completed results")))
+      << responder.taskTexts[asked].toStdString();
+  EXPECT_FALSE(runStage(1));
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_TRUE(log().contains(QStringLiteral("R-wave detection canceled by user.")))
+      << log().toStdString();
+  unchanged();
+
+  // Restarted again on the section from 12.5 s, and run to its save: refused, the stored rows
+  // stay; agreed, only the section's rows remain.
+  thread.studyDefinition.ECG_RPromptForSettingsStatus = false;
+  const QDateTime start = QVornaDataProcessing::storedTime(
+      QFileInfo(QString::fromStdString(recording.string())).lastModified().toUTC());
+  for (const int answer :
+       {static_cast<int>(QMessageBox::Cancel), static_cast<int>(QMessageBox::Ok)}) {
+    SCOPED_TRACE(answer);
+    responder.on(QStringLiteral("AskOverWritePreviousData"), [&] { channel.taskAnswer = answer; });
+    openRecording();
+    thread.selection.startSeconds = 12.5;
+    responder.tasks.clear();
+    for (int stage = 0; stage <= 2; ++stage)
+      ASSERT_TRUE(runStage(stage)) << stage << ": " << log().toStdString();
+    const bool saved = runStage(3);
+    EXPECT_EQ(responder.count(QStringLiteral("AskResumePreviousEditing")), 1);
+    EXPECT_EQ(responder.count(QStringLiteral("AskOverWritePreviousData")), 1);
+    if (answer == QMessageBox::Cancel) {
+      EXPECT_FALSE(saved);
+      EXPECT_TRUE(log().contains(QStringLiteral("overwrite canceled."))) << log().toStdString();
+      unchanged();
+      continue;
+    }
+    ASSERT_TRUE(saved) << log().toStdString();
+    const QVariantList sectionStamps = ecgValues(QStringLiteral("time_abs"));
+    EXPECT_EQ(sectionStamps.size(), static_cast<qsizetype>(rTimes().size()));
+    EXPECT_LT(sectionStamps.size(), stamps.size());
+    for (const QVariant& stamp : sectionStamps)
+      ASSERT_GE(start.secsTo(QVornaDataProcessing::storedTime(stamp)), 12)
+          << "a row of the first run stayed";
+    EXPECT_EQ(state().size(), 2) << "one state row";
+  }
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // Database stage and loading of earlier editing on SQLite, PostgreSQL and MariaDB: registration,
-// the Resume / Restart / Cancel decisions in and outside batch runs for ECG, EDA and a type
-// without deletions, the MAT result-file check, the restored ECG polarity, the reloaded EDA
-// series and R waves, and a save on the connection after a resume.
+// the Resume / Restart / Cancel decisions in and outside batch runs for ECG, EDA and startle (a
+// restart deletes nothing: the save replaces the rows once agreed), what the question says is
+// stored, the MAT result-file check, the restored ECG polarity, the reloaded EDA series and R
+// waves, and a save on the connection after a resume.
 #include "analysis/resultfilepath.h"
 #include "resultsdbfixture.h"
 
@@ -112,7 +113,9 @@ TEST_P(ResultsStage, DecisionsOnEarlierRows) {
   };
   const Case cases[] = {
       {QVorna::ECG, false, false, 0, true, "", false},
-      {QVorna::ECG, false, false, 1, false, "", true},
+      // Restart keeps the rows, as for every type: the new run's save asks before it replaces
+      // them.
+      {QVorna::ECG, false, false, 1, false, "", false},
       {QVorna::ECG, false, false, 2, false, "previous editing results exist.", false},
       {QVorna::ECG, true, true, -1, false, "", false},
       {QVorna::EDA, false, false, 0, true, "", false},
@@ -173,14 +176,14 @@ TEST_P(ResultsStage, ChannelNamesAreValuesAndRowsOutsideTheRecordingDoNotCount) 
             QString());
   EXPECT_EQ(stage(), std::make_pair(QString(), false));
   EXPECT_FALSE(tasks.contains(QStringLiteral("AskResumePreviousEditing")));
-  // One row inside counts, and a restart deletes exactly this channel's rows.
+  // One row inside counts, and a restart keeps it.
   ASSERT_EQ(insertRow(QStringLiteral("ecg"), 59.0, channelName(),
                       {{QStringLiteral("ECG_RMAXTIME"), 59.0}}),
             QString());
   resumeChoice = 1;
   EXPECT_EQ(stage(), std::make_pair(QString(), false));
   EXPECT_TRUE(tasks.contains(QStringLiteral("AskResumePreviousEditing")));
-  EXPECT_EQ(rowsOf(QStringLiteral("ecg"), channelName()), 0);
+  EXPECT_EQ(rowsOf(QStringLiteral("ecg"), channelName()), 2);
   EXPECT_EQ(count(QStringLiteral("subjects")), 1);
 }
 
@@ -570,23 +573,140 @@ TEST_P(ResultsStage, EdaRestartKeepsTheRowsUntilTheSaveIsAgreed) {
   }
 }
 
+TEST_P(ResultsStage, EcgRestartKeepsTheRowsUntilTheSaveIsAgreed) {
+  setType(QVorna::ECG, 400.0);
+  onTask = [this](const QString& task) {
+    if (task == QLatin1String("AskOverWritePreviousData"))
+      channel.taskAnswer = overwriteAnswer;
+  };
+  const auto save = [&](arma::uword beats) {
+    arma::Mat<double> p(beats, 17, arma::fill::value(vornaTest::kNaN));
+    for (arma::uword i = 0; i < beats; ++i)
+      p(i, 0) = 1.0 + static_cast<double>(i);
+    thread.closeConnection();
+    bool stopped = false;
+    const QString text = thread.writeEcgRows(p, &stopped);
+    EXPECT_TRUE(thread.initResultsDatabase(QVorna::ECG));
+    return text;
+  };
+
+  // An earlier session stored three beats.
+  ASSERT_EQ(stage(), std::make_pair(QString(), false));
+  ASSERT_EQ(save(3), QString());
+  ASSERT_EQ(rowsOf(QStringLiteral("ecg"), channelName()), 3);
+
+  // This session restarts: nothing is deleted yet, also when it ends before its save.
+  resumeChoice = 1;
+  tasks.clear();
+  EXPECT_EQ(stage(), std::make_pair(QString(), false));
+  EXPECT_TRUE(tasks.contains(QStringLiteral("AskResumePreviousEditing")));
+  EXPECT_TRUE(log().contains(QLatin1String("the stored results are kept until the new results "
+                                           "are saved")));
+  EXPECT_EQ(rowsOf(QStringLiteral("ecg"), channelName()), 3);
+  EXPECT_EQ(rowsOf(QStringLiteral("ecg_analysis"), channelName()), 1);
+
+  // The new run's save asks: a refusal keeps the stored rows, an agreement replaces them.
+  for (const int answer :
+       {static_cast<int>(QMessageBox::Cancel), static_cast<int>(QMessageBox::Ok)}) {
+    SCOPED_TRACE(answer);
+    overwriteAnswer = answer;
+    tasks.clear();
+    const bool agreed = answer == QMessageBox::Ok;
+    EXPECT_EQ(save(2), agreed ? QString() : QStringLiteral("overwrite canceled."));
+    EXPECT_EQ(tasks.count(QStringLiteral("AskOverWritePreviousData")), 1);
+    EXPECT_EQ(rowsOf(QStringLiteral("ecg"), channelName()), agreed ? 2 : 3);
+    EXPECT_EQ(rowsOf(QStringLiteral("ecg_analysis"), channelName()), 1);
+  }
+}
+
+TEST_P(ResultsStage, TheResumeQuestionSaysWhatIsStored) {
+  const QVariant null(QMetaType::fromType<int>());
+  const char* const completed = "Completed results for this subject, file and source channel";
+  const char* const editing = "Previously unfinished editing data for this subject";
+  const char* const unknown = "whether their analysis was completed is not recorded";
+  const struct {
+    int type;
+    const char* column; // of the state row: the stage of the last save, or the completion flag
+    QVariant value;
+    const char* said;
+  } cases[] = {
+      // The ECG's state names the stage of its last save: the last stage holds every value.
+      {QVorna::ECG, "lastsaveresumepoint_ecg", 3, completed},
+      {QVorna::ECG, "lastsaveresumepoint_ecg", 2, editing},
+      {QVorna::ECG, "lastsaveresumepoint_ecg", null, unknown},
+      {QVorna::EDA, "EDA_COMPLETE", 0, editing},
+      {QVorna::EDA, "EDA_COMPLETE", null, unknown},
+  };
+  QString asked;
+  onTask = [&](const QString& task) {
+    if (task == QLatin1String("AskResumePreviousEditing"))
+      asked = channel.taskText;
+  };
+  resumeChoice = 2;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << c.type << " " << c.column << " "
+                                    << c.value.toString().toStdString());
+    useFreshDatabase();
+    setType(c.type, c.type == QVorna::EDA ? 16.0 : 400.0);
+    seed(c.type);
+    const QString state = QVornaDataProcessing::resultStateTable(c.type);
+    ASSERT_EQ(run(QStringLiteral("UPDATE ") + table(state) + QStringLiteral(" SET ") +
+                      id(QString::fromLatin1(c.column)) + QStringLiteral(" = ?;"),
+                  {c.value}),
+              QString());
+    asked.clear();
+    EXPECT_EQ(stage().first, QStringLiteral("previous editing results exist."));
+    EXPECT_TRUE(asked.contains(QLatin1String(c.said))) << asked.toStdString();
+  }
+
+  // A result file says nothing of its analysis; the question names it.
+  thread.closeConnection();
+  thread.studyDefinition.RESULTS_StorageType = QStringLiteral("MATLAB");
+  setType(QVorna::ECG, 400.0);
+  ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("ecg/ECG")));
+  QFile file(folder + QStringLiteral("ecg/ECG/Study00700200.mat"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  asked.clear();
+  EXPECT_EQ(stage().first, QStringLiteral("previous editing results exist."));
+  EXPECT_TRUE(asked.startsWith(QLatin1String("A result file for this subject, file and source "
+                                             "channel exists")))
+      << asked.toStdString();
+  EXPECT_TRUE(asked.contains(QLatin1String("Study00700200.mat"))) << asked.toStdString();
+  EXPECT_FALSE(asked.contains(QLatin1String("unfinished"))) << asked.toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, ResultsStage,
                          testing::Values(Backend::Sqlite, Backend::PostgreSql, Backend::MariaDb),
                          vornaTest::backendName);
 
 class ResultsRestart : public ResultsStage {};
 
-TEST_P(ResultsRestart, FailedDeleteEndsTheRecordingAndKeepsBothTables) {
+TEST_P(ResultsRestart, RestartDeletesNothingAndAFailedReplacementKeepsBothTables) {
   setType(QVorna::ECG, 400.0);
   seed(QVorna::ECG);
-  // The row table refuses deletions once the state table's row is already gone.
-  ASSERT_EQ(run(QStringLiteral("CREATE TRIGGER keep_ecg BEFORE DELETE ON ecg BEGIN SELECT "
-                               "RAISE(ABORT, 'rows are kept'); END;")),
+  // The state table refuses deletions once the beat rows are already gone.
+  ASSERT_EQ(run(QStringLiteral("CREATE TRIGGER keep_state BEFORE DELETE ON ecg_analysis BEGIN "
+                               "SELECT RAISE(ABORT, 'rows are kept'); END;")),
             QString());
   resumeChoice = 1;
-  const auto [text, resumed] = stage();
+  EXPECT_EQ(stage(), std::make_pair(QString(), false));
+  EXPECT_TRUE(sqlTexts.isEmpty()) << "the restart ran a DELETE";
+  EXPECT_EQ(rowsOf(QStringLiteral("ecg"), channelName()), 3);
+
+  // The new run's save, agreed: its replacement fails whole.
+  thread.closeConnection();
+  onTask = [this](const QString& task) {
+    if (task == QLatin1String("AskOverWritePreviousData"))
+      channel.taskAnswer = QMessageBox::Ok;
+  };
+  arma::Mat<double> beat(1, 17, arma::fill::value(vornaTest::kNaN));
+  beat(0, 0) = 30.0;
+  bool stopped = false;
+  const QString text = thread.writeEcgRows(beat, &stopped);
   EXPECT_TRUE(text.contains(QLatin1String("rows are kept"))) << text.toStdString();
-  EXPECT_FALSE(resumed);
+  EXPECT_TRUE(text.contains(QLatin1String("the statement DELETE"))) << text.toStdString();
+  ASSERT_TRUE(thread.initResultsDatabase(QVorna::ECG));
   EXPECT_EQ(rowsOf(QStringLiteral("ecg"), channelName()), 3);
   EXPECT_EQ(rowsOf(QStringLiteral("ecg_analysis"), channelName()), 1);
   EXPECT_EQ(sqlTexts.size(), 1);

@@ -471,16 +471,31 @@ TEST_F(MainWindowAnalysis, QuestionTasksHandTheAnswerBack) {
     const char* shownText; // start of the text and informative text
     std::function<bool()> answer;
   } cases[] = {
-      {"AskResumePreviousEditing", [&] { c.resumeChoice = 0; }, QMessageBox::Discard,
-       QMessageBox::Yes | QMessageBox::Discard | QMessageBox::Cancel,
-       "Previously unfinished editing data", [&] { return c.resumeChoice == 1; }},
-      {"AskResumePreviousEditing", [&] { c.resumeChoice = 1; }, QMessageBox::Yes,
-       QMessageBox::Yes | QMessageBox::Discard | QMessageBox::Cancel,
-       "Previously unfinished editing data", [&] { return c.resumeChoice == 0; }},
-      // Closed without a click: unchanged.
-      {"AskResumePreviousEditing", [&] { c.resumeChoice = 1; }, QMessageBox::NoButton,
-       QMessageBox::Yes | QMessageBox::Discard | QMessageBox::Cancel,
-       "Previously unfinished editing data", [&] { return c.resumeChoice == 1; }},
+      // The worker's account of what is stored heads the question.
+      {"AskResumePreviousEditing",
+       [&] {
+         c.resumeChoice = 0;
+         c.taskText = QStringLiteral("Previously unfinished editing data exists.");
+       },
+       QMessageBox::Discard, QMessageBox::Yes | QMessageBox::Discard | QMessageBox::Cancel,
+       "Previously unfinished editing data exists.\n\nDo you wish to resume the editing",
+       [&] { return c.resumeChoice == 1; }},
+      {"AskResumePreviousEditing",
+       [&] {
+         c.resumeChoice = 1;
+         c.taskText = QStringLiteral("Completed results exist.");
+       },
+       QMessageBox::Yes, QMessageBox::Yes | QMessageBox::Discard | QMessageBox::Cancel,
+       "Completed results exist.", [&] { return c.resumeChoice == 0; }},
+      // Closed without a click: unchanged. Without an account the question claims nothing.
+      {"AskResumePreviousEditing",
+       [&] {
+         c.resumeChoice = 1;
+         c.taskText.clear();
+       },
+       QMessageBox::NoButton, QMessageBox::Yes | QMessageBox::Discard | QMessageBox::Cancel,
+       "Results for this subject, file and source channel exist in the database.\n\n",
+       [&] { return c.resumeChoice == 1; }},
       {"AskOverWritePreviousData", [&] { c.taskAnswer = 0; }, QMessageBox::Ok,
        QMessageBox::Ok | QMessageBox::Cancel, "Previously saved data",
        [&] { return c.taskAnswer == QMessageBox::Ok; }},
