@@ -1,7 +1,8 @@
 // Storing EDA results: one hour at 16 Hz (57,600 sample rows and the parameter row) inserted by
-// the EDA engine's database stage, then stored again over them (the update path), on SQLite and,
-// when scripts/db-servers.sh has started them (VORNA_PG_PORT, VORNA_MYSQL_PORT,
-// VORNA_DB_PASSWORD), on PostgreSQL and MariaDB. The target is under 1 s each on SQLite.
+// the EDA engine's database stage, then stored again over them (the overwrite, which replaces
+// them), on SQLite and, when scripts/db-servers.sh has started them (VORNA_PG_PORT,
+// VORNA_MYSQL_PORT, VORNA_DB_PASSWORD), on PostgreSQL and MariaDB. The target is under 1 s each
+// on SQLite.
 
 #include "benchresultsdb.h"
 
@@ -49,7 +50,7 @@ void bench(const char* label, const QString& driver, const QString& port, const 
       const QString error = thread.saveEdaResults(&stopped);
       seconds[pass] = now() - t0;
       if (!error.isEmpty()) {
-        std::printf("%-12s %s failed: %s\n", label, pass == 0 ? "insert" : "update",
+        std::printf("%-12s %s failed: %s\n", label, pass == 0 ? "insert" : "replace",
                     qPrintable(error));
         seconds[1] = -1.0;
         break;
@@ -57,7 +58,7 @@ void bench(const char* label, const QString& driver, const QString& port, const 
       t->AuxColumnB = 2.0 * t->Data; // edited again before the second save
     }
     if (seconds[1] >= 0.0)
-      std::printf("%-12s %llu rows: insert %.3f s, update %.3f s\n", label,
+      std::printf("%-12s %llu rows: insert %.3f s, replace %.3f s\n", label,
                   static_cast<unsigned long long>(kRows), seconds[0], seconds[1]);
   }
   if (driver != QLatin1String("QSQLITE"))

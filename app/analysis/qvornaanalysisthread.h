@@ -256,6 +256,16 @@ public:
   // "AskOverWritePreviousData" (anything but Cancel agrees), or in batch runs, unless
   // askInBatchRuns, the batch option that allows overwriting.
   bool overwriteAgreed(bool askInBatchRuns);
+  // Whether `rowTable` or `stateTable` holds a row of the recording's subject, session and
+  // channel (`key`), whatever its time: what the overwrite of a type with one state row per key
+  // replaces. False with the failed statement and its error.
+  bool keyHoldsResults(const QString& rowTable, const QString& stateTable, const QVariantList& key,
+                       bool* held, QString* statement, QString* error);
+  // The first half of an agreed overwrite of such a type, on the save's open transaction, which
+  // then inserts the new rows: deletes every row of `key` in `rowTable` and `stateTable`, so that
+  // no old row stays beside the new ones. False with the failed statement and its error.
+  bool removeStoredResults(const QString& rowTable, const QString& stateTable,
+                           const QVariantList& key, QString* statement, QString* error);
   // Reloads the stored editing of the current recording (ECG R waves, EDA series); the error
   // text, empty on success.
   QString loadPreviousEditing(int analysisType, QString startText, QString endText,

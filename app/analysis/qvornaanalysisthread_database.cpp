@@ -43,6 +43,54 @@ bool QVornaAnalysisThread::overwriteAgreed(bool askInBatchRuns) {
   return answer != QMessageBox::Cancel;
 }
 
+bool QVornaAnalysisThread::keyHoldsResults(const QString& rowTable, const QString& stateTable,
+                                           const QVariantList& key, bool* held, QString* statement,
+                                           QString* error) {
+  *held = false;
+  const ResultsStatement names(*database);
+  for (const QString& table : {stateTable, rowTable}) {
+    const QStringList columns = ResultsStatement::keyColumns(table);
+    const QString sql =
+        QStringLiteral("SELECT * FROM ") + names.table(table) + QStringLiteral(" WHERE ") +
+        names.quoted(columns[0]) + QStringLiteral(" = ? AND ") + names.quoted(columns[1]) +
+        QStringLiteral(" = ? AND ") + names.quoted(columns[2]) + QStringLiteral(" = ?;");
+    QSqlQuery q(*database);
+    q.setForwardOnly(true);
+    if (!execBound(q, sql, key)) {
+      qCDebug(logCategory) << "SELECT failed: " << sql;
+      *statement = sql;
+      *error = q.lastError().text();
+      return false;
+    }
+    if (q.next()) {
+      *held = true;
+      return true;
+    }
+  }
+  return true;
+}
+
+bool QVornaAnalysisThread::removeStoredResults(const QString& rowTable, const QString& stateTable,
+                                               const QVariantList& key, QString* statement,
+                                               QString* error) {
+  const ResultsStatement names(*database);
+  for (const QString& table : {rowTable, stateTable}) {
+    const QStringList columns = ResultsStatement::keyColumns(table);
+    const QString sql =
+        QStringLiteral("DELETE FROM ") + names.table(table) + QStringLiteral(" WHERE ") +
+        names.quoted(columns[0]) + QStringLiteral(" = ? AND ") + names.quoted(columns[1]) +
+        QStringLiteral(" = ? AND ") + names.quoted(columns[2]) + QStringLiteral(" = ?;");
+    QSqlQuery q(*database);
+    if (!execBound(q, sql, key)) {
+      qCDebug(logCategory) << "DELETE failed: " << sql;
+      *statement = sql;
+      *error = q.lastError().text();
+      return false;
+    }
+  }
+  return true;
+}
+
 bool QVornaAnalysisThread::initResultsDatabase(unsigned type) {
   const QVornaData::QVornaDef& def = studyDefinition;
   const QString driverName = def.RESULTS_Sql_Driver;

@@ -126,31 +126,21 @@ QString QVornaAnalysisThread::writeEcgRows(const arma::Mat<double>& parameters,
   QSqlDatabase& db = *database;
   const ResultsStatement names(db);
   const QString stateTable = names.table(QStringLiteral("ecg_analysis"));
-  const auto keyCondition = [&](const QString& table) {
-    const QStringList key = ResultsStatement::keyColumns(table);
-    return names.quoted(key[0]) + QStringLiteral(" = ? AND ") + names.quoted(key[1]) +
-           QStringLiteral(" = ? AND ") + names.quoted(key[2]) + QStringLiteral(" = ?");
-  };
   const QVariantList keyValues{subject, session, channel};
   const auto failure = [this](const QString& text) {
     return text.isEmpty() ? tr("saving the ECG results to the database failed.") : text;
   };
 
-  const QString select = QStringLiteral("SELECT * FROM ") + stateTable + QStringLiteral(" WHERE ") +
-                         keyCondition(QStringLiteral("ecg_analysis")) + QLatin1Char(';');
-  qCDebug(logCategory) << "Checking for existing analysis - executing SQL query: " << select;
+  // An overwrite replaces both tables' rows of the key: it is asked for when either holds one
+  // (beat rows whose state row is gone would otherwise stay beside the new ones).
   bool existing = false;
   {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!execBound(q, select, keyValues)) {
-      qCDebug(logCategory) << "SELECT failed: " << select;
-      const QString text = q.lastError().text();
-      reportSqlError(text, select);
+    QString statement, text;
+    if (!keyHoldsResults(QStringLiteral("ecg"), QStringLiteral("ecg_analysis"), keyValues,
+                         &existing, &statement, &text)) {
+      reportSqlError(text, statement);
       return failure(text);
     }
-    qCDebug(logCategory) << "SELECT succeeded, checking for existing data...";
-    existing = q.next();
   }
   qCDebug(logCategory) << "Final AskOverWrite value:" << existing;
 
@@ -176,17 +166,12 @@ QString QVornaAnalysisThread::writeEcgRows(const arma::Mat<double>& parameters,
         .arg(statement, failure(text));
   };
 
+  // Every beat row of the key goes, whatever its time: the state row is one per key.
   if (existing) {
-    for (const QString& table : {QStringLiteral("ecg_analysis"), QStringLiteral("ecg")}) {
-      const QString remove = QStringLiteral("DELETE FROM ") + names.table(table) +
-                             QStringLiteral(" WHERE ") + keyCondition(table) + QLatin1Char(';');
-      qCDebug(logCategory) << "RemoveCommand = " << remove;
-      QSqlQuery q(db);
-      if (!execBound(q, remove, keyValues)) {
-        qCDebug(logCategory) << "DELETE failed: " << remove;
-        return abandon(q.lastError().text(), remove);
-      }
-    }
+    QString statement, text;
+    if (!removeStoredResults(QStringLiteral("ecg"), QStringLiteral("ecg_analysis"), keyValues,
+                             &statement, &text))
+      return abandon(text, statement);
     qCDebug(logCategory) << "Data deleted successfully, will INSERT into ecg_analysis (not UPDATE)";
   }
 

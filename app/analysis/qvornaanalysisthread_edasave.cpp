@@ -1,6 +1,6 @@
 // The result rows of the EDA engine: one `eda` row per sample of the EDA trace (raw, edited and
 // edited-filtered signal, tonic data and phasic driver) and one `eda_analysis` row with the
-// decomposition's parameters, inserted, or updated when the recording has rows already.
+// decomposition's parameters; an agreed overwrite replaces the recording's rows whole.
 #include "analysis/onexit.h"
 #include "analysis/qvornaanalysisthread.h"
 #include "analysis/resultsstatement.h"
@@ -15,8 +15,6 @@
 #include <QtSql/QSqlQuery>
 
 #include <cmath>
-#include <limits>
-#include <vector>
 
 namespace QVornaDataProcessing {
 
@@ -24,129 +22,12 @@ namespace {
 
 const char* const kSampleValues[] = {"EDA_SCL_R", "EDA_SCL_E", "EDA_SCL_EF", "EDA_TON", "EDA_PHAS"};
 
-// "a = :a AND b = :b ..." over `columns`, quoted for the connection.
-QString matching(const ResultsStatement& names, const QStringList& columns) {
-  QStringList parts;
-  for (const QString& c : columns)
-    parts << names.quoted(c) + QStringLiteral("=:") + c;
-  return parts.join(QStringLiteral(" AND "));
+// Binds `bound` in order and writes one row.
+bool writeRow(QSqlQuery& insert, const QVariantList& bound) {
+  for (int p = 0; p < bound.size(); ++p)
+    insert.bindValue(p, bound[p]);
+  return insert.exec();
 }
-
-QString insertStatement(const ResultsStatement& names, const QString& table,
-                        const QStringList& columns) {
-  QStringList quoted, marks;
-  for (const QString& c : columns) {
-    quoted << names.quoted(c);
-    marks << QLatin1Char(':') + c;
-  }
-  return QStringLiteral("INSERT INTO ") + names.table(table) + QStringLiteral(" (") +
-         quoted.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-         marks.join(QStringLiteral(", ")) + QStringLiteral(");");
-}
-
-QString updateStatement(const ResultsStatement& names, const QString& table,
-                        const QStringList& values, const QStringList& key) {
-  QStringList set;
-  for (const QString& c : values)
-    set << names.quoted(c) + QStringLiteral("=:") + c;
-  return QStringLiteral("UPDATE ") + names.table(table) + QStringLiteral(" SET ") +
-         set.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + matching(names, key) +
-         QLatin1Char(';');
-}
-
-QString existsStatement(const ResultsStatement& names, const QString& table,
-                        const QStringList& key) {
-  return QStringLiteral("SELECT 1 FROM ") + names.table(table) + QStringLiteral(" WHERE ") +
-         matching(names, key) + QLatin1Char(';');
-}
-
-// One row's statements: the insert, and with earlier rows the update, the look-up that tells an
-// update which matched no row (a server may count only the rows it changed) and the insert for
-// such a row.
-struct RowWriter {
-  QSqlQuery insert, update, exists;
-  bool updating = false;
-  // Per placeholder of each statement, in order, the position of its value in a row's values
-  // (the key columns, then the value columns): positions bind faster than names.
-  std::vector<int> insertOrder, updateOrder, existsOrder;
-  QString failedStatement;
-
-  explicit RowWriter(QSqlDatabase& db) : insert(db), update(db), exists(db) {}
-
-  bool prepare(const ResultsStatement& names, const QString& table, const QStringList& values,
-               const QStringList& key, bool withUpdate) {
-    updating = withUpdate;
-    const int k = static_cast<int>(key.size());
-    const int v = static_cast<int>(values.size());
-    insertOrder.clear();
-    updateOrder.clear();
-    existsOrder.clear();
-    for (int i = 0; i < k + v; ++i)
-      insertOrder.push_back(i);
-    for (int i = 0; i < v; ++i)
-      updateOrder.push_back(k + i);
-    for (int i = 0; i < k; ++i) {
-      updateOrder.push_back(i);
-      existsOrder.push_back(i);
-    }
-    QStringList columns = key + values;
-    const QString ins = insertStatement(names, table, columns);
-    qCDebug(logCategory) << "executing SQL query: " << ins;
-    if (!insert.prepare(ins)) {
-      failedStatement = ins;
-      return false;
-    }
-    if (!updating)
-      return true;
-    const QString upd = updateStatement(names, table, values, key);
-    const QString sel = existsStatement(names, table, key);
-    qCDebug(logCategory) << "executing SQL query: " << upd;
-    exists.setForwardOnly(true);
-    if (!update.prepare(upd)) {
-      failedStatement = upd;
-      return false;
-    }
-    if (!exists.prepare(sel)) {
-      failedStatement = sel;
-      return false;
-    }
-    return true;
-  }
-
-  // Binds `bound` (the key columns' values, then the value columns') and writes the row; false
-  // with the failed query in *failed.
-  bool write(const QVariantList& bound, QSqlQuery** failed) {
-    const auto bind = [&](QSqlQuery& q, const std::vector<int>& positions) {
-      for (std::size_t p = 0; p < positions.size(); ++p)
-        q.bindValue(static_cast<int>(p), bound[positions[p]]);
-    };
-    if (updating) {
-      bind(update, updateOrder);
-      if (!update.exec()) {
-        *failed = &update;
-        return false;
-      }
-      if (update.numRowsAffected() > 0)
-        return true;
-      bind(exists, existsOrder);
-      if (!exists.exec()) {
-        *failed = &exists;
-        return false;
-      }
-      const bool found = exists.next();
-      exists.finish();
-      if (found)
-        return true;
-      // A row the earlier save did not write is added, not lost.
-    }
-    bind(insert, insertOrder);
-    if (!insert.exec()) {
-      *failed = &insert;
-      return false;
-    }
-    return true;
-  }
-};
 
 QString boundText(const QVariantList& bound) {
   QStringList out;
@@ -163,8 +44,10 @@ QString QVornaAnalysisThread::saveEdaResults(bool*) {
   if (!ds || ds->dataTraces.empty() || !ds->dataTraces.front())
     return tr("the data set holds no EDA channel.");
   const vornaData::vornaDataTrace* trace = ds->dataTraces.front();
+  // The rows' times count from the recording's start; the overwrite replaces the key's rows
+  // whatever their time, so the window itself is not needed here.
   QDateTime start;
-  const RecordingWindow window = readRecordingWindow(&start);
+  readRecordingWindow(&start);
 
   // Every way out releases the connection, after the statements that use it are gone.
   OnExit close{[this] { closeDatabase(); }};
@@ -188,25 +71,18 @@ QString QVornaAnalysisThread::saveEdaResults(bool*) {
     return text.isEmpty() ? tr("saving the EDA results to the database failed.") : text;
   };
 
-  // Earlier rows of this recording and channel.
+  // Earlier rows of this recording and channel: the parameter row is one per subject, session
+  // and channel, so every row of theirs is the recording's, whatever its time.
   const QStringList key = ResultsStatement::keyColumns(QStringLiteral("eda"));
-  const QString search =
-      QStringLiteral("SELECT * FROM ") + names.table(QStringLiteral("eda")) +
-      QStringLiteral(" WHERE ") + recordingInterval(names) + QStringLiteral(" AND ") +
-      names.quoted(key[0]) + QStringLiteral(" = ? AND ") + names.quoted(key[1]) +
-      QStringLiteral(" = ? AND ") + names.quoted(key[2]) + QStringLiteral(" = ?;");
+  const QVariantList keyValues{subject, session, channel};
   bool existing = false;
   {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!execBound(q, search,
-                   intervalValues(names, window) + QVariantList{subject, session, channel})) {
-      qCDebug(logCategory) << "SELECT failed: " << search;
-      const QString text = q.lastError().text();
+    QString statement, text;
+    if (!keyHoldsResults(QStringLiteral("eda"), QStringLiteral("eda_analysis"), keyValues,
+                         &existing, &statement, &text)) {
       reportSqlError(text, QString());
       return failure(text);
     }
-    existing = q.next();
   }
 
   if (existing && !overwriteAgreed(false)) {
@@ -235,7 +111,8 @@ QString QVornaAnalysisThread::saveEdaResults(bool*) {
           .arg(channel);
   }
 
-  // All rows in one transaction: a save that fails keeps the earlier rows as they were.
+  // All rows in one transaction, the removal of the earlier ones included: a save that fails
+  // keeps them as they were.
   if (!db.transaction()) {
     const QString text = db.lastError().text();
     reportSqlError(text, QString());
@@ -252,20 +129,29 @@ QString QVornaAnalysisThread::saveEdaResults(bool*) {
         .arg(statement, failure(text));
   };
 
-  RowWriter samples(db);
-  QStringList sampleColumns;
+  // An overwrite replaces the rows whole: none of a longer earlier run, nor of a second the
+  // recording's time window leaves out, stays beside the new ones.
+  if (existing) {
+    QString statement, text;
+    if (!removeStoredResults(QStringLiteral("eda"), QStringLiteral("eda_analysis"), keyValues,
+                             &statement, &text))
+      return abandon(text, statement);
+  }
+
+  QStringList sampleColumns{QStringLiteral("time_abs"),
+                            QStringLiteral("time_rel"),
+                            QStringLiteral("millisecond"),
+                            key[0],
+                            key[1],
+                            key[2]};
   for (const char* c : kSampleValues)
     sampleColumns << QString::fromLatin1(c);
-  const QStringList sampleKey{QStringLiteral("time_abs"),
-                              QStringLiteral("time_rel"),
-                              QStringLiteral("millisecond"),
-                              key[0],
-                              key[1],
-                              key[2]};
-  if (!samples.prepare(names, QStringLiteral("eda"), sampleColumns, sampleKey, existing))
-    return abandon(samples.insert.lastError().text() + samples.update.lastError().text() +
-                       samples.exists.lastError().text(),
-                   samples.failedStatement);
+  const QString insertSample = names.insert(QStringLiteral("eda"), sampleColumns);
+  qCDebug(logCategory) << "executing SQL query: " << insertSample;
+  // One prepared statement for all rows, rebound per row.
+  QSqlQuery samples(db);
+  if (!samples.prepare(insertSample))
+    return abandon(samples.lastError().text(), insertSample);
 
   const double step = 1.0 / trace->SampleRate;
   const QDateTime dayStart(QDate(1970, 1, 2), QTime(0, 0));
@@ -297,18 +183,13 @@ QString QVornaAnalysisThread::saveEdaResults(bool*) {
     bound[2] = static_cast<int>((t - whole) * 1000.0);
     for (int c = 0; c < 5; ++c)
       bound[6 + c] = ResultsStatement::value((*columns[c])(i));
-    QSqlQuery* failed = nullptr;
-    if (!samples.write(bound, &failed)) {
+    if (!writeRow(samples, bound)) {
       qCDebug(logCategory).noquote()
-          << QStringLiteral("(%1): %2 (%3) ")
-                 .arg(i)
-                 .arg(existing ? QStringLiteral("UPDATE") : QStringLiteral("INSERT"))
-                 .arg(boundText(bound));
-      return abandon(failed->lastError().text(), failed->lastQuery());
+          << QStringLiteral("(%1): INSERT (%2) ").arg(i).arg(boundText(bound));
+      return abandon(samples.lastError().text(), insertSample);
     }
   }
-  samples.insert.finish();
-  samples.update.finish();
+  samples.finish();
 
   // The parameter row; without a decomposition its parameters are NULL.
   const bool discrete = edaDecomposition.method == QLatin1String("Discrete");
@@ -318,16 +199,12 @@ QString QVornaAnalysisThread::saveEdaResults(bool*) {
     return tau && tau->n_elem > k ? ResultsStatement::value((*tau)(k))
                                   : QVariant(QMetaType::fromType<double>());
   };
-  const QStringList stateKey = ResultsStatement::keyColumns(QStringLiteral("eda_analysis"));
-  RowWriter state(db);
-  if (!state.prepare(names, QStringLiteral("eda_analysis"),
-                     {QStringLiteral("EDA_TAU1"), QStringLiteral("EDA_TAU2"),
-                      QStringLiteral("EDA_DIST0"), QStringLiteral("EDA_FITTYPE"),
-                      QStringLiteral("EDA_COMPLETE")},
-                     stateKey, existing))
-    return abandon(state.insert.lastError().text() + state.update.lastError().text() +
-                       state.exists.lastError().text(),
-                   state.failedStatement);
+  QStringList stateColumns = ResultsStatement::keyColumns(QStringLiteral("eda_analysis"));
+  stateColumns << QStringList{QStringLiteral("EDA_TAU1"), QStringLiteral("EDA_TAU2"),
+                              QStringLiteral("EDA_DIST0"), QStringLiteral("EDA_FITTYPE"),
+                              QStringLiteral("EDA_COMPLETE")};
+  const QString insertState = names.insert(QStringLiteral("eda_analysis"), stateColumns);
+  qCDebug(logCategory) << "executing SQL query: " << insertState;
   const QString& method = edaDecomposition.method;
   const QVariantList stateValues{
       subject, session, channel, tauValue(0), tauValue(1),
@@ -335,13 +212,13 @@ QString QVornaAnalysisThread::saveEdaResults(bool*) {
       method.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(method),
       // A save of edited data leaves the analysis under way; the next run may resume it.
       saveEdited ? 0 : 1};
-  QSqlQuery* failed = nullptr;
-  if (!state.write(stateValues, &failed)) {
-    qCDebug(logCategory).noquote()
-        << QStringLiteral("(0): %1 (%2) ")
-               .arg(existing ? QStringLiteral("UPDATE") : QStringLiteral("INSERT"))
-               .arg(boundText(stateValues));
-    return abandon(failed->lastError().text(), failed->lastQuery());
+  {
+    QSqlQuery state(db);
+    if (!state.prepare(insertState) || !writeRow(state, stateValues)) {
+      qCDebug(logCategory).noquote()
+          << QStringLiteral("(0): INSERT (%1) ").arg(boundText(stateValues));
+      return abandon(state.lastError().text(), insertState);
+    }
   }
 
   if (!db.commit()) {

@@ -353,6 +353,30 @@ TEST_P(EcgSave, ASectionLaterInTheRecordingKeepsTheRecordingTimeInTimeAbs) {
   }
 }
 
+TEST_P(EcgSave, BeatRowsWithoutTheirStateRowAreReplacedNotJoined) {
+  // Beat rows whose state row was deleted (the results dialogs delete a table's rows of a
+  // session): a save asks as for a stored analysis, and its rows replace them.
+  ASSERT_EQ(save(beats()), QString());
+  reopen();
+  ASSERT_EQ(run(QStringLiteral("DELETE FROM ") + table(QStringLiteral("ecg_analysis")) +
+                QLatin1Char(';')),
+            QString());
+  thread.closeConnection();
+  for (const int answer :
+       {static_cast<int>(QMessageBox::Cancel), static_cast<int>(QMessageBox::Ok)}) {
+    SCOPED_TRACE(answer);
+    overwriteAnswer = answer;
+    tasks.clear();
+    const bool agreed = answer == QMessageBox::Ok;
+    EXPECT_EQ(save(beats().rows(0, 1)), agreed ? QString() : QStringLiteral("overwrite canceled."));
+    EXPECT_EQ(tasks.count(QStringLiteral("AskOverWritePreviousData")), 1);
+    reopen();
+    EXPECT_EQ(rows(QStringLiteral("ecg")), agreed ? 2 : 3);
+    EXPECT_EQ(rows(QStringLiteral("ecg_analysis")), agreed ? 1 : 0);
+    thread.closeConnection();
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, EcgSave,
                          testing::Values(Backend::Sqlite, Backend::PostgreSql, Backend::MariaDb),
                          vornaTest::backendName);

@@ -4,7 +4,8 @@
 // recording of known responses on a tonic level, into SQLite; the stored rows keep the level of
 // both ends, find every response at its onset with its amplitude, and carry the constants the
 // optimisation reached; a second recording whose name gives the same subject and session is
-// refused and leaves the first one's rows as they were.
+// refused and leaves the first one's rows as they were; a shorter run of the same recording,
+// agreed to overwrite, leaves only its own rows.
 #include "analysis/resultsstatement.h"
 #include "data/datatrace.h"
 #include "dialogs/qvornadecompositiondialog.h"
@@ -14,6 +15,8 @@
 #include "peripheralroad.h"
 
 #include <gtest/gtest.h>
+
+#include <QtWidgets/QMessageBox>
 
 #include <algorithm>
 #include <cmath>
@@ -531,6 +534,48 @@ TEST_F(EdaRoad, TheOlderSaveOfTheRecordingGivesTheRoadOfTheLaterSave) {
   for (std::size_t i = 0; i < rows; ++i)
     ASSERT_TRUE(vornaTest::close(older.columns[0][i], whole.columns[0][i], 0.0, 1e-3))
         << "row " << i;
+}
+
+TEST_F(EdaRoad, AnOverwriteByAShorterRunOfTheRecordingLeavesOnlyItsRows) {
+  if (const std::string why = missing(Source::Synthetic); !why.empty())
+    GTEST_SKIP() << why;
+  study = periRoad::qpath(folder / "Study-shorter");
+  QDir().mkpath(study);
+  thread.studyFolder = study;
+  // The whole recording to its rows, its optimisation done at once.
+  optimizePasses = 0;
+  useRecording(source(Source::Synthetic), "ABC00712.acq", kChannel, kStart);
+  for (int stage = 0; stage <= 4; ++stage)
+    ASSERT_TRUE(runStage(stage)) << stage << ": " << log().toStdString();
+  const QString eda = QStringLiteral("eda");
+  const std::size_t whole = column(eda, QStringLiteral("EDA_SCL_R"), 7, 12).size();
+  ASSERT_GT(whole, 1500u);
+
+  // The same file opened again as its first minute, analysed and saved; the overwrite is
+  // agreed.
+  responder.on(QStringLiteral("AskOverWritePreviousData"),
+               [this] { channel.taskAnswer = QMessageBox::Ok; });
+  responder.tasks.clear();
+  useRecording(source(Source::Synthetic), "ABC00712.acq", kChannel, kStart);
+  thread.selection.endSeconds = 60.0;
+  for (int stage = 0; stage <= 4; ++stage)
+    ASSERT_TRUE(runStage(stage)) << stage << ": " << log().toStdString();
+  EXPECT_EQ(responder.count(QStringLiteral("AskOverWritePreviousData")), 1);
+  const vornaData::vornaDataTrace& trace = *dataSet().dataTraces.front();
+  const std::vector<double> raw = column(eda, QStringLiteral("EDA_SCL_R"), 7, 12);
+  const std::vector<double> driver = column(eda, QStringLiteral("EDA_PHAS"), 7, 12);
+  // The section's rows and nothing else: none of the first run's stays behind them.
+  ASSERT_EQ(raw.size(), trace.Data.n_elem);
+  EXPECT_LT(raw.size(), whole * 2 / 3);
+  ASSERT_EQ(trace.AuxColumnA.n_elem, raw.size());
+  EXPECT_TRUE(arma::approx_equal(arma::vec(raw), trace.AuxColumnA, "absdiff", 0.0));
+  ASSERT_EQ(dataSet().edaDataset->phasicDriver.n_elem, driver.size());
+  EXPECT_TRUE(
+      arma::approx_equal(arma::vec(driver), dataSet().edaDataset->phasicDriver, "absdiff", 0.0));
+  EXPECT_EQ(column(QStringLiteral("eda_analysis"), QStringLiteral("EDA_TAU1"), 7, 12,
+                   QStringLiteral("sourcechannel_eda_analysis"))
+                .size(),
+            1u);
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The EDA result rows on SQLite, PostgreSQL and MariaDB: one row per sample with its time, the
 // NULLs of a recording without decomposition, the decomposition's columns and parameters, the
-// update of stored rows (rows the earlier save lacked are added), the overwrite refusals, the
-// save of edited data, a recording too short to decompose, a statement and a commit that fail.
+// overwrite of stored rows (by a longer run, and by a shorter one, which leaves none of the old
+// rows), the overwrite refusals, the save of edited data, a recording too short to decompose, a
+// statement and a commit that fail.
 #include "eda/edadecompdataset.h"
 #include "resultsdbfixture.h"
 #include "vornatest.h"
@@ -275,6 +276,41 @@ TEST_P(EdaSave, TheParameterRowTellsCompletedResultsFromSavedEditing) {
   }
 }
 
+TEST_P(EdaSave, AnOverwriteByAShorterRunLeavesOnlyItsRows) {
+  // A minute stored; then 40 s of it analysed again and agreed to overwrite: the first 40 s, or
+  // the section from 20 s on. Its 640 rows are all the channel keeps, with its parameter row.
+  for (const double from : {0.0, 20.0}) {
+    SCOPED_TRACE(from);
+    useFreshDatabase();
+    prepareSave(QVorna::EDA);
+    thread.selection.startSeconds = 0.0;
+    setRecording(60.0);
+    thread.edaDecomposition.method = QStringLiteral("Continuous");
+    ASSERT_EQ(save(), QString());
+    reopen();
+    ASSERT_EQ(insertRow(QStringLiteral("eda"), 1.0, QStringLiteral("EDA-other"), {}), QString());
+    thread.closeConnection();
+
+    thread.selection.startSeconds = from;
+    setRecording(40.0);
+    trace().AuxColumnB = 3.0 * trace().Data;
+    thread.edaDecomposition.method = QStringLiteral("Discrete");
+    tasks.clear();
+    ASSERT_EQ(save(), QString());
+    EXPECT_EQ(tasks.count(QStringLiteral("AskOverWritePreviousData")), 1);
+    reopen();
+    const auto samples = rows(QStringLiteral("eda"), {"EDA_SCL_E"});
+    ASSERT_EQ(samples.size(), 640u);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+      ASSERT_DOUBLE_EQ(samples[i][0].toDouble(), 3.0 * static_cast<double>(i + 1)) << i;
+    const auto parameters = rows(QStringLiteral("eda_analysis"), parameterColumns());
+    ASSERT_EQ(parameters.size(), 1u);
+    EXPECT_EQ(parameters[0][3].toString(), QStringLiteral("Discrete"));
+    // Another channel keeps its row.
+    EXPECT_EQ(count(QStringLiteral("eda")), 641);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, EdaSave,
                          testing::Values(Backend::Sqlite, Backend::PostgreSql, Backend::MariaDb),
                          vornaTest::backendName);
@@ -286,9 +322,10 @@ TEST_P(EdaSaveFailure, AFailingRowOrCommitKeepsTheStoredRowsAndFailsTheStage) {
   ASSERT_EQ(save(), QString());
   trace().AuxColumnB = 5.0 * trace().Data;
 
-  // One row refused midway.
+  // One new row refused midway through the replacement: the old rows, deleted in the same
+  // transaction, are all back.
   reopen();
-  ASSERT_EQ(run(QStringLiteral("CREATE TRIGGER refuse_row BEFORE UPDATE ON eda WHEN "
+  ASSERT_EQ(run(QStringLiteral("CREATE TRIGGER refuse_row BEFORE INSERT ON eda WHEN "
                                "NEW.EDA_SCL_E = 250 BEGIN SELECT RAISE(ABORT, 'row refused'); "
                                "END;")),
             QString());
@@ -297,14 +334,18 @@ TEST_P(EdaSaveFailure, AFailingRowOrCommitKeepsTheStoredRowsAndFailsTheStage) {
   QString result = save();
   EXPECT_TRUE(result.contains(QStringLiteral("row refused"))) << result.toStdString();
   // The reply names the statement that failed.
-  EXPECT_TRUE(result.startsWith(QStringLiteral("the results were not saved: the statement UPDATE")))
+  EXPECT_TRUE(result.startsWith(QStringLiteral("the results were not saved: the statement INSERT")))
       << result.toStdString();
   EXPECT_EQ(sqlTexts.size(), 1);
   // A save whose transaction did not commit leaves the results unsaved.
   EXPECT_FALSE(doc.resultsSaved);
   reopen();
   ASSERT_EQ(run(QStringLiteral("DROP TRIGGER refuse_row;")), QString());
-  EXPECT_DOUBLE_EQ(rows(QStringLiteral("eda"), {"EDA_SCL_E"})[1][0].toDouble(), 2.0);
+  const auto kept = rows(QStringLiteral("eda"), {"EDA_SCL_E"});
+  ASSERT_EQ(kept.size(), 80u);
+  EXPECT_DOUBLE_EQ(kept[1][0].toDouble(), 2.0);
+  EXPECT_DOUBLE_EQ(kept[79][0].toDouble(), 80.0);
+  EXPECT_EQ(rows(QStringLiteral("eda_analysis"), parameterColumns()).size(), 1u);
   thread.closeConnection();
 
   // A reader that holds the file when the save commits: the commit fails, and so does the stage.

@@ -176,14 +176,31 @@ TEST_P(ResultsStage, ChannelNamesAreValuesAndRowsOutsideTheRecordingDoNotCount) 
             QString());
   EXPECT_EQ(stage(), std::make_pair(QString(), false));
   EXPECT_FALSE(tasks.contains(QStringLiteral("AskResumePreviousEditing")));
-  // One row inside counts, and a restart keeps it.
+  // One row inside counts; a restart keeps it, and the save's replacement removes exactly this
+  // channel's rows.
   ASSERT_EQ(insertRow(QStringLiteral("ecg"), 59.0, channelName(),
+                      {{QStringLiteral("ECG_RMAXTIME"), 59.0}}),
+            QString());
+  ASSERT_EQ(insertRow(QStringLiteral("ecg"), 59.0, QStringLiteral("O'Neil"),
                       {{QStringLiteral("ECG_RMAXTIME"), 59.0}}),
             QString());
   resumeChoice = 1;
   EXPECT_EQ(stage(), std::make_pair(QString(), false));
   EXPECT_TRUE(tasks.contains(QStringLiteral("AskResumePreviousEditing")));
   EXPECT_EQ(rowsOf(QStringLiteral("ecg"), channelName()), 2);
+  thread.closeConnection();
+  onTask = [this](const QString& task) {
+    if (task == QLatin1String("AskOverWritePreviousData"))
+      channel.taskAnswer = QMessageBox::Ok;
+  };
+  arma::Mat<double> beat(1, 17, arma::fill::value(vornaTest::kNaN));
+  beat(0, 0) = 30.0;
+  bool stopped = false;
+  ASSERT_EQ(thread.writeEcgRows(beat, &stopped), QString());
+  EXPECT_TRUE(tasks.contains(QStringLiteral("AskOverWritePreviousData")));
+  ASSERT_TRUE(thread.initResultsDatabase(QVorna::ECG));
+  EXPECT_EQ(rowsOf(QStringLiteral("ecg"), channelName()), 1);
+  EXPECT_EQ(rowsOf(QStringLiteral("ecg"), QStringLiteral("O'Neil")), 1);
   EXPECT_EQ(count(QStringLiteral("subjects")), 1);
 }
 
