@@ -523,8 +523,6 @@ TEST_F(EcgAcq, OneRecordingUnderTwoNamesKeepsEveryRowOfBothAnalyses) {
   EXPECT_EQ(rows("eda"), samples);
 }
 
-} // namespace
-
 TEST_F(EcgAcq, ARestartKeepsTheStoredRowsUntilItsSaveIsAgreed) {
   // A user at the program: the questions are asked. The first run, stored.
   queue.batchRunning = false;
