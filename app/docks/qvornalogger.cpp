@@ -90,6 +90,29 @@ bool knownTag(const QString& name) {
   return tags.contains(name, Qt::CaseInsensitive);
 }
 
+// The markup a worker line holds at position i: a tag of knownTag() or an entity (its name
+// captured), or no match.
+struct WorkerMarkup {
+  bool tag = false;
+  QRegularExpressionMatch match;
+  bool found() const { return match.hasMatch(); }
+};
+WorkerMarkup workerMarkupAt(const QString& line, qsizetype i) {
+  static const QRegularExpression tag(QStringLiteral("</?([A-Za-z][A-Za-z0-9]*)(?:\\s[^<>]*)?/?>"));
+  static const QRegularExpression entity(
+      QStringLiteral("&(amp|lt|gt|quot|apos|nbsp|#[0-9]{1,7}|#[xX][0-9A-Fa-f]{1,6});"));
+  const QChar c = line.at(i);
+  const bool isTag = c == QLatin1Char('<');
+  if (!isTag && c != QLatin1Char('&'))
+    return {};
+  QRegularExpressionMatch m = (isTag ? tag : entity)
+                                  .match(line, i, QRegularExpression::NormalMatch,
+                                         QRegularExpression::AnchorAtOffsetMatchOption);
+  if (!m.hasMatch() || (isTag && !knownTag(m.captured(1))))
+    return {};
+  return {isTag, m};
+}
+
 } // namespace
 
 QVornaLogger::QVornaLogger(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) {
@@ -131,28 +154,18 @@ void QVornaLogger::appendHtml(QString html) {
 }
 
 QString QVornaLogger::workerLineHtml(const QString& line, bool* markup) {
-  static const QRegularExpression tag(QStringLiteral("</?([A-Za-z][A-Za-z0-9]*)(?:\\s[^<>]*)?/?>"));
-  static const QRegularExpression entity(
-      QStringLiteral("&(?:amp|lt|gt|quot|apos|nbsp|#[0-9]{1,7}|#[xX][0-9A-Fa-f]{1,6});"));
   QString html;
   html.reserve(line.size());
   bool kept = false;
   qsizetype i = 0;
   while (i < line.size()) {
-    const QChar c = line.at(i);
-    const QRegularExpression* known = c == QLatin1Char('<')   ? &tag
-                                      : c == QLatin1Char('&') ? &entity
-                                                              : nullptr;
-    if (known) {
-      const QRegularExpressionMatch m = known->match(line, i, QRegularExpression::NormalMatch,
-                                                     QRegularExpression::AnchorAtOffsetMatchOption);
-      if (m.hasMatch() && (known == &entity || knownTag(m.captured(1)))) {
-        html += m.captured(0);
-        i += m.capturedLength(0);
-        kept = true;
-        continue;
-      }
+    if (const WorkerMarkup m = workerMarkupAt(line, i); m.found()) {
+      html += m.match.captured(0);
+      i += m.match.capturedLength(0);
+      kept = true;
+      continue;
     }
+    const QChar c = line.at(i);
     if (c == QLatin1Char('<'))
       html += QStringLiteral("&lt;");
     else if (c == QLatin1Char('>'))
@@ -169,28 +182,20 @@ QString QVornaLogger::workerLineHtml(const QString& line, bool* markup) {
 }
 
 QString QVornaLogger::workerLinePlain(const QString& line) {
-  static const QRegularExpression tag(QStringLiteral("</?([A-Za-z][A-Za-z0-9]*)(?:\\s[^<>]*)?/?>"));
-  static const QRegularExpression entity(
-      QStringLiteral("&(amp|lt|gt|quot|apos|nbsp|#[0-9]{1,7}|#[xX][0-9A-Fa-f]{1,6});"));
   QString plain;
   plain.reserve(line.size());
   qsizetype i = 0;
   while (i < line.size()) {
     const QChar c = line.at(i);
-    const QRegularExpression* known = c == QLatin1Char('<')   ? &tag
-                                      : c == QLatin1Char('&') ? &entity
-                                                              : nullptr;
-    if (known) {
-      const QRegularExpressionMatch m = known->match(line, i, QRegularExpression::NormalMatch,
-                                                     QRegularExpression::AnchorAtOffsetMatchOption);
-      if (m.hasMatch() && known == &tag && knownTag(m.captured(1))) {
-        if (m.captured(1).compare(QLatin1String("br"), Qt::CaseInsensitive) == 0)
+    if (const WorkerMarkup m = workerMarkupAt(line, i); m.found()) {
+      if (m.tag) {
+        if (m.match.captured(1).compare(QLatin1String("br"), Qt::CaseInsensitive) == 0)
           plain += QLatin1Char('\n');
-        i += m.capturedLength(0);
+        i += m.match.capturedLength(0);
         continue;
       }
-      if (m.hasMatch() && known == &entity) {
-        const QString name = m.captured(1);
+      {
+        const QString name = m.match.captured(1);
         char32_t code = 0;
         if (name == QLatin1String("amp"))
           code = U'&';
@@ -211,7 +216,7 @@ QString QVornaLogger::workerLinePlain(const QString& line) {
         // A number that names no character stays as it was written.
         if (code > 0 && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF)) {
           plain += QString::fromUcs4(&code, 1);
-          i += m.capturedLength(0);
+          i += m.match.capturedLength(0);
           continue;
         }
       }
