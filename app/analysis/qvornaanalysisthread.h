@@ -598,6 +598,14 @@ protected:
   // table registers another file name. Empty when there are none.
   QString recordingKeyConflict(int subject, int session, const QString& channel,
                                const QString& fileName, const RecordingWindow& window);
+  // The recording's state rows of this analysis: all of them, those whose `column` meets `done`
+  // and those that meet `underWay` (conditions such as " = 1"); none without a column or state
+  // table.
+  struct StateRowCounts {
+    qlonglong rows = 0, completed = 0, editing = 0;
+  };
+  QString countStateRows(int subject, int session, const QString& channel, const QString& column,
+                         const QString& done, const QString& underWay, StateRowCounts* counts);
   // Whether every stored state row of the recording comes from a save that ended its analysis.
   QString storedResultsCompleted(int subject, int session, const QString& channel, bool* completed);
   // The resume question's account of the stored results: completed, editing under way, or not

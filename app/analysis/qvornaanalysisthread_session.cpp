@@ -326,17 +326,19 @@ QString QVornaAnalysisThread::recordingKeyConflict(int subject, int session, con
       .arg(channel, ownerName, fileName);
 }
 
-QString QVornaAnalysisThread::storedResultsCompleted(int subject, int session,
-                                                     const QString& channel, bool* completed) {
-  *completed = false;
-  const QString column = resultCompletionColumn(analysisType);
+QString QVornaAnalysisThread::countStateRows(int subject, int session, const QString& channel,
+                                             const QString& column, const QString& done,
+                                             const QString& underWay, StateRowCounts* counts) {
+  *counts = {};
   const QString table = resultStateTable(analysisType);
   if (column.isEmpty() || table.isEmpty())
     return {};
   const ResultsStatement names(*database);
   const QStringList key = ResultsStatement::keyColumns(table);
-  const QString sql = QStringLiteral("SELECT COUNT(*), SUM(CASE WHEN ") + names.quoted(column) +
-                      QStringLiteral(" = 1 THEN 1 ELSE 0 END) FROM ") + names.table(table) +
+  const QString c = names.quoted(column);
+  const QString sql = QStringLiteral("SELECT COUNT(*), SUM(CASE WHEN ") + c + done +
+                      QStringLiteral(" THEN 1 ELSE 0 END), SUM(CASE WHEN ") + c + underWay +
+                      QStringLiteral(" THEN 1 ELSE 0 END) FROM ") + names.table(table) +
                       QStringLiteral(" WHERE ") + names.quoted(key[0]) +
                       QStringLiteral(" = ? AND ") + names.quoted(key[1]) +
                       QStringLiteral(" = ? AND ") + names.quoted(key[2]) + QStringLiteral(" = ?;");
@@ -348,11 +350,20 @@ QString QVornaAnalysisThread::storedResultsCompleted(int subject, int session,
     reportSqlError(error, sql);
     return error.isEmpty() ? tr("the state of the stored results could not be read.") : error;
   }
+  *counts = {q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toLongLong()};
+  return {};
+}
+
+QString QVornaAnalysisThread::storedResultsCompleted(int subject, int session,
+                                                     const QString& channel, bool* completed) {
   // Every state row of the recording written by a save that ended the analysis; rows of older
   // versions (NULL) count as editing under way, as they always did.
-  const qlonglong rows = q.value(0).toLongLong();
-  *completed = rows > 0 && q.value(1).toLongLong() == rows;
-  return {};
+  StateRowCounts counts;
+  const QString error =
+      countStateRows(subject, session, channel, resultCompletionColumn(analysisType),
+                     QStringLiteral(" = 1"), QStringLiteral(" = 0"), &counts);
+  *completed = error.isEmpty() && counts.rows > 0 && counts.completed == counts.rows;
+  return error;
 }
 
 QString QVornaAnalysisThread::storedResultsDescription(int subject, int session,
@@ -361,7 +372,6 @@ QString QVornaAnalysisThread::storedResultsDescription(int subject, int session,
   // What the state rows record of the stored results: EDA and startle their completion flag, the
   // ECG the stage of its last save; the other types record nothing.
   QString column = resultCompletionColumn(analysisType);
-  const QString table = resultStateTable(analysisType);
   QString done = QStringLiteral(" = 1"), underWay = QStringLiteral(" = 0");
   if (column.isEmpty() && analysisType == QVorna::ECG) {
     // A save at the last stage, or one of edited data once the beats were averaged, holds every
@@ -371,30 +381,12 @@ QString QVornaAnalysisThread::storedResultsDescription(int subject, int session,
     done = QStringLiteral(" >= ") + last;
     underWay = QStringLiteral(" < ") + last;
   }
-  qlonglong rows = 0, completed = 0, editing = 0;
-  if (!column.isEmpty() && !table.isEmpty()) {
-    const ResultsStatement names(*database);
-    const QStringList key = ResultsStatement::keyColumns(table);
-    const QString c = names.quoted(column);
-    const QString sql = QStringLiteral("SELECT COUNT(*), SUM(CASE WHEN ") + c + done +
-                        QStringLiteral(" THEN 1 ELSE 0 END), SUM(CASE WHEN ") + c + underWay +
-                        QStringLiteral(" THEN 1 ELSE 0 END) FROM ") + names.table(table) +
-                        QStringLiteral(" WHERE ") + names.quoted(key[0]) +
-                        QStringLiteral(" = ? AND ") + names.quoted(key[1]) +
-                        QStringLiteral(" = ? AND ") + names.quoted(key[2]) +
-                        QStringLiteral(" = ?;");
-    QSqlQuery q(*database);
-    q.setForwardOnly(true);
-    if (!execBound(q, sql, {subject, session, channel}) || !q.next()) {
-      const QString error = q.lastError().text();
-      qCDebug(logCategory) << "SELECT failed: " << sql;
-      reportSqlError(error, sql);
-      return error.isEmpty() ? tr("the state of the stored results could not be read.") : error;
-    }
-    rows = q.value(0).toLongLong();
-    completed = q.value(1).toLongLong();
-    editing = q.value(2).toLongLong();
-  }
+  StateRowCounts counts;
+  if (const QString error =
+          countStateRows(subject, session, channel, column, done, underWay, &counts);
+      !error.isEmpty())
+    return error;
+  const qlonglong rows = counts.rows, completed = counts.completed, editing = counts.editing;
   if (rows > 0 && completed == rows)
     *description = tr("Completed results for this subject, file and source channel exist in the "
                       "database.");
