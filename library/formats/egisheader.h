@@ -28,7 +28,8 @@ struct VORNA_EXPORT vornaEgisHeader {
   int16_t minute = 0;
   int16_t second = 0;
   int32_t millisecond = 0;
-  // Summary fields the program fills when it creates a header; not stored in the file.
+  // Summary fields the program fills when it creates a header; not stored in the file (the
+  // reader gives samplingRate the first category's rate).
   int16_t samplingRate = 0;
   int16_t channelCount = 0;
   int16_t boardGain = 0;

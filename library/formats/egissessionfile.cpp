@@ -37,14 +37,39 @@ void putText(unsigned char* p, const vornaString& text) {
 // Sample width of the trials.
 int64_t sampleWidth(const vornaEgisHeader& h) { return h.version == -1 ? 4 : 2; }
 
-// Byte offset of trial t (1-based) and its size; false without a category or with negative
-// counts.
-bool trialSpan(const vornaEgisHeader& h, int t, int64_t* offset, int64_t* bytes) {
-  if (h.categoryPointCounts.empty() || channelCountOf(h) < 0 || h.categoryPointCounts[0] < 0)
+// Byte offset and size of trial t (1-based, numbering the trials of all categories in file
+// order, within 1 .. the trial total) and its category; false with negative counts or sizes.
+// The categories' trials lie one after another behind the header, each of its category's length.
+bool trialSpan(const vornaEgisHeader& h, int t, int* category, int64_t* offset, int64_t* bytes) {
+  if (channelCountOf(h) < 0 || h.headerBytes < 0 || t < 1)
     return false;
-  *bytes = int64_t{channelCountOf(h)} * h.categoryPointCounts[0] * sampleWidth(h);
-  *offset = int64_t{h.headerBytes} + int64_t{t - 1} * *bytes;
-  return h.headerBytes >= 0;
+  int64_t at = h.headerBytes;
+  int before = 0;
+  for (std::size_t j = 0; j < h.categoryTrialCounts.size(); ++j) {
+    const int T = std::max<int>(0, h.categoryTrialCounts[j]);
+    if (T == 0)
+      continue;
+    if (j >= h.categoryPointCounts.size() || h.categoryPointCounts[j] < 0)
+      return false;
+    const int64_t size = int64_t{channelCountOf(h)} * h.categoryPointCounts[j] * sampleWidth(h);
+    if (t <= before + T) {
+      *category = static_cast<int>(j);
+      *offset = at + int64_t{t - before - 1} * size;
+      *bytes = size;
+      return true;
+    }
+    before += T;
+    at += int64_t{T} * size;
+  }
+  return false;
+}
+
+// The number over all categories of trial `trial` of category `cell` (both 1-based).
+int trialNumberOf(const vornaEgisHeader& h, int cell, int trial) {
+  int before = 0;
+  for (int j = 0; j + 1 < cell; ++j)
+    before += std::max<int>(0, h.categoryTrialCounts[static_cast<std::size_t>(j)]);
+  return before + trial;
 }
 
 } // namespace
@@ -187,6 +212,9 @@ vornaEgisHeader ReadEgisHeader(bool* error, vornaString* message, vornaString pa
       h.trialSpecs.push_back(std::move(values));
     }
   }
+  // Not a field of the file: the summary that callers look at, the first category's rate (the
+  // one the signal list gives every channel).
+  h.samplingRate = h.categorySamplingRates.empty() ? int16_t{0} : h.categorySamplingRates[0];
   return h;
 }
 
@@ -278,6 +306,13 @@ vornaEgisHeader WriteEgisHeader(vornaString path, vornaEgisHeader header) {
   return header;
 }
 
+int EgisSessionTrialCount(const vornaEgisHeader& header) {
+  int total = 0;
+  for (const int16_t T : header.categoryTrialCounts)
+    total += std::max<int>(0, T);
+  return total;
+}
+
 arma::Mat<double> ReadEgisSessionTrial(vornaEgisHeader& header, int trial) {
   BiosemiRawFile file;
   if (!file.openRead(header.filePath)) {
@@ -290,18 +325,20 @@ arma::Mat<double> ReadEgisSessionTrial(vornaEgisHeader& header, int trial) {
     vornaIo::vornaDebug() << "error in ReadEgisSessionTrial: the header holds no category.\n";
     return {};
   }
-  const int T = header.categoryTrialCounts[0];
+  const int T = EgisSessionTrialCount(header);
   const int t = trial >= 1 ? std::min(trial, T) : 1;
+  int category = 0;
   int64_t offset = 0;
   int64_t bytes = 0;
-  if (t < 1 || !trialSpan(header, t, &offset, &bytes) || offset < 0 ||
+  if (t < 1 || !trialSpan(header, t, &category, &offset, &bytes) || offset < 0 ||
       offset + bytes > file.size()) {
     vornaIo::vornaDebug() << "seek error in ReadEgisSessionTrial - file:\n"
                           << header.filePath << "\n";
     return {};
   }
   const auto N = static_cast<arma::uword>(channelCountOf(header));
-  const auto P = static_cast<arma::uword>(header.categoryPointCounts[0]);
+  const auto P =
+      static_cast<arma::uword>(header.categoryPointCounts[static_cast<std::size_t>(category)]);
   std::vector<unsigned char> buffer(static_cast<std::size_t>(bytes));
   if (!buffer.empty() && !file.readAt(offset, buffer.data(), buffer.size())) {
     vornaIo::vornaDebug() << "seek error in ReadEgisSessionTrial - file:\n"
@@ -321,15 +358,29 @@ arma::Mat<double> ReadEgisSessionTrial(vornaEgisHeader& header, int trial) {
   return out;
 }
 
+arma::Mat<double> ReadEgisSessionTrial(vornaEgisHeader& header, int cell, int trial) {
+  if (cell < 1 || static_cast<std::size_t>(cell) > header.categoryTrialCounts.size() ||
+      header.categoryTrialCounts[static_cast<std::size_t>(cell - 1)] < 1) {
+    vornaIo::vornaDebug() << "error in ReadEgisSessionTrial: the header holds no trials in "
+                             "category "
+                          << cell << ".\n";
+    return {};
+  }
+  const int T = header.categoryTrialCounts[static_cast<std::size_t>(cell - 1)];
+  return ReadEgisSessionTrial(header, trialNumberOf(header, cell, std::clamp(trial, 1, T)));
+}
+
 void WriteEgisSessionTrial(vornaEgisHeader& header, int trial, arma::Mat<double> data) {
-  if (header.categoryTrialCounts.empty() || trial < 1 || trial > header.categoryTrialCounts[0])
+  if (trial < 1 || trial > EgisSessionTrialCount(header))
     vornaIo::throwText("WriteEgisSessionTrial: the trial number lies outside the file's trials.");
+  int category = 0;
   int64_t offset = 0;
   int64_t bytes = 0;
-  if (!trialSpan(header, trial, &offset, &bytes))
+  if (!trialSpan(header, trial, &category, &offset, &bytes))
     vornaIo::throwText("WriteEgisSessionTrial: the header holds negative counts.");
   const auto N = static_cast<arma::uword>(channelCountOf(header));
-  const auto P = static_cast<arma::uword>(header.categoryPointCounts[0]);
+  const auto P =
+      static_cast<arma::uword>(header.categoryPointCounts[static_cast<std::size_t>(category)]);
   if (data.n_rows < N || data.n_cols < P)
     throw std::out_of_range("Mat::operator(): index out of bounds");
   const bool isFloat = header.version == -1;
@@ -368,6 +419,14 @@ void WriteEgisSessionTrial(vornaEgisHeader& header, int trial, arma::Mat<double>
                              " could not be written to the file " +
                              header.filePath.toQString().toStdString() + ".");
   }
+}
+
+void WriteEgisSessionTrial(vornaEgisHeader& header, int cell, int trial, arma::Mat<double> data) {
+  if (cell < 1 || static_cast<std::size_t>(cell) > header.categoryTrialCounts.size() || trial < 1 ||
+      trial > header.categoryTrialCounts[static_cast<std::size_t>(cell - 1)])
+    vornaIo::throwText("WriteEgisSessionTrial: the trial number lies outside the category's "
+                       "trials.");
+  WriteEgisSessionTrial(header, trialNumberOf(header, cell, trial), std::move(data));
 }
 
 vornaSignalList GetHeaderSignalList(vornaEgisHeader header) {

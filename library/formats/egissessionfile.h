@@ -17,7 +17,7 @@ namespace vornaFileTypes {
 // entry; on failure (file not openable, a file that ends inside its header or a category
 // block, negative counts) *error is set and *message holds the reason. A converter-bits field
 // of 0 or 12 marks float data (version -1, bits and range as stored); any other gives 16-bit
-// data scaled with 10 bits and range 366.
+// data scaled with 10 bits and range 366. samplingRate is the first category's rate.
 VORNA_EXPORT vornaEgisHeader ReadEgisHeader(bool* error, vornaIo::vornaString* message,
                                             vornaIo::vornaString path);
 
@@ -29,16 +29,30 @@ VORNA_EXPORT vornaEgisHeader ReadEgisHeader(bool* error, vornaIo::vornaString* m
 // header length does not fit its 16-bit field; an unopenable file goes to the debug output.
 VORNA_EXPORT vornaEgisHeader WriteEgisHeader(vornaIo::vornaString path, vornaEgisHeader header);
 
-// Trial `trial` (1-based; numbers below 1 read trial 1, above the first category's trial count
-// its last trial) as channels x samples: floats as stored, 16-bit values times channelScales.
+// The trials of all categories together (negative counts taken as none). The trial functions
+// number them 1 .. this total in file order: the categories' trials lie one after another, each
+// trial of its own category's samples per trial.
+VORNA_EXPORT int EgisSessionTrialCount(const vornaEgisHeader& header);
+
+// Trial `trial` (1-based over all categories; numbers below 1 read trial 1, above the total its
+// last trial) as channels x samples: floats as stored, 16-bit values times channelScales.
 // Empty when the file cannot be opened or does not hold the trial.
 VORNA_EXPORT arma::Mat<double> ReadEgisSessionTrial(vornaEgisHeader& header, int trial);
 
-// Writes trial `trial` (1-based) of the existing file: floats rounded to single precision,
-// 16-bit values as data / channelScales rounded to the nearest integer and clipped. Throws for
-// a trial number outside 1 .. the first category's trial count; a file that cannot be opened or
-// written throws std::runtime_error naming it (after a line on the debug output).
+// Trial `trial` of category `cell` (both 1-based), the trial number clamped to the category's
+// own count as above; empty for a category that is not in the header or holds no trials.
+VORNA_EXPORT arma::Mat<double> ReadEgisSessionTrial(vornaEgisHeader& header, int cell, int trial);
+
+// Writes trial `trial` (1-based over all categories) of the existing file: floats rounded to
+// single precision, 16-bit values as data / channelScales rounded to the nearest integer and
+// clipped. Throws for a trial number outside 1 .. the trial total; a file that cannot be opened
+// or written throws std::runtime_error naming it (after a line on the debug output).
 VORNA_EXPORT void WriteEgisSessionTrial(vornaEgisHeader& header, int trial, arma::Mat<double> data);
+
+// Writes trial `trial` of category `cell` (both 1-based); throws for a category not in the
+// header or a trial number outside 1 .. its own count.
+VORNA_EXPORT void WriteEgisSessionTrial(vornaEgisHeader& header, int cell, int trial,
+                                        arma::Mat<double> data);
 
 // "Signal 1" ... "Signal N" at the first category's rate with its samples per trial.
 VORNA_EXPORT vornaSignalList GetHeaderSignalList(vornaEgisHeader header);

@@ -74,7 +74,7 @@ TEST(EgisHeader, ReadsFieldsCategoriesAndScales) {
 
 TEST(EgisSessionTrial, ReadsScaledIntegerAndFloatTrialsWithClampedNumbers) {
   vornaEgisHeader h = readHeader(egiFixture::place("a.ses", session16()));
-  const struct { int asked, read; } cases[] = {{1, 1}, {2, 2}, {3, 3}, {0, 1}, {-5, 1}, {7, 3}};
+  const struct { int asked, read; } cases[] = {{1, 1}, {2, 2}, {3, 3}, {0, 1}, {-5, 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.asked);
     const arma::Mat<double> m = ReadEgisSessionTrial(h, c.asked);
@@ -84,6 +84,9 @@ TEST(EgisSessionTrial, ReadsScaledIntegerAndFloatTrialsWithClampedNumbers) {
     for (arma::uword i = 0; i < m.n_elem; ++i)
       EXPECT_TRUE(vornaTest::nearRel(m[i], want[i], 1e-14)) << m[i] << " vs " << want[i];
   }
+  // The categories announce 3 + 2 trials, the file holds the samples of three: a number above
+  // them reads the fifth, which is not there.
+  EXPECT_EQ(ReadEgisSessionTrial(h, 7).n_elem, 0u);
   // Bits field 12: float data whatever the version says, not scaled.
   vornaEgisHeader f =
       readHeader(egiFixture::place("f.ses", egiFixture::bytes(egiFixture::kSessionFloat)));
@@ -181,7 +184,7 @@ TEST(EgisSessionWriter, RefusesHeadersItCannotStore) {
 TEST(EgisSessionWriter, RefusesTrialsOutsideTheFileAndLeavesItUnchanged) {
   const std::string path = egiFixture::place("t.ses", session16());
   vornaEgisHeader h = readHeader(path);
-  for (int t : {0, -1, 4}) {
+  for (int t : {0, -1, 6}) { // the two categories hold 3 + 2 trials
     SCOPED_TRACE(t);
     EXPECT_NE(vornaTest::fatalText([&] {
                 WriteEgisSessionTrial(h, t, arma::Mat<double>(3, 5, arma::fill::ones));
@@ -190,6 +193,79 @@ TEST(EgisSessionWriter, RefusesTrialsOutsideTheFileAndLeavesItUnchanged) {
     EXPECT_EQ(vornaTest::readBytes(path), session16());
   }
   EXPECT_THROW(WriteEgisSessionTrial(h, 1, arma::Mat<double>(2, 5)), std::out_of_range);
+}
+
+// Two categories of 3 and 2 trials (2 channels x 4 float samples, 500 samples per second),
+// the samples placed behind the header by hand: trial g of the file holds 100 g + 10 c + s.
+std::string twoCategoryFile() {
+  vornaEgisHeader h = smallHeader(3, 4);
+  h.sessionFields[7] = 2;
+  h.sessionFields[10] = 0; // float samples
+  h.categoryLengths = {90 + 3 * 4, 90 + 2 * 4};
+  h.categoryCodes = {1, 2};
+  h.categoryNames.push_back(vornaString("second"));
+  h.categoryTrialCounts = {3, 2};
+  h.categoryPointCounts = {4, 4};
+  h.categorySamplingRates = {500, 500};
+  h.categorySpecLengths = {4, 4};
+  const auto out = vornaTest::scratchFile("egi", "cells.ses");
+  WriteEgisHeader(vornaString(out.string()), h);
+  std::string image = vornaTest::readBytes(out);
+  for (int g = 1; g <= 5; ++g)
+    for (int s = 0; s < 4; ++s)
+      for (int c = 0; c < 2; ++c)
+        image += egiFixture::beFloat(static_cast<float>(100 * g + 10 * c + s));
+  vornaTest::writeBytes(out, image);
+  return out.string();
+}
+
+arma::Mat<double> cellTrial(int g) {
+  arma::Mat<double> m(2, 4);
+  for (int c = 0; c < 2; ++c)
+    for (int s = 0; s < 4; ++s)
+      m(c, s) = 100 * g + 10 * c + s;
+  return m;
+}
+
+TEST(EgisSessionTrial, ReachesEveryTrialOfEveryCategory) {
+  vornaSys::DebugCapture capture;
+  const std::string path = twoCategoryFile();
+  vornaEgisHeader h = readHeader(path);
+  EXPECT_EQ(h.samplingRate, 500);
+  ASSERT_EQ(EgisSessionTrialCount(h), 5);
+  // By number over the file, by category and number within it; numbers clamp to the file's
+  // trials or to the category's own.
+  const struct {
+    int cell, trial, number; // cell 0: `trial` numbers the file's trials
+  } cases[] = {{0, 1, 1}, {0, 3, 3}, {0, 4, 4}, {0, 5, 5}, {0, 9, 5}, {0, 0, 1},
+               {1, 1, 1}, {1, 3, 3}, {1, 4, 3}, {2, 1, 4}, {2, 2, 5}, {2, 7, 5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "cell " << c.cell << " trial " << c.trial);
+    const arma::Mat<double> m =
+        c.cell == 0 ? ReadEgisSessionTrial(h, c.trial) : ReadEgisSessionTrial(h, c.cell, c.trial);
+    ASSERT_EQ(m.n_rows, 2u);
+    ASSERT_EQ(m.n_cols, 4u);
+    EXPECT_TRUE(arma::approx_equal(m, cellTrial(c.number), "absdiff", 0.0));
+  }
+  EXPECT_EQ(ReadEgisSessionTrial(h, 3, 1).n_elem, 0u);
+  EXPECT_EQ(ReadEgisSessionTrial(h, 0, 1).n_elem, 0u);
+
+  // The second category's last trial is written in place, the others keep their samples.
+  const arma::Mat<double> last(2, 4, arma::fill::value(-7.5));
+  WriteEgisSessionTrial(h, 2, 2, last);
+  EXPECT_TRUE(arma::approx_equal(ReadEgisSessionTrial(h, 5), last, "absdiff", 0.0));
+  WriteEgisSessionTrial(h, 4, 2.0 * last);
+  EXPECT_TRUE(arma::approx_equal(ReadEgisSessionTrial(h, 2, 1), 2.0 * last, "absdiff", 0.0));
+  for (int g = 1; g <= 3; ++g)
+    EXPECT_TRUE(arma::approx_equal(ReadEgisSessionTrial(h, g), cellTrial(g), "absdiff", 0.0));
+  const std::size_t size = vornaTest::readBytes(path).size();
+  EXPECT_EQ(size, static_cast<std::size_t>(h.headerBytes) + 5 * 2 * 4 * 4);
+  for (const auto& [cell, trial] : {std::pair{2, 3}, {2, 0}, {3, 1}, {0, 1}})
+    EXPECT_NE(
+        vornaTest::fatalText([&] { WriteEgisSessionTrial(h, cell, trial, last); }).find("outside"),
+        std::string::npos)
+        << cell << " " << trial;
+  EXPECT_EQ(vornaTest::readBytes(path).size(), size);
 }
 
 // A file that cannot be opened (it is gone) or written (the device is full) is an error the
