@@ -26,10 +26,9 @@ namespace QVornaMainWindow {
 
 namespace {
 
+// The trials of every category, numbered in file order.
 int egisTrialCount(const vornaData::vornaDataSet* ds) {
-  return ds && ds->egisHeader && !ds->egisHeader->categoryTrialCounts.empty()
-             ? ds->egisHeader->categoryTrialCounts.front()
-             : 0;
+  return ds && ds->egisHeader ? vornaFileTypes::EgisSessionTrialCount(*ds->egisHeader) : 0;
 }
 
 int drimsTrialCount(const vornaData::vornaDataSet* ds) {

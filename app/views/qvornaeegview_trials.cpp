@@ -35,8 +35,9 @@ constexpr int kHistogramBins = 50;
 // no such header (it then does not take part in the maximum).
 std::optional<int> headerTrialCount(const vornaData::vornaDataSet& ds, int format) {
   if (format == QVorna::EGI || format == QVorna::BDF) {
+    // The trials of every category, numbered in file order.
     if (ds.egisHeader && !ds.egisHeader->categoryTrialCounts.empty())
-      return ds.egisHeader->categoryTrialCounts.front();
+      return vornaFileTypes::EgisSessionTrialCount(*ds.egisHeader);
   } else if (format == QVorna::DRIMS) {
     if (ds.drimsAppHeader)
       return ds.drimsAppHeader->NTrials;

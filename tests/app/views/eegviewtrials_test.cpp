@@ -9,12 +9,14 @@
 #include "data/dataset.h"
 #include "data/datatrace.h"
 #include "formats/egisheader.h"
+#include "formats/egissessionfile.h"
 #include "shell/names.h"
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QToolButton>
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -120,6 +122,54 @@ TEST_F(EegViewTrials, UnreadableTrialEndsTheLoadWithAnErrorAndKeepsTheData) {
   view->resetTrialSelector();
   EXPECT_FALSE(view->showSelectedTrial());
   EXPECT_TRUE(arma::all(arma::vectorise(ds->avgMat) == 7.0));
+}
+
+// A session file of two categories of 3 and 2 trials of 2 channels x 64 float samples; the
+// file's trial g holds the value g.
+vornaFileTypes::vornaEgisHeader twoCategorySession() {
+  using vornaIo::vornaString;
+  vornaFileTypes::vornaEgisHeader h;
+  std::memcpy(h.fileTag, "TAG0", 4);
+  h.version = 1;
+  h.sessionFields[7] = 2;
+  h.sessionFields[8] = 2;
+  h.sessionFields[10] = 0; // float samples
+  h.categoryLengths = {90 + 3 * 4, 90 + 2 * 4};
+  h.channelZeros = {0, 0};
+  h.channelGains = {1, 1};
+  h.categoryCodes = {1, 2};
+  h.categoryNames = {vornaString("first"), vornaString("second")};
+  h.categoryTrialCounts = {3, 2};
+  h.categoryPointCounts = {64, 64};
+  h.categorySamplingRates = {250, 250};
+  h.categorySpecLengths = {4, 4};
+  const std::string path = vornaTest::scratchFile("eegviewtrials", "cells.ses").string();
+  vornaFileTypes::WriteEgisHeader(vornaString(path), h);
+  bool failed = false;
+  vornaString message;
+  vornaFileTypes::vornaEgisHeader written =
+      vornaFileTypes::ReadEgisHeader(&failed, &message, vornaString(path));
+  for (int g = 1; g <= 5; ++g)
+    vornaFileTypes::WriteEgisSessionTrial(written, g,
+                                          arma::Mat<double>(2, 64, arma::fill::value(g)));
+  return written;
+}
+
+TEST_F(EegViewTrials, SelectorReachesTheTrialsOfEveryCategory) {
+  window->setDataFormat(QVorna::EGI, false);
+  vornaData::vornaDataSet* ds = addDataSet(2, 0);
+  *ds->egisHeader = twoCategorySession();
+  view->resetTrialSelector();
+  EXPECT_EQ(view->trialCount, 5);
+  ASSERT_EQ(select->ui.currentTrialCombo->count(), 5);
+  // Stepped to with the buttons, as the user does: the second category's trials are 4 and 5.
+  for (int step = 1; step <= 4; ++step) {
+    SCOPED_TRACE(step);
+    view->OnNextTrial();
+    ASSERT_EQ(select->ui.currentTrialCombo->currentIndex(), step);
+    EXPECT_TRUE(arma::all(arma::vectorise(ds->avgMat) == step + 1.0));
+  }
+  EXPECT_FALSE(select->ui.nextTrialButton->isEnabled());
 }
 
 TEST_F(EegViewTrials, ArtefactFlagsHoldTheFailedCriteria) {
