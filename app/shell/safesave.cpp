@@ -2,9 +2,12 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QLockFile>
 #include <QtCore/QRandomGenerator>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QSaveFile>
 #include <QtCore/QSettings>
 
@@ -49,6 +52,45 @@ std::filesystem::path nativePath(const QString& path) {
   return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
 
+// What a save of `target` leaves beside it when it is killed: the file beside
+// (`<name>.saving-<hex>`), the lock the settings class holds while it writes that file (".lock"),
+// the temporary it writes through (six letters or digits), and the lock that marks the file beside
+// as in use for as long as its save runs (".owner"). Removed only once both locks can be taken:
+// a save still running, in this program or another, holds them.
+void removeStaleLeftovers(const QString& target, const QString& ownBeside) {
+  const QFileInfo info(target);
+  const QDir folder = info.absoluteDir();
+  static const QString tail = QStringLiteral(R"(\.saving-[0-9a-f]{1,8})");
+  const QRegularExpression pattern(QStringLiteral("^(%1%2)(\\.lock|\\.owner|\\.[A-Za-z0-9]{6})?$")
+                                       .arg(QRegularExpression::escape(info.fileName()), tail));
+  QStringList stems;
+  for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    const QRegularExpressionMatch match = pattern.match(name);
+    if (match.hasMatch() && !stems.contains(match.captured(1)))
+      stems.append(match.captured(1));
+  }
+  const QString own = QFileInfo(ownBeside).fileName();
+  for (const QString& stem : std::as_const(stems)) {
+    if (stem == own)
+      continue;
+    const QString leftover = folder.filePath(stem);
+    // Only a dead owner makes a lock stale here, never its age: a slow save keeps its files.
+    QLockFile writing(leftover + QStringLiteral(".lock"));
+    writing.setStaleLockTime(0);
+    QLockFile owner(leftover + QStringLiteral(".owner"));
+    owner.setStaleLockTime(0);
+    if (!writing.tryLock(0) || !owner.tryLock(0))
+      continue;
+    const QRegularExpression companion(
+        QStringLiteral("^%1\\.[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(stem)));
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+      if (companion.match(name).hasMatch())
+        QFile::remove(folder.filePath(name));
+    }
+    QFile::remove(leftover);
+  } // the locks' destructors remove the lock files
+}
+
 } // namespace
 
 bool commitSaveFile(QSaveFile& file, QString* why) {
@@ -86,6 +128,12 @@ SettingsFileSave::SettingsFileSave(const QString& path) {
                               QString::number(QRandomGenerator::global()->generate(), 16);
     if (QFileInfo::exists(candidate))
       continue;
+    // Taken before the file exists, so that another save's cleanup never sees it unowned.
+    auto lock = std::make_unique<QLockFile>(candidate + QStringLiteral(".owner"));
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0))
+      continue;
+    owner = std::move(lock);
     if (existed) {
       std::error_code ec;
       std::filesystem::create_hard_link(nativePath(target), nativePath(candidate), ec);
@@ -110,6 +158,8 @@ SettingsFileSave::SettingsFileSave(const QString& path) {
     if (existed)
       QFile::setPermissions(beside, old.permissions());
   }
+  if (beside.isEmpty())
+    owner.reset();
   store = std::make_unique<QSettings>(beside.isEmpty() ? path : beside, QSettings::IniFormat);
 }
 
@@ -127,6 +177,15 @@ bool SettingsFileSave::commit(QString* why) {
   if (done)
     return true;
   done = true;
+  const bool saved = commitBeside(why);
+  owner.reset();
+  // A killed save's files stay until a later save of the same file succeeds.
+  if (saved && !beside.isEmpty())
+    removeStaleLeftovers(target, beside);
+  return saved;
+}
+
+bool SettingsFileSave::commitBeside(QString* why) {
   store->sync();
   const bool synced = store->status() == QSettings::NoError;
   const qsizetype keys = store->allKeys().size();

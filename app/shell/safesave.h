@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+class QLockFile;
 class QSaveFile;
 class QSettings;
 
@@ -40,14 +41,18 @@ public:
 
   QSettings& settings();
   // False, with *why (may be null) saying why, when the file could not be saved whole.
+  // A save that succeeds also removes what killed saves of the same file left beside it.
   bool commit(QString* why = nullptr);
 
 private:
+  bool commitBeside(QString* why);
+
   QString target; // the file replaced (a link's target)
   QString beside; // the file written; empty when the settings work on the target itself
   QByteArray oldText;
   bool existed = false;
   bool done = false;
+  std::unique_ptr<QLockFile> owner; // held while this save runs: marks `beside` as in use
   std::unique_ptr<QSettings> store;
 };
 

@@ -9,6 +9,8 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QLockFile>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QSaveFile>
 #include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
@@ -136,4 +138,71 @@ TEST(SafeSave, AFolderThatTakesNoNewFileKeepsTheOldFile) {
   }
   EXPECT_EQ(bytesOf(ini), kOldIni);
   EXPECT_EQ(entries(dir), QStringList({"kept.ini"}));
+}
+
+// A save killed on the way leaves its file beside, the settings class's lock and temporary; the
+// next save of the same file removes them, unless a running save still holds them.
+TEST(SafeSave, ASaveRemovesWhatKilledSavesOfTheSameFileLeft) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString ini = dir.filePath(QStringLiteral("ws1.vws"));
+  writeFile(ini, kOldIni);
+  const auto at = [&](const char* name) { return dir.filePath(QString::fromLatin1(name)); };
+  // Killed while the settings class wrote: its lock names a process that is gone.
+  writeFile(at("ws1.vws.saving-6e70b553"), kOldIni);
+  writeFile(at("ws1.vws.saving-6e70b553.Ab3xYz"), "[General]\nold=");
+  const pid_t child = fork();
+  if (child == 0) {
+    QLockFile lock(at("ws1.vws.saving-6e70b553.lock"));
+    _exit(lock.tryLock(0) ? 0 : 1); // no unlock: as if killed
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_TRUE(QFileInfo::exists(at("ws1.vws.saving-6e70b553.lock")));
+  // Killed before it wrote anything.
+  writeFile(at("ws1.vws.saving-1f"), kOldIni);
+  // A save of another program instance in the middle of its write: its lock is held.
+  writeFile(at("ws1.vws.saving-abc"), kOldIni);
+  writeFile(at("ws1.vws.saving-abc.Q1w2e3"), "[General]\n");
+  QLockFile live(at("ws1.vws.saving-abc.lock"));
+  ASSERT_TRUE(live.tryLock(0));
+  // Not leftovers of this file's saves.
+  for (const char* name : {"ws1.vws.saving-zz", "ws1.vws.saving-1f.txt", "ws2.vws.saving-1f",
+                           "xws1.vws.saving-1f", "ws1.vws.bak"})
+    writeFile(at(name), "other");
+  const QStringList unrelated = {"ws1.vws.bak", "ws1.vws.saving-1f.txt", "ws1.vws.saving-zz",
+                                 "ws2.vws.saving-1f", "xws1.vws.saving-1f"};
+
+  // A save still running in this program keeps its file beside too.
+  QVornaShell::SettingsFileSave running(ini);
+  running.settings().setValue("running", 1);
+  ASSERT_TRUE(QVornaShell::saveSettingsFile(ini, [](QSettings& s) { s.setValue("old", 7); }));
+  QStringList expected = unrelated;
+  expected << "ws1.vws"
+           << "ws1.vws.saving-abc"
+           << "ws1.vws.saving-abc.Q1w2e3"
+           << "ws1.vws.saving-abc.lock";
+  QStringList left = entries(dir);
+  // The running save's own file beside and its lock.
+  const QStringList runningFiles = left.filter(
+      QRegularExpression(QStringLiteral("^ws1\\.vws\\.saving-(?!abc)[0-9a-f]+(\\.owner)?$")));
+  EXPECT_EQ(runningFiles.size(), 2) << left.join(' ').toStdString();
+  for (const QString& name : runningFiles)
+    left.removeAll(name);
+  expected.sort();
+  EXPECT_EQ(left, expected);
+  EXPECT_EQ(QSettings(ini, QSettings::IniFormat).value("old").toInt(), 7);
+
+  // Once both are done, the next save takes what is no longer held.
+  ASSERT_TRUE(running.commit());
+  live.unlock();
+  ASSERT_TRUE(QVornaShell::saveSettingsFile(ini, [](QSettings& s) { s.setValue("old", 8); }));
+  expected = unrelated;
+  expected << "ws1.vws";
+  expected.sort();
+  EXPECT_EQ(entries(dir), expected);
+  QSettings back(ini, QSettings::IniFormat);
+  EXPECT_EQ(back.value("old").toInt(), 8);
+  EXPECT_EQ(back.value("running").toInt(), 1);
 }
