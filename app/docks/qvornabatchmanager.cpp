@@ -66,9 +66,16 @@ QString QVornaBatchManager::studyFolder() const {
   return links.mainWindow ? links.mainWindow->studyFolder : QString();
 }
 
+// The files a batch runs over live in the study; without one the user's home is the neutral
+// place to start (the program's resource folder holds none of them).
+QString QVornaBatchManager::defaultSearchFolder() const {
+  const QString study = studyFolder();
+  return study.isEmpty() ? QDir::homePath() : study;
+}
+
 void QVornaBatchManager::resetBatchStartPath() {
-  if (const ApplicationSettings* s = settings())
-    BatchStartPathEdit->setText(s->resourcePath);
+  if (links.mainWindow)
+    BatchStartPathEdit->setText(defaultSearchFolder());
 }
 
 void QVornaBatchManager::setControlsEnabled(bool enable) {
@@ -299,10 +306,8 @@ void QVornaBatchManager::batchTableRowSelected() {}
 
 void QVornaBatchManager::OnBrowseBatchFile() {
   QString start = BatchStartPathEdit->text();
-  if (!QFileInfo(start).isDir()) {
-    const ApplicationSettings* s = settings();
-    start = s ? s->resourcePath : QString();
-  }
+  if (!QFileInfo(start).isDir())
+    start = defaultSearchFolder();
   const QString chosen =
       QVornaUi::chooseDirectory(nullptr, QStringLiteral("Select directory to search:"), start);
   if (!chosen.isEmpty())

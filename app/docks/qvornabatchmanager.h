@@ -45,7 +45,7 @@ public:
   static constexpr int PageIndexRole = Qt::UserRole + 2;
   enum PageKind { PageEntry = 0, AddPageEntry = 1, ClearPagesEntry = 2, ConcatEntry = 3 };
 
-  // Shows the user resource folder of the application settings as the search folder.
+  // Shows the study folder as the search folder, or the user's home while no study is chosen.
   void resetBatchStartPath();
   // The calculate dialog's lock while a factorial design is set: the table, the search and the
   // batch-file actions follow `enable`; pages, concat and "save as" stay usable.
@@ -100,6 +100,7 @@ private:
 
   ApplicationSettings* settings() const;
   QString studyFolder() const;
+  QString defaultSearchFolder() const;
   // The 0-based page the selector shows; the first page where it shows none.
   int currentPage() const;
   // Stores batchList as the current page and keeps the selector on that page.

@@ -422,7 +422,7 @@ QList<QVornaMain::BackReference> QVornaMain::backReferenceTable() {
 void QVornaMain::handOutBackReferences() {
   for (const BackReference& reference : backReferenceTable()) {
     *reference.links = reference.given;
-    // The batch manager shows the resource folder as soon as it can reach the settings.
+    // The batch manager shows its start folder as soon as it can reach the main window.
     if (QVornaBatchMan && reference.links == &QVornaBatchMan->links)
       QVornaBatchMan->resetBatchStartPath();
   }

@@ -654,7 +654,7 @@ namespace {
 void readBatch(QVornaMain& w, QSettings& s) {
   QVornaDockWidgets::QVornaBatchManager* b = w.QVornaBatchMan;
   s.beginGroup(QStringLiteral("Batch"));
-  // Without the key the search starts in the resource folder of the application settings.
+  // Without the key the search starts in the study folder (the user's home without a study).
   if (s.contains(QStringLiteral("BatchInitPath")))
     b->BatchStartPathEdit->setText(s.value(QStringLiteral("BatchInitPath")).toString());
   else

@@ -289,8 +289,9 @@ TEST_F(BatchDock, FileManagerGetsTheFolderAsItsOneArgument) {
   EXPECT_EQ(added, QStringLiteral("The file manager \"/nonexistent-fm\" could not be started."));
 }
 
-TEST_F(BatchDock, BrowseStartsInTheSearchFolderOrElseTheResourceFolder) {
-  settings.resourcePath = study.path();
+TEST_F(BatchDock, BrowseStartsInTheSearchFolderOrElseTheStudyFolder) {
+  settings.resourcePath = data.path() + QStringLiteral("/resources");
+  QDir().mkpath(settings.resourcePath);
   QStringList starts;
   QString chosen = data.path();
   QVornaUi::setFileResponder([&](const QString& caption, const QString& folder, const QString&) {
@@ -306,6 +307,16 @@ TEST_F(BatchDock, BrowseStartsInTheSearchFolderOrElseTheResourceFolder) {
   dock->OnBrowseBatchFile();
   EXPECT_EQ(starts, QStringList({study.path(), data.path()}));
   EXPECT_EQ(dock->BatchStartPathEdit->text(), data.path());
+}
+
+// The search starts where the study's files are, never in the program's resource folder.
+TEST_F(BatchDock, TheSearchFolderStartsInTheStudyFolderOrElseHome) {
+  settings.resourcePath = data.path();
+  dock->resetBatchStartPath();
+  EXPECT_EQ(dock->BatchStartPathEdit->text(), study.path());
+  window->studyFolder.clear();
+  dock->resetBatchStartPath();
+  EXPECT_EQ(dock->BatchStartPathEdit->text(), QDir::homePath());
 }
 
 TEST_F(BatchDock, DroppedFilesNotYetListedBecomeRows) {

@@ -246,7 +246,7 @@ TEST_F(Construction, LabelBoxAndPropertiesViewKnowEachOtherAlsoAfterAWorkspaceRe
   EXPECT_EQ(replaced->labelBox, labelBox);
 }
 
-TEST_F(Construction, BatchManagerShowsTheResourceFolderInItsStartPathField) {
+TEST_F(Construction, BatchManagerShowsTheStudyFolderInItsStartPathField) {
   QVornaDockWidgets::QVornaBatchManager* batch = window->QVornaBatchMan;
   ASSERT_NE(batch->BatchStartPathEdit, nullptr);
   EXPECT_EQ(batch->BatchStartPathEdit->objectName(), QStringLiteral("BatchStartPathEdit"));
@@ -255,7 +255,10 @@ TEST_F(Construction, BatchManagerShowsTheResourceFolderInItsStartPathField) {
   window->applicationSettings = &settings;
   window->studyFolder = QStringLiteral("/studies/pilot");
   batch->resetBatchStartPath();
-  EXPECT_EQ(batch->BatchStartPathEdit->text(), settings.resourcePath);
+  EXPECT_EQ(batch->BatchStartPathEdit->text(), window->studyFolder);
+  window->studyFolder.clear();
+  batch->resetBatchStartPath();
+  EXPECT_EQ(batch->BatchStartPathEdit->text(), QDir::homePath());
   window->applicationSettings = nullptr;
 }
 

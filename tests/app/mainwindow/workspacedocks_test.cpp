@@ -298,7 +298,7 @@ TEST_F(WorkspaceDocks, OneByFScalingIsIgnoredOutsideWaveletsAndTheUnitIsTheFiles
 
 // --- Batch -------------------------------------------------------------------------------------
 
-TEST_F(WorkspaceDocks, WithoutBatchTheSearchStartsInTheResourceFolder) {
+TEST_F(WorkspaceDocks, WithoutBatchTheSearchStartsInTheDefaultFolder) {
   batch().resetBatchStartPath();
   const QString resources = batch().BatchStartPathEdit->text();
   batch().searchFilterCombo->addItem("*.bdf");
