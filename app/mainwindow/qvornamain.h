@@ -573,6 +573,12 @@ public:
   BuiltOnFirstUse<QVornaDialogs::QVornaBatchOptionsDialog> batchOptionsDialog;
   // The control state last asked for through requestControlState.
   int requestedControlState = 0;
+  // Every refusal of the opening of a data file goes through here: a modal box when the user
+  // opened the file, a line in the log and the batch summary during a batch run, which then goes
+  // on with its next file.
+  void reportOpeningRefusal(const QString& text);
+  // The text of the refusal of the batch file being opened (empty when none was reported).
+  QString batchOpeningRefusal;
 
 private:
   // Sets batchRunning here and in the job queue the analysis thread reads.

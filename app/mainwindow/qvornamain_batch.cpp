@@ -6,6 +6,7 @@
 #include "document/qvornadoc.h"
 #include "mainwindow/ocularbatchcheck.h"
 #include "mainwindow/qvornamain.h"
+#include "shell/logcategory.h"
 #include "shell/names.h"
 #include "shell/userdialogs.h"
 
@@ -84,9 +85,21 @@ void QVornaMain::refuseBatch(QWidget* parent, const QString& text) {
   requestControlState(0, true, false, false);
 }
 
+void QVornaMain::reportOpeningRefusal(const QString& text) {
+  if (!batchRunning) {
+    QVornaUi::showMessage(nullptr, QMessageBox::Critical, QVornaUi::kBoxTitle, text);
+    return;
+  }
+  // An unattended run must not wait for a click: the reason goes to the log and the summary.
+  qCWarning(logCategory).noquote() << "batch file refused:" << text;
+  if (batchOpeningRefusal.isEmpty())
+    batchOpeningRefusal = text.simplified();
+}
+
 void QVornaMain::openBatchFile(const QString& path, int overrideAnalysis) {
   const int index = batchIndex;
   batchFileLog.clear();
+  batchOpeningRefusal.clear();
   qsizetype queuedBefore = 0;
   {
     QMutexLocker lock(&analysisJobs.mutex);
@@ -106,9 +119,11 @@ void QVornaMain::openBatchFile(const QString& path, int overrideAnalysis) {
     // A refused opening may have reset the session with its definition: the study's own settings
     // decide whether the run continues.
     ReadDef(QString(), false, false);
-    const QString reason = tr("the file could not be opened.");
+    const QString reason =
+        batchOpeningRefusal.isEmpty() ? tr("the file could not be opened.") : batchOpeningRefusal;
     if (QVLog)
-      QVLog->appendText(tr("... %1: %2").arg(path, reason), false);
+      QVLog->appendHtml(QStringLiteral("<span style=\"color:#ff0000\">%1</span>")
+                            .arg(tr("... %1: %2").arg(path, reason).toHtmlEscaped()));
     noteBatchOutcome(true, reason);
     OnAnalysisThreadCanceled();
   }

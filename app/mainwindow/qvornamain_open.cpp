@@ -25,10 +25,7 @@ namespace QVornaMainWindow {
 
 namespace {
 
-void critical(QWidget* parent, const QString& text) {
-  Q_UNUSED(parent); // the opening's boxes have no parent
-  QVornaUi::showMessage(nullptr, QMessageBox::Critical, QVornaUi::kBoxTitle, text);
-}
+void critical(QVornaMain* window, const QString& text) { window->reportOpeningRefusal(text); }
 
 } // namespace
 

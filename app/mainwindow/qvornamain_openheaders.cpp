@@ -82,7 +82,7 @@ void QVornaMain::readSensorConfigOnOpening(int variant, const QString& path, int
   const QString reason = message.toQString();
   switch (variant) {
   case EgiVariant:
-    QVornaUi::showMessage(nullptr, QMessageBox::Critical, QVornaUi::kBoxTitle, reason);
+    reportOpeningRefusal(reason);
     *stop = true;
     break;
   case BdfVariant:
@@ -132,7 +132,7 @@ QVornaMain::OpenStep QVornaMain::readHeadersOnOpening(int format, int analysis, 
       openingError = message.toQString().trimmed();
       return true;
     }
-    QVornaUi::showMessage(nullptr, QMessageBox::Critical, QVornaUi::kBoxTitle, message.toQString());
+    reportOpeningRefusal(message.toQString());
     NewVorna(true);
     updateControlsForState(0, true, false, false);
     return true;
@@ -362,8 +362,7 @@ QVornaMain::OpenStep QVornaMain::readHeadersOnOpening(int format, int analysis, 
   };
   if (index >= 1) {
     if (!drimsMatchesFirstDataSet(analysis, index)) {
-      QVornaUi::showMessage(
-          nullptr, QMessageBox::Critical, QVornaUi::kBoxTitle,
+      reportOpeningRefusal(
           wavelet ? tr("Unmatching file format, sampling rate, number of channels, number of "
                        "points or number of frequencies in dataset.\nAll datasets must have "
                        "equal file format, sampling rates, number of channels, number of points "
@@ -409,8 +408,7 @@ QVornaMain::OpenStep QVornaMain::readHeadersOnOpening(int format, int analysis, 
     openingError = reason;
     return OpenStep::Refused;
   }
-  QVornaUi::showMessage(nullptr, QMessageBox::Critical, QVornaUi::kBoxTitle,
-                        tr("The file\n\n%1\n\ncannot be opened:\n\n%2").arg(path, reason));
+  reportOpeningRefusal(tr("The file\n\n%1\n\ncannot be opened:\n\n%2").arg(path, reason));
   NewVorna(true);
   updateControlsForState(0, true, false, false);
   return OpenStep::Refused;

@@ -471,6 +471,47 @@ TEST_F(BatchRun, ALaterFileTheOpeningRefusesCountsAsAFailedStage) {
   }
 }
 
+// An unattended run never waits on a box for a file it cannot open: the refusal becomes a red log
+// line and a failed file of the summary, and the run goes on with the next file.
+TEST_F(BatchRun, AnUnreadableFileIsLoggedAndSkippedWithoutABox) {
+  struct Case {
+    const char* what;
+    qsizetype keptBytes; // of a real recording
+  };
+  const Case cases[] = {{"an empty file", 0}, {"a file cut inside its header", 100}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    useStandInEngine();
+    writeStudy("[ERPERF]\nERPERF_GeneralContinueWithNextFileIfErrorStatus=true\n");
+    QFile whole(files[1]);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray head = whole.read(c.keptBytes);
+    const auto cut = vornaTest::scratchFile("batch", "s02cut.bdf");
+    vornaTest::writeBytes(cut, head.toStdString());
+    const QString unreadable = QString::fromStdString(cut.string());
+    setBatch({files[0], unreadable, files[2]});
+    vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+    run(QVorna::TOOLS_REDUCEANDDECIMATE);
+    ASSERT_TRUE(waitForRunEnd()) << "the run halted";
+    EXPECT_EQ(ran(), (std::vector<QString>{"s01001.bdf:0", "s03001.bdf:0"}));
+    // The summary is the only box.
+    ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join("|").toStdString();
+    const QString box = boxes.texts.front();
+    EXPECT_TRUE(box.startsWith("Batch processing completed:\n\n2 files have been processed.\n\n1 "
+                               "files could not be processed:\n" +
+                               unreadable + ": "))
+        << box.toStdString();
+    EXPECT_FALSE(box.contains(files[0]) || box.contains(files[2])) << box.toStdString();
+    const QString log = window->QVLog->logEdit->toHtml();
+    EXPECT_TRUE(log.contains("color:#ff0000")) << log.toStdString();
+    EXPECT_TRUE(window->QVLog->logEdit->toPlainText().contains("... " + unreadable + ": "));
+    EXPECT_EQ(window->batchIndex, -1);
+    EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
+    TearDown();
+  }
+}
+
 // The lines the analysis thread logs when a stage's engine fails (its error line, then the red
 // "unable to continue" line), as the stand-in engine writes them for a failing file.
 void logStageFailure(QVornaAnalysisThread& t, const QString& error) {
