@@ -7,6 +7,7 @@
 #include "document/resultssignalset.h"
 #include "mainwindow/openingrules.h"
 #include "mainwindow/qvornamain.h"
+#include "mainwindow/workspacefiles.h"
 #include "shell/applicationsettings.h"
 #include "shell/channelconfiglookup.h"
 #include "shell/conversions.h"
@@ -101,6 +102,12 @@ void QVornaMain::openDataFile(const QString& path, bool interactive, bool quiet,
       updateControlsForState(0, true, false, false);
       return;
     }
+    // No reader says anything useful about an empty file; every format refuses it alike.
+    if (QFileInfo(filePath).size() == 0) {
+      critical(this, tr("The file\n\n%1\n\nis empty: it holds no recording.").arg(filePath));
+      updateControlsForState(0, true, false, false);
+      return;
+    }
     QMutexLocker lock(&doc->documentMutex);
     doc->dataSets.append(new vornaData::vornaDataSet());
     doc->importSelections.append(new ImportSignalsSelection());
@@ -112,6 +119,21 @@ void QVornaMain::openDataFile(const QString& path, bool interactive, bool quiet,
   const QString fileName = splitFilePath(folder, rest);
   if (!results && !filePath.isEmpty())
     defPathSetting(2, folder);
+  // A refused file must not stay named in the title: it names what is open afterwards.
+  const QString titleBefore = windowTitle();
+  const auto titleAfterRefusal = [this, &titleBefore] {
+    if (workspaceReading())
+      return;
+    bool kept = false;
+    {
+      QMutexLocker lock(&doc->documentMutex);
+      kept = !doc->dataSets.isEmpty();
+    }
+    if (kept)
+      setWindowTitle(titleBefore);
+    else
+      setCurrentWorkspaceFile(*this, QString());
+  };
   QString displayName = fileName;
   if (results)
     displayName = tr("Database ") + studyFolder;
@@ -126,8 +148,10 @@ void QVornaMain::openDataFile(const QString& path, bool interactive, bool quiet,
   double duration = 0.0;
   char entry = 'B';
   if (readHeadersOnOpening(format, analysis, filePath, index, interactive, &duration, &entry) ==
-      OpenStep::Refused)
+      OpenStep::Refused) {
+    titleAfterRefusal();
     return;
+  }
   int signalCount = 0;
   {
     QMutexLocker lock(&doc->documentMutex);
@@ -145,6 +169,7 @@ void QVornaMain::openDataFile(const QString& path, bool interactive, bool quiet,
     critical(this, tr("The file\n\n%1\n\ncannot be opened:\n\n%2").arg(filePath, reason));
     NewVorna(true);
     updateControlsForState(0, true, false, false);
+    titleAfterRefusal();
   }
 }
 

@@ -161,6 +161,9 @@ QVornaMain::OpenStep QVornaMain::readHeadersOnOpening(int format, int analysis, 
   case QVorna::EGI:
     if (analysis == QVorna::VIEWRAW || analysis == QVorna::ERPERF) {
       const vornaRawEgisHeader header = ReadRawEgisHeader(&error, &message, file);
+      // A cut file or a garbage count is refused now, not when the run reads the samples.
+      if (!error && !RawEgisSamplesInFile(header, &message))
+        error = true;
       if (headerFailed())
         return OpenStep::Refused;
       {

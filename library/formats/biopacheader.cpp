@@ -469,6 +469,14 @@ vornaBiopacHeader ReadBiopacHeader(bool* error, vornaIo::vornaString* message,
     *message = text;
     return h;
   }
+  if (fileSize == 0) {
+    *error = true;
+    vornaIo::vornaString text = vornaIo::vornaString("error in ReadBiopacHeader - file:\n") + path +
+                                "\nthe file is empty.\n";
+    text.wide = u"error in ReadBiopacHeader - file:\n" + path.wide + u"\nthe file is empty.\n";
+    *message = text;
+    return h;
+  }
 
   // The version decides the byte order: a file saved on a big-endian machine only gives a
   // sensible version with its bytes swapped.

@@ -36,6 +36,22 @@ private:
 
 // The value of the leading digits ("0.5" gives 0); 0 when there are none.
 int fieldInt(const vornaIo::vornaString& s) { return s.toInt(); }
+
+// A field that holds a whole number and nothing else, blanks around it aside.
+bool wholeNumberField(const vornaIo::vornaString& s) {
+  const std::string& t = s.narrow;
+  std::size_t b = t.find_first_not_of(" \t\r\n");
+  if (b == std::string::npos)
+    return false;
+  const std::size_t e = t.find_last_not_of(std::string(" \t\r\n\0", 5));
+  if (t[b] == '-' || t[b] == '+')
+    ++b;
+  if (b > e)
+    return false;
+  return std::all_of(t.begin() + static_cast<std::ptrdiff_t>(b),
+                     t.begin() + static_cast<std::ptrdiff_t>(e) + 1,
+                     [](char c) { return c >= '0' && c <= '9'; });
+}
 double fieldDouble(const vornaIo::vornaString& s) { return s.toDouble(); }
 
 vornaIo::vornaString biosemiheaderfileFail(bool* error, vornaIo::vornaString* message,
@@ -144,7 +160,8 @@ vornaBiosemiHeader ReadBiosemiHeader(bool* error, vornaIo::vornaString* message,
   f.raw(8); // header-byte field: not trusted, the layout gives the real value
   std::memcpy(h.reservedRaw, image.data() + 192, 44);
   h.reserved = f.trimmed(44);
-  h.recordCount = fieldInt(f.raw(8));
+  const vornaIo::vornaString recordField = f.raw(8);
+  h.recordCount = fieldInt(recordField);
   h.recordDuration = fieldDouble(f.raw(8));
   h.signalCount = fieldInt(f.raw(4));
   const int ns = h.signalCount;
@@ -167,6 +184,14 @@ vornaBiosemiHeader ReadBiosemiHeader(bool* error, vornaIo::vornaString* message,
     }
   }
 
+  // A garbage count would read as 0 records and pass every size check.
+  if (!wholeNumberField(recordField)) {
+    const std::string reason = "the number of data records \"" +
+                               vornaIo::vornaString(recordField).deblankc().narrow +
+                               "\" is not a whole number.";
+    biosemiheaderfileFail(error, message, path, reason.c_str());
+    return h;
+  }
   if (ns <= 0) {
     biosemiheaderfileFail(error, message, path, "the header declares no signals.");
     return h;

@@ -5,6 +5,7 @@
 #include "core/vornadebug.h"
 #include "formats/biosemirawfile.h"
 #include "formats/egisbinary.h"
+#include "formats/formatfilesize.h"
 
 #include <algorithm>
 #include <cmath>
@@ -221,6 +222,33 @@ vornaRawEgisHeader ReadRawEgisHeader(bool* error, vornaString* message, vornaStr
     h.eventCodes.push_back(vornaString(codes.data() + 4 * e, 4));
   h.headerBytes = static_cast<int32_t>(kFixedHeaderBytes + codeBytes);
   return h;
+}
+
+bool RawEgisSamplesInFile(const vornaRawEgisHeader& h, vornaString* message) {
+  const auto refuse = [&](const std::string& why) {
+    if (message != nullptr)
+      *message = vornaString("error in ReadRawEgisHeader - file:\n") + h.filePath + "\n" +
+                 why.c_str() + "\n";
+    return false;
+  };
+  EgisBinary::Kind kind{};
+  std::string why;
+  if (!EgisBinary::rawKind(h.version, &kind, &why))
+    return refuse(why + ".");
+  if (h.channelCount < 0 || h.eventCount < 0 || h.sampleCount < 0 || h.headerBytes < 0)
+    return refuse("negative channel, event or sample count.");
+  const int64_t size = formatFileSize(h.filePath);
+  if (size < 0)
+    return refuse("could not be opened for reading.");
+  const int64_t declared = (int64_t{h.channelCount} + int64_t{h.eventCount}) *
+                           EgisBinary::width(kind) * int64_t{h.sampleCount};
+  const int64_t held = size - h.headerBytes;
+  if (held < declared)
+    return refuse("the file holds " + std::to_string(held) +
+                  " bytes of samples, its header declares " + std::to_string(declared) + " (" +
+                  std::to_string(h.channelCount) + " channels, " + std::to_string(h.eventCount) +
+                  " events, " + std::to_string(h.sampleCount) + " samples).");
+  return true;
 }
 
 vornaRawEgisHeader WriteRawEgisHeader(vornaString path, vornaRawEgisHeader header) {

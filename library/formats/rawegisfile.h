@@ -25,6 +25,13 @@ VORNA_EXPORT vornaRawEgisHeader ReadRawEgisHeader(bool* error, vornaIo::vornaStr
 // Creates the file at `path` holding the header fields exactly as given, then the first four
 // characters of each event code. Returns the header with filePath, directory, isTaw and
 // headerBytes updated. Failures go to the debug output; headerBytes then stays as it was.
+// Whether the header's file holds every sample frame the header declares (channels and events
+// times samples at the version's width after the header). A header read from a file still being
+// written need not pass; an opening refuses a file that does not. False sets `message` to the
+// reason, with the file named.
+VORNA_EXPORT bool RawEgisSamplesInFile(const vornaRawEgisHeader& header,
+                                       vornaIo::vornaString* message);
+
 VORNA_EXPORT vornaRawEgisHeader WriteRawEgisHeader(vornaIo::vornaString path,
                                                    vornaRawEgisHeader header);
 

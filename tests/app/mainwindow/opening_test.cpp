@@ -335,6 +335,8 @@ TEST_F(Opening, LaterAverageFileMustMatchTheFirstOrGoesWithItsSelection) {
         << boxes.texts.join(QLatin1Char('|')).toStdString();
     if (!c.accepted) {
       EXPECT_TRUE(boxes.texts.value(0).startsWith(QStringLiteral("Unmatching file format")));
+      // What is open is the first file: the refused one is not named.
+      EXPECT_EQ(window->windowTitle(), QStringLiteral("s01.at[*] - VORNA (Qt version)"));
     }
   }
 }
@@ -871,6 +873,128 @@ TEST_F(Opening, AReaderThatThrowsEndsTheOpeningWithTheFileAndTheReason) {
     EXPECT_EQ(dataSetCount(), 0);
     EXPECT_EQ(window->controlState, 0);
     EXPECT_TRUE(window->openDataFileButton->isEnabled());
+  }
+}
+
+// A raw EGI file of 16-bit samples: channels x samples at 250 Hz, no events.
+std::string rawEgiBytes(int channels, int samples) {
+  std::string b(36, '\0');
+  const auto put16 = [&](std::size_t at, int v) {
+    b[at] = static_cast<char>((v >> 8) & 0xFF);
+    b[at + 1] = static_cast<char>(v & 0xFF);
+  };
+  put16(2, 2); // version 2: int16 samples (big-endian int32 at 0)
+  put16(4, 2026);
+  put16(6, 1);
+  put16(8, 1);
+  put16(20, 250);
+  put16(22, channels);
+  put16(24, 1);
+  put16(26, 12);
+  put16(28, 400);
+  b[32] = static_cast<char>((samples >> 8) & 0xFF); // sample count: big-endian int32 at 30
+  b[33] = static_cast<char>(samples & 0xFF);
+  b.append(static_cast<std::size_t>(channels) * static_cast<std::size_t>(samples) * 2, '\1');
+  return b;
+}
+
+// Broken copies of real recordings are refused when they are opened, before any import dialog,
+// with a box that names the file and the fault; the window stays as it was: no data set, the
+// title and every action's enabled state unchanged.
+TEST_F(Opening, BrokenFilesAreRefusedAtOpeningAndLeaveTheWindowAsItWas) {
+  VORNA_REQUIRE_TESTDATA(data);
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  int dialogs = 0;
+  vornaTest::ModalAnswerer answerer([&](QWidget& modal) {
+    ++dialogs; // an import dialog must not come up
+    modal.close();
+  });
+  answerer.start();
+  const std::string edf = vornaTest::readBytes(data / "edf/test.edf");
+  const std::string bdf = vornaTest::readBytes(data / "bdf/test.bdf");
+  // A recording whose samples run to near the end of the file (in others a journal follows them).
+  const std::string acq = vornaTest::readBytes(data / "acq/nojournal-3.8.1.acq");
+  const std::string egi = rawEgiBytes(4, 1000);
+  const auto cut = [](const std::string& bytes, int percent) {
+    return bytes.substr(0, bytes.size() * static_cast<std::size_t>(percent) / 100);
+  };
+  std::string garbageRecords = edf;
+  garbageRecords.replace(236, 8, "XX-9999x");
+  std::string manyChannels = egi;
+  manyChannels[22] = '\x7f'; // 32767 channels
+  manyChannels[23] = '\xff';
+  const QString empty = QStringLiteral("is empty");
+  const QString edfData = QStringLiteral("bytes of data records, its header declares");
+  const QString egiData = QStringLiteral("bytes of samples, its header declares");
+  const struct {
+    const char* name;
+    int format;
+    std::string bytes;
+    QString fault; // part of the box's text
+  } cases[] = {
+      {"cut10.edf", QVorna::BDF, cut(edf, 10), edfData},
+      {"cut50.edf", QVorna::BDF, cut(edf, 50), edfData},
+      {"cut90.edf", QVorna::BDF, cut(edf, 90), edfData},
+      {"records.edf", QVorna::BDF, garbageRecords,
+       QStringLiteral("the number of data records \"XX-9999x\" is not a whole number")},
+      {"empty.edf", QVorna::BDF, std::string(), empty},
+      {"cut50.bdf", QVorna::BDF, cut(bdf, 50), edfData},
+      {"empty.bdf", QVorna::BDF, std::string(), empty},
+      {"cut10.acq", QVorna::ACQ, cut(acq, 10), QStringLiteral("cannot be opened")},
+      {"cut50.acq", QVorna::ACQ, cut(acq, 50), QStringLiteral("cannot be opened")},
+      {"cut90.acq", QVorna::ACQ, cut(acq, 90), QStringLiteral("cannot be opened")},
+      {"empty.acq", QVorna::ACQ, std::string(), empty},
+      {"cut10.raw", QVorna::EGI, cut(egi, 10), egiData},
+      {"cut50.raw", QVorna::EGI, cut(egi, 50), egiData},
+      {"cut90.raw", QVorna::EGI, cut(egi, 90), egiData},
+      {"channels.raw", QVorna::EGI, manyChannels, egiData},
+      {"empty.raw", QVorna::EGI, std::string(), empty},
+  };
+  const auto actionStates = [&] {
+    QStringList states;
+    for (const QAction* a : window->findChildren<QAction*>())
+      if (!a->objectName().isEmpty())
+        states << a->objectName() + (a->isEnabled() ? QStringLiteral("+") : QStringLiteral("-"));
+    states.sort();
+    return states;
+  };
+  vornaTest::TemporaryStudy study(*window); // File > Open datafile reads it strictly
+  QString chosen;
+  QVornaUi::setFileResponder(
+      [&](const QString&, const QString&, const QString&) { return chosen; });
+  window->setAnalysisType(QVorna::VIEWRAW, false);
+  window->NewVorna(true); // as File > Open datafile leaves the window before it asks for a file
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto path = vornaTest::scratchFile("opening", c.name);
+    vornaTest::writeBytes(path, c.bytes);
+    const QString file = QString::fromStdString(path.string());
+    window->setDataFormat(c.format, false);
+    window->setAnalysisType(QVorna::VIEWRAW, false);
+    const QString title = window->windowTitle();
+    const QStringList actions = actionStates();
+    const bool openButton = window->openDataFileButton->isEnabled();
+    boxes.texts.clear();
+    dialogs = 0;
+    chosen = file;
+    EXPECT_NO_THROW(window->OnOpenDataFile());
+    ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(boxes.texts[0].contains(file)) << boxes.texts[0].toStdString();
+    EXPECT_TRUE(boxes.texts[0].contains(c.fault)) << boxes.texts[0].toStdString();
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_FALSE(window->importSignalsDialog && window->importSignalsDialog->isVisible());
+    EXPECT_EQ(dataSetCount(), 0);
+    EXPECT_EQ(window->doc->importSelections.size(), 0);
+    EXPECT_EQ(window->controlState, 0);
+    EXPECT_EQ(window->windowTitle(), title);
+    const QStringList after = actionStates();
+    QStringList changed;
+    for (const QString& a : after)
+      if (!actions.contains(a))
+        changed << a;
+    EXPECT_TRUE(changed.isEmpty()) << changed.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(window->openDataFileButton->isEnabled(), openButton);
+    ASSERT_TRUE(waitIdle());
   }
 }
 

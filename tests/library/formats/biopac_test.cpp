@@ -450,6 +450,16 @@ TEST(BiopacHeader, Failures) {
   EXPECT_EQ(h.SourceFilePath.narrow, missing.narrow);
   EXPECT_EQ(h.ChannelCount, 0);
 
+  // An empty file is told as such, through the flag, not as a wrong position.
+  const auto empty = vornaTest::scratchFile("biopac", "empty.acq");
+  vornaTest::writeBytes(empty, std::string());
+  error = false;
+  message = vornaString();
+  EXPECT_NO_THROW(ReadBiopacHeader(&error, &message, vornaString(empty.string())));
+  EXPECT_TRUE(error);
+  EXPECT_EQ(message.narrow,
+            "error in ReadBiopacHeader - file:\n" + empty.string() + "\nthe file is empty.\n");
+
   const std::string v45 = vornaTest::readBytes(formatFixtures::path("acq_v45_equal.acq"));
   struct Case {
     std::string name;

@@ -92,6 +92,34 @@ TEST(BiosemiHeader, RealEdfRecordings) {
   EXPECT_DOUBLE_EQ(list.RecordingLength, 110.0);
 }
 
+// A record count field that is no whole number would read as 0 records and pass the size check:
+// it is refused; a valid count padded with blanks is not.
+TEST(BiosemiHeader, RecordCountMustBeAWholeNumber) {
+  VORNA_REQUIRE_TESTDATA(dir);
+  const std::string edf = vornaTest::readBytes(dir / "edf/test.edf");
+  const struct {
+    const char* field; // 8 characters at offset 236
+    bool refused;
+  } cases[] = {{"XX-9999x", true}, {"        ", true},  {"6x      ", true},  {"1.5     ", true},
+               {"-       ", true}, {"6       ", false}, {"  6     ", false}, {"+6      ", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    std::string bytes = edf;
+    bytes.replace(236, 8, c.field);
+    const auto p = vornaTest::scratchFile("biosemiheader", "records.edf");
+    vornaTest::writeBytes(p, bytes);
+    bool error = false;
+    vornaString message;
+    const auto h = ReadBiosemiHeader(&error, &message, vornaString(p.string()));
+    EXPECT_EQ(error, c.refused) << message.narrow;
+    if (c.refused)
+      EXPECT_NE(message.narrow.find("the number of data records"), std::string::npos)
+          << message.narrow;
+    else
+      EXPECT_EQ(h.recordCount, 6);
+  }
+}
+
 // Two-digit years 85-99 are 19xx, the rest 20xx; a fractional record duration is kept.
 TEST(BiosemiHeader, DateAndDurationFields) {
   struct Case {

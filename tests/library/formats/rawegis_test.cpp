@@ -46,6 +46,40 @@ std::vector<RawCase> rawCases() {
           {"float64", bytes(kRawFloat64), kRawFloat64Mne, kRawFloat64Stored, 6, 'd', 0, 0}};
 }
 
+// The check an opening makes: every declared frame must be in the file. A cut file, or a
+// channel count overwritten with a huge one, fails with the counts named; whole files pass.
+TEST(RawEgisHeader, SamplesInFileAgainstTheFileSize) {
+  for (const RawCase& c : rawCases()) {
+    SCOPED_TRACE(c.name);
+    std::string manyChannels = c.image;
+    manyChannels.replace(22, 2, egiFixture::be16(32767));
+    const std::size_t size = c.image.size();
+    const struct {
+      const char* what;
+      std::string bytes;
+      bool fits;
+    } variants[] = {{"whole", c.image, true},
+                    {"cut at 90 %", c.image.substr(0, size * 9 / 10), false},
+                    {"cut at 50 %", c.image.substr(0, size / 2), false},
+                    {"one byte short", c.image.substr(0, size - 1), false},
+                    {"32767 channels", manyChannels, false}};
+    for (const auto& v : variants) {
+      SCOPED_TRACE(v.what);
+      const auto path = egiFixture::place("fits.raw", v.bytes);
+      bool error = false;
+      vornaString message;
+      const vornaRawEgisHeader h = ReadRawEgisHeader(&error, &message, vornaString(path));
+      ASSERT_FALSE(error) << message.narrow; // the header itself reads
+      message = vornaString();
+      EXPECT_EQ(RawEgisSamplesInFile(h, &message), v.fits);
+      if (!v.fits) {
+        EXPECT_NE(message.narrow.find(path), std::string::npos) << message.narrow;
+        EXPECT_NE(message.narrow.find("its header declares"), std::string::npos) << message.narrow;
+      }
+    }
+  }
+}
+
 TEST(RawEgisHeader, ReadsEveryFieldAndKeepsBitsAndRange) {
   const auto path = egiFixture::place("int16.raw", egiFixture::bytes(egiFixture::kRawInt16));
   const vornaRawEgisHeader h = readHeader(path);
