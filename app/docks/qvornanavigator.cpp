@@ -13,11 +13,13 @@
 #include <QtWidgets/QDoubleSpinBox>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleOption>
 
 #include <cmath>
+#include <utility>
 
 namespace QVornaDockWidgets {
 
@@ -27,6 +29,7 @@ QVornaNavigator::QVornaNavigator(QWidget* parent, Qt::WindowFlags flags) : QWidg
   navigateTypeCombo->setMinimumWidth(navigateTypeCombo->sizeHint().width());
   // The boxes' value slots and every layout pass fit them again.
   fitAmplitudeBoxes();
+  fitDataInfoColumns();
   links.mainWindow = qobject_cast<QVornaMainWindow::QVornaMain*>(parent);
   createFormatObjects();
   createMarkerControls();
@@ -205,6 +208,30 @@ void QVornaNavigator::fitAmplitudeBoxes() {
   }
 }
 
+void QVornaNavigator::fitDataInfoColumns() {
+  // Each caption and its field share one column: both as wide as the wider of the caption's
+  // text and the field's number (at least five digits), with a gap, so that every number stands
+  // under its own caption and no two captions run together, whatever the fonts.
+  const std::pair<QLabel*, QLineEdit*> columns[] = {
+      {label, nChanEdit}, {label_3, nPointsEdit}, {label_2, SampRateEdit}};
+  for (const auto& [caption, field] : columns) {
+    const QFontMetrics captionMetrics(caption->font());
+    const QFontMetrics fieldMetrics(field->font());
+    const QString digits(std::max<qsizetype>(5, field->text().size()), QLatin1Char('0'));
+    const QMargins margins = field->textMargins();
+    const int text = std::max(fieldMetrics.horizontalAdvance(digits),
+                              fieldMetrics.horizontalAdvance(field->text()));
+    const int width = std::max(captionMetrics.horizontalAdvance(caption->text()),
+                               text + margins.left() + margins.right() + 4) +
+                      6;
+    field->setAlignment(Qt::AlignCenter);
+    if (caption->width() != width || caption->minimumWidth() != width)
+      caption->setFixedWidth(width);
+    if (field->width() != width || field->minimumWidth() != width)
+      field->setFixedWidth(width);
+  }
+}
+
 void QVornaNavigator::updateLayout() {
   if (!layoutSuspended)
     layoutControls();
@@ -251,6 +278,7 @@ void QVornaNavigator::layoutControls() {
   layoutAxisY = Y0;
   layoutWidth = W;
   fitAmplitudeBoxes();
+  fitDataInfoColumns();
   spinWidth = captionWidth = 55;
   spinHeight = captionHeight = 24;
   labelWidth = 15;

@@ -128,6 +128,8 @@ public:
   // Layout and painting.
   void layoutControls();
   void fitAmplitudeBoxes();
+  // Sizes the information captions and their fields into shared columns.
+  void fitDataInfoColumns();
   void showControlsOnFirstPaint();
   void renderColorImage();
   // The jet colour map of 1000 entries, components 0 ... 1.

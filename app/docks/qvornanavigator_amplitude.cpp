@@ -196,15 +196,22 @@ bool QVornaNavigator::scanData(int scaleType, int waveletChannels, float* lo, fl
       }
       continue;
     }
+    // The view values (interval means) and the samples the curves are drawn from, one per
+    // point: the limits hold both. Recordings shown in the graphics view have no view values;
+    // without computed samples their read ones stand in.
     if (scaleType == 1) {
       foldFinite(ds->globalPowerView.memptr(), ds->globalPowerView.n_elem, range);
+      foldFinite(ds->globalPower.memptr(), ds->globalPower.n_elem, range);
       continue;
     }
     // A recording's trigger channel holds event codes, not amplitudes: it would flatten
     // every curve.
     for (const vornaData::vornaDataTrace* trace : ds->dataTraces)
-      if (trace && trace->Name.toQString().trimmed() != QLatin1String("Status"))
+      if (trace && trace->Name.toQString().trimmed() != QLatin1String("Status")) {
         foldFinite(trace->ViewMat.memptr(), trace->ViewMat.n_elem, range);
+        const arma::Col<double>& v = trace->DataCalc.n_elem > 0 ? trace->DataCalc : trace->Data;
+        foldFinite(v.memptr(), v.n_elem, range);
+      }
   }
   if (!(range.lo <= range.hi))
     return false;

@@ -164,7 +164,9 @@ void QVornaNavigator::paintEvent(QPaintEvent* event) {
                        Qt::AlignRight | Qt::AlignVCenter, QString::number(v, 'g', 6));
     }
   // Curves: one per data set with its pen; a data set without a pen is left out, and a signal
-  // shorter than the data length draws the points it has.
+  // shorter than the data length draws the points it has. They are drawn from the computed
+  // samples, one per point: the view signals hold one mean per interval of the interval
+  // manager, so with intervals longer than a point they would cover only the epoch's start.
   if ((navigateType != 0 && navigateType != 1) || !links.doc)
     return;
   QMutexLocker lock(&links.doc->documentMutex);
@@ -192,12 +194,12 @@ void QVornaNavigator::paintEvent(QPaintEvent* event) {
       continue;
     const arma::Col<double>* signal = nullptr;
     if (navigateType == 1) {
-      signal = &ds->globalPowerView;
+      signal = &ds->globalPower;
     } else {
       if (navChannelIndex < 0 || size_t(navChannelIndex) >= ds->dataTraces.size() ||
           !ds->dataTraces[size_t(navChannelIndex)])
         continue;
-      signal = &ds->dataTraces[size_t(navChannelIndex)]->ViewMat;
+      signal = &ds->dataTraces[size_t(navChannelIndex)]->DataCalc;
     }
     const int n = std::min(NPoints, static_cast<int>(signal->n_elem));
     if (n < 1)

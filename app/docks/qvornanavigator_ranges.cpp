@@ -797,6 +797,7 @@ void QVornaNavigator::updateDataInfo() {
     nPointsEdit->clear();
     SampRateEdit->clear();
   }
+  fitDataInfoColumns();
 }
 
 } // namespace QVornaDockWidgets

@@ -111,6 +111,13 @@ void QVornaMain::setupGraphicsDataSet(int index, double spinMaximum) {
   if (index == 0)
     fillDataSetProperties(true);
   refreshProperties();
+  // The navigator names the recording as opened and leaves no amplitude range of the file
+  // before it on show.
+  if (navigator && index == 0) {
+    navigator->updateDataInfo();
+    navigator->AdjustAmpBoth(0);
+    navigator->AdjustAmpBoth(1);
+  }
   setVisibleRange(*doc, 0.0, documentDuration());
   setTimeSpinMaximum(spinMaximum);
   if (graphicsView)

@@ -16,6 +16,7 @@
 
 #include "data/dataset.h"
 #include "data/datatrace.h"
+#include "formats/signallist.h"
 #include "formats/waveletheader.h"
 #include "shell/names.h"
 
@@ -30,7 +31,9 @@
 #include <QtWidgets/QDockWidget>
 #include <QtWidgets/QDoubleSpinBox>
 #include <QtWidgets/QFrame>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QStyle>
@@ -634,7 +637,8 @@ TEST_F(Navigator, FitsAndCentringOfTheAmplitudeLimits) {
   nav->OnPolarityPlusMinus();
   // A fit over data without a finite value changes nothing.
   for (vornaData::vornaDataTrace* t : window->doc->dataSets[0]->dataTraces)
-    t->ViewMat.fill(std::numeric_limits<double>::quiet_NaN());
+    for (arma::vec* v : {&t->ViewMat, &t->DataCalc, &t->Data})
+      v->fill(std::numeric_limits<double>::quiet_NaN());
   const float lo = nav->MinAmp;
   const float hi = nav->MaxAmp;
   nav->AdjustAmpBoth(0);
@@ -778,7 +782,7 @@ TEST_F(Navigator, PaintsZeroLineBaselineAreaAndMirroredCurves) {
 TEST_F(Navigator, ACurveShorterThanTheDataLengthDrawsWhatItHas) {
   load(arma::mat(1, 100, arma::fill::ones), 100.0, 1);
   window->eegView->hasData = true;
-  window->doc->dataSets[0]->dataTraces[0]->ViewMat = arma::vec(10, arma::fill::ones);
+  window->doc->dataSets[0]->dataTraces[0]->DataCalc = arma::vec(10, arma::fill::ones);
   qDeleteAll(nav->dataSetPens); // and a data set without a pen is left out
   nav->dataSetPens.clear();
   window->doc->dataSets.append(dataSet(arma::mat(1, 100, arma::fill::ones), 100.0));
@@ -817,7 +821,7 @@ TEST_F(Navigator, ReusedCurvesFollowEveryChangeMadeInPlace) {
   EXPECT_EQ(paint(), before); // a plain repaint
   vornaData::vornaDataTrace* trace = window->doc->dataSets[0]->dataTraces[0];
   const std::vector<std::pair<const char*, std::function<void()>>> changes{
-      {"sample changed in place", [&] { trace->ViewMat(200) = 9.5; }},
+      {"sample changed in place", [&] { trace->DataCalc(200) = 9.5; }},
       {"pen changed in place", [&] { *nav->dataSetPens[1] = QPen(Qt::red); }},
       // Stroked by the painter, beside the other curve written into the pixels.
       {"pen dashed in place",
@@ -832,7 +836,7 @@ TEST_F(Navigator, ReusedCurvesFollowEveryChangeMadeInPlace) {
       {"shorter signal",
        [&] {
          trace = window->doc->dataSets[0]->dataTraces[1];
-         trace->ViewMat = trace->ViewMat.head(100);
+         trace->DataCalc = trace->DataCalc.head(100);
        }},
       {"global power",
        [&] {
@@ -1098,6 +1102,170 @@ TEST_F(Navigator, EveryDockShownInTheMainWindowKeepsItsContent) {
   EXPECT_GE(nav->BottomEdge->y() - nav->XAxis->y(), 96);
   EXPECT_GT(nav->YAxisRightMiddle->x() - nav->YAxisLeftMiddle->x(), nav->width() / 2);
   window->hide();
+}
+
+// The captions of the information row, each with the field that holds its value.
+std::vector<std::pair<QLabel*, QLineEdit*>> infoColumns(QVornaNavigator& nav) {
+  return {{nav.findChild<QLabel*>(QStringLiteral("label")), nav.nChanEdit},
+          {nav.findChild<QLabel*>(QStringLiteral("label_3")), nav.nPointsEdit},
+          {nav.findChild<QLabel*>(QStringLiteral("label_2")), nav.SampRateEdit}};
+}
+
+// Each value stands under its own caption, whole, and no two captions touch.
+void expectValuesUnderTheirCaptions(QVornaNavigator& nav, const QStringList& values) {
+  QApplication::processEvents();
+  const auto columns = infoColumns(nav);
+  ASSERT_EQ(columns.size(), size_t(values.size()));
+  const auto at = [&nav](const QWidget* w) {
+    return QRect(w->mapTo(&nav, QPoint(0, 0)), w->size());
+  };
+  for (size_t i = 0; i < columns.size(); ++i) {
+    const auto& [caption, field] = columns[i];
+    ASSERT_TRUE(caption);
+    SCOPED_TRACE(caption->text().toStdString());
+    EXPECT_EQ(field->text(), values[qsizetype(i)]);
+    const QRect c = at(caption);
+    const QRect f = at(field);
+    EXPECT_TRUE(caption->isVisible() && field->isVisible());
+    EXPECT_GE(c.width(), caption->fontMetrics().horizontalAdvance(caption->text()));
+    EXPECT_GE(f.width(), field->fontMetrics().horizontalAdvance(field->text()));
+    EXPECT_GE(f.top(), c.bottom()) << "the field stands below its caption";
+    EXPECT_LE(f.top(), c.bottom() + 16) << "the field stands right below its caption";
+    // The field's centre lies over its own caption and no other.
+    for (size_t j = 0; j < columns.size(); ++j) {
+      const QRect other = at(columns[j].first);
+      EXPECT_EQ(other.left() <= f.center().x() && f.center().x() <= other.right(), i == j)
+          << "field " << i << " against caption " << j;
+      if (j > i) {
+        EXPECT_LT(c.right(), other.left()) << "captions run together";
+      }
+    }
+  }
+}
+
+// An average of -100 ... 600 ms at 512 Hz whose view values are interval means, as the interval
+// manager leaves them: the overview still draws the whole epoch, in both navigation types, and
+// the cursor at 350 ms stands over the curve.
+TEST_F(Navigator, ScreenshotOfAnAverageOverTheWholeEpoch) {
+  const int n = 359;      // 0.7 s at 512 Hz
+  const int trigger = 52; // 0 ms: 51 points of 1/512 s after -100 ms
+  arma::mat values(3, n);
+  for (int i = 0; i < n; ++i) {
+    const double t = (i - (trigger - 1)) / 512.0;
+    for (int c = 0; c < 3; ++c)
+      values(c, i) = t < 0 ? 0.3 * std::sin(i * 0.4 + c)
+                           : (5.0 + c) * std::sin(2 * M_PI * 4 * t) * std::exp(-2 * t);
+  }
+  load(values, 512.0, trigger);
+  window->doc->dataSets[0]->calcViewMat(1, 3, n / 3);
+  ASSERT_EQ(window->doc->dataSets[0]->dataTraces[0]->ViewMat.n_elem, arma::uword(n / 3));
+  window->eegView->hasData = true;
+  nav->CenterAmp->setChecked(true);
+  nav->AdjustAmpBoth(0);
+  nav->AdjustAmpBoth(1);
+  nav->setComboBoxItems({QStringLiteral("Fz"), QStringLiteral("Cz"), QStringLiteral("Pz")});
+  nav->updateDataInfo();
+  lay();
+  nav->CursorPoint = trigger + int(std::lround(0.350 * 512.0));
+  nav->updateLayout();
+  const QRect r = nav->plotRect;
+  ASSERT_GT(r.width(), 100);
+  // The columns holding a pixel of the curve's colour.
+  const auto curveColumns = [&](const QImage& image) {
+    std::vector<bool> hit(size_t(image.width()), false);
+    for (int x = r.left(); x <= r.right(); ++x)
+      for (int y = r.top() - 1; y <= r.bottom() + 1; ++y)
+        if (QColor(image.pixel(x, y)) == QColor(Qt::blue)) {
+          hit[size_t(x)] = true;
+          break;
+        }
+    return hit;
+  };
+  for (int type : {0, 1}) {
+    SCOPED_TRACE(type == 0 ? "ERP/F" : "GP");
+    nav->navigateType = type;
+    nav->updateViewScales();
+    if (type == 0) {
+      const QImage shot = nav->grab().toImage();
+      QDir().mkpath(vornaTest::buildPath(VORNA_SCREENSHOT_REL));
+      ASSERT_TRUE(shot.save(vornaTest::buildPath(VORNA_SCREENSHOT_REL "/navigator_epoch.png")));
+    }
+    // The plot alone: the marker lines stand over it as widgets of their own.
+    QImage image(nav->size(), QImage::Format_ARGB32);
+    image.fill(Qt::darkGray);
+    nav->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    const std::vector<bool> hit = curveColumns(image);
+    // From the first point to the last, every column of the plot carries the curve.
+    const int first = r.left() + 1;
+    const int last = r.left() + static_cast<int>(float(n - 1) * nav->pixelsPerPoint) - 1;
+    EXPECT_GE(last, r.right() - 3);
+    int missing = 0;
+    for (int x = first; x <= last; ++x)
+      missing += hit[size_t(x)] ? 0 : 1;
+    EXPECT_EQ(missing, 0) << "of " << last - first + 1 << " columns";
+    const int cursorX = nav->CursorPointLine->geometry().left();
+    EXPECT_TRUE(hit[size_t(cursorX)] || hit[size_t(cursorX - 1)] || hit[size_t(cursorX + 1)])
+        << "the cursor at " << cursorX << " stands over an empty plot";
+  }
+  nav->navigateType = 0;
+  nav->updateViewScales();
+  expectValuesUnderTheirCaptions(*nav,
+                                 {QStringLiteral("3"), QString::number(n), QStringLiteral("512")});
+  expectMarginControlsApart(*nav);
+  window->eegView->hasData = false;
+}
+
+// Opened after another file, a recording of the graphics view is named in the information row,
+// value by value, and the amplitude range follows its data, not the file before it. Its traces
+// have read samples only (no view values): laid out here as the run leaves them, from the real
+// file's header.
+TEST_F(Navigator, AnAcqRecordingFillsTheInformationAndTheAmplitudeRange) {
+  VORNA_REQUIRE_TESTDATA(data);
+  const std::filesystem::path file = data / "acq" / "physio-4.1.0.acq";
+  // What the file before left: an amplitude range of its own, centred.
+  nav->CenterAmp->setChecked(true);
+  nav->MinAmpSpin->setValue(-4861.482);
+  nav->MaxAmpSpin->setValue(4861.482);
+  lay();
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  window->setDataFormat(QVorna::ACQ, false);
+  window->setAnalysisType(QVorna::EDA, false);
+  window->openDataFile(QString::fromStdString(file.string()), false, true, 23);
+  ASSERT_TRUE(vornaTest::waitUntilIdle(*window, 60000));
+  ASSERT_EQ(window->doc->dataSets.size(), 1);
+  vornaData::vornaDataSet& ds = *window->doc->dataSets[0];
+  const vornaFileTypes::vornaSignalList& list = ds.signalList;
+  ASSERT_EQ(list.SignalNames.size(), 4u);
+  if (ds.dataTraces.empty())
+    for (size_t c = 0; c < list.SignalNames.size(); ++c) {
+      auto* trace = new vornaData::vornaDataTrace();
+      trace->SampleRate = list.SamplingRates[c];
+      const auto count = static_cast<arma::uword>(list.SampleCounts[c]);
+      trace->Data = (double(c) + 1.0) * 3.0 * arma::sin(arma::linspace<arma::vec>(0, 50, count));
+      ds.dataTraces.push_back(trace);
+    }
+  nav->updateDataInfo();
+  nav->AdjustAmpBoth(0);
+  ASSERT_FALSE(ds.dataTraces.empty());
+  const vornaData::vornaDataTrace& first = *ds.dataTraces.front();
+  expectValuesUnderTheirCaptions(*nav, {QString::number(ds.dataTraces.size()),
+                                        QString::number(first.Data.n_elem),
+                                        QString::number(first.SampleRate, 'g', 6)});
+  double lo = std::numeric_limits<double>::infinity();
+  double hi = -lo;
+  for (const vornaData::vornaDataTrace* trace : ds.dataTraces) {
+    const arma::vec& v = trace->DataCalc.n_elem ? trace->DataCalc : trace->Data;
+    for (double x : v)
+      if (std::isfinite(x)) {
+        lo = std::min(lo, x);
+        hi = std::max(hi, x);
+      }
+  }
+  ASSERT_LE(lo, hi);
+  const double bound = std::max(std::abs(lo), std::abs(hi));
+  EXPECT_NEAR(nav->MaxAmpSpin->value(), float(bound), 1e-3 + 1e-6 * bound);
+  EXPECT_NEAR(nav->MinAmpSpin->value(), -float(bound), 1e-3 + 1e-6 * bound);
+  EXPECT_NE(nav->MaxAmpSpin->value(), 4861.482);
 }
 
 } // namespace
