@@ -651,6 +651,11 @@ public:
   // saveEnabled instead of the state's default. Nothing at all while a batch runs or while no
   // analysis type or data format is chosen.
   void updateControlsForState(int state, bool remember, bool overrideSave, bool saveEnabled);
+  // After an analysis has ended with the study, type, format and open controls locked, the
+  // status bar says that a new workspace unlocks them; the next applied state takes it away.
+  // queueChecked: nothing while further queued jobs are still to start.
+  void noteWayOnAfterAnalysis(bool queueChecked);
+  QString analysisEndedMessage() const;
   // Notes a timing event of the preprocessing in the log.
   void OnAnalysisTimer();
   int controlState = 0; // the state last applied with remember

@@ -4,7 +4,9 @@
 #include "mainwindow/qvornamain.h"
 #include "shell/names.h"
 
+#include <QtCore/QMutexLocker>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QStatusBar>
 
 #include <array>
 
@@ -48,6 +50,8 @@ void QVornaMain::updateControlsForState(int state, bool remember, bool overrideS
     controlState = state;
   if (state < 0 || state >= static_cast<int>(kControlRows.size()))
     return;
+  if (statusBar()->currentMessage() == analysisEndedMessage())
+    statusBar()->clearMessage();
   const ControlRow& row = kControlRows[static_cast<std::size_t>(state)];
   actionNewVorna->setEnabled(row.newWorkspace);
   enable(analysisTypeToolButton, row.typeButton);
@@ -63,6 +67,27 @@ void QVornaMain::updateControlsForState(int state, bool remember, bool overrideS
   if (state == 3 && analysis >= QVorna::VIEWRAW && analysis <= QVorna::VIEWRESULTS)
     save = false;
   actionSaveData->setEnabled(overrideSave ? saveEnabled : save);
+}
+
+QString QVornaMain::analysisEndedMessage() const {
+  // The action's own words, as the tool bar's button shows them.
+  const QString action = actionNewVorna->text().remove(QLatin1Char('&'));
+  const QString keys = actionNewVorna->shortcut().toString(QKeySequence::NativeText);
+  return tr("The analysis has ended: press \"%1\" on the tool bar%2 to choose the study, the "
+            "analysis, the data format and the next recording.")
+      .arg(action, keys.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(keys));
+}
+
+void QVornaMain::noteWayOnAfterAnalysis(bool queueChecked) {
+  if (batchRunning || !studyFolderCombo || studyFolderCombo->isEnabled() ||
+      !actionNewVorna->isEnabled())
+    return;
+  if (queueChecked) {
+    QMutexLocker lock(&analysisJobs.mutex);
+    if (analysisJobs.jobsStarted < analysisJobs.jobFiles.size())
+      return;
+  }
+  statusBar()->showMessage(analysisEndedMessage());
 }
 
 void QVornaMain::OnAnalysisTimer() {

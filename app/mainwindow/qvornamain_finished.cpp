@@ -95,6 +95,14 @@ void QVornaMain::refreshProperties() {
 }
 
 namespace {
+// Whichever way a finish or cancel handler leaves, an end that locks the study, type and format
+// controls tells the user how to go on.
+struct WayOnAfterAnalysis {
+  QVornaMain& window;
+  bool queueChecked;
+  ~WayOnAfterAnalysis() { window.noteWayOnAfterAnalysis(queueChecked); }
+};
+
 void setVisibleRange(QVornaDoc& doc, double start, double end) {
   if (!doc.graphicsScales)
     doc.graphicsScales = new QVornaPlot::QVornaGraphicsScales();
@@ -482,6 +490,7 @@ void QVornaMain::finishedLaterStage(int analysis, int stage) {
 }
 
 void QVornaMain::OnAnalysisThreadFinished() {
+  const WayOnAfterAnalysis wayOn{*this, true};
   const int analysis = currentAnalysisType();
   bool saveOnly = false;
   {
@@ -534,6 +543,8 @@ void QVornaMain::OnAnalysisThreadFinished() {
 }
 
 void QVornaMain::OnAnalysisThreadCanceled() {
+  // Queued jobs wait for the user after a cancel, so the way on is said with them too.
+  const WayOnAfterAnalysis wayOn{*this, false};
   // The canceled run has moved the queue back to its own start; the postponed-job timer would
   // start that very job again every 500 ms, for ever. Queued jobs wait for the user instead.
   if (jobDispatcher)

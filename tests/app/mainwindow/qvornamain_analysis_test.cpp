@@ -44,6 +44,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QStatusBar>
 
 using QVornaMainWindow::QVornaMain;
 
@@ -858,6 +859,49 @@ TEST_F(MainWindowAnalysis, ResultViewTasksFillTheDatabaseSignalList) {
 
 // The end of a result-viewing job's database stage hands the dock to the user: it is enabled and
 // choosing another table now reaches the thread.
+// An ended analysis leaves the study, type and format controls locked: the status bar names the
+// tool bar's action that unlocks them until a new workspace does; while queued files still wait,
+// and when the run is canceled with state 1, the same holds only where it is true.
+TEST_F(MainWindowAnalysis, EndedAnalysisSaysHowToGoOnUntilANewWorkspace) {
+  window->setDataFormat(QVorna::BDF, false);
+  window->setAnalysisType(QVorna::VIEWRESULTS, false);
+  QStatusBar* bar = window->statusBar();
+  const auto says = [&] {
+    const QString text = bar->currentMessage();
+    return text.contains(QLatin1String("\"New qvorna workspace\"")) &&
+           text.contains(QLatin1String("tool bar")) && text.contains(QLatin1String("ended"));
+  };
+  window->updateControlsForState(0, true, false, false);
+  ASSERT_FALSE(says());
+  window->currentStage = 0;
+  {
+    QMutexLocker lock(&window->analysisJobs.mutex);
+    window->analysisJobs.jobsStarted = 1;
+    window->analysisJobs.jobFiles << QString() << QString();
+  }
+  // A second file is still to run: nothing is said yet.
+  window->OnAnalysisThreadFinished();
+  window->jobDispatcher->postponedAnalysisTimer().stop();
+  EXPECT_FALSE(says()) << bar->currentMessage().toStdString();
+  {
+    QMutexLocker lock(&window->analysisJobs.mutex);
+    window->analysisJobs.jobsStarted = 2;
+  }
+  window->OnAnalysisThreadFinished();
+  ASSERT_FALSE(window->studyFolderCombo->isEnabled());
+  EXPECT_TRUE(says()) << bar->currentMessage().toStdString();
+  // The next applied state replaces it (a resumed run locks the controls itself).
+  window->updateControlsForState(3, true, false, false);
+  EXPECT_FALSE(says());
+  window->OnAnalysisThreadCanceled();
+  EXPECT_FALSE(window->studyFolderCombo->isEnabled());
+  EXPECT_TRUE(says()) << bar->currentMessage().toStdString();
+  ASSERT_TRUE(window->NewVorna(false));
+  EXPECT_TRUE(window->studyFolderCombo->isEnabled());
+  EXPECT_FALSE(says()) << bar->currentMessage().toStdString();
+  EXPECT_TRUE(bar->currentMessage().isEmpty());
+}
+
 TEST_F(MainWindowAnalysis, EndOfTheDatabaseStageUnblocksTheDatabaseSignalList) {
   auto* dock = window->QVornaDBSignalList;
   ASSERT_NE(dock, nullptr);
