@@ -225,6 +225,21 @@ void centreOnParent(QWidget& dialog) {
   dialog.move(at);
 }
 
+void growToLayout(QWidget& form) {
+  if (!form.layout())
+    return;
+  form.ensurePolished();
+  const QSize need = form.layout()->totalMinimumSize();
+  const bool fixedWidth = form.minimumWidth() == form.maximumWidth();
+  const bool fixedHeight = form.minimumHeight() == form.maximumHeight();
+  form.setMaximumSize(form.maximumSize().expandedTo(need));
+  if (fixedWidth)
+    form.setMinimumWidth(form.maximumWidth());
+  if (fixedHeight)
+    form.setMinimumHeight(form.maximumHeight());
+  form.resize(form.size().expandedTo(need));
+}
+
 void fitIntoScreen(QWidget& dialog) {
   const QScreen* screen = screenOf(dialog);
   if (!screen)

@@ -26,6 +26,10 @@ void centreOnParent(QWidget& dialog);
 // never smaller than its minimum size.
 void fitIntoScreen(QWidget& dialog);
 
+// A form whose size its form file caps (fixed, or a largest size) grows to what its layout needs
+// with the fonts in use: a fixed size stays fixed, only never smaller than the layout.
+void growToLayout(QWidget& form);
+
 // Puts content into a scroll area at its place in its parent's layout or splitter: a form taller
 // than the screen scrolls there instead of growing off the screen. Of a page stack only the page
 // shown counts for the height, so a short page shows no scroll bar. Null where content has no

@@ -542,11 +542,11 @@ def eda_page():
         item(hbox(n, [label("label_41", "Analysis sampling rate [Hz]: ", [f12]),
                       double_spin("EDA_AnalysisSampleRateSpin", 0, 3000, 0, 15, [f12], accelerated=True),
                       label("label_176", " Hz", [f12])]), 3, 0, 1, 2),
-        # The calibration fields at most 120 pixels wide, not 80, which cut "0.00100".
+        # The calibration fields as wide as their longest value ("-1000000.00000"): no cap.
         item(hbox(n, [widget("QCheckBox", "EDA_CalibrateCheck", [f12, p_string("text", "calibrate signal:  y = "), p_bool("checked", False)]),
-                      double_spin("EDA_CalibrateSlopeSpin", -100000, 100000, 5, 0.001, [disabled(), p_size("maximumSize", 120, 16777215), f12]),
+                      double_spin("EDA_CalibrateSlopeSpin", -100000, 100000, 5, 0.001, [disabled(), f12]),
                       label("label_170", "* X  + ", [disabled(), f12]),
-                      double_spin("EDA_CalibrateInterceptSpin", -1000000, 1000000, 5, 0, [disabled(), p_size("maximumSize", 120, 16777215), f12])]), 4, 0, 1, 2),
+                      double_spin("EDA_CalibrateInterceptSpin", -1000000, 1000000, 5, 0, [disabled(), f12])]), 4, 0, 1, 2),
         item(tabs, 5, 0, 1, 2),
         item(vfill(n), 6, 0, 1, 2),
     ])])

@@ -1,6 +1,7 @@
 // The create-study-folder dialog.
 #include "dialogs/qvornacreatestudyfolderdialog.h"
 
+#include "dialogs/dialoggeometry.h"
 #include "shell/dialogfont.h"
 #include "shell/userdialogs.h"
 
@@ -10,6 +11,8 @@ QVornaCreateStudyFolderDialog::QVornaCreateStudyFolderDialog(QWidget* parent, Qt
     : QDialog(parent, flags) {
   setupUi(this);
   applyDialogFont(this, children());
+  // The form's size is what it needs under its own fonts; other fonts may need more.
+  growToLayout(*this);
   connect(browseCreateLocationButton, &QPushButton::clicked, this,
           &QVornaCreateStudyFolderDialog::OnBrowseCreateLocation);
   connect(okButton, &QPushButton::clicked, this, &QVornaCreateStudyFolderDialog::OnOK);

@@ -321,17 +321,23 @@ ImportSignalsSelection QVornaImportSignalsDialog::selectSignals(
   int required = 0;
   for (const int count : requiredCounts)
     required += count;
-  const QString sensors = QString::number(currentConfig.NSensors);
+  const int sensors = currentConfig.NSensors;
+  // One signal, any other count signals.
+  const auto count = [](int n, const QString& one, const QString& more) {
+    return QString::number(n) + (n == 1 ? one : more);
+  };
   if (dataFormat == DRIMS && drimsView)
-    selectSignalsLabel->setText(tr("Select signals and signal usage: (") + sensors +
-                                tr(" signal to display)"));
+    selectSignalsLabel->setText(
+        tr("Select signals and signal usage: (") +
+        count(sensors, tr(" signal to display)"), tr(" signals to display)")));
   else if ((bdf || dataFormat == EGI) && a == ERPERF)
-    selectSignalsLabel->setText(tr("Select signals and signal usage: (") + sensors +
-                                tr(" signal to analyze)"));
+    selectSignalsLabel->setText(
+        tr("Select signals and signal usage: (") +
+        count(sensors, tr(" signal to analyze)"), tr(" signals to analyze)")));
   else
     selectSignalsLabel->setText(
-        tr("Select signals and signal usage: (min. ") + QString::number(required) +
-        (required > 1 ? tr(" signals to analyze)") : tr(" signal to analyze)")));
+        tr("Select signals and signal usage: (min. ") +
+        count(required, tr(" signal to analyze)"), tr(" signals to analyze)")));
 
   fillSignalModel(currentConfig);
 

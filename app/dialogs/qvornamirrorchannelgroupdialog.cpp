@@ -1,6 +1,7 @@
 // The mirror-sensor-group dialog.
 #include "dialogs/qvornamirrorchannelgroupdialog.h"
 
+#include "dialogs/dialoggeometry.h"
 #include "shell/dialogfont.h"
 
 namespace QVornaDialogs {
@@ -11,6 +12,8 @@ QVornaMirrorChannelGroupDialog::QVornaMirrorChannelGroupDialog(QWidget* parent,
   setupUi(this);
   sagittalPlaneRadio->setChecked(true);
   applyDialogFont(this, children());
+  // The form's size is what it needs under its own fonts; other fonts may need more.
+  growToLayout(*this);
 }
 
 } // namespace QVornaDialogs

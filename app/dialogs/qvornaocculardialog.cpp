@@ -22,6 +22,17 @@
 
 namespace QVornaDialogs {
 
+namespace {
+// An unset condition list is stored as "INVALID"; its field shows empty.
+QString conditionText(const QString& stored) {
+  return stored.trimmed() == QLatin1String("INVALID") ? QString() : stored;
+}
+// The reply keeps the stored word for an empty field, as the study stores it.
+QString storedCondition(const QString& shown) {
+  return shown.trimmed().isEmpty() ? QStringLiteral("INVALID") : shown;
+}
+} // namespace
+
 QVornaOccularDialog::QVornaOccularDialog(QWidget* parent, Qt::WindowFlags flags)
     : QDialog(parent, flags) {
   setupUi(this);
@@ -91,8 +102,9 @@ void QVornaOccularDialog::fillFromSettings() {
 
   ERPERF_useExpDataCalib->setChecked(def.ERPERF_OccularCalibrateWithAllDataStatus);
   ERPERF_useCalibTrials->setChecked(def.ERPERF_OccularCalibrateWithSpecificTrialsStatus);
-  ERPERF_HEOGCalibTrialsCombo->setText(def.ERPERF_OccularCalibrateHEOGVEOGConditions);
-  ERPERF_REOGCalibTrialsCombo->setText(def.ERPERF_OccularCalibrateREOGCondition);
+  ERPERF_HEOGCalibTrialsCombo->setText(
+      conditionText(def.ERPERF_OccularCalibrateHEOGVEOGConditions));
+  ERPERF_REOGCalibTrialsCombo->setText(conditionText(def.ERPERF_OccularCalibrateREOGCondition));
   ERPERF_REOGRefLabelStandard->setChecked(def.ERPERF_OccularREOGRefStandardStatus);
   ERPERF_REOGRefLabel->setChecked(def.ERPERF_OccularREOGRefSpecialStatus);
   applyChoices();
@@ -149,8 +161,8 @@ void QVornaOccularDialog::applyChoices() {
       ERPERF_useCalibTrials->setChecked(true);
     else
       ERPERF_useCalibFromDatabase->setChecked(true);
-    ERPERF_HEOGCalibTrialsCombo->setText(r.heogVeogConditions);
-    ERPERF_REOGCalibTrialsCombo->setText(r.reogCondition);
+    ERPERF_HEOGCalibTrialsCombo->setText(conditionText(r.heogVeogConditions));
+    ERPERF_REOGCalibTrialsCombo->setText(conditionText(r.reogCondition));
     (r.reogRefSpecial ? ERPERF_REOGRefLabel : ERPERF_REOGRefLabelStandard)->setChecked(true);
     return;
   }
@@ -272,8 +284,8 @@ void QVornaOccularDialog::writeReply() {
   // With the database's coefficients chosen both flags read false.
   r.calibrateWithAllData = ERPERF_useExpDataCalib->isChecked();
   r.calibrateWithSpecificTrials = ERPERF_useCalibTrials->isChecked();
-  r.heogVeogConditions = ERPERF_HEOGCalibTrialsCombo->text();
-  r.reogCondition = ERPERF_REOGCalibTrialsCombo->text();
+  r.heogVeogConditions = storedCondition(ERPERF_HEOGCalibTrialsCombo->text());
+  r.reogCondition = storedCondition(ERPERF_REOGCalibTrialsCombo->text());
   r.reogRefStandard = ERPERF_REOGRefLabelStandard->isChecked();
   r.reogRefSpecial = ERPERF_REOGRefLabel->isChecked();
 }

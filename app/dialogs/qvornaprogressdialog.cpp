@@ -1,6 +1,7 @@
 // The progress window: centring, the Cancel row and the event rounds of a run.
 #include "dialogs/qvornaprogressdialog.h"
 
+#include "dialogs/dialoggeometry.h"
 #include "shell/dialogfont.h"
 
 #include <QtCore/QCoreApplication>
@@ -11,6 +12,8 @@ QVornaProgressDialog::QVornaProgressDialog(QWidget* parent, Qt::WindowFlags flag
     : QDialog(parent, flags), centringWidget(parent) {
   setupUi(this);
   applyDialogFont(this, children());
+  // The form's size is what it needs under its own fonts; other fonts may need more.
+  growToLayout(*this);
   connect(cancelButton, &QPushButton::clicked, this, &QVornaProgressDialog::OnCancel);
 }
 

@@ -46,9 +46,11 @@
 #include <QtCore/QSettings>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QScreen>
+#include <QtWidgets/QAbstractSpinBox>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLayout>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
@@ -170,6 +172,37 @@ TEST_F(DialogsFitTheScreen, EveryDialogFitsAndOpensOverItsWindow) {
   QVornaUi::setResponder(none);
 }
 
+// A form whose size is capped (fixed, or a largest size) is never smaller than what its layout
+// needs: otherwise the layout squeezes its rows and cuts their texts.
+TEST_F(DialogsFitTheScreen, NoCappedFormIsSmallerThanItsLayout) {
+  const QVornaUi::Responder none = QVornaUi::setResponder({});
+  QVornaDialogs::QVornaCreateStudyFolderDialog newStudy;
+  QVornaMainWindow::QVornaAboutDialog about(nullptr);
+  QVornaDialogs::QVornaProgressDialog progress(window.get());
+  std::vector<std::pair<std::string, QDialog*>> forms = {
+      {"New study", &newStudy}, {"About", &about}, {"Progress", &progress}};
+  for (const FitDialogRow& row : fitDialogRows())
+    forms.emplace_back(row.what, row.open(*window));
+  for (const auto& [what, dialog] : forms) {
+    SCOPED_TRACE(what);
+    ASSERT_TRUE(dialog);
+    dialog->show();
+    QApplication::processEvents();
+    ASSERT_TRUE(dialog->layout());
+    const QSize need = dialog->layout()->totalMinimumSize();
+    const QSize cap = dialog->maximumSize();
+    if (cap.width() < QWIDGETSIZE_MAX)
+      EXPECT_GE(cap.width(), need.width());
+    if (cap.height() < QWIDGETSIZE_MAX)
+      EXPECT_GE(cap.height(), need.height());
+    EXPECT_GE(dialog->width(), need.width());
+    EXPECT_GE(dialog->height(), need.height());
+    dialog->hide();
+    QApplication::processEvents();
+  }
+  QVornaUi::setResponder(none);
+}
+
 // The study configuration as a user opens it on a study: a page taller than the room scrolls, a
 // shorter one does not, and none is squeezed below what its controls need.
 TEST_F(DialogsFitTheScreen, ConfigureStudyScrollsOnlyThePagesTallerThanItsRoom) {
@@ -207,6 +240,43 @@ TEST_F(DialogsFitTheScreen, ConfigureStudyScrollsOnlyThePagesTallerThanItsRoom) 
     ++shown;
   }
   EXPECT_GE(shown, 10);
+  dialog->hide();
+}
+
+// Every spin box of the study configuration is as wide as the text of its widest value (its size
+// hint), so no value shows cut.
+TEST_F(DialogsFitTheScreen, ConfigureStudySpinBoxesShowTheirWholeValues) {
+  vornaTest::ScopedMemoryStore credentials;
+  vornaTest::TemporaryStudy study(*window);
+  window->OnConfigureStudy();
+  QVornaDialogs::QVornaConfigureStudyDialog* dialog = window->configureStudyDialog;
+  ASSERT_TRUE(dialog && dialog->isVisible());
+  int checked = 0;
+  int edaPages = 0;
+  for (int row = 0; row < dialog->analysisList->count(); ++row) {
+    if (!(dialog->analysisList->item(row)->flags() & Qt::ItemIsEnabled))
+      continue;
+    dialog->analysisList->setCurrentRow(row);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    QWidget* page = dialog->stackedWidget->currentWidget();
+    for (const QAbstractSpinBox* spin : page->findChildren<QAbstractSpinBox*>()) {
+      if (!spin->isVisibleTo(page))
+        continue;
+      SCOPED_TRACE(spin->objectName().toStdString());
+      EXPECT_GE(spin->width(), spin->sizeHint().width());
+      ++checked;
+    }
+    // The EDA page with its calibration fields, to look at.
+    if (page->findChild<QAbstractSpinBox*>(QStringLiteral("EDA_CalibrateInterceptSpin"))) {
+      const QImage picture = page->grab().toImage();
+      EXPECT_TRUE(picture.save(vornaTest::screenshotPath("configurestudy-eda.png")));
+      EXPECT_GT(vornaTest::pictureLook(picture).colours, 8);
+      ++edaPages;
+    }
+  }
+  EXPECT_EQ(edaPages, 1);
+  EXPECT_GT(checked, 20);
   dialog->hide();
 }
 

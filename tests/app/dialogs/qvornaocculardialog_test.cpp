@@ -170,9 +170,9 @@ TEST_F(OcularDialog, AnUnreadableConfigurationIsReportedOnceAndTheCombosStay) {
 
 TEST_F(OcularDialog, CalibrationChoicesAndConditionTextsComeBackAsShown) {
   ASSERT_TRUE(run([](QVornaOccularDialog& d) {
-    // Never set: the condition texts show the stored word itself.
-    EXPECT_EQ(d.ERPERF_HEOGCalibTrialsCombo->text(), QStringLiteral("INVALID"));
-    EXPECT_EQ(d.ERPERF_REOGCalibTrialsCombo->text(), QStringLiteral("INVALID"));
+    // Never set: the condition fields show nothing (the reply keeps the stored word).
+    EXPECT_EQ(d.ERPERF_HEOGCalibTrialsCombo->text(), QString());
+    EXPECT_EQ(d.ERPERF_REOGCalibTrialsCombo->text(), QString());
     EXPECT_TRUE(d.ERPERF_useExpDataCalib->isChecked());
     EXPECT_FALSE(d.groupBox_13->isEnabled());
     click(d.ERPERF_useCalibFromDatabase);
@@ -267,6 +267,34 @@ TEST_F(OcularDialog, ComesUpAsTheStudySays) {
     click(dlg.okButton);
   }));
   EXPECT_FALSE(handed().doCorrection);
+}
+
+// The calibration condition fields show the study's codes, and nothing where the study has none
+// ("INVALID"), greyed or not.
+TEST_F(OcularDialog, CalibrationConditionFieldsShowTheCodesOrNothing) {
+  const struct {
+    const char* heogVeog;
+    const char* reog;
+    bool specificTrials;
+    const char* shownHeogVeog;
+    const char* shownReog;
+  } cases[] = {{"INVALID", "INVALID", false, "", ""},
+               {"INVALID", "INVALID", true, "", ""},
+               {"11 12", "INVALID", false, "11 12", ""},
+               {"INVALID", "7", true, "", "7"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.heogVeog + std::string(" / ") + c.reog);
+    QVornaData::QVornaDef& d = def();
+    d.ERPERF_OccularCalibrateHEOGVEOGConditions = QString::fromLatin1(c.heogVeog);
+    d.ERPERF_OccularCalibrateREOGCondition = QString::fromLatin1(c.reog);
+    d.ERPERF_OccularCalibrateWithAllDataStatus = !c.specificTrials;
+    d.ERPERF_OccularCalibrateWithSpecificTrialsStatus = c.specificTrials;
+    ASSERT_TRUE(run([&c](QVornaOccularDialog& dlg) {
+      EXPECT_EQ(dlg.ERPERF_HEOGCalibTrialsCombo->text(), QString::fromLatin1(c.shownHeogVeog));
+      EXPECT_EQ(dlg.ERPERF_REOGCalibTrialsCombo->text(), QString::fromLatin1(c.shownReog));
+      dlg.reject();
+    }));
+  }
 }
 
 TEST_F(OcularDialog, OkRefusesWhatTheCorrectionCannotRunWith) {

@@ -1,12 +1,14 @@
 // The small dialogs: the progress window (centring, the Cancel row, cancellation, modality),
 // job done, create study folder (location chooser, name checks, Return), installation error,
 // the question with "Don't ask me again" and the mirror-sensor-group dialog.
+#include "clippedtexts.h"
 #include "dialogs/qvornacreatestudyfolderdialog.h"
 #include "dialogs/qvornadontaskmeagaindialog.h"
 #include "dialogs/qvornainstallationerrordialog.h"
 #include "dialogs/qvornajobdonedlg.h"
 #include "dialogs/qvornamirrorchannelgroupdialog.h"
 #include "dialogs/qvornaprogressdialog.h"
+#include "screenshotlook.h"
 #include "shell/userdialogs.h"
 #include "vornaapptest.h"
 
@@ -14,6 +16,7 @@
 
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
+#include <QtWidgets/QLayout>
 #include <QtWidgets/QPushButton>
 
 namespace {
@@ -233,7 +236,34 @@ TEST(SmallDialogs, TheMirrorDialogStartsWithTheSagittalPlaneAndKeepsTheLastChoic
   dialog.show();
   QTest::mouseClick(dialog.cancelButton, Qt::LeftButton);
   EXPECT_EQ(dialog.result(), QDialog::Rejected);
-  EXPECT_EQ(dialog.size(), QSize(400, 170));
+  // A fixed size: the form's 400 x 170, wider or taller only where its layout needs more.
+  EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+  EXPECT_EQ(dialog.size(), QSize(400, 170).expandedTo(dialog.layout()->totalMinimumSize()));
+}
+
+// The two fixed-size question forms as a user sees them: every text whole, drawn in the picture.
+TEST(SmallDialogs, FixedSizeFormsShowEveryTextWhole) {
+  vornaTest::application();
+  QVornaDialogs::QVornaMirrorChannelGroupDialog mirror;
+  QVornaDialogs::QVornaDontAskMeAgainDialog question;
+  const struct {
+    QDialog* dialog;
+    const char* picture;
+  } forms[] = {{&mirror, "mirrorchannelgroup.png"}, {&question, "dontaskmeagain.png"}};
+  for (const auto& form : forms) {
+    SCOPED_TRACE(form.picture);
+    form.dialog->show();
+    QApplication::processEvents();
+    EXPECT_EQ(vornaTest::clippedTexts(form.dialog).join(QStringLiteral("; ")).toStdString(), "");
+    const QImage picture = form.dialog->grab().toImage();
+    ASSERT_TRUE(picture.save(vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/") +
+                             QLatin1String(form.picture)));
+    EXPECT_EQ(picture.size(), form.dialog->size() * picture.devicePixelRatio());
+    const vornaTest::PictureLook look = vornaTest::pictureLook(picture);
+    EXPECT_GT(look.colours, 8);
+    EXPECT_GT(look.dark, 200); // the texts are drawn
+    form.dialog->hide();
+  }
 }
 
 TEST(SmallDialogs, TheInstallationErrorNamesWhereTheResourcesBelong) {

@@ -142,7 +142,7 @@ TEST_F(ErpFirstStart, TheRealBdfRecordingRunsStagesZeroToThreeWithTheStudyDefaul
   window->openDataFile(q(recording), true, true, 23);
   ASSERT_EQ(importAnswer.answered, 1);
   EXPECT_EQ(rows, 72);
-  EXPECT_TRUE(countText.contains(QStringLiteral("(72 signal to analyze)")))
+  EXPECT_TRUE(countText.contains(QStringLiteral("(72 signals to analyze)")))
       << countText.toStdString();
   ASSERT_TRUE(okEnabled);
   // Every signal is loaded; the reordering later drops the five the recording names otherwise
