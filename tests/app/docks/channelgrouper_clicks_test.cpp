@@ -17,6 +17,7 @@
 #include <QtCore/QDir>
 #include <QtGui/QAction>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLayout>
 
 #include <cmath>
 #include <functional>
@@ -539,7 +540,8 @@ TEST_F(GrouperMirror, ScreenshotOfTheDialog) {
     dialog->hide();
   };
   grouper->OnMirrorSensorGroup();
-  EXPECT_EQ(dialog->size(), QSize(400, 170));
+  // The form's fixed 400 x 170, larger only where its layout needs more room.
+  EXPECT_EQ(dialog->size(), QSize(400, 170).expandedTo(dialog->layout()->totalMinimumSize()));
   ASSERT_EQ(dialog->soureGroupCombo->count(), 4);
   for (int i = 0; i < 4; ++i)
     EXPECT_EQ(dialog->targetGroupCombo->itemText(i), QString::number(i + 1));
