@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace QVorna3dHelpers {
 
@@ -138,6 +139,36 @@ QColor statisticsColour(double v, const StatisticsScale& sc, int cr, int colorMa
   return QColor::fromRgbF(float(rgb[0]), float(rgb[1]), float(rgb[2]), 1.0f);
 }
 
+int amplitudeClipping(const LegendSettings& s) {
+  if (s.colorMode != 0 && s.colorMode != 1)
+    return 0;
+  int clipped = 0;
+  if (s.mapMax > double(s.ampMax))
+    clipped |= 1;
+  if (s.mapMin < double(s.ampMin))
+    clipped |= 2;
+  return clipped;
+}
+
+std::pair<double, double> mapColumnExtent(const arma::mat& map, int column,
+                                          const std::vector<double>& alpha) {
+  double lo = std::numeric_limits<double>::infinity();
+  double hi = -lo;
+  if (column >= 0 && arma::uword(column) < map.n_cols)
+    for (arma::uword r = 0; r < map.n_rows; ++r) {
+      if (!alpha.empty() && (r >= alpha.size() || !(alpha[r] > 0.0)))
+        continue;
+      const double v = map(r, arma::uword(column));
+      if (!std::isfinite(v))
+        continue;
+      lo = std::min(lo, v);
+      hi = std::max(hi, v);
+    }
+  if (lo > hi)
+    return {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
+  return {lo, hi};
+}
+
 LegendLists computeLegend(const LegendSettings& s, const ColormapLookup& lookup) {
   LegendLists out;
   const float height = std::min(100.0f, float(s.height - 80));
@@ -161,6 +192,11 @@ LegendLists computeLegend(const LegendSettings& s, const ColormapLookup& lookup)
     }
     addCaption(out, w - 68, 0, bh, mx);
     addCaption(out, w - 68, n, bh, mx - float(n) * step);
+    const int clipped = amplitudeClipping(s);
+    if (clipped & 1)
+      out.captions[0].prepend(QChar(0x2265));
+    if (clipped & 2)
+      out.captions[1].prepend(QChar(0x2264));
     addTitle(out, w - 116, s.amplitudeTitle);
     return out;
   }

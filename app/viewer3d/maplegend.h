@@ -11,8 +11,12 @@
 #include <QtCore/QStringList>
 #include <QtGui/QColor>
 
+#include <armadillo>
+
 #include <array>
 #include <functional>
+#include <limits>
+#include <utility>
 #include <vector>
 
 namespace QVorna3dHelpers {
@@ -36,6 +40,11 @@ struct LegendSettings {
   float coverRange = 0.0f;
   float ampMin = 0.0f;
   float ampMax = 0.0f;
+  // The smallest and largest value of the map on show (NaN: not known). The amplitude bar keeps
+  // the navigator's range; an end the map goes beyond gets "≥" or "≤" before its caption, since
+  // the head shows those values in the end colour.
+  double mapMin = std::numeric_limits<double>::quiet_NaN();
+  double mapMax = std::numeric_limits<double>::quiet_NaN();
   double pUpperMax = 0.9999, pUpperMin = 0.9, pLowerMin = -0.9, pLowerMax = -0.9999;
   double tUpperMax = 5.0, tUpperMin = 2.0, tLowerMin = -2.0, tLowerMax = -5.0;
   double fUpper = 10.0, fLower = 3.0;
@@ -59,6 +68,15 @@ using ColormapLookup = std::function<std::array<float, 3>(int)>;
 
 // The bands and captions of the legend; an empty patch list when the settings give no bar.
 LegendLists computeLegend(const LegendSettings& s, const ColormapLookup& lookup);
+
+// Which ends of the amplitude bar the map goes beyond: bit 0 the top (mapMax above ampMax), bit
+// 1 the bottom (mapMin below ampMin). 0 in the statistics modes and when the extent is unknown.
+int amplitudeClipping(const LegendSettings& s);
+
+// The smallest and largest finite value of one map column over the vertices whose alpha is above
+// 0 (alpha empty: every vertex); NaN, NaN when there is none.
+std::pair<double, double> mapColumnExtent(const arma::mat& map, int column,
+                                          const std::vector<double>& alpha);
 
 // The five parameters of a statistics scale (top, upper and lower threshold, bottom, edge).
 struct StatisticsScale {

@@ -408,6 +408,12 @@ public:
   int m_contourBuilds = 0;
   // Legend: bands from the top down, caption texts and their points (the title last).
   void updateLegend();
+  // The extent of the map column on show over the uncovered vertices (NaN, NaN: none).
+  std::pair<double, double> legendMapExtent() const;
+  // After the interval on show changed: marks the bar's ends again where the new map goes
+  // beyond them or no longer does.
+  void refreshLegendClipping();
+  QVorna3dHelpers::LegendSettings m_legendSettings;
   void drawLegend();
   void drawLegendCaptions();
   void drawLatency();

@@ -133,6 +133,8 @@ void QVornaGLViewer::updateHeadColor() {
     qDebug() << "[updateHeadColor EXPORT] updating colors for GLViewInterval="
              << m_displayedInterval << "CorticalMapList.size=" << CorticalMapList.size();
   updateHeadColorAlphas();
+  if (!exporting)
+    refreshLegendClipping();
   const int index = mapIndexOnShow();
   const arma::mat* map = index >= 0 ? &CorticalMapList[index] : nullptr;
   const int column =

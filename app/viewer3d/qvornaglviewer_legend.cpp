@@ -17,6 +17,9 @@
 #include <QtWidgets/QGraphicsTextItem>
 #include <QtWidgets/QRadioButton>
 
+#include <limits>
+#include <tuple>
+
 namespace QVornaDockWidgets {
 
 namespace {
@@ -81,6 +84,31 @@ void QVornaGLViewer::updateLegend() {
   s.pTitle = tr("P-value");
   s.tTitle = tr("T-value");
   s.fTitle = tr("F-value");
+  std::tie(s.mapMin, s.mapMax) = legendMapExtent();
+  m_legendSettings = s;
+  const QVorna3dHelpers::LegendLists lists = QVorna3dHelpers::computeLegend(s, colormapLookup);
+  m_legendPatches = lists.patches;
+  m_legendCaptions = lists.captions;
+  m_legendCaptionPositions = lists.positions;
+}
+
+std::pair<double, double> QVornaGLViewer::legendMapExtent() const {
+  const int index = mapIndexOnShow();
+  const int column = QVorna3dHelpers::mapColumn(m_displayedInterval, intervalCount());
+  if (index < 0 || column < 0)
+    return {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
+  return QVorna3dHelpers::mapColumnExtent(CorticalMapList[index], column,
+                                          scalpMaps.m_vertexCoverAlpha);
+}
+
+void QVornaGLViewer::refreshLegendClipping() {
+  if (m_legendPatches.isEmpty())
+    return;
+  QVorna3dHelpers::LegendSettings s = m_legendSettings;
+  std::tie(s.mapMin, s.mapMax) = legendMapExtent();
+  if (QVorna3dHelpers::amplitudeClipping(s) == QVorna3dHelpers::amplitudeClipping(m_legendSettings))
+    return;
+  m_legendSettings = s;
   const QVorna3dHelpers::LegendLists lists = QVorna3dHelpers::computeLegend(s, colormapLookup);
   m_legendPatches = lists.patches;
   m_legendCaptions = lists.captions;

@@ -4,6 +4,7 @@
 #include "docks/qvornaintervalmanager.h"
 #include "docks/qvornanavigator.h"
 #include "mainwindow/qvornamain.h"
+#include "viewer3d/headmodel.h"
 #include "viewer3d/qvornaglviewer.h"
 #include "vornamainwindowtest.h"
 
@@ -79,6 +80,36 @@ TEST(MapColourWiring, AmplitudeLimitsAndTheCurrentIntervalReachTheViewer) {
   EXPECT_TRUE(viewer.m_headColorsDirty);
   intervals.setCurrentView(40);
   EXPECT_EQ(viewer.m_displayedInterval, 6);
+}
+
+// A map beyond the navigator's range: the bar keeps the range and its ends say that the head
+// shows the values past them clipped; a new interval within the range drops the marks.
+TEST(MapColourWiring, TheLegendMarksTheEndsAMapGoesBeyond) {
+  auto window = vornaTest::mainWindow();
+  QVornaDockWidgets::QVornaGLViewer& viewer = *window->glViewer;
+  QVornaDockWidgets::QVornaNavigator& navigator = *viewer.links.navigator;
+  navigator.navigateType = 0;
+  navigator.OnMaxAmpValueChanged(4.81);
+  navigator.OnMinAmpValueChanged(-4.81);
+  arma::mat map(QVorna3dHelpers::kHeadVertices, 2, arma::fill::zeros);
+  map(10, 0) = 5.9;
+  map(11, 0) = -3.0;
+  map(10, 1) = 4.0;
+  map(11, 1) = -4.0;
+  viewer.CorticalMapList = {map};
+  QVornaDockWidgets::QVornaIntervalManager& intervals = *viewer.links.intervalManager;
+  intervals.viewSpanCount = 2;
+  intervals.setCurrentView(1);
+  viewer.m_legendEnabled = true;
+  viewer.updateLegend();
+  ASSERT_FALSE(viewer.m_legendPatches.isEmpty());
+  ASSERT_EQ(viewer.m_legendCaptions.size(), 3);
+  EXPECT_EQ(viewer.m_legendCaptions[0], QString(QChar(0x2265)) + "+4.81");
+  EXPECT_EQ(viewer.m_legendCaptions[1], "-4.81");
+  intervals.setCurrentView(2);
+  viewer.updateHeadColor();
+  EXPECT_EQ(viewer.m_legendCaptions[0], "+4.81");
+  EXPECT_EQ(viewer.m_legendCaptions[1], "-4.81");
 }
 
 } // namespace

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <tuple>
+
 namespace {
 
 using namespace QVorna3dHelpers;
@@ -86,6 +89,48 @@ TEST(ColourLegend, AmplitudeBarGeometryCaptionsAndFlip) {
   // No extent, no legend.
   s.ampMax = s.ampMin;
   EXPECT_TRUE(computeLegend(s, table).patches.isEmpty());
+}
+
+// The amplitude bar keeps the navigator's range; an end the map goes beyond says so, since the
+// head shows everything past it in the end colour.
+TEST(ColourLegend, AmplitudeEndsTheMapGoesBeyondAreMarkedClipped) {
+  struct Case {
+    double mapMin, mapMax;
+    int mode;
+    QString top, bottom;
+  };
+  const QString ge = QString(QChar(0x2265)), le = QString(QChar(0x2264));
+  const Case cases[] = {
+      {-1.0, 1.5, 0, "+2.00", "-2.00"},           {-2.0, 2.0, 1, "+2.00", "-2.00"},
+      {-1.0, 2.95, 0, ge + "+2.00", "-2.00"},     {-2.5, 1.0, 1, "+2.00", le + "-2.00"},
+      {-3.0, 5.9, 0, ge + "+2.00", le + "-2.00"}, {NAN, NAN, 0, "+2.00", "-2.00"},
+  };
+  for (const Case& c : cases) {
+    LegendSettings s = settings(c.mode);
+    s.mapMin = c.mapMin;
+    s.mapMax = c.mapMax;
+    const LegendLists lists = computeLegend(s, table);
+    ASSERT_EQ(lists.captions.size(), 3);
+    EXPECT_EQ(lists.captions[0], c.top) << c.mapMin << " " << c.mapMax;
+    EXPECT_EQ(lists.captions[1], c.bottom) << c.mapMin << " " << c.mapMax;
+  }
+  // The statistics scales are thresholds, not a clipped range: no marks.
+  LegendSettings t = settings(3);
+  t.mapMax = 50.0;
+  EXPECT_EQ(computeLegend(t, table).captions[0], "+5.00");
+  EXPECT_EQ(amplitudeClipping(t), 0);
+}
+
+TEST(ColourLegend, MapExtentSkipsCoveredVerticesAndOtherColumns) {
+  arma::mat map = {{1.0, 9.0}, {-4.0, 0.0}, {3.0, -7.0}, {NAN, 2.0}};
+  auto [lo, hi] = mapColumnExtent(map, 0, {});
+  EXPECT_DOUBLE_EQ(lo, -4.0);
+  EXPECT_DOUBLE_EQ(hi, 3.0);
+  std::tie(lo, hi) = mapColumnExtent(map, 1, {1.0, 0.5, 0.0, 1.0});
+  EXPECT_DOUBLE_EQ(lo, 0.0);
+  EXPECT_DOUBLE_EQ(hi, 9.0);
+  std::tie(lo, hi) = mapColumnExtent(map, 2, {});
+  EXPECT_TRUE(std::isnan(lo) && std::isnan(hi));
 }
 
 TEST(ColourLegend, StatisticsBarsFadeOverTheHeadsEdgeWidth) {
