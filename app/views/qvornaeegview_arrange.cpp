@@ -6,6 +6,7 @@
 #include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
 #include "shell/logcategory.h"
+#include "views/projectedpanels.h"
 #include "views/qvornaeegviewrawhorznavigator.h"
 #include "views/qvornaeegviewrawhorztopnavigator.h"
 #include "views/qvornaeegviewrawvertnavigator.h"
@@ -210,6 +211,22 @@ void QVornaEEGView::arrangeAxes() {
     const double s = projectionExtent;
     for (int i = 0; i < n; ++i)
       panelCentres[i] = QPointF((xy[i].x() + s) / (2 * s) - 0.5, (xy[i].y() + s) / (2 * s) - 0.5);
+    // Eye channels (marked in the configuration) sit on the face, just beyond the frontal
+    // electrodes: their panels move to the nearest place clear of the others.
+    const vornaIo::vornaStringList& ocular = document->sensorConfig.SensorOccular;
+    if (ocular.size() == size_t(pos.n_rows)) {
+      std::vector<bool> offHead(size_t(n), false);
+      for (int i = 0; i < n && size_t(i) < ocular.size(); ++i) {
+        const QString mark = ocular[size_t(i)].toQString().trimmed();
+        offHead[size_t(i)] = !mark.isEmpty() && mark != QLatin1String("0");
+      }
+      QList<QPointF> arranged = panelCentres.first(n);
+      separateOffHeadPanels(
+          arranged, offHead,
+          QSizeF(double(panelWidth) / canvasWidth, double(panelHeight) / canvasHeight));
+      for (int i = 0; i < n; ++i)
+        panelCentres[i] = arranged[i];
+    }
   }
   axesArranged = true;
   if (mainWindow) {

@@ -9,6 +9,7 @@
 #include "pixelcover.h"
 #include "viewer3d/qvornaglviewer.h"
 #include "views/eegtracepyramid.h"
+#include "views/projectedpanels.h"
 #include "views/qvornaeegview.h"
 #include "views/qvornaeegviewrawhorznavigator.h"
 #include "views/qvornaeegviewrawhorztopnavigator.h"
@@ -18,6 +19,7 @@
 
 #include "data/dataset.h"
 #include "data/datatrace.h"
+#include "data/sensorconfigfiles.h"
 #include "formats/biosemiheader.h"
 #include "formats/egisheader.h"
 #include "formats/egissessionfile.h"
@@ -30,6 +32,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <random>
 #include <vector>
 
@@ -216,6 +219,53 @@ TEST_F(EegView, ProjectedArrangementScalesByTheLargestCoordinateAndCentresUnplac
   EXPECT_NEAR(view->panelCentres[2].x(), 0.0, 1e-6);
   EXPECT_NEAR(view->panelCentres[2].y(), 0.0, 1e-6);
   EXPECT_EQ(view->panelWidth, 500);
+}
+
+// The shipped 72-channel cap: the eye channels sit on the face just beyond Fp1 and Fp2, where
+// their panels covered those of the frontal electrodes. They move outward until every panel's
+// box (frame and name) is clear of every other; the scalp channels keep their places.
+TEST_F(EegView, ProjectedArrangementOfTheShipped72ChannelCapKeepsEveryPanelApart) {
+  bool error = true;
+  vornaIo::vornaString message;
+  const std::filesystem::path file =
+      vornaTest::sourceDir() / "resources" / "sensorcfg" / "BiosemiSBNeu_72.qvcfg";
+  window->doc->sensorConfig =
+      vornaFileTypes::ReadQVConfig(&error, &message, vornaIo::vornaString(file.string()), -1,
+                                   vornaFileTypes::vornaFormatUnknown, false);
+  ASSERT_FALSE(error) << message.narrow;
+  const int n = window->doc->sensorConfig.NSensors;
+  ASSERT_EQ(n, 72);
+  load(n);
+  view->sensorPositions = window->doc->sensorConfig.SensorPosSpher;
+  arrange("AxesArrProjected");
+  const QSizeF panel(double(view->panelWidth) / view->canvasWidth,
+                     double(view->panelHeight) / view->canvasHeight);
+  QStringList meeting;
+  const auto name = [&](int i) {
+    return window->doc->sensorConfig.SensorNames[size_t(i)].toQString();
+  };
+  for (int i = 0; i < n; ++i)
+    for (int j = i + 1; j < n; ++j)
+      if (QVornaMainWindow::projectedPanelBox(view->panelCentres[i], panel)
+              .intersects(QVornaMainWindow::projectedPanelBox(view->panelCentres[j], panel)))
+        meeting << name(i) + "/" + name(j);
+  EXPECT_TRUE(meeting.isEmpty()) << meeting.join(' ').toStdString();
+  // Fp1 stays where its position puts it; EXG5 (above the left eye) moves, but stays near it.
+  const double s = view->projectionExtent;
+  const arma::mat& pos = view->sensorPositions;
+  const auto placedAt = [&](int i) {
+    return QPointF((pos(i, 0) * std::cos(pos(i, 1)) + s) / (2 * s) - 0.5,
+                   (pos(i, 0) * std::sin(pos(i, 1)) + s) / (2 * s) - 0.5);
+  };
+  EXPECT_NEAR(QLineF(view->panelCentres[0], placedAt(0)).length(), 0.0, 1e-6);
+  ASSERT_EQ(name(68), "EXG5");
+  const double moved = QLineF(view->panelCentres[68], placedAt(68)).length();
+  EXPECT_GT(moved, 0.0);
+  EXPECT_LT(moved, 0.1);
+  for (const QPointF& c : view->panelCentres) {
+    const QRectF box = QVornaMainWindow::projectedPanelBox(c, panel);
+    EXPECT_TRUE(QRectF(-0.5, -0.5, 1.0, 1.0).contains(box)) << c.x() << " " << c.y();
+  }
 }
 
 TEST_F(EegView, StackedArrangementProgramsAndEnablesTheBars) {
