@@ -268,6 +268,48 @@ TEST_F(EegView, ProjectedArrangementOfTheShipped72ChannelCapKeepsEveryPanelApart
   }
 }
 
+// The same cap drawn offscreen after the set-up: the page shows the panels (ink well beyond a
+// few frames) and the eye channels' panels stay where the arrangement put them.
+TEST_F(EegView, ProjectedPageOfTheShipped72ChannelCapIsDrawn) {
+  bool error = true;
+  vornaIo::vornaString message;
+  const std::filesystem::path file =
+      vornaTest::sourceDir() / "resources" / "sensorcfg" / "BiosemiSBNeu_72.qvcfg";
+  window->doc->sensorConfig =
+      vornaFileTypes::ReadQVConfig(&error, &message, vornaIo::vornaString(file.string()), -1,
+                                   vornaFileTypes::vornaFormatUnknown, false);
+  ASSERT_FALSE(error) << message.narrow;
+  const int n = window->doc->sensorConfig.NSensors;
+  window->doc->dataSets.append(sineDataSet(n, 512));
+  window->dataSetCount = 1;
+  view->panelCentres = QList<QPointF>(n, QPointF());
+  window->setActionCheck(QStringLiteral("AxesArrProjected"), true, false);
+  QWidget* container = window->eegViewContainer;
+  container->resize(800, 800);
+  container->show();
+  view->setupAfterAnalysis(0, QString(), false, true, false);
+  QTest::qWaitFor([&] { return !view->resizeTimer->isActive(); }, 2000);
+  view->arrangeAxes();
+  const QList<QPointF> arranged = view->panelCentres;
+  window->navigator->MinTime = 1;
+  window->navigator->MaxTime = 512;
+  window->navigator->MinAmp = -30.0F;
+  window->navigator->MaxAmp = 30.0F;
+  view->refreshPixmap(nullptr, false);
+  const QImage page = view->cachedImage.copy();
+  ASSERT_FALSE(page.isNull());
+  int inked = 0;
+  for (int y = 0; y < page.height(); ++y)
+    for (int x = 0; x < page.width(); ++x)
+      inked += page.pixel(x, y) != page.pixel(0, 0);
+  EXPECT_GT(inked, n * 20) << "panels across the page";
+  EXPECT_EQ(view->panelCentres, arranged);
+  const QSizeF panel(double(view->panelWidth) / view->canvasWidth,
+                     double(view->panelHeight) / view->canvasHeight);
+  EXPECT_FALSE(QVornaMainWindow::projectedPanelBox(view->panelCentres[0], panel)
+                   .intersects(QVornaMainWindow::projectedPanelBox(view->panelCentres[68], panel)));
+}
+
 TEST_F(EegView, StackedArrangementProgramsAndEnablesTheBars) {
   load(4, 512);
   arrange("AxesArrVertical");
