@@ -191,10 +191,12 @@ TEST_F(DialogsFitTheScreen, NoCappedFormIsSmallerThanItsLayout) {
     ASSERT_TRUE(dialog->layout());
     const QSize need = dialog->layout()->totalMinimumSize();
     const QSize cap = dialog->maximumSize();
-    if (cap.width() < QWIDGETSIZE_MAX)
+    if (cap.width() < QWIDGETSIZE_MAX) {
       EXPECT_GE(cap.width(), need.width());
-    if (cap.height() < QWIDGETSIZE_MAX)
+    }
+    if (cap.height() < QWIDGETSIZE_MAX) {
       EXPECT_GE(cap.height(), need.height());
+    }
     EXPECT_GE(dialog->width(), need.width());
     EXPECT_GE(dialog->height(), need.height());
     dialog->hide();

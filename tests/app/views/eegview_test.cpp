@@ -288,7 +288,7 @@ TEST_F(EegView, ProjectedPageOfTheShipped72ChannelCapIsDrawn) {
   container->resize(800, 800);
   container->show();
   view->setupAfterAnalysis(0, QString(), false, true, false);
-  QTest::qWaitFor([&] { return !view->resizeTimer->isActive(); }, 2000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !view->resizeTimer->isActive(); }, 2000));
   view->arrangeAxes();
   const QList<QPointF> arranged = view->panelCentres;
   window->navigator->MinTime = 1;
