@@ -71,6 +71,17 @@ protected:
     window->setAnalysisType(QVorna::VIEWRAW, false);
     window->actionSensorformatDefault->setChecked(true);
   }
+  // The document's sensor configuration: the shipped 72-channel BioSemi cap.
+  void useShipped72ChannelCap() {
+    bool error = true;
+    vornaIo::vornaString message;
+    const std::filesystem::path file =
+        vornaTest::sourceDir() / "resources" / "sensorcfg" / "BiosemiSBNeu_72.qvcfg";
+    window->doc->sensorConfig =
+        vornaFileTypes::ReadQVConfig(&error, &message, vornaIo::vornaString(file.string()), -1,
+                                     vornaFileTypes::vornaFormatUnknown, false);
+    ASSERT_FALSE(error) << message.narrow;
+  }
   // The document holds one data set of n channels with a panel centre each.
   void load(int channels, int samples = 512) {
     window->doc->dataSets.append(sineDataSet(channels, samples));
@@ -225,14 +236,8 @@ TEST_F(EegView, ProjectedArrangementScalesByTheLargestCoordinateAndCentresUnplac
 // their panels covered those of the frontal electrodes. They move outward until every panel's
 // box (frame and name) is clear of every other; the scalp channels keep their places.
 TEST_F(EegView, ProjectedArrangementOfTheShipped72ChannelCapKeepsEveryPanelApart) {
-  bool error = true;
-  vornaIo::vornaString message;
-  const std::filesystem::path file =
-      vornaTest::sourceDir() / "resources" / "sensorcfg" / "BiosemiSBNeu_72.qvcfg";
-  window->doc->sensorConfig =
-      vornaFileTypes::ReadQVConfig(&error, &message, vornaIo::vornaString(file.string()), -1,
-                                   vornaFileTypes::vornaFormatUnknown, false);
-  ASSERT_FALSE(error) << message.narrow;
+  useShipped72ChannelCap();
+  ASSERT_FALSE(HasFatalFailure());
   const int n = window->doc->sensorConfig.NSensors;
   ASSERT_EQ(n, 72);
   load(n);
@@ -271,14 +276,8 @@ TEST_F(EegView, ProjectedArrangementOfTheShipped72ChannelCapKeepsEveryPanelApart
 // The same cap drawn offscreen after the set-up: the page shows the panels (ink well beyond a
 // few frames) and the eye channels' panels stay where the arrangement put them.
 TEST_F(EegView, ProjectedPageOfTheShipped72ChannelCapIsDrawn) {
-  bool error = true;
-  vornaIo::vornaString message;
-  const std::filesystem::path file =
-      vornaTest::sourceDir() / "resources" / "sensorcfg" / "BiosemiSBNeu_72.qvcfg";
-  window->doc->sensorConfig =
-      vornaFileTypes::ReadQVConfig(&error, &message, vornaIo::vornaString(file.string()), -1,
-                                   vornaFileTypes::vornaFormatUnknown, false);
-  ASSERT_FALSE(error) << message.narrow;
+  useShipped72ChannelCap();
+  ASSERT_FALSE(HasFatalFailure());
   const int n = window->doc->sensorConfig.NSensors;
   window->doc->dataSets.append(sineDataSet(n, 512));
   window->dataSetCount = 1;
