@@ -45,11 +45,18 @@ function(vorna_register_suites)
     # suite skipped and none failed. Without timings from an earlier run CTest starts the entries
     # of most tests first (COST), so that no large suite is left to run alone at the end.
     set(_name "${ARG_TEST_PREFIX}${_suite}")
+    # The suites on the shared database servers that load them hardest (many writers at once,
+    # servers of their own halted and started again) run one at a time: side by side they
+    # starved the servers of connections and failed each other.
+    set(_lock "")
+    if(_suite MATCHES "^Servers/")
+      set(_lock " RESOURCE_LOCK vorna_db_servers")
+    endif()
     string(APPEND _content
            "add_test([==[${_name}]==] [==[${ARG_TEST_EXECUTABLE}]==] [==[--gtest_filter=${_suite}.*]==])\n"
            "set_tests_properties([==[${_name}]==] PROPERTIES TIMEOUT ${ARG_TEST_TIMEOUT}"
            " ENVIRONMENT [==[${ARG_TEST_ENVIRONMENT}]==] SKIP_RETURN_CODE 77"
-           " COST ${_count_${_suite}})\n")
+           " COST ${_count_${_suite}}${_lock})\n")
   endforeach()
   file(WRITE "${ARG_CTEST_FILE}" "${_content}")
 endfunction()
