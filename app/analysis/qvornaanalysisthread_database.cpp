@@ -50,10 +50,9 @@ bool QVornaAnalysisThread::keyHoldsResults(const QString& rowTable, const QStrin
   const ResultsStatement names(*database);
   for (const QString& table : {stateTable, rowTable}) {
     const QStringList columns = ResultsStatement::keyColumns(table);
-    const QString sql =
-        QStringLiteral("SELECT * FROM ") + names.table(table) + QStringLiteral(" WHERE ") +
-        names.quoted(columns[0]) + QStringLiteral(" = ? AND ") + names.quoted(columns[1]) +
-        QStringLiteral(" = ? AND ") + names.quoted(columns[2]) + QStringLiteral(" = ?;");
+    const QString sql = QStringLiteral("SELECT * FROM ") + names.table(table) +
+                        QStringLiteral(" WHERE ") + keyCondition(names, columns) +
+                        QStringLiteral(";");
     QSqlQuery q(*database);
     q.setForwardOnly(true);
     if (!execBound(q, sql, key)) {
@@ -76,10 +75,9 @@ bool QVornaAnalysisThread::removeStoredResults(const QString& rowTable, const QS
   const ResultsStatement names(*database);
   for (const QString& table : {rowTable, stateTable}) {
     const QStringList columns = ResultsStatement::keyColumns(table);
-    const QString sql =
-        QStringLiteral("DELETE FROM ") + names.table(table) + QStringLiteral(" WHERE ") +
-        names.quoted(columns[0]) + QStringLiteral(" = ? AND ") + names.quoted(columns[1]) +
-        QStringLiteral(" = ? AND ") + names.quoted(columns[2]) + QStringLiteral(" = ?;");
+    const QString sql = QStringLiteral("DELETE FROM ") + names.table(table) +
+                        QStringLiteral(" WHERE ") + keyCondition(names, columns) +
+                        QStringLiteral(";");
     QSqlQuery q(*database);
     if (!execBound(q, sql, key)) {
       qCDebug(logCategory) << "DELETE failed: " << sql;

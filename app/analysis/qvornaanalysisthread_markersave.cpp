@@ -126,9 +126,7 @@ QString QVornaAnalysisThread::writeMarkerRows(bool* stopRequested) {
   const QString table = names.table(QStringLiteral("marker"));
   const QStringList key = ResultsStatement::keyColumns(QStringLiteral("marker"));
   const QString condition = recordingInterval(names) + QStringLiteral(" AND ") +
-                            names.quoted(key[0]) + QStringLiteral(" = ? AND ") +
-                            names.quoted(key[1]) + QStringLiteral(" = ? AND ") +
-                            names.quoted(key[2]) + QStringLiteral(" = ? AND ") +
+                            keyCondition(names, key) + QStringLiteral(" AND ") +
                             names.quoted(QStringLiteral("tag")) + QStringLiteral(" = ?");
   const QVariantList keyValues =
       intervalValues(names, window) + QVariantList{subject, session, channel, tag};

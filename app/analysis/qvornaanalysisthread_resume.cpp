@@ -66,11 +66,10 @@ QString QVornaAnalysisThread::loadPreviousEditing(int type, QString startText, Q
   const QString sql = QStringLiteral("SELECT ") +
                       (items.isEmpty() ? QStringLiteral("*") : items.join(QStringLiteral(", "))) +
                       QStringLiteral(" FROM ") + names.table(table) + QStringLiteral(" WHERE ") +
-                      recordingInterval(names) + QStringLiteral(" AND ") + names.quoted(key[0]) +
-                      QStringLiteral(" = ? AND ") + names.quoted(key[1]) +
-                      QStringLiteral(" = ? AND ") + names.quoted(key[2]) +
-                      QStringLiteral(" = ? ORDER BY ") + timeAbs + QStringLiteral(", ") +
-                      names.quoted(QStringLiteral("millisecond")) + QLatin1Char(';');
+                      recordingInterval(names) + QStringLiteral(" AND ") +
+                      keyCondition(names, key) + QStringLiteral(" ORDER BY ") + timeAbs +
+                      QStringLiteral(", ") + names.quoted(QStringLiteral("millisecond")) +
+                      QLatin1Char(';');
 
   // Reading only: the transaction ends here, so the engine's own save starts a clean one.
   db.transaction();

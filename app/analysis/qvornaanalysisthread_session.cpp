@@ -86,11 +86,9 @@ QString QVornaAnalysisThread::prepareDatabaseSession(bool* previousEditingUsed, 
   const ResultsStatement names(*database);
   const QString table = resultRowTable(analysisType);
   const QStringList key = ResultsStatement::keyColumns(table);
-  const QString search =
-      QStringLiteral("SELECT * FROM ") + names.table(table) + QStringLiteral(" WHERE ") +
-      recordingInterval(names) + QStringLiteral(" AND ") + names.quoted(key[0]) +
-      QStringLiteral(" = ? AND ") + names.quoted(key[1]) + QStringLiteral(" = ? AND ") +
-      names.quoted(key[2]) + QStringLiteral(" = ?;");
+  const QString search = QStringLiteral("SELECT * FROM ") + names.table(table) +
+                         QStringLiteral(" WHERE ") + recordingInterval(names) +
+                         QStringLiteral(" AND ") + keyCondition(names, key) + QStringLiteral(";");
   QSqlQuery q(*database);
   q.setForwardOnly(true);
   if (!execBound(q, search,
@@ -300,11 +298,10 @@ QString QVornaAnalysisThread::recordingKeyConflict(int subject, int session, con
   if (t.isEmpty())
     return {};
   const QStringList key = ResultsStatement::keyColumns(t);
-  const QString sql =
-      QStringLiteral("SELECT COUNT(*) FROM ") + names.table(t) + QStringLiteral(" WHERE ") +
-      names.quoted(key[0]) + QStringLiteral(" = ? AND ") + names.quoted(key[1]) +
-      QStringLiteral(" = ? AND ") + names.quoted(key[2]) + QStringLiteral(" = ? AND NOT (") +
-      recordingInterval(names) + QStringLiteral(");");
+  const QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + names.table(t) +
+                      QStringLiteral(" WHERE ") + keyCondition(names, key) +
+                      QStringLiteral(" AND NOT (") + recordingInterval(names) +
+                      QStringLiteral(");");
   bool taken = false;
   {
     QSqlQuery q(db);
@@ -339,9 +336,7 @@ QString QVornaAnalysisThread::countStateRows(int subject, int session, const QSt
   const QString sql = QStringLiteral("SELECT COUNT(*), SUM(CASE WHEN ") + c + done +
                       QStringLiteral(" THEN 1 ELSE 0 END), SUM(CASE WHEN ") + c + underWay +
                       QStringLiteral(" THEN 1 ELSE 0 END) FROM ") + names.table(table) +
-                      QStringLiteral(" WHERE ") + names.quoted(key[0]) +
-                      QStringLiteral(" = ? AND ") + names.quoted(key[1]) +
-                      QStringLiteral(" = ? AND ") + names.quoted(key[2]) + QStringLiteral(" = ?;");
+                      QStringLiteral(" WHERE ") + keyCondition(names, key) + QStringLiteral(";");
   QSqlQuery q(*database);
   q.setForwardOnly(true);
   if (!execBound(q, sql, {subject, session, channel}) || !q.next()) {
@@ -406,9 +401,7 @@ void QVornaAnalysisThread::restoreEcgPolarity(int subject, int session, const QS
   const QStringList key = ResultsStatement::keyColumns(QStringLiteral("ecg_analysis"));
   const QString sql = QStringLiteral("SELECT ") + names.quoted(QStringLiteral("invert_ecg")) +
                       QStringLiteral(" FROM ") + names.table(QStringLiteral("ecg_analysis")) +
-                      QStringLiteral(" WHERE ") + names.quoted(key[0]) +
-                      QStringLiteral(" = ? AND ") + names.quoted(key[1]) +
-                      QStringLiteral(" = ? AND ") + names.quoted(key[2]) + QStringLiteral(" = ?;");
+                      QStringLiteral(" WHERE ") + keyCondition(names, key) + QStringLiteral(";");
   QSqlQuery q(db);
   q.setForwardOnly(true);
   vornaData::vornaDataSet* ds = currentDataSet();

@@ -21,8 +21,7 @@ namespace {
 
 QString keyCondition(const ResultsStatement& names, const QString& table) {
   const QStringList key = ResultsStatement::keyColumns(table);
-  return names.quoted(key[0]) + QStringLiteral(" = ? AND ") + names.quoted(key[1]) +
-         QStringLiteral(" = ? AND ") + names.quoted(key[2]) + QStringLiteral(" = ?");
+  return keyCondition(names, key);
 }
 
 } // namespace

@@ -143,6 +143,11 @@ QDateTime storedTime(const QVariant& value) {
   return QDateTime(t.date(), t.time(), Qt::UTC);
 }
 
+QString keyCondition(const ResultsStatement& names, const QStringList& key) {
+  return names.quoted(key[0]) + QStringLiteral(" = ? AND ") + names.quoted(key[1]) +
+         QStringLiteral(" = ? AND ") + names.quoted(key[2]) + QStringLiteral(" = ?");
+}
+
 QString recordingInterval(const ResultsStatement& names) {
   const QString t = names.quoted(QStringLiteral("time_abs"));
   // SQLite keeps time stamps as texts whose form depends on how they were bound ("...00.000Z",

@@ -94,6 +94,9 @@ struct RecordingWindow {
 // or negative).
 RecordingWindow recordingWindow(const QDateTime& start, double seconds);
 
+// The condition "subject, session and source channel are ?" on a table's first three key columns
+// (ResultsStatement::keyColumns), with three placeholders in that order.
+QString keyCondition(const ResultsStatement& names, const QStringList& key);
 // The condition "time_abs within the recording" with two placeholders (start, end texts).
 QString recordingInterval(const ResultsStatement& names);
 // The window's two values for recordingInterval()'s placeholders, as the family compares them.
