@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -53,6 +54,19 @@ bool wholeNumberField(const vornaIo::vornaString& s) {
                      [](char c) { return c >= '0' && c <= '9'; });
 }
 double fieldDouble(const vornaIo::vornaString& s) { return s.toDouble(); }
+
+// A field that holds a number greater than zero and nothing else, blanks around it aside.
+bool positiveNumberField(const vornaIo::vornaString& s) {
+  const std::string& t = s.narrow;
+  const std::size_t b = t.find_first_not_of(" \t\r\n");
+  if (b == std::string::npos)
+    return false;
+  const std::size_t e = t.find_last_not_of(std::string(" \t\r\n\0", 5)) + 1;
+  const char* first = t.data() + b + (t[b] == '+' ? 1 : 0);
+  double v = 0;
+  const auto r = std::from_chars(first, t.data() + e, v);
+  return r.ec == std::errc() && r.ptr == t.data() + e && std::isfinite(v) && v > 0;
+}
 
 vornaIo::vornaString biosemiheaderfileFail(bool* error, vornaIo::vornaString* message,
                                            const vornaIo::vornaString& path, const char* reason) {
@@ -162,7 +176,8 @@ vornaBiosemiHeader ReadBiosemiHeader(bool* error, vornaIo::vornaString* message,
   h.reserved = f.trimmed(44);
   const vornaIo::vornaString recordField = f.raw(8);
   h.recordCount = fieldInt(recordField);
-  h.recordDuration = fieldDouble(f.raw(8));
+  const vornaIo::vornaString durationField = f.raw(8);
+  h.recordDuration = fieldDouble(durationField);
   h.signalCount = fieldInt(f.raw(4));
   const int ns = h.signalCount;
 
@@ -189,6 +204,14 @@ vornaBiosemiHeader ReadBiosemiHeader(bool* error, vornaIo::vornaString* message,
     const std::string reason = "the number of data records \"" +
                                vornaIo::vornaString(recordField).deblankc().narrow +
                                "\" is not a whole number.";
+    biosemiheaderfileFail(error, message, path, reason.c_str());
+    return h;
+  }
+  // A duration that is no number gives infinite sampling rates and a recording of no length.
+  if (!positiveNumberField(durationField)) {
+    const std::string reason = "the duration of a data record \"" +
+                               vornaIo::vornaString(durationField).deblankc().narrow +
+                               "\" is not a number of seconds greater than zero.";
     biosemiheaderfileFail(error, message, path, reason.c_str());
     return h;
   }

@@ -120,6 +120,35 @@ TEST(BiosemiHeader, RecordCountMustBeAWholeNumber) {
   }
 }
 
+// A record duration that is no number, or none above zero, would give infinite sampling rates and
+// a recording of no length: it is refused; any positive decimal is not.
+TEST(BiosemiHeader, RecordDurationMustBeAPositiveNumber) {
+  VORNA_REQUIRE_TESTDATA(dir);
+  const std::string edf = vornaTest::readBytes(dir / "edf/test.edf");
+  const struct {
+    const char* field; // 8 characters at offset 244
+    bool refused;
+  } cases[] = {{"abcdefgh", true},  {"        ", true}, {"0       ", true},  {"-1      ", true},
+               {"1s      ", true},  {"inf     ", true}, {"1       ", false}, {" 0.5    ", false},
+               {"+2      ", false}, {"1.000000", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    std::string bytes = edf;
+    bytes.replace(244, 8, c.field);
+    const auto p = vornaTest::scratchFile("biosemiheader", "duration.edf");
+    vornaTest::writeBytes(p, bytes);
+    bool error = false;
+    vornaString message;
+    const auto h = ReadBiosemiHeader(&error, &message, vornaString(p.string()));
+    EXPECT_EQ(error, c.refused) << message.narrow;
+    if (c.refused)
+      EXPECT_NE(message.narrow.find("the duration of a data record"), std::string::npos)
+          << message.narrow;
+    else
+      EXPECT_GT(h.samplingRate, 0.0);
+  }
+}
+
 // Two-digit years 85-99 are 19xx, the rest 20xx; a fractional record duration is kept.
 TEST(BiosemiHeader, DateAndDurationFields) {
   struct Case {
