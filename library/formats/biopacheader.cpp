@@ -508,9 +508,12 @@ vornaBiopacHeader ReadBiopacHeader(bool* error, vornaIo::vornaString* message,
   w.blockEnd = graphLength;
   readGraphHeader(w, h);
   w.blockEnd = std::numeric_limits<int64_t>::max();
-  if (h.ChannelCount < 0 ||
-      graphLength + int64_t{h.ChannelCount} * channelTableLength(33) > fileSize)
-    failAt(f, "wrong position...");
+  // Thrown texts must be literals (the pointer itself is thrown).
+  if (h.ChannelCount < 0)
+    failAt(f, "the header declares a negative number of channels!");
+  if (graphLength + int64_t{h.ChannelCount} * channelTableLength(33) > fileSize)
+    failAt(f, "the header declares more channels than the file can hold: it is damaged or "
+              "truncated!");
   int32_t compressed = v > 39 && v < kVersion4 ? h.GraphInt1936 : 0;
   if (v >= kVersion4 && graphLength >= kCompressedFlagV4 + 4) {
     w.seekTo(kCompressedFlagV4);

@@ -394,7 +394,8 @@ TEST_F(WorkspaceFile, ADataFileWhoseReaderThrowsIsLeftOutWithTheReason) {
   EXPECT_TRUE(read);
   EXPECT_EQ(dataSetCount(), 0);
   ASSERT_EQ(boxes.texts.size(), 1);
-  EXPECT_TRUE(boxes.texts[0].contains(cut + QStringLiteral(": wrong position...")))
+  EXPECT_TRUE(boxes.texts[0].contains(
+      cut + QStringLiteral(": the header declares more channels than the file can hold")))
       << boxes.texts[0].toStdString();
   EXPECT_FALSE(QVornaMainWindow::workspaceReading());
 }

@@ -470,12 +470,22 @@ TEST(BiopacHeader, Failures) {
   badType[13104 + 3 * 262 + 12 + 2] = 3; // channel 0's data type
   std::string shortData = v45.substr(0, v45.size() - 20);
   std::string garbage(200, '\x7f');
+  std::string manyChannels = v45; // a 16-bit channel count at 10
+  manyChannels[10] = '\xff';
+  manyChannels[11] = '\x7f';
+  std::string negativeChannels = v45;
+  negativeChannels[11] = '\xff';
   // The block between the graph header and the channel headers states a length beyond the file.
   const std::string longBlock =
       withInt32(vornaTest::readBytes(formatFixtures::path("acq_v128_variable_bigendian.acq")), 2410,
                 1 << 30, true);
   const std::vector<Case> cases = {
-      {"inside channel headers", v45.substr(0, 13104 + 300), "wrong position..."},
+      {"inside channel headers", v45.substr(0, 13104 + 300),
+       "the header declares more channels than the file can hold: it is damaged or truncated!"},
+      {"channel count garbage", manyChannels,
+       "the header declares more channels than the file can hold: it is damaged or truncated!"},
+      {"negative channel count", negativeChannels,
+       "the header declares a negative number of channels!"},
       {"inside graph header", v45.substr(0, 900), "wrong position..."},
       {"unknown type", badType, "unknown channel data type!"},
       {"samples cut off", shortData,
