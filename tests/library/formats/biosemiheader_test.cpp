@@ -92,60 +92,54 @@ TEST(BiosemiHeader, RealEdfRecordings) {
   EXPECT_DOUBLE_EQ(list.RecordingLength, 110.0);
 }
 
-// A record count field that is no whole number would read as 0 records and pass the size check:
-// it is refused; a valid count padded with blanks is not.
-TEST(BiosemiHeader, RecordCountMustBeAWholeNumber) {
+// Counts and durations that are no numbers would read as 0 and pass the size checks (0 records)
+// or give infinite sampling rates: such a field is refused, a valid value padded with blanks is
+// not.
+TEST(BiosemiHeader, RecordCountAndDurationMustBeNumbers) {
   VORNA_REQUIRE_TESTDATA(dir);
   const std::string edf = vornaTest::readBytes(dir / "edf/test.edf");
   const struct {
-    const char* field; // 8 characters at offset 236
+    std::size_t offset; // of the 8-character field
+    const char* field;
     bool refused;
-  } cases[] = {{"XX-9999x", true}, {"        ", true},  {"6x      ", true},  {"1.5     ", true},
-               {"-       ", true}, {"6       ", false}, {"  6     ", false}, {"+6      ", false}};
+  } cases[] = {// the number of data records: a whole number
+               {236, "XX-9999x", true},
+               {236, "        ", true},
+               {236, "6x      ", true},
+               {236, "1.5     ", true},
+               {236, "-       ", true},
+               {236, "6       ", false},
+               {236, "  6     ", false},
+               {236, "+6      ", false},
+               // the duration of a data record: a number of seconds above zero
+               {244, "abcdefgh", true},
+               {244, "        ", true},
+               {244, "0       ", true},
+               {244, "-1      ", true},
+               {244, "1s      ", true},
+               {244, "inf     ", true},
+               {244, "1       ", false},
+               {244, " 0.5    ", false},
+               {244, "+2      ", false},
+               {244, "1.000000", false}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.field);
+    SCOPED_TRACE(std::to_string(c.offset) + ": \"" + c.field + "\"");
     std::string bytes = edf;
-    bytes.replace(236, 8, c.field);
-    const auto p = vornaTest::scratchFile("biosemiheader", "records.edf");
+    bytes.replace(c.offset, 8, c.field);
+    const auto p = vornaTest::scratchFile("biosemiheader", "fields.edf");
     vornaTest::writeBytes(p, bytes);
     bool error = false;
     vornaString message;
     const auto h = ReadBiosemiHeader(&error, &message, vornaString(p.string()));
     EXPECT_EQ(error, c.refused) << message.narrow;
-    if (c.refused)
-      EXPECT_NE(message.narrow.find("the number of data records"), std::string::npos)
-          << message.narrow;
-    else
+    const char* reason =
+        c.offset == 236 ? "the number of data records" : "the duration of a data record";
+    if (c.refused) {
+      EXPECT_NE(message.narrow.find(reason), std::string::npos) << message.narrow;
+    } else {
       EXPECT_EQ(h.recordCount, 6);
-  }
-}
-
-// A record duration that is no number, or none above zero, would give infinite sampling rates and
-// a recording of no length: it is refused; any positive decimal is not.
-TEST(BiosemiHeader, RecordDurationMustBeAPositiveNumber) {
-  VORNA_REQUIRE_TESTDATA(dir);
-  const std::string edf = vornaTest::readBytes(dir / "edf/test.edf");
-  const struct {
-    const char* field; // 8 characters at offset 244
-    bool refused;
-  } cases[] = {{"abcdefgh", true},  {"        ", true}, {"0       ", true},  {"-1      ", true},
-               {"1s      ", true},  {"inf     ", true}, {"1       ", false}, {" 0.5    ", false},
-               {"+2      ", false}, {"1.000000", false}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.field);
-    std::string bytes = edf;
-    bytes.replace(244, 8, c.field);
-    const auto p = vornaTest::scratchFile("biosemiheader", "duration.edf");
-    vornaTest::writeBytes(p, bytes);
-    bool error = false;
-    vornaString message;
-    const auto h = ReadBiosemiHeader(&error, &message, vornaString(p.string()));
-    EXPECT_EQ(error, c.refused) << message.narrow;
-    if (c.refused)
-      EXPECT_NE(message.narrow.find("the duration of a data record"), std::string::npos)
-          << message.narrow;
-    else
       EXPECT_GT(h.samplingRate, 0.0);
+    }
   }
 }
 
