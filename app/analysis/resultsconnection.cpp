@@ -92,6 +92,27 @@ QString configureResultsConnection(QSqlDatabase& db, const QVornaData::QVornaDef
   return {};
 }
 
+QString missingPasswordNote(const QSqlDatabase& db, const QString& error) {
+  if (db.userName().isEmpty() || !db.password().isEmpty())
+    return {};
+  const SqlFamily family = ResultsStatement::familyOf(db.driverName());
+  if (family != SqlFamily::MySql && family != SqlFamily::PostgreSql)
+    return {};
+  // The client libraries' words for a login without a password that the server wanted one for.
+  const QString said = error + QLatin1Char('\n') + db.lastError().text();
+  const bool asked =
+      said.contains(QLatin1String("no password supplied"), Qt::CaseInsensitive) ||
+      said.contains(QLatin1String("password authentication failed"), Qt::CaseInsensitive) ||
+      said.contains(QLatin1String("using password: NO"), Qt::CaseInsensitive);
+  if (!asked)
+    return {};
+  return connectionTr("No password was kept for the results database: where the desktop's "
+                      "credential store (Secret Service) cannot be reached, a password is kept "
+                      "only for the session in which it was entered, never in the study file, so "
+                      "a later session or another instance of the program has none. Enter the "
+                      "password under Settings > Configure study > RESULTS (SQL password).");
+}
+
 QString setUpResultsSession(QSqlDatabase& db) {
   const SqlFamily family = ResultsStatement::familyOf(db.driverName());
   const QString statement = ResultsStatement::sessionStatement(family);

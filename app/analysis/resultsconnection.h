@@ -30,6 +30,13 @@ std::optional<int> resultsPort(const QString& text);
 QString configureResultsConnection(QSqlDatabase& db, const QVornaData::QVornaDef& def,
                                    const QString& studyFolder);
 
+// The note for a connection that a server refused for want of a password, empty for any other
+// failure: `db` names a user but holds no password, and the driver's text (`error`, or the
+// connection's last error) says that the server asked for one. Without a credential store a
+// password entered earlier was kept for that session only; the note says so and where to enter
+// it.
+QString missingPasswordNote(const QSqlDatabase& db, const QString& error = QString());
+
 // The statement that sets up a session just opened on `db` (ResultsStatement::sessionStatement),
 // logged before it runs; the error text, empty on success or when the family needs none.
 QString setUpResultsSession(QSqlDatabase& db);

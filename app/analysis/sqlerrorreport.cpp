@@ -1,5 +1,6 @@
 #include "analysis/sqlerrorreport.h"
 
+#include "analysis/resultsconnection.h"
 #include "shell/logcategory.h"
 
 #include <QtSql/QSqlDatabase>
@@ -18,8 +19,15 @@ QString sqlErrorReport(const QString& heading, const QSqlDatabase* database, con
   qCWarning(logCategory) << "Hostname:" << host;
   qCWarning(logCategory) << "Port:" << port;
   qCWarning(logCategory) << "Username:" << user;
+  // A login refused for want of a password: what to do about it, right below the error.
+  const QString note =
+      database ? QVornaDataProcessing::missingPasswordNote(*database, error) : QString();
+  if (!note.isEmpty())
+    qCWarning(logCategory).noquote() << note;
   qCWarning(logCategory) << "=================";
   QString text = QLatin1Char('"') + error + QStringLiteral("\"\n\n");
+  if (!note.isEmpty())
+    text += note + QStringLiteral("\n\n");
   if (!statement.isEmpty())
     text += QStringLiteral("SQL Statement:\n") + statement + QStringLiteral("\n\n");
   text += QStringLiteral("SQL database: ") + name + QLatin1Char('\n') +

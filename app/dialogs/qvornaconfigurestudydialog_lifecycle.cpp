@@ -10,6 +10,7 @@
 #include "mainwindow/qvornamain.h"
 #include "shell/applicationsettings.h"
 #include "shell/userdialogs.h"
+#include "study/credentialstore.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -63,6 +64,15 @@ bool QVornaConfigureStudyDialog::applyAndStore() {
     warnStudyFileUnwritable(workingDefinition.filePath);
     return false;
   }
+  // A password the credential store could not take is gone with the session: said once, on
+  // screen, so that a later session's failed connection comes as no surprise.
+  if (QVornaData::SessionSecrets::takeSessionOnlyNotice())
+    QVornaUi::showMessage(
+        this, QMessageBox::Information, QVornaUi::kBoxTitle,
+        tr("The results-database password is kept for this session only: the desktop's "
+           "credential store (Secret Service) cannot be reached, and the password never goes "
+           "into the study file.\n\nIn a later session, or in another instance of the program, "
+           "enter it again under Settings > Configure study > RESULTS (SQL password)."));
   // The dialog is modeless: the main window may hold another study by now, whose values these
   // are not.
   if (documentHoldsFilledStudy())

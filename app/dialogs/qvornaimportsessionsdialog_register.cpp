@@ -107,6 +107,11 @@ void QVornaImportSessionsDialog::registerFiles() {
       text = tr("Unable to establish a database connection -  last error is:\n\n") + openError +
              QStringLiteral("\n\n");
     }
+    // A login refused for want of a password says where to enter it.
+    if (const QString note =
+            QVornaDataProcessing::missingPasswordNote(*database.handle(), openError);
+        !note.isEmpty())
+      text += note;
     qCDebug(logCategory) << text;
     database.release();
     critical(text);

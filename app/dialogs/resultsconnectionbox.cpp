@@ -18,8 +18,11 @@ void showResultsConnectionError(QWidget* parent, const QString& title, const QSq
   const auto tr = [](const char* text) {
     return QCoreApplication::translate("QVornaResultsConnection", text);
   };
+  // A login refused for want of a password says where to enter it.
+  const QString note = QVornaDataProcessing::missingPasswordNote(*db, message);
   QVornaUi::askWithButtons(
-      parent, QMessageBox::Critical, title, message,
+      parent, QMessageBox::Critical, title,
+      note.isEmpty() ? message : message + QStringLiteral("\n\n") + note,
       QVornaDataProcessing::connectionReport(*db, {tr("SQL database: "), tr("SQL driver: "),
                                                    tr("SQL hostname: "), tr("SQL port: "),
                                                    tr("SQL username: "), tr("SQL password: ")}),

@@ -249,6 +249,9 @@ bool QVornaCalculatorThread::openResultsDatabase() {
   if (!database->open()) {
     databaseOpenError =
         tr("The results database could not be opened: ") + database->lastError().text();
+    // A login refused for want of a password says where to enter it.
+    if (const QString note = missingPasswordNote(*database); !note.isEmpty())
+      databaseOpenError += QStringLiteral("\n\n") + note;
     return false;
   }
   if (const QString failed = setUpResultsSession(*database); !failed.isEmpty()) {

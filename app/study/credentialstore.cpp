@@ -20,6 +20,9 @@ std::unique_ptr<CredentialStore>& currentStore() {
 struct SecretsSession {
   bool unreachable = false;
   bool said = false;
+  // A secret was kept for the session only; and whether the user was told so on screen.
+  bool keptForSession = false;
+  bool shown = false;
   QString error;
   QHash<QString, QString> secrets;
 };
@@ -81,7 +84,15 @@ Kept keep(const QString& name, const QString& secret) {
   }
   sayStoreUnreachable();
   secretsSession().secrets.insert(name, secret);
+  secretsSession().keptForSession = true;
   return Kept::ForSessionOnly;
+}
+
+bool takeSessionOnlyNotice() {
+  if (!secretsSession().keptForSession || secretsSession().shown)
+    return false;
+  secretsSession().shown = true;
+  return true;
 }
 
 void forget(const QString& name) {

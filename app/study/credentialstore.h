@@ -45,6 +45,9 @@ Kept keep(const QString& name, const QString& secret);
 // Removes the entry `name`. Nothing is lost when the store cannot be reached, so that is not
 // reported (there is no secret to keep).
 void forget(const QString& name);
+// True once per session: when first asked after a secret was kept for the session only, so that
+// the user who entered it is told so on screen once (the log says it in any case).
+bool takeSessionOnlyNotice();
 // The secret kept under `name` into *secret; false when there is none (or the store cannot be
 // reached).
 bool find(const QString& name, QString* secret);

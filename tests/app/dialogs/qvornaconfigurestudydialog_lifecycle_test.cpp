@@ -132,6 +132,44 @@ TEST_F(StudyDialogLifeCycle, CancelAfterApplyKeepsWhatApplySavedAndLeavesTheMemo
   EXPECT_TRUE(lifeCycleMemory().allKeys().isEmpty());
 }
 
+TEST_F(StudyDialogLifeCycle, APasswordKeptForTheSessionOnlyIsSaidOnScreenOnce) {
+  // As on a desktop without a Secret Service: the store cannot be reached.
+  credentials.store->refuse = true;
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  open();
+  QVornaConfigureStudyDialog& d = dialog();
+  d.SQLPasswordEdit->setText(QStringLiteral("first-Pw-4711"));
+  d.buttonApply->click();
+  ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join(u'|').toStdString();
+  const QString& notice = boxes.texts.front();
+  EXPECT_TRUE(notice.contains(QStringLiteral("kept for this session only")))
+      << notice.toStdString();
+  EXPECT_TRUE(notice.contains(QStringLiteral("Settings > Configure study > RESULTS")))
+      << notice.toStdString();
+  EXPECT_FALSE(notice.contains(QStringLiteral("first-Pw-4711")));
+  EXPECT_EQ(document().RESULTS_Sql_PassWord, "first-Pw-4711");
+
+  // Entered again, applied and confirmed with OK: nothing more in this session.
+  d.SQLPasswordEdit->setText(QStringLiteral("second-Pw-4712"));
+  d.buttonApply->click();
+  d.SQLPasswordEdit->setText(QStringLiteral("third-Pw-4713"));
+  d.buttonOk->click();
+  EXPECT_EQ(boxes.texts.size(), 1) << boxes.texts.join(u'|').toStdString();
+  EXPECT_EQ(document().RESULTS_Sql_PassWord, "third-Pw-4713");
+  QFile file(study->definitionPath());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_FALSE(file.readAll().contains("Pw-471"));
+}
+
+TEST_F(StudyDialogLifeCycle, APasswordTheStoreTakesNeedsNoNotice) {
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  open();
+  dialog().SQLPasswordEdit->setText(QStringLiteral("kept-Pw-4714"));
+  dialog().buttonApply->click();
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+  EXPECT_EQ(credentials.store->entries.size(), 1);
+}
+
 TEST_F(StudyDialogLifeCycle, ClosingTheWindowStoresTheMemoryAndDiscardsPendingChanges) {
   open();
   QVornaConfigureStudyDialog& d = dialog();

@@ -379,6 +379,31 @@ TEST_P(ResultsPage, AMissingServerDatabaseIsCreatedOnlyWhenTheUserAgrees) {
   }
 }
 
+TEST_P(ResultsPage, ALoginWithoutThePasswordSaysWhereToEnterIt) {
+  if (!server())
+    GTEST_SKIP() << "a file database needs no login";
+  makeServerDatabase();
+  const QString where = QStringLiteral("Settings > Configure study > RESULTS");
+  // No password (none was kept for the study), then a wrong one: only the first is told where
+  // to enter it; neither makes anything.
+  for (const char* typed : {"", "wrong-password"}) {
+    SCOPED_TRACE(typed);
+    boxes.clear();
+    dialog.SQLPasswordEdit->setText(QString::fromLatin1(typed));
+    dialog.SQLTestConnectionButton->click();
+    ASSERT_EQ(boxes.size(), 1) << boxTexts().join(u'|').toStdString();
+    EXPECT_EQ(boxes.front().icon, QMessageBox::Critical);
+    EXPECT_TRUE(
+        boxes.front().text.startsWith(QStringLiteral("Unable to establish a database connection")))
+        << boxes.front().text.toStdString();
+    EXPECT_EQ(boxes.front().text.contains(where), qstrlen(typed) == 0)
+        << boxes.front().text.toStdString();
+    EXPECT_EQ(boxes.front().text.contains(QStringLiteral("No password was kept")),
+              qstrlen(typed) == 0);
+    EXPECT_TRUE(tables().empty());
+  }
+}
+
 TEST_P(ResultsPage, ResetDropsTheOtherTablesAndEmptiesTheRegistrationTables) {
   makeServerDatabase();
   dialog.SQLTestConnectionButton->click();

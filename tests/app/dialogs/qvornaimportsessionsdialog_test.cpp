@@ -561,6 +561,24 @@ TEST_P(ImportSessionsRegistration, ATableThatCannotBeCreatedIsReportedWithoutThe
   EXPECT_EQ(count(QStringLiteral("subjects")), 0);
 }
 
+TEST_P(ImportSessionsRegistration, ALoginWithoutThePasswordSaysWhereToEnterIt) {
+  if (!server())
+    GTEST_SKIP() << "a file database needs no login";
+  // A later session: the study names its user, but no password was kept for it.
+  window().doc->studyDefinition.RESULTS_Sql_PassWord = QStringLiteral("INVALID");
+  saveStudy();
+  const QStringList texts = run({QStringLiteral("/r/abc00101.bdf")});
+  ASSERT_EQ(texts.size(), 1);
+  EXPECT_EQ(lastIcons, QList<QMessageBox::Icon>{QMessageBox::Critical});
+  EXPECT_TRUE(texts.front().startsWith(QStringLiteral("Unable to establish a database connection")))
+      << texts.front().toStdString();
+  EXPECT_TRUE(texts.front().contains(QStringLiteral("No password was kept")))
+      << texts.front().toStdString();
+  EXPECT_TRUE(texts.front().contains(QStringLiteral("Settings > Configure study > RESULTS")))
+      << texts.front().toStdString();
+  EXPECT_EQ(count(QStringLiteral("subjects")), 0);
+}
+
 TEST_P(ImportSessionsRegistration, SQLiteFileSettingsAreCheckedBeforeAnythingIsWritten) {
   if (server())
     GTEST_SKIP() << "SQLite settings";

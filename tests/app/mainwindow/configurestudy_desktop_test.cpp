@@ -1,6 +1,7 @@
 // Configure study on a user's own desktop, through the window's menus: without a secret service
 // (the session bus unreachable) OK saves the study and closes, and the store is said unreachable
-// once; the results-database password stays for the session and never reaches the study file.
+// once in the log and once on screen; the results-database password stays for the session and
+// never reaches the study file.
 // Restoring the defaults after an Apply resets every page; OK on an unchanged dialog changes no
 // key of the study file, for the defaults and for a study of its own; reopened without an edit,
 // the dialog offers no Apply.
@@ -140,7 +141,13 @@ TEST_F(ConfigureStudyOnADesktop, WithoutASecretServiceOkSavesClosesAndSaysItOnce
   dialog->SQLPasswordEdit->setText(password);
   QTest::mouseClick(dialog->buttonOk, Qt::LeftButton);
   EXPECT_FALSE(dialog->isVisible());
-  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('\n')).toStdString();
+  // Said on screen once: the password lives for this session only, and where to enter it again.
+  ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(boxes.texts.front().contains(QStringLiteral("kept for this session only")))
+      << boxes.texts.front().toStdString();
+  EXPECT_TRUE(boxes.texts.front().contains(QStringLiteral("Settings > Configure study > RESULTS")));
+  EXPECT_FALSE(boxes.texts.front().contains(password));
+  boxes.texts.clear();
   EXPECT_EQ(window->doc->studyDefinition.ECG_ChannelName, QStringLiteral("Lead II"));
   EXPECT_EQ(window->doc->studyDefinition.RESULTS_Sql_PassWord, password);
 

@@ -258,6 +258,21 @@ TEST_P(CalculatorDatabase, FailingEdaAnalysisStatementEndsTheJobWithItsStatement
   EXPECT_TRUE(run.errors[0].contains(QStringLiteral("\n\n")));
 }
 
+TEST_P(CalculatorDatabase, ALoginWithoutThePasswordSaysWhereToEnterIt) {
+  if (GetParam() == Backend::Sqlite)
+    GTEST_SKIP() << "a file database needs no login";
+  // A later session: the study names its user, but no password was kept for it.
+  run.settings().RESULTS_Sql_PassWord = QStringLiteral("INVALID");
+  run.run();
+  ASSERT_EQ(run.errors.size(), 1);
+  EXPECT_TRUE(
+      run.errors[0].startsWith(QStringLiteral("The results database could not be opened: ")))
+      << run.errors[0].toStdString();
+  EXPECT_TRUE(run.errors[0].contains(QStringLiteral("Settings > Configure study > RESULTS")))
+      << run.errors[0].toStdString();
+  EXPECT_FALSE(run.milestones().contains(QStringLiteral("textFileWritten")));
+}
+
 // Subject 9's EDA channel is named GSR: with EDA1 chosen, its session has no analysis of that
 // channel. It is skipped, named in the log, and counted at the end; the other two sessions are
 // exported, whether the sessions come from the database or from a batch in which one row was
