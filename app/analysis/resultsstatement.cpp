@@ -14,7 +14,9 @@ namespace QVornaDataProcessing {
 SqlFamily ResultsStatement::familyOf(const QString& driverName) {
   if (driverName.contains(QLatin1String("SQLITE")))
     return SqlFamily::Sqlite;
-  if (driverName.contains(QLatin1String("MYSQL")))
+  // Qt's MariaDB driver is its MySQL driver under a second name: the same client library, the
+  // same SQL.
+  if (driverName.contains(QLatin1String("MYSQL")) || driverName.contains(QLatin1String("MARIADB")))
     return SqlFamily::MySql;
   if (driverName.contains(QLatin1String("PSQL")))
     return SqlFamily::PostgreSql;

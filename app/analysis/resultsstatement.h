@@ -20,7 +20,8 @@ enum class SqlFamily { None, Sqlite, MySql, PostgreSql };
 
 class ResultsStatement {
 public:
-  // The family of a driver name by case-sensitive search: "SQLITE", else "MYSQL", else "PSQL".
+  // The family of a driver name by case-sensitive search: "SQLITE", else "MYSQL" or "MARIADB"
+  // (both MySQL), else "PSQL".
   static SqlFamily familyOf(const QString& driverName);
   // A plain identifier: not empty, at most 64 characters, no quote, backquote, point, backslash,
   // semicolon, bracket or control character. Only such names reach a statement.

@@ -5,6 +5,7 @@
 #include "dialogs/studyfilterblocks.h"
 #include "study/qvornadeffieldtable.h"
 
+#include "analysis/resultsstatement.h"
 #include "dialogs/dialoggeometry.h"
 #include "dialogs/qvornafiltconfigdialog.h"
 #include "shell/applicationsettings.h"
@@ -667,7 +668,13 @@ void QVornaConfigureStudyDialog::fillResultsPage() {
   if (RESULTS_StorageTypeCombo->currentIndex() >= 0)
     RESULTS_StorageStackWidget->setCurrentIndex(RESULTS_StorageTypeCombo->currentIndex());
   SQLDriverCombo->clear();
-  const QStringList drivers = QSqlDatabase::drivers();
+  // Only the drivers the results database can work with: any other is refused by every
+  // connection ("Unsupported database driver!").
+  QStringList drivers = QSqlDatabase::drivers();
+  drivers.removeIf([](const QString& driver) {
+    return QVornaDataProcessing::ResultsStatement::familyOf(driver) ==
+           QVornaDataProcessing::SqlFamily::None;
+  });
   for (const QString& driver : drivers)
     SQLDriverCombo->addItem(QIcon(), driver);
   SQLDriverCombo->setCurrentIndex(int(drivers.indexOf(d.RESULTS_Sql_Driver)));

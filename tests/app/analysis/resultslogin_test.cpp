@@ -1,6 +1,8 @@
-// How the analysis thread logs in to a results server: a login without the password that the
-// server asks for (none kept, as in a session after one without a credential store) says where
-// to enter it, while a wrong password does not.
+// How the analysis thread logs in to a results server: Qt's MariaDB driver name works as its
+// MySQL one does (the database made, the rows stored alike), and a login without the password
+// that the server asks for (none kept, as in a session after one without a credential store)
+// says where to enter it, while a wrong password does not.
+#include "analysis/ecgbeatparameters.h"
 #include "logcapture.h"
 #include "resultsdbfixture.h"
 #include "vornatest.h"
@@ -9,7 +11,95 @@ using vornaTest::Backend;
 
 namespace {
 
-class ResultsLogin : public vornaTest::ResultsDbTest {};
+// Two beats with every parameter and one with nothing but its time.
+arma::Mat<double> loginTestBeats() {
+  arma::Mat<double> p(3, 17);
+  p.fill(vornaTest::kNaN);
+  p.row(0) = arma::rowvec{1.0,  800.0, 75.0, 0.3,  160.0, 400.0, 447.2, 1.1, 0.84,
+                          0.96, 1.0,   1.03, 1.25, 1.4,   0.01,  0.9,   0.95};
+  p.row(1) = arma::rowvec{2.5,  812.5, 73.8, 0.31, 158.0, 401.0, 446.0, 1.2, 0.83,
+                          0.97, 1.01,  1.02, 1.26, 1.38,  0.02,  0.91,  0.94};
+  p(2, 0) = 61.25;
+  return p;
+}
+
+class ResultsLogin : public vornaTest::ResultsDbTest {
+protected:
+  // A fresh database on the same server for the study, reached through `driverName`.
+  void useDatabaseThrough(const QString& driverName) {
+    thread.closeConnection();
+    const QString fresh = databaseName + QStringLiteral("d");
+    serverDatabases << fresh;
+    databaseName = fresh;
+    thread.studyDefinition.RESULTS_Sql_Driver = driverName;
+    thread.studyDefinition.RESULTS_Sql_DataBaseName = fresh;
+  }
+  // The stored ECG rows, one text a row, as the program reads them back.
+  QStringList storedEcgRows() {
+    EXPECT_TRUE(thread.initResultsDatabase(QVorna::ECG)) << sqlTexts.join(u'|').toStdString();
+    if (!thread.database)
+      return {};
+    const QStringList names = QVornaDataProcessing::ecgBeatParameterNames();
+    QStringList items{item(QStringLiteral("time_abs")), item(QStringLiteral("millisecond"))};
+    for (qsizetype c = 1; c < names.size(); ++c)
+      items << id(names[c]);
+    QSqlQuery q(db());
+    EXPECT_TRUE(q.exec(QStringLiteral("SELECT ") + items.join(QStringLiteral(", ")) +
+                       QStringLiteral(" FROM ") + table(QStringLiteral("ecg")) +
+                       QStringLiteral(" ORDER BY ") + id(QStringLiteral("time_abs")) +
+                       QStringLiteral(", ") + id(QStringLiteral("millisecond"))))
+        << q.lastError().text().toStdString();
+    QStringList rows;
+    while (q.next()) {
+      QStringList row{QVornaDataProcessing::storedTime(q.value(0)).toString(Qt::ISODate)};
+      for (int c = 1; c < items.size(); ++c)
+        row << (q.value(c).isNull() ? QStringLiteral("NULL")
+                                    : QString::number(q.value(c).toDouble(), 'g', 12));
+      rows << row.join(u' ');
+    }
+    return rows;
+  }
+  // The save stage's write of the beats; its error text.
+  QString saveBeats() {
+    thread.analysisType = QVorna::ECG;
+    queue.currentStage = 3;
+    prepareSave(QVorna::ECG);
+    bool stopped = false;
+    return thread.writeEcgRows(loginTestBeats(), &stopped);
+  }
+};
+
+class ResultsLoginMariaDb : public ResultsLogin {};
+
+TEST_P(ResultsLoginMariaDb, TheMariaDbDriverMakesTheDatabaseAndStoresRowsAsTheMySqlOneDoes) {
+  ASSERT_TRUE(QSqlDatabase::drivers().contains(QStringLiteral("QMARIADB")))
+      << "the Qt MySQL plugin offers the name QMARIADB as well";
+  // Through QMYSQL, on the database the fixture made.
+  ASSERT_EQ(saveBeats(), QString()) << sqlTexts.join(u'|').toStdString();
+  const QStringList throughMySql = storedEcgRows();
+  ASSERT_EQ(throughMySql.size(), 3);
+  EXPECT_TRUE(throughMySql[2].endsWith(QStringLiteral("NULL"))) << throughMySql[2].toStdString();
+
+  // Through QMARIADB on a new database: made on the first connection (with the request to
+  // restart), then the same rows.
+  useDatabaseThrough(QStringLiteral("QMARIADB"));
+  EXPECT_FALSE(thread.initResultsDatabase(QVorna::ECG));
+  ASSERT_EQ(sqlTexts.size(), 1);
+  EXPECT_TRUE(sqlTexts[0].contains(QLatin1String("please restart analysis!")))
+      << sqlTexts[0].toStdString();
+  sqlTexts.clear();
+  ASSERT_TRUE(serverHasDatabase(databaseName));
+  ASSERT_EQ(saveBeats(), QString()) << sqlTexts.join(u'|').toStdString();
+  EXPECT_TRUE(sqlTexts.isEmpty()) << sqlTexts.join(u'|').toStdString();
+  EXPECT_EQ(storedEcgRows(), throughMySql);
+  ASSERT_TRUE(thread.database);
+  EXPECT_EQ(thread.database->driverName(), QStringLiteral("QMARIADB"));
+  EXPECT_EQ(count(QStringLiteral("ecg_analysis")), 1);
+  EXPECT_EQ(count(QStringLiteral("sessions")), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, ResultsLoginMariaDb, testing::Values(Backend::MariaDb),
+                         vornaTest::backendName);
 
 TEST_P(ResultsLogin, ALoginWithoutThePasswordSaysWhereToEnterIt) {
   const QString where = QStringLiteral("Settings > Configure study > RESULTS");

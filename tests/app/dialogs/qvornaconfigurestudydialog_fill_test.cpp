@@ -22,6 +22,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <QtSql/QSqlDatabase>
+#include <QtSql/QSqlDriver>
 #include <QtSql/QSqlQuery>
 #include <QtTest/QTest>
 
@@ -257,14 +258,37 @@ TEST_F(StudyDialogFill, UnsetResultsTextsShowTheFormsTexts) {
   EXPECT_EQ(dialog.SQLUserNameEdit->text(), " INVALID");
 }
 
+// A driver Qt lists that the results database cannot work with; never created.
+class UnusableDriverCreator : public QSqlDriverCreatorBase {
+public:
+  QSqlDriver* createObject() const override { return nullptr; }
+};
+
+// The driver list as the page shows it.
+QStringList driverItems(const QComboBox& combo) {
+  QStringList items;
+  for (int i = 0; i < combo.count(); ++i)
+    items << combo.itemText(i);
+  return items;
+}
+
 TEST_F(StudyDialogFill, StorageTypeAndDrivers) {
+  if (!QSqlDatabase::drivers().contains(QStringLiteral("QVORNAUNUSABLE")))
+    QSqlDatabase::registerSqlDriver(QStringLiteral("QVORNAUNUSABLE"), new UnusableDriverCreator);
   definition.RESULTS_StorageType = QStringLiteral("DATABASE");
   definition.RESULTS_Sql_Driver = QStringLiteral("QSQLITE");
   open();
   EXPECT_EQ(dialog.RESULTS_StorageTypeCombo->currentIndex(), 1);
   EXPECT_EQ(dialog.RESULTS_StorageStackWidget->currentIndex(), 1);
-  const QStringList drivers = QSqlDatabase::drivers();
-  ASSERT_EQ(dialog.SQLDriverCombo->count(), drivers.size());
+  // Qt's drivers in Qt's order, but only those of the three kinds the results database knows
+  // (MariaDB's name among the MySQL kind).
+  QStringList drivers = QSqlDatabase::drivers();
+  drivers.removeIf([](const QString& d) {
+    return !d.contains(QLatin1String("SQLITE")) && !d.contains(QLatin1String("MYSQL")) &&
+           !d.contains(QLatin1String("MARIADB")) && !d.contains(QLatin1String("PSQL"));
+  });
+  ASSERT_EQ(driverItems(*dialog.SQLDriverCombo), drivers);
+  EXPECT_FALSE(drivers.contains(QStringLiteral("QVORNAUNUSABLE")));
   EXPECT_EQ(dialog.SQLDriverCombo->currentText(), "QSQLITE");
   definition.RESULTS_StorageType = QStringLiteral("nothing");
   definition.RESULTS_Sql_Driver = QStringLiteral("QNOSUCHDRIVER");
@@ -272,7 +296,11 @@ TEST_F(StudyDialogFill, StorageTypeAndDrivers) {
   EXPECT_EQ(dialog.RESULTS_StorageTypeCombo->currentIndex(), -1);
   EXPECT_EQ(dialog.RESULTS_StorageStackWidget->currentIndex(), 1); // keeps its page
   EXPECT_EQ(dialog.SQLDriverCombo->currentIndex(), -1);
-  EXPECT_EQ(dialog.SQLDriverCombo->count(), drivers.size()); // refilled, not added to
+  EXPECT_EQ(driverItems(*dialog.SQLDriverCombo), drivers); // refilled, not added to
+  // A study that names the unusable driver finds it not offered.
+  definition.RESULTS_Sql_Driver = QStringLiteral("QVORNAUNUSABLE");
+  open();
+  EXPECT_EQ(dialog.SQLDriverCombo->currentIndex(), -1);
 }
 
 TEST_F(StudyDialogFill, ChannelNamingListsJoinedByCommaAndBlank) {

@@ -590,6 +590,40 @@ TEST_P(ResultsPage, DefaultButtons) {
   EXPECT_TRUE(serverHasDatabase());
 }
 
+// Qt's MariaDB driver name on the MariaDB server: offered, and it tests and makes the database
+// as the MySQL name does.
+class ResultsPageMariaDbDriver : public ResultsPage {};
+
+INSTANTIATE_TEST_SUITE_P(Servers, ResultsPageMariaDbDriver, testing::Values(ResultsServer::MariaDb),
+                         vornaTest::backendName);
+
+TEST_P(ResultsPageMariaDbDriver, TheMariaDbDriverWorksAsTheMySqlOne) {
+  if (!QSqlDatabase::drivers().contains(QStringLiteral("QMARIADB")))
+    GTEST_SKIP() << "no Qt SQL driver QMARIADB";
+  ASSERT_GE(dialog.SQLDriverCombo->findText(QStringLiteral("QMARIADB")), 0);
+  dialog.SQLDriverCombo->setCurrentText(QStringLiteral("QMARIADB"));
+  EXPECT_TRUE(dialog.SQLDataBaseNameRadio->isChecked());
+  answers = {QMessageBox::Ok};
+  dialog.SQLTestConnectionButton->click();
+  EXPECT_EQ(boxTexts(),
+            (QStringList{QStringLiteral("Connection to MySQL server successful,\nbut specified "
+                                        "database does not exist. Create now?"),
+                         QStringLiteral("Database successfully created and initialized!")}));
+  ASSERT_TRUE(serverHasDatabase());
+  expectRegistrationTables();
+  registerRecording();
+  boxes.clear();
+  dialog.SQLTestConnectionButton->click();
+  EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("Connection successful: database found!")});
+  // The reset works on it too.
+  boxes.clear();
+  dialog.SQLResetDatabaseButton->click();
+  EXPECT_EQ(boxTexts().value(2), QStringLiteral("Database has been successfully reset."));
+  EXPECT_EQ(rows(QStringLiteral("subjects")), 0);
+  // What Apply stores is the name chosen.
+  EXPECT_EQ(dialog.resultsSettingsFromControls().RESULTS_Sql_Driver, QStringLiteral("QMARIADB"));
+}
+
 // Driver-only cases: the servers need not run, their Qt drivers must be there.
 class ResultsPageClosedPort : public testing::TestWithParam<const char*> {};
 
@@ -647,7 +681,8 @@ TEST_P(ResultsPageClosedPort, AClosedPortIsReportedAtOnce) {
   EXPECT_FALSE(QSqlDatabase::contains(QVornaConfigureStudyDialog::resultsActionConnectionName()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, ResultsPageClosedPort, testing::Values("QPSQL", "QMYSQL"));
+INSTANTIATE_TEST_SUITE_P(Drivers, ResultsPageClosedPort,
+                         testing::Values("QPSQL", "QMYSQL", "QMARIADB"));
 
 TEST(ResultsPageDriver, TheDriverDecidesWhichDatabaseChoicesAreOpen) {
   vornaTest::application();
