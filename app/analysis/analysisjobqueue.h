@@ -19,6 +19,8 @@ struct AnalysisJobQueue {
   int currentStage = 0;
   bool batchRunning = false;
   int batchIndex = 0;
+  // The run canceled last could not read its file's samples (set before it reports the cancel).
+  bool readFailed = false;
 
   // Undoes the start of the current run: the counters and the first job's stage go back by one;
   // with clearSaveEdited the first job no longer asks for saving edited data.

@@ -100,6 +100,8 @@ void QVornaAnalysisThread::runStage(bool* stopRequested) {
   QString pendingError;
   // The pending error is the engine's (not a reading or database step's) text.
   bool engineText = false;
+  // The pending error is that of reading the file's samples: the run never had the data.
+  bool readFailed = false;
   engineLoggedError.clear();
   bool cursorPosted = false;
 
@@ -177,7 +179,8 @@ void QVornaAnalysisThread::runStage(bool* stopRequested) {
       }
       engineText = false;
       pendingError = readData(i);
-      if (!pendingError.isEmpty())
+      readFailed = !pendingError.isEmpty();
+      if (readFailed)
         continue;
       bool previousEditingUsed = false;
       pendingError = prepareDatabaseSession(&previousEditingUsed, i);
@@ -231,6 +234,10 @@ void QVornaAnalysisThread::runStage(bool* stopRequested) {
     appendLog(lines);
     if (!saveEdited)
       undoStart(false);
+    if (readFailed && jobQueue) {
+      QMutexLocker lock(&jobQueue->mutex);
+      jobQueue->readFailed = true;
+    }
     Q_EMIT threadCanceled();
     closing();
     return;

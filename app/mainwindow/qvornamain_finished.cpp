@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace QVornaMainWindow {
 
@@ -550,8 +551,12 @@ void QVornaMain::OnAnalysisThreadCanceled() {
   if (jobDispatcher)
     jobDispatcher->postponedAnalysisTimer().stop();
   bool saveOnly = false;
+  bool readFailed = false;
+  bool onlyJob = false;
   {
     QMutexLocker lock(&analysisJobs.mutex);
+    readFailed = std::exchange(analysisJobs.readFailed, false);
+    onlyJob = analysisJobs.jobs.size() == 1;
     // The job that ran is the one at jobsStarted - 1, as in the finished handler.
     const int at = analysisJobs.jobsStarted - 1;
     if (at >= 0 && at < static_cast<int>(analysisJobs.jobs.size()) &&
@@ -600,6 +605,20 @@ void QVornaMain::OnAnalysisThreadCanceled() {
   // mutex would stop the next run at once.
   if (stopRequested)
     releaseStopRequest();
+  int dataSets = 0;
+  {
+    QMutexLocker lock(&doc->documentMutex);
+    dataSets = static_cast<int>(doc->dataSets.size());
+  }
+  // The file opened into an empty window whose samples could not be read leaves nothing to
+  // work on: the window goes back to where it was before the opening (its error stays in the
+  // log), instead of naming the file and offering to analyse or save it.
+  if (readFailed && onlyJob && dataSets <= 1 && !workspaceReading()) {
+    QVLog->logProgressBar->hide();
+    waitForAnalysisEnd();
+    NewVorna(false);
+    return;
+  }
   updateControlsForState(1, true, false, false);
   QVLog->logProgressBar->hide();
 }

@@ -70,6 +70,7 @@ bool QVornaMain::NewVorna(bool clearLog) {
     analysisJobs.jobsStarted = 0;
     analysisJobs.currentStage = 0;
     analysisJobs.shownDataSets = 0;
+    analysisJobs.readFailed = false;
   }
   jobFiles.clear();
   workspaceReopenings.clear();

@@ -31,6 +31,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QThread>
 #include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDoubleSpinBox>
 #include <QtWidgets/QFileDialog>
@@ -995,6 +996,87 @@ TEST_F(Opening, BrokenFilesAreRefusedAtOpeningAndLeaveTheWindowAsItWas) {
     EXPECT_TRUE(changed.isEmpty()) << changed.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(window->openDataFileButton->isEnabled(), openButton);
     ASSERT_TRUE(waitIdle());
+  }
+}
+
+// A file whose header passes at opening but whose samples the run then cannot read (here cut
+// while the import dialog was up): the run's error stays in the log and the window comes back as
+// it was before the opening: no data set, no job, the title and every action's enabled state.
+TEST_F(Opening, AReadThatFailsAfterOpeningLeavesTheWindowAsItWas) {
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  std::filesystem::path cutting;
+  std::size_t keep = 0;
+  vornaTest::ModalAnswerer answerer([&](QWidget& modal) {
+    if (modal.objectName() != QLatin1String("QVornaImportSignalsDlg")) {
+      modal.close();
+      return;
+    }
+    std::filesystem::resize_file(cutting, keep);
+    if (auto* ok = modal.findChild<QAbstractButton*>(QStringLiteral("okButton")))
+      ok->click();
+    else
+      modal.close();
+  });
+  answerer.start();
+  const std::string egi = rawEgiBytes(4, 1000);
+  const std::string edf =
+      vornaTest::readBytes(writeEdf("whole.edf", 1000, 0.01, 4)); // 10 s of 4 signals
+  const struct {
+    const char* name;
+    int format;
+    std::string bytes;
+    const char* fault; // part of the log's text
+  } cases[] = {
+      {"later.raw", QVorna::EGI, egi, "ReadRawEgisData"},
+      {"later.edf", QVorna::BDF, edf, "the file ends before the requested samples"},
+  };
+  const auto actionStates = [&] {
+    QStringList states;
+    for (const QAction* a : window->findChildren<QAction*>())
+      if (!a->objectName().isEmpty())
+        states << a->objectName() + (a->isEnabled() ? QStringLiteral("+") : QStringLiteral("-"));
+    states.sort();
+    return states;
+  };
+  vornaTest::TemporaryStudy study(*window);
+  QString chosen;
+  QVornaUi::setFileResponder(
+      [&](const QString&, const QString&, const QString&) { return chosen; });
+  window->setAnalysisType(QVorna::VIEWRAW, false);
+  window->NewVorna(true);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    cutting = vornaTest::scratchFile("opening", c.name);
+    vornaTest::writeBytes(cutting, c.bytes);
+    keep = c.bytes.size() / 2;
+    window->setDataFormat(c.format, false);
+    window->setAnalysisType(QVorna::VIEWRAW, false);
+    const QString title = window->windowTitle();
+    const QStringList actions = actionStates();
+    const bool openButton = window->openDataFileButton->isEnabled();
+    const int answeredBefore = answerer.answered;
+    chosen = QString::fromStdString(cutting.string());
+    EXPECT_NO_THROW(window->OnOpenDataFile());
+    ASSERT_TRUE(waitIdle());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(answerer.answered, answeredBefore + 1); // the import dialog came up
+    EXPECT_TRUE(window->QVLog->logEdit->toPlainText().contains(QLatin1String(c.fault)))
+        << window->QVLog->logEdit->toPlainText().toStdString();
+    EXPECT_EQ(dataSetCount(), 0);
+    EXPECT_EQ(window->doc->importSelections.size(), 0);
+    {
+      QMutexLocker lock(&window->analysisJobs.mutex);
+      EXPECT_TRUE(window->analysisJobs.jobs.empty());
+    }
+    EXPECT_EQ(window->controlState, 0);
+    EXPECT_EQ(window->windowTitle().toStdString(), title.toStdString());
+    const QStringList after = actionStates();
+    QStringList changed;
+    for (const QString& a : after)
+      if (!actions.contains(a))
+        changed << a;
+    EXPECT_TRUE(changed.isEmpty()) << changed.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(window->openDataFileButton->isEnabled(), openButton);
   }
 }
 
