@@ -29,6 +29,8 @@ QVornaOptimizationDialog::QVornaOptimizationDialog(QWidget* parent, Qt::WindowFl
     : QDialog(parent, flags) {
   setupUi(this);
   applyDialogFont(this, children());
+  // The form caps the group's width below what its choices need with some fonts.
+  growToLayout(*EDA_OptimizationGroup);
   // After the form's accept and reject: the choice is what counts, not the dialog's result.
   connect(EDA_optimizationApplyButton, &QPushButton::clicked, this,
           &QVornaOptimizationDialog::OnApply);

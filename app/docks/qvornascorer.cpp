@@ -2,6 +2,7 @@
 #include "docks/qvornascorer.h"
 
 #include "analysis/startlescore.h"
+#include "dialogs/dialoggeometry.h"
 #include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
 #include "plot/qvornagraphicsaxessettings.h"
@@ -32,6 +33,8 @@ QString number(double v) { return std::isnan(v) ? QString() : QString::number(v,
 QVornaScorer::QVornaScorer(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) {
   setupUi(this);
   applyDialogFont(this, children());
+  // The form caps the group's height below what its buttons need with some fonts.
+  QVornaDialogs::growToLayout(*scoringGroup);
   connect(acceptButton, &QPushButton::clicked, this, &QVornaScorer::OnAcceptButton);
   connect(invalidButton, &QPushButton::clicked, this, &QVornaScorer::OnInvalidButton);
   connect(clearButton, &QPushButton::clicked, this, &QVornaScorer::OnClearButton);

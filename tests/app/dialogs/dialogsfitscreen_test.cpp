@@ -49,6 +49,7 @@
 #include <QtWidgets/QAbstractSpinBox>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QDockWidget>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QListWidget>
@@ -106,6 +107,32 @@ std::vector<FitDialogRow> fitDialogRows() {
       {"Statistics", [](QVornaMain& w) { return w.statsDialog.data(); }},
       {"Edit artefacts", [](QVornaMain& w) { return w.editAemDialog.data(); }},
   };
+}
+
+// The widgets of a form (the form itself and every child, on show or not: the pages of a stack
+// and the docks not yet shown count too) whose size is capped below what their layouts need,
+// each as "name (class): capped w x h, needs w x h".
+QStringList cappedBelowTheirLayouts(QWidget& form) {
+  form.ensurePolished();
+  QList<QWidget*> widgets = form.findChildren<QWidget*>();
+  widgets.prepend(&form);
+  QStringList found;
+  for (QWidget* w : widgets) {
+    if (!w->layout())
+      continue;
+    const QSize need = w->layout()->totalMinimumSize();
+    const QSize cap = w->maximumSize();
+    const bool shortWide = cap.width() < QWIDGETSIZE_MAX && cap.width() < need.width();
+    const bool shortHigh = cap.height() < QWIDGETSIZE_MAX && cap.height() < need.height();
+    if (shortWide || shortHigh)
+      found << QStringLiteral("%1 (%2): capped %3 x %4, needs %5 x %6")
+                   .arg(w->objectName(), QString::fromLatin1(w->metaObject()->className()))
+                   .arg(cap.width())
+                   .arg(cap.height())
+                   .arg(need.width())
+                   .arg(need.height());
+  }
+  return found;
 }
 
 class DialogsFitTheScreen : public ::testing::Test {
@@ -199,8 +226,17 @@ TEST_F(DialogsFitTheScreen, NoCappedFormIsSmallerThanItsLayout) {
     }
     EXPECT_GE(dialog->width(), need.width());
     EXPECT_GE(dialog->height(), need.height());
+    EXPECT_EQ(cappedBelowTheirLayouts(*dialog).join(QStringLiteral("; ")).toStdString(), "");
     dialog->hide();
     QApplication::processEvents();
+  }
+  // The main window with its docks and tool bars, and the forms inside them.
+  EXPECT_EQ(cappedBelowTheirLayouts(*window).join(QStringLiteral("; ")).toStdString(), "");
+  const QList<QDockWidget*> docks = window->findChildren<QDockWidget*>();
+  EXPECT_GE(docks.size(), 10);
+  for (QDockWidget* dock : docks) {
+    SCOPED_TRACE(dock->objectName().toStdString());
+    EXPECT_EQ(cappedBelowTheirLayouts(*dock).join(QStringLiteral("; ")).toStdString(), "");
   }
   QVornaUi::setResponder(none);
 }
