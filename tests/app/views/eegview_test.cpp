@@ -24,7 +24,9 @@
 #include "formats/egisheader.h"
 #include "formats/egissessionfile.h"
 #include "shell/names.h"
+#include <QtCore/QDir>
 #include <QtCore/QSet>
+#include <QtGui/QGuiApplication>
 #include <QtTest/QTest>
 #include <QtWidgets/QMenu>
 
@@ -302,11 +304,24 @@ TEST_F(EegView, ProjectedPageOfTheShipped72ChannelCapIsDrawn) {
     for (int x = 0; x < page.width(); ++x)
       inked += page.pixel(x, y) != page.pixel(0, 0);
   EXPECT_GT(inked, n * 20) << "panels across the page";
+  // To look at, one picture per platform the test runs on.
+  const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+  QDir().mkpath(dir);
+  EXPECT_TRUE(page.save(
+      dir + QStringLiteral("/eegview-projected72-%1.png").arg(QGuiApplication::platformName())));
   EXPECT_EQ(view->panelCentres, arranged);
   const QSizeF panel(double(view->panelWidth) / view->canvasWidth,
                      double(view->panelHeight) / view->canvasHeight);
   EXPECT_FALSE(QVornaMainWindow::projectedPanelBox(view->panelCentres[0], panel)
                    .intersects(QVornaMainWindow::projectedPanelBox(view->panelCentres[68], panel)));
+  // As drawn at this page's size, no panel's frame and name meet another's.
+  QStringList meeting;
+  for (int i = 0; i < n; ++i)
+    for (int j = i + 1; j < n; ++j)
+      if (QVornaMainWindow::projectedPanelBox(view->panelCentres[i], panel)
+              .intersects(QVornaMainWindow::projectedPanelBox(view->panelCentres[j], panel)))
+        meeting << QString::number(i) + "/" + QString::number(j);
+  EXPECT_TRUE(meeting.isEmpty()) << meeting.join(' ').toStdString();
 }
 
 TEST_F(EegView, StackedArrangementProgramsAndEnablesTheBars) {
