@@ -616,8 +616,9 @@ void QVornaMain::OnAnalysisThreadCanceled() {
   if (readFailed && onlyJob && dataSets <= 1 && !workspaceReading()) {
     QVLog->logProgressBar->hide();
     waitForAnalysisEnd();
-    NewVorna(false);
-    return;
+    // A calculation still running keeps the workspace (NewVorna asks to stop it first).
+    if (NewVorna(false))
+      return;
   }
   updateControlsForState(1, true, false, false);
   QVLog->logProgressBar->hide();
