@@ -1,5 +1,5 @@
 // View snapshots: naming (numbered or by dialog), the format table restricted to what Qt writes,
-// the image size from the view's aspect ratio, rendering and the failure box.
+// the image at the view's size in screen pixels, rendering and the failure box.
 #include "document/viewsnapshot.h"
 
 #include "dialogs/qvornaconfigurestudydialog.h"
@@ -10,6 +10,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QSettings>
 #include <QtGui/QImageWriter>
 #include <QtGui/QPainter>
@@ -116,16 +117,21 @@ SnapshotFormat snapshotFormatForFilter(const QString& filter) {
   return fallback;
 }
 
-QSize snapshotImageSize(QSize viewSize, double sceneWidth, double sceneHeight) {
-  if (viewSize.height() <= 0 || sceneHeight <= 0 || sceneWidth <= 0)
+std::optional<SnapshotFormat> snapshotFormatForName(const QString& fileName) {
+  const QString suffix = QFileInfo(fileName).suffix();
+  if (suffix.isEmpty())
+    return std::nullopt;
+  for (const SnapshotFormat& f : snapshotFormats())
+    if (f.extension.mid(1).compare(suffix, Qt::CaseInsensitive) == 0)
+      return f;
+  return std::nullopt;
+}
+
+QSize snapshotImageSize(QSize viewSize, double devicePixelRatio) {
+  if (viewSize.isEmpty() || devicePixelRatio <= 0)
     return {};
-  const double a = static_cast<double>(viewSize.width()) / viewSize.height();
-  if (a >= sceneWidth / sceneHeight) {
-    const int h = static_cast<int>(std::trunc(sceneHeight));
-    return {static_cast<int>(std::trunc(h * a)), h};
-  }
-  const int w = static_cast<int>(std::trunc(sceneWidth));
-  return {w, static_cast<int>(std::trunc(w / a))};
+  return {static_cast<int>(std::lround(viewSize.width() * devicePixelRatio)),
+          static_cast<int>(std::lround(viewSize.height() * devicePixelRatio))};
 }
 
 QString saveViewSnapshot(QGraphicsView* view, const SnapshotSettings& settings,
@@ -160,24 +166,33 @@ QString saveViewSnapshot(QGraphicsView* view, const SnapshotSettings& settings,
                                         snapshotFilters().join(QLatin1Char('\n')), &selected);
     if (fileName.isEmpty())
       return {};
-    format = snapshotFormatForFilter(selected);
-    if (!fileName.contains(format.extension))
-      fileName += format.extension;
+    // A typed suffix of an offered format names the format ("snap.png" under the BMP filter is
+    // a PNG file of that name); otherwise the selected filter's format and extension apply.
+    if (const std::optional<SnapshotFormat> typed = snapshotFormatForName(fileName)) {
+      format = *typed;
+    } else {
+      format = snapshotFormatForFilter(selected);
+      if (!fileName.contains(format.extension))
+        fileName += format.extension;
+    }
   }
   QString folderPart;
   QString path = fileName;
   splitFilePath(folderPart, path);
   defPathSetting(2, folderPart);
 
-  const QRectF scene = view->sceneRect();
-  const QSize size = snapshotImageSize(view->size(), scene.width(), scene.height());
+  const qreal ratio = view->devicePixelRatioF();
+  const QSize size = snapshotImageSize(view->size(), ratio);
   bool saved = false;
   if (!size.isEmpty()) {
+    // Painted in the view's own coordinates onto the screen's pixels: what the view shows, as
+    // sharp as it shows it.
     QPixmap pixmap(size);
+    pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::white);
     {
       QPainter painter(&pixmap);
-      view->render(&painter, QRectF(0, 0, size.width(), size.height()),
+      view->render(&painter, QRectF(0, 0, view->width(), view->height()),
                    QRect(0, 0, view->width(), view->height()), Qt::KeepAspectRatio);
     }
     saved = pixmap.save(fileName, format.format.toLatin1().constData(), settings.quality);

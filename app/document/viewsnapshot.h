@@ -7,6 +7,8 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <optional>
+
 class QGraphicsView;
 class QWidget;
 
@@ -46,9 +48,11 @@ QStringList snapshotFilters();
 // for texts naming formats Qt cannot write (MNG, EPS, PS, XFIG), which are never saved as JPG.
 SnapshotFormat snapshotFormatForText(const QString& text, bool* unwritable = nullptr);
 SnapshotFormat snapshotFormatForFilter(const QString& filter);
-// The pixel size of a snapshot: the view widget's aspect ratio at the scene's size in the
-// limiting direction.
-QSize snapshotImageSize(QSize viewSize, double sceneWidth, double sceneHeight);
+// The offered format whose extension a typed file name ends with (in any case); none when the
+// name has no such suffix.
+std::optional<SnapshotFormat> snapshotFormatForName(const QString& fileName);
+// The pixel size of a snapshot: the view widget's size in the screen's pixels.
+QSize snapshotImageSize(QSize viewSize, double devicePixelRatio);
 // Runs one snapshot of view; warnings are translated in the context of the view's class.
 // Returns the file written, empty when nothing was saved.
 QString saveViewSnapshot(QGraphicsView* view, const SnapshotSettings& settings,

@@ -120,6 +120,10 @@ void QVornaMain::OnSnapShotCurves() {
   }
   auto generator = std::make_unique<QSvgGenerator>();
   generator->setFileName(name);
+  // Size and view box in the view's pixels: viewers refuse or guess at a picture without them.
+  const QSize size = eegView->size();
+  generator->setSize(size);
+  generator->setViewBox(QRect(QPoint(0, 0), size));
   eegView->refreshPixmap(generator.get(), true);
   eegView->refreshPixmap(nullptr, false);
   generator.reset(); // completes the file

@@ -241,8 +241,14 @@ void QVornaGLViewer::saveSnapshot() {
                                     QVorna3dHelpers::snapshotFilterList(), &selected);
     if (path.isEmpty())
       return;
-    format = QVorna3dHelpers::snapshotFormat(selected);
-    path = QVorna3dHelpers::snapshotPathWithExtension(path, format.extension);
+    // A typed suffix of a known format names the format: "snap.png" under the BMP filter is a
+    // PNG file of that name, never "snap.png.bmp".
+    if (const auto typed = QVorna3dHelpers::snapshotFormatOfName(path)) {
+      format = *typed;
+    } else {
+      format = QVorna3dHelpers::snapshotFormat(selected);
+      path = QVorna3dHelpers::snapshotPathWithExtension(path, format.extension);
+    }
   }
   if (format.fallback)
     qCWarning(logCategory) << "snapshot:" << comboText << "has no image writer; saved as JPEG";

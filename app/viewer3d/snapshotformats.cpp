@@ -1,6 +1,7 @@
 // Snapshot formats and names.
 #include "viewer3d/snapshotformats.h"
 
+#include <QtCore/QFileInfo>
 #include <QtCore/QStringList>
 
 namespace QVorna3dHelpers {
@@ -62,6 +63,17 @@ QString automaticSnapshotPath(const QString& folder, const QString& baseName, in
 
 QString snapshotPathWithExtension(const QString& path, const QString& extension) {
   return path.contains(extension, Qt::CaseSensitive) ? path : path + extension;
+}
+
+std::optional<SnapshotFormat> snapshotFormatOfName(const QString& path) {
+  const QString suffix = QFileInfo(path).suffix();
+  if (suffix.isEmpty())
+    return std::nullopt;
+  for (const FormatRow& row : kFormats)
+    if (suffix.compare(QLatin1String(row.extension + 1), Qt::CaseInsensitive) == 0)
+      return SnapshotFormat{QLatin1String(row.name), QLatin1String(row.extension),
+                            QLatin1String(row.filter), false};
+  return std::nullopt;
 }
 
 } // namespace QVorna3dHelpers

@@ -4,6 +4,7 @@
 #include <QtCore/QString>
 
 #include <functional>
+#include <optional>
 
 namespace QVorna3dHelpers {
 
@@ -25,5 +26,7 @@ QString automaticSnapshotPath(const QString& folder, const QString& baseName, in
                               const std::function<bool(const QString&)>& exists);
 // path with the extension appended unless it already holds it (case-sensitive, anywhere).
 QString snapshotPathWithExtension(const QString& path, const QString& extension);
+// The format whose extension a typed file name ends with (in any case); none for other names.
+std::optional<SnapshotFormat> snapshotFormatOfName(const QString& path);
 
 } // namespace QVorna3dHelpers

@@ -1,5 +1,5 @@
 // View snapshots: numbered names that skip existing files, dialog naming and its extensions, the
-// image size from the view's aspect ratio, real image formats, refused formats and failures;
+// image at the view's size in screen pixels, real image formats, refused formats and failures;
 // the statistics view's snapshot without a configuration dialog.
 #include "dialogs/qvornaconfigurestudydialog.h"
 #include "document/qvorna3dview.h"
@@ -123,9 +123,23 @@ TEST(ViewSnapshot, DialogNamesAndFilters) {
   s.formatText = QStringLiteral("JPG");
   {
     SaveAnswer answer(QDir(folder).filePath("shot.JPG"), QString());
-    EXPECT_EQ(saveViewSnapshot(&v.view, s, "QVorna3dView"), QDir(folder).filePath("shot.JPG.jpg"));
+    EXPECT_EQ(saveViewSnapshot(&v.view, s, "QVorna3dView"), QDir(folder).filePath("shot.JPG"));
     EXPECT_EQ(answer.preselected, jpgFilter);
     EXPECT_EQ(answer.offeredFolder, folder + "/");
+  }
+  // A typed suffix of an offered format wins over the selected filter and is not doubled.
+  struct Typed {
+    const char* name;
+    const char* filter;
+    const char* reader;
+  };
+  for (const Typed& t : {Typed{"snap3d.png", "Windows Bitmap (*.bmp)", "png"},
+                         Typed{"pic.Bmp", "Portable Network Graphics  (*.png)", "bmp"},
+                         Typed{"plain.ppm", "all files (*.*)", "ppm"}}) {
+    SaveAnswer answer(QDir(folder).filePath(QLatin1String(t.name)), QLatin1String(t.filter));
+    const QString saved = saveViewSnapshot(&v.view, s, "QVorna3dView");
+    EXPECT_EQ(saved, QDir(folder).filePath(QLatin1String(t.name))) << t.name;
+    EXPECT_EQ(QImageReader(saved).format(), QByteArray(t.reader)) << t.name;
   }
   {
     SaveAnswer answer(QDir(folder).filePath("a.jpg.txt"), QString());
@@ -144,17 +158,22 @@ TEST(ViewSnapshot, DialogNamesAndFilters) {
   EXPECT_EQ(boxes.texts, QStringList{"Warning: error during screenshot!"});
 }
 
-TEST(ViewSnapshot, ImageHasTheViewsAspectAtTheScenesSize) {
-  EXPECT_EQ(snapshotImageSize(QSize(500, 1000), 1000, 1000), QSize(1000, 2000));
-  EXPECT_EQ(snapshotImageSize(QSize(1000, 500), 1000, 1000), QSize(2000, 1000));
-  SceneView v(500, 1000);
+TEST(ViewSnapshot, ImageIsTheViewsSizeInScreenPixels) {
+  EXPECT_EQ(snapshotImageSize(QSize(500, 1000), 1.0), QSize(500, 1000));
+  EXPECT_EQ(snapshotImageSize(QSize(1000, 625), 2.0), QSize(2000, 1250));
+  EXPECT_EQ(snapshotImageSize(QSize(801, 600), 1.5), QSize(1202, 900));
+  EXPECT_TRUE(snapshotImageSize(QSize(0, 600), 1.0).isEmpty());
+  // A view larger than its small scene: the picture is as large as the view, not the scene.
+  SceneView v(1000, 800);
+  v.view.setSceneSize(512, 313);
+  v.view.scene.addRect(200, 100, 100, 100, QPen(Qt::red), QBrush(Qt::red));
   SnapshotSettings s;
   s.automaticNaming = true;
   s.folder = freshFolder("size");
   s.baseName = QStringLiteral("v");
   s.formatText = QStringLiteral("PNG");
   const QImage image(saveViewSnapshot(&v.view, s, "QVorna3dView"));
-  EXPECT_EQ(image.size(), QSize(1000, 2000));
+  EXPECT_EQ(image.size(), QSize(1000, 800) * v.view.devicePixelRatioF());
   // What the view shows: the red square somewhere on white.
   bool red = false;
   for (int y = 0; y < image.height() && !red; y += 4)

@@ -11,7 +11,9 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QMimeData>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QXmlStreamReader>
 #include <QtGui/QClipboard>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -132,6 +134,34 @@ TEST_F(Snapshots, SvgNamesGetTheSuffixComparedWithCase) {
   EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("upper.SVG"))));
   EXPECT_TRUE(boxes.texts.isEmpty());
   EXPECT_TRUE(editorArguments().isEmpty());
+}
+
+// The SVG carries its size and view box (the view's 800 x 600), which viewers need to show it.
+TEST_F(Snapshots, SvgFileCarriesItsSizeAndViewBox) {
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  chooseFormat(QStringLiteral("SVG"));
+  answer = folder.filePath(QStringLiteral("curves.svg"));
+  window->OnSnapShotCurves();
+  QFile file(answer);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  QXmlStreamReader xml(&file);
+  ASSERT_TRUE(xml.readNextStartElement());
+  ASSERT_EQ(xml.name(), QLatin1String("svg"));
+  const QXmlStreamAttributes a = xml.attributes();
+  EXPECT_EQ(a.value(QLatin1String("viewBox")).toString().simplified(),
+            QStringLiteral("0 0 800 600"));
+  // Width and height in a length unit, in the view's proportions.
+  const auto length = [&](const char* name) {
+    QString text = a.value(QLatin1String(name)).toString();
+    text.remove(QRegularExpression(QStringLiteral("[a-z%]+$")));
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok ? value : 0.0;
+  };
+  ASSERT_GT(length("width"), 0.0);
+  ASSERT_GT(length("height"), 0.0);
+  EXPECT_NEAR(length("width") / length("height"), 800.0 / 600.0, 1e-3);
+  EXPECT_TRUE(boxes.texts.isEmpty());
 }
 
 TEST_F(Snapshots, MetafileExportRunsTheEditorAndPutsTheMetafileOnTheClipboard) {

@@ -252,4 +252,18 @@ TEST(SnapshotFormats, NumberedNamesAndAppendedExtensions) {
             QStringLiteral("/x/map.png"));
 }
 
+// A typed suffix names its format in any case; names without a known one name none.
+TEST(SnapshotFormats, TypedSuffixesNameTheirFormat) {
+  const std::pair<const char*, const char*> rows[] = {
+      {"/x/snap3d.png", "PNG"}, {"/x/map.JPG", "JPG"}, {"/x/a.b.Bmp", "BMP"}, {"/x/p.xpm", "XPM"}};
+  for (const auto& [name, format] : rows) {
+    const auto f = snapshotFormatOfName(QLatin1String(name));
+    ASSERT_TRUE(f.has_value()) << name;
+    EXPECT_EQ(f->format, QLatin1String(format)) << name;
+    EXPECT_FALSE(f->fallback) << name;
+  }
+  for (const char* name : {"/x/map", "/x/a.jpg.txt", "/x.png/map", "/x/shot.jpeg", "/x/f.svg"})
+    EXPECT_FALSE(snapshotFormatOfName(QLatin1String(name)).has_value()) << name;
+}
+
 } // namespace

@@ -182,8 +182,17 @@ TEST_F(PictureWindow, SnapshotsThroughTheSaveDialog) {
   viewer->saveSnapshot();
   EXPECT_EQ(caption, QStringLiteral("Name screenshot image:"));
   EXPECT_EQ(offeredFilter, QStringLiteral("Portable Network Graphics  (*.png)"));
-  // The extension test is case-sensitive.
-  EXPECT_EQ(head(dir.filePath(QStringLiteral("map.JPG.jpg")), 2), QByteArray("\xff\xd8"));
+  // A typed suffix of a known format is kept in any case, never doubled.
+  EXPECT_EQ(head(dir.filePath(QStringLiteral("map.JPG")), 2), QByteArray("\xff\xd8"));
+  EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("map.JPG.jpg"))));
+  // ... and names the format whatever filter is selected.
+  answer = dir.filePath(QStringLiteral("snap3d.png"));
+  chosenFilter = QStringLiteral("Windows Bitmap (*.bmp)");
+  viewer->saveSnapshot();
+  EXPECT_EQ(head(answer, 4), QByteArray("\x89PNG"));
+  EXPECT_FALSE(QFile::exists(answer + QStringLiteral(".bmp")));
+  // At the viewer's size in screen pixels.
+  EXPECT_EQ(QImage(answer).size(), viewer->size() * viewer->devicePixelRatioF());
   answer = dir.filePath(QStringLiteral("map"));
   chosenFilter = QStringLiteral("Portable Network Graphics  (*.png)");
   viewer->saveSnapshot();
