@@ -10,13 +10,13 @@
 #include "document/qvornadoc.h"
 #include "document/qvornastatsview.h"
 #include "shell/applicationsettings.h"
+#include "shell/browseropen.h"
 #include "shell/helpviewer.h"
 #include "shell/qvornaaboutdialog.h"
 #include "shell/qvornaapplication.h"
 #include "views/qvornagraphicsview.h"
 
 #include <QtCore/QUrl>
-#include <QtGui/QDesktopServices>
 #include <QtGui/QPixmap>
 
 namespace QVornaMainWindow {
@@ -54,11 +54,11 @@ void QVornaMain::HelpHelp() {
 }
 
 void QVornaMain::HelpWebHelp() {
-  QDesktopServices::openUrl(QUrl(QString::fromLatin1(kWebHelpUrl)));
+  QVornaUi::openInBrowser(this, QUrl(QString::fromLatin1(kWebHelpUrl)));
 }
 
 void QVornaMain::HelpVORNAWebsite() {
-  QDesktopServices::openUrl(QUrl(QString::fromLatin1(kWebsiteUrl)));
+  QVornaUi::openInBrowser(this, QUrl(QString::fromLatin1(kWebsiteUrl)));
 }
 
 void QVornaMain::HelpAbout() {

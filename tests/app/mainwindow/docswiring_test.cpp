@@ -5,6 +5,7 @@
 #include "document/qvorna3dview.h"
 #include "document/qvorna3dviewset.h"
 #include "document/qvornastatsview.h"
+#include "shell/browseropen.h"
 #include "shell/userdialogs.h"
 #include "views/qvornagraphicsview.h"
 #include "vornamainwindowtest.h"
@@ -51,5 +52,36 @@ TEST(DocsWiring, HelpEntryReachesTheHelpViewer) {
   if (window->helpProcess->state() != QProcess::NotRunning) {
     window->helpProcess->kill();
     window->helpProcess->waitForFinished(5000);
+  }
+}
+
+// Web help and the web site open in the browser; when none starts, a box names the address.
+TEST(DocsWiring, HelpAddressesOpenInTheBrowserOrAreNamedInABox) {
+  auto window = vornaTest::mainWindow();
+  struct Row {
+    QAction* action;
+    const char* address;
+  };
+  const Row rows[] = {{window->actionWebHelp, "https://qvorna.org/help/"},
+                      {window->actionVORNAWebsite, "https://qvorna.org/"}};
+  for (const bool browser : {true, false}) {
+    for (const Row& row : rows) {
+      QList<QUrl> asked;
+      const QVornaUi::UrlOpener previous = QVornaUi::setUrlOpener([&](const QUrl& url) {
+        asked << url;
+        return browser;
+      });
+      vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+      row.action->trigger();
+      QVornaUi::setUrlOpener(previous);
+      EXPECT_EQ(asked, QList<QUrl>{QUrl(QLatin1String(row.address))}) << row.address;
+      if (browser) {
+        EXPECT_TRUE(boxes.texts.isEmpty()) << row.address;
+      } else {
+        ASSERT_EQ(boxes.texts.size(), 1) << row.address;
+        EXPECT_TRUE(boxes.texts.first().contains(QLatin1String(row.address)))
+            << boxes.texts.first().toStdString();
+      }
+    }
   }
 }

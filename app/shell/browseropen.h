@@ -1,0 +1,22 @@
+#pragma once
+// Addresses opened in the desktop's web browser. Without one that starts, a box names the
+// address, so that the user can open it by hand instead of seeing nothing happen.
+
+#include <QtCore/QUrl>
+
+#include <functional>
+
+class QWidget;
+
+namespace QVornaUi {
+
+// What opens an address: the desktop's handler, or a test's stand-in. True when it opened.
+using UrlOpener = std::function<bool(const QUrl& url)>;
+
+// Installs (or, with an empty function, removes) the stand-in; returns the previous one.
+UrlOpener setUrlOpener(UrlOpener opener);
+
+// Opens url in the browser; when that fails, shows a warning naming the address. False then.
+bool openInBrowser(QWidget* parent, const QUrl& url);
+
+} // namespace QVornaUi
