@@ -1,6 +1,8 @@
 // The mapper tool: computing the map and switching the controls for mapper mode, and the head
 // models (the default one at start-up, saving and loading model files).
 #include "docks/qvornanavigator.h"
+#include "document/qvorna3dview.h"
+#include "document/qvorna3dviewset.h"
 #include "mainwindow/qvornamain.h"
 #include "shell/applicationsettings.h"
 #include "shell/logcategory.h"
@@ -48,6 +50,13 @@ void QVornaMain::toolActivateMapper() {
                           actionGraphTypeAllSurfInfo, actionGraphTypeColumnsAndRows,
                           actionGraphTypeColumnsAndRowsInfo})
     action->setEnabled(true);
+  // The 3D view's pictures were drawn before this map (a grey head while the mapper was off):
+  // drawn again with it now when the view is shown, else when it is shown next.
+  if (isActionChecked(QStringLiteral("ActivateMapper")) && viewSet3d &&
+      viewSet3d->ui.QVorna3dViewer) {
+    viewSet3d->ui.QVorna3dViewer->removeAllItems();
+    glViewer->drawOnEmptyView();
+  }
 }
 
 void QVornaMain::toolDeactivateMapper() {

@@ -3,6 +3,8 @@
 // positivity over O1, Oz and O2 alone must peak on the head nearest to one of them, as the
 // channels and the sensor positions are paired in the program's own path.
 #include "docks/qvornanavigator.h"
+#include "document/qvorna3dview.h"
+#include "document/qvorna3dviewset.h"
 #include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
 #include "viewer3d/qvornaglviewer.h"
@@ -13,24 +15,32 @@
 #include "data/sensorconfigfiles.h"
 #include "formats/drimsaverage.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QDockWidget>
+#include <QtWidgets/QGraphicsPixmapItem>
 #include <QtWidgets/QSpinBox>
+#include <QtWidgets/QTabWidget>
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 
 namespace {
 
 constexpr int kOccPoints = 60;
 constexpr int kOccTrigger = 11;
 
-TEST(OccipitalMap, APositivityOverTheOccipitalSensorsPeaksThere) {
-  auto window = vornaTest::mainWindow();
-  window->resize(1200, 800);
-  window->show();
-  window->setDataFormat(QVorna::DRIMS, false);
-  window->setAnalysisType(QVorna::VIEWAVERAGE, false);
-  vornaTest::TemporaryStudy study(*window);
+// The shipped 72-channel cap's labels and, in a temporary study of window (kept in study), a
+// BioSemi average of those channels (positive over O1, Oz and O2 after the trigger) opened beside
+// a copy of the cap's configuration.
+void openOccipitalAverage(QVornaMainWindow::QVornaMain& window,
+                          std::unique_ptr<vornaTest::TemporaryStudy>& study, QStringList& labels) {
+  window.resize(1200, 800);
+  window.show();
+  window.setDataFormat(QVorna::DRIMS, false);
+  window.setAnalysisType(QVorna::VIEWAVERAGE, false);
+  study = std::make_unique<vornaTest::TemporaryStudy>(window);
   const std::filesystem::path shipped =
       vornaTest::sourceDir() / "resources" / "sensorcfg" / "BiosemiSBNeu_72.qvcfg";
   const auto config = vornaTest::scratchFile("occipitalmap", "occ.qvcfg");
@@ -43,7 +53,7 @@ TEST(OccipitalMap, APositivityOverTheOccipitalSensorsPeaksThere) {
   ASSERT_FALSE(error) << message.narrow;
   const int channels = cap.NSensors;
   ASSERT_EQ(channels, 72);
-  QStringList labels;
+  labels.clear();
   for (int c = 0; c < channels; ++c)
     labels << cap.SensorNames[std::size_t(c)].toQString();
   arma::Mat<double> data(arma::uword(channels), kOccPoints, arma::fill::zeros);
@@ -58,9 +68,17 @@ TEST(OccipitalMap, APositivityOverTheOccipitalSensorsPeaksThere) {
                   .toQString()
                   .isEmpty());
   vornaTest::BoxAnswers boxes(QMessageBox::Ok);
-  window->openDataFile(QString::fromStdString(path.string()), false, false, 23);
-  ASSERT_TRUE(vornaTest::waitUntilIdle(*window, 20000));
-  ASSERT_EQ(window->doc->dataSets.size(), 1);
+  window.openDataFile(QString::fromStdString(path.string()), false, false, 23);
+  ASSERT_TRUE(vornaTest::waitUntilIdle(window, 20000));
+  ASSERT_EQ(window.doc->dataSets.size(), 1);
+}
+
+TEST(OccipitalMap, APositivityOverTheOccipitalSensorsPeaksThere) {
+  auto window = vornaTest::mainWindow();
+  std::unique_ptr<vornaTest::TemporaryStudy> study;
+  QStringList labels;
+  ASSERT_NO_FATAL_FAILURE(openOccipitalAverage(*window, study, labels));
+  const int channels = int(labels.size());
 
   QDockWidget* dock = window->mapperDock;
   ASSERT_NE(dock, nullptr);
@@ -98,6 +116,66 @@ TEST(OccipitalMap, APositivityOverTheOccipitalSensorsPeaksThere) {
   EXPECT_TRUE(QStringList({"O1", "Oz", "O2", "Iz", "POz"}).contains(labels[nearest]))
       << "the map peaks nearest to " << labels[nearest].toStdString() << " (row " << nearest
       << " of " << maps.m_sensorPositions.n_rows << ")";
+}
+
+// Opaque pixels of a picture that are clearly coloured (the grey head has none).
+int colouredPixels(const QImage& image) {
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (c.alpha() > 0 &&
+          std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 60)
+        ++count;
+    }
+  return count;
+}
+
+// Processes events until done() holds; false when it has not within ms milliseconds.
+template <class Done> bool waitFor(Done done, int ms) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() > ms)
+      return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  return true;
+}
+
+// The 3D view shown while the mapper is off shows the grey head; once the user activates the
+// mapper it shows the map, with nothing else done (no workspace save, no reload).
+TEST(OccipitalMap, TheThreeDViewShowsTheMapOnceTheMapperIsActivated) {
+  auto window = vornaTest::mainWindow();
+  std::unique_ptr<vornaTest::TemporaryStudy> study;
+  QStringList labels;
+  ASSERT_NO_FATAL_FAILURE(openOccipitalAverage(*window, study, labels));
+  QVornaDockWidgets::QVornaGLViewer* viewer = window->glViewer;
+  QDockWidget* dock = window->mapperDock;
+  ASSERT_NE(dock, nullptr);
+  dock->show();
+  ASSERT_TRUE(vornaTest::waitForGLContext(*viewer));
+  QTabWidget* tabs = window->centralTabWidget;
+  QVornaMainWindow::QVorna3dView* view = window->viewSet3d->ui.QVorna3dViewer;
+  for (int i = 0; i < tabs->count(); ++i)
+    if (tabs->widget(i)->isAncestorOf(view))
+      tabs->setCurrentIndex(i);
+  ASSERT_TRUE(waitFor([&] { return !view->pixmapItems.isEmpty(); }, 5000));
+  const QImage grey = view->pixmapItems.first()->pixmap().toImage();
+  ASSERT_LT(colouredPixels(grey), 50) << "the head before the mapper";
+
+  const int reads = window->analysisJobs.jobsStarted;
+  ASSERT_TRUE(window->actionActivateMapper->isEnabled());
+  window->actionActivateMapper->trigger();
+  ASSERT_FALSE(viewer->CorticalMapList.isEmpty());
+  const auto coloured = [&] {
+    return view->pixmapItems.isEmpty()
+               ? 0
+               : colouredPixels(view->pixmapItems.first()->pixmap().toImage());
+  };
+  EXPECT_TRUE(waitFor([&] { return coloured() > 1000; }, 5000))
+      << coloured() << " coloured pixels on the 3D view";
+  EXPECT_EQ(window->analysisJobs.jobsStarted, reads);
 }
 
 } // namespace
