@@ -2,11 +2,13 @@
 // configuration beside it, the mapper activated, the navigator's cursor at the component. A
 // positivity over O1, Oz and O2 alone must peak on the head nearest to one of them, as the
 // channels and the sensor positions are paired in the program's own path.
+#include "docks/qvornalogger.h"
 #include "docks/qvornanavigator.h"
 #include "document/qvorna3dview.h"
 #include "document/qvorna3dviewset.h"
 #include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
+#include "shell/userdialogs.h"
 #include "viewer3d/qvornaglviewer.h"
 #include "viewer3d/scalpmapping.h"
 #include "vornaapptest.h"
@@ -16,11 +18,13 @@
 #include "formats/drimsaverage.h"
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QFileInfo>
 #include <QtTest/QTest>
 #include <QtWidgets/QDockWidget>
 #include <QtWidgets/QGraphicsPixmapItem>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTabWidget>
+#include <QtWidgets/QTextEdit>
 
 #include <algorithm>
 #include <filesystem>
@@ -144,8 +148,9 @@ template <class Done> bool waitFor(Done done, int ms) {
 }
 
 // The 3D view shown while the mapper is off shows the grey head; once the user activates the
-// mapper it shows the map, with nothing else done (no workspace save, no reload).
-TEST(OccipitalMap, TheThreeDViewShowsTheMapOnceTheMapperIsActivated) {
+// mapper it shows the map, with nothing else done (no workspace save, no reload); a workspace
+// save afterwards reads nothing again.
+TEST(OccipitalMap, TheThreeDViewShowsTheMapOnceTheMapperIsActivatedAndASaveReadsNothing) {
   auto window = vornaTest::mainWindow();
   std::unique_ptr<vornaTest::TemporaryStudy> study;
   QStringList labels;
@@ -176,6 +181,28 @@ TEST(OccipitalMap, TheThreeDViewShowsTheMapOnceTheMapperIsActivated) {
   EXPECT_TRUE(waitFor([&] { return coloured() > 1000; }, 5000))
       << coloured() << " coloured pixels on the 3D view";
   EXPECT_EQ(window->analysisJobs.jobsStarted, reads);
+
+  // Saving the workspace then writes the file and reads nothing again: the same data set, no
+  // new job, no second "reading" line in the log, and the 3D view's pictures left as they are.
+  const auto readLines = [&] {
+    return window->QVLog->logEdit->toPlainText().count(QStringLiteral("reading 72 channel"));
+  };
+  const int logged = readLines();
+  const vornaData::vornaDataSet* set = window->doc->dataSets.value(0);
+  const QGraphicsPixmapItem* tile = view->pixmapItems.value(0);
+  const QString file =
+      QString::fromStdString(vornaTest::scratchFile("occipitalmap", "saved.vws").string());
+  const QVornaUi::SaveFileResponder previous = QVornaUi::setSaveFileResponder(
+      [&](const QString&, const QString&, const QString&, QString*) { return file; });
+  window->SaveVornaAs();
+  QVornaUi::setSaveFileResponder(previous);
+  ASSERT_TRUE(QFileInfo::exists(file));
+  QTest::qWait(300);
+  ASSERT_TRUE(vornaTest::waitUntilIdle(*window, 20000));
+  EXPECT_EQ(window->analysisJobs.jobsStarted, reads);
+  EXPECT_EQ(readLines(), logged);
+  EXPECT_EQ(window->doc->dataSets.value(0), set);
+  EXPECT_EQ(view->pixmapItems.value(0), tile);
 }
 
 } // namespace
