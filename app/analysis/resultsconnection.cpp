@@ -24,6 +24,12 @@ QString connectionTr(const char* text) {
   return QCoreApplication::translate("QVornaDataProcessing::ResultsConnection", text);
 }
 
+// Says where the file is chosen: the text reaches the user from every window that opens it.
+QString noResultsFileSet() {
+  return connectionTr("No results database file is set! Set it under Settings > Configure study > "
+                      "RESULTS.");
+}
+
 // The unset marker of the study definition's text settings.
 bool unset(const QString& setting) {
   return setting.isEmpty() || setting == QLatin1String("INVALID");
@@ -47,13 +53,13 @@ QString configureResultsConnection(QSqlDatabase& db, const QVornaData::QVornaDef
   case SqlFamily::Sqlite:
     if (def.RESULTS_Sql_AbsoluteFilePathStatus) {
       if (unset(def.RESULTS_Sql_AbsoluteFilePath))
-        return connectionTr("No results database file is set!");
+        return noResultsFileSet();
       name = QDir::cleanPath(def.RESULTS_Sql_AbsoluteFilePath);
       if (!QFileInfo(name).absoluteDir().exists())
         return connectionTr("Database directory could not be found!");
     } else if (def.RESULTS_Sql_FileInStudyFolderStatus) {
       if (unset(def.RESULTS_Sql_FileInStudyFolder))
-        return connectionTr("No results database file is set!");
+        return noResultsFileSet();
       QString folder = studyFolder;
       if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')) &&
           !folder.endsWith(QLatin1Char('\\')))
@@ -63,7 +69,7 @@ QString configureResultsConnection(QSqlDatabase& db, const QVornaData::QVornaDef
       // Neither flag: the database name setting is the file. Unset, SQLite would open a
       // private in-memory database (empty) or a file named after the marker.
       if (unset(def.RESULTS_Sql_DataBaseName))
-        return connectionTr("No results database file is set!");
+        return noResultsFileSet();
       name = def.RESULTS_Sql_DataBaseName;
     }
     break;

@@ -62,6 +62,8 @@ QVornaDeleteDataDialog::QVornaDeleteDataDialog(QWidget* parent, Qt::WindowFlags 
   connect(selectAllButton, &QPushButton::clicked, this, &QVornaDeleteDataDialog::OnSelectAll);
   connect(deselectAllButton, &QPushButton::clicked, this, &QVornaDeleteDataDialog::OnDeselectAll);
   connect(deleteButton, &QPushButton::clicked, this, &QVornaDeleteDataDialog::OnDelete);
+  connect(deleteDataTable, &QTableWidget::itemChanged, this,
+          &QVornaDeleteDataDialog::OnTableItemChanged);
 }
 
 QVornaDeleteDataDialog::~QVornaDeleteDataDialog() = default;
@@ -91,7 +93,10 @@ int QVornaDeleteDataDialog::dataFormat() const {
 
 bool QVornaDeleteDataDialog::showWithSavedGeometry() {
   shownNonModally = true;
-  fillFromDatabase();
+  if (!fillFromDatabase()) {
+    shownNonModally = false;
+    return false;
+  }
   restoreDialogGeometry(*this, deleteDataGeometryKey);
   show();
   return true;
@@ -142,11 +147,14 @@ void QVornaDeleteDataDialog::readBatchTimingFiles() {
   }
 }
 
-void QVornaDeleteDataDialog::fillFromDatabase() {
+bool QVornaDeleteDataDialog::fillFromDatabase() {
   deleteDataTable->setRowCount(0);
+  // A new showing starts from the rows' first checks.
+  userChecks.clear();
+  rowsCheckedFirst = Qt::Checked;
   if (!links.doc) {
     database.release();
-    return;
+    return false;
   }
   QString error;
   switch (database.open(links.doc->studyDefinition,
@@ -155,18 +163,18 @@ void QVornaDeleteDataDialog::fillFromDatabase() {
     break;
   case HeldResultsConnection::Outcome::Refused:
     QVornaUi::showMessage(this, QMessageBox::Critical, QVornaUi::kBoxTitle, error);
-    return;
+    return false;
   case HeldResultsConnection::Outcome::NotOpened:
     showConnectionError(tr("Database could not be opened!"));
     database.release();
-    return;
+    return false;
   case HeldResultsConnection::Outcome::SessionFailed:
     showConnectionError(error);
-    return;
+    return false;
   case HeldResultsConnection::Outcome::TablesMissing:
     showConnectionError(tr("\"%1\" table could not be found!").arg(error));
     database.release();
-    return;
+    return false;
   }
 
   QSqlDatabase& db = *database.handle();
@@ -206,7 +214,7 @@ void QVornaDeleteDataDialog::fillFromDatabase() {
     QSqlQuery q(db);
     if (!QVornaDataProcessing::execBound(q, sessions, {})) {
       reportStatementError("Finding available sessions failed: ", sessions, q.lastError().text());
-      return;
+      return true;
     }
     sessionCombo->clear();
     while (q.next())
@@ -228,7 +236,7 @@ void QVornaDeleteDataDialog::fillFromDatabase() {
     QSqlQuery q(db);
     if (!QVornaDataProcessing::execBound(q, tags, {})) {
       reportStatementError("Finding available tags failed: ", tags, q.lastError().text());
-      return;
+      return true;
     }
     while (q.next()) {
       const QString text = q.value(0).toString();
@@ -239,6 +247,7 @@ void QVornaDeleteDataDialog::fillFromDatabase() {
   tagCombo->setCurrentIndex(tagCombo->count() > 0 ? 0 : -1);
   updating = false;
   updateLists();
+  return true;
 }
 
 void QVornaDeleteDataDialog::updateTagControls() {
@@ -253,20 +262,40 @@ void QVornaDeleteDataDialog::appendRow(const QString& text, bool found, const QS
   deleteDataTable->insertRow(row);
   const Qt::ItemFlags shown =
       found ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::ItemFlags(Qt::ItemIsSelectable);
-  auto* check = new QTableWidgetItem(QString());
-  check->setFlags(found ? Qt::ItemIsUserCheckable | Qt::ItemIsEnabled
-                        : Qt::ItemFlags(Qt::ItemIsSelectable));
-  check->setCheckState(found ? Qt::Checked : Qt::Unchecked);
-  deleteDataTable->setItem(row, 0, check);
+  fillingTable = true;
   auto* name = new QTableWidgetItem(text);
   name->setFlags(shown);
   if (!path.isEmpty())
     name->setData(Qt::UserRole, path);
   deleteDataTable->setItem(row, 1, name);
+  auto* check = new QTableWidgetItem(QString());
+  check->setFlags(found ? Qt::ItemIsUserCheckable | Qt::ItemIsEnabled
+                        : Qt::ItemFlags(Qt::ItemIsSelectable));
+  check->setCheckState(found ? userChecks.value(rowKey(row), rowsCheckedFirst) : Qt::Unchecked);
+  deleteDataTable->setItem(row, 0, check);
   auto* state = new QTableWidgetItem(found ? QStringLiteral("true") : QStringLiteral("false"));
   state->setFlags(shown);
   deleteDataTable->setItem(row, 2, state);
   deleteDataTable->setRowHeight(row, 17);
+  fillingTable = false;
+}
+
+QString QVornaDeleteDataDialog::rowKey(int row) const {
+  const QTableWidgetItem* name = deleteDataTable->item(row, 1);
+  if (!name)
+    return {};
+  const QString path = name->data(Qt::UserRole).toString();
+  return path.isEmpty() ? QStringLiteral("subject:") + name->text()
+                        : QStringLiteral("file:") + path;
+}
+
+void QVornaDeleteDataDialog::OnTableItemChanged(QTableWidgetItem* item) {
+  if (fillingTable || !item || item->column() != 0 ||
+      !item->flags().testFlag(Qt::ItemIsUserCheckable))
+    return;
+  const QString key = rowKey(item->row());
+  if (!key.isEmpty())
+    userChecks.insert(key, item->checkState());
 }
 
 void QVornaDeleteDataDialog::updateLists() {
@@ -440,6 +469,7 @@ void QVornaDeleteDataDialog::OnDelete() {
                             tr("These timing files could not be read or written and were left "
                                "unchanged:\n\n") +
                                 skipped.join(QLatin1Char('\n')));
+    forgetChecksAfterDeletion();
     readBatchTimingFiles();
     updateLists();
     return;
@@ -503,7 +533,13 @@ void QVornaDeleteDataDialog::OnDelete() {
     reportStatementError("Deleting data failed: ", sql, q.lastError().text());
     return;
   }
+  forgetChecksAfterDeletion();
   updateLists();
+}
+
+void QVornaDeleteDataDialog::forgetChecksAfterDeletion() {
+  userChecks.clear();
+  rowsCheckedFirst = Qt::Unchecked;
 }
 
 } // namespace QVornaDialogs

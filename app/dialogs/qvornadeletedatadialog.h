@@ -38,10 +38,12 @@ public:
   // path has none.
   static QString batchTimingFile(const QString& path, const QString& extension);
 
-  // Fills and shows without blocking; true when shown.
+  // Fills and shows without blocking; true when shown. A database that cannot be opened has
+  // been reported and the dialog, which would be empty, is not shown.
   bool showWithSavedGeometry();
-  // Opens the connection and fills the channel, session and tag lists and the table.
-  void fillFromDatabase();
+  // Opens the connection and fills the channel, session and tag lists and the table; false
+  // when the connection could not be opened (reported).
+  bool fillFromDatabase();
   // Refills the table for the chosen channel, session and tag.
   void updateLists();
   // The tag controls are enabled for the two timing channels only.
@@ -81,11 +83,24 @@ private:
   // Logs `what` with `sql` and the error, and shows the error in the report box.
   void reportStatementError(const char* what, const QString& sql, const QString& error);
   void appendRow(const QString& text, bool found, const QString& path = QString());
+  // What a row's check stands for: its timing file, or its subject number.
+  QString rowKey(int row) const;
+  // Keeps the user's check of a row for the next refill.
+  void OnTableItemChanged(QTableWidgetItem* item);
+  // After a deletion no row is checked until the user checks it.
+  void forgetChecksAfterDeletion();
   int dataFormat() const;
 
   QVornaDataProcessing::HeldResultsConnection database{connectionName()};
   bool updating = false;
   bool shownNonModally = false;
+  // The user's checks by row key, kept over refills (channel, session and tag changes) so that
+  // a refill never checks again what the user unchecked. Rows without one take rowsCheckedFirst:
+  // checked when the dialog is shown, unchecked after a deletion, so that a second Delete
+  // targets only what the user checks anew.
+  QHash<QString, Qt::CheckState> userChecks;
+  Qt::CheckState rowsCheckedFirst = Qt::Checked;
+  bool fillingTable = false;
   QList<BatchTiming> batchTimings;
 };
 

@@ -110,7 +110,9 @@ TEST_F(ConnectionSettings, TheSqliteFileComesFromTheFlagsAndUnsetNamesAreRefused
   EXPECT_EQ(db.databaseName(), QStringLiteral("relative.sqlite"));
   for (const char* unset : {"", "INVALID"}) {
     def.RESULTS_Sql_DataBaseName = QLatin1String(unset);
-    EXPECT_EQ(configure(), QStringLiteral("No results database file is set!")) << unset;
+    EXPECT_EQ(configure(), QStringLiteral("No results database file is set! Set it under "
+                                          "Settings > Configure study > RESULTS."))
+        << unset;
   }
 }
 
@@ -302,11 +304,11 @@ TEST_P(ResultsDialogs, DeleteRemovesOnlyCheckedSubjectsOfOneSessionFromTheChosen
   EXPECT_EQ(count(QStringLiteral("ecg"), id(QStringLiteral("session_ecg")) + " = 2"), 1);
   EXPECT_EQ(count(QStringLiteral("eda")), 1);
   EXPECT_EQ(count(QStringLiteral("sessions")), 4);
-  EXPECT_EQ(rows(), QStringList({"2|true|checked|enabled", "1|false|unchecked|grey",
+  // The subject the user kept is not checked again by the refill.
+  EXPECT_EQ(rows(), QStringList({"2|true|unchecked|enabled", "1|false|unchecked|grey",
                                  "3|false|unchecked|grey"}));
 
   // Nothing checked: no question, nothing deleted.
-  QTest::mouseClick(deleteDialog.deselectAllButton, Qt::LeftButton);
   QTest::mouseClick(deleteDialog.deleteButton, Qt::LeftButton);
   EXPECT_EQ(boxes.texts.size(), 1);
   EXPECT_EQ(count(QStringLiteral("ecg")), 2);
@@ -317,6 +319,62 @@ TEST_P(ResultsDialogs, DeleteRemovesOnlyCheckedSubjectsOfOneSessionFromTheChosen
   EXPECT_TRUE(QSqlDatabase::contains(thread.databaseConnectionName()));
   EXPECT_TRUE(db().isOpen());
   EXPECT_EQ(count(QStringLiteral("ecg")), 2);
+}
+
+// What the user unchecked stays unchecked when another channel, session or tag is shown, and
+// after a deletion nothing is checked: a second Delete never reaches subjects the user left out.
+TEST_P(ResultsDialogs, TheUsersChecksSurviveRefillsAndADeletionLeavesNoneChecked) {
+  createTables({QVorna::ECG, QVorna::EDA});
+  for (const int subject : {1, 2, 3}) {
+    addEcg(subject, 1);
+    ASSERT_EQ(insertRow(QStringLiteral("eda"), 2.0, QStringLiteral("EDA"), {}, subject, 1),
+              QString());
+  }
+  addEcg(2, 2);
+  BoxLog boxes;
+  ASSERT_TRUE(deleteDialog.showWithSavedGeometry());
+  ASSERT_EQ(deleteDialog.channelCombo->currentText(), QStringLiteral("ecg"));
+  ASSERT_EQ(rows(), QStringList({"1|true|checked|enabled", "2|true|checked|enabled",
+                                 "3|true|checked|enabled"}));
+  check(1, false);
+  // Another table, another session and back: subject 2 stays unchecked wherever it is listed.
+  deleteDialog.channelCombo->setCurrentText(QStringLiteral("eda"));
+  EXPECT_EQ(rows(), QStringList({"1|true|checked|enabled", "2|true|unchecked|enabled",
+                                 "3|true|checked|enabled"}));
+  deleteDialog.sessionCombo->setCurrentText(QStringLiteral("2"));
+  EXPECT_EQ(rows(), QStringList({"2|false|unchecked|grey"}));
+  deleteDialog.channelCombo->setCurrentText(QStringLiteral("ecg"));
+  EXPECT_EQ(rows(), QStringList({"2|true|unchecked|enabled"}));
+  deleteDialog.sessionCombo->setCurrentText(QStringLiteral("1"));
+  EXPECT_EQ(rows(), QStringList({"1|true|checked|enabled", "2|true|unchecked|enabled",
+                                 "3|true|checked|enabled"}));
+
+  QTest::mouseClick(deleteDialog.deleteButton, Qt::LeftButton);
+  ASSERT_EQ(boxes.informative.size(), 1);
+  EXPECT_TRUE(boxes.informative[0].endsWith(QStringLiteral(" from 2 subjects?")));
+  EXPECT_EQ(rows(), QStringList({"2|true|unchecked|enabled", "1|false|unchecked|grey",
+                                 "3|false|unchecked|grey"}));
+  // After the deletion nothing is checked, in the other table either: Delete asks nothing.
+  deleteDialog.channelCombo->setCurrentText(QStringLiteral("eda"));
+  EXPECT_EQ(rows(), QStringList({"1|true|unchecked|enabled", "2|true|unchecked|enabled",
+                                 "3|true|unchecked|enabled"}));
+  QTest::mouseClick(deleteDialog.deleteButton, Qt::LeftButton);
+  EXPECT_EQ(boxes.informative.size(), 1);
+  // What the user checks now is deleted, and only that.
+  check(2, true);
+  QTest::mouseClick(deleteDialog.deleteButton, Qt::LeftButton);
+  ASSERT_EQ(boxes.informative.size(), 2);
+  EXPECT_TRUE(boxes.informative[1].endsWith(QStringLiteral(" from 1 subjects?")));
+  ASSERT_TRUE(thread.initResultsDatabase(QVorna::VIEWRESULTS));
+  EXPECT_EQ(count(QStringLiteral("eda")), 2);
+  EXPECT_EQ(count(QStringLiteral("eda"), id(QStringLiteral("subject_eda")) + " = 3"), 0);
+  EXPECT_EQ(count(QStringLiteral("ecg")), 2);
+
+  // A new showing starts afresh: the rows with data are checked.
+  ASSERT_TRUE(deleteDialog.showWithSavedGeometry());
+  EXPECT_EQ(rows(), QStringList({"2|true|checked|enabled", "1|false|unchecked|grey",
+                                 "3|false|unchecked|grey"}));
+  EXPECT_EQ(boxes.texts.size(), 2);
 }
 
 TEST_P(ResultsDialogs, CancelInTheConfirmationDeletesNothing) {
@@ -365,14 +423,17 @@ TEST_P(ResultsDialogs, ConnectionFailuresAreReportedWithoutThePassword) {
   BoxLog boxes;
   if (server()) {
     doc.studyDefinition.RESULTS_Sql_PassWord = QStringLiteral("wrong-") + password;
-    deleteDialog.showWithSavedGeometry();
+    // Reported, and the dialog, which would show nothing, stays closed.
+    EXPECT_FALSE(deleteDialog.showWithSavedGeometry());
+    EXPECT_FALSE(deleteDialog.isVisible());
     ASSERT_EQ(boxes.texts, QStringList({"Database could not be opened!"}));
     EXPECT_EQ(deleteDialog.connection().handle(), nullptr);
   } else {
     // A fresh, empty file opens and lacks the registration tables: one message only.
     doc.studyDefinition.RESULTS_Sql_FileInStudyFolder = QStringLiteral("fresh.sqlite");
     doc.studyDefinition.RESULTS_Sql_PassWord = QStringLiteral("hunter2");
-    deleteDialog.showWithSavedGeometry();
+    EXPECT_FALSE(deleteDialog.showWithSavedGeometry());
+    EXPECT_FALSE(deleteDialog.isVisible());
     ASSERT_EQ(boxes.texts, QStringList({"\"subjects\" table could not be found!"}));
   }
   const QString report = boxes.informative.value(0);
@@ -586,8 +647,8 @@ TEST_P(BatchTimingDialogs, DeletingATagRewritesExactlyTheCheckedFiles) {
   EXPECT_EQ(tagsOf(c), QStringList());
   EXPECT_TRUE(QFileInfo::exists(c));
   EXPECT_EQ(tagsOf(d), QStringList({"task"}));
-  // The refilled list holds the file not checked; the deleted one is gone.
-  EXPECT_EQ(rows(), QStringList({"abc00201.t|true|checked|enabled"}));
+  // The refilled list holds the file not checked, still unchecked; the deleted one is gone.
+  EXPECT_EQ(rows(), QStringList({"abc00201.t|true|unchecked|enabled"}));
 }
 
 TEST_P(BatchTimingDialogs, TimingEditorReadsTheBatchFilesAsEntries) {

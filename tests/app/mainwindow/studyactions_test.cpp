@@ -196,6 +196,29 @@ TEST_F(StudyActions, TheDatabaseToolsOpenWithoutBlocking) {
   window->deleteDataDialog->close();
 }
 
+// A study whose results file is not set: each database tool says where to set it and stays
+// closed rather than showing an empty window.
+TEST_F(StudyActions, WithoutAResultsFileTheDatabaseToolsSayWhereToSetItAndStayClosed) {
+  QVornaData::QVornaDef& def = window->doc->studyDefinition;
+  def.RESULTS_Sql_Driver = QStringLiteral("QSQLITE");
+  def.RESULTS_Sql_AbsoluteFilePathStatus = false;
+  def.RESULTS_Sql_FileInStudyFolderStatus = true;
+  def.RESULTS_Sql_FileInStudyFolder = QStringLiteral("INVALID");
+  ASSERT_TRUE(study->save());
+  const std::pair<QAction*, QWidget*> tools[] = {
+      {window->actionTimingEditor, window->timingEditorDialog},
+      {window->actionDeleteDataAndSegments, window->deleteDataDialog}};
+  for (const auto& [action, dialog] : tools) {
+    vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+    action->trigger();
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("No results database file is set! Set it "
+                                                      "under Settings > Configure study > "
+                                                      "RESULTS.")})
+        << action->objectName().toStdString();
+    EXPECT_FALSE(dialog->isVisible()) << action->objectName().toStdString();
+  }
+}
+
 TEST_F(StudyActions, EveryStudyActionReachesItsSlot) {
   // Each action's first visible step: a folder or file question, a dialog, a box or a window.
   window->studyFolder = QStringLiteral("/nowhere/study"); // nothing there: the check fails
