@@ -197,6 +197,14 @@ QStringList QVornaRawToolsDialog::checkedChannels() const {
 }
 
 void QVornaRawToolsDialog::accept() {
+  // Without a sample recording there are no channels to keep: the run could only fail later, and
+  // with a refusal that names the data format instead. The dialog stays open for the choice.
+  if (sampleFilePathEdit->text().trimmed().isEmpty()) {
+    QVornaUi::showMessage(this, QMessageBox::Critical, QVornaUi::kBoxTitle,
+                          tr("No file is chosen! Choose a sample recording with \"...\" (or add "
+                             "recordings to the batch) and run again."));
+    return;
+  }
   QDialog::accept();
   if (links.doc) {
     // The tool's job reads these settings from its copy of the study definition; an empty

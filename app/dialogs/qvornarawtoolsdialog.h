@@ -46,7 +46,8 @@ public:
   QVornaWidgets::QVornaRawToolsChannelsDelegate* channelDelegate = nullptr;
 
 public Q_SLOTS:
-  // Closes as accepted, stores the choices in the study definition and starts the tool's batch.
+  // Closes as accepted, stores the choices in the study definition and starts the tool's batch;
+  // without a sample file it says so and stays open.
   void accept() override;
   void OnSelectAllChannels();
   void OnDeselectAllChannels();

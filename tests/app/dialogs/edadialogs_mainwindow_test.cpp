@@ -137,4 +137,34 @@ TEST_F(DialogsInMainWindow, RunStoresTheChoicesAndStartsTheToolOnEveryBatchFile)
   EXPECT_TRUE(boxes.texts.front().startsWith(QStringLiteral("Batch processing completed:")));
 }
 
+// Run without a sample recording (an empty batch, nothing chosen with "..."): the dialog says
+// that no file is chosen, whatever the data format, stays open and starts nothing.
+TEST_F(DialogsInMainWindow, RunWithoutAFileSaysSoAndStaysOpen) {
+  window->QVornaBatchMan->batchList.clear();
+  for (const int format : {QVorna::ACQ, QVorna::BDF}) {
+    SCOPED_TRACE(format);
+    window->setDataFormat(format, false);
+    QVornaDialogs::QVornaRawToolsDialog& dialog = *window->rawToolsDialog;
+    QStringList said;
+    bool openAfterRun = false;
+    vornaTest::ModalAnswerer answerer(dialog.objectName(), [&](QWidget&) {
+      // The boxes from the shown dialog on (the menu command runs it as the user sees it).
+      vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+      EXPECT_TRUE(dialog.sampleFilePathEdit->text().isEmpty());
+      vornaTest::click(dialog.runButton);
+      openAfterRun = dialog.isVisible();
+      said = boxes.texts;
+      vornaTest::click(dialog.cancelButton);
+    });
+    window->actionReduce_Decimate->trigger();
+    EXPECT_EQ(answerer.answered, 1);
+    EXPECT_TRUE(openAfterRun);
+    EXPECT_EQ(said, QStringList{QStringLiteral("No file is chosen! Choose a sample recording with "
+                                               "\"...\" (or add recordings to the batch) and "
+                                               "run again.")});
+    EXPECT_FALSE(window->batchRunning);
+    EXPECT_TRUE(jobs().empty());
+  }
+}
+
 } // namespace
