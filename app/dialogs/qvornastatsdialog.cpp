@@ -161,9 +161,16 @@ void QVornaStatsDialog::OnChangeDesign() {
 }
 
 void QVornaStatsDialog::OnReRunANOVA() {
+  QVornaCalculateDialog* calculate = links.calculateDialog;
+  // A rerun repeats the calculate dialog's last ANOVA. Before one ran its design names no result
+  // file, and a run would only end in a log line about a file without a name.
+  if (calculate && !hasDesignToRerun(calculate->factorialDesign)) {
+    refuse(tr("There is no ANOVA design to rerun! Run an ANOVA first (Tools > ERP/ERF tools > "
+              "ANOVA)."));
+    return;
+  }
   Q_EMIT finishANOVAThread();
   accept();
-  QVornaCalculateDialog* calculate = links.calculateDialog;
   if (!calculate)
     return;
   // The thread's loop ends asynchronously; a start while it still runs would do nothing, so
@@ -177,6 +184,11 @@ void QVornaStatsDialog::OnReRunANOVA() {
   } else {
     calculate->OnRunANOVA();
   }
+}
+
+bool QVornaStatsDialog::hasDesignToRerun(const FactorialDesign& d) {
+  // The results go to a file in the study folder; an unset one reads back as "0".
+  return !d.ResultFile.trimmed().isEmpty() && QDir::isAbsolutePath(d.ResultFile);
 }
 
 void QVornaStatsDialog::accept() { QDialog::accept(); }

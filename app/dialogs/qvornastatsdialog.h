@@ -40,6 +40,10 @@ public:
   void takeAnovaResults(const QList<QVornaDataProcessing::AnovaFactor>& within,
                         const QList<QVornaDataProcessing::AnovaFactor>& between);
 
+  // Whether a design has run, so that Rerun ANOVA has something to repeat: it names the
+  // result file of its run.
+  static bool hasDesignToRerun(const FactorialDesign& design);
+
   // The settings store's keys.
   static QString geometryKey() { return QStringLiteral("StatsDialogGeometry"); }
 

@@ -3,6 +3,7 @@
 // the graph drawn from the group order; one offscreen screenshot.
 #include "dialogs/qvornastatsdialog.h"
 
+#include "dialogs/calculate/qvornacalculatedialog.h"
 #include "dialogs/dialoggeometry.h"
 #include "document/qvornastatsview.h"
 #include "mainwindow/qvornamain.h"
@@ -396,7 +397,17 @@ TEST(StatsDialogWiring, GraphRerunAndChangeDesignReachTheDialog) {
   EXPECT_FALSE(dialog->isVisible());
   EXPECT_EQ(finish.count(), 1);
 
+  // Before an ANOVA ran there is nothing to rerun: said, and the dialog stays.
   dialog->show();
+  boxes.texts.clear();
+  window->actionRerunANOVA->trigger();
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(finish.count(), 1);
+  EXPECT_EQ(boxes.texts.size(), 1);
+
+  // With a design that ran (its run is refused here: no study folder), the rerun hides it.
+  window->calculateDialog->factorialDesign.ResultFile = QStringLiteral("/nowhere/results.html");
+  window->studyFolder.clear();
   window->actionRerunANOVA->trigger();
   EXPECT_FALSE(dialog->isVisible());
   // Once by the re-run, once by the hide.

@@ -3,6 +3,7 @@
 // waits for the previous thread, and the single ANOVA's results delivered in the GUI thread
 // before the end of the run.
 #include "dialogs/calculate/qvornacalculatedialog.h"
+#include "dialogs/qvornastatsdialog.h"
 #include "docks/qvornalogger.h"
 #include "document/qvornadoc.h"
 #include "vornamainwindowtest.h"
@@ -209,6 +210,40 @@ TEST_F(StatisticsHandOff, ReRunWaitsForTheFinishingThread) {
   finishRun();
   EXPECT_EQ(started->count(), 2);
   EXPECT_EQ(runs.load(), 2);
+}
+
+// Rerun ANOVA in the statistics dialog repeats the last ANOVA. Before one ran (its design names
+// no result file) it says so once, stays open and starts nothing, so no log line about a file
+// without a name follows; after one it hides and runs again.
+TEST_F(StatisticsHandOff, RerunWithoutADesignSaysSoAndStartsNothing) {
+  QVornaDialogs::QVornaStatsDialog* stats = window->statsDialog;
+  ASSERT_NE(stats, nullptr);
+  for (const QString& resultFile :
+       {QString(), QStringLiteral("0"), folder.filePath(QStringLiteral("qvornastatslog.html"))}) {
+    SCOPED_TRACE(resultFile.toStdString());
+    dialog->factorialDesign.ResultFile = resultFile;
+    const bool ran = !resultFile.isEmpty() && resultFile != QStringLiteral("0");
+    const qsizetype startsBefore = started->count();
+    stats->show();
+    vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+    window->actionRerunANOVA->trigger();
+    if (ran) {
+      EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('|').toStdString();
+      EXPECT_FALSE(stats->isVisible());
+      finishRun();
+      EXPECT_EQ(started->count(), startsBefore + 1);
+      continue;
+    }
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("There is no ANOVA design to rerun! Run an "
+                                                      "ANOVA first (Tools > ERP/ERF tools > "
+                                                      "ANOVA).")});
+    EXPECT_TRUE(stats->isVisible());
+    EXPECT_FALSE(dialog->rThread.isRunning());
+    EXPECT_EQ(started->count(), startsBefore);
+    EXPECT_FALSE(
+        window->QVLog->logEdit->toPlainText().contains(QStringLiteral("cannot be opened")));
+  }
+  stats->hide();
 }
 
 TEST_F(StatisticsHandOff, SingleAnovaResultsArriveInTheGuiThreadBeforeItsEnd) {
