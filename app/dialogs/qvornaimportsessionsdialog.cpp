@@ -9,6 +9,7 @@
 #include "shell/names.h"
 #include "shell/userdialogs.h"
 
+#include <QtCore/QAbstractItemModel>
 #include <QtWidgets/QListWidgetItem>
 
 namespace QVornaDialogs {
@@ -24,6 +25,25 @@ QVornaImportSessionsDialog::QVornaImportSessionsDialog(QWidget* parent, Qt::Wind
   setupUi(this);
   applyDialogFont(this, children());
   connect(clearButton, &QPushButton::clicked, this, &QVornaImportSessionsDialog::OnClearButton);
+  // Return stays Ok's, disabled or not: a focused Clear or Cancel taking it over as the default
+  // button (as buttons do when Ok cannot take the focus) would empty the list or close.
+  clearButton->setAutoDefault(false);
+  cancelButton->setAutoDefault(false);
+  // Ok registers the listed files: with none listed there is nothing to confirm.
+  QAbstractItemModel* files = importSessionsList->model();
+  connect(files, &QAbstractItemModel::rowsInserted, this,
+          &QVornaImportSessionsDialog::updateOkButton);
+  connect(files, &QAbstractItemModel::rowsRemoved, this,
+          &QVornaImportSessionsDialog::updateOkButton);
+  connect(files, &QAbstractItemModel::modelReset, this,
+          &QVornaImportSessionsDialog::updateOkButton);
+  updateOkButton();
+}
+
+void QVornaImportSessionsDialog::updateOkButton() {
+  const bool listed = importSessionsList->count() > 0;
+  okButton->setEnabled(listed);
+  okButton->setToolTip(listed ? QString() : tr("Drop the recordings to import on the list first."));
 }
 
 QVornaImportSessionsDialog::~QVornaImportSessionsDialog() = default;
@@ -101,6 +121,9 @@ int QVornaImportSessionsDialog::exec() {
 }
 
 void QVornaImportSessionsDialog::accept() {
+  // Nothing listed, nothing to register (Ok is disabled then): the dialog stays for the files.
+  if (importSessionsList->count() == 0)
+    return;
   QDialog::accept();
   registerFiles();
 }

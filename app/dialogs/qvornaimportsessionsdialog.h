@@ -40,7 +40,7 @@ public:
   QStringList listedFiles() const;
 
   int exec() override;
-  // Hides the dialog and registers the listed files.
+  // Hides the dialog and registers the listed files; with none listed it does nothing.
   void accept() override;
   void reject() override;
 
@@ -48,6 +48,8 @@ public Q_SLOTS:
   void OnClearButton();
 
 private:
+  // Ok is enabled while files are listed.
+  void updateOkButton();
   // The registration of the listed files; every outcome ends in a message box.
   void registerFiles();
   bool createMissingTables(QSqlDatabase& db);

@@ -206,6 +206,35 @@ TEST_F(ImportSessionsList, DroppedFilesReachTheListAndWebLinksAreLeftOut) {
   EXPECT_TRUE(dialog().listedFiles().isEmpty());
 }
 
+// Ok registers the listed files: while none is listed it is disabled, so the dialog asks nothing
+// and stays open; the first file listed enables it, Clear disables it again.
+TEST_F(ImportSessionsList, OkIsOfferedOnlyWhileFilesAreListed) {
+  QVornaImportSessionsDialog& d = dialog();
+  Boxes boxes;
+  d.show();
+  EXPECT_FALSE(d.okButton->isEnabled());
+  EXPECT_FALSE(d.okButton->toolTip().isEmpty());
+  // Return stays Ok's: no other button takes it over and clears the list or closes.
+  EXPECT_TRUE(d.okButton->isDefault());
+  EXPECT_FALSE(d.clearButton->isDefault());
+  QTest::mouseClick(d.okButton, Qt::LeftButton);
+  QTest::keyClick(&d, Qt::Key_Return);
+  d.accept();
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('|').toStdString();
+  // A rejected drop lists nothing and enables nothing.
+  drop(fileUrls({QStringLiteral("/data/nonumber.bdf")}));
+  EXPECT_FALSE(d.okButton->isEnabled());
+  drop(fileUrls({QStringLiteral("/data/abc00101.bdf")}));
+  EXPECT_TRUE(d.okButton->isEnabled());
+  EXPECT_TRUE(d.okButton->toolTip().isEmpty());
+  // Clicked without the mouse: a mouse click would give Clear the focus, and with it the default
+  // button's part, for the tests that follow.
+  d.clearButton->click();
+  EXPECT_FALSE(d.okButton->isEnabled());
+  d.hide();
+}
+
 TEST_F(ImportSessionsList, FormAndScreenshotWithThreeFiles) {
   QVornaImportSessionsDialog& d = dialog();
   EXPECT_EQ(d.objectName(), QStringLiteral("QVornaImportSessionsDialog"));
@@ -282,7 +311,8 @@ protected:
     study = std::make_unique<vornaTest::TemporaryStudy>(window());
     if (server()) {
       // The first run on a server finds no database: it creates it and asks for a new run.
-      const QStringList texts = run({});
+      const QStringList texts = run({QStringLiteral("/probe/abc09909.bdf")});
+      dialog().OnClearButton();
       ASSERT_EQ(texts.size(), 1);
       EXPECT_TRUE(texts.front().endsWith(
           QStringLiteral("Database has now been initialized - please restart file import!")))
@@ -489,15 +519,27 @@ TEST_P(ImportSessionsRegistration, OfTwoEntriesWithTheSameNumbersTheLaterPathSta
   EXPECT_EQ(count(QStringLiteral("subjects")), 1);
 }
 
-TEST_P(ImportSessionsRegistration, AnEmptyListCreatesTheTablesAndCommits) {
-  EXPECT_EQ(run({}), QStringList{success});
-  EXPECT_EQ(count(QStringLiteral("subjects")), 0);
-  EXPECT_EQ(count(QStringLiteral("sessions")), 0);
+TEST_P(ImportSessionsRegistration, AnEmptyListRegistersNothingUntilAFileIsListed) {
+  Boxes boxes;
+  dialog().show();
+  QTest::mouseClick(dialog().okButton, Qt::LeftButton);
+  // Nothing asked, nothing opened: the dialog waits for files.
+  EXPECT_TRUE(dialog().isVisible());
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('|').toStdString();
+  EXPECT_FALSE(QSqlDatabase::contains(QVornaImportSessionsDialog::connectionName()));
+  if (!server())
+    EXPECT_FALSE(QFileInfo::exists(sqliteFile()));
+  // The first listed file is registered, the missing tables made with it.
+  EXPECT_EQ(run({QStringLiteral("/r/abc00101.bdf")}), QStringList{success});
+  EXPECT_EQ(count(QStringLiteral("subjects")), 1);
+  EXPECT_EQ(count(QStringLiteral("sessions")), 1);
   EXPECT_TRUE(hasForeignKey());
 }
 
 TEST_P(ImportSessionsRegistration, AFailingEntryLeavesNoRowOfTheRun) {
-  ASSERT_EQ(run({}), QStringList{success});
+  // The tables, with one earlier registration that the failing run leaves alone.
+  ASSERT_EQ(run({QStringLiteral("/r/abc00909.bdf")}), QStringList{success});
+  dialog().OnClearButton();
   // A trigger refuses session 3, the third entry in list order.
   switch (GetParam()) {
   case Backend::Sqlite:
@@ -529,12 +571,12 @@ TEST_P(ImportSessionsRegistration, AFailingEntryLeavesNoRowOfTheRun) {
   EXPECT_TRUE(texts.front().contains(QStringLiteral("refused by test")))
       << texts.front().toStdString();
   EXPECT_EQ(lastIcons, QList<QMessageBox::Icon>{QMessageBox::Critical});
-  EXPECT_EQ(count(QStringLiteral("subjects")), 0);
-  EXPECT_EQ(count(QStringLiteral("sessions")), 0);
+  EXPECT_EQ(count(QStringLiteral("subjects")), 1);
+  EXPECT_EQ(count(QStringLiteral("sessions")), 1);
   // The next run without the refused entry registers.
   dialog().OnClearButton();
   EXPECT_EQ(run({QStringLiteral("/r/abc00101.bdf")}), QStringList{success});
-  EXPECT_EQ(count(QStringLiteral("sessions")), 1);
+  EXPECT_EQ(count(QStringLiteral("sessions")), 2);
 }
 
 TEST_P(ImportSessionsRegistration, ATableThatCannotBeCreatedIsReportedWithoutThePassword) {
