@@ -193,8 +193,9 @@ public:
   // The seconds from the recording's start to the end of what was read (0 without a rate).
   double recordingSeconds() const;
   // The start of the current recording (*start, what its rows' times count from) and the window
-  // of time_abs that holds every row its analysis stores: the one window of every statement
-  // that looks for, loads, counts or deletes the recording's rows.
+  // of time_abs that holds every row its analysis stores now. Earlier rows are looked for,
+  // loaded and deleted by their key alone (rows of earlier versions may lie elsewhere); the
+  // window tells only another recording's rows of the same key.
   RecordingWindow readRecordingWindow(QDateTime* start);
   // Seconds from the recording's start to the first sample read (the section of the import
   // selection; 0 for the whole recording): the traces' times count from there.
@@ -266,8 +267,9 @@ public:
   // no old row stays beside the new ones. False with the failed statement and its error.
   bool removeStoredResults(const QString& rowTable, const QString& stateTable,
                            const QVariantList& key, QString* statement, QString* error);
-  // Reloads the stored editing of the current recording (ECG R waves, EDA series); the error
-  // text, empty on success.
+  // Reloads the stored editing of the current recording (ECG R waves, EDA series), its key's
+  // rows whatever their times; EDA rows count from `startDateTime`, or from their first row when
+  // that lies outside the window the texts give. The error text, empty on success.
   QString loadPreviousEditing(int analysisType, QString startText, QString endText,
                               QDateTime startDateTime);
   // Lists the result tables and the first one's columns into resultViewState for the dock.

@@ -103,7 +103,7 @@ QString QVornaAnalysisThread::writeMarkerRows(bool* stopRequested) {
   if (!ds || ds->dataTraces.empty() || !ds->dataTraces.front())
     return tr("the data set holds no marker channel.");
   QDateTime start;
-  const RecordingWindow window = readRecordingWindow(&start);
+  readRecordingWindow(&start);
   if (!initResultsDatabase(QVorna::MARKER))
     return tr("error while connecting to database.");
 
@@ -125,11 +125,12 @@ QString QVornaAnalysisThread::writeMarkerRows(bool* stopRequested) {
   const ResultsStatement names(db);
   const QString table = names.table(QStringLiteral("marker"));
   const QStringList key = ResultsStatement::keyColumns(QStringLiteral("marker"));
-  const QString condition = recordingInterval(names) + QStringLiteral(" AND ") +
-                            keyCondition(names, key) + QStringLiteral(" AND ") +
+  // The tag's earlier rows of the recording, whatever their time: rows stored at another start
+  // (earlier versions took the file's modification time) would otherwise stay beside the new
+  // ones as a second list of the same segments.
+  const QString condition = keyCondition(names, key) + QStringLiteral(" AND ") +
                             names.quoted(QStringLiteral("tag")) + QStringLiteral(" = ?");
-  const QVariantList keyValues =
-      intervalValues(names, window) + QVariantList{subject, session, channel, tag};
+  const QVariantList keyValues{subject, session, channel, tag};
 
   // Earlier rows are looked for on every driver: SQLite reports no row count, so the first row
   // decides.

@@ -11,8 +11,6 @@
 #include "formats/biosemiheader.h"
 #include "formats/vitaportheader.h"
 
-#include <QtCore/QFileInfo>
-
 #include <cmath>
 
 namespace QVornaDataProcessing {
@@ -38,7 +36,6 @@ void QVornaAnalysisThread::readRecordingDateTime(QDateTime& start, QDateTime& en
   int hour = 0;
   int minute = 0;
   int second = 0;
-  bool fromFile = false; // a header without a date: the file's modification time
   if (ds && ds->fileFormat == vornaFileTypes::vornaFormatEdfBdf && ds->biosemiHeader) {
     const QTime time = ds->biosemiHeader->startDateTime.qTime();
     const QDate date = ds->biosemiHeader->startDateTime.qDate();
@@ -77,19 +74,14 @@ void QVornaAnalysisThread::readRecordingDateTime(QDateTime& start, QDateTime& en
       year = 2000 + yearByte;
     }
   } else if (ds && ds->fileFormat == vornaFileTypes::vornaFormatBiopac && ds->biopacHeader) {
-    fromFile = true;
+    // AcqKnowledge headers carry no start date. A fixed start keeps the stored times of a
+    // recording the same whenever and wherever it is analysed: the file's own times change with
+    // every copy, and the servers keep different parts of them.
+    year = 2009;
+    month = day = 1;
   }
 
-  if (fromFile) {
-    // AcqKnowledge headers carry no start date; the file's last write is the nearest record.
-    const QString path = ds->biopacHeader->SourceFilePath.toQString();
-    start = QFileInfo(path).lastModified().toUTC();
-    appendLog({tr("no recording date in the Biopac header: using the file's modification time %1")
-                   .arg(start.toString(Qt::ISODate))
-                   .toHtmlEscaped()});
-  } else {
-    start = QDateTime(QDate(year, month, day), QTime(hour, minute, second, 0), Qt::UTC);
-  }
+  start = QDateTime(QDate(year, month, day), QTime(hour, minute, second, 0), Qt::UTC);
   if (!start.isValid()) {
     qCDebug(logCategory) << "Invalid datetime in header: defaulting to 1.1.2000 00:00:00!";
     start = QDateTime(QDate(2000, 1, 1), QTime(0, 0, 0, 0), Qt::UTC);

@@ -41,8 +41,6 @@ QString QVornaAnalysisThread::loadPreviousEditing(int type, QString startText, Q
   const QString table = resultRowTable(type);
   if (table.isEmpty())
     return tr("no stored results can be loaded for this analysis type.");
-  startText = names.timeText(startText);
-  endText = names.timeText(endText);
   vornaData::vornaDataSet* ds = currentDataSet();
   if (!ds || ds->dataTraces.empty() || !ds->dataTraces.front())
     return tr("the data set holds no channel to load stored results into.");
@@ -62,11 +60,11 @@ QString QVornaAnalysisThread::loadPreviousEditing(int type, QString startText, Q
   QStringList items;
   for (const QString& c : read)
     items << selectItem(c, names);
-  // Rows in time order, so the stored rate comes from the first two samples.
+  // The key's rows whatever their times (those of earlier versions may count from another
+  // start), in time order, so the stored rate comes from the first two samples.
   const QString sql = QStringLiteral("SELECT ") +
                       (items.isEmpty() ? QStringLiteral("*") : items.join(QStringLiteral(", "))) +
                       QStringLiteral(" FROM ") + names.table(table) + QStringLiteral(" WHERE ") +
-                      recordingInterval(names) + QStringLiteral(" AND ") +
                       keyCondition(names, key) + QStringLiteral(" ORDER BY ") + timeAbs +
                       QStringLiteral(", ") + names.quoted(QStringLiteral("millisecond")) +
                       QLatin1Char(';');
@@ -78,8 +76,7 @@ QString QVornaAnalysisThread::loadPreviousEditing(int type, QString startText, Q
   qCDebug(logCategory) << "executing SQL query: " << sql;
   bool ok = q.prepare(sql);
   if (ok) {
-    for (const QVariant& v :
-         QVariantList{startText, endText, ds->subjectNumber, ds->runNumber, channel})
+    for (const QVariant& v : QVariantList{ds->subjectNumber, ds->runNumber, channel})
       q.addBindValue(v);
     ok = q.exec();
   }
@@ -137,7 +134,14 @@ QString QVornaAnalysisThread::loadPreviousEditing(int type, QString startText, Q
     // A row's time_abs is the start plus whole seconds; counted between whole seconds, a server
     // that keeps whole seconds only (and so cuts off the start's fraction) gives the same count.
     const auto wholeSecond = [](const QDateTime& t) { return t.addMSecs(-t.time().msec()); };
-    const QDateTime start = wholeSecond(storedTime(startDateTime));
+    QDateTime start = wholeSecond(storedTime(startDateTime));
+    // Rows stored at another start (earlier versions took the file's modification time) count
+    // from their first row, the recording's first sample.
+    const QDateTime first = wholeSecond(rows.front().timeAbs);
+    const QDateTime from = storedTime(QDateTime::fromString(startText, Qt::ISODate));
+    const QDateTime to = storedTime(QDateTime::fromString(endText, Qt::ISODate));
+    if (first.isValid() && from.isValid() && to.isValid() && (first < from || first > to))
+      start = first;
     for (const EdaRow& r : rows) {
       const double seconds =
           static_cast<double>(start.secsTo(wholeSecond(r.timeAbs))) + r.millisecond / 1000.0;

@@ -82,17 +82,18 @@ QString QVornaAnalysisThread::prepareDatabaseSession(bool* previousEditingUsed, 
   if (!registration.isEmpty())
     return registration;
 
-  // 9, 10. Earlier rows of this recording.
+  // 9, 10. Earlier rows of this recording: every row of its key, whatever its time. The times
+  // of rows stored by earlier versions came from the file's modification time, which a copy
+  // changes; the save replaces the key's rows whole, so a row the search passed over would
+  // stay beside the new ones or collide with them.
   const ResultsStatement names(*database);
   const QString table = resultRowTable(analysisType);
   const QStringList key = ResultsStatement::keyColumns(table);
   const QString search = QStringLiteral("SELECT * FROM ") + names.table(table) +
-                         QStringLiteral(" WHERE ") + recordingInterval(names) +
-                         QStringLiteral(" AND ") + keyCondition(names, key) + QStringLiteral(";");
+                         QStringLiteral(" WHERE ") + keyCondition(names, key) + QStringLiteral(";");
   QSqlQuery q(*database);
   q.setForwardOnly(true);
-  if (!execBound(q, search,
-                 intervalValues(names, window) + QVariantList{subject, session, channel})) {
+  if (!execBound(q, search, QVariantList{subject, session, channel})) {
     qCDebug(logCategory) << "SELECT failed: " << search;
     const QString error = q.lastError().text();
     reportSqlError(error, QString());

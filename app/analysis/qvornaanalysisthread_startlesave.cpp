@@ -64,8 +64,10 @@ QString QVornaAnalysisThread::saveStartleResults() {
   const int subject = ds->subjectNumber;
   const int session = ds->runNumber;
   const QString channel = ds->dataTraces.front()->Name.toQString();
+  // The rows' times count from the recording's start; the earlier rows are the key's, whatever
+  // their time.
   QDateTime start;
-  const RecordingWindow window = readRecordingWindow(&start);
+  readRecordingWindow(&start);
 
   if (!initResultsDatabase(QVorna::STARTLE)) {
     closeDatabase();
@@ -75,11 +77,11 @@ QString QVornaAnalysisThread::saveStartleResults() {
   const ResultsStatement names(db);
   const QString rowTable = QStringLiteral("startle");
   const QString analysisTable = QStringLiteral("startle_analysis");
-  const QString rowCondition =
-      recordingInterval(names) + QStringLiteral(" AND ") + keyCondition(names, rowTable);
-  const QVariantList rowValues =
-      intervalValues(names, window) + QVariantList{subject, session, channel};
+  // Rows stored at another start (earlier versions took the file's modification time) are the
+  // recording's too: left in place, their trials' analysis rows would collide with the new ones.
+  const QString rowCondition = keyCondition(names, rowTable);
   const QVariantList keyValues{subject, session, channel};
+  const QVariantList& rowValues = keyValues;
 
   const QString select = QStringLiteral("SELECT * FROM ") + names.table(rowTable) +
                          QStringLiteral(" WHERE ") + rowCondition + QLatin1Char(';');

@@ -18,7 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QFile>
-#include <QtCore/QFileInfo>
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlQuery>
 #include <QtWidgets/QMessageBox>
@@ -36,6 +35,9 @@ namespace {
 #include "ecg_acq_mne.inc"
 
 const char* const kChannel = "EKG - ERS100C";
+// An AcqKnowledge header holds no date: every such recording starts here, whatever its file's
+// times.
+const QDateTime kAcqStart(QDate(2009, 1, 1), QTime(0, 0), Qt::UTC);
 
 class EcgAcq : public vornaTest::AcqJobTest {
 protected:
@@ -188,10 +190,8 @@ TEST_F(EcgAcq, RWavesMatchMneAndTheJobEndsInRowsAndAMatFile) {
   EXPECT_GE(matched(mne, rowR, 0.030), 0.98);
   EXPECT_NEAR(median(rowIbi), median(mneIbis()), 10.0);
   EXPECT_TRUE(std::isnan(rowIbi.back())) << "the last beat has no IBI: NULL";
-  // The start is the file's modification time, milliseconds included; the stored time stamp is
-  // the text of the start plus the R wave's whole seconds.
-  const QDateTime start =
-      QFileInfo(QString::fromStdString(recording.string())).lastModified().toUTC();
+  // The stored time stamp is the text of the recording's start plus the R wave's whole seconds.
+  const QDateTime start = kAcqStart;
   const QVariantList stamps = ecgValues(QStringLiteral("time_abs"));
   ASSERT_EQ(stamps.size(), static_cast<qsizetype>(rowR.size()));
   for (const qsizetype i : {qsizetype{0}, stamps.size() - 1})
@@ -242,8 +242,7 @@ TEST_F(EcgAcq, ASectionFromLaterInTheRecordingIsStoredAtItsTimesInTheRecording) 
   const std::vector<double> ms = ecgColumn(QStringLiteral("millisecond"));
   ASSERT_GT(rowR.size(), 40u);
   ASSERT_EQ(abs.size(), static_cast<qsizetype>(rowR.size()));
-  const QDateTime start = QVornaDataProcessing::storedTime(
-      QFileInfo(QString::fromStdString(recording.string())).lastModified().toUTC());
+  const QDateTime start = kAcqStart;
   const QDateTime day2(QDate(1970, 1, 2), QTime(0, 0), Qt::UTC);
   std::vector<double> inRecording;
   for (std::size_t i = 0; i < rowR.size(); ++i) {
@@ -333,11 +332,11 @@ TEST_F(EcgAcq, ASecondRunOfTheJobWritesTheMatFile) {
   EXPECT_TRUE(std::isnan(ibi(ibi.n_elem - 1)));
 }
 
-// The modification time of `file`: an AcqKnowledge recording's start.
-void setStart(const std::filesystem::path& file, const QDateTime& start) {
+// The modification time of `file`, as a copy or a download leaves it.
+void setFileTime(const std::filesystem::path& file, const QDateTime& time) {
   QFile f(QString::fromStdString(file.string()));
   ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-  ASSERT_TRUE(f.setFileTime(start, QFileDevice::FileModificationTime));
+  ASSERT_TRUE(f.setFileTime(time, QFileDevice::FileModificationTime));
 }
 
 // The recording's seconds as its header gives them.
@@ -345,12 +344,12 @@ double recordingSeconds(const vornaData::vornaDataSet& ds) {
   return ds.signalList.SampleCounts.front() / ds.signalList.SamplingRates.front();
 }
 
-TEST_F(EcgAcq, ASubSecondStartKeepsEveryBeatThroughResumeAndOverwrite) {
-  // The recording starts within a second (its file's time, as a copy or a download leaves it),
-  // and its last beat lies in its last, fractional second: that beat's row is stamped with the
-  // start's fraction past the recording's last whole second.
-  const QDateTime start(QDate(2026, 3, 2), QTime(20, 33, 47, 796), Qt::UTC);
-  setStart(recording, start);
+TEST_F(EcgAcq, EveryBeatToTheLastFractionalSecondStaysThroughResumeAndOverwrite) {
+  // The recording's last beat lies in its last, fractional second: that beat's row is stamped
+  // with the recording's last whole second. Its file's time falls within a second (as a copy or
+  // a download leaves it) and changes before the next session: neither moves a row.
+  const QDateTime start = kAcqStart;
+  setFileTime(recording, QDateTime(QDate(2026, 3, 2), QTime(20, 33, 47, 796), Qt::UTC));
   // A user at the program: asked whether to resume, and whether to overwrite.
   queue.batchRunning = false;
   ASSERT_FALSE(HasFatalFailure());
@@ -382,8 +381,10 @@ TEST_F(EcgAcq, ASubSecondStartKeepsEveryBeatThroughResumeAndOverwrite) {
   EXPECT_EQ(QVornaDataProcessing::storedTime(stamps.back()),
             start.addSecs(static_cast<qint64>(std::trunc(seconds))));
 
-  // The next session: the file opened again, its editing resumed, the results saved over the
-  // stored ones.
+  // The next session: the file touched, opened again, its editing resumed, the results saved
+  // over the stored ones.
+  setFileTime(recording, QDateTime(QDate(2026, 3, 5), QTime(7, 2, 11, 310), Qt::UTC));
+  ASSERT_FALSE(HasFatalFailure());
   openRecording();
   channel.resumeChoice = 0;
   responder.on(QStringLiteral("AskOverWritePreviousData"),
@@ -423,7 +424,7 @@ TEST_F(EcgAcq, OneRecordingUnderTwoNamesKeepsEveryRowOfBothAnalyses) {
   const fs::path edaFile = recording.parent_path() / "EDA00101.acq";
   for (const fs::path& f : {ecgFile, edaFile}) {
     fs::copy_file(recording, f, fs::copy_options::overwrite_existing);
-    setStart(f, start);
+    setFileTime(f, start);
     ASSERT_FALSE(HasFatalFailure());
   }
   // A user at the program, who agrees to overwrite the stored results.
@@ -589,8 +590,7 @@ TEST_F(EcgAcq, ARestartKeepsTheStoredRowsUntilItsSaveIsAgreed) {
   // Restarted again on the section from 12.5 s, and run to its save: refused, the stored rows
   // stay; agreed, only the section's rows remain.
   thread.studyDefinition.ECG_RPromptForSettingsStatus = false;
-  const QDateTime start = QVornaDataProcessing::storedTime(
-      QFileInfo(QString::fromStdString(recording.string())).lastModified().toUTC());
+  const QDateTime start = kAcqStart;
   for (const int answer :
        {static_cast<int>(QMessageBox::Cancel), static_cast<int>(QMessageBox::Ok)}) {
     SCOPED_TRACE(answer);

@@ -28,9 +28,10 @@ using periRoad::level;
 namespace fs = std::filesystem;
 
 const QString kChannel = QStringLiteral("EDA - GSR100C");
-// The start of every recording here (none has a date in its header): copies of one file made at
-// once are the worst case for telling recordings apart by their times.
-const QDateTime kStart(QDate(2026, 3, 2), QTime(10, 0), Qt::UTC);
+// The modification time the copies of the recordings get; it says nothing of their start, which
+// for every AcqKnowledge recording (none has a date in its header) is kAcqStart.
+const QDateTime kFileTime(QDate(2026, 3, 2), QTime(10, 0), Qt::UTC);
+const QDateTime kAcqStart(QDate(2009, 1, 1), QTime(0, 0), Qt::UTC);
 
 // The shipped recording (its EDA channel; the other shipped files hold the same session, one
 // with an electrode artefact at its end) and the generated one.
@@ -155,7 +156,7 @@ protected:
     QDir().mkpath(study);
     thread.studyFolder = study;
     chosenMethod = method;
-    useRecording(source(s), "ABC00712.acq", kChannel, kStart);
+    useRecording(source(s), "ABC00712.acq", kChannel, kFileTime);
     optimizePasses = 1;
     const auto stage = [&](int index, const char* what) {
       if (runStage(index))
@@ -236,8 +237,8 @@ TEST_F(EdaRoad, EveryJobRunsThroughTheDialogsToOneRowPerSampleOfTheWholeRecordin
       ASSERT_EQ(j.lastStamp.size(), 1);
       const QDateTime first = QVornaDataProcessing::storedTime(j.firstStamp.front());
       const QDateTime last = QVornaDataProcessing::storedTime(j.lastStamp.front());
-      EXPECT_EQ(first, kStart);
-      EXPECT_EQ(kStart.secsTo(last), static_cast<qint64>(std::floor(seconds - 1.0 / 16.0)));
+      EXPECT_EQ(first, kAcqStart);
+      EXPECT_EQ(kAcqStart.secsTo(last), static_cast<qint64>(std::floor(seconds - 1.0 / 16.0)));
       // One parameter row of the method, with its constants.
       ASSERT_EQ(j.fitType.size(), 1);
       EXPECT_EQ(j.fitType.front().toString().toStdString(), method);
@@ -397,8 +398,9 @@ TEST_F(EdaRoad, ASecondRecordingWithTheSameSubjectAndSessionIsRefusedAndTheFirst
     if (const std::string why = missing(s); !why.empty())
       GTEST_SKIP() << why;
   // The other recording: another subject's skin conductance (the other shipped files hold the
-  // same session as the first, so a row overwritten by theirs would not show).
-  const fs::path other = source(Source::Synthetic);
+  // same session as the first, so a row overwritten by theirs would not show), shorter than the
+  // first.
+  const fs::path other = source(Source::Shipped);
   // Names of the study's naming, and names that do not follow it (subject and session 0 both);
   // the second recording opened by the user, or in a batch that overwrites earlier results.
   const struct {
@@ -417,23 +419,24 @@ TEST_F(EdaRoad, ASecondRecordingWithTheSameSubjectAndSessionIsRefusedAndTheFirst
     queue.batchRunning = false;
     // The first recording to its rows, its optimisation done at once.
     optimizePasses = 0;
-    useRecording(source(Source::Shipped), c.first, kChannel, kStart);
+    useRecording(source(Source::Synthetic), c.first, kChannel, kFileTime);
     for (int stage = 0; stage <= 4; ++stage)
       ASSERT_TRUE(runStage(stage)) << stage << ": " << log().toStdString();
     const QString eda = QStringLiteral("eda");
     const std::vector<double> raw = column(eda, QStringLiteral("EDA_SCL_R"), c.subject, c.session);
     const std::vector<double> driver =
         column(eda, QStringLiteral("EDA_PHAS"), c.subject, c.session);
-    ASSERT_GT(raw.size(), 900u);
+    ASSERT_GT(raw.size(), 1500u);
 
     // Another recording whose name gives the same subject and session; asked about earlier
-    // editing, the user would restart. Recordings are told apart by their times: this one was
-    // made half a minute after the first, whose earlier rows lie outside its window.
+    // editing, the user would restart. Recordings are told apart by their times, and every
+    // AcqKnowledge recording starts at the same fixed time whatever its file's: this one ends
+    // before the first, whose later rows lie outside its window.
     channel.resumeChoice = 1;
     queue.batchRunning = c.batch;
     thread.batchOptions.overwriteResults = 1;
     responder.tasks.clear();
-    useRecording(other, c.second, kChannel, kStart.addSecs(30));
+    useRecording(other, c.second, kChannel, kFileTime.addSecs(30));
     const bool read = runStage(0);
     EXPECT_FALSE(read) << log().toStdString();
     // The refusal names both recordings.
@@ -490,7 +493,7 @@ TEST_F(EdaRoad, TheOlderSaveOfTheRecordingGivesTheRoadOfTheLaterSave) {
     thread.studyFolder = study;
     chosenMethod = QStringLiteral("Continuous");
     optimizePasses = 1;
-    useRecording(file, "ABC00712.acq", kChannel, kStart);
+    useRecording(file, "ABC00712.acq", kChannel, kFileTime);
     // Reading, filtering, decomposition, optimisation, applying, saving.
     for (const int stage : {0, 1, 2, 3, 3, 4})
       EXPECT_TRUE(runStage(stage)) << "stage " << stage << ": " << log().toStdString();
@@ -544,7 +547,7 @@ TEST_F(EdaRoad, AnOverwriteByAShorterRunOfTheRecordingLeavesOnlyItsRows) {
   thread.studyFolder = study;
   // The whole recording to its rows, its optimisation done at once.
   optimizePasses = 0;
-  useRecording(source(Source::Synthetic), "ABC00712.acq", kChannel, kStart);
+  useRecording(source(Source::Synthetic), "ABC00712.acq", kChannel, kFileTime);
   for (int stage = 0; stage <= 4; ++stage)
     ASSERT_TRUE(runStage(stage)) << stage << ": " << log().toStdString();
   const QString eda = QStringLiteral("eda");
@@ -556,7 +559,7 @@ TEST_F(EdaRoad, AnOverwriteByAShorterRunOfTheRecordingLeavesOnlyItsRows) {
   responder.on(QStringLiteral("AskOverWritePreviousData"),
                [this] { channel.taskAnswer = QMessageBox::Ok; });
   responder.tasks.clear();
-  useRecording(source(Source::Synthetic), "ABC00712.acq", kChannel, kStart);
+  useRecording(source(Source::Synthetic), "ABC00712.acq", kChannel, kFileTime);
   thread.selection.endSeconds = 60.0;
   for (int stage = 0; stage <= 4; ++stage)
     ASSERT_TRUE(runStage(stage)) << stage << ": " << log().toStdString();

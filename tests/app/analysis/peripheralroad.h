@@ -122,8 +122,8 @@ protected:
     doc.clearDataSets();
   }
 
-  // `source` copied into the study's data folder as `name`, modified at `modified` (the
-  // recording's start when its header has no date), and opened with its channel `label` as the
+  // `source` copied into the study's data folder as `name`, modified at `modified` (which says
+  // nothing of an AcqKnowledge recording's start), and opened with its channel `label` as the
   // job's one file.
   void useRecording(const fs::path& source, const std::string& name, const QString& label,
                     const QDateTime& modified) {

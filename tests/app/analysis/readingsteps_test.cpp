@@ -637,27 +637,36 @@ TEST_F(ReadingSteps, VitaportTimesTestTheirBytes) {
   }
 }
 
-TEST_F(ReadingSteps, BiopacTimesComeFromTheFileAndOtherFormatsFromTheFallback) {
+TEST_F(ReadingSteps, BiopacTimesDependOnTheFileAloneAndOtherFormatsComeFromTheFallback) {
+  // An AcqKnowledge header holds no date: the recording starts at one fixed time, the same
+  // before and after its file is touched (as a copy or a download leaves it), and nothing is
+  // said about it.
   const auto path = vornaTest::scratchFile("recordingtime", "b01001.acq");
   vornaTest::writeBytes(path, "acq");
   const QString qpath = QString::fromStdString(path.string());
-  QFile file(qpath);
-  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-  const QDateTime stamp(QDate(2019, 6, 7), QTime(8, 9, 10), Qt::UTC);
-  ASSERT_TRUE(file.setFileTime(stamp, QFileDevice::FileModificationTime));
-  file.close();
   dataSet().fileFormat = vornaFileTypes::vornaFormatBiopac;
   dataSet().biopacHeader = new vornaFileTypes::vornaBiopacHeader();
   dataSet().biopacHeader->SourceFilePath = vornaIo::vornaString(qpath);
   addTrace(arma::zeros<arma::Col<double>>(30), 1.0);
-  Times t = readTimes(thread);
-  EXPECT_EQ(t.startText, "2019-06-07T08:09:10Z");
-  EXPECT_EQ(t.endText, "2019-06-07T08:09:40Z");
-  ASSERT_EQ(log().size(), 1);
-  EXPECT_TRUE(log().front().contains("2019-06-07T08:09:10Z"));
+  for (const QDateTime& stamp : {QDateTime(QDate(2019, 6, 7), QTime(8, 9, 10), Qt::UTC),
+                                 QDateTime(QDate(2026, 12, 29), QTime(21, 38, 10, 417), Qt::UTC)}) {
+    SCOPED_TRACE(stamp.toString(Qt::ISODateWithMs).toStdString());
+    {
+      QFile file(qpath);
+      ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+      ASSERT_TRUE(file.setFileTime(stamp, QFileDevice::FileModificationTime));
+    }
+    channel.logLines.clear();
+    const Times t = readTimes(thread);
+    EXPECT_EQ(t.start, QDateTime(QDate(2009, 1, 1), QTime(0, 0), Qt::UTC));
+    EXPECT_EQ(t.start.timeSpec(), Qt::UTC);
+    EXPECT_EQ(t.startText, "2009-01-01T00:00:00Z");
+    EXPECT_EQ(t.endText, "2009-01-01T00:00:30Z");
+    EXPECT_TRUE(log().isEmpty()) << log().join(u'|').toStdString();
+  }
 
   dataSet().fileFormat = vornaFileTypes::vornaFormatText;
-  t = readTimes(thread);
+  const Times t = readTimes(thread);
   EXPECT_EQ(t.startText.toStdString(), "2000-01-01T00:00:00Z");
   EXPECT_EQ(t.endText.toStdString(), "2000-01-01T00:00:30Z");
 }

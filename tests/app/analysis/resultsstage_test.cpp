@@ -165,19 +165,23 @@ TEST_P(ResultsStage, DecisionsOnEarlierRows) {
   }
 }
 
-TEST_P(ResultsStage, ChannelNamesAreValuesAndRowsOutsideTheRecordingDoNotCount) {
+TEST_P(ResultsStage, ChannelNamesAreValuesAndEveryRowOfTheKeyCounts) {
   channelText = QStringLiteral("O'Neil\"; DROP TABLE subjects; --");
   setType(QVorna::ECG, 400.0);
-  // A row of the same key after the recording's end is no earlier result.
+  // A row of the same key after the recording's end is an earlier result too (earlier versions
+  // stamped rows from the file's modification time, which a copy changes); asked, the user
+  // cancels.
   ASSERT_TRUE(thread.initResultsDatabase(QVorna::ECG));
   registerRecording();
   ASSERT_EQ(insertRow(QStringLiteral("ecg"), 61.0, channelName(),
                       {{QStringLiteral("ECG_RMAXTIME"), 61.0}}),
             QString());
-  EXPECT_EQ(stage(), std::make_pair(QString(), false));
-  EXPECT_FALSE(tasks.contains(QStringLiteral("AskResumePreviousEditing")));
-  // One row inside counts; a restart keeps it, and the save's replacement removes exactly this
-  // channel's rows.
+  resumeChoice = 2;
+  EXPECT_EQ(stage(), std::make_pair(QStringLiteral("previous editing results exist."), false));
+  EXPECT_TRUE(tasks.contains(QStringLiteral("AskResumePreviousEditing")));
+  tasks.clear();
+  // One row inside counts as well; a restart keeps both, and the save's replacement removes
+  // exactly this channel's rows.
   ASSERT_EQ(insertRow(QStringLiteral("ecg"), 59.0, channelName(),
                       {{QStringLiteral("ECG_RMAXTIME"), 59.0}}),
             QString());

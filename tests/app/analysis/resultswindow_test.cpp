@@ -1,9 +1,9 @@
-// The window of a recording's rows on SQLite, PostgreSQL and MariaDB: a recording whose start
-// falls within a second (an AcqKnowledge file's modification time) has rows in the first and in
-// the last fractional second, and the search for earlier rows, the reload of the editing and
-// the EDA save's look for stored rows find them all; one recording under two names is one
-// recording on its first run, a re-run and a resume, and rows outside its window still belong to
-// another.
+// The window of a recording's rows on SQLite, PostgreSQL and MariaDB: a recording that ends
+// within a second has rows in the first and in the last fractional second, and the search for
+// earlier rows, the reload of the editing and the EDA save's look for stored rows find them all;
+// rows an earlier version stamped from the file's modification time are the recording's own and
+// are found, reloaded and replaced; one recording under two names is one recording on its first
+// run, a re-run and a resume, and rows outside its window still belong to another.
 #include "formats/biopacheader.h"
 #include "resultsdbfixture.h"
 #include "vornatest.h"
@@ -53,8 +53,9 @@ TEST(RecordingWindow, WholeSecondsAroundTheStartAndTheEnd) {
   }
 }
 
-// The recording of the fixture as an AcqKnowledge file would leave it: its start is the file's
-// modification time, 10:00:00.796, and it lasts 61.5 s.
+// The recording of the fixture as an AcqKnowledge file would leave it: it starts at the fixed
+// start of such files, 1 January 2009, whatever its file's modification time (10:00:00.796), and
+// lasts 61.5 s.
 class ResultsWindow : public vornaTest::ResultsDbTest {
 protected:
   void SetUp() override {
@@ -65,9 +66,10 @@ protected:
     vornaTest::writeBytes(vornaTest::scratchFile("resultswindow", "t.acq"), "acq");
     QFile f(stampFile);
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(f.setFileTime(kStart, QFileDevice::FileModificationTime));
+    ASSERT_TRUE(f.setFileTime(kFileTime, QFileDevice::FileModificationTime));
   }
-  static inline const QDateTime kStart{QDate(2026, 3, 2), QTime(10, 0, 0, 796), Qt::UTC};
+  static inline const QDateTime kStart{QDate(2009, 1, 1), QTime(0, 0), Qt::UTC};
+  static inline const QDateTime kFileTime{QDate(2026, 3, 2), QTime(10, 0, 0, 796), Qt::UTC};
   static constexpr double kSeconds = 61.5;
 
   void useRecording(int type, const QString& channelName, double rate,
@@ -81,15 +83,16 @@ protected:
     ds.biopacHeader->SourceFilePath = vornaIo::vornaString(stampFile);
   }
   QString channelName() { return trace().Name.toQString(); }
-  // A row of `t` as the engines write it: time_abs the start plus the whole seconds of
+  // A row of `t` as the engines write it: time_abs the start (`from`) plus the whole seconds of
   // `seconds`, the rest in the millisecond column.
-  QString insertAt(const QString& t, double seconds, const std::map<QString, QVariant>& values) {
+  QString insertAt(const QString& t, double seconds, const std::map<QString, QVariant>& values,
+                   const QDateTime& from = kStart) {
     const double whole = std::floor(seconds);
     QStringList columns{QStringLiteral("time_abs"), QStringLiteral("time_rel"),
                         QStringLiteral("millisecond")};
     columns << QVornaDataProcessing::ResultsStatement::keyColumns(t);
     QVariantList bound{
-        kStart.addSecs(static_cast<qint64>(whole)),
+        from.addSecs(static_cast<qint64>(whole)),
         QDateTime(QDate(1970, 1, 2), QTime(0, 0), Qt::UTC).addSecs(static_cast<qint64>(whole)),
         (seconds - whole) * 1000.0,
         7,
@@ -124,7 +127,7 @@ protected:
 };
 
 TEST_P(ResultsWindow, BeatsOfTheFirstAndTheLastFractionalSecondAreFoundAndReloaded) {
-  // The last second of the recording is its 61st: its beats are stamped 10:01:01.796.
+  // The last second of the recording is its 61st: its beats are stamped 00:01:01.
   const std::vector<double> cases[] = {{0.1}, {61.25}, {0.1, 30.0, 61.25}};
   for (const std::vector<double>& beats : cases) {
     SCOPED_TRACE(testing::Message() << beats.size() << " beats from " << beats.front() << " s");
@@ -204,6 +207,57 @@ TEST_P(ResultsWindow, EdaRowsOfTheFirstAndTheLastFractionalSecondAreFoundReloade
     thread.closeConnection();
     onTask = nullptr;
   }
+}
+
+TEST_P(ResultsWindow, RowsStampedFromAnEarlierFileTimeAreFoundReloadedAndReplaced) {
+  // An earlier version stamped the rows from the file's modification time; the file has been
+  // copied since. Its rows are still the recording's: asked about, resumed at their places, and
+  // replaced whole by the save, which stamps from the recording's own start.
+  const QDateTime earlier(QDate(2025, 11, 20), QTime(8, 15, 42, 250), Qt::UTC);
+  useRecording(QVorna::EDA, QStringLiteral("EDA"), 16.0);
+  ASSERT_TRUE(thread.initResultsDatabase(QVorna::EDA));
+  registerRecording();
+  for (const double t : {0.0, 0.0625, 61.0625})
+    ASSERT_EQ(insertAt(QStringLiteral("eda"), t,
+                       {{QStringLiteral("EDA_SCL_R"), 5.0 + t}, {QStringLiteral("EDA_SCL_E"), 7.0}},
+                       earlier),
+              QString());
+  ASSERT_EQ(stateRow(QStringLiteral("eda_analysis"), QStringLiteral("EDA_COMPLETE"), 0), QString());
+  thread.closeConnection();
+
+  resumeChoice = 0;
+  tasks.clear();
+  ASSERT_EQ(stage(), std::make_pair(QString(), true)) << log().toStdString();
+  EXPECT_EQ(tasks.count(QStringLiteral("AskResumePreviousEditing")), 1);
+  ASSERT_EQ(trace().SampleRate, 16.0);
+  ASSERT_EQ(trace().AuxColumnA.n_elem, 984u);
+  EXPECT_EQ(trace().AuxColumnA(0), 5.0);
+  EXPECT_EQ(trace().AuxColumnA(1), 5.0625);
+  EXPECT_EQ(trace().AuxColumnA(977), 66.0625);
+  EXPECT_EQ(arma::uvec(arma::find_finite(trace().AuxColumnA)).n_elem, 3u);
+  thread.closeConnection();
+
+  overwriteAnswer = QMessageBox::Ok;
+  onTask = [this](const QString& task) {
+    if (task == QLatin1String("AskOverWritePreviousData"))
+      channel.taskAnswer = overwriteAnswer;
+  };
+  tasks.clear();
+  bool stopped = false;
+  EXPECT_EQ(thread.runEdaAnalysis(&stopped, 4, 0), QString()) << log().toStdString();
+  EXPECT_EQ(tasks.count(QStringLiteral("AskOverWritePreviousData")), 1);
+  onTask = nullptr;
+  thread.closeConnection();
+  ASSERT_TRUE(thread.initResultsDatabase(QVorna::EDA));
+  EXPECT_EQ(rowsOf(QStringLiteral("eda")), 984);
+  EXPECT_EQ(rowsOf(QStringLiteral("eda_analysis")), 1);
+  const QVariantList first = column(QStringLiteral("SELECT ") + item(QStringLiteral("time_abs")) +
+                                    QStringLiteral(" FROM ") + table(QStringLiteral("eda")) +
+                                    QStringLiteral(" ORDER BY ") + id(QStringLiteral("time_abs")));
+  ASSERT_EQ(first.size(), 984);
+  EXPECT_EQ(QVornaDataProcessing::storedTime(first.front()), kStart);
+  EXPECT_EQ(QVornaDataProcessing::storedTime(first.back()), kStart.addSecs(61));
+  EXPECT_TRUE(sqlTexts.isEmpty()) << sqlTexts.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_P(ResultsWindow, OneRecordingUnderTwoNamesIsOneRecordingOnEveryRun) {

@@ -20,7 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const QString kChannel = QStringLiteral("EMG");
-const QDateTime kStart(QDate(2026, 3, 2), QTime(10, 0), Qt::UTC);
+// The modification time of the copies: no AcqKnowledge recording's start.
+const QDateTime kFileTime(QDate(2026, 3, 2), QTime(10, 0), Qt::UTC);
 
 class StartleRoad : public periRoad::PeripheralJobTest {
 protected:
@@ -39,11 +40,12 @@ protected:
     def.STARTLE_MarkerTag = QStringLiteral("startle");
     vornaTest::startle::storeFilters(def);
   }
-  // `stem`'s recording, started at `start`, opened as `name` with its probes under the study's
-  // tag, as the opening reads them from its timing.
-  QJsonObject open(const char* stem, const std::string& name, const QDateTime& start = kStart) {
+  // `stem`'s recording, its file modified at `modified`, opened as `name` with its probes under the
+  // study's tag, as the opening reads them from its timing.
+  QJsonObject open(const char* stem, const std::string& name,
+                   const QDateTime& modified = kFileTime) {
     const QJsonObject truth = periRoad::readTruth(dir / (std::string(stem) + ".json"));
-    useRecording(dir / (std::string(stem) + ".acq"), name, kChannel, start);
+    useRecording(dir / (std::string(stem) + ".acq"), name, kChannel, modified);
     vornaTest::startle::putTrials(doc, "startle", periRoad::numbers(truth["onsets"]));
     return truth;
   }
@@ -123,16 +125,19 @@ TEST_F(StartleRoad, ASecondRecordingWithTheSameSubjectAndSessionIsRefusedAndTheF
     ASSERT_EQ(amplitude.size(), 8u);
 
     // Another subject's recording whose name gives the same subject and session; asked, the
-    // user would restart and agree to overwrite. Recordings are told apart by their times: this
-    // one was made 20 s after the first, whose earlier trials lie outside its window.
+    // user would restart and agree to overwrite. Recordings are told apart by their times, and
+    // every AcqKnowledge recording starts at the same fixed time whatever its file's: of this
+    // one the first 32 s are read, and the first recording's last trial (35 s) lies outside
+    // their window.
     channel.resumeChoice = 1;
     responder.on(QStringLiteral("AskOverWritePreviousData"),
                  [this] { channel.taskAnswer = QMessageBox::Yes; });
     queue.batchRunning = c.batch;
     thread.batchOptions.overwriteResults = 1;
     responder.tasks.clear();
-    open("EMG90101", c.second, kStart.addSecs(20));
+    open("EMG90101", c.second, kFileTime.addSecs(20));
     ASSERT_FALSE(HasFatalFailure());
+    thread.selection.endSeconds = 32.0;
     const bool read = runStage(0);
     EXPECT_FALSE(read) << log().toStdString();
     // The refusal names both recordings.

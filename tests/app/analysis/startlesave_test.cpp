@@ -250,28 +250,28 @@ TEST_P(StartleSave, OverwriteIsAskedInBatchRunsTooAndCancelKeepsTheRows) {
   }
 }
 
-TEST_P(StartleSave, AnOverwriteTakesAnalysisRowsOfOtherTimesButNotTheirResultRows) {
+TEST_P(StartleSave, AnOverwriteTakesTheKeysRowsOfEveryTime) {
   reopen();
-  // A year after the recording: outside its time range, so no question for the first save.
+  // A trial stamped a year after the recording (earlier versions took the start from the file's
+  // modification time, which a copy changes) is the recording's all the same: the save asks and
+  // replaces it with its analysis row, whose key the new first trial shares, and the analysis
+  // row of a trial the new scores lack.
   ASSERT_EQ(insertRow(QStringLiteral("startle"), 3.2e7, QStringLiteral("EMG1"),
                       {{QStringLiteral("STARTLE_TRIALINDEX"), 0}}),
             QString());
-  ASSERT_EQ(run(QStringLiteral("INSERT INTO ") + table(QStringLiteral("startle_analysis")) + " (" +
-                    id("subject_startle_analysis") + ", " + id("session_startle_analysis") + ", " +
-                    id("sourcechannel_startle_analysis") + ", " + id("STARTLE_TRIALINDEX") +
-                    ") VALUES (?, ?, ?, ?);",
-                {7, 2, QStringLiteral("EMG1"), 9}),
-            QString());
+  for (const int trial : {0, 9})
+    ASSERT_EQ(run(QStringLiteral("INSERT INTO ") + table(QStringLiteral("startle_analysis")) +
+                      " (" + id("subject_startle_analysis") + ", " +
+                      id("session_startle_analysis") + ", " + id("sourcechannel_startle_analysis") +
+                      ", " + id("STARTLE_TRIALINDEX") + ") VALUES (?, ?, ?, ?);",
+                  {7, 2, QStringLiteral("EMG1"), trial}),
+              QString());
   thread.closeConnection();
   ASSERT_EQ(save(), QString());
-  EXPECT_FALSE(tasks.contains(QStringLiteral("AskOverWritePreviousData")));
-  EXPECT_EQ(rows(QStringLiteral("startle_analysis")), 5);
-  thread.closeConnection();
-
-  ASSERT_EQ(save(), QString());
-  EXPECT_TRUE(tasks.contains(QStringLiteral("AskOverWritePreviousData")));
+  EXPECT_EQ(tasks.count(QStringLiteral("AskOverWritePreviousData")), 1);
   EXPECT_EQ(rows(QStringLiteral("startle_analysis")), 4);
-  EXPECT_EQ(rows(QStringLiteral("startle")), 5); // the year-later row stays
+  EXPECT_EQ(rows(QStringLiteral("startle")), 4);
+  EXPECT_TRUE(sqlTexts.isEmpty()) << sqlTexts.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_P(StartleSave, ASaveOfEditedScoresStoresThemAsEditingUnderWay) {
