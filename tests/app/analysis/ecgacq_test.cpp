@@ -14,6 +14,7 @@
 #include "formats/biopacheader.h"
 #include "matfile.h"
 #include "parameterdialogtest.h"
+#include "roadresults.h"
 
 #include <gtest/gtest.h>
 
@@ -619,5 +620,76 @@ TEST_F(EcgAcq, ARestartKeepsTheStoredRowsUntilItsSaveIsAgreed) {
     EXPECT_EQ(state().size(), 2) << "one state row";
   }
 }
+
+// The road of one recording across sessions, on SQLite, PostgreSQL and MariaDB: analysed and
+// saved, then copied into another folder (which gives the copy another modification time, here
+// with milliseconds, which PostgreSQL would keep and MariaDB cut off) and analysed again from
+// there. The stored results are found and the user is asked; a restart replaces them, and the
+// rows carry the same times both times and on every server.
+class EcgAcqRoad : public EcgAcq, public testing::WithParamInterface<vornaTest::Backend> {};
+
+TEST_P(EcgAcqRoad, ACopiedRecordingFindsItsResultsAndARestartReplacesThem) {
+  namespace fs = std::filesystem;
+  vornaTest::RoadResults results;
+  if (const std::string why = results.use(GetParam(), thread); !why.empty())
+    GTEST_SKIP() << why;
+  // A user at the program: asked whether to resume, and whether to overwrite.
+  queue.batchRunning = false;
+  setFileTime(recording, QDateTime(QDate(2026, 3, 2), QTime(9, 15, 30), Qt::UTC));
+  ASSERT_FALSE(HasFatalFailure());
+  for (int stage = 0; stage <= 1; ++stage)
+    ASSERT_TRUE(runStage(stage)) << stage << ": " << log().toStdString();
+  if (!runStage(2) && log().contains(QStringLiteral("not available in this version")))
+    GTEST_SKIP() << "beat averaging is not part of this build";
+  ASSERT_TRUE(runStage(3)) << log().toStdString();
+  // The rows' stamps as times, and their beats.
+  const auto stored = [&] {
+    std::pair<std::vector<QDateTime>, std::vector<double>> out;
+    for (const QVariant& v : results.values(thread, QVorna::ECG, QStringLiteral("ecg"),
+                                            QStringLiteral("time_abs"), 7, 12))
+      out.first.push_back(QVornaDataProcessing::storedTime(v));
+    for (const QVariant& v : results.values(thread, QVorna::ECG, QStringLiteral("ecg"),
+                                            QStringLiteral("ECG_RMAXTIME"), 7, 12))
+      out.second.push_back(v.toDouble());
+    return out;
+  };
+  const auto [stamps, beats] = stored();
+  ASSERT_GT(beats.size(), 40u);
+  ASSERT_EQ(stamps.size(), beats.size());
+  for (const std::size_t i : {std::size_t{0}, beats.size() - 1})
+    EXPECT_EQ(stamps[i], kAcqStart.addSecs(static_cast<qint64>(std::floor(beats[i])))) << i;
+
+  // The next session, on the copy.
+  const fs::path copy = recording.parent_path() / "copied" / recording.filename();
+  fs::create_directories(copy.parent_path());
+  fs::copy_file(recording, copy, fs::copy_options::overwrite_existing);
+  setFileTime(copy, QDateTime(QDate(2026, 12, 29), QTime(21, 38, 10, 417), Qt::UTC));
+  ASSERT_FALSE(HasFatalFailure());
+  recording = copy;
+  thread.setFileList({QString::fromStdString(copy.string())});
+  openRecording();
+  channel.resumeChoice = 1;
+  responder.on(QStringLiteral("AskOverWritePreviousData"),
+               [this] { channel.taskAnswer = QMessageBox::Ok; });
+  responder.tasks.clear();
+  QString logs;
+  for (int stage = 0; stage <= 3; ++stage) {
+    ASSERT_TRUE(runStage(stage)) << stage << ": " << log().toStdString();
+    logs += log();
+  }
+  EXPECT_EQ(responder.count(QStringLiteral("AskResumePreviousEditing")), 1);
+  EXPECT_EQ(responder.count(QStringLiteral("AskOverWritePreviousData")), 1);
+  EXPECT_EQ(responder.count(QStringLiteral("SQLError")), 0) << logs.toStdString();
+  const auto [stampsAgain, beatsAgain] = stored();
+  EXPECT_EQ(stampsAgain, stamps);
+  ASSERT_EQ(beatsAgain.size(), beats.size());
+  for (std::size_t i = 0; i < beats.size(); ++i)
+    EXPECT_NEAR(beatsAgain[i], beats[i], 1e-9) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, EcgAcqRoad,
+                         testing::Values(vornaTest::Backend::Sqlite, vornaTest::Backend::PostgreSql,
+                                         vornaTest::Backend::MariaDb),
+                         vornaTest::backendName);
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "eda/edadecompdataset.h"
 #include "parameterdialogtest.h"
 #include "peripheralroad.h"
+#include "roadresults.h"
 
 #include <gtest/gtest.h>
 
@@ -580,5 +581,85 @@ TEST_F(EdaRoad, AnOverwriteByAShorterRunOfTheRecordingLeavesOnlyItsRows) {
                 .size(),
             1u);
 }
+
+// The road of one recording across sessions, on SQLite, PostgreSQL and MariaDB: analysed to its
+// completed results, then copied into another folder (which gives the copy another
+// modification time, here with milliseconds, which PostgreSQL would keep and MariaDB cut off)
+// and analysed again from there. The completed results are found (and kept until the new ones
+// are saved); the save asks before it replaces them, and the rows carry the same times both
+// times and on every server.
+class EdaRoadServers : public EdaRoad, public testing::WithParamInterface<vornaTest::Backend> {};
+
+TEST_P(EdaRoadServers, ACopiedRecordingFindsItsResultsAndARestartReplacesThem) {
+  if (const std::string why = missing(Source::Synthetic); !why.empty())
+    GTEST_SKIP() << why;
+  study = periRoad::qpath(folder / "Study-road");
+  QDir().mkpath(study);
+  thread.studyFolder = study;
+  vornaTest::RoadResults results;
+  if (const std::string why = results.use(GetParam(), thread); !why.empty())
+    GTEST_SKIP() << why;
+  optimizePasses = 0;
+  useRecording(source(Source::Synthetic), "ABC00712.acq", kChannel, kFileTime);
+  for (int stage = 0; stage <= 4; ++stage)
+    ASSERT_TRUE(runStage(stage)) << stage << ": " << log().toStdString();
+  const auto stamps = [&] {
+    std::vector<QDateTime> out;
+    for (const QVariant& v : results.values(thread, QVorna::EDA, QStringLiteral("eda"),
+                                            QStringLiteral("time_abs"), 7, 12))
+      out.push_back(QVornaDataProcessing::storedTime(v));
+    return out;
+  };
+  const auto raw = [&] {
+    std::vector<double> out;
+    for (const QVariant& v : results.values(thread, QVorna::EDA, QStringLiteral("eda"),
+                                            QStringLiteral("EDA_SCL_R"), 7, 12))
+      out.push_back(v.toDouble());
+    return out;
+  };
+  const std::vector<QDateTime> first = stamps();
+  const std::vector<double> firstRaw = raw();
+  ASSERT_GT(first.size(), 1500u);
+  EXPECT_EQ(first.front(), kAcqStart);
+  EXPECT_EQ(kAcqStart.secsTo(first.back()),
+            static_cast<qint64>(std::floor(static_cast<double>(first.size() - 1) / 16.0)));
+
+  // The next session, on the copy; asked about earlier editing, the user would restart.
+  const fs::path copy = folder / "copied" / "ABC00712.acq";
+  fs::create_directories(copy.parent_path());
+  fs::copy_file(recording, copy, fs::copy_options::overwrite_existing);
+  {
+    QFile f(periRoad::qpath(copy));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2026, 12, 29), QTime(21, 38, 10, 417), Qt::UTC),
+                              QFileDevice::FileModificationTime));
+  }
+  recording = copy;
+  thread.setFileList({periRoad::qpath(copy)});
+  openRecording(kChannel);
+  channel.resumeChoice = 1;
+  responder.on(QStringLiteral("AskOverWritePreviousData"),
+               [this] { channel.taskAnswer = QMessageBox::Ok; });
+  responder.tasks.clear();
+  ASSERT_TRUE(runStage(0)) << log().toStdString();
+  EXPECT_TRUE(log().contains(QStringLiteral("completed results of this recording are stored")))
+      << log().toStdString();
+  for (int stage = 1; stage <= 4; ++stage)
+    ASSERT_TRUE(runStage(stage)) << stage << ": " << log().toStdString();
+  EXPECT_EQ(responder.count(QStringLiteral("AskOverWritePreviousData")), 1);
+  EXPECT_EQ(responder.count(QStringLiteral("SQLError")), 0) << allLog.join('\n').toStdString();
+  EXPECT_EQ(stamps(), first);
+  EXPECT_EQ(raw(), firstRaw);
+  EXPECT_EQ(results
+                .values(thread, QVorna::EDA, QStringLiteral("eda_analysis"),
+                        QStringLiteral("EDA_TAU1"), 7, 12, {QStringLiteral("EDA_TAU1")})
+                .size(),
+            1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, EdaRoadServers,
+                         testing::Values(vornaTest::Backend::Sqlite, vornaTest::Backend::PostgreSql,
+                                         vornaTest::Backend::MariaDb),
+                         vornaTest::backendName);
 
 } // namespace
