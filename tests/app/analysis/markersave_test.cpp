@@ -266,6 +266,30 @@ TEST_P(MarkerRows, EarlierRowsAreReplacedOnlyWhenTheUserAgrees) {
             3);
 }
 
+TEST_P(MarkerRows, RowsOfTheTagStampedAtAnotherStartAreReplacedWhenTheUserAgrees) {
+  // Rows a year after the recording's start (earlier versions took the start from the file's
+  // modification time, which a copy changes) are the recording's all the same: kept, they would
+  // stand beside the new ones as a second list of the same segments.
+  ASSERT_TRUE(thread.initResultsDatabase(QVorna::MARKER));
+  for (const int i : {0, 1})
+    ASSERT_EQ(insertRow(QStringLiteral("marker"), 3.2e7 + 2.0 * i, QStringLiteral("Status"),
+                        {{QStringLiteral("tag"), QStringLiteral("default")},
+                         {QStringLiteral("endtimemillisecond"), 0.0},
+                         {QStringLiteral("segmentindex"), i},
+                         {QStringLiteral("condition"), 3 + i}}),
+              QString());
+  thread.closeConnection();
+  store("default", {{3, 1, 2}, {4, 3, 4}});
+  overwriteAnswer = QMessageBox::Ok;
+  ASSERT_EQ(save(), QString()) << sqlTexts.join('|').toStdString();
+  EXPECT_TRUE(tasks.contains(QStringLiteral("AskOverWritePreviousData")));
+  thread.initResultsDatabase(QVorna::MARKER);
+  EXPECT_EQ(count(QStringLiteral("marker")), 2);
+  const QVariantList stamps = markerColumn(QStringLiteral("time_abs"));
+  ASSERT_EQ(stamps.size(), 2);
+  EXPECT_EQ(wallClock(stamps.front()), recordingStart().addSecs(1));
+}
+
 TEST_P(MarkerRows, ModifyModeStoresTheModifiedListAndAnEmptyListStoresNothing) {
   thread.studyDefinition.MARKER_AnalysisMode = QStringLiteral("modify");
   store("old", {{1, 0, 1}});
