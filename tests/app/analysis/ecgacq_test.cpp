@@ -4,7 +4,8 @@
 // back against the same reference) and to the MAT file, a second run of the whole job that
 // writes the MAT file alone, a run at the recording's own 1000 Hz with auto-configured
 // filters, and runs that restart the stored analysis: cancelled in the R-wave dialog, refused
-// and agreed at the save.
+// and agreed at the save; on SQLite, PostgreSQL and MariaDB, a copy of the recording with
+// another file time finds its stored results and a restart replaces them at the same times.
 #include "acqjobtest.h"
 #include "analysis/ecgbeatparameters.h"
 #include "analysis/resultfilepath.h"

@@ -5,7 +5,9 @@
 // both ends, find every response at its onset with its amplitude, and carry the constants the
 // optimisation reached; a second recording whose name gives the same subject and session is
 // refused and leaves the first one's rows as they were; a shorter run of the same recording,
-// agreed to overwrite, leaves only its own rows.
+// agreed to overwrite, leaves only its own rows; and on SQLite, PostgreSQL and MariaDB, a copy of
+// the recording with another file time finds its stored results and replaces them at the same
+// times.
 #include "analysis/resultsstatement.h"
 #include "data/datatrace.h"
 #include "dialogs/qvornadecompositiondialog.h"
