@@ -70,12 +70,20 @@ void QVornaMain::updateControlsForState(int state, bool remember, bool overrideS
 }
 
 QString QVornaMain::analysisEndedMessage() const {
-  // The action's own words, as the tool bar's button shows them.
-  const QString action = actionNewVorna->text().remove(QLatin1Char('&'));
-  const QString keys = actionNewVorna->shortcut().toString(QKeySequence::NativeText);
-  return tr("The analysis has ended: press \"%1\" on the tool bar%2 to choose the study, the "
+  // The actions' own words, as the tool bar's buttons show them.
+  const auto named = [](const QAction* a) {
+    const QString keys = a->shortcut().toString(QKeySequence::NativeText);
+    return QStringLiteral("\"%1\"").arg(a->text().remove(QLatin1Char('&'))) +
+           (keys.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(keys));
+  };
+  // A stage that waits for the user is no ended analysis: the way on is to resume it.
+  if (actionResumeAnalysis && actionResumeAnalysis->isEnabled())
+    return tr("The stage has ended: press %1 on the tool bar to go on, or %2 to choose the "
+              "study, the analysis, the data format and the next recording.")
+        .arg(named(actionResumeAnalysis), named(actionNewVorna));
+  return tr("The analysis has ended: press %1 on the tool bar to choose the study, the "
             "analysis, the data format and the next recording.")
-      .arg(action, keys.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(keys));
+      .arg(named(actionNewVorna));
 }
 
 void QVornaMain::noteWayOnAfterAnalysis(bool queueChecked) {

@@ -890,6 +890,17 @@ TEST_F(MainWindowAnalysis, EndedAnalysisSaysHowToGoOnUntilANewWorkspace) {
   window->OnAnalysisThreadFinished();
   ASSERT_FALSE(window->studyFolderCombo->isEnabled());
   EXPECT_TRUE(says()) << bar->currentMessage().toStdString();
+  EXPECT_FALSE(bar->currentMessage().contains(QLatin1String("Resume analysis")));
+  // A stage that waits to be resumed says so first.
+  window->actionResumeAnalysis->setEnabled(true);
+  window->noteWayOnAfterAnalysis(false);
+  EXPECT_TRUE(bar->currentMessage().startsWith(
+      QLatin1String("The stage has ended: press \"Resume analysis\" on the tool bar to go on, or "
+                    "\"New qvorna workspace\"")))
+      << bar->currentMessage().toStdString();
+  window->actionResumeAnalysis->setEnabled(false);
+  window->noteWayOnAfterAnalysis(false);
+  EXPECT_TRUE(says()) << bar->currentMessage().toStdString();
   // The next applied state replaces it (a resumed run locks the controls itself).
   window->updateControlsForState(3, true, false, false);
   EXPECT_FALSE(says());
