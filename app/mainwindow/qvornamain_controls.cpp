@@ -78,8 +78,7 @@ QString QVornaMain::analysisEndedMessage() const {
   };
   // A stage that waits for the user is no ended analysis: the way on is to resume it.
   if (actionResumeAnalysis && actionResumeAnalysis->isEnabled())
-    return tr("The stage has ended: press %1 on the tool bar to go on, or %2 to choose the "
-              "study, the analysis, the data format and the next recording.")
+    return tr("The stage has ended: press %1 on the tool bar to go on, or %2 to start anew.")
         .arg(named(actionResumeAnalysis), named(actionNewVorna));
   return tr("The analysis has ended: press %1 on the tool bar to choose the study, the "
             "analysis, the data format and the next recording.")
