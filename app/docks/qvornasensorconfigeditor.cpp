@@ -13,13 +13,17 @@
 
 #include <QtCore/QFileInfo>
 #include <QtGui/QKeyEvent>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QStyle>
 
 #include <numbers>
 #include <stdexcept>
 
 namespace QVornaDockWidgets {
 
-namespace {} // namespace
+namespace {
+constexpr int kShownRows = 10; // rows the table has room for at least
+} // namespace
 
 QVornaSensorConfigEditor::QVornaSensorConfigEditor(QWidget* parent, Qt::WindowFlags flags)
     : QWidget(parent, flags) {
@@ -30,15 +34,36 @@ QVornaSensorConfigEditor::QVornaSensorConfigEditor(QWidget* parent, Qt::WindowFl
   actionDegrees = ui.actionDegrees;
   NSensorsSpin = ui.NSensorsSpin;
   applyDialogFont(this, children());
+  keepRoomForRows();
+  // The form's fixed 30 px would let the table go: the editor is as high as its layout needs.
+  setMinimumHeight(0);
 }
 
 QVornaSensorConfigEditor::~QVornaSensorConfigEditor() = default;
+
+void QVornaSensorConfigEditor::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  keepRoomForRows();
+}
 
 void QVornaSensorConfigEditor::keyPressEvent(QKeyEvent* event) { event->accept(); }
 void QVornaSensorConfigEditor::keyReleaseEvent(QKeyEvent* event) { event->accept(); }
 
 vornaData::vornaSensorConfig QVornaSensorConfigEditor::sensorConfiguration() const {
   return vornaData::vornaSensorConfig();
+}
+
+void QVornaSensorConfigEditor::keepRoomForRows() {
+  // Docked beside other docks the table would be squeezed to a few rows: it asks for a screenful
+  // of sensors (rows are 17 px high) under its header and above the horizontal scroll bar (eight
+  // columns are often wider than the dock). The main window gives a dock that room when it
+  // opens.
+  QTableWidget* table = ui.econfigTable;
+  // Polished, the header has the height it is shown with.
+  table->horizontalHeader()->ensurePolished();
+  table->setMinimumHeight(table->horizontalHeader()->sizeHint().height() + kShownRows * 17 +
+                          table->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                          2 * table->frameWidth());
 }
 
 void QVornaSensorConfigEditor::fillTable(const arma::Mat<double>& positions, bool degrees,
@@ -77,6 +102,8 @@ void QVornaSensorConfigEditor::fillTable(const arma::Mat<double>& positions, boo
   }
   table->setVerticalHeaderLabels(rowLabels);
   table->setHorizontalHeaderLabels(header);
+  // The header's height follows its labels.
+  keepRoomForRows();
   // Eight columns are wider than the dock: each takes what its texts need, so the positions
   // are seen without scrolling where they fit.
   table->resizeColumnsToContents();

@@ -103,12 +103,16 @@ protected:
   // Keys that reach the editor itself go no further.
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
+  // The header has its shown height only now.
+  void showEvent(QShowEvent* event) override;
 
 private:
   // Shared by both fills: columns 0 to 4 from the lists, 5 to 7 from `positions` (theta and
   // phi in degrees when asked), the given header labels.
   void fillTable(const arma::Mat<double>& positions, bool degrees, const QStringList& header);
   void enableSaveAction(bool enabled);
+  // The table's minimum height: room for a screenful of rows under its current header.
+  void keepRoomForRows();
   // Writes the set in `format` to `path`; false (with a box) when the library refuses.
   bool writeSensorSet(const QString& path, int format);
   // A listing to the outside program (a temporary file in the study folder) or the built-in

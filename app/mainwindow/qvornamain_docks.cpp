@@ -77,14 +77,26 @@ void growDockToItsContent(QMainWindow& window, QDockWidget* dock) {
   if (given <= dock->height())
     return;
   QList<int> heights;
+  QList<int> minimums;
+  int sum = 0;
   for (QDockWidget* other : column) {
-    if (other == dock) {
-      heights.append(given);
-      continue;
-    }
-    const int minimum = std::max(other->minimumHeight(), other->minimumSizeHint().height());
-    heights.append(othersNow > 0 ? std::max(minimum, other->height() * (total - given) / othersNow)
-                                 : minimum);
+    const int minimum =
+        other == dock ? given : std::max(other->minimumHeight(), other->minimumSizeHint().height());
+    const int height = other == dock ? given
+                       : othersNow > 0
+                           ? std::max(minimum, other->height() * (total - given) / othersNow)
+                           : minimum;
+    heights.append(height);
+    minimums.append(minimum);
+    sum += height;
+  }
+  // A share raised to its dock's minimum is taken back from the docks above theirs: else the
+  // column would ask for more than it has and the main window would shrink every dock, this one
+  // too.
+  for (qsizetype i = 0; i < heights.size() && sum > total; ++i) {
+    const int take = std::min(sum - total, heights[i] - minimums[i]);
+    heights[i] -= take;
+    sum -= take;
   }
   window.resizeDocks(column, heights, Qt::Vertical);
 }
@@ -125,7 +137,7 @@ void QVornaMain::initDockPlaceholders() {
   // These may be packed lower: below what their content needs they show their stand-in instead.
   // Their widths stay, so the column keeps room for the navigator's plot; until a layout says
   // otherwise the content keeps the size its form needs.
-  for (QDockWidget* dock : {dockProperties, dockScoring, dockDatabaseSignalList})
+  for (QDockWidget* dock : {dockProperties, dockScoring, dockDatabaseSignalList, dockEConfigEditor})
     if (QWidget* content = dock ? dock->widget() : nullptr) {
       const QSize need = content->minimumSizeHint();
       content->setProperty(kContentMinimum, need);
