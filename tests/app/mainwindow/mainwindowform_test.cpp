@@ -24,6 +24,8 @@
 #include <QtCore/QSet>
 #include <QtCore/QTranslator>
 #include <QtGui/QImageReader>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
 #include <QtWidgets/QDockWidget>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QMainWindow>
@@ -642,7 +644,9 @@ TEST_F(MainWindowForm, CheckableFamilies) {
   EXPECT_EQ(namesWhere([](const QAction* a) { return a->isCheckable(); }).size(), 200u);
 }
 
-TEST_F(MainWindowForm, ShortcutsAreUniqueAndCtrlEIsSaveDataSetsAlone) {
+// "Save data set" keeps its Ctrl+E but stands in no menu or tool bar, where a shortcut would act:
+// of the placed actions every shortcut is given once, and Ctrl+E is ANOVA with permutations'.
+TEST_F(MainWindowForm, ShortcutsOfPlacedActionsAreUniqueAndCtrlERunsAnovaWithPermutations) {
   const std::map<std::string, QString> expected = {{"actionImport", "Ctrl+I"},
                                                    {"actionExit", "Ctrl+Q"},
                                                    {"actionNewVorna", "Ctrl+N"},
@@ -655,6 +659,7 @@ TEST_F(MainWindowForm, ShortcutsAreUniqueAndCtrlEIsSaveDataSetsAlone) {
                                                    {"actionERPERFDifferences", "Ctrl+D"},
                                                    {"actionERPERFAverages", "Ctrl+A"},
                                                    {"actionRunANOVA", "Ctrl+R"},
+                                                   {"actionRunANOVAWithPermutations", "Ctrl+E"},
                                                    {"actionTTest", "Ctrl+T"},
                                                    {"actionClusterLevelAnalysis", "Ctrl+W"},
                                                    {"actionHelp", "F1"}};
@@ -662,12 +667,36 @@ TEST_F(MainWindowForm, ShortcutsAreUniqueAndCtrlEIsSaveDataSetsAlone) {
   QSet<QKeySequence> seen;
   for (const QAction* a : actions())
     for (const QKeySequence& k : a->shortcuts()) {
+      got[a->objectName().toStdString()] = k.toString(QKeySequence::PortableText);
+      if (a->associatedObjects().isEmpty())
+        continue;
       EXPECT_FALSE(seen.contains(k)) << k.toString().toStdString() << " given twice";
       seen.insert(k);
-      got[a->objectName().toStdString()] = k.toString(QKeySequence::PortableText);
     }
   EXPECT_EQ(got, expected);
-  EXPECT_TRUE(action("actionRunANOVAWithPermutations")->shortcut().isEmpty());
+  EXPECT_TRUE(action("actionSaveDataSet")->associatedObjects().isEmpty());
+
+  // The Statistics menu shows the key beside the entry.
+  QAction* permutations = action("actionRunANOVAWithPermutations");
+  QMenu* menu = nullptr;
+  for (QObject* o : permutations->associatedObjects())
+    if (auto* m = qobject_cast<QMenu*>(o))
+      menu = m;
+  ASSERT_NE(menu, nullptr) << "in no menu";
+  EXPECT_EQ(permutations->shortcut().toString(QKeySequence::PortableText),
+            QStringLiteral("Ctrl+E"));
+
+  // The key reaches it alone (on a window of its own: showing changes the docks' sizes).
+  FormWindow shown;
+  shown.show();
+  shown.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&shown));
+  QSignalSpy ran(shown.actionRunANOVAWithPermutations, &QAction::triggered);
+  QSignalSpy saved(shown.actionSaveDataSet, &QAction::triggered);
+  shown.actionRunANOVAWithPermutations->setEnabled(true);
+  QTest::keyClick(&shown, Qt::Key_E, Qt::ControlModifier);
+  EXPECT_EQ(ran.count(), 1);
+  EXPECT_EQ(saved.count(), 0);
 }
 
 TEST_F(MainWindowForm, SpotChecksOfTextsTipsAndImages) {
