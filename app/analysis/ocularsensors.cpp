@@ -28,6 +28,23 @@ QString boxName(int box) {
                                   : QString();
 }
 
+QString algorithmName(int algorithm) {
+  static const char* const names[] = {
+      QT_TRANSLATE_NOOP("QVornaOcular", "multiple linear regression"),
+      QT_TRANSLATE_NOOP("QVornaOcular", "ICA (calculate components)"),
+      QT_TRANSLATE_NOOP("QVornaOcular", "ICA (subtract calculated components)")};
+  return algorithm >= 0 && algorithm < 3
+             ? QCoreApplication::translate("QVornaOcular", names[algorithm])
+             : QString::number(algorithm);
+}
+
+QString regressionOnlyReason() {
+  return QCoreApplication::translate(
+      "QVornaOcular", "The ocular correction uses multiple linear regression on the EOG "
+                      "channels. ICA components are not fed into the correction, so ICA cannot "
+                      "be chosen here.");
+}
+
 namespace {
 
 std::array<bool, kBoxes> used(bool correct, bool heog, bool veog, bool left, bool right, bool reog,

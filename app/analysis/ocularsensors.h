@@ -25,6 +25,12 @@ namespace QVornaOcular {
 constexpr int kBoxes = 11;
 QString boxName(int box);
 
+// The correction algorithms a study may name (ERPERF_OccularAlgorithm): 0 the regression, 1 and
+// 2 the ICA ones, which the correction has not got; another number is named by itself.
+QString algorithmName(int algorithm);
+// Why a choice of ICA is refused, as the ocular dialog's tool tip says it.
+QString regressionOnlyReason();
+
 // Per box whether the regression reads it: nothing without correction; the horizontal pair with
 // HEOG on; each vertical pair switched on (VEOG on); the four radial sensors with REOG on and
 // their reference only when it is the special one.

@@ -180,6 +180,12 @@ QString QVornaAnalysisThread::runErpStage3(bool& canceled, int fileIndex) {
   appendLog({tr("running occular correction using multiple linear regression with"),
              QString::number(n) + tr(" predictors [ ") + predictors.join(QStringLiteral(", ")) +
                  QStringLiteral(" ] ... ")});
+  // The study's configuration may name an ICA algorithm, which the correction has not got: the
+  // log says that the regression ran in its place.
+  if (!prompt && def.ERPERF_OccularAlgorithm != 0)
+    appendLog({tr("the study's correction algorithm \"%1\" is not available: the correction "
+                  "uses multiple linear regression. ")
+                   .arg(QVornaOcular::algorithmName(def.ERPERF_OccularAlgorithm))});
 
   if (fileIndex < 0 || fileIndex >= fileList.size())
     return tr("no recording for file %1 - nothing to do!").arg(fileIndex + 1);

@@ -17,6 +17,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QTextStream>
+#include <QtGui/QStandardItemModel>
 
 #include <array>
 
@@ -45,6 +46,17 @@ QVornaOccularDialog::QVornaOccularDialog(QWidget* parent, Qt::WindowFlags flags)
   ERPERF_REOGGroupRight->setEnabled(true);
   ERPERF_REOGRefEdit->setEnabled(ERPERF_REOGRefLabel->isChecked());
   connect(ERPERF_REOGRefLabel, &QRadioButton::toggled, ERPERF_REOGRefEdit, &QWidget::setEnabled);
+  // Only the regression page reaches the correction: the ICA entries stay in the list, greyed,
+  // and say why, so that nobody takes a regression run for an ICA one.
+  const QString why = QVornaOcular::regressionOnlyReason();
+  if (auto* model = qobject_cast<QStandardItemModel*>(ERPERF_eyeCorrAlgorithmCombo->model()))
+    for (int i = 1; i < model->rowCount(); ++i) {
+      model->item(i)->setEnabled(false);
+      model->item(i)->setToolTip(why);
+    }
+  ERPERF_eyeCorrAlgorithmCombo->setToolTip(why);
+  label_220->setToolTip(why);
+  ERPERF_eyeCorrAlgorithmCombo->setCurrentIndex(0);
 }
 
 QVornaOccularDialog::~QVornaOccularDialog() = default;
@@ -107,6 +119,8 @@ void QVornaOccularDialog::fillFromSettings() {
   ERPERF_REOGCalibTrialsCombo->setText(conditionText(def.ERPERF_OccularCalibrateREOGCondition));
   ERPERF_REOGRefLabelStandard->setChecked(def.ERPERF_OccularREOGRefStandardStatus);
   ERPERF_REOGRefLabel->setChecked(def.ERPERF_OccularREOGRefSpecialStatus);
+  // The regression is the one algorithm the correction runs.
+  ERPERF_eyeCorrAlgorithmCombo->setCurrentIndex(0);
   applyChoices();
 }
 

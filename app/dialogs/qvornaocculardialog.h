@@ -3,7 +3,8 @@
 // EOG channels of a sensor configuration and with which calibration data. The main window
 // creates it once; the analysis thread's "ERPERF_ConfigureOccular" task runs execForAnalysis,
 // which fills it from the study definition, runs it and hands the reply to the thread. Only the
-// regression page feeds the reply: the algorithm choice and the ICA pages change nothing.
+// regression page feeds the reply: the ICA entries of the algorithm choice are greyed, with a
+// tool tip saying why, and the ICA pages change nothing.
 // The channel combos list the sensors of the recording as the document holds them (the rows of
 // its epochs); the choices come up as the study says, or as the user last accepted them; OK
 // refuses what the correction could not run with.

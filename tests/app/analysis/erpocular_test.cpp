@@ -546,6 +546,39 @@ TEST_F(ErpOcularStage, BothEyesAndHeogAreTwoPredictorsListedVeogFirst) {
   EXPECT_EQ(responder.count("ERPERF_ConfigureOccular"), 0);
 }
 
+// A study may name an ICA algorithm in its predefined settings; the correction runs the
+// regression, and the log says so rather than leaving the user to think ICA ran.
+TEST_F(ErpOcularStage, APredefinedIcaAlgorithmIsLoggedAsNotAvailableAndTheRegressionRuns) {
+  const struct {
+    int algorithm;
+    const char* note; // nullptr: none
+  } cases[] = {
+      {0, nullptr},
+      {1, "the study's correction algorithm \"ICA (calculate components)\" is not available: "
+          "the correction uses multiple linear regression. "},
+      {2, "the study's correction algorithm \"ICA (subtract calculated components)\" is not "
+          "available: the correction uses multiple linear regression. "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.algorithm);
+    const fs::path dir = prepare("stage3algorithm");
+    predefined(true, true, false);
+    thread.studyDefinition.ERPERF_OccularAlgorithm = c.algorithm;
+    channel.logLines.clear();
+    ASSERT_EQ(stage3(dir), QString());
+    QStringList expected{"using predefined occular correction configuration. ",
+                         "running occular correction using multiple linear regression with",
+                         "2 predictors [ VEOG(((VT-VB)+(VT-VB))/2.0), HEOG(HL-HR) ] ... "};
+    if (c.note)
+      expected << c.note;
+    EXPECT_EQ(channel.logLines.mid(0, expected.size()), expected);
+    if (!c.note)
+      for (const QString& line : channel.logLines)
+        EXPECT_FALSE(line.contains(QStringLiteral("is not available"))) << line.toStdString();
+    EXPECT_EQ(thread.workingFilePath, q(dir / "s01.hv_at.SES"));
+  }
+}
+
 TEST_F(ErpOcularStage, OnlyTheSensorsOfSwitchedOnChannelsMustExist) {
   struct Case {
     const char* what;

@@ -11,6 +11,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QSettings>
 #include <QtGui/QImage>
+#include <QtTest/QTest>
 
 #include <filesystem>
 #include <fstream>
@@ -230,6 +231,36 @@ TEST_F(OcularDialog, TheIcaPagesChangeNothingInTheReply) {
     click(d.okButton);
   }));
   EXPECT_EQ(asText(handed()), regression);
+}
+
+// The correction is the regression: the ICA entries are there but greyed, say why, and neither
+// the keyboard nor an earlier run leaves the dialog on one of them.
+TEST_F(OcularDialog, IcaCannotBeChosenAndTheToolTipSaysTheCorrectionUsesRegression) {
+  ASSERT_TRUE(run([](QVornaOccularDialog& d) {
+    d.ERPERF_eyeCorrAlgorithmCombo->setCurrentIndex(2); // as a script might have left it
+    click(d.okButton);
+  }));
+  ASSERT_TRUE(run([](QVornaOccularDialog& d) {
+    QComboBox* combo = d.ERPERF_eyeCorrAlgorithmCombo;
+    EXPECT_EQ(combo->currentText(), QStringLiteral("multiple linear regression"));
+    EXPECT_EQ(d.algorithmStackedWidget->currentWidget(), d.regressionPage);
+    const QAbstractItemModel* model = combo->model();
+    ASSERT_EQ(model->rowCount(), 3);
+    EXPECT_TRUE(model->flags(model->index(0, 0)) & Qt::ItemIsEnabled);
+    for (int row : {1, 2}) {
+      EXPECT_FALSE(model->flags(model->index(row, 0)) & Qt::ItemIsEnabled) << row;
+      const QString tip = model->data(model->index(row, 0), Qt::ToolTipRole).toString();
+      EXPECT_TRUE(tip.contains(QStringLiteral("multiple linear regression"))) << row;
+      EXPECT_TRUE(tip.contains(QStringLiteral("ICA"))) << row;
+    }
+    EXPECT_EQ(combo->toolTip(), model->data(model->index(1, 0), Qt::ToolTipRole).toString());
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Down);
+    QTest::keyClick(combo, Qt::Key_End);
+    EXPECT_EQ(combo->currentIndex(), 0);
+    EXPECT_EQ(d.algorithmStackedWidget->currentWidget(), d.regressionPage);
+    click(d.okButton);
+  }));
 }
 
 TEST_F(OcularDialog, ComesUpAsTheStudySays) {
