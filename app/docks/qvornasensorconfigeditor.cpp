@@ -23,7 +23,35 @@ namespace QVornaDockWidgets {
 
 namespace {
 constexpr int kShownRows = 10; // rows the table has room for at least
+// What a value cell was filled with: its text, and the full values behind it.
+constexpr int kShownRole = Qt::UserRole;
+constexpr int kSphericalRole = Qt::UserRole + 1;
+constexpr int kCartesianRole = Qt::UserRole + 2;
 } // namespace
+
+QTableWidgetItem* QVornaSensorConfigEditor::valueItem(const QString& text,
+                                                      std::optional<double> spherical,
+                                                      std::optional<double> cartesian) {
+  auto* item = new QTableWidgetItem(text);
+  item->setData(kShownRole, text);
+  if (spherical)
+    item->setData(kSphericalRole, *spherical);
+  if (cartesian)
+    item->setData(kCartesianRole, *cartesian);
+  return item;
+}
+
+std::optional<double> QVornaSensorConfigEditor::keptValue(const QTableWidgetItem* item,
+                                                          bool cartesian) {
+  if (!item)
+    return std::nullopt;
+  const QVariant shown = item->data(kShownRole);
+  const QVariant value = item->data(cartesian ? kCartesianRole : kSphericalRole);
+  // Typing the shown text again keeps the full value too.
+  if (!shown.isValid() || !value.isValid() || shown.toString() != item->text())
+    return std::nullopt;
+  return value.toDouble();
+}
 
 QVornaSensorConfigEditor::QVornaSensorConfigEditor(QWidget* parent, Qt::WindowFlags flags)
     : QWidget(parent, flags) {
@@ -85,18 +113,25 @@ void QVornaSensorConfigEditor::fillTable(const arma::Mat<double>& positions, boo
     table->setItem(i, 0, new QTableWidgetItem(text(types, i)));
     table->setItem(i, 1, new QTableWidgetItem(text(names, i)));
     table->setItem(i, 2, new QTableWidgetItem(text(inRawFileFlags, i)));
-    table->setItem(
-        i, 3,
-        new QTableWidgetItem(size_t(i) < refWeights.size() ? sixDigits(refWeights[i]) : QString()));
+    if (size_t(i) < refWeights.size())
+      table->setItem(i, 3, valueItem(sixDigits(refWeights[i]), refWeights[i], refWeights[i]));
+    else
+      table->setItem(i, 3, new QTableWidgetItem(QString()));
     table->setItem(i, 4, new QTableWidgetItem(text(occularFlags, i)));
+    const auto at = [i](const arma::Mat<double>& m, int c) -> std::optional<double> {
+      if (arma::uword(i) < m.n_rows && arma::uword(c) < m.n_cols)
+        return m(arma::uword(i), arma::uword(c));
+      return std::nullopt;
+    };
     for (int c = 0; c < 3; ++c) {
-      QString cell;
-      if (arma::uword(i) < positions.n_rows && arma::uword(c) < positions.n_cols) {
-        const double v = positions(arma::uword(i), arma::uword(c));
-        // Radians to degrees divides first; rho is never converted.
-        cell = sixDigits(degrees && c < 2 ? v / std::numbers::pi * 180.0 : v);
+      const std::optional<double> v = at(positions, c);
+      if (!v) {
+        table->setItem(i, 5 + c, new QTableWidgetItem(QString()));
+        continue;
       }
-      table->setItem(i, 5 + c, new QTableWidgetItem(cell));
+      // Radians to degrees divides first; rho is never converted.
+      const QString cell = sixDigits(degrees && c < 2 ? *v / std::numbers::pi * 180.0 : *v);
+      table->setItem(i, 5 + c, valueItem(cell, at(sensorPosSpher, c), at(sensorPosCart, c)));
     }
     rowLabels << QString::number(i + 1);
   }

@@ -15,6 +15,7 @@
 
 #include <armadillo>
 
+#include <optional>
 #include <vector>
 
 namespace vornaData {
@@ -111,6 +112,13 @@ private:
   // phi in degrees when asked), the given header labels.
   void fillTable(const arma::Mat<double>& positions, bool degrees, const QStringList& header);
   void enableSaveAction(bool enabled);
+  // A cell showing `text` (six digits) with the full values behind it: the spherical (radians,
+  // or the weight) and the Cartesian value of its place. An apply takes them while the text is
+  // unchanged, so a save writes what the user did not edit at full precision.
+  static QTableWidgetItem* valueItem(const QString& text, std::optional<double> spherical,
+                                     std::optional<double> cartesian);
+  // The full value behind a cell the user has not edited; none for an edited or a plain cell.
+  static std::optional<double> keptValue(const QTableWidgetItem* item, bool cartesian);
   // The table's minimum height: room for a screenful of rows under its current header.
   void keepRoomForRows();
   // Writes the set in `format` to `path`; false (with a box) when the library refuses.

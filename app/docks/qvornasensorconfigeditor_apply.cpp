@@ -12,6 +12,9 @@
 #include "viewer3d/qvornaglviewer.h"
 #include "views/qvornaeegview.h"
 
+#include <array>
+#include <optional>
+
 namespace QVornaDockWidgets {
 
 namespace {
@@ -26,19 +29,27 @@ void QVornaSensorConfigEditor::OnSetSensorSet() {
   // Read by rows: a row with any text is one sensor and its empty cells stay empty; rows
   // without text drop out. (Compacting each column on its own would hand a later sensor's
   // values to an earlier one whenever one cell was blanked.)
-  QList<QStringList> rows;
-  for (int r = 0; r < table->rowCount(); ++r) {
+  // Cells the user left as they were filled keep the full values behind their six digits.
+  struct Row {
     QStringList cells;
+    std::array<std::optional<double>, kColumns> spherical;
+    std::array<std::optional<double>, kColumns> cartesian;
+  };
+  QList<Row> rows;
+  for (int r = 0; r < table->rowCount(); ++r) {
+    Row row;
     bool any = false;
     for (int c = 0; c < kColumns; ++c) {
       QTableWidgetItem* item = c < table->columnCount() ? table->takeItem(r, c) : nullptr;
       const QString text = item ? item->text() : QString();
+      row.spherical[c] = keptValue(item, false);
+      row.cartesian[c] = keptValue(item, true);
       delete item;
       any = any || !text.isEmpty();
-      cells << text;
+      row.cells << text;
     }
     if (any)
-      rows << cells;
+      rows << row;
   }
   // Items in columns beyond the eighth (a paste) are dropped with the rest.
   table->clearContents();
@@ -60,25 +71,48 @@ void QVornaSensorConfigEditor::OnSetSensorSet() {
   refWeights.clear();
   inRawFileFlags.clear();
   for (int i = 0; i < n; ++i) {
-    const QStringList& cells = rows[i];
-    for (int c = 0; c < kColumns; ++c)
-      table->setItem(i, c, new QTableWidgetItem(cells[c]));
+    const Row& row = rows[i];
+    const QStringList& cells = row.cells;
     types << cells[0];
     names << cells[1];
     inRawFileFlags << cells[2];
-    refWeights.push_back(cells[3].toDouble()); // not a number: 0
+    refWeights.push_back(row.spherical[3].value_or(cells[3].toDouble())); // not a number: 0
     occularFlags << cells[4];
     for (int c = 0; c < 3; ++c) {
+      const std::optional<double> kept = (cartesian ? row.cartesian : row.spherical)[5 + c];
       double v = cells[5 + c].toDouble();
       if (degrees && c < 2)
         v = v / 180.0 * std::numbers::pi;
-      target(arma::uword(i), arma::uword(c)) = v;
+      target(arma::uword(i), arma::uword(c)) = kept.value_or(v);
     }
   }
   if (cartesian)
     updateSphericalPositions();
   else
     updateCartesianPositions();
+  // An untouched Cartesian row keeps its angles as they were, not as converted back.
+  for (int i = 0; cartesian && i < n; ++i) {
+    const Row& row = rows[i];
+    if (row.cartesian[5] && row.cartesian[6] && row.cartesian[7] && row.spherical[5] &&
+        row.spherical[6] && row.spherical[7])
+      for (int c = 0; c < 3; ++c)
+        sensorPosSpher(arma::uword(i), arma::uword(c)) = *row.spherical[5 + c];
+  }
+  // The cells show what was typed, with the values now behind them.
+  for (int i = 0; i < n; ++i) {
+    const QStringList& cells = rows[i].cells;
+    for (int c = 0; c < kColumns; ++c) {
+      QTableWidgetItem* item = nullptr;
+      if (c == 3)
+        item = valueItem(cells[c], refWeights[i], refWeights[i]);
+      else if (c >= 5)
+        item = valueItem(cells[c], sensorPosSpher(arma::uword(i), arma::uword(c - 5)),
+                         sensorPosCart(arma::uword(i), arma::uword(c - 5)));
+      else
+        item = new QTableWidgetItem(cells[c]);
+      table->setItem(i, c, item);
+    }
+  }
 
   QVornaMainWindow::QVornaEEGView* view = links.eegView;
   QVornaMainWindow::QVornaDoc* doc = links.doc;

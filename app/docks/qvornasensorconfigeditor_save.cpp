@@ -45,7 +45,9 @@ bool QVornaSensorConfigEditor::writeSensorSet(const QString& path, int format) {
   vornaIo::vornaString error;
   bool written = false;
   try {
-    written = config.save(&error, vornaIo::vornaString(path), vornaFileTypes::vornaSensorConfigOwn);
+    // Numbers as short as they read back: a typed 1.6057 is written so, not with binary noise.
+    written =
+        config.save(&error, vornaIo::vornaString(path), vornaFileTypes::vornaSensorConfigOwn, true);
   } catch (const std::exception& e) {
     error = vornaIo::vornaString(e.what());
   }

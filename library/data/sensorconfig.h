@@ -99,9 +99,11 @@ public:
 
   // Writes the configuration to path (SourceFilePath when empty) in `format` (the record's own
   // with format 2). False with *message on failure; nothing is written when the record's lists
-  // do not match its raw-file flags.
+  // do not match its raw-file flags. With shortestNumbers the text file holds each number in
+  // the shortest form that reads back to the same value (what an editor's user typed stays as
+  // typed) instead of 17 significant digits; the electrode file is binary either way.
   bool save(vornaIo::vornaString* message, vornaIo::vornaString path,
-            vornaFileTypes::vornaSensorConfigurationFormat format);
+            vornaFileTypes::vornaSensorConfigurationFormat format, bool shortestNumbers = false);
   // Replaces the record by what its SourceFilePath holds in SourceFileFormat. Returns the
   // reader's error flag: true means failure (*message says why).
   bool read(vornaIo::vornaString* message);

@@ -256,8 +256,20 @@ bool finish(vornaIo::vornaFile& file, vornaIo::vornaString* message,
   return false;
 }
 
+// A number of the text file: through the file object (17 significant digits), or in the shortest
+// form that reads back to the same double ("1.6057" rather than "1.6056999999999999").
+void writeNumber(vornaIo::vornaFile& file, double v, bool shortest) {
+  if (!shortest) {
+    file << v;
+    return;
+  }
+  char text[40];
+  const char* end = std::to_chars(text, text + sizeof text, v).ptr;
+  file << std::string(static_cast<const char*>(text), end);
+}
+
 bool saveText(const vornaSensorConfig& c, vornaIo::vornaString* message,
-              const vornaIo::vornaString& path) {
+              const vornaIo::vornaString& path, bool shortest) {
   if (path.narrow.empty() && path.wide.empty()) {
     message->narrow = std::string(kSaveError) + "output filename is empty!";
     return false;
@@ -289,9 +301,13 @@ bool saveText(const vornaSensorConfig& c, vornaIo::vornaString* message,
     const std::vector<double>& weights = in ? c.SensorRefWeight : c.SensorRefWeightNotInRawFile;
     const vornaIo::vornaStringList& ocular = in ? c.SensorOccular : c.SensorOccularNotInRawFile;
     const arma::Mat<double>& spher = in ? c.SensorPosSpher : c.SensorPosSpherNotInRawFile;
-    file << types[i] << tab << names[i] << tab << flag << tab << weights[i] << tab << ocular[i];
-    for (arma::uword j = 0; j < 3; ++j)
-      file << tab << spher(i, j);
+    file << types[i] << tab << names[i] << tab << flag << tab;
+    writeNumber(file, weights[i], shortest);
+    file << tab << ocular[i];
+    for (arma::uword j = 0; j < 3; ++j) {
+      file << tab;
+      writeNumber(file, spher(i, j), shortest);
+    }
     if (r + 1 < c.SensorInRawFile.size())
       file << lineFeed;
   }
@@ -346,14 +362,15 @@ bool saveElectrodeFile(const vornaSensorConfig& c, vornaIo::vornaString* message
 } // namespace
 
 bool vornaSensorConfig::save(vornaIo::vornaString* message, vornaIo::vornaString path,
-                             vornaFileTypes::vornaSensorConfigurationFormat format) {
+                             vornaFileTypes::vornaSensorConfigurationFormat format,
+                             bool shortestNumbers) {
   if (path.narrow.empty() && path.wide.empty())
     path = SourceFilePath;
   if (format == vornaFileTypes::vornaSensorConfigOwn)
     format = SourceFileFormat;
   switch (format) {
   case vornaFileTypes::vornaSensorConfigText:
-    return saveText(*this, message, path);
+    return saveText(*this, message, path, shortestNumbers);
   case vornaFileTypes::vornaSensorConfigDrims:
     return saveElectrodeFile(*this, message, path);
   default:

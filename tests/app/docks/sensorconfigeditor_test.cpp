@@ -540,6 +540,77 @@ TEST_F(SensorConfigEditor, SaveAsGivesTheFormatsExtensionAndReadsBackEqual) {
   EXPECT_FALSE(QFile::exists(path("s2.txt")));
 }
 
+// The shipped 72-channel cap opened, one cell typed in, saved under a new name: every value the
+// user did not touch is written as the source holds it (the table shows only six digits), and the
+// typed one as typed, in each coordinate display.
+TEST_F(SensorConfigEditor, SaveAsWritesUntouchedValuesAtFullPrecisionAndTypedOnesAsTyped) {
+  const QString source = QString::fromStdString(
+      (vornaTest::sourceDir() / "resources" / "sensorcfg" / "BiosemiSBNeu_72.qvcfg").string());
+  const vornaData::vornaSensorConfig shipped = readSet(source);
+  const arma::uword n = shipped.SensorPosSpher.n_rows;
+  ASSERT_EQ(n, 72u);
+  struct Case {
+    const char* display;
+    int column;          // the table column typed in, on row 3
+    const char* typed;   // what the user typed
+    const char* written; // the text the file then holds in that row; nullptr: not one number
+  };
+  const Case cases[] = {
+      {"radians", 5, "1.6057", "1.6057"},
+      {"degrees", 6, "92", nullptr},
+      {"cartesian", 5, "0.5", nullptr},
+      {"radians", 3, "0.25", "0.25"}, // the reference weight
+  };
+  int k = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.display) + " " + c.typed);
+    OpenAnswer open(source);
+    window->actionOpenSensorSet->trigger();
+    ASSERT_EQ(table->rowCount(), int(n));
+    if (std::string(c.display) == "cartesian")
+      editor->actionCartesianCoordinates->trigger();
+    else {
+      editor->actionSphericalCoordinates->trigger();
+      (std::string(c.display) == "degrees" ? editor->actionDegrees : editor->actionRadians)
+          ->trigger();
+    }
+    ASSERT_NE(cell(3, c.column), QString::fromLatin1(c.typed));
+    // As the table's editor hands a typed text to its cell.
+    table->item(3, c.column)->setData(Qt::EditRole, QString::fromLatin1(c.typed));
+    const QString written = path(("cap" + std::to_string(++k)).c_str()) + ".qvcfg";
+    Boxes boxes; // no data loaded: the apply reports the count
+    SaveAnswer answer(written, 0);
+    window->actionSaveSensorSetAs->trigger();
+    ASSERT_TRUE(QFile::exists(written));
+    const vornaData::vornaSensorConfig back = readSet(written);
+    ASSERT_EQ(back.SensorPosSpher.n_rows, n);
+    for (arma::uword r = 0; r < n; ++r) {
+      if (r != 3 || c.column == 3) {
+        for (arma::uword j = 0; j < 3; ++j)
+          EXPECT_EQ(back.SensorPosSpher(r, j), shipped.SensorPosSpher(r, j))
+              << "row " << r << " column " << j;
+      }
+      if (r != 3 || c.column != 3) {
+        EXPECT_EQ(back.SensorRefWeight[r], shipped.SensorRefWeight[r]) << "row " << r;
+      }
+    }
+    const QString row3 = QString::fromUtf8(readAll(written)).split(QLatin1Char('\n')).value(4);
+    const QStringList fields = row3.split(QLatin1Char('\t'));
+    ASSERT_EQ(fields.size(), 8) << row3.toStdString();
+    if (c.written)
+      EXPECT_EQ(fields[c.column], QString::fromLatin1(c.written)) << row3.toStdString();
+    if (std::string(c.display) == "degrees") {
+      EXPECT_EQ(back.SensorPosSpher(3, 1), 92.0 / 180.0 * kPi);
+      EXPECT_EQ(back.SensorPosSpher(3, 0), shipped.SensorPosSpher(3, 0)) << "theta untouched";
+    }
+    if (std::string(c.display) == "cartesian") {
+      EXPECT_NEAR(vornaMath::Sphere2CartD(back.SensorPosSpher.rows(3, 3), 1, 3, 1.0, 1)(0, 0), 0.5,
+                  1e-12);
+      EXPECT_NE(back.SensorPosSpher(3, 0), shipped.SensorPosSpher(3, 0));
+    }
+  }
+}
+
 TEST_F(SensorConfigEditor, SaveWithoutAFileAsksAndAFailedOrUnknownSaveKeepsThePath) {
   editor->setSensorConfiguration(sensorSet(3));
   ASSERT_TRUE(editor->currentFile().isEmpty());

@@ -119,6 +119,30 @@ TEST(SensorConfigFiles, TextFileRoundTripGivesTheSameBytes) {
                                  "absdiff", 0.0));
 }
 
+// Asked for the shortest numbers, the writer gives each value in the fewest digits that read back
+// to it: the same doubles, no binary noise of a typed 0.1 or 1.2.
+TEST(SensorConfigFiles, ShortestNumbersReadBackToTheSameDoubles) {
+  const std::string p = writeFixture("shortest.qvcfg", kInterleaved);
+  vornaSensorConfig c = readText(p);
+  c.SensorPosSpher(0, 0) = 1.6057;
+  const std::string out = path("shortest_out.qvcfg");
+  vornaString message("stale");
+  ASSERT_TRUE(c.save(&message, vornaString(out), vornaFileTypes::vornaSensorConfigText, true))
+      << message.narrow;
+  EXPECT_EQ(vornaTest::readBytes(out),
+            kHeader + "EEG\tFp1\tYes\t1\t0\t1.6057\t0.2\t9.5\n"
+                      "REF\tM1\tNo\t0.5\t0\t1.5707963267948966\t3.141592653589793\t8\n"
+                      "EOG\tHEOGL\tYes\t-2.5\tHEOG_L\t1.2\t0.3\t9.5\n"
+                      "REF\tM2\tNo\t0.5\t0\t1.5707963267948966\t0\t7\n"
+                      "EOG\tVEOGT\tYes\t1e-20\tLVEOG_T\t0.6\t4\t10\n"
+                      "EOG\tRef\tYes\t0\tREOGRef\t0\t0\t9.5");
+  const vornaSensorConfig again = readText(out);
+  EXPECT_TRUE(arma::approx_equal(again.SensorPosSpher, c.SensorPosSpher, "absdiff", 0.0));
+  EXPECT_TRUE(arma::approx_equal(again.SensorPosSpherNotInRawFile, c.SensorPosSpherNotInRawFile,
+                                 "absdiff", 0.0));
+  EXPECT_EQ(again.SensorRefWeight, c.SensorRefWeight);
+}
+
 TEST(SensorConfigFiles, TextFileNumbersIgnoreTheProcessLocale) {
   const std::string before = std::setlocale(LC_NUMERIC, nullptr);
   if (!std::setlocale(LC_NUMERIC, "de_DE.utf8"))
