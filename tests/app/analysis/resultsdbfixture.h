@@ -249,6 +249,12 @@ protected:
     ASSERT_TRUE(thread.initResultsDatabase(analysisType));
     registerRecording();
     thread.closeConnection();
+    answerOverwrite(overwriteAnswer);
+  }
+
+  // From now on the overwrite question is answered with `answer`; the task list starts empty.
+  void answerOverwrite(int answer) {
+    overwriteAnswer = answer;
     tasks.clear();
     onTask = [this](const QString& task) {
       if (task == QLatin1String("AskOverWritePreviousData"))

@@ -192,12 +192,7 @@ TEST_P(ResultsWindow, EdaRowsOfTheFirstAndTheLastFractionalSecondAreFoundReloade
     thread.closeConnection();
 
     // The save looks for the stored rows before it writes: asked, the user keeps them.
-    overwriteAnswer = QMessageBox::Cancel;
-    onTask = [this](const QString& task) {
-      if (task == QLatin1String("AskOverWritePreviousData"))
-        channel.taskAnswer = overwriteAnswer;
-    };
-    tasks.clear();
+    answerOverwrite(QMessageBox::Cancel);
     bool stopped = false;
     EXPECT_EQ(thread.runEdaAnalysis(&stopped, 4, 0), QStringLiteral("overwrite canceled."));
     EXPECT_EQ(tasks.count(QStringLiteral("AskOverWritePreviousData")), 1);
@@ -237,12 +232,7 @@ TEST_P(ResultsWindow, RowsStampedFromAnEarlierFileTimeAreFoundReloadedAndReplace
   EXPECT_EQ(arma::uvec(arma::find_finite(trace().AuxColumnA)).n_elem, 3u);
   thread.closeConnection();
 
-  overwriteAnswer = QMessageBox::Ok;
-  onTask = [this](const QString& task) {
-    if (task == QLatin1String("AskOverWritePreviousData"))
-      channel.taskAnswer = overwriteAnswer;
-  };
-  tasks.clear();
+  answerOverwrite(QMessageBox::Ok);
   bool stopped = false;
   EXPECT_EQ(thread.runEdaAnalysis(&stopped, 4, 0), QString()) << log().toStdString();
   EXPECT_EQ(tasks.count(QStringLiteral("AskOverWritePreviousData")), 1);

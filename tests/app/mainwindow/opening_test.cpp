@@ -50,6 +50,16 @@ using QVornaMainWindow::QVornaMain;
 
 namespace {
 
+// Every named action of the window with its enabled state ("name+" or "name-"), sorted.
+QStringList namedActionStates(const QWidget& window) {
+  QStringList states;
+  for (const QAction* a : window.findChildren<QAction*>())
+    if (!a->objectName().isEmpty())
+      states << a->objectName() + (a->isEnabled() ? QStringLiteral("+") : QStringLiteral("-"));
+  states.sort();
+  return states;
+}
+
 // An EDF file of signals 16-bit signals: recordCount records of recordSeconds s with one sample
 // each.
 std::filesystem::path writeEdf(const std::string& name, int recordCount, double recordSeconds,
@@ -951,14 +961,7 @@ TEST_F(Opening, BrokenFilesAreRefusedAtOpeningAndLeaveTheWindowAsItWas) {
       {"channels.raw", QVorna::EGI, manyChannels, egiData},
       {"empty.raw", QVorna::EGI, std::string(), empty},
   };
-  const auto actionStates = [&] {
-    QStringList states;
-    for (const QAction* a : window->findChildren<QAction*>())
-      if (!a->objectName().isEmpty())
-        states << a->objectName() + (a->isEnabled() ? QStringLiteral("+") : QStringLiteral("-"));
-    states.sort();
-    return states;
-  };
+  const auto actionStates = [&] { return namedActionStates(*window); };
   vornaTest::TemporaryStudy study(*window); // File > Open datafile reads it strictly
   QString chosen;
   QVornaUi::setFileResponder(
@@ -1030,14 +1033,7 @@ TEST_F(Opening, AReadThatFailsAfterOpeningLeavesTheWindowAsItWas) {
       {"later.raw", QVorna::EGI, egi, "ReadRawEgisData"},
       {"later.edf", QVorna::BDF, edf, "the file ends before the requested samples"},
   };
-  const auto actionStates = [&] {
-    QStringList states;
-    for (const QAction* a : window->findChildren<QAction*>())
-      if (!a->objectName().isEmpty())
-        states << a->objectName() + (a->isEnabled() ? QStringLiteral("+") : QStringLiteral("-"));
-    states.sort();
-    return states;
-  };
+  const auto actionStates = [&] { return namedActionStates(*window); };
   vornaTest::TemporaryStudy study(*window);
   QString chosen;
   QVornaUi::setFileResponder(
