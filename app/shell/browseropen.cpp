@@ -4,7 +4,11 @@
 #include "shell/userdialogs.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
+#include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
 #include <QtGui/QDesktopServices>
+#include <QtWidgets/QWidget>
 
 namespace QVornaUi {
 
@@ -23,15 +27,61 @@ UrlOpener setUrlOpener(UrlOpener opener) {
   return previous;
 }
 
-bool openInBrowser(QWidget* parent, const QUrl& url) {
-  const bool opened = urlOpener() ? urlOpener()(url) : QDesktopServices::openUrl(url);
-  if (opened)
-    return true;
+namespace {
+
+void tellNoBrowser(QWidget* parent, const QUrl& url) {
   showMessage(parent, QMessageBox::Warning, kBoxTitle,
               QCoreApplication::translate("QVornaUi",
                                           "No web browser could be started for\n%1\n\nPlease "
                                           "open this address in a browser yourself.")
                   .arg(url.toString()));
+}
+
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+// Qt hands the address to xdg-open and counts its start as success, so a desktop without a
+// browser showed nothing. xdg-open's own exit code tells: it is watched, and a failure is said
+// when it comes. Its output is not the user's concern.
+bool openThroughXdg(QWidget* parent, const QUrl& url) {
+  const QString xdg = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+  if (xdg.isEmpty())
+    return QDesktopServices::openUrl(url);
+  auto* process = new QProcess(QCoreApplication::instance());
+  process->setStandardOutputFile(QProcess::nullDevice());
+  process->setStandardErrorFile(QProcess::nullDevice());
+  const QPointer<QWidget> owner(parent);
+  QObject::connect(process, &QProcess::finished, process,
+                   [process, owner, url](int code, QProcess::ExitStatus status) {
+                     process->deleteLater();
+                     if (status != QProcess::NormalExit || code != 0)
+                       tellNoBrowser(owner, url);
+                   });
+  QObject::connect(process, &QProcess::errorOccurred, process,
+                   [process, owner, url](QProcess::ProcessError error) {
+                     if (error != QProcess::FailedToStart)
+                       return;
+                     process->deleteLater();
+                     tellNoBrowser(owner, url);
+                   });
+  process->start(xdg, {url.toString(QUrl::FullyEncoded)});
+  return true;
+}
+#endif
+
+} // namespace
+
+bool openInBrowser(QWidget* parent, const QUrl& url) {
+  bool opened = false;
+  if (urlOpener())
+    opened = urlOpener()(url);
+  else
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    opened = openThroughXdg(parent, url);
+#else
+    opened = QDesktopServices::openUrl(url);
+#endif
+  if (opened)
+    return true;
+  tellNoBrowser(parent, url);
   return false;
 }
 

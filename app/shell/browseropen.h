@@ -16,7 +16,8 @@ using UrlOpener = std::function<bool(const QUrl& url)>;
 // Installs (or, with an empty function, removes) the stand-in; returns the previous one.
 UrlOpener setUrlOpener(UrlOpener opener);
 
-// Opens url in the browser; when that fails, shows a warning naming the address. False then.
+// Opens url in the browser; when that fails, shows a warning naming the address: at once (false
+// then), or, where the desktop's opener reports its failure later, when it does.
 bool openInBrowser(QWidget* parent, const QUrl& url);
 
 } // namespace QVornaUi

@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 
 TEST(DocsWiring, DockAndViewsKnowTheirPartners) {
   auto window = vornaTest::mainWindow();
@@ -85,3 +87,47 @@ TEST(DocsWiring, HelpAddressesOpenInTheBrowserOrAreNamedInABox) {
     }
   }
 }
+
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+// The desktop's opener starts even where no browser does, and says so only by its exit code:
+// a failing opener is told in the box, a succeeding one is not (a stand-in xdg-open on PATH).
+TEST(DocsWiring, AnOpenerThatFindsNoBrowserIsToldInTheBox) {
+  auto window = vornaTest::mainWindow();
+  QTemporaryDir bin;
+  ASSERT_TRUE(bin.isValid());
+  const QByteArray path = qgetenv("PATH");
+  for (const int exitCode : {3, 0}) {
+    SCOPED_TRACE(exitCode);
+    const QString opener = bin.filePath(QStringLiteral("xdg-open"));
+    QFile::remove(opener);
+    QFile file(opener);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("#!/bin/sh\necho \"$1\" > \"%1.asked\"\nexit %2\n")
+                   .arg(opener)
+                   .arg(exitCode)
+                   .toUtf8());
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::remove(opener + QStringLiteral(".asked"));
+    qputenv("PATH", bin.path().toUtf8() + ':' + path);
+    vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+    window->actionWebHelp->trigger();
+    QElapsedTimer clock;
+    clock.start();
+    // The opener has run once its record exists; its end is then a moment away.
+    while (clock.elapsed() < 20000 && boxes.texts.isEmpty() &&
+           !(QFile::exists(opener + QStringLiteral(".asked")) && clock.elapsed() > 1500))
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    qputenv("PATH", path);
+    QFile asked(opener + QStringLiteral(".asked"));
+    ASSERT_TRUE(asked.open(QIODevice::ReadOnly));
+    EXPECT_EQ(asked.readAll().trimmed(), QByteArray("https://qvorna.org/help/"));
+    if (exitCode != 0) {
+      ASSERT_EQ(boxes.texts.size(), 1);
+      EXPECT_TRUE(boxes.texts.first().contains(QLatin1String("https://qvorna.org/help/")));
+    } else {
+      EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('\n')).toStdString();
+    }
+  }
+}
+#endif
