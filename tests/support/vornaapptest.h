@@ -5,8 +5,10 @@
 
 #include "vornatest.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QPointer>
 #include <QtCore/QSettings>
+#include <QtCore/QThread>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
@@ -19,6 +21,19 @@
 #include <utility>
 
 namespace vornaTest {
+
+// Processes events until `done` holds; false after ms milliseconds.
+inline bool waitFor(const std::function<bool()>& done, int ms = 60000) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() > ms)
+      return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QThread::msleep(2);
+  }
+  return true;
+}
 
 // The size of the test screen: 1920 x 1080, or what VORNA_TEST_SCREEN says ("1366x768"), so a
 // layout test can run again as a user of a smaller desktop sees the program.

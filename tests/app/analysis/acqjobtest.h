@@ -53,6 +53,15 @@ inline void openAcqChannel(QVornaMainWindow::QVornaDoc& doc,
   thread.selection.roles = {0};
 }
 
+// The EDA settings of an unattended run: no prompts, the decomposition on, no optimisation.
+inline void edaWithoutPrompts(QVornaData::QVornaDef& def) {
+  def.EDA_FilterPromptForSettingsStatus = false;
+  def.EDA_DecompositionPromptForSettingsStatus = false;
+  def.EDA_DecompositionStatus = true;
+  def.EDA_OptimizationPromptForSettingsStatus = false;
+  def.EDA_OptimizationStatus = false;
+}
+
 class AcqJobThread : public QVornaDataProcessing::QVornaAnalysisThread {
 public:
   using QVornaAnalysisThread::run;

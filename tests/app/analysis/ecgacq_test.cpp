@@ -431,12 +431,7 @@ TEST_F(EcgAcq, OneRecordingUnderTwoNamesKeepsEveryRowOfBothAnalyses) {
   }
   // A user at the program, who agrees to overwrite the stored results.
   queue.batchRunning = false;
-  QVornaData::QVornaDef& def = thread.studyDefinition;
-  def.EDA_FilterPromptForSettingsStatus = false;
-  def.EDA_DecompositionPromptForSettingsStatus = false;
-  def.EDA_DecompositionStatus = true;
-  def.EDA_OptimizationPromptForSettingsStatus = false;
-  def.EDA_OptimizationStatus = false;
+  vornaTest::edaWithoutPrompts(thread.studyDefinition);
   responder.on(QStringLiteral("AskOverWritePreviousData"),
                [this] { channel.taskAnswer = QMessageBox::Ok; });
   // The rows of subject 1, session 1 in `table`: the count and the first and last stamps.

@@ -365,8 +365,7 @@ TEST_P(EcgSave, BeatRowsWithoutTheirStateRowAreReplacedNotJoined) {
   for (const int answer :
        {static_cast<int>(QMessageBox::Cancel), static_cast<int>(QMessageBox::Ok)}) {
     SCOPED_TRACE(answer);
-    overwriteAnswer = answer;
-    tasks.clear();
+    answerOverwrite(answer);
     const bool agreed = answer == QMessageBox::Ok;
     EXPECT_EQ(save(beats().rows(0, 1)), agreed ? QString() : QStringLiteral("overwrite canceled."));
     EXPECT_EQ(tasks.count(QStringLiteral("AskOverWritePreviousData")), 1);

@@ -27,12 +27,7 @@ protected:
     // A second job over the same recording replaces its rows.
     thread.batchOptions.overwriteResults = 1;
 
-    QVornaData::QVornaDef& def = thread.studyDefinition;
-    def.EDA_FilterPromptForSettingsStatus = false;
-    def.EDA_DecompositionPromptForSettingsStatus = false;
-    def.EDA_DecompositionStatus = true;
-    def.EDA_OptimizationPromptForSettingsStatus = false;
-    def.EDA_OptimizationStatus = false;
+    vornaTest::edaWithoutPrompts(thread.studyDefinition);
   }
   vornaData::vornaDataTrace& eda() { return *dataSet().dataTraces.front(); }
   // The stored rows of the channel and its first time constant.

@@ -526,10 +526,7 @@ TEST_P(ResultsStage, OnlyEditingUnderWayRaisesTheResumeQuestion) {
 
 TEST_P(ResultsStage, EdaRestartKeepsTheRowsUntilTheSaveIsAgreed) {
   setType(QVorna::EDA, 16.0);
-  onTask = [this](const QString& task) {
-    if (task == QLatin1String("AskOverWritePreviousData"))
-      channel.taskAnswer = overwriteAnswer;
-  };
+  answerOverwrite(overwriteAnswer);
   thread.edaDecomposition.method = QStringLiteral("Continuous");
   const auto save = [&] {
     bool stopped = false;
@@ -582,9 +579,8 @@ TEST_P(ResultsStage, EdaRestartKeepsTheRowsUntilTheSaveIsAgreed) {
   for (const int answer :
        {static_cast<int>(QMessageBox::Cancel), static_cast<int>(QMessageBox::Ok)}) {
     SCOPED_TRACE(answer);
-    overwriteAnswer = answer;
     thread.closeConnection();
-    tasks.clear();
+    answerOverwrite(answer);
     const bool agreed = answer == QMessageBox::Ok;
     EXPECT_EQ(save(), agreed ? QString() : QStringLiteral("overwrite canceled."));
     EXPECT_EQ(tasks.count(QStringLiteral("AskOverWritePreviousData")), 1);
@@ -596,10 +592,7 @@ TEST_P(ResultsStage, EdaRestartKeepsTheRowsUntilTheSaveIsAgreed) {
 
 TEST_P(ResultsStage, EcgRestartKeepsTheRowsUntilTheSaveIsAgreed) {
   setType(QVorna::ECG, 400.0);
-  onTask = [this](const QString& task) {
-    if (task == QLatin1String("AskOverWritePreviousData"))
-      channel.taskAnswer = overwriteAnswer;
-  };
+  answerOverwrite(overwriteAnswer);
   const auto save = [&](arma::uword beats) {
     arma::Mat<double> p(beats, 17, arma::fill::value(vornaTest::kNaN));
     for (arma::uword i = 0; i < beats; ++i)
@@ -630,8 +623,7 @@ TEST_P(ResultsStage, EcgRestartKeepsTheRowsUntilTheSaveIsAgreed) {
   for (const int answer :
        {static_cast<int>(QMessageBox::Cancel), static_cast<int>(QMessageBox::Ok)}) {
     SCOPED_TRACE(answer);
-    overwriteAnswer = answer;
-    tasks.clear();
+    answerOverwrite(answer);
     const bool agreed = answer == QMessageBox::Ok;
     EXPECT_EQ(save(2), agreed ? QString() : QStringLiteral("overwrite canceled."));
     EXPECT_EQ(tasks.count(QStringLiteral("AskOverWritePreviousData")), 1);

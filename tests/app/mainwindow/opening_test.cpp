@@ -60,6 +60,15 @@ QStringList namedActionStates(const QWidget& window) {
   return states;
 }
 
+// The action states of the window now that were not among `before`.
+QStringList changedActionStates(const QStringList& before, const QWidget& window) {
+  QStringList changed;
+  for (const QString& a : namedActionStates(window))
+    if (!before.contains(a))
+      changed << a;
+  return changed;
+}
+
 // An EDF file of signals 16-bit signals: recordCount records of recordSeconds s with one sample
 // each.
 std::filesystem::path writeEdf(const std::string& name, int recordCount, double recordSeconds,
@@ -961,7 +970,6 @@ TEST_F(Opening, BrokenFilesAreRefusedAtOpeningAndLeaveTheWindowAsItWas) {
       {"channels.raw", QVorna::EGI, manyChannels, egiData},
       {"empty.raw", QVorna::EGI, std::string(), empty},
   };
-  const auto actionStates = [&] { return namedActionStates(*window); };
   vornaTest::TemporaryStudy study(*window); // File > Open datafile reads it strictly
   QString chosen;
   QVornaUi::setFileResponder(
@@ -976,7 +984,7 @@ TEST_F(Opening, BrokenFilesAreRefusedAtOpeningAndLeaveTheWindowAsItWas) {
     window->setDataFormat(c.format, false);
     window->setAnalysisType(QVorna::VIEWRAW, false);
     const QString title = window->windowTitle();
-    const QStringList actions = actionStates();
+    const QStringList actions = namedActionStates(*window);
     const bool openButton = window->openDataFileButton->isEnabled();
     boxes.texts.clear();
     dialogs = 0;
@@ -991,11 +999,7 @@ TEST_F(Opening, BrokenFilesAreRefusedAtOpeningAndLeaveTheWindowAsItWas) {
     EXPECT_EQ(window->doc->importSelections.size(), 0);
     EXPECT_EQ(window->controlState, 0);
     EXPECT_EQ(window->windowTitle(), title);
-    const QStringList after = actionStates();
-    QStringList changed;
-    for (const QString& a : after)
-      if (!actions.contains(a))
-        changed << a;
+    const QStringList changed = changedActionStates(actions, *window);
     EXPECT_TRUE(changed.isEmpty()) << changed.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(window->openDataFileButton->isEnabled(), openButton);
     ASSERT_TRUE(waitIdle());
@@ -1033,7 +1037,6 @@ TEST_F(Opening, AReadThatFailsAfterOpeningLeavesTheWindowAsItWas) {
       {"later.raw", QVorna::EGI, egi, "ReadRawEgisData"},
       {"later.edf", QVorna::BDF, edf, "the file ends before the requested samples"},
   };
-  const auto actionStates = [&] { return namedActionStates(*window); };
   vornaTest::TemporaryStudy study(*window);
   QString chosen;
   QVornaUi::setFileResponder(
@@ -1048,7 +1051,7 @@ TEST_F(Opening, AReadThatFailsAfterOpeningLeavesTheWindowAsItWas) {
     window->setDataFormat(c.format, false);
     window->setAnalysisType(QVorna::VIEWRAW, false);
     const QString title = window->windowTitle();
-    const QStringList actions = actionStates();
+    const QStringList actions = namedActionStates(*window);
     const bool openButton = window->openDataFileButton->isEnabled();
     const int answeredBefore = answerer.answered;
     chosen = QString::fromStdString(cutting.string());
@@ -1066,11 +1069,7 @@ TEST_F(Opening, AReadThatFailsAfterOpeningLeavesTheWindowAsItWas) {
     }
     EXPECT_EQ(window->controlState, 0);
     EXPECT_EQ(window->windowTitle().toStdString(), title.toStdString());
-    const QStringList after = actionStates();
-    QStringList changed;
-    for (const QString& a : after)
-      if (!actions.contains(a))
-        changed << a;
+    const QStringList changed = changedActionStates(actions, *window);
     EXPECT_TRUE(changed.isEmpty()) << changed.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(window->openDataFileButton->isEnabled(), openButton);
   }

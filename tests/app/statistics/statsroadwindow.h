@@ -32,18 +32,7 @@
 
 namespace vornaTest::statsroad {
 
-// Processes events until `done` holds; false after ms milliseconds.
-inline bool waitFor(const std::function<bool()>& done, int ms = 60000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > ms)
-      return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QThread::msleep(2);
-  }
-  return true;
-}
+using vornaTest::waitFor;
 
 // Waits up to ms milliseconds for the calculator's run (if one started), then for its end in the
 // GUI thread.

@@ -135,18 +135,6 @@ int colouredPixels(const QImage& image) {
   return count;
 }
 
-// Processes events until done() holds; false when it has not within ms milliseconds.
-template <class Done> bool waitFor(Done done, int ms) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > ms)
-      return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
-}
-
 // The 3D view shown while the mapper is off shows the grey head; once the user activates the
 // mapper it shows the map, with nothing else done (no workspace save, no reload); a workspace
 // save afterwards reads nothing again.
@@ -165,7 +153,7 @@ TEST(OccipitalMap, TheThreeDViewShowsTheMapOnceTheMapperIsActivatedAndASaveReads
   for (int i = 0; i < tabs->count(); ++i)
     if (tabs->widget(i)->isAncestorOf(view))
       tabs->setCurrentIndex(i);
-  ASSERT_TRUE(waitFor([&] { return !view->pixmapItems.isEmpty(); }, 5000));
+  ASSERT_TRUE(vornaTest::waitFor([&] { return !view->pixmapItems.isEmpty(); }, 5000));
   const QImage grey = view->pixmapItems.first()->pixmap().toImage();
   ASSERT_LT(colouredPixels(grey), 50) << "the head before the mapper";
 
@@ -178,7 +166,7 @@ TEST(OccipitalMap, TheThreeDViewShowsTheMapOnceTheMapperIsActivatedAndASaveReads
                ? 0
                : colouredPixels(view->pixmapItems.first()->pixmap().toImage());
   };
-  EXPECT_TRUE(waitFor([&] { return coloured() > 1000; }, 5000))
+  EXPECT_TRUE(vornaTest::waitFor([&] { return coloured() > 1000; }, 5000))
       << coloured() << " coloured pixels on the 3D view";
   EXPECT_EQ(window->analysisJobs.jobsStarted, reads);
 
