@@ -13,6 +13,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace vornaFileTypes {
 
@@ -38,34 +39,34 @@ private:
 // The value of the leading digits ("0.5" gives 0); 0 when there are none.
 int fieldInt(const vornaIo::vornaString& s) { return s.toInt(); }
 
+// The field's text without the blanks (and NUL padding) around it.
+std::string_view fieldCore(const vornaIo::vornaString& s) {
+  const std::string_view t = s.narrow;
+  const std::size_t b = t.find_first_not_of(" \t\r\n");
+  if (b == std::string_view::npos)
+    return {};
+  const std::size_t e = t.find_last_not_of(std::string_view(" \t\r\n\0", 5));
+  return t.substr(b, e + 1 - b);
+}
+
 // A field that holds a whole number and nothing else, blanks around it aside.
 bool wholeNumberField(const vornaIo::vornaString& s) {
-  const std::string& t = s.narrow;
-  std::size_t b = t.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos)
-    return false;
-  const std::size_t e = t.find_last_not_of(std::string(" \t\r\n\0", 5));
-  if (t[b] == '-' || t[b] == '+')
-    ++b;
-  if (b > e)
-    return false;
-  return std::all_of(t.begin() + static_cast<std::ptrdiff_t>(b),
-                     t.begin() + static_cast<std::ptrdiff_t>(e) + 1,
-                     [](char c) { return c >= '0' && c <= '9'; });
+  std::string_view t = fieldCore(s);
+  if (!t.empty() && (t.front() == '-' || t.front() == '+'))
+    t.remove_prefix(1);
+  return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 double fieldDouble(const vornaIo::vornaString& s) { return s.toDouble(); }
 
 // A field that holds a number greater than zero and nothing else, blanks around it aside.
 bool positiveNumberField(const vornaIo::vornaString& s) {
-  const std::string& t = s.narrow;
-  const std::size_t b = t.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos)
-    return false;
-  const std::size_t e = t.find_last_not_of(std::string(" \t\r\n\0", 5)) + 1;
-  const char* first = t.data() + b + (t[b] == '+' ? 1 : 0);
+  std::string_view t = fieldCore(s);
+  if (!t.empty() && t.front() == '+')
+    t.remove_prefix(1);
   double v = 0;
-  const auto r = std::from_chars(first, t.data() + e, v);
-  return r.ec == std::errc() && r.ptr == t.data() + e && std::isfinite(v) && v > 0;
+  const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+  return !t.empty() && r.ec == std::errc() && r.ptr == t.data() + t.size() && std::isfinite(v) &&
+         v > 0;
 }
 
 vornaIo::vornaString biosemiheaderfileFail(bool* error, vornaIo::vornaString* message,
