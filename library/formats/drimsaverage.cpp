@@ -234,12 +234,14 @@ vornaDrimsHeader ReadDrimsHeader(bool* error, vornaIo::vornaString* message,
     return fail();
 
   if (h.Version >= 2) {
-    const int64_t length2 = in.blockLength();
-    h.HeaderVector2.zeros(static_cast<arma::uword>(length2));
-    in.skip(4 * length2);
-    const int64_t length3 = in.blockLength();
-    h.HeaderVector3.zeros(static_cast<arma::uword>(length3));
-    in.skip(4 * length3);
+    // Their values are read, not only their lengths: a copy written from this header (a value
+    // export, a renamed copy) carries them on instead of blocks of zeros.
+    for (arma::Col<double>* vector : {&h.HeaderVector2, &h.HeaderVector3}) {
+      const int64_t length = in.blockLength();
+      vector->zeros(static_cast<arma::uword>(length));
+      for (arma::uword i = 0; in.ok && i < vector->n_elem; ++i)
+        (*vector)(i) = in.f32();
+    }
     if (!in.ok)
       return fail();
   }

@@ -24,11 +24,11 @@ struct VORNA_EXPORT vornaDrimsHeader {
   arma::Mat<double> HeaderMatrix;  // 1 x n, the stored block column by column
   double SampRate = 0.0;           // Hz
   int16_t Version = 0;             // 1 when the file has no "Version" mark
-  arma::Col<double> HeaderVector2; // length only, values zero
-  arma::Col<double> HeaderVector3; // length only, values zero
-  int16_t HeaderCode1 = 0;         // 1 before version 3
-  int16_t HeaderCode2 = 0;         // 0 before version 3
-  int32_t TrigPoint = 0;           // sample index of the event within the epoch; 1 before v5
+  arma::Col<double> HeaderVector2;
+  arma::Col<double> HeaderVector3;
+  int16_t HeaderCode1 = 0; // 1 before version 3
+  int16_t HeaderCode2 = 0; // 0 before version 3
+  int32_t TrigPoint = 0;   // sample index of the event within the epoch; 1 before v5
   // 0 average, 10 average of approximated trials, 11 F, 12 t, 13 p of F, 14 p of t; 20-24 pass
   // through unchanged.
   int16_t DataTypeVal = 0;

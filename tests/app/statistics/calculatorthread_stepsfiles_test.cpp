@@ -302,6 +302,51 @@ TEST(CalculatorAverageFiles, ARenamedCopyWithoutTheFindTextLeavesTheInput) {
     EXPECT_TRUE(arma::approx_equal(readAverage(r.job.batchFiles[k]), r.inputs[k], "absdiff", 0.0));
 }
 
+// A renamed copy keeps every header field of its input that the calculation does not change:
+// trial counts, the header block, the sampling rate, codes, trigger point, data type, degrees of
+// freedom and the two 120-value header vectors. Byte for byte, apart from the data values that
+// the calibration doubled.
+TEST(CalculatorAverageFiles, ARenamedCopyKeepsItsInputsHeaderFields) {
+  BatchFiles r(1);
+  const QString input = r.job.batchFiles[0];
+  arma::Col<double> second(120), third(120);
+  for (arma::uword i = 0; i < 120; ++i) {
+    second(i) = 0.5 * static_cast<double>(i) + 1;
+    third(i) = 200.0 - static_cast<double>(i);
+  }
+  const arma::Mat<double> data = r.inputs[0];
+  const vornaIo::vornaString written = vornaFileTypes::SaveDrimsAvgFile(
+      vornaIo::vornaString(input), data, 2, 3, arma::Col<double>{17, 19}, arma::Mat<double>{{3, 4}},
+      512.0f, second, third, 4, 5, 33, 0, 2, 40, 0, {});
+  ASSERT_TRUE(written.narrow.empty()) << written.narrow;
+  QVornaData::QVornaDef& d = r.settings();
+  d.CALCULATE_DataOutSingleFileOperationRenamedCopies = true;
+  d.CALCULATE_DataOutSingleFileOperationSaveRenamedFind = QStringLiteral("_raw");
+  d.CALCULATE_DataOutSingleFileOperationSaveRenamedReplaceWith = QStringLiteral("_flt");
+  r.run();
+  ASSERT_TRUE(r.errors.isEmpty()) << r.errors.join(QLatin1Char('\n')).toStdString();
+  QString copy = input;
+  copy.replace(QLatin1String("_raw"), QLatin1String("_flt"));
+  EXPECT_TRUE(arma::approx_equal(readAverage(copy), data * 2.0, "absdiff", 1e-6));
+
+  bool failed = false;
+  vornaIo::vornaString message;
+  const vornaFileTypes::vornaDrimsHeader h =
+      vornaFileTypes::ReadDrimsHeader(&failed, &message, vornaIo::vornaString(input));
+  ASSERT_FALSE(failed);
+  QFile in(input), out(copy);
+  ASSERT_TRUE(in.open(QIODevice::ReadOnly) && out.open(QIODevice::ReadOnly));
+  const QByteArray before = in.readAll(), after = out.readAll();
+  ASSERT_EQ(after.size(), before.size());
+  const qsizetype dataEnd = h.DataOffset + 4 * qsizetype(h.NChan) * h.NPoints;
+  EXPECT_EQ(after.left(h.DataOffset), before.left(h.DataOffset)) << "fields before the data";
+  EXPECT_EQ(after.mid(dataEnd), before.mid(dataEnd)) << "fields after the data";
+  // The two header vectors are the last blocks of a file without extra matrices: their bytes
+  // are those of the input, not zeros.
+  const qsizetype vectors = 2 * (8 + 4 * 120) + 4; // rows, columns and values; extra count
+  EXPECT_EQ(after.right(vectors), before.right(vectors));
+}
+
 // No input file is replaced unless the user agreed to it, and no copy lands on one: the job ends
 // with its reason before any file is written.
 TEST(CalculatorAverageFiles, AReplacementNobodyAgreedToWritesNothing) {

@@ -153,8 +153,9 @@ TEST(DrimsAverage, WrittenFileReadsBackWithEveryField) {
   vornaTest::expectColumn(h.HeaderVector1, {10, 11, 12}, 0, "trial counts");
   ASSERT_EQ(h.HeaderMatrix.n_rows, 1u);
   vornaTest::expectColumn(h.HeaderMatrix, {1, 4, 2, 5, 3, 6}, 0, "block, column by column");
-  EXPECT_EQ(h.HeaderVector2.n_elem, 2u);
-  EXPECT_EQ(h.HeaderVector3.n_elem, 1u);
+  // The two further vectors with their values: a copy written from this header keeps them.
+  vornaTest::expectColumn(h.HeaderVector2, {7, 8}, 0, "second header vector");
+  vornaTest::expectColumn(h.HeaderVector3, {9}, 0, "third header vector");
   EXPECT_EQ(h.AvgMat.n_rows, 3u);
   EXPECT_EQ(h.AvgMat.n_cols, 4u);
   ASSERT_EQ(h.NExtraMats, 2);
