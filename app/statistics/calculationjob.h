@@ -49,6 +49,7 @@ struct CalculationJob {
   bool aborted = false; // a check of the job failed or the user declined a question
   std::vector<std::vector<int>> sensorGroups; // 0-based sensor rows per group
   QList<QStringList> sensorGroupTexts;        // the channel names of each group
+  QStringList sensorGroupNames;               // each group's name in the dock (may be empty)
   std::vector<vornaData::vornaInterval> intervals;
   QMutex* logMutex = nullptr;
   QMutex* logFilePathMutex = nullptr;

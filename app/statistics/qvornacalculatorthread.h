@@ -45,6 +45,12 @@ namespace QVornaDataProcessing {
 inline QString valueTableGroupName(qsizetype number) {
   return QStringLiteral("Group") + QString::number(number);
 }
+// The name the user gave group `number` in the sensor-group dock (`names` in the dock's column
+// order); a group without one is numbered as above.
+inline QString valueTableGroupName(const QStringList& names, qsizetype number) {
+  const QString name = names.value(number - 1).trimmed();
+  return name.isEmpty() ? valueTableGroupName(number) : name;
+}
 inline QString valueTableIntervalName(const vornaData::vornaInterval& interval) {
   return QStringLiteral("Pts") + QString::number(interval.begin) + QLatin1Char('-') +
          QString::number(interval.end);

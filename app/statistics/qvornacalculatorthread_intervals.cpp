@@ -167,7 +167,7 @@ void QVornaCalculatorThread::calcFileIntervalStatistics() {
       }
       sensorGroupNames.clear();
       for (qsizetype n = 1; n <= job->sensorGroupTexts.size(); ++n)
-        sensorGroupNames << valueTableGroupName(n);
+        sensorGroupNames << valueTableGroupName(job->sensorGroupNames, n);
       break;
     }
     if (!d.CALCULATE_CalcIntervals)

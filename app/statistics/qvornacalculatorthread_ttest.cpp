@@ -72,7 +72,7 @@ void QVornaCalculatorThread::collectTTestValues() {
   // The names of the values table too, which a text file of the values is written with.
   sensorGroupNames.clear();
   for (qsizetype g = 0; g < groups; ++g)
-    sensorGroupNames << valueTableGroupName(g + 1);
+    sensorGroupNames << valueTableGroupName(job->sensorGroupNames, g + 1);
   intervalNames.clear();
   for (const vornaData::vornaInterval& interval : job->intervals)
     intervalNames << valueTableIntervalName(interval);

@@ -95,6 +95,7 @@ CalculationJob buildCalculationJob(QVornaCalculateDialog& dialog) {
   if (grouper) {
     job.sensorGroups = grouper->groupSensorIndices;
     job.sensorGroupTexts = grouper->groupSensorTexts;
+    job.sensorGroupNames = grouper->groupNames.toQStringList();
   }
   job.rExportFile = studyFile(job.studyFolder, "RExport.txt");
   job.rExportTableFile = studyFile(job.studyFolder, "RExportTable.txt");
@@ -146,6 +147,8 @@ CalculationJob buildCalculationJob(QVornaCalculateDialog& dialog) {
       if (window)
         window->setActionCheck(QStringLiteral("2dChannelGroups"), true, true);
       job.sensorGroups = grouper->groupSensorIndices;
+      job.sensorGroupTexts = grouper->groupSensorTexts;
+      job.sensorGroupNames = grouper->groupNames.toQStringList();
     }
     if (job.sensorGroups.empty()) {
       critical(&dialog, QVornaCalculateDialog::tr("Sensor groups are activated for calculation "

@@ -226,6 +226,17 @@ TEST_F(CalculatorReductions, IntervalLabelsAndGroupNames) {
   EXPECT_EQ((*r.thread.fileMatrices)[0].n_cols, 1u);
 }
 
+// The rows carry the names the user gave the groups in the sensor-group dock; a group without
+// one (none, or only blanks) is numbered.
+TEST_F(CalculatorReductions, GroupsCarryTheNamesTheUserGaveThem) {
+  r.job.sensorGroupNames = {QStringLiteral("frontal"), QString(), QStringLiteral("  ")};
+  r.thread.setCalculation(r.job);
+  r.settings().CALCULATE_SensorGroupsAverage = true;
+  r.settings().CALCULATE_IntervalsValueAverage = true;
+  r.thread.calcFileIntervalStatistics();
+  EXPECT_EQ(r.thread.sensorGroupNames, QStringList({"frontal", "Group2", "Group3"}));
+}
+
 TEST_F(CalculatorReductions, TheCellTableOfAnAnovaRunsFilesFastest) {
   r.job.calculationType = 1;
   r.job.intervals = {{1, 4}, {5, 12}};
