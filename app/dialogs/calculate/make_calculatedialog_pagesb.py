@@ -216,16 +216,23 @@ VALUE_STATISTICS = [
 ]
 
 
-def statistics_group(n, name, title, stem):
+def statistics_group(n, name, title, stem, note=None):
     items = [item(check(stem + ending + "Radio", text, on), row, 0)
              for row, (ending, text, on) in enumerate(VALUE_STATISTICS)]
+    if note:
+        # Beside the boxes: which of the ticked statistics the export takes (the dialog keeps
+        # the text up to date).
+        items.append(item(label(note, "", [
+            p_policy("Preferred", "Minimum"), p_bool("wordWrap", True),
+            p_set("alignment", "Qt::AlignLeading|Qt::AlignLeft|Qt::AlignTop"), F12]),
+            len(VALUE_STATISTICS), 0))
     return group(name, title, children=[layout("QGridLayout", n("gridLayout"), items=items)])
 
 
 def intervals_page():
     n = StepNames("intervals")
     values = statistics_group(n, "intervalGroup", "calc &interval values (otherwise all samples are exported!)",
-                              "intervalValue")
+                              "intervalValue", note="intervalValueNoteLabel")
     tag_row = hrow(n, [indent(n, 24), caption(n, "tag:   "),
                        combo("markerTagEdit", [p_size("minimumSize", 120, 0)]), hspacer(n)])
     source_title = "use interval definitions from"

@@ -17,6 +17,8 @@
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QTabWidget>
 
+#include <initializer_list>
+
 namespace QVornaDialogs {
 
 namespace {
@@ -87,6 +89,14 @@ QVornaCalculateDialog::QVornaCalculateDialog(QVornaMainWindow::QVornaMain* mainW
           &QVornaCalculateDialog::OnFilesInBatchRadio);
   // The parameter line names the baseline the job will take.
   connect(baselineGroup, &QGroupBox::toggled, this, &QVornaCalculateDialog::OnBaselineGroup);
+  for (QAbstractButton* box : std::initializer_list<QAbstractButton*>{
+           intervalValueAverageRadio, intervalValueMedianRadio, intervalValueSumRadio,
+           intervalValueCountRadio, intervalValueMaximumRadio, intervalValueMinimumRadio,
+           intervalValueFirstRadio, intervalValueStdRadio, intervalValueRmssdRadio})
+    connect(box, &QAbstractButton::toggled, this, &QVornaCalculateDialog::updateIntervalValueNote);
+  connect(databaseDataGroup, &QAbstractButton::toggled, this,
+          &QVornaCalculateDialog::updateIntervalValueNote);
+  updateIntervalValueNote();
 
   valueExportTabVisible = true;
   factorialDesignTabVisible = true;

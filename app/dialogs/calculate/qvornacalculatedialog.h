@@ -184,6 +184,9 @@ public:
 
   // The four summary lines under the calculation list.
   void updateSummaryLabels();
+  // The note under the interval statistics: which of the ticked ones the job takes (evoked data
+  // hold one statistic per interval, database values one row per ticked statistic).
+  void updateIntervalValueNote();
   // Shows the data-out page of the chosen output, then the summaries.
   void updateDataOutPage();
   // The output the data-out page in front of the user chooses for a run of the current type.

@@ -87,6 +87,44 @@ QString summaryValueNames(const QCheckBox* avg, const QCheckBox* sum, const QChe
 
 } // namespace
 
+void QVornaCalculateDialog::updateIntervalValueNote() {
+  if (databaseDataGroup->isChecked()) {
+    intervalValueNoteLabel->setText(tr("Database values: one row per ticked statistic."));
+    return;
+  }
+  if (calculationType == 1 || calculationType == 7 || calculationType == 8) {
+    intervalValueNoteLabel->setText(
+        tr("Evoked data: the ANOVA and the t-test take the interval average, whatever is ticked."));
+    return;
+  }
+  // The boxes in the calculator's order of precedence.
+  const QCheckBox* const boxes[] = {
+      intervalValueAverageRadio, intervalValueMedianRadio,  intervalValueSumRadio,
+      intervalValueCountRadio,   intervalValueMaximumRadio, intervalValueMinimumRadio,
+      intervalValueStdRadio,     intervalValueRmssdRadio,   intervalValueFirstRadio};
+  QString taken;
+  QStringList left;
+  for (const QCheckBox* box : boxes) {
+    if (!box->isChecked())
+      continue;
+    const QString name = QLatin1Char('"') + box->text().remove(QLatin1Char('&')) + QLatin1Char('"');
+    if (taken.isEmpty())
+      taken = name;
+    else
+      left << name;
+  }
+  if (taken.isEmpty())
+    intervalValueNoteLabel->setText(
+        tr("Evoked data: no statistic is ticked, the intervals are not reduced."));
+  else if (left.isEmpty())
+    intervalValueNoteLabel->setText(
+        tr("Evoked data: the %1 of each interval is exported.").arg(taken));
+  else
+    intervalValueNoteLabel->setText(
+        tr("Evoked data hold one statistic per interval: only the %1 is exported, not the %2.")
+            .arg(taken, left.join(tr(", "))));
+}
+
 void QVornaCalculateDialog::updateSummaryLabels() {
   QString parameters = tr("parameters: ");
   QString signalText = tr("signals: ");

@@ -52,6 +52,7 @@ QList<QWidget*> calcDialogDatabaseLockedPages(const Ui::QVornaCalculateDialog& f
 
 void QVornaCalculateDialog::setCalculationType(int type) {
   calculationType = type;
+  updateIntervalValueNote();
   const bool designSet = links.mainWindow && links.mainWindow->actionSetFactorialDesign &&
                          links.mainWindow->actionSetFactorialDesign->isChecked();
   if (type == 1 || type == 2) {

@@ -340,6 +340,53 @@ TEST_F(CalculateDialogSummary, IntervalListsTagsAndValueNames) {
   }
 }
 
+// Evoked data hold one statistic per interval: where the statistics are ticked, the note says
+// which one the export takes and which ticked ones it leaves (the form ticks average, sum and
+// count at the start); database values take a row for each. The note follows the ticks as the
+// user sets them.
+TEST_F(CalculateDialogSummary, TheNoteBesideTheIntervalStatisticsNamesTheOneExported) {
+  calcSummarySet(d->intervalGroup, true);
+  struct Case {
+    bool database;
+    std::vector<QCheckBox*> ticked;
+    const char* note;
+  };
+  const Case cases[] = {
+      {false,
+       {d->intervalValueAverageRadio, d->intervalValueSumRadio, d->intervalValueCountRadio},
+       "Evoked data hold one statistic per interval: only the \"average\" is exported, not the "
+       "\"sum\", \"count\"."},
+      // In the calculator's order, which is not the list's for the first value.
+      {false,
+       {d->intervalValueFirstRadio, d->intervalValueStdRadio},
+       "Evoked data hold one statistic per interval: only the \"std\" is exported, not the "
+       "\"first value\"."},
+      {false,
+       {d->intervalValueCountRadio},
+       "Evoked data: the \"count\" of each interval is exported."},
+      {false, {}, "Evoked data: no statistic is ticked, the intervals are not reduced."},
+      {true,
+       {d->intervalValueAverageRadio, d->intervalValueSumRadio},
+       "Database values: one row per ticked statistic."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.note);
+    // The source quietly (evoked data need a loaded data set); the ticks as the user sets them.
+    calcSummarySet(c.database ? d->databaseDataGroup : d->erperfDataGroup, true);
+    for (QCheckBox* box : d->findChildren<QCheckBox*>())
+      if (box->objectName().startsWith(QLatin1String("intervalValue")))
+        box->setChecked(false);
+    for (QCheckBox* box : c.ticked)
+      box->setChecked(true);
+    EXPECT_EQ(d->intervalValueNoteLabel->text().toStdString(), c.note);
+  }
+  // On evoked data the ANOVA and the t-tests take the average in any case.
+  calcSummarySet(d->erperfDataGroup, true);
+  d->setCalculationType(7);
+  EXPECT_EQ(d->intervalValueNoteLabel->text().toStdString(),
+            "Evoked data: the ANOVA and the t-test take the interval average, whatever is ticked.");
+}
+
 TEST_F(CalculateDialogSummary, FrequenciesOnlyForWaveletResults) {
   calcSummarySet(d->frequenciesGroup, true);
   calcSummarySet(d->frequenciesValueAverageRadio, true);
