@@ -1,4 +1,5 @@
-// The ANOVA results window: results, settings, factor lists, re-run, design and R session.
+// The ANOVA (or t-test) results window: results, settings, factor lists, re-run, design and R
+// session.
 #include "dialogs/qvornastatsdialog.h"
 
 #include "dialogs/calculate/qvornacalculatedialog.h"
@@ -14,6 +15,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 #include <QtCore/QTextStream>
+#include <QtGui/QAction>
 #include <QtGui/QClipboard>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QGuiApplication>
@@ -91,6 +93,16 @@ void QVornaStatsDialog::takeAnovaResults(const QList<QVornaDataProcessing::Anova
 }
 
 void QVornaStatsDialog::loadResults() {
+  // A t-test's document is no ANOVA's: the title and the rerun say which it is (the rerun's
+  // text is its action's, which the main window gives the button).
+  const bool tTest = showsTTest();
+  setWindowTitle(tTest ? tr("VORNA (Qt version) - t-test results")
+                       : tr("VORNA (Qt version) - ANOVA results"));
+  const QString rerun = tTest ? tr("Rerun t-test") : tr("Rerun ANOVA");
+  if (QAction* action = rerunAnovaButton->defaultAction())
+    action->setText(rerun);
+  else
+    rerunAnovaButton->setText(rerun);
   QFile file(design->ResultFile);
   if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
     const QString text = QTextStream(&file).readAll();
@@ -156,33 +168,53 @@ void QVornaStatsDialog::OnPostHoc() {}
 
 void QVornaStatsDialog::OnChangeDesign() {
   accept();
-  if (links.mainWindow)
-    links.mainWindow->OnANOVA();
+  QVornaMainWindow::QVornaMain* window = links.mainWindow;
+  if (!window)
+    return;
+  // The design of what the window shows: a t-test's is its page of the calculate dialog.
+  if (resultCalculationType == 8)
+    window->OnTTestWithPermutations();
+  else if (resultCalculationType == 7)
+    window->OnTTest();
+  else
+    window->OnANOVA();
 }
 
 void QVornaStatsDialog::OnReRunANOVA() {
   QVornaCalculateDialog* calculate = links.calculateDialog;
-  // A rerun repeats the calculate dialog's last ANOVA. Before one ran its design names no result
-  // file, and a run would only end in a log line about a file without a name.
+  const int type = resultCalculationType;
+  // A rerun repeats the calculate dialog's last ANOVA, or the t-test the window shows. Before
+  // one ran its design names no result file, and a run would only end in a log line about a
+  // file without a name.
   if (calculate && !hasDesignToRerun(calculate->factorialDesign)) {
-    refuse(tr("There is no ANOVA design to rerun! Run an ANOVA first (Tools > ERP/ERF tools > "
-              "ANOVA)."));
+    refuse(showsTTest() ? tr("There is no t-test to rerun! Run a t-test first (Tools > ERP/ERF "
+                             "tools > t-Test).")
+                        : tr("There is no ANOVA design to rerun! Run an ANOVA first (Tools > "
+                             "ERP/ERF tools > ANOVA)."));
     return;
   }
   Q_EMIT finishANOVAThread();
   accept();
   if (!calculate)
     return;
+  const auto run = [calculate, type] {
+    if (type == 8)
+      calculate->OnRunTTestWithPermutations();
+    else if (type == 7)
+      calculate->OnRunTTest();
+    else
+      calculate->OnRunANOVA();
+  };
   // The thread's loop ends asynchronously; a start while it still runs would do nothing, so
   // the run waits for its end.
   if (calculate->rThread.isRunning()) {
     auto once = std::make_shared<QMetaObject::Connection>();
-    *once = connect(&calculate->rThread, &QThread::finished, calculate, [calculate, once] {
+    *once = connect(&calculate->rThread, &QThread::finished, calculate, [run, once] {
       QObject::disconnect(*once);
-      calculate->OnRunANOVA();
+      run();
     });
   } else {
-    calculate->OnRunANOVA();
+    run();
   }
 }
 

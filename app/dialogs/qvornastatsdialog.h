@@ -1,7 +1,8 @@
 #pragma once
-// The ANOVA results window: the latest result document of the design's result file, the data
-// file, the factors that can be dragged into the "Group order" list, and the plot controls that
-// "Graph" reads; from it the user re-runs the ANOVA, changes the design or opens an R session.
+// The ANOVA (or t-test) results window: the latest result document of the design's result file,
+// the data file, the factors that can be dragged into the "Group order" list, and the plot
+// controls that "Graph" reads; from it the user re-runs the ANOVA or the t-test, changes its
+// design or opens an R session.
 // One for the program's whole run, modeless; every hide emits finishANOVAThread, which ends the
 // statistics thread's event loop.
 
@@ -48,6 +49,10 @@ public:
   static QString geometryKey() { return QStringLiteral("StatsDialogGeometry"); }
 
   std::unique_ptr<FactorialDesign> design; // owned; the design of the last ANOVA
+  // The request whose document loadResults shows (1 ANOVA, 7 t-test, 8 t-test with
+  // permutations): the title, the rerun and the change of design follow it.
+  int resultCalculationType = 1;
+  bool showsTTest() const { return resultCalculationType == 7 || resultCalculationType == 8; }
   QString resultsHtml;
   QList<QVornaDataProcessing::AnovaFactor> withinFactors;
   QList<QVornaDataProcessing::AnovaFactor> betweenFactors;

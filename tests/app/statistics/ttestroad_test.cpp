@@ -261,6 +261,60 @@ TEST_F(TTestRoad, PermutationTTestGivesTheSignFlipP) {
       readText(resultFile()).contains(QStringLiteral("%1 random sign flips").arg(kPermutations)));
 }
 
+// The statistics window of a t-test is the t-test's: its title says so, its rerun button reads
+// "Rerun t-test" and repeats the t-test (with permutations when it had them), not an ANOVA, and
+// "Change design" opens the t-test's page of the calculate dialog.
+TEST_F(TTestRoad, TheResultWindowOfATTestRerunsAndChangesTheTTest) {
+  struct Case {
+    const char* what;
+    QAction* entry;
+    int permutations;
+    const char* page; // the calculate dialog's title for the t-test's page
+  };
+  const Case cases[] = {{"t-test", window->actionTTest, 0, "VORNA (Qt version) - Calculate t-Test"},
+                        {"with permutations", window->actionTTestWithPermutations, 300,
+                         "VORNA (Qt version) - Calculate t-Test with permutations"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ResultRow first = runFromTheMenu(
+        c.entry, &QVornaCalculateDialog::TTEST_PairedRepeatedStatus_2, kSubjects, c.permutations);
+    ASSERT_FALSE(first.values.empty());
+    QVornaDialogs::QVornaStatsDialog* stats = window->statsDialog;
+    EXPECT_EQ(stats->windowTitle(), QStringLiteral("VORNA (Qt version) - t-test results"));
+    EXPECT_EQ(stats->rerunAnovaButton->text(), QStringLiteral("Rerun t-test"));
+
+    QVornaCalculateDialog* dialog = window->calculateDialog;
+    const QString before = readText(resultFile());
+    QSignalSpy finished(dialog, &QVornaCalculateDialog::ANOVAFinished);
+    QSignalSpy canceled(dialog, &QVornaCalculateDialog::ANOVACanceled);
+    stats->rerunAnovaButton->click();
+    ASSERT_TRUE(waitFor([&] { return finished.count() + canceled.count() > 0; }))
+        << boxes.texts.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(finished.count(), 1) << log().toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('\n')).toStdString();
+    // One more document, the same t-test's row again.
+    const QString after = readText(resultFile());
+    EXPECT_EQ(after.count(QStringLiteral("<!DOCTYPE")),
+              before.count(QStringLiteral("<!DOCTYPE")) + 1);
+    const QList<ResultRow> rows = lastResultRows(after);
+    ASSERT_EQ(rows.size(), 1) << after.toStdString();
+    EXPECT_EQ(rows[0].name, first.name);
+    ASSERT_EQ(rows[0].values.size(), first.values.size());
+    EXPECT_EQ(rows[0].values[2], first.values[2]); // t
+    EXPECT_TRUE(stats->isVisible());
+    EXPECT_EQ(stats->windowTitle(), QStringLiteral("VORNA (Qt version) - t-test results"));
+
+    stats->changeDesignButton->click();
+    EXPECT_FALSE(stats->isVisible());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->windowTitle(), QLatin1String(c.page));
+    EXPECT_EQ(dialog->calculatorStackWidget->currentWidget(), dialog->PageTTest);
+    EXPECT_TRUE(dialog->runTTestButton->isVisible());
+    dialog->hide();
+  }
+}
+
 // A page that does not fit the files: the statistics window says why, no number is shown.
 TEST_F(TTestRoad, APageThatDoesNotFitTheFilesShowsTheReason) {
   window->actionTTest->trigger();
