@@ -229,6 +229,9 @@ public:
 
 Q_SIGNALS:
   void progress();
+  // The permutations of a t-test done so far, out of the design's NPermutations: sent on each
+  // percent (and at the last), not per permutation, which would flood the GUI thread's queue.
+  void permutationProgress(int done);
   void updateLog(bool htmlDecode, bool breakLines);
   void waitingForGuiTask();
   void anovaFinished();

@@ -1,7 +1,8 @@
 // The driver's t-test request: the calculator's values split into the samples the t-test page
-// describes, one test per sensor group and interval, with permutations for type 8, and the
-// result document in the statistics log. Every request ends in one anovaFinished (a document was
-// written, possibly with the request's error) or anovaCanceled (stopped, or no document).
+// describes, one test per sensor group and interval, with permutations for type 8 (their
+// progress on each percent), and the result document in the statistics log. Every request ends in
+// one anovaFinished (a document was written, possibly with the request's error) or anovaCanceled
+// (stopped, or no document).
 #include "statistics/qvornarthreaddriver.h"
 
 #include "statistics/ttestresultdocument.h"
@@ -142,19 +143,24 @@ bool QVornaRThreadDriver::runTTestWithDocument(QString* message, bool* canceled)
     vornaSys::srandom15(*permutationSeed);
     appendLog({QStringLiteral("permutation seed: %1").arg(*permutationSeed)}, true, true);
     bool stopped = false;
-    const std::vector<double> p = permutationPValues(tTestKind, samples, permutations,
-                                                     &QVornaRThreadDriver::uniformIndex, [&](int) {
-                                                       Q_EMIT progress();
-                                                       checkPause();
-                                                       if (anovaStopMutex) {
-                                                         if (!anovaStopMutex->tryLock()) {
-                                                           stopped = true;
-                                                           return false;
-                                                         }
-                                                         anovaStopMutex->unlock();
-                                                       }
-                                                       return true;
-                                                     });
+    long long shownPercent = 0;
+    const std::vector<double> p = permutationPValues(
+        tTestKind, samples, permutations, &QVornaRThreadDriver::uniformIndex, [&](int k) {
+          const long long percent = 100LL * k / permutations;
+          if (percent > shownPercent || k == permutations) {
+            shownPercent = percent;
+            Q_EMIT permutationProgress(k);
+          }
+          checkPause();
+          if (anovaStopMutex) {
+            if (!anovaStopMutex->tryLock()) {
+              stopped = true;
+              return false;
+            }
+            anovaStopMutex->unlock();
+          }
+          return true;
+        });
     if (stopped) {
       *canceled = true;
       appendLog({separator(), tr("... calculation stopped on user request."), separator()}, false,

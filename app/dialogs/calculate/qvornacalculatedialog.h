@@ -427,6 +427,8 @@ public Q_SLOTS:
   void OnANOVAFinished();
   void OnANOVACanceled();
   void OnANOVAProgress();
+  // The log's bar (0 .. NPermutations) at the permutations done so far.
+  void OnANOVAPermutationProgress(int done);
   void OnANOVAUpdateLog(bool htmlDecode, bool breakLines);
   void OnANOVAUpdateLogFilePath();
   // Database data: the filter, spatial-filter and sensor-group pages and the dock intervals are

@@ -124,6 +124,11 @@ void QVornaCalculateDialog::OnANOVACanceled() {
 
 void QVornaCalculateDialog::OnANOVAProgress() { OnCalculateProgress(); }
 
+void QVornaCalculateDialog::OnANOVAPermutationProgress(int done) {
+  if (links.logger)
+    links.logger->logProgressBar->setValue(done);
+}
+
 void QVornaCalculateDialog::OnANOVAUpdateLog(bool htmlDecode, bool breakLines) {
   OnCalculateUpdateLog(htmlDecode, breakLines);
 }

@@ -16,6 +16,7 @@
 #include <QtCore/QMutexLocker>
 #include <QtCore/QTemporaryDir>
 
+#include <algorithm>
 #include <random>
 #include <stdexcept>
 
@@ -142,6 +143,39 @@ TEST(StatisticsDriverRun, ASingleAnovaAppendsItsDocumentAnUnwritableOneEndsCance
   ASSERT_EQ(unwritable.logLines.size(), 1);
   EXPECT_TRUE(unwritable.logLines[0].startsWith(QStringLiteral("<span style=\"color:#ff0000\">")));
   EXPECT_TRUE(unwritable.logLines[0].contains(QStringLiteral("no/such.html")));
+}
+
+// A t-test with many permutations reports them on each percent (the bar's value, out of the
+// design's number), not once per permutation: a queue of 20000 signals would keep the GUI
+// thread busy long after the test was done. Fewer than 100 are each reported.
+TEST(StatisticsDriverRun, APermutationTTestReportsItsProgressOnEachPercent) {
+  for (const int permutations : {20000, 37}) {
+    SCOPED_TRACE(permutations);
+    PointwiseDriver h;
+    Ends ends(h.driver);
+    QVornaRThreadDriver& driver = h.driver;
+    driver.design->StatisticsBackend = QStringLiteral("VORNA");
+    driver.design->ResultFile = h.studyPath(QStringLiteral("qvornastatslog.html"));
+    driver.design->NPermutations = permutations;
+    driver.calculationType = 8;
+    driver.tTestKind = QVornaDataProcessing::TTestKind::Paired;
+    driver.tTestSubjects = 3;
+    driver.tTestCells = {
+        {QStringLiteral("Group1, Pts5-12"), arma::vec{1.0, 2.5, 3.0, 2.0, 4.0, 7.5}}};
+    driver.permutationSeed = 11;
+    QList<int> done;
+    QObject::connect(
+        &driver, &QVornaRThreadDriver::permutationProgress, &driver, [&done](int k) { done << k; },
+        Qt::DirectConnection);
+    driver.run();
+    EXPECT_EQ(ends.signals, QStringList{QStringLiteral("finished")})
+        << h.logLines.join("\n").toStdString();
+    EXPECT_EQ(h.progressCount, 0);
+    EXPECT_EQ(done.size(), std::min(permutations, 100));
+    ASSERT_FALSE(done.isEmpty());
+    EXPECT_EQ(done.last(), permutations);
+    EXPECT_TRUE(std::is_sorted(done.begin(), done.end()));
+  }
 }
 
 TEST(StatisticsDriverRun, PointwiseSuccessIsCanceledOnlyAStopLogsItsLinesAndRestoresTheCursor) {
