@@ -127,9 +127,11 @@ protected:
     dialog->runTTestButton->click();
     EXPECT_TRUE(waitFor([&] { return finished.count() + canceled.count() > 0; }))
         << boxes.texts.join(QLatin1Char('\n')).toStdString();
-    // The log's bar counted the permutations.
+    // The log's bar counted the permutations, to the last.
     if (permutations > 0) {
       EXPECT_EQ(window->QVLog->logProgressBar->maximum(), permutations);
+      QCoreApplication::processEvents();
+      EXPECT_EQ(window->QVLog->logProgressBar->value(), permutations);
     }
     EXPECT_EQ(finished.count(), 1) << log().toStdString();
     QCoreApplication::processEvents();
