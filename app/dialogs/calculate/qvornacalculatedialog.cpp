@@ -166,6 +166,13 @@ QVornaCalculateDialog::QVornaCalculateDialog(QVornaMainWindow::QVornaMain* mainW
   averageModeButtonGroup = calcDialogButtonGroup(
       this, {calcAveragesByBlock, calcAverageByFactorialDesignRadio, calcAverageByConditionRadio});
 
+  // The parameter line names the difference and average modes: it follows each choice at once.
+  for (QButtonGroup* modes :
+       {differenceModeButtonGroup, differenceReferenceButtonGroup, averageModeButtonGroup})
+    connect(modes, &QButtonGroup::buttonToggled, this, &QVornaCalculateDialog::updateSummaryLabels);
+  for (QRadioButton* blocks :
+       {calcAveragesByBlockAllFileInBlockRadio, calcAveragesByBlockFilesAtBlockPositionRadio})
+    connect(blocks, &QAbstractButton::toggled, this, &QVornaCalculateDialog::updateSummaryLabels);
   connect(databaseDataGroup, &QAbstractButton::toggled, this,
           &QVornaCalculateDialog::OnDatabaseDataGroup);
   connect(erperfDataGroup, &QAbstractButton::toggled, this,
