@@ -142,6 +142,8 @@ void QVornaRThread::run() {
                      &QVornaCalculateDialog::OnANOVACanceled);
     wires << connect(driver, &QVornaRThreadDriver::progress, calculateDialog,
                      &QVornaCalculateDialog::OnANOVAProgress);
+    wires << connect(driver, &QVornaRThreadDriver::threadError, calculateDialog,
+                     &QVornaCalculateDialog::OnStatisticsError);
     wires << connect(driver, &QVornaRThreadDriver::updateLog, calculateDialog,
                      &QVornaCalculateDialog::OnANOVAUpdateLog);
     wires << connect(driver, &QVornaRThreadDriver::updateLogFilePath, calculateDialog,

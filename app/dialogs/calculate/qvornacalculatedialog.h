@@ -429,6 +429,8 @@ public Q_SLOTS:
   void OnANOVAProgress();
   void OnANOVAUpdateLog(bool htmlDecode, bool breakLines);
   void OnANOVAUpdateLogFilePath();
+  // A statistics run that refused or failed: its text in a box (the log has it already).
+  void OnStatisticsError(const QString& text);
   // Database data: the filter, spatial-filter and sensor-group pages and the dock intervals are
   // locked, values go to a text file.
   void OnDatabaseDataGroup(bool checked);
