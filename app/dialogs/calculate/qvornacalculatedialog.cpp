@@ -170,9 +170,13 @@ QVornaCalculateDialog::QVornaCalculateDialog(QVornaMainWindow::QVornaMain* mainW
   for (QButtonGroup* modes :
        {differenceModeButtonGroup, differenceReferenceButtonGroup, averageModeButtonGroup})
     connect(modes, &QButtonGroup::buttonToggled, this, &QVornaCalculateDialog::updateSummaryLabels);
-  for (QRadioButton* blocks :
-       {calcAveragesByBlockAllFileInBlockRadio, calcAveragesByBlockFilesAtBlockPositionRadio})
-    connect(blocks, &QAbstractButton::toggled, this, &QVornaCalculateDialog::updateSummaryLabels);
+  // So do the block-average choices, the median the file data's interval value may be, and
+  // where the design-file output goes.
+  for (QAbstractButton* choice : std::initializer_list<QAbstractButton*>{
+           calcAveragesByBlockAllFileInBlockRadio, calcAveragesByBlockFilesAtBlockPositionRadio,
+           intervalValueMedianRadio,
+           DATAOUT_SelectedValueExportSaveToFactorialDesignDefaultLocationRadio})
+    connect(choice, &QAbstractButton::toggled, this, &QVornaCalculateDialog::updateSummaryLabels);
   connect(databaseDataGroup, &QAbstractButton::toggled, this,
           &QVornaCalculateDialog::OnDatabaseDataGroup);
   connect(erperfDataGroup, &QAbstractButton::toggled, this,

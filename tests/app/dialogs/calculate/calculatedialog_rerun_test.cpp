@@ -135,6 +135,7 @@ TEST_F(CalculateDialogRerun, EachEntryOpensOnItsOwnPageWithItsOwnTicks) {
 // further change of the page (it showed " diff(pairs)" after the condition mode was chosen).
 TEST_F(CalculateDialogRerun, TheParameterLineFollowsTheModeJustChosen) {
   dialog->setCalculationType(5);
+  dialog->erperfDataGroup->setChecked(true);
   dialog->differencesGroup->setChecked(true);
   dialog->averagesGroup->setChecked(true);
   const struct {
@@ -161,6 +162,34 @@ TEST_F(CalculateDialogRerun, TheParameterLineFollowsTheModeJustChosen) {
     ASSERT_TRUE(radio->isChecked());
     EXPECT_TRUE(dialog->calculationLabel->text().contains(QLatin1String(c.piece)))
         << dialog->calculationLabel->text().toStdString();
+  }
+
+  // The median as the interval value of file data, and where the design-file output goes.
+  dialog->intervalGroup->setChecked(true);
+  dialog->intervalsDockWidgetRadio->setChecked(true);
+  for (QCheckBox* box : dialog->findChildren<QCheckBox*>())
+    if (box->objectName().startsWith(QLatin1String("intervalValue")))
+      box->setChecked(false);
+  dialog->intervalValueMedianRadio->setChecked(true);
+  EXPECT_TRUE(dialog->calculationLabel->text().contains(QStringLiteral("intervals(med)")))
+      << dialog->calculationLabel->text().toStdString();
+  dialog->DATAOUT_SelectedValueExportSaveToFactorialDesignRadio->setChecked(true);
+  dialog->DATAOUT_SelectedValueExportStoreAtEdit->setText(QStringLiteral("/elsewhere"));
+  const struct {
+    QRadioButton* QVornaCalculateDialog::*where;
+    const char* piece;
+  } places[] = {
+      {&QVornaCalculateDialog::DATAOUT_SelectedValueExportStoreAtRadio, "(/elsewhere)"},
+      {&QVornaCalculateDialog::DATAOUT_SelectedValueExportSaveToFactorialDesignDefaultLocationRadio,
+       "at default location"},
+  };
+  for (const auto& p : places) {
+    SCOPED_TRACE(p.piece);
+    QRadioButton* radio = dialog->*p.where;
+    radio->setEnabled(true);
+    radio->click();
+    EXPECT_TRUE(dialog->destinationLabel->text().contains(QLatin1String(p.piece)))
+        << dialog->destinationLabel->text().toStdString();
   }
 }
 
