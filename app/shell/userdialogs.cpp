@@ -197,7 +197,12 @@ QString chooseSaveFile(QWidget* parent, const QString& caption, const QString& f
 QString chooseDirectory(QWidget* parent, const QString& caption, const QString& folder) {
   if (fileResponder())
     return fileResponder()(caption, folder, QString());
-  return QFileDialog::getExistingDirectory(parent, caption, folder, QFileDialog::ShowDirsOnly);
+  TypedNameDialog dialog(parent, caption, folder);
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly, true);
+  if (dialog.exec() != QDialog::Accepted)
+    return {};
+  return dialog.selectedFiles().value(0);
 }
 
 QString chooseFolder(QWidget* parent, const QString& caption, const QString& startPath) {

@@ -230,7 +230,7 @@ TEST_F(CalculateDialogRerun, AnUntickedBaselineStaysUntickedAtEveryShowing) {
 // Six files of a folder in the list of the toolkit's own dialog, a name typed in its name field
 // and Return: the answer is the typed name. A new name for a result file (the list kept its six
 // files selected and answered with the first), and one design file after six were typed at once
-// (refused: one file at a time).
+// (refused: one file at a time), and one folder of six.
 TEST_F(CalculateDialogRerun, FileChoosersAnswerWithTheNameTypedLast) {
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
@@ -245,6 +245,7 @@ TEST_F(CalculateDialogRerun, FileChoosersAnswerWithTheNameTypedLast) {
   // list, as six quoted names leave them.
   QStringList typed;
   int step = 0;
+  QString place = folder.path(); // the folder the dialog shows
   vornaTest::BoxAnswers boxes(QMessageBox::Ok);
   vornaTest::ModalAnswerer answerer([&](QWidget& w) {
     auto* files = qobject_cast<QFileDialog*>(&w);
@@ -260,8 +261,8 @@ TEST_F(CalculateDialogRerun, FileChoosersAnswerWithTheNameTypedLast) {
       files->reject();
       return;
     }
-    if (QDir::cleanPath(files->directory().absolutePath()) != QDir::cleanPath(folder.path())) {
-      files->setDirectory(folder.path());
+    if (QDir::cleanPath(files->directory().absolutePath()) != QDir::cleanPath(place)) {
+      files->setDirectory(place);
       return;
     }
     // Every file in view, whatever the chooser's first filter is.
@@ -275,7 +276,7 @@ TEST_F(CalculateDialogRerun, FileChoosersAnswerWithTheNameTypedLast) {
     ASSERT_NE(list, nullptr);
     ASSERT_NE(name, nullptr);
     auto* model = list->model();
-    if (model->rowCount(list->rootIndex()) < names.size())
+    if (model->rowCount(list->rootIndex()) < 6)
       return; // the folder is still being read: the next tick
     // As the name field selects them: through the selection model (the list itself takes one).
     const QModelIndex root = list->rootIndex();
@@ -310,6 +311,19 @@ TEST_F(CalculateDialogRerun, FileChoosersAnswerWithTheNameTypedLast) {
   EXPECT_EQ(dialog->currentDesignFile.toStdString(),
             QDir(folder.path()).filePath(names[3]).toStdString());
   EXPECT_EQ(dialog->NSubjectsSpin->value(), 4);
+
+  // The source folder: one of six subfolders typed while all six are selected.
+  QTemporaryDir folders;
+  ASSERT_TRUE(folders.isValid());
+  for (int k = 1; k <= 6; ++k)
+    ASSERT_TRUE(QDir(folders.path()).mkdir(QStringLiteral("sub%1").arg(k)));
+  place = folders.path();
+  typed = {QStringLiteral("sub5")};
+  step = 0;
+  dialog->DATAIN_filesInFolderEdit->setText(folders.path());
+  dialog->OnFilesInFolderBrowse();
+  EXPECT_EQ(dialog->DATAIN_filesInFolderEdit->text().toStdString(),
+            QDir(folders.path()).filePath(QStringLiteral("sub5")).toStdString());
 }
 
 } // namespace
