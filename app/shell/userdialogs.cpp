@@ -7,6 +7,7 @@
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QFontDialog>
 #include <QtWidgets/QInputDialog>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
 namespace QVornaUi {
@@ -33,6 +34,22 @@ TextResponder& textResponder() {
   return r;
 }
 
+// The toolkit's own file dialog answers with the files selected in its list before the name
+// typed in its name field, and keeps a selection the field no longer shows (six names typed,
+// then one: the six). The name the user typed last is the answer: the selection follows it.
+void selectTypedName(QFileDialog& dialog) {
+  const auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  if (!edit)
+    return; // the platform's own dialog: it answers with what it shows
+  const QString typed = edit->text().trimmed();
+  // Several quoted names are the dialog's own reading.
+  if (typed.isEmpty() || typed.startsWith(QLatin1Char('"')))
+    return;
+  const QString path = QDir::cleanPath(dialog.directory().absoluteFilePath(typed));
+  if (dialog.selectedFiles() != QStringList{path})
+    dialog.selectFile(path);
+}
+
 // The toolkit's own file dialog takes several quoted names in its name field where one file is
 // asked for, and then answers with the first alone: the others were dropped without a word.
 // This one says that one file is opened at a time and stays open for the choice.
@@ -41,11 +58,23 @@ public:
   using QFileDialog::QFileDialog;
 
   void accept() override {
+    selectTypedName(*this);
     if (selectedFiles().size() > 1) {
       showMessage(this, QMessageBox::Warning, kBoxTitle,
                   QObject::tr("Only one file can be opened at a time: choose one of them."));
       return;
     }
+    QFileDialog::accept();
+  }
+};
+
+// Any file dialog whose answer is the name typed last.
+class TypedNameDialog : public QFileDialog {
+public:
+  using QFileDialog::QFileDialog;
+
+  void accept() override {
+    selectTypedName(*this);
     QFileDialog::accept();
   }
 };
@@ -153,13 +182,27 @@ QString chooseSaveFile(QWidget* parent, const QString& caption, const QString& f
                        const QString& filter, QString* selectedFilter) {
   if (saveFileResponder())
     return saveFileResponder()(caption, folder, filter, selectedFilter);
-  return QFileDialog::getSaveFileName(parent, caption, folder, filter, selectedFilter);
+  // As the toolkit's save dialog, answering with the name typed last.
+  TypedNameDialog dialog(parent, caption, folder, filter);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  if (selectedFilter && !selectedFilter->isEmpty())
+    dialog.selectNameFilter(*selectedFilter);
+  if (dialog.exec() != QDialog::Accepted)
+    return {};
+  if (selectedFilter)
+    *selectedFilter = dialog.selectedNameFilter();
+  return dialog.selectedFiles().value(0);
 }
 
 QString chooseDirectory(QWidget* parent, const QString& caption, const QString& folder) {
   if (fileResponder())
     return fileResponder()(caption, folder, QString());
-  return QFileDialog::getExistingDirectory(parent, caption, folder, QFileDialog::ShowDirsOnly);
+  TypedNameDialog dialog(parent, caption, folder);
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly, true);
+  if (dialog.exec() != QDialog::Accepted)
+    return {};
+  return dialog.selectedFiles().value(0);
 }
 
 QString chooseFolder(QWidget* parent, const QString& caption, const QString& startPath) {
@@ -168,7 +211,7 @@ QString chooseFolder(QWidget* parent, const QString& caption, const QString& sta
   QString folder;
   QString path = startPath;
   const QString name = splitFilePath(folder, path);
-  QFileDialog dialog(parent, caption, folder);
+  TypedNameDialog dialog(parent, caption, folder);
   dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
   dialog.setFileMode(QFileDialog::Directory);
   dialog.setViewMode(QFileDialog::Detail);

@@ -144,6 +144,8 @@ void QVornaRThread::run() {
                      &QVornaCalculateDialog::OnANOVAProgress);
     wires << connect(driver, &QVornaRThreadDriver::permutationProgress, calculateDialog,
                      &QVornaCalculateDialog::OnANOVAPermutationProgress);
+    wires << connect(driver, &QVornaRThreadDriver::threadError, calculateDialog,
+                     &QVornaCalculateDialog::OnStatisticsError);
     wires << connect(driver, &QVornaRThreadDriver::updateLog, calculateDialog,
                      &QVornaCalculateDialog::OnANOVAUpdateLog);
     wires << connect(driver, &QVornaRThreadDriver::updateLogFilePath, calculateDialog,

@@ -239,7 +239,7 @@ void QVornaRThreadDriver::checkPause() {
 
 bool QVornaRThreadDriver::runPointwiseANOVA(QString* message, bool* canceled) {
   runGuiTask(QStringLiteral("EnsureLogVisible"));
-  appendLog({QStringLiteral("running pointwise ANOVA im VORNA ... ")}, true, true);
+  appendLog({QStringLiteral("running pointwise ANOVA in VORNA ... ")}, true, true);
   const bool wavelet = design->AnalysisType == QVorna::VIEWWAVELET;
   runPermutationIndices.clear();
 

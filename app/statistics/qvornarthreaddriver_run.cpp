@@ -123,6 +123,9 @@ void QVornaRThreadDriver::run() {
                    separator()},
                   false, false);
         runGuiTask(QStringLiteral("EndWaitCursor"));
+        // A refused run is told in a box too: a log line alone goes unseen.
+        if (!canceled)
+          Q_EMIT threadError(message);
       }
       // The pointwise results are files: the statistics dialog has no document to show.
       Q_EMIT anovaCanceled();
@@ -151,6 +154,8 @@ void QVornaRThreadDriver::run() {
       if (!message.isEmpty()) {
         appendLog({separator(), message, separator()}, false, false);
         runGuiTask(QStringLiteral("EndWaitCursor"));
+        if (!canceled)
+          Q_EMIT threadError(message);
       }
       endRequest();
     }

@@ -176,6 +176,17 @@ QVornaCalculateDialog::QVornaCalculateDialog(QVornaMainWindow::QVornaMain* mainW
   averageModeButtonGroup = calcDialogButtonGroup(
       this, {calcAveragesByBlock, calcAverageByFactorialDesignRadio, calcAverageByConditionRadio});
 
+  // The parameter line names the difference and average modes: it follows each choice at once.
+  for (QButtonGroup* modes :
+       {differenceModeButtonGroup, differenceReferenceButtonGroup, averageModeButtonGroup})
+    connect(modes, &QButtonGroup::buttonToggled, this, &QVornaCalculateDialog::updateSummaryLabels);
+  // So do the block-average choices, the median the file data's interval value may be, and
+  // where the design-file output goes.
+  for (QAbstractButton* choice : std::initializer_list<QAbstractButton*>{
+           calcAveragesByBlockAllFileInBlockRadio, calcAveragesByBlockFilesAtBlockPositionRadio,
+           intervalValueMedianRadio,
+           DATAOUT_SelectedValueExportSaveToFactorialDesignDefaultLocationRadio})
+    connect(choice, &QAbstractButton::toggled, this, &QVornaCalculateDialog::updateSummaryLabels);
   connect(databaseDataGroup, &QAbstractButton::toggled, this,
           &QVornaCalculateDialog::OnDatabaseDataGroup);
   connect(erperfDataGroup, &QAbstractButton::toggled, this,

@@ -197,9 +197,12 @@ public:
   void resetStepsNotOffered();
   // Whether the current type offers step `row` of the step list (selectable).
   bool stepOffered(int row) const;
-  // The baseline page from the navigator's baseline box and window, where the type offers the
-  // baseline step (the user may then untick it for the job).
+  // The baseline page from the navigator's baseline window, where the type offers the baseline
+  // step; its tick from the navigator's box until the user sets the tick on the page, from then
+  // on the user's (kept at every showing, as the other choices are).
   void showNavigatorBaseline();
+  // The user's own "calculate baseline" tick on the page; empty until the user sets it.
+  std::optional<bool> baselineChoice;
 
   // The design controls into factorialDesign; with validate, checks it and reports the first
   // failure in a box. False only after a failed check.
@@ -431,6 +434,8 @@ public Q_SLOTS:
   void OnANOVAPermutationProgress(int done);
   void OnANOVAUpdateLog(bool htmlDecode, bool breakLines);
   void OnANOVAUpdateLogFilePath();
+  // A statistics run that refused or failed: its text in a box (the log has it already).
+  void OnStatisticsError(const QString& text);
   // Database data: the filter, spatial-filter and sensor-group pages and the dock intervals are
   // locked, values go to a text file.
   void OnDatabaseDataGroup(bool checked);

@@ -4,6 +4,7 @@
 #include "data/dataset.h"
 #include "data/datatrace.h"
 #include "docks/qvornabatchmanager.h"
+#include "docks/qvornalogger.h"
 #include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
 #include "shell/userdialogs.h"
@@ -77,6 +78,9 @@ struct Between {
 bool QVornaCalculateDialog::collectFactorialDesign(bool validate) {
   FactorialDesign& d = factorialDesign;
   const auto fail = [this](const QString& text, QWidget* parent = nullptr) {
+    // The refused run in the log as well, where the user looks for what happened to it.
+    if (links.logger)
+      links.logger->appendText(text, true);
     QVornaUi::showMessage(parent ? parent : this, QMessageBox::Warning, QVornaUi::kBoxTitle, text,
                           QMessageBox::Ok);
     return false;
@@ -96,10 +100,14 @@ bool QVornaCalculateDialog::collectFactorialDesign(bool validate) {
   d.AllSensorsAndTimePointsStatus = AllSensorsAndTimePointRadio->isChecked();
   d.SelectedSensorsAndTimePointsStatus = SelectedSensorsAndTimePointsRadio->isChecked();
 
+  // The sensor-group and interval controls are in use (enabled) only with selected sensors and
+  // time points: greyed, the counts a design on sensor groups left there are no factors, or a
+  // pointwise ANOVA after it would count cells its data do not have.
+  const bool selectedFactors = d.SelectedSensorsAndTimePointsStatus;
   const int sensorGroups = SensorGroupsNCellsSpin->value();
   d.NSensorGroups = sensorGroups;
   d.SensorGroupLabels = designWords(SensorGroupsLabelsEdit->text());
-  d.SensorGroupsStatus = sensorGroups > 1;
+  d.SensorGroupsStatus = selectedFactors && sensorGroups > 1;
   if (d.SensorGroupsStatus) {
     d.NWithinCells *= sensorGroups;
     ++d.NNetWithinFactors;
@@ -109,7 +117,7 @@ bool QVornaCalculateDialog::collectFactorialDesign(bool validate) {
 
   const int intervals = IntevalsNCellsSpin->value();
   d.IntervalLabels = designWords(IntevalsLabelsEdit->text());
-  d.IntervalsStatus = intervals > 1;
+  d.IntervalsStatus = selectedFactors && intervals > 1;
   if (d.IntervalsStatus) {
     d.NWithinCells *= intervals;
     ++d.NNetWithinFactors;

@@ -33,6 +33,13 @@ void critical(QWidget* parent, const QString& text) {
   QVornaUi::showMessage(parent, QMessageBox::Critical, QVornaUi::kBoxTitle, text, QMessageBox::Ok);
 }
 
+// A run refused before it starts: the box, and the log line the run would have written.
+void refuse(QVornaCalculateDialog& dialog, const QString& text) {
+  if (QVornaDockWidgets::QVornaLogger* logger = dialog.links.logger)
+    logger->appendText(text, true);
+  critical(&dialog, text);
+}
+
 // The exchange files live in the study folder, in the cleaned form of the file system layer.
 QString studyFile(const QString& folder, const char* name) {
   return QDir::cleanPath(QDir(folder).filePath(QLatin1String(name)));
@@ -151,8 +158,8 @@ CalculationJob buildCalculationJob(QVornaCalculateDialog& dialog) {
       job.sensorGroupNames = grouper->groupNames.toQStringList();
     }
     if (job.sensorGroups.empty()) {
-      critical(&dialog, QVornaCalculateDialog::tr("Sensor groups are activated for calculation "
-                                                  "but \nno sensor groups are defined!"));
+      refuse(dialog, QVornaCalculateDialog::tr("Sensor groups are activated for calculation "
+                                               "but \nno sensor groups are defined!"));
       job.aborted = true;
       return job;
     }
@@ -162,42 +169,44 @@ CalculationJob buildCalculationJob(QVornaCalculateDialog& dialog) {
   // group and interval) just needs them defined.
   const bool designCells = job.calculationType == 1 || job.calculationType == 2;
   if (d.CALCULATE_CalcIntervals && (designCells ? design.NIntervals == 0 : job.intervals.empty())) {
-    critical(&dialog, QVornaCalculateDialog::tr("Interval values are activated for calculation "
-                                                "but \nno intervals are defined!"));
+    refuse(dialog, QVornaCalculateDialog::tr("Interval values are activated for calculation "
+                                             "but \nno intervals are defined!"));
     job.aborted = true;
     return job;
   }
-  if (!designCells)
+  // A pointwise design takes every sensor and time point: the greyed group and interval counts
+  // a design on selected sensors left behind are no part of it.
+  if (!designCells || !design.SelectedSensorsAndTimePointsStatus)
     return job;
   const int groups = static_cast<int>(job.sensorGroups.size());
   if (design.NSensorGroups != groups) {
-    critical(&dialog,
-             QVornaCalculateDialog::tr("The number of defined sensor groups (") +
-                 QString::number(groups) +
-                 QVornaCalculateDialog::tr(") does not match the \nnumber of gradations of the "
-                                           "sensor group factor (") +
-                 QString::number(design.NSensorGroups) +
-                 QVornaCalculateDialog::tr(
-                     ")!\n\nDefine only one sensor group/gradation to drop sensor groups \nas a "
-                     "factor from  the analysis, or define a matching number \nof sensor groups "
-                     "and sensor groups factor gradations to \nanalyse sensor groups as a "
-                     "repeated measurement factor.\n"));
+    refuse(dialog,
+           QVornaCalculateDialog::tr("The number of defined sensor groups (") +
+               QString::number(groups) +
+               QVornaCalculateDialog::tr(") does not match the \nnumber of gradations of the "
+                                         "sensor group factor (") +
+               QString::number(design.NSensorGroups) +
+               QVornaCalculateDialog::tr(
+                   ")!\n\nDefine only one sensor group/gradation to drop sensor groups \nas a "
+                   "factor from  the analysis, or define a matching number \nof sensor groups "
+                   "and sensor groups factor gradations to \nanalyse sensor groups as a "
+                   "repeated measurement factor.\n"));
     job.aborted = true;
     return job;
   }
   const int intervals = static_cast<int>(job.intervals.size());
   if (d.CALCULATE_CalcIntervals && design.NIntervals != intervals) {
-    critical(&dialog,
-             QVornaCalculateDialog::tr("The number of intervals defined (") +
-                 QString::number(intervals) +
-                 QVornaCalculateDialog::tr(") does not match\nthe number of interval gradations "
-                                           "defined (") +
-                 QString::number(design.NIntervals) +
-                 QVornaCalculateDialog::tr(
-                     ") for the intervals factor!\n\nDefine only one interval/gradation to drop "
-                     "intervals  \nas a factor from the analysis, or define a matching number "
-                     "\nof intervals and interval factor gradations to analyse \nintervals as a "
-                     "repeated measurement factor.\n"));
+    refuse(dialog,
+           QVornaCalculateDialog::tr("The number of intervals defined (") +
+               QString::number(intervals) +
+               QVornaCalculateDialog::tr(") does not match\nthe number of interval gradations "
+                                         "defined (") +
+               QString::number(design.NIntervals) +
+               QVornaCalculateDialog::tr(
+                   ") for the intervals factor!\n\nDefine only one interval/gradation to drop "
+                   "intervals  \nas a factor from the analysis, or define a matching number "
+                   "\nof intervals and interval factor gradations to analyse \nintervals as a "
+                   "repeated measurement factor.\n"));
     job.aborted = true;
   }
   return job;

@@ -527,9 +527,14 @@ int QVornaCalculateDialog::exec() {
 
 void QVornaCalculateDialog::showNavigatorBaseline() {
   if (const QVornaDockWidgets::QVornaNavigator* nav = links.navigator) {
-    // A type that does not offer the step never runs it, whatever the navigator shows.
-    baselineGroup->setChecked(nav->calcBaselineCheck && nav->calcBaselineCheck->isChecked() &&
-                              stepOffered(1));
+    // A type that does not offer the step never runs it, whatever the navigator shows. The
+    // tick set here is no choice of the user's.
+    const bool tick =
+        baselineChoice.value_or(nav->calcBaselineCheck && nav->calcBaselineCheck->isChecked());
+    const bool filling = fillingControls;
+    fillingControls = true;
+    baselineGroup->setChecked(tick && stepOffered(1));
+    fillingControls = filling;
     baselineStartSpin->setValue(nav->MinBaseline);
     baselineEndSpin->setValue(nav->MaxBaseline);
   }

@@ -135,6 +135,13 @@ void QVornaCalculateDialog::OnANOVAUpdateLog(bool htmlDecode, bool breakLines) {
 
 void QVornaCalculateDialog::OnANOVAUpdateLogFilePath() { OnCalculateUpdateLogFilePath(); }
 
+void QVornaCalculateDialog::OnStatisticsError(const QString& text) {
+  QVornaUi::showMessage(this, QMessageBox::Critical, QVornaUi::kBoxTitle,
+                        tr("The statistics ran into a problem! The error message was:") +
+                            QStringLiteral("\n\n") + text,
+                        QMessageBox::Ok);
+}
+
 void QVornaCalculateDialog::OnAlpha1P1Button() { alpha1Spin->setValue(0.1); }
 void QVornaCalculateDialog::OnAlpha1P05Button() { alpha1Spin->setValue(0.05); }
 void QVornaCalculateDialog::OnAlpha1P01Button() { alpha1Spin->setValue(0.01); }

@@ -225,7 +225,7 @@ void QVornaCalculateDialog::resetStepsNotOffered() {
       {4, CALCULATE_LowPassGroup},  {5, CALCULATE_HighPassGroup}, {6, CALCULATE_StopbandGroup},
       {7, CALCULATE_PassBandGroup}, {8, SpatFiltGroup},           {9, gradientGroup},
       {10, sensorgroupGroup},       {11, intervalGroup},          {12, frequenciesGroup},
-      {13, differencesGroup},       {14, averagesGroup}};
+      {13, differencesGroup},       {14, averagesGroup},          {16, ttestGroup}};
   // Part of the fill: the switches' slots open no configuration and change no design choice.
   const bool filling = fillingControls;
   fillingControls = true;
@@ -244,6 +244,10 @@ void QVornaCalculateDialog::resetStepsNotOffered() {
     if (radio->isChecked() && !radio->isEnabled())
       DATAOUT_SingleDatasetsOperationsLoadInWorkspaceRadio->setChecked(true);
   fillingControls = filling;
+  // An entry opens on a page it offers, never on a greyed one an earlier entry left in front.
+  if (const QListWidgetItem* current = calculatorList->currentItem();
+      current && !(current->flags() & Qt::ItemIsSelectable))
+    calculatorList->setCurrentRow(0);
   updateDataOutPage();
 }
 

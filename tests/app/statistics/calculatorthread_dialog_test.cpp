@@ -64,6 +64,8 @@ protected:
 TEST_F(CalculatorDialogRun, MoreGroupsThanGradationsIsRefusedWithBothCounts) {
   window->doc->studyDefinition.CALCULATE_CalcGroups = true;
   window->QVornaChanGroup->groupSensorIndices = {{0}, {1}, {2}};
+  // A design on selected sensors: only then are the groups its factor.
+  dialog->factorialDesign.SelectedSensorsAndTimePointsStatus = true;
   dialog->factorialDesign.NSensorGroups = 2;
   dialog->calculationType = 1;
   vornaTest::BoxAnswers answers(QMessageBox::Ok);

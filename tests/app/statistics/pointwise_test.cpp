@@ -93,7 +93,7 @@ TEST(PointwiseAnova, MapsEqualRsAovAtEveryPointAndMnesFmwayOverTheMap) {
   ASSERT_TRUE(h.driver.runPointwiseANOVA(&message, &canceled)) << message.toStdString();
   EXPECT_FALSE(canceled);
   EXPECT_EQ(h.tasks, QStringList{"EnsureLogVisible"});
-  EXPECT_EQ(h.logLines.value(0), "running pointwise ANOVA im VORNA ... ");
+  EXPECT_EQ(h.logLines.value(0), "running pointwise ANOVA in VORNA ... ");
   EXPECT_EQ(h.logLines.value(1), "saving result files: ");
 
   const std::map<QString, std::pair<std::size_t, std::size_t>> effects = {
@@ -138,7 +138,7 @@ TEST(PointwiseAnova, TwelvePermutationsWriteTwelveRunsWithEstimatesAndOneProgres
   EXPECT_EQ(h.progressCount, 12 + 11);
 
   ASSERT_EQ(h.logLines.size(), 5);
-  EXPECT_EQ(h.logLines[0], "running pointwise ANOVA im VORNA ... ");
+  EXPECT_EQ(h.logLines[0], "running pointwise ANOVA in VORNA ... ");
   EXPECT_EQ(h.logLines[1], "permutation seed: 94");
   const QString estimate = "estimated remaining time:  ";
   EXPECT_TRUE(h.logLines[2].startsWith(estimate)) << h.logLines[2].toStdString();

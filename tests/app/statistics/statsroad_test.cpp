@@ -796,7 +796,8 @@ TEST_F(StatsRoad, ValueExportOfWholeDataSetsWritesCopiesAndAsksBeforeReplacingTh
       return;
     EXPECT_EQ(page.toStdString(), "dataoutEvokedDataGeneralPage");
     EXPECT_TRUE(offered);
-    EXPECT_TRUE(baselineShown); // as the navigator has it
+    // As the navigator has it at the first showing, then as the user left it on the page.
+    EXPECT_EQ(baselineShown, &c == &cases[0] || (&c)[-1].baseline);
     EXPECT_EQ(fileChecksums(files), before);
     if (!c.copyOf) {
       EXPECT_EQ(answers.texts, QStringList{QStringLiteral("Replace the 6 opened files?")});

@@ -168,7 +168,8 @@ TEST_F(CalculateDialogDesign, AllTimePointsTakeTheSampleCountOfTheFirstTrace) {
   loadDataSet(250);
   ASSERT_TRUE(dialog->collectFactorialDesign(false));
   EXPECT_EQ(dialog->factorialDesign.NIntervals, 250);
-  EXPECT_EQ(dialog->factorialDesign.WithinFactorNCells, QList<int>{3});
+  // The greyed interval count is no factor of a design over every time point.
+  EXPECT_EQ(dialog->factorialDesign.WithinFactorNCells, QList<int>{});
   EXPECT_TRUE(boxes.texts.isEmpty());
 }
 

@@ -558,8 +558,8 @@ TEST_F(CalculateDialogState, ModelessFormButtonsHideWithoutStoringAndClosingStor
             dialog->calculateTabWidget->tabText(dialog->calculateTabWidget->currentIndex()));
 }
 
-// The job reads the navigator's baseline: the page shows it however the dialog opens, so an
-// unticked page never hides a baseline that will run.
+// The page shows the navigator's baseline window however the dialog opens, and its tick until
+// the user sets the tick on the page; the job takes what the page shows.
 TEST_F(CalculateDialogState, BaselinePageShowsTheNavigatorsBaselineAlsoWhenModeless) {
   QVornaDockWidgets::QVornaNavigator* nav = window->navigator;
   ASSERT_NE(nav, nullptr);
@@ -569,7 +569,6 @@ TEST_F(CalculateDialogState, BaselinePageShowsTheNavigatorsBaselineAlsoWhenModel
     nav->calcBaselineCheck->setChecked(on);
     nav->MinBaseline = on ? 3 : 1;
     nav->MaxBaseline = on ? 17 : 1;
-    dialog->baselineGroup->setChecked(!on);
     dialog->showModeless();
     EXPECT_EQ(dialog->baselineGroup->isChecked(), on);
     EXPECT_EQ(dialog->baselineStartSpin->value(), nav->MinBaseline);
