@@ -286,16 +286,16 @@ DesignFilePairing pairDesignFiles(const QStringList& fileNames, int subjects, in
     }
     ++subject;
   }
-  p.note = (allConditions
-                ? pairingText("Ordered by the subject codes and the conditions of the file names, "
-                              "each subject's files taking their cells in the order of their "
-                              "conditions (%1).")
-                      .arg(order.join(QStringLiteral(", ")))
-                : pairingText("Ordered by the subject codes of the file names.") + listOrder) +
-           QLatin1Char(' ') +
-           pairingText("By position, subject %1 would have had %2.")
-               .arg(conflict + 1)
-               .arg(mixed.join(QStringLiteral(", ")));
+  p.note =
+      (allConditions ? pairingText("Ordered by the subject codes of the file names, "
+                                   "each subject's files taking their cells in the order of their "
+                                   "conditions (%1).")
+                           .arg(order.join(QStringLiteral(", ")))
+                     : pairingText("Ordered by the subject codes of the file names.") + listOrder) +
+      QLatin1Char(' ') +
+      pairingText("By position, subject %1 would have had %2.")
+          .arg(conflict + 1)
+          .arg(mixed.join(QStringLiteral(", ")));
   return p;
 }
 

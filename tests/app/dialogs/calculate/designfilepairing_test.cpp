@@ -180,7 +180,8 @@ TEST(DesignFilePairing, FilesGoToSubjectsAndCellsByCodeOrPosition) {
        {1, 3, 0, 2},
        {0, 0, 1, 1},
        {1, 0, 1, 0},
-       "Ordered by the subject codes and the conditions"},
+       "Ordered by the subject codes of the file names, each subject's files taking their cells in "
+       "the order of their conditions (1, 2)."},
       {"decimal conditions in the order of their numbers, not of their texts",
        names({"ABC00101.at10", "ABC00101.at9", "ABC00201.at9", "ABC00201.at10"}),
        2,
