@@ -22,6 +22,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QSet>
 #include <QtGui/QAction>
 #include <QtTest/QSignalSpy>
 #include <QtWidgets/QGroupBox>
@@ -32,6 +33,7 @@
 #include <QtWidgets/QTreeWidget>
 
 #include <cmath>
+#include <map>
 #include <ostream>
 #include <utility>
 #include <vector>
@@ -198,8 +200,8 @@ class StatsRoadOrder : public OpenedInOrder, public ::testing::WithParamInterfac
 class StatsRoadOrderRefused : public OpenedInOrder {};
 
 // The group-and-interval ANOVA: the "condition" row of the result document is the closed form's
-// of the known means (SS, error SS, df, F, p), and the list pairs each file with its own subject
-// and condition.
+// of the known means (SS, error SS, df, F, p), the list pairs each file with its own subject and
+// condition, and so does the design's data file.
 TEST_P(StatsRoadOrder, TheAnovaOfTheGroupAndIntervalIsTheSubjectsOwn) {
   ASSERT_NO_FATAL_FAILURE(openInOrder(GetParam().made));
   const bool finished = runAnova(false);
@@ -223,6 +225,30 @@ TEST_P(StatsRoadOrder, TheAnovaOfTheGroupAndIntervalIsTheSubjectsOwn) {
   EXPECT_EQ(condition->values[5], expected.errorDf);
   EXPECT_NEAR(condition->values[6], expected.f, 1e-5 * expected.f);
   EXPECT_NEAR(condition->values[7], expected.p, 2e-6);
+
+  // The design's data file the ANOVA read: each row the file of its subject and condition, with
+  // that file's mean; one subject number per code.
+  const QStringList lines = dataLines(studyFile("RExport.txt"));
+  ASSERT_EQ(lines.size(), 1 + kSubjects * kConditions);
+  EXPECT_EQ(lines[0], QStringLiteral("file\tsubject\tinterval\tsensorgroup\tcondition\tdv"));
+  std::map<int, QString> subjectOfCode;
+  for (qsizetype i = 1; i < lines.size(); ++i) {
+    SCOPED_TRACE(lines[i].toStdString());
+    const QStringList f = lines[i].split(QLatin1Char('\t'));
+    ASSERT_EQ(f.size(), 6);
+    const int s = f[0].mid(3, 3).toInt() - 1;
+    const int c =
+        f[0].section(QStringLiteral(".at"), 1).section(QLatin1Char('.'), 0, 0).toInt() - 1;
+    ASSERT_EQ(f[0], codedName(s, c));
+    EXPECT_EQ(f[4], QString::number(c + 1));
+    EXPECT_DOUBLE_EQ(f[5].toDouble(), knownMean(s, c));
+    const auto [known, added] = subjectOfCode.emplace(s, f[1]);
+    EXPECT_EQ(known->second, f[1]);
+  }
+  QSet<QString> subjects;
+  for (const auto& [code, subject] : subjectOfCode)
+    subjects.insert(subject);
+  EXPECT_EQ(subjects.size(), kSubjects);
 }
 
 // The ANOVA over every sensor and time point: the F map holds at every point the closed-form F
