@@ -72,7 +72,8 @@ void removePlaces(DesignFilePairing& p) {
 } // namespace
 
 QString fileNameCondition(const QString& fileName) {
-  const qsizetype at = fileName.lastIndexOf(QLatin1String(".at"));
+  // Older files may carry the suffix in capitals, as the opening accepts them.
+  const qsizetype at = fileName.lastIndexOf(QLatin1String(".at"), -1, Qt::CaseInsensitive);
   if (at < 0)
     return {};
   const qsizetype begin = at + 3;
@@ -228,6 +229,10 @@ DesignFilePairing pairDesignFiles(const QStringList& fileNames, int subjects, in
 
   // Each file's cell within its subject: the rank of its condition where every name has one,
   // otherwise its rank among the subject's files in the list (the names do not tell the cells).
+  // A design of one cell has no order to tell: its subjects' conditions may differ (one file of
+  // each subject, whatever it holds).
+  const bool oneCell = cells == 1;
+  allConditions = allConditions && !oneCell;
   QList<int> rank(n, 0);
   const QStringList order = conditionOrder(p.conditions);
   if (allConditions) {
@@ -249,11 +254,12 @@ DesignFilePairing pairDesignFiles(const QStringList& fileNames, int subjects, in
 
   p.rule = DesignFilePairing::Rule::SubjectCodes;
   const QString listOrder =
-      allConditions ? QString()
-                    : QLatin1Char(' ') +
-                          pairingText("Not every file name carries its condition (after \".at\", "
-                                      "as in ABC00101.at1): each subject's files take their "
-                                      "cells in list order.");
+      allConditions || oneCell
+          ? QString()
+          : QLatin1Char(' ') +
+                pairingText("Not every file name carries its condition (after \".at\", "
+                            "as in ABC00101.at1): each subject's files take their "
+                            "cells in list order.");
   // The positions agree when every file of a position subject has that subject's code and
   // stands at the place of its cell.
   qsizetype conflict = -1;

@@ -366,6 +366,16 @@ TEST(DesignFilePairing, TTestFilesGoToSubjectsAndConditionsOrGroups) {
        {0, 1, 2},
        {0, 0, 0},
        "one file per subject"},
+      {"one sample whose subjects' files hold different conditions keeps them",
+       TTestKind::OneSample,
+       names({"ABC00201.at1.ar", "ABC00101.at2.ar", "ABC00301.at1.ar"}),
+       3,
+       Rule::SubjectCodes,
+       false,
+       {0, 1, 2},
+       {0, 1, 2},
+       {0, 0, 0},
+       "By subject code: one file per subject, each of another subject."},
       {"two samples with a subject in both groups are refused",
        TTestKind::TwoSample,
        subjectBySubject,
@@ -462,7 +472,7 @@ TEST(DesignFilePairing, TheConditionOfANameIsTheTokenAfterItsAt) {
     const char* condition;
   } cases[] = {{"ABC00101.at2.ar", "2"},   {"ABC00101.at12", "12"}, {"x.E1.at3.ar", "3"},
                {"ABC00101.atgo.ar", "go"}, {"s1c1.at.ar", ""},      {"ABC00101.at", ""},
-               {"ABC00101.a1b2", ""}};
+               {"ABC00101.a1b2", ""},      {"ABC00101.AT2.AR", "2"}};
   for (const auto& c : cases)
     EXPECT_EQ(fileNameCondition(QString::fromLatin1(c.name)), QString::fromLatin1(c.condition))
         << c.name;
