@@ -71,19 +71,123 @@ void removePlaces(DesignFilePairing& p) {
 
 } // namespace
 
+QString fileNameCondition(const QString& fileName) {
+  // Older files may carry the suffix in capitals, as the opening accepts them.
+  const qsizetype at = fileName.lastIndexOf(QLatin1String(".at"), -1, Qt::CaseInsensitive);
+  if (at < 0)
+    return {};
+  const qsizetype begin = at + 3;
+  const qsizetype dot = fileName.indexOf(QLatin1Char('.'), begin);
+  return fileName.mid(begin, dot < 0 ? -1 : dot - begin);
+}
+
+namespace {
+
+// A condition that is a decimal number, as the averaging numbers its conditions; -1 otherwise.
+long long conditionNumber(const QString& condition) {
+  if (condition.isEmpty() || condition.size() > 9)
+    return -1;
+  for (QChar c : condition)
+    if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+      return -1;
+  return condition.toLongLong();
+}
+
+// The conditions of the names in the order of their cells: ascending where every one is a
+// decimal number, otherwise as they first appear in the list.
+QStringList conditionOrder(const QStringList& conditions) {
+  QStringList order;
+  bool numbers = true;
+  for (const QString& c : conditions) {
+    if (!order.contains(c))
+      order << c;
+    numbers = numbers && conditionNumber(c) >= 0;
+  }
+  if (numbers)
+    std::stable_sort(order.begin(), order.end(), [](const QString& a, const QString& b) {
+      return conditionNumber(a) < conditionNumber(b);
+    });
+  return order;
+}
+
+// Why the conditions of the names give no cells: a subject with one condition twice, or
+// subjects whose conditions differ from those most subjects have (the files of each named);
+// empty when every subject has each condition once.
+QString conditionFault(const std::map<int, QList<qsizetype>>& byCode, const QStringList& fileNames,
+                       const QStringList& codes, const QStringList& conditions,
+                       const QStringList& order) {
+  QStringList twice;
+  std::map<QStringList, QStringList> holders; // a subject's conditions in cell order -> codes
+  std::map<int, QStringList> held;
+  for (const auto& [code, files] : byCode) {
+    QStringList own;
+    for (qsizetype i : files) {
+      if (own.contains(conditions[i])) {
+        QStringList same;
+        for (qsizetype j : files)
+          if (conditions[j] == conditions[i])
+            same << fileNames[j];
+        twice << pairingText("%1 has condition %2 twice (%3)")
+                     .arg(codes[i], conditions[i], same.join(QStringLiteral(", ")));
+        break;
+      }
+      own << conditions[i];
+    }
+    std::sort(own.begin(), own.end(), [&order](const QString& a, const QString& b) {
+      return order.indexOf(a) < order.indexOf(b);
+    });
+    holders[own] << codes[files.first()];
+    held[code] = own;
+  }
+  if (!twice.isEmpty())
+    return pairingText("The conditions of the file names (after \".at\") give no cells: %1.")
+        .arg(twice.join(QStringLiteral("; ")));
+  if (holders.size() == 1)
+    return {};
+  // The conditions most subjects have, the first such subject's on a tie.
+  const QStringList* common = nullptr;
+  qsizetype most = 0;
+  for (const auto& [code, own] : held)
+    if (holders[own].size() > most) {
+      most = holders[own].size();
+      common = &own;
+    }
+  QStringList others;
+  for (const auto& [code, files] : byCode) {
+    if (held[code] == *common)
+      continue;
+    QStringList names;
+    for (qsizetype i : files)
+      names << fileNames[i];
+    others << pairingText("%1 has %2 (%3)")
+                  .arg(codes[files.first()], held[code].join(QStringLiteral(", ")),
+                       names.join(QStringLiteral(", ")));
+  }
+  return pairingText("The conditions of the file names (after \".at\") are not the same for "
+                     "every subject: %1 %2 %3; %4.")
+      .arg(holders[*common].join(QStringLiteral(", ")),
+           holders[*common].size() == 1 ? pairingText("has") : pairingText("have"),
+           common->join(QStringLiteral(", ")), others.join(QStringLiteral("; ")));
+}
+
+} // namespace
+
 DesignFilePairing pairDesignFiles(const QStringList& fileNames, int subjects, int cells,
                                   bool byCodes) {
   DesignFilePairing p;
   const qsizetype n = fileNames.size();
   QList<int> numbers;
   bool allCoded = n > 0;
+  bool allConditions = n > 0;
   for (const QString& name : fileNames) {
     int subject = 0;
     int session = 0;
     const bool coded = QVornaNaming::namingNumbers(name, &subject, &session);
     p.codes << (coded ? name.mid(3, 3).trimmed() : QString());
+    p.conditions << fileNameCondition(name);
     numbers << subject;
     allCoded = allCoded && coded;
+    allConditions = allConditions && !p.conditions.last().isEmpty();
   }
   pairByPositions(p, n, subjects, cells);
   const QString positions =
@@ -107,8 +211,6 @@ DesignFilePairing pairDesignFiles(const QStringList& fileNames, int subjects, in
     return p;
   }
 
-  // Each subject's files in list order: the codes in ascending order, the files of a code as
-  // listed (their cell order).
   const std::map<int, QList<qsizetype>> byCode = filesByCode(fileNames);
   bool fits = byCode.size() == std::size_t(subjects);
   for (const auto& [code, files] : byCode)
@@ -125,15 +227,55 @@ DesignFilePairing pairDesignFiles(const QStringList& fileNames, int subjects, in
     return p;
   }
 
+  // Each file's cell within its subject: the rank of its condition where every name has one,
+  // otherwise its rank among the subject's files in the list (the names do not tell the cells).
+  // A design of one cell has no order to tell: its subjects' conditions may differ (one file of
+  // each subject, whatever it holds).
+  const bool oneCell = cells == 1;
+  allConditions = allConditions && !oneCell;
+  QList<int> rank(n, 0);
+  const QStringList order = conditionOrder(p.conditions);
+  if (allConditions) {
+    const QString fault = conditionFault(byCode, fileNames, p.codes, p.conditions, order);
+    if (!fault.isEmpty()) {
+      p.rule = DesignFilePairing::Rule::Refused;
+      removePlaces(p);
+      p.note = fault;
+      return p;
+    }
+    for (qsizetype i = 0; i < n; ++i)
+      rank[i] = int(order.indexOf(p.conditions[i]));
+    p.byConditions = true;
+  } else {
+    for (const auto& [code, files] : byCode)
+      for (qsizetype k = 0; k < files.size(); ++k)
+        rank[files[k]] = int(k);
+  }
+
   p.rule = DesignFilePairing::Rule::SubjectCodes;
-  // The positions agree when every file of a position subject has that subject's code.
+  const QString listOrder =
+      allConditions || oneCell
+          ? QString()
+          : QLatin1Char(' ') +
+                pairingText("Not every file name carries its condition (after \".at\", "
+                            "as in ABC00101.at1): each subject's files take their "
+                            "cells in list order.");
+  // The positions agree when every file of a position subject has that subject's code and
+  // stands at the place of its cell.
   qsizetype conflict = -1;
-  for (qsizetype i = 0; i < n && conflict < 0; ++i)
-    if (numbers[i] != numbers[i % subjects])
-      conflict = i % subjects;
+  for (qsizetype j = 0; j < subjects && conflict < 0; ++j)
+    for (qsizetype i = j; i < n && conflict < 0; i += subjects)
+      if (numbers[i] != numbers[j] || rank[i] != i / subjects)
+        conflict = j;
   if (conflict < 0) {
-    p.note = pairingText("By subject code: the codes of the file names agree with the positions "
-                         "(the subject varying fastest, then the last within factor).");
+    p.note = (allConditions ? pairingText("By subject code and condition: the codes and the "
+                                          "conditions of the file names agree with the positions "
+                                          "(the subject varying fastest, then the last within "
+                                          "factor).")
+                            : pairingText("By subject code: the codes of the file names agree "
+                                          "with the positions (the subject varying fastest, then "
+                                          "the last within factor).")) +
+             listOrder;
     return p;
   }
 
@@ -143,18 +285,23 @@ DesignFilePairing pairDesignFiles(const QStringList& fileNames, int subjects, in
   p.reordered = true;
   int subject = 0;
   for (const auto& [code, files] : byCode) {
-    for (qsizetype cell = 0; cell < files.size(); ++cell) {
-      const qsizetype input = files[cell];
-      p.order[cell * subjects + subject] = input;
+    for (qsizetype input : files) {
+      p.order[qsizetype(rank[input]) * subjects + subject] = input;
       p.subjects[input] = subject;
-      p.cells[input] = int(cell);
+      p.cells[input] = rank[input];
     }
     ++subject;
   }
-  p.note = pairingText("Ordered by the subject codes of the file names, each subject's files in "
-                       "their order as its cells. By position, subject %1 would have had %2.")
-               .arg(conflict + 1)
-               .arg(mixed.join(QStringLiteral(", ")));
+  p.note =
+      (allConditions ? pairingText("Ordered by the subject codes of the file names, "
+                                   "each subject's files taking their cells in the order of their "
+                                   "conditions (%1).")
+                           .arg(order.join(QStringLiteral(", ")))
+                     : pairingText("Ordered by the subject codes of the file names.") + listOrder) +
+      QLatin1Char(' ') +
+      pairingText("By position, subject %1 would have had %2.")
+          .arg(conflict + 1)
+          .arg(mixed.join(QStringLiteral(", ")));
   return p;
 }
 
@@ -246,7 +393,13 @@ DesignFilePairing pairTTestFiles(const QStringList& fileNames, QVornaDataProcess
     p.note = positions + QLatin1Char(' ') + notEveryNameCoded();
     break;
   case DesignFilePairing::Rule::Refused: {
+    // The conditions' own reason stands as it is; the codes' is said in the test's words.
     const std::map<int, QList<qsizetype>> byCode = filesByCode(fileNames);
+    bool fits = byCode.size() == std::size_t(subjects);
+    for (const auto& [code, files] : byCode)
+      fits = fits && files.size() == conditions;
+    if (fits)
+      break;
     p.note = pairingText("The subject codes of the file names do not fit %1 of %2 subjects with "
                          "%3 each: the names give %4 subjects, %5.")
                  .arg(test)
@@ -256,27 +409,51 @@ DesignFilePairing pairTTestFiles(const QStringList& fileNames, QVornaDataProcess
                  .arg(codeCounts(byCode, p.codes));
     break;
   }
-  case DesignFilePairing::Rule::SubjectCodes:
+  case DesignFilePairing::Rule::SubjectCodes: {
     if (!paired) {
       p.note = pairingText("By subject code: one file per subject, each of another subject.");
       break;
     }
+    // The first and second condition as the names give them, or the subject's files in list
+    // order where the names do not tell the conditions.
+    QString first = pairingText("its first file");
+    QString second = pairingText("its second");
+    if (p.byConditions) {
+      const QStringList order = conditionOrder(p.conditions);
+      first = pairingText("its file of condition %1").arg(order.value(0));
+      second = pairingText("that of condition %1").arg(order.value(1));
+    }
+    const QString listOrder =
+        p.byConditions
+            ? QString()
+            : QLatin1Char(' ') + pairingText("Not every file name carries its condition (after "
+                                             "\".at\", as in ABC00101.at1): each subject's first "
+                                             "file in the list is its first condition.");
     if (!p.reordered) {
-      p.note = pairingText("By subject code: the codes of the file names agree with the "
-                           "positions.");
+      p.note = (p.byConditions ? pairingText("By subject code and condition: the codes and the "
+                                             "conditions of the file names agree with the "
+                                             "positions.")
+                               : pairingText("By subject code: the codes of the file names agree "
+                                             "with the positions.")) +
+               listOrder;
       break;
     }
-    // The first subject the positions would have paired with another's file.
+    // The first subject the positions would have given another subject's file or its
+    // conditions the wrong way round.
     for (qsizetype s = 0; s < subjects; ++s)
-      if (subjectNumber(fileNames[s]) != subjectNumber(fileNames[s + subjects])) {
+      if (subjectNumber(fileNames[s]) != subjectNumber(fileNames[s + subjects]) ||
+          p.cells[s] != 0) {
         p.note = pairingText("Ordered by the subject codes of the file names: each subject's "
-                             "first file is its first condition, its second file its second. By "
-                             "position, subject %1 would have had %2 and %3.")
+                             "first condition is %1, its second condition %2.")
+                     .arg(first, second) +
+                 listOrder + QLatin1Char(' ') +
+                 pairingText("By position, subject %1 would have had %2 and %3.")
                      .arg(s + 1)
                      .arg(fileNames[s], fileNames[s + subjects]);
         break;
       }
     break;
+  }
   }
   return p;
 }

@@ -4,9 +4,12 @@
 // (the subject varies fastest, then the last within factor). Files opened or listed subject by
 // subject would so pair one subject's cells with another's, without a sign. Where every file
 // name carries a subject code by the study's naming rule, the codes decide instead: the files
-// are ordered by code (each subject's files keep their order, which is their cell order), or,
-// when the codes do not fit the design, the design is refused. Names without codes keep the
-// position rule.
+// are ordered by code, or, when the codes do not fit the design, the design is refused. A file's
+// cell follows what its name says it holds: where every name also carries its condition (the
+// token after ".at" that the averaging writes), each subject's files take their cells in the
+// order of their conditions, and conditions that differ between the subjects refuse the design;
+// where the names do not tell the cells, each subject's files take them in list order, and the
+// note says so. Names without codes keep the position rule.
 
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -20,8 +23,8 @@ enum class TTestKind;
 struct DesignFilePairing {
   enum class Rule {
     Positions,    // no subject codes (or not in every name): the list order is the design's
-    SubjectCodes, // the codes agree with the positions, or the files were ordered by them
-    Refused       // every name has a code, but the codes do not fit the design
+    SubjectCodes, // the codes (and conditions) agree with the positions, or ordered the files
+    Refused       // every name has a code, but the codes or conditions do not fit the design
   };
   Rule rule = Rule::Positions;
   // Entry i: the index in the input list of the file that takes the design's place i. The
@@ -29,6 +32,11 @@ struct DesignFilePairing {
   QList<qsizetype> order;
   // Per input file (list order): its subject code as the name writes it ("001"), empty without.
   QStringList codes;
+  // Per input file (list order): its condition as the name writes it after ".at" ("1"), empty
+  // without.
+  QStringList conditions;
+  // Every name carries a code and a condition, and the conditions gave the cells.
+  bool byConditions = false;
   // Per input file (list order): its 0-based subject and custom within cell in the design; -1
   // where the design has no place for it (the counts do not match, or the design is refused).
   QList<int> subjects;
@@ -39,6 +47,10 @@ struct DesignFilePairing {
   QString note;
 };
 
+// The condition a file name carries: the token after its last ".at" up to the next '.' or the
+// end ("ABC00101.at2.ar": "2"); empty without one.
+QString fileNameCondition(const QString& fileName);
+
 // Pairs the input files (their names, last path components, in list order) with the design's
 // subjects and custom within cells; without byCodes by position alone (the calculations that
 // take the files as listed), the codes still shown.
@@ -48,11 +60,12 @@ DesignFilePairing pairDesignFiles(const QStringList& fileNames, int subjects, in
 // The files of a t-test as its page reads them for `subjects` subjects: one sample, one file per
 // subject; pairs, the subjects' files of the first condition, then those of the second in the
 // same subject order (a design of `subjects` subjects x 2 cells, the cells the conditions, paired
-// as above); two samples, the first `subjects` files the first group, the others the second.
-// Per file, subjects holds its 0-based subject (two samples: its place in its group) and cells
-// its condition or group (0 for one sample). Where every name carries a subject code, the codes
-// order the pairs, and refuse a one-sample or paired test they do not fit and a two-sample test
-// with a subject in both groups. The note in the test's words.
+// as above, the conditions of the names deciding which file is a subject's first); two samples, the
+// first `subjects` files the first group, the others the second. Per file, subjects holds its
+// 0-based subject (two samples: its place in its group) and cells its condition or group (0 for one
+// sample). Where every name carries a subject code, the codes order the pairs, and refuse a
+// one-sample or paired test they do not fit and a two-sample test with a subject in both groups.
+// The note in the test's words.
 DesignFilePairing pairTTestFiles(const QStringList& fileNames, QVornaDataProcessing::TTestKind kind,
                                  int subjects);
 

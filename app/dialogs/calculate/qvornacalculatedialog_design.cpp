@@ -267,7 +267,8 @@ bool QVornaCalculateDialog::collectFactorialDesign(bool validate) {
                   designNumber(d.NCustomWithinCells) +
                   QStringLiteral(") times the number of subjects (") + designNumber(d.NSubjects) +
                   QStringLiteral(") !"));
-    // Subject codes in every file name that contradict the design: no pairing is right.
+    // Subject codes or conditions in every file name that contradict the design: no pairing is
+    // right.
     const DesignFilePairing pairing = designFilePairing();
     if (pairing.rule == DesignFilePairing::Rule::Refused)
       return fail(QStringLiteral("Error in factorial design:\n") + pairing.note);

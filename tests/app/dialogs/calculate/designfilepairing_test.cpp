@@ -1,6 +1,7 @@
 // The pairing of a design's files with its subjects and cells: position rule for names without
-// subject codes, the codes' order where every name carries one, the refusal where the codes
-// contradict the design, and the cell texts the list shows.
+// subject codes, the codes' order where every name carries one (each subject's cells in the order
+// of the conditions the names carry, or in list order where they carry none), the refusal where
+// the codes or the conditions contradict the design, and the cell texts the list shows.
 #include "dialogs/calculate/designfilepairing.h"
 #include "dialogs/calculate/factorialdesign.h"
 #include "statistics/ttest.h"
@@ -158,6 +159,103 @@ TEST(DesignFilePairing, FilesGoToSubjectsAndCellsByCodeOrPosition) {
        {0, 1, 2, 0, 1},
        {0, 0, 0, 1, 1},
        "the data source has 5 files"},
+      {"opened in a shuffled order: each subject's cells follow its names' conditions",
+       names({"ABC00301.at1.ar", "ABC00101.at2.ar", "ABC00201.at1.ar", "ABC00301.at2.ar",
+              "ABC00101.at1.ar", "ABC00201.at2.ar"}),
+       3,
+       2,
+       Rule::SubjectCodes,
+       true,
+       {4, 2, 0, 1, 5, 3},
+       {2, 0, 1, 2, 0, 1},
+       {0, 1, 0, 1, 0, 1},
+       "each subject's files taking their cells in the order of their conditions (1, 2). By "
+       "position, subject 2 would have had ABC00101.at2.ar, ABC00101.at1.ar."},
+      {"each subject's second condition listed first",
+       names({"ABC00101.at2.ar", "ABC00101.at1.ar", "ABC00201.at2.ar", "ABC00201.at1.ar"}),
+       2,
+       2,
+       Rule::SubjectCodes,
+       true,
+       {1, 3, 0, 2},
+       {0, 0, 1, 1},
+       {1, 0, 1, 0},
+       "Ordered by the subject codes of the file names, each subject's files taking their cells in "
+       "the order of their conditions (1, 2)."},
+      {"decimal conditions in the order of their numbers, not of their texts",
+       names({"ABC00101.at10", "ABC00101.at9", "ABC00201.at9", "ABC00201.at10"}),
+       2,
+       2,
+       Rule::SubjectCodes,
+       true,
+       {1, 2, 0, 3},
+       {0, 0, 1, 1},
+       {1, 0, 0, 1},
+       "in the order of their conditions (9, 10)"},
+      {"named conditions in the order they first appear in the list",
+       names({"ABC00201.atgo.ar", "ABC00101.atnogo.ar", "ABC00101.atgo.ar", "ABC00201.atnogo.ar"}),
+       2,
+       2,
+       Rule::SubjectCodes,
+       true,
+       {2, 0, 1, 3},
+       {1, 0, 0, 1},
+       {0, 1, 0, 1},
+       "in the order of their conditions (go, nogo)"},
+      {"codes and conditions that agree with the positions say both were checked",
+       names({"ABC00101.at1.ar", "ABC00201.at1.ar", "ABC00101.at2.ar", "ABC00201.at2.ar"}),
+       2,
+       2,
+       Rule::SubjectCodes,
+       false,
+       {0, 1, 2, 3},
+       {0, 1, 0, 1},
+       {0, 0, 1, 1},
+       "By subject code and condition: the codes and the conditions of the file names agree"},
+      {"codes without conditions: the cells follow the list order, and the note says so",
+       names({"ABC00101.a1", "ABC00201.a1", "ABC00101.a2", "ABC00201.a2"}),
+       2,
+       2,
+       Rule::SubjectCodes,
+       false,
+       {0, 1, 2, 3},
+       {0, 1, 0, 1},
+       {0, 0, 1, 1},
+       "agree with the positions (the subject varying fastest, then the last within factor). Not "
+       "every file name carries its condition (after \".at\", as in ABC00101.at1): each "
+       "subject's files take their cells in list order."},
+      {"one name without a condition: the cells of all follow the list order",
+       names({"ABC00101.at2.ar", "ABC00101.at1.ar", "ABC00201.at.ar", "ABC00201.at2.ar"}),
+       2,
+       2,
+       Rule::SubjectCodes,
+       true,
+       {0, 2, 1, 3},
+       {0, 0, 1, 1},
+       {0, 1, 0, 1},
+       "each subject's files take their cells in list order"},
+      {"conditions that differ between the subjects refuse the design",
+       names({"ABC00101.at1.ar", "ABC00201.at1.ar", "ABC00301.at1.ar", "ABC00101.at2.ar",
+              "ABC00201.at2.ar", "ABC00301.at3.ar"}),
+       3,
+       2,
+       Rule::Refused,
+       false,
+       {0, 1, 2, 3, 4, 5},
+       {-1, -1, -1, -1, -1, -1},
+       {-1, -1, -1, -1, -1, -1},
+       "are not the same for every subject: 001, 002 have 1, 2; 003 has 1, 3 (ABC00301.at1.ar, "
+       "ABC00301.at3.ar)."},
+      {"a subject with one condition twice refuses the design",
+       names({"ABC00101.at1.ar", "ABC00201.at1.ar", "ABC00102.at1.ar", "ABC00201.at2.ar"}),
+       2,
+       2,
+       Rule::Refused,
+       false,
+       {0, 1, 2, 3},
+       {-1, -1, -1, -1},
+       {-1, -1, -1, -1},
+       "give no cells: 001 has condition 1 twice (ABC00101.at1.ar, ABC00102.at1.ar)."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -268,6 +366,16 @@ TEST(DesignFilePairing, TTestFilesGoToSubjectsAndConditionsOrGroups) {
        {0, 1, 2},
        {0, 0, 0},
        "one file per subject"},
+      {"one sample whose subjects' files hold different conditions keeps them",
+       TTestKind::OneSample,
+       names({"ABC00201.at1.ar", "ABC00101.at2.ar", "ABC00301.at1.ar"}),
+       3,
+       Rule::SubjectCodes,
+       false,
+       {0, 1, 2},
+       {0, 1, 2},
+       {0, 0, 0},
+       "By subject code: one file per subject, each of another subject."},
       {"two samples with a subject in both groups are refused",
        TTestKind::TwoSample,
        subjectBySubject,
@@ -311,6 +419,39 @@ TEST(DesignFilePairing, TTestFilesGoToSubjectsAndConditionsOrGroups) {
        {0, 0, 0, 1, 1},
        "The paired t-test takes 2 files per subject, 6 files for 3 subjects, but the data "
        "source has 5 files."},
+      {"pairs opened in a shuffled order go by their names' conditions",
+       TTestKind::Paired,
+       names({"ABC00301.at1.ar", "ABC00101.at2.ar", "ABC00201.at1.ar", "ABC00301.at2.ar",
+              "ABC00101.at1.ar", "ABC00201.at2.ar"}),
+       3,
+       Rule::SubjectCodes,
+       true,
+       {4, 2, 0, 1, 5, 3},
+       {2, 0, 1, 2, 0, 1},
+       {0, 1, 0, 1, 0, 1},
+       "each subject's first condition is its file of condition 1, its second condition that of "
+       "condition 2. By position, subject 2 would have had ABC00101.at2.ar and ABC00101.at1.ar."},
+      {"pairs whose conditions differ between the subjects are refused",
+       TTestKind::Paired,
+       names({"ABC00101.at1.ar", "ABC00201.at1.ar", "ABC00101.at2.ar", "ABC00201.at3.ar"}),
+       2,
+       Rule::Refused,
+       false,
+       {0, 1, 2, 3},
+       {-1, -1, -1, -1},
+       {-1, -1, -1, -1},
+       "001 has 1, 2; 002 has 1, 3 (ABC00201.at1.ar, ABC00201.at3.ar)."},
+      {"coded pairs without conditions say their conditions follow the list",
+       TTestKind::Paired,
+       names({"ABC00101.a", "ABC00201.a", "ABC00101.b", "ABC00201.b"}),
+       2,
+       Rule::SubjectCodes,
+       false,
+       {0, 1, 2, 3},
+       {0, 1, 0, 1},
+       {0, 0, 1, 1},
+       "By subject code: the codes of the file names agree with the positions. Not every file "
+       "name carries its condition"},
   };
   for (const TTestCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -322,6 +463,19 @@ TEST(DesignFilePairing, TTestFilesGoToSubjectsAndConditionsOrGroups) {
     EXPECT_EQ(toStd(p.cells), c.cellOf);
     EXPECT_TRUE(p.note.contains(QLatin1String(c.noteHas))) << p.note.toStdString();
   }
+}
+
+// The token the averaging writes after ".at", up to the next '.' or the end.
+TEST(DesignFilePairing, TheConditionOfANameIsTheTokenAfterItsAt) {
+  const struct {
+    const char* name;
+    const char* condition;
+  } cases[] = {{"ABC00101.at2.ar", "2"},   {"ABC00101.at12", "12"}, {"x.E1.at3.ar", "3"},
+               {"ABC00101.atgo.ar", "go"}, {"s1c1.at.ar", ""},      {"ABC00101.at", ""},
+               {"ABC00101.a1b2", ""},      {"ABC00101.AT2.AR", "2"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(fileNameCondition(QString::fromLatin1(c.name)), QString::fromLatin1(c.condition))
+        << c.name;
 }
 
 TEST(DesignFilePairing, CellTextsNameEveryLevelTheLastFactorFastest) {
