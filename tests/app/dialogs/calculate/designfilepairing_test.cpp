@@ -84,7 +84,7 @@ TEST(DesignFilePairing, FilesGoToSubjectsAndCellsByCodeOrPosition) {
        {0, 1, 2, 0, 1, 2},
        {0, 0, 0, 1, 1, 1},
        "agree"},
-      {"files in no order: each subject's files in list order are its cells",
+      {"files in no order: each subject's files take their cells by condition",
        names({"ABC00201.at1.ar", "ABC00101.at1.ar", "ABC00101.at2.ar", "ABC00301.at1.ar",
               "ABC00201.at2.ar", "ABC00301.at2.ar"}),
        3,
