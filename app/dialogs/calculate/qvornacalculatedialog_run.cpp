@@ -224,11 +224,16 @@ QStringList QVornaCalculateDialog::calculationInputFiles() const {
     const QString folder = DATAIN_filesInFolderEdit->text().trimmed();
     if (folder.isEmpty())
       return files;
+    // The page's name filter narrows the folder for every use of its list (the design's count,
+    // the pairing, the run), so that all of them see the same files.
+    const QString search = DATAIN_onlyFilenamesContainingStrLabel->isChecked()
+                               ? DATAIN_onlyFilenamesContainingStrEdit->text()
+                               : QString();
     const QDir dir(folder);
     for (const QFileInfo& info : dir.entryInfoList(QDir::Files, QDir::Name)) {
       const QString name = info.fileName();
       if (QVornaOpening::suffixAccepted(rule, name) &&
-          !name.endsWith(QLatin1String(".t"), Qt::CaseInsensitive))
+          !name.endsWith(QLatin1String(".t"), Qt::CaseInsensitive) && name.contains(search))
         files << QDir::cleanPath(info.absoluteFilePath());
     }
     return files;

@@ -13,6 +13,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QAction>
 #include <QtWidgets/QCheckBox>
@@ -484,6 +485,19 @@ TEST_F(CalculateDialogDesign, FilesInFolderAreTheFilesTheDesignCounts) {
     EXPECT_TRUE(dialog->collectFactorialDesign(true));
     EXPECT_EQ(boxes.texts, QStringList());
   }
+  EXPECT_EQ(dialog->calculationInputFiles(), averages);
+
+  // "only filenames containing searchstring:" keeps the averages whose names hold the text;
+  // unticked, the text narrows nothing.
+  dialog->DATAIN_onlyFilenamesContainingStrLabel->setChecked(true);
+  dialog->DATAIN_onlyFilenamesContainingStrEdit->setText(QStringLiteral("c1."));
+  QStringList firstCondition;
+  for (const QString& average : averages)
+    if (QFileInfo(average).fileName().contains(QLatin1String("c1.")))
+      firstCondition << average;
+  ASSERT_EQ(firstCondition.size(), 3);
+  EXPECT_EQ(dialog->calculationInputFiles(), firstCondition);
+  dialog->DATAIN_onlyFilenamesContainingStrLabel->setChecked(false);
   EXPECT_EQ(dialog->calculationInputFiles(), averages);
 
   // A folder without averages is named in the refusal; the batch list does not stand in.
