@@ -44,29 +44,27 @@ QString numberedName(const QString& name, qsizetype pair, int round) {
 
 } // namespace
 
-QStringList QVornaCalculatorThread::pairDifferenceNames(const QList<qsizetype>& selected) {
-  const QStringList& names = job->openedDataSetNames;
-  const qsizetype pairs = selected.size() / 2;
+QStringList QVornaCalculatorThread::pairDifferenceNames(const QList<QStringList>& pairs) {
   QStringList automatic;
-  for (qsizetype k = 0; k < pairs; ++k) {
-    const vornaIo::vornaStringList pair(
-        QStringList{names[selected[2 * k]], names[selected[2 * k + 1]]});
-    automatic << vornaFileTypes::getDifferenceAutomaticName(pair, vornaIo::vornaString(QString()),
+  for (const QStringList& pair : pairs)
+    automatic << vornaFileTypes::getDifferenceAutomaticName(vornaIo::vornaStringList(pair),
+                                                            vornaIo::vornaString(QString()),
                                                             vornaIo::vornaString(QString()))
                      .toQString();
-  }
   // The automatic name keeps only what the two file names share, so pairs of different subjects
   // (files of the same names in the subjects' folders, or names that differ at the same places)
-  // can get one name, and a name can be that of an opened file in "STATS". Each such pair is
-  // numbered, so that no difference overwrites another file of the job.
+  // can get one name, and a name can be that of an opened file or an input in "STATS". Each
+  // such pair is numbered, so that no difference overwrites another file of the job.
   const QDir folder(statisticsOutputFolder());
   QSet<QString> taken;
   if (document)
     for (const vornaData::vornaDataSet* set : document->dataSets)
       if (set)
         taken.insert(QDir::cleanPath(set->filePath.toQString()));
+  for (const QString& file : job->batchFiles)
+    taken.insert(QDir::cleanPath(file));
   QStringList result;
-  for (qsizetype k = 0; k < pairs; ++k) {
+  for (qsizetype k = 0; k < automatic.size(); ++k) {
     const QString& name = automatic[k];
     const auto clashes = [&](const QString& candidate) {
       return taken.contains(QDir::cleanPath(folder.filePath(candidate))) ||
@@ -89,8 +87,47 @@ QStringList QVornaCalculatorThread::pairDifferenceNames(const QList<qsizetype>& 
   return result;
 }
 
+bool QVornaCalculatorThread::saveDifference(const arma::Mat<double>& difference, qsizetype input,
+                                            const QString& path, const QString& name,
+                                            qsizetype number) {
+  // The file carries the header of the pair's first data set.
+  vornaFileTypes::vornaDrimsHeader header;
+  const vornaData::vornaDataSet* set = settings().CALCULATE_DataInERPERFOpenedDataSets && document
+                                           ? document->dataSets.value(input)
+                                           : nullptr;
+  if (set && set->drimsHeader) {
+    header = *set->drimsHeader;
+  } else {
+    bool failed = false;
+    vornaIo::vornaString message;
+    header = vornaFileTypes::ReadDrimsHeader(&failed, &message, vornaIo::vornaString(path));
+    if (failed)
+      throw std::runtime_error(tr("the difference %1 has no average header: %2")
+                                   .arg(name, message.toQString())
+                                   .toStdString());
+  }
+  const QString target = QDir(statisticsOutputFolder()).filePath(name);
+  header.FilePath = vornaIo::vornaString(target);
+  appendLog({tr("saving file ") + QString::number(number) + QStringLiteral(": ") + target});
+  bool failed = false;
+  vornaIo::vornaString message;
+  vornaFileTypes::SaveDrimsAvgMat(&failed, &message, difference, header);
+  if (failed) {
+    logUnwritableOutput(tr("<span style=\"color:#ff0000\">## Difference file  cannot be opened "
+                           "for writing!</span>"));
+    appendLog({message.toQString()});
+    return false;
+  }
+  return true;
+}
+
 void QVornaCalculatorThread::calcFileDifferences() {
   const QVornaData::QVornaDef& d = settings();
+  if (!d.CALCULATE_DifferenceCalcPairwiseStatus) {
+    if (d.CALCULATE_DifferenceConditionStatus)
+      subtractConditions();
+    return;
+  }
   if (!d.CALCULATE_DataInERPERFOpenedDataSets)
     return;
   const QStringList& names = job->openedDataSetNames;
@@ -106,11 +143,12 @@ void QVornaCalculatorThread::calcFileDifferences() {
   for (qsizetype i = 0; i < names.size(); ++i)
     if (job->openedDataSetSelected.value(i, false))
       selected << i;
-  if (!d.CALCULATE_DifferenceCalcPairwiseStatus)
-    return;
   appendLog({tr("calculating pairwise differences:")});
   const qsizetype pairs = selected.size() / 2;
-  const QStringList outputNames = pairDifferenceNames(selected);
+  QList<QStringList> pairNames;
+  for (qsizetype k = 0; k < pairs; ++k)
+    pairNames << QStringList{names[selected[2 * k]], names[selected[2 * k + 1]]};
+  const QStringList outputNames = pairDifferenceNames(pairNames);
   for (qsizetype k = 0; k < pairs; ++k) {
     const qsizetype ia = selected[2 * k];
     const qsizetype ib = selected[2 * k + 1];
@@ -119,33 +157,8 @@ void QVornaCalculatorThread::calcFileDifferences() {
     const arma::Mat<double> difference = matrices[ia] - matrices[ib];
     const QString& name = outputNames[k];
     appendLog({QStringLiteral(" = ") + name});
-
-    // The file carries the header of the pair's first data set.
-    vornaFileTypes::vornaDrimsHeader header;
     const vornaData::vornaDataSet* set = document ? document->dataSets.value(ia) : nullptr;
-    if (set && set->drimsHeader) {
-      header = *set->drimsHeader;
-    } else {
-      bool failed = false;
-      vornaIo::vornaString message;
-      header = vornaFileTypes::ReadDrimsHeader(&failed, &message,
-                                               set ? set->filePath : vornaIo::vornaString());
-      if (failed)
-        throw std::runtime_error(tr("the difference %1 has no average header: %2")
-                                     .arg(name, message.toQString())
-                                     .toStdString());
-    }
-    const QString path = QDir(statisticsOutputFolder()).filePath(name);
-    header.FilePath = vornaIo::vornaString(path);
-    appendLog({tr("saving file ") + QString::number(k + 1) + QStringLiteral(": ") + path});
-    bool failed = false;
-    vornaIo::vornaString message;
-    vornaFileTypes::SaveDrimsAvgMat(&failed, &message, difference, header);
-    if (failed) {
-      logUnwritableOutput(tr("<span style=\"color:#ff0000\">## Difference file  cannot be opened "
-                             "for writing!</span>"));
-      appendLog({message.toQString()});
-    }
+    saveDifference(difference, ia, set ? set->filePath.toQString() : QString(), name, k + 1);
   }
 }
 
@@ -165,19 +178,20 @@ void QVornaCalculatorThread::averageDataSets() {
   } else if (readsFileList(d)) {
     files = job->batchFiles;
   }
+  if (d.CALCULATE_AverageConditionsStatus) {
+    averageConditions(files);
+    return;
+  }
   if (files.isEmpty())
     return;
   const bool weighted = d.CALCULATE_AverageTrialNumberWeightingStatus;
   appendLog({tr("Averaging ") + QString::number(files.size()) + tr(" files ") +
              (weighted ? tr("using trial-number-weighting.") : tr("without weighting."))});
-  const vornaIo::vornaStringList list(files);
-  const QString name = vornaFileTypes::getFileMatAutomaticName(
-                           list, vornaIo::vornaString(QString()), vornaIo::vornaString(QString()))
-                           .toQString();
-  const QString path = QDir(statisticsOutputFolder()).filePath(QStringLiteral("avg-") + name);
+  const QString path = QDir(statisticsOutputFolder()).filePath(averageFileName(files));
   appendLog({tr("saving file ") + QStringLiteral("1: ") + path});
   const QString result =
-      vornaMath::MergeAvgFiles(list, vornaIo::vornaString(path), weighted ? 2 : 1, false, -1, -1, 1)
+      vornaMath::MergeAvgFiles(vornaIo::vornaStringList(files), vornaIo::vornaString(path),
+                               weighted ? 2 : 1, false, -1, -1, 1)
           .toQString();
   if (!result.startsWith(QLatin1String("Averaged file successfully written to:"))) {
     logUnwritableOutput(

@@ -14,6 +14,7 @@
 #include <QtCore/QStandardPaths>
 #include <QtCore/QtEndian>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -228,6 +229,256 @@ TEST(CalculatorAverages, AnUnwritableAverageIsReportedInRed) {
   EXPECT_TRUE(r.errors.isEmpty());
   EXPECT_TRUE(r.logLines.contains(
       QStringLiteral("<span style=\"color:#ff0000\">## Average file  cannot be written!</span>")));
+}
+
+// --- by condition -----------------------------------------------------------------------------
+
+using QVornaDataProcessing::QVornaCalculatorThread;
+
+TEST(CalculatorConditions, ConditionsAreReadFromNamesAndTokens) {
+  const struct {
+    const char* name;
+    int condition;
+  } names[] = {{"ABC00101.at1.ar", 1}, {"s1.at12", 12}, {"s1.at2-1.ar", -1},
+               {"s1.at.ar", -1},       {"s1.ar", -1},   {"vp.at3.avg.ar", 3}};
+  for (const auto& n : names)
+    EXPECT_EQ(QVornaCalculatorThread::fileCondition(QLatin1String(n.name)), n.condition) << n.name;
+  EXPECT_EQ(QVornaCalculatorThread::withCondition(QStringLiteral("ABC00101.at2.ar"), 1),
+            QStringLiteral("ABC00101.at1.ar"));
+  EXPECT_EQ(QVornaCalculatorThread::withCondition(QStringLiteral("s1.ar"), 1), QString());
+
+  const struct {
+    const char* text;
+    QList<int> conditions;
+    QStringList invalid;
+  } lists[] = {
+      {"1 2", {1, 2}, {}},
+      {"at1.ar at2.ar", {1, 2}, {}},
+      {"at3, .at1.ar;2  AT4", {3, 1, 2, 4}, {}},
+      {"1 at1 at1.ar", {1}, {}},
+      {"1 two at", {1}, {"two", "at"}},
+      {"INVALID", {}, {}},
+  };
+  for (const auto& l : lists) {
+    QStringList invalid;
+    EXPECT_EQ(QVornaCalculatorThread::namedConditions(QLatin1String(l.text), &invalid),
+              l.conditions)
+        << l.text;
+    EXPECT_EQ(invalid, l.invalid) << l.text;
+  }
+}
+
+// The pattern keeps the places where names differ in digits only (the subject code); other
+// names do not give a '#' per differing character.
+TEST(CalculatorConditions, AveragesAreNamedFromTheFilesAveraged) {
+  const struct {
+    QStringList files;
+    const char* name;
+  } cases[] = {
+      {{"/a/ABC00101.at1.ar", "/a/ABC00201.at1.ar", "/b/ABC00301.at1.ar"}, "avg-ABC00#01.at1.ar"},
+      {{"/a/ABC00101.at1.ar", "/a/ABC00201.at2.ar"}, "avg-ABC00#01.at#.ar"},
+      {{"/s/ABC00101.at2-1.ar", "/s/avg-ABC00#01.at#.ar"}, "avg-#.ar"},
+      {{"/s/ABC00101.at2-1.ar", "/s/ABC00201.at3.ar"}, "avg-ABC00#.ar"},
+      {{"s1_neg.avg", "s2_pos.avg"}, "avg-s#.avg"},
+      {{"one.ar"}, "avg-one.ar"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(QVornaCalculatorThread::averageFileName(c.files), QLatin1String(c.name))
+        << c.files.join(' ').toStdString();
+}
+
+namespace {
+
+// Subject s, condition c of the condition fixtures: distinct values per file.
+arma::Mat<double> conditionData(int s, int c) {
+  return arma::Mat<double>{{1.0 * s + 0.5 * c, 2.0, -0.25 * c}, {4.0 * c, 0.5 * s * c, 8.0 + s}};
+}
+
+bool logHasDone(const QStringList& lines) { return lines.contains(QStringLiteral("done.")); }
+
+QStringList red(const QStringList& lines) {
+  QStringList out;
+  for (const QString& line : lines)
+    if (line.startsWith(QLatin1String("<span style=\"color:#ff0000\">")))
+      out << line;
+  return out;
+}
+
+// The job's files: average files of the given subjects and conditions in one folder, the
+// calculator's data from the batch (or the folder: the dialog hands both over alike).
+struct ConditionFiles : CalculatorRun {
+  explicit ConditionFiles(const QList<std::pair<int, int>>& made) {
+    folder = freshFolder("conditions");
+    job.studyFolder = folder;
+    job.analysisType = QVorna::VIEWAVERAGE;
+    for (const auto& [s, c] : made) {
+      const QString path = QDir(folder).filePath(QStringLiteral("s%1.at%2.ar").arg(s).arg(c));
+      writeAverage(path, conditionData(s, c), 10.0 * s + c);
+      job.batchFiles << path;
+    }
+  }
+  QString stats(const QString& name) const {
+    return QDir(QDir(folder).filePath(QStringLiteral("STATS"))).filePath(name);
+  }
+  QStringList written() const {
+    return QDir(QDir(folder).filePath(QStringLiteral("STATS"))).entryList(QDir::Files, QDir::Name);
+  }
+  QString folder;
+};
+
+} // namespace
+
+TEST(CalculatorConditions, EveryFileOfTheSecondConditionLessItsPartnerIsSaved) {
+  for (const bool opened : {false, true}) {
+    SCOPED_TRACE(opened ? "opened data sets" : "files");
+    const QList<std::pair<int, int>> made = {{1, 1}, {2, 2}, {1, 2}, {2, 1}, {3, 3}};
+    QStringList names;
+    QList<arma::Mat<double>> data;
+    for (const auto& [s, c] : made) {
+      names << QStringLiteral("s%1.at%2.ar").arg(s).arg(c);
+      data << conditionData(s, c);
+    }
+    const auto check = [&](auto& r) {
+      QVornaData::QVornaDef& d = r.settings();
+      d.CALCULATE_CalcDiff = true;
+      d.CALCULATE_DifferenceCalcPairwiseStatus = false;
+      d.CALCULATE_DifferenceConditionStatus = true;
+      d.CALCULATE_DifferenceCondition1String = QStringLiteral("1");
+      d.CALCULATE_DifferenceCondition2String = QStringLiteral("at2");
+      r.run();
+      ASSERT_TRUE(r.errors.isEmpty()) << r.errors.join('\n').toStdString();
+      const QString stats = r.stats(QString());
+      EXPECT_EQ(QDir(stats).entryList(QDir::Files, QDir::Name),
+                QStringList({"s1.at2-1.ar", "s2.at2-1.ar"}));
+      for (const int s : {1, 2}) {
+        const QString path = QDir(stats).filePath(QStringLiteral("s%1.at2-1.ar").arg(s));
+        EXPECT_TRUE(arma::approx_equal(readAverage(path), conditionData(s, 2) - conditionData(s, 1),
+                                       "absdiff", 1e-6))
+            << s;
+        EXPECT_TRUE(std::any_of(r.logLines.begin(), r.logLines.end(), [&](const QString& l) {
+          return l.startsWith(QLatin1String("saving file")) && l.endsWith(path);
+        })) << r.logLines.join('\n').toStdString();
+      }
+      EXPECT_TRUE(red(r.logLines).isEmpty()) << r.logLines.join('\n').toStdString();
+      EXPECT_TRUE(logHasDone(r.logLines));
+    };
+    if (opened) {
+      OpenedSets r(names, data, QList<bool>(names.size(), true));
+      check(r);
+    } else {
+      ConditionFiles r(made);
+      check(r);
+    }
+  }
+}
+
+// An entry that finds nothing to write says what and why in red, tells the user and does not end
+// with "done."; a file without its partner is named, and its subject's difference is not made.
+TEST(CalculatorConditions, DifferencesThatFindNothingSaySo) {
+  const struct {
+    const char* name;
+    const char* first;
+    const char* second;
+    const char* reason;
+    QStringList written;
+  } cases[] = {
+      {"no file of the condition", "3", "4", "carries condition 4", {}},
+      {"no partner", "1", "2", "has no partner s3.at1.ar", {"s1.at2-1.ar"}},
+      {"not a condition", "one", "2", "must name one condition", {}},
+      {"the same condition", "2", "2", "a condition minus itself", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ConditionFiles r({{1, 1}, {1, 2}, {3, 2}});
+    QVornaData::QVornaDef& d = r.settings();
+    d.CALCULATE_CalcDiff = true;
+    d.CALCULATE_DifferenceCalcPairwiseStatus = false;
+    d.CALCULATE_DifferenceConditionStatus = true;
+    d.CALCULATE_DifferenceCondition1String = QLatin1String(c.first);
+    d.CALCULATE_DifferenceCondition2String = QLatin1String(c.second);
+    r.run();
+    ASSERT_EQ(r.errors.size(), 1) << r.logLines.join('\n').toStdString();
+    EXPECT_TRUE(r.errors[0].contains(QLatin1String(c.reason))) << r.errors[0].toStdString();
+    const QStringList lines = red(r.logLines);
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString& l) {
+      return l.contains(QLatin1String(c.reason));
+    })) << r.logLines.join('\n').toStdString();
+    EXPECT_FALSE(logHasDone(r.logLines));
+    EXPECT_EQ(r.written(), c.written);
+  }
+}
+
+TEST(CalculatorConditions, EachConditionIsAveragedOverTheFilesThatCarryIt) {
+  const QList<std::pair<int, int>> made = {{1, 1}, {2, 1}, {3, 1}, {1, 2}, {2, 2}, {3, 2}};
+  for (const bool weighted : {false, true}) {
+    for (const bool opened : {false, true}) {
+      SCOPED_TRACE(std::string(weighted ? "weighted, " : "plain, ") +
+                   (opened ? "opened data sets" : "files"));
+      QStringList names;
+      QList<arma::Mat<double>> data;
+      for (const auto& [s, c] : made) {
+        names << QStringLiteral("s%1.at%2.ar").arg(s).arg(c);
+        data << conditionData(s, c);
+      }
+      const auto check = [&](auto& r) {
+        QVornaData::QVornaDef& d = r.settings();
+        d.CALCULATE_CalcAvg = true;
+        d.CALCULATE_AverageConditionsStatus = true;
+        d.CALCULATE_AverageConditionsString = QStringLiteral("at2.ar 1");
+        d.CALCULATE_AverageTrialNumberWeightingStatus = weighted;
+        r.run();
+        ASSERT_TRUE(r.errors.isEmpty()) << r.errors.join('\n').toStdString();
+        const QString stats = r.stats(QString());
+        EXPECT_EQ(QDir(stats).entryList(QDir::Files, QDir::Name),
+                  QStringList({"avg-s#.at1.ar", "avg-s#.at2.ar"}));
+        for (const int c : {1, 2}) {
+          arma::Mat<double> sum(2, 3, arma::fill::zeros);
+          double weights = 0.0;
+          for (qsizetype k = 0; k < made.size(); ++k) {
+            if (made[k].second != c)
+              continue;
+            // The fixtures' trial counts: 20 (k + 1) for opened data sets, 10 s + c for files.
+            const double w = !weighted ? 1.0
+                             : opened  ? 20.0 * double(k + 1)
+                                       : 10.0 * made[k].first + c;
+            sum += w * conditionData(made[k].first, c);
+            weights += w;
+          }
+          const QString path = QDir(stats).filePath(QStringLiteral("avg-s#.at%1.ar").arg(c));
+          EXPECT_TRUE(arma::approx_equal(readAverage(path), sum / weights, "absdiff", 1e-5)) << c;
+          EXPECT_TRUE(std::any_of(r.logLines.begin(), r.logLines.end(), [&](const QString& l) {
+            return l.startsWith(QLatin1String("saving file")) && l.endsWith(path);
+          })) << r.logLines.join('\n').toStdString();
+        }
+        EXPECT_TRUE(r.logLines.contains(QStringLiteral("Averaging 3 files of condition 2 ") +
+                                        (weighted ? QStringLiteral("using trial-number-weighting.")
+                                                  : QStringLiteral("without weighting."))));
+        EXPECT_TRUE(logHasDone(r.logLines));
+      };
+      if (opened) {
+        OpenedSets r(names, data, QList<bool>(names.size(), true));
+        check(r);
+      } else {
+        ConditionFiles r(made);
+        check(r);
+      }
+    }
+  }
+}
+
+TEST(CalculatorConditions, AConditionNoFileCarriesIsToldAndTheOthersAreWritten) {
+  ConditionFiles r({{1, 1}, {2, 1}, {1, 2}});
+  QVornaData::QVornaDef& d = r.settings();
+  d.CALCULATE_CalcAvg = true;
+  d.CALCULATE_AverageConditionsStatus = true;
+  d.CALCULATE_AverageConditionsString = QStringLiteral("1 at3.ar");
+  r.run();
+  ASSERT_EQ(r.errors.size(), 1) << r.logLines.join('\n').toStdString();
+  EXPECT_TRUE(r.errors[0].contains(QLatin1String("carries condition 3")))
+      << r.errors[0].toStdString();
+  EXPECT_EQ(red(r.logLines).size(), 2) << r.logLines.join('\n').toStdString();
+  EXPECT_FALSE(logHasDone(r.logLines));
+  EXPECT_EQ(r.written(), QStringList{"avg-s#.at1.ar"});
 }
 
 // --- processed average files ------------------------------------------------------------------
