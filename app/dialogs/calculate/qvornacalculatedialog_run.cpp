@@ -218,7 +218,8 @@ QStringList QVornaCalculateDialog::calculationInputFiles() const {
     const int analysis =
         links.mainWindow ? links.mainWindow->currentAnalysisType() : int(QVorna::VIEWAVERAGE);
     // The run reads averages, or wavelets for wavelet results, named as the openings accept
-    // them (s1.at, s1.at.ar); the timing files beside them (s1.at.t) are none.
+    // them (s1.at, s1.at.ar); the timing files and sensor configurations beside them
+    // (s1.at.t, s1.at.qvcfg) are none.
     const QVornaOpening::SuffixRule rule = QVornaOpening::suffixRule(
         QVorna::DRIMS, analysis == QVorna::VIEWWAVELET ? analysis : QVorna::VIEWAVERAGE);
     const QString folder = DATAIN_filesInFolderEdit->text().trimmed();
@@ -233,7 +234,9 @@ QStringList QVornaCalculateDialog::calculationInputFiles() const {
     for (const QFileInfo& info : dir.entryInfoList(QDir::Files, QDir::Name)) {
       const QString name = info.fileName();
       if (QVornaOpening::suffixAccepted(rule, name) &&
-          !name.endsWith(QLatin1String(".t"), Qt::CaseInsensitive) && name.contains(search))
+          !name.endsWith(QLatin1String(".t"), Qt::CaseInsensitive) &&
+          !name.endsWith(QLatin1String(".qvcfg"), Qt::CaseInsensitive) &&
+          !name.endsWith(QLatin1String(".vcfg"), Qt::CaseInsensitive) && name.contains(search))
         files << QDir::cleanPath(info.absoluteFilePath());
     }
     return files;

@@ -459,9 +459,10 @@ TEST_F(CalculateDialogDesign, LabelsTypedWithCommasAreStoredWithoutThem) {
 TEST_F(CalculateDialogDesign, FilesInFolderAreTheFilesTheDesignCounts) {
   QTemporaryDir folder;
   QStringList averages;
-  // Six averages (two artefact-cleaned), their timing files and a note.
-  for (const char* name : {"s02c1.at", "s01c2.at", "s01c1.at", "s02c2.at", "s03c1.at.ar",
-                           "s03c2.at.ar", "s01c1.t", "s03c1.at.t", "notes.txt"}) {
+  // Six averages (two artefact-cleaned), their timing files, sensor configurations and a note.
+  for (const char* name :
+       {"s02c1.at", "s01c2.at", "s01c1.at", "s02c2.at", "s03c1.at.ar", "s03c2.at.ar", "s01c1.t",
+        "s03c1.at.t", "s03c1.at.qvcfg", "s03c2.at.vcfg", "notes.txt"}) {
     QFile file(folder.filePath(QLatin1String(name)));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     const QByteArray bytes(name);
