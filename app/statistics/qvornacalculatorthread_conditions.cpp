@@ -166,16 +166,16 @@ void QVornaCalculatorThread::subtractConditions() {
   const QString first = invalidToEmpty(d.CALCULATE_DifferenceCondition1String).trimmed();
   const QString second = invalidToEmpty(d.CALCULATE_DifferenceCondition2String).trimmed();
   QStringList invalid;
-  const QList<int> subtrahend = namedConditions(first, &invalid);
-  const QList<int> minuend = namedConditions(second, &invalid);
-  if (subtrahend.size() != 1 || minuend.size() != 1 || !invalid.isEmpty()) {
+  const QList<int> fromFirst = namedConditions(first, &invalid);
+  const QList<int> fromSecond = namedConditions(second, &invalid);
+  if (fromFirst.size() != 1 || fromSecond.size() != 1 || !invalid.isEmpty()) {
     reportUnwritten(tr("subtract condition \"%1\" from \"%2\": each of the two fields must name "
                        "one condition (as 1, at1 or at1.ar); no difference was written.")
                         .arg(first, second));
     return;
   }
-  const int n1 = subtrahend.front();
-  const int n2 = minuend.front();
+  const int n1 = fromFirst.front();
+  const int n2 = fromSecond.front();
   appendLog({tr("calculating differences of condition %1 from condition %2 (.at%2 - .at%1):")
                  .arg(n1)
                  .arg(n2)});
@@ -216,37 +216,31 @@ void QVornaCalculatorThread::subtractConditions() {
     if (found == partners.constEnd()) {
       reportUnwritten(tr("%1 (condition %2) has no partner %3 of condition %4 among %5: its "
                          "difference was not written.")
-                          .arg(path)
-                          .arg(n2)
-                          .arg(partner)
-                          .arg(n1)
-                          .arg(what));
+                          .arg(path, QString::number(n2), partner, QString::number(n1), what));
       continue;
     }
     pairs.append({k, *found});
     pairNames << QStringList{name, partner};
   }
   if (carrying == 0) {
-    reportUnwritten(tr("subtract condition %1 from condition %2: none of %3 (%4) carries "
-                       "condition %2 (\".at%2\" in its name); no difference was written.")
-                        .arg(n1)
-                        .arg(n2)
-                        .arg(what)
-                        .arg(inputs.size()));
+    reportUnwritten(
+        tr("subtract condition %1 from condition %2: none of %3 (%4) carries "
+           "condition %2 (\".at%2\" in its name); no difference was written.")
+            .arg(QString::number(n1), QString::number(n2), what, QString::number(inputs.size())));
     return;
   }
   const QStringList outputNames = pairDifferenceNames(pairNames);
   for (qsizetype p = 0; p < pairs.size(); ++p) {
-    const auto& [a, b] = inputs[pairs[p].first];
-    const auto& [c, partnerPath] = inputs[pairs[p].second];
-    appendLog({tr("pair %1 of %2: ").arg(p + 1).arg(pairs.size()) + b + QStringLiteral(" - ") +
-               partnerPath});
-    if (a >= matrices.size() || c >= matrices.size())
+    const auto& [minuend, minuendPath] = inputs[pairs[p].first];
+    const auto& [subtrahend, subtrahendPath] = inputs[pairs[p].second];
+    appendLog({tr("pair %1 of %2: ").arg(p + 1).arg(pairs.size()) + minuendPath +
+               QStringLiteral(" - ") + subtrahendPath});
+    if (minuend >= matrices.size() || subtrahend >= matrices.size())
       throw std::runtime_error(
-          tr("differences by condition: %1 has no data.").arg(b).toStdString());
-    const arma::Mat<double> difference = matrices[a] - matrices[c];
+          tr("differences by condition: %1 has no data.").arg(minuendPath).toStdString());
+    const arma::Mat<double> difference = matrices[minuend] - matrices[subtrahend];
     appendLog({QStringLiteral(" = ") + outputNames[p]});
-    if (!saveDifference(difference, a, b, outputNames[p], p + 1))
+    if (!saveDifference(difference, minuend, minuendPath, outputNames[p], p + 1))
       reportUnwritten(tr("the difference %1 could not be written.").arg(outputNames[p]));
     Q_EMIT progress();
   }
@@ -279,9 +273,7 @@ void QVornaCalculatorThread::averageConditions(const QStringList& files) {
     if (carrying.isEmpty()) {
       reportUnwritten(tr("average of condition %1: none of %2 (%3) carries condition %1 (\".at%1\" "
                          "in its name); nothing was averaged for it.")
-                          .arg(condition)
-                          .arg(what)
-                          .arg(files.size()));
+                          .arg(QString::number(condition), what, QString::number(files.size())));
       continue;
     }
     appendLog({tr("Averaging ") + QString::number(carrying.size()) + tr(" files of condition ") +
@@ -295,8 +287,7 @@ void QVornaCalculatorThread::averageConditions(const QStringList& files) {
     if (replacesInput) {
       reportUnwritten(tr("average of condition %1: its name %2 is that of one of its inputs; "
                          "nothing was written for it.")
-                          .arg(condition)
-                          .arg(path));
+                          .arg(QString::number(condition), path));
       continue;
     }
     appendLog({tr("saving file ") + QString::number(++written) + QStringLiteral(": ") + path});
@@ -309,8 +300,7 @@ void QVornaCalculatorThread::averageConditions(const QStringList& files) {
           tr("<span style=\"color:#ff0000\">## Average file  cannot be written!</span>"));
       appendLog({result});
       reportUnwritten(tr("the average of condition %1 could not be written: %2")
-                          .arg(condition)
-                          .arg(result.simplified()));
+                          .arg(QString::number(condition), result.simplified()));
       continue;
     }
     Q_EMIT progress();
