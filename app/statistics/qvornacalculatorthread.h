@@ -152,6 +152,26 @@ public:
   // end of the steps in place of "done.".
   void reportUnwritten(const QString& reason);
   QStringList unwrittenOutputs;
+  // Ends the run in place of "done." when an output asked for was not written; false if all were.
+  bool endWithUnwrittenOutputs();
+  // The difference and average modes whose files this program does not make: refused before
+  // anything is read, each said in red and told.
+  void refuseUnbuiltModes();
+  // Why a step found no input in `what` (nothing selected, an empty list).
+  QString noInputReason() const;
+  // Pairwise differences of the step's inputs (1 - 2, 3 - 4, ...).
+  void subtractPairs();
+  // The chosen reference file less each other input, or each other input less the reference.
+  void subtractReference();
+  // One average per consecutive block of `size` files, or per position within the blocks.
+  void averageBlocks(const QStringList& files, int size, bool byPosition);
+  // One average per within cell of the factorial design over its subjects.
+  void averageDesignCells(const QStringList& files);
+  // Averages each group of files into "STATS" under a name of its own (the averaged names'
+  // pattern, numbered with `tag` where two groups or a file of the job share it); `labels` name
+  // the groups in the log and in what is told.
+  void writeGroupAverages(const QList<QStringList>& groups, const QStringList& labels,
+                          const QString& tag);
   void writeProcessedAverageFiles(ValueExport mode);
   void writeFactorialDesignFiles();
   // One zero-phase filter kind ("LowPass" ...) with its stored coefficient texts.

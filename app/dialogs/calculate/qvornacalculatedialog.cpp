@@ -233,6 +233,9 @@ void QVornaCalculateDialog::connectEditors() {
   connect(calculatorStackWidget, &QStackedWidget::currentChanged, this, [this] {
     if (calculatorStackWidget->currentWidget() == PageTTest)
       showTTestFiles();
+    // The reference list follows the data source when the page comes into view.
+    if (calculatorStackWidget->currentWidget() == PageDifferences)
+      fillDifferenceReferences();
   });
 }
 

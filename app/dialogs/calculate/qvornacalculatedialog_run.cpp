@@ -20,7 +20,9 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
+#include <QtCore/QSignalBlocker>
 #include <QtGui/QAction>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QProgressBar>
@@ -246,6 +248,21 @@ QStringList QVornaCalculateDialog::calculationInputFiles() const {
   return files;
 }
 
+void QVornaCalculateDialog::fillDifferenceReferences() {
+  QComboBox* combo = calcDifferenceReferenceCombo;
+  const QString chosen = combo->currentData().toString();
+  const QSignalBlocker blocker(combo);
+  combo->clear();
+  for (const QString& path : calculationInputFiles()) {
+    if (path.isEmpty())
+      continue;
+    combo->addItem(QFileInfo(path).fileName(), path);
+    combo->setItemData(combo->count() - 1, path, Qt::ToolTipRole);
+  }
+  const int kept = combo->findData(chosen);
+  combo->setCurrentIndex(kept >= 0 ? kept : (combo->count() > 0 ? 0 : -1));
+}
+
 bool QVornaCalculateDialog::storeControlsForRun() {
   storeControls();
   return !(links.doc && links.doc->studyDefinition.CALCULATE_ConfigureError);
@@ -281,6 +298,9 @@ void QVornaCalculateDialog::OnRunCalculation() {
     job.openedDataSetNames << item->text();
     job.openedDataSetSelected << item->isSelected();
   }
+  // The study definition keeps the block size only as a flag and not the reference at all.
+  job.averageBlockSize = calcAveragesByBlockBlocksizeSpin->value();
+  job.differenceReference = calcDifferenceReferenceCombo->currentData().toString();
   clusterGroupsPending = false;
   if (job.calculationType == 1 || job.calculationType == 2) {
     if (!OnSetFactorialDesign())

@@ -226,7 +226,11 @@ TEST(CalculatorAverages, AnUnwritableAverageIsReportedInRed) {
   vornaTest::writeBytes(QDir(r.folder).filePath(QStringLiteral("STATS")).toStdString(), "x");
   r.settings().CALCULATE_CalcAvg = true;
   r.run();
-  EXPECT_TRUE(r.errors.isEmpty());
+  // The average not written is told, and the run does not end as if it had been.
+  ASSERT_EQ(r.errors.size(), 1);
+  EXPECT_TRUE(r.errors[0].contains(QLatin1String("could not be written")))
+      << r.errors[0].toStdString();
+  EXPECT_FALSE(r.logLines.contains(QStringLiteral("done.")));
   EXPECT_TRUE(r.logLines.contains(
       QStringLiteral("<span style=\"color:#ff0000\">## Average file  cannot be written!</span>")));
 }
@@ -479,6 +483,279 @@ TEST(CalculatorConditions, AConditionNoFileCarriesIsToldAndTheOthersAreWritten) 
   EXPECT_EQ(red(r.logLines).size(), 2) << r.logLines.join('\n').toStdString();
   EXPECT_FALSE(logHasDone(r.logLines));
   EXPECT_EQ(r.written(), QStringList{"avg-s#.at1.ar"});
+}
+
+// --- difference and average modes by source -------------------------------------------------
+
+namespace {
+
+enum class Source { Batch, Folder, Opened };
+
+const char* sourceName(Source s) {
+  return s == Source::Batch ? "batch" : s == Source::Folder ? "folder" : "opened data sets";
+}
+
+// Named average files in one folder, each with data of its own, read by the job from the given
+// source; every file is selected where the source is the opened data sets.
+struct ModeRun : CalculatorRun {
+  ModeRun(Source source, const QStringList& names) {
+    folder = freshFolder("modes");
+    job.studyFolder = folder;
+    job.analysisType = QVorna::VIEWAVERAGE;
+    QVornaData::QVornaDef& d = settings();
+    d.CALCULATE_DataInERPERFDatasetsInBatch = source == Source::Batch;
+    d.CALCULATE_DataInERPERFFilesInFolder = source == Source::Folder;
+    d.CALCULATE_DataInERPERFOpenedDataSets = source == Source::Opened;
+    d.CALCULATE_DataInERPERFSourceFolder = folder;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+      const QString path = QDir(folder).filePath(names[i]);
+      data << arma::Mat<double>{{1.0 + double(i), -2.0 * double(i)}, {0.5 * double(i * i), 3.0}};
+      writeAverage(path, data[i], 10.0 + double(i));
+      job.batchFiles << path;
+      if (source == Source::Opened) {
+        auto* set = new vornaData::vornaDataSet();
+        set->avgMat = data[i];
+        set->filePath = vornaIo::vornaString(path);
+        bool failed = false;
+        vornaIo::vornaString message;
+        set->drimsHeader = new vornaFileTypes::vornaDrimsHeader(
+            vornaFileTypes::ReadDrimsHeader(&failed, &message, vornaIo::vornaString(path)));
+        doc.dataSets.append(set);
+        job.openedDataSetNames << names[i];
+        job.openedDataSetSelected << true;
+      }
+    }
+  }
+  QString stats(const QString& name) const {
+    return QDir(QDir(folder).filePath(QStringLiteral("STATS"))).filePath(name);
+  }
+  QStringList written() const {
+    return QDir(QDir(folder).filePath(QStringLiteral("STATS"))).entryList(QDir::Files, QDir::Name);
+  }
+  arma::Mat<double> mean(const QList<int>& of) const {
+    arma::Mat<double> sum(arma::size(data[0]), arma::fill::zeros);
+    for (const int i : of)
+      sum += data[i];
+    return sum / double(of.size());
+  }
+  QString folder;
+  QList<arma::Mat<double>> data;
+};
+
+void setDifference(ModeRun& r, const char* mode) {
+  QVornaData::QVornaDef& d = r.settings();
+  d.CALCULATE_CalcDiff = true;
+  d.CALCULATE_DifferenceCalcPairwiseStatus = QLatin1String(mode) == QLatin1String("pairwise");
+  d.CALCULATE_DifferenceCalcBlockwiseStatus = QLatin1String(mode) == QLatin1String("blockwise");
+  const bool reference = QLatin1String(mode).startsWith(QLatin1String("reference"));
+  d.CALCULATE_DifferenceReferenceStatus = reference;
+  d.CALCULATE_DifferenceReferenceFromAllStatus = QLatin1String(mode) == QLatin1String("reference");
+  d.CALCULATE_DifferenceAllFromReferenceStatus =
+      QLatin1String(mode) == QLatin1String("reference first");
+}
+
+void setAverage(ModeRun& r, const char* mode, int blockSize) {
+  QVornaData::QVornaDef& d = r.settings();
+  d.CALCULATE_CalcAvg = true;
+  d.CALCULATE_AverageBlockwiseStatus = QLatin1String(mode).startsWith(QLatin1String("block"));
+  d.CALCULATE_AverageBlockwiseAllFilesInBlockStatus = QLatin1String(mode) == QLatin1String("block");
+  d.CALCULATE_AverageBlockwiseByPositionStatus =
+      QLatin1String(mode) == QLatin1String("block position");
+  d.CALCULATE_AverageByFactorialDesignStatus3 = QLatin1String(mode) == QLatin1String("design");
+  r.job.averageBlockSize = blockSize;
+}
+
+} // namespace
+
+// Every mode writes its files whatever the source: each output's values against the inputs'
+// known data, nothing else in "STATS", and "done." at the end.
+TEST(CalculatorModes, EachModeWritesItsFilesFromEverySource) {
+  const QStringList four = {"s1.at1.ar", "s1.at2.ar", "s2.at1.ar", "s2.at2.ar"};
+  const QStringList coded = {"ABC00101.at1.ar", "ABC00101.at2.ar", "ABC00201.at1.ar",
+                             "ABC00201.at2.ar"};
+  struct Output {
+    const char* name;
+    QList<int> plus;  // the inputs averaged, or the minuend
+    QList<int> minus; // the subtrahend of a difference
+  };
+  const struct Case {
+    const char* name;
+    bool difference;
+    const char* mode;
+    QStringList names;
+    int blockSize;
+    int reference; // the input chosen as the reference
+    QList<Output> outputs;
+  } cases[] = {
+      {"pairwise",
+       true,
+       "pairwise",
+       four,
+       0,
+       -1,
+       {{"s1.at1-2.ar", {0}, {1}}, {"s2.at1-2.ar", {2}, {3}}}},
+      {"reference from all",
+       true,
+       "reference",
+       {"s1.at1.ar", "s1.at2.ar", "s1.at3.ar"},
+       0,
+       1,
+       {{"s1.at1-2.ar", {0}, {1}}, {"s1.at3-2.ar", {2}, {1}}}},
+      {"all from reference",
+       true,
+       "reference first",
+       {"s1.at1.ar", "s1.at2.ar", "s1.at3.ar"},
+       0,
+       0,
+       {{"s1.at1-2.ar", {0}, {1}}, {"s1.at1-3.ar", {0}, {2}}}},
+      {"all files in block",
+       false,
+       "block",
+       four,
+       2,
+       -1,
+       {{"avg-s1.at#.ar", {0, 1}, {}}, {"avg-s2.at#.ar", {2, 3}, {}}}},
+      {"files at identical block positions",
+       false,
+       "block position",
+       four,
+       2,
+       -1,
+       {{"avg-s#.at1.ar", {0, 2}, {}}, {"avg-s#.at2.ar", {1, 3}, {}}}},
+      {"all files in one block without a block size",
+       false,
+       "block",
+       four,
+       0,
+       -1,
+       {{"avg-s#.at#.ar", {0, 1, 2, 3}, {}}}},
+      // Listed subject by subject: the subject codes place each file in its cell.
+      {"by factorial design",
+       false,
+       "design",
+       coded,
+       0,
+       -1,
+       {{"avg-ABC00#01.at1.ar", {0, 2}, {}}, {"avg-ABC00#01.at2.ar", {1, 3}, {}}}},
+  };
+  for (const Case& c : cases) {
+    for (const Source source : {Source::Batch, Source::Folder, Source::Opened}) {
+      SCOPED_TRACE(std::string(c.name) + ", " + sourceName(source));
+      ModeRun r(source, c.names);
+      if (c.difference)
+        setDifference(r, c.mode);
+      else
+        setAverage(r, c.mode, c.blockSize);
+      if (c.reference >= 0)
+        r.job.differenceReference = r.job.batchFiles[c.reference];
+      r.design.NSubjects = 2;
+      r.design.NCustomWithinCells = 2;
+      r.run();
+      ASSERT_TRUE(r.errors.isEmpty()) << r.errors.join('\n').toStdString();
+      QStringList names;
+      for (const Output& o : c.outputs) {
+        names << QLatin1String(o.name);
+        const QString path = r.stats(QLatin1String(o.name));
+        const arma::Mat<double> want = o.minus.isEmpty()
+                                           ? r.mean(o.plus)
+                                           : arma::Mat<double>(r.mean(o.plus) - r.mean(o.minus));
+        EXPECT_TRUE(arma::approx_equal(readAverage(path), want, "absdiff", 1e-5)) << o.name;
+      }
+      names.sort();
+      EXPECT_EQ(r.written(), names) << r.logLines.join('\n').toStdString();
+      EXPECT_TRUE(red(r.logLines).isEmpty()) << r.logLines.join('\n').toStdString();
+      EXPECT_TRUE(logHasDone(r.logLines));
+    }
+  }
+}
+
+// A mode that cannot write what it was asked for says why in red and in the one message, writes
+// nothing and never ends with "done."; "blockwise", which this program does not make, is refused
+// before any input is read.
+TEST(CalculatorModes, AModeThatWritesNothingSaysWhy) {
+  const QStringList four = {"s1.at1.ar", "s1.at2.ar", "s2.at1.ar", "s2.at2.ar"};
+  const QStringList three = {"s1.at1.ar", "s1.at2.ar", "s1.at3.ar"};
+  const struct Case {
+    const char* name;
+    bool difference;
+    const char* mode;
+    QStringList names;
+    int blockSize;
+    int reference;   // -1: none chosen; 9: a file outside the job
+    bool selectNone; // the opened data sets: none selected
+    const char* reason;
+    bool readsInput;
+  } cases[] = {
+      {"blockwise", true, "blockwise", four, 0, -1, false, "writes no files in this program",
+       false},
+      {"no reference chosen", true, "reference", three, 0, -1, false, "no reference file is chosen",
+       true},
+      {"a reference outside the job", true, "reference", three, 0, 9, false, "is not among", true},
+      {"pairwise with one file",
+       true,
+       "pairwise",
+       {"s1.at1.ar"},
+       0,
+       -1,
+       false,
+       "one data set only",
+       true},
+      {"pairwise with nothing selected", true, "pairwise", four, 0, -1, true,
+       "no opened data set is selected", true},
+      {"blocks that do not fill the list", false, "block", three, 2, -1, false,
+       "no whole number of blocks", true},
+      {"positions without a block size", false, "block position", four, 0, -1, false,
+       "the block size is 0", true},
+      {"a design of other counts", false, "design", three, 0, -1, false, "The design takes 4 files",
+       true},
+      {"average of nothing selected", false, "", four, 0, -1, true,
+       "no opened data set is selected", true},
+  };
+  for (const Case& c : cases) {
+    for (const Source source : {Source::Batch, Source::Opened}) {
+      if (c.selectNone && source != Source::Opened)
+        continue;
+      SCOPED_TRACE(std::string(c.name) + ", " + sourceName(source));
+      ModeRun r(source, c.names);
+      if (c.difference)
+        setDifference(r, c.mode);
+      else
+        setAverage(r, c.mode, c.blockSize);
+      if (c.reference == 9)
+        r.job.differenceReference = QDir(r.folder).filePath(QStringLiteral("other.at1.ar"));
+      if (c.selectNone)
+        r.job.openedDataSetSelected.fill(false);
+      r.design.NSubjects = 2;
+      r.design.NCustomWithinCells = 2;
+      r.run();
+      ASSERT_EQ(r.errors.size(), 1) << r.logLines.join('\n').toStdString();
+      EXPECT_TRUE(r.errors[0].contains(QLatin1String(c.reason))) << r.errors[0].toStdString();
+      const QStringList lines = red(r.logLines);
+      EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString& l) {
+        return l.contains(QLatin1String(c.reason).toString().toHtmlEscaped());
+      })) << r.logLines.join('\n').toStdString();
+      EXPECT_FALSE(logHasDone(r.logLines));
+      EXPECT_TRUE(r.written().isEmpty()) << r.written().join(' ').toStdString();
+      const bool read = std::any_of(r.logLines.begin(), r.logLines.end(), [](const QString& l) {
+        return l.startsWith(QLatin1String("reading file")) ||
+               l.startsWith(QLatin1String("adding loaded dataset"));
+      });
+      EXPECT_EQ(read, c.readsInput);
+    }
+  }
+}
+
+// An odd file of the pairs is named in red; the pairs are written and the run ends as done.
+TEST(CalculatorModes, TheOddFileOfThePairsIsNamed) {
+  ModeRun r(Source::Batch, {"s1.at1.ar", "s1.at2.ar", "s1.at3.ar"});
+  setDifference(r, "pairwise");
+  r.run();
+  ASSERT_TRUE(r.errors.isEmpty()) << r.errors.join('\n').toStdString();
+  EXPECT_EQ(r.written(), QStringList{"s1.at1-2.ar"});
+  const QStringList lines = red(r.logLines);
+  ASSERT_EQ(lines.size(), 1) << r.logLines.join('\n').toStdString();
+  EXPECT_TRUE(lines[0].contains(QLatin1String("s1.at3.ar has no partner")));
+  EXPECT_TRUE(logHasDone(r.logLines));
 }
 
 // --- processed average files ------------------------------------------------------------------
