@@ -237,6 +237,10 @@ void QVornaCalculateDialog::connectEditors() {
     if (calculatorStackWidget->currentWidget() == PageDifferences)
       fillDifferenceReferences();
   });
+  connect(calcDifferenceUseReferenceRadio, &QAbstractButton::toggled, this, [this](bool on) {
+    if (on)
+      fillDifferenceReferences();
+  });
 }
 
 std::array<QVornaCalculateDialog::WithinFactorControls, 4>

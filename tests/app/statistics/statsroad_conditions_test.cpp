@@ -20,11 +20,14 @@
 #include <QtCore/QRegularExpression>
 #include <QtGui/QAction>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QSpinBox>
+#include <QtWidgets/QStackedWidget>
 
 // Named: the unity build joins this file with the other tests of the folder.
 namespace statsroadconditionstest {
@@ -230,6 +233,65 @@ TEST_F(ConditionsRoad, AnEntryThatFindsNothingSaysSoAndWritesNothing) {
     EXPECT_TRUE(run.contains(reason)) << run.toStdString();
     EXPECT_FALSE(run.contains(QStringLiteral("done."))) << run.toStdString();
   }
+}
+
+// The block and reference modes on the folder's coded averages, listed subject by subject:
+// averages of each subject's block and of each position across the blocks (the conditions), and
+// each file less the reference chosen in the difference page's list.
+TEST_F(ConditionsRoad, BlocksAndAReferenceWriteTheirFilesFromTheFolder) {
+  const auto average = [&](bool byPosition) {
+    window->actionERPERFAverages->trigger();
+    QVornaCalculateDialog* dialog = window->calculateDialog;
+    ASSERT_TRUE(dialog->isVisible());
+    dialog->averagesGroup->setChecked(true);
+    dialog->calcAveragesByBlock->setChecked(true);
+    dialog->calcAveragesByBlockBlocksizeSpin->setValue(kConditions);
+    (byPosition ? dialog->calcAveragesByBlockFilesAtBlockPositionRadio
+                : dialog->calcAveragesByBlockAllFileInBlockRadio)
+        ->setChecked(true);
+    chooseSource(*dialog, Source::Folder);
+    dialog->exportValuesButton->click();
+    ASSERT_NO_FATAL_FAILURE(waitForTheRun());
+  };
+  ASSERT_NO_FATAL_FAILURE(average(true));
+  ASSERT_NO_FATAL_FAILURE(average(false));
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
+  for (int c = 0; c < kConditions; ++c)
+    expectWritten(QStringLiteral("avg-ABC00#01.at%1.ar").arg(c + 1), conditionMean(c));
+  for (int s = 0; s < kSubjects; ++s)
+    expectWritten(QStringLiteral("avg-ABC%1").arg(s + 1, 3, 10, QLatin1Char('0')) +
+                      QStringLiteral("01.at#.ar"),
+                  (averageData(s, 0) + averageData(s, 1)) / 2.0);
+  EXPECT_EQ(statsFiles().size(), kConditions + kSubjects) << statsFiles().join(' ').toStdString();
+
+  QDir(studyFile("STATS")).removeRecursively();
+  const QVornaUi::Responder responder = QVornaUi::setResponder({});
+  vornaTest::ModalAnswerer answerer([&](QWidget& modal) {
+    QVornaUi::setResponder(responder);
+    auto* shown = qobject_cast<QVornaCalculateDialog*>(&modal);
+    if (!shown) {
+      modal.close();
+      return;
+    }
+    chooseSource(*shown, Source::Folder);
+    shown->differencesGroup->setChecked(true);
+    shown->calcDifferenceUseReferenceRadio->setChecked(true);
+    shown->calcDifferenceReferenceFromAllRadio->setChecked(true);
+    shown->calculatorStackWidget->setCurrentWidget(shown->PageAverages);
+    shown->calculatorStackWidget->setCurrentWidget(shown->PageDifferences);
+    shown->calcDifferenceReferenceCombo->setCurrentIndex(
+        shown->calcDifferenceReferenceCombo->findText(QStringLiteral("ABC00101.at1.ar")));
+    shown->exportValuesButton->click();
+  });
+  answerer.start();
+  window->actionERPERFDifferences->trigger();
+  QVornaUi::setResponder(responder);
+  ASSERT_EQ(answerer.answered, 1);
+  ASSERT_NO_FATAL_FAILURE(waitForTheRun());
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
+  EXPECT_EQ(statsFiles().size(), kSubjects * kConditions - 1) << log().toStdString();
+  expectWritten(QStringLiteral("ABC00101.at2-1.ar"), averageData(0, 1) - averageData(0, 0));
+  EXPECT_TRUE(log().contains(QStringLiteral("done."))) << log().toStdString();
 }
 
 } // namespace statsroadconditionstest
