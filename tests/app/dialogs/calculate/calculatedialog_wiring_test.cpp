@@ -69,9 +69,9 @@ TEST(CalculateDialogWiring, TheConstructorMakesItsEditorConnections) {
   // data-source radios, 35 factorial-design editors, "Calculate" of a modeless average, the
   // backend radio that frees the R package, the subject count and the tab change that show the
   // files of the design, the t-test page's 3 types, subject count and page change that show the
-  // files of the t-test, and the baseline switch that the parameter line names; the calculator
-  // thread's 8 come with its own class.
-  EXPECT_EQ(calcWiringConstructorConnections(d), 85);
+  // files of the t-test, the baseline switch that the parameter line names, and "use reference
+  // file" that fills the reference list; the calculator thread's 8 come with its own class.
+  EXPECT_EQ(calcWiringConstructorConnections(d), 86);
   // The sensor groups' count reaches the labels slot, the intervals' count the count slot.
   EXPECT_TRUE(QObject::disconnect(d.SensorGroupsNCellsSpin, &QSpinBox::valueChanged, &d,
                                   &QVornaCalculateDialog::OnLabelsEdited));
