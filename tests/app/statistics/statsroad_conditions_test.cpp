@@ -163,8 +163,9 @@ TEST_F(ConditionsRoad, DifferencesAndAveragesByConditionWriteOneFilePerPairAndCo
   for (const Source source : {Source::Opened, Source::Folder}) {
     SCOPED_TRACE(source == Source::Opened ? "opened data sets" : "folder filtered by name");
     QDir(studyFile("STATS")).removeRecursively();
-    if (source == Source::Opened)
+    if (source == Source::Opened) {
       ASSERT_NO_FATAL_FAILURE(openCodedAverages());
+    }
     const QList<QByteArray> inputsBefore = fileChecksums(codedFiles);
 
     ASSERT_NO_FATAL_FAILURE(subtractConditions(source, QStringLiteral("1"), QStringLiteral("2")));
@@ -181,7 +182,7 @@ TEST_F(ConditionsRoad, DifferencesAndAveragesByConditionWriteOneFilePerPairAndCo
     // "at1.ar at2.ar" and "1 2" name the same conditions.
     for (const QString& conditions : {QStringLiteral("at1.ar at2.ar"), QStringLiteral("1 2")}) {
       SCOPED_TRACE(conditions.toStdString());
-      for (const QString& average : {"avg-ABC00#01.at1.ar", "avg-ABC00#01.at2.ar"})
+      for (const QString& average : QStringList{"avg-ABC00#01.at1.ar", "avg-ABC00#01.at2.ar"})
         QFile::remove(QDir(studyFile("STATS")).filePath(average));
       ASSERT_NO_FATAL_FAILURE(averageConditions(source, conditions));
       EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
