@@ -46,6 +46,13 @@ void QVornaCalculatorThread::refuseUnbuiltModes() {
   const QVornaData::QVornaDef& d = settings();
   if (job->calculationType == 3 || d.CALCULATE_DataInDatabaseDataInDataBase)
     return;
+  // The entries of averages and differences compute nothing but their own step.
+  if (job->calculationType == 4 && !d.CALCULATE_CalcAvg)
+    reportUnwritten(tr("average: \"calculate averages\" is not switched on, so no average was "
+                       "asked for; nothing was calculated."));
+  if (job->calculationType == 5 && !d.CALCULATE_CalcDiff)
+    reportUnwritten(tr("differences: \"calc differences\" is not switched on, so no difference "
+                       "was asked for; nothing was calculated."));
   // The page gives "blockwise" no block of its own and says nothing of what it subtracts from
   // what: there is no difference this program could make of it.
   if (d.CALCULATE_CalcDiff && d.CALCULATE_DifferenceCalcBlockwiseStatus)

@@ -710,6 +710,10 @@ TEST(CalculatorModes, AModeThatWritesNothingSaysWhy) {
        true},
       {"average of nothing selected", false, "", four, 0, -1, true,
        "no opened data set is selected", true},
+      {"the averages entry with its group off", false, "off", four, 0, -1, false,
+       "\"calculate averages\" is not switched on", false},
+      {"the differences entry with its group off", true, "off", four, 0, -1, false,
+       "\"calc differences\" is not switched on", false},
   };
   for (const Case& c : cases) {
     for (const Source source : {Source::Batch, Source::Opened}) {
@@ -721,6 +725,12 @@ TEST(CalculatorModes, AModeThatWritesNothingSaysWhy) {
         setDifference(r, c.mode);
       else
         setAverage(r, c.mode, c.blockSize);
+      // The entry's own group switched off.
+      if (QLatin1String(c.mode) == QLatin1String("off")) {
+        r.job.calculationType = c.difference ? 5 : 4;
+        r.settings().CALCULATE_CalcDiff = false;
+        r.settings().CALCULATE_CalcAvg = false;
+      }
       if (c.reference == 9)
         r.job.differenceReference = QDir(r.folder).filePath(QStringLiteral("other.at1.ar"));
       if (c.selectNone)
