@@ -119,6 +119,10 @@ struct CalculationJob {
   std::optional<CalculationOutput> output;
   // The user agreed to replace the input files with the processed data sets.
   bool replaceInputFiles = false;
+  // The average page's block size (0: no blocks), which the study definition keeps only as a
+  // flag, and the path of the difference page's reference file (empty: none chosen).
+  int averageBlockSize = 0;
+  QString differenceReference;
 };
 
 // Points the job's task, pause and stop members at the main window's channel; the calculation

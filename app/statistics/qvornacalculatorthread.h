@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QSqlDatabase;
@@ -124,9 +125,59 @@ public:
   // The derivative the settings ask for (1 or 2, logged), 0 for none.
   int chosenDerivativeOrder();
   void calcFileDifferences();
-  // The file name of each pair's difference, distinct within the job (clashes numbered, logged).
-  QStringList pairDifferenceNames(const QList<qsizetype>& selected);
+  // The file name of each pair's difference (the pair's two names, minuend first), distinct
+  // within the job (clashes numbered, logged).
+  QStringList pairDifferenceNames(const QList<QStringList>& pairs);
   void averageDataSets();
+  // "subtract condition (.at?) N1 from (.at?) N2 for all files": every input of condition N2
+  // minus its partner of condition N1 (the same name otherwise, in the same folder).
+  void subtractConditions();
+  // "by condition": one average per condition named, of the inputs that carry it.
+  void averageConditions(const QStringList& files);
+  // The condition a file name carries: the number of its ".at<N>" segment (followed by a dot or
+  // the end), -1 for none (s1.at.ar, s1.at2-1.ar).
+  static int fileCondition(const QString& fileName);
+  // The name with the number of its condition segment replaced by `condition` (empty for a name
+  // that carries none).
+  static QString withCondition(const QString& fileName, int condition);
+  // The conditions a text names, in order and each once: a token names condition N as "N",
+  // "atN" or "atN.ext" (with or without a leading dot). Tokens that name none go to *invalid.
+  static QList<int> namedConditions(const QString& text, QStringList* invalid);
+  // The file name of the average of `files`: "avg-" and the names' character pattern where the
+  // names differ only in digits at the same places (a subject code, a condition), else what all
+  // names begin and end with, joined by one '#'.
+  static QString averageFileName(const QStringList& files);
+  // The inputs of a difference or average step: (index into fileMatrices, path) of each
+  // selected opened data set, or of each file of the job's list; `what` names them for messages.
+  QList<std::pair<qsizetype, QString>> stepInputs(QString* what) const;
+  // Saves one difference under `name` in "STATS" with the header of input `input` (`path`);
+  // false after logging why it was not written.
+  bool saveDifference(const arma::Mat<double>& difference, qsizetype input, const QString& path,
+                      const QString& name, qsizetype number);
+  // An output asked for that was not written: its reason in red in the log, and told at the
+  // end of the steps in place of "done.".
+  void reportUnwritten(const QString& reason);
+  QStringList unwrittenOutputs;
+  // Ends the run in place of "done." when an output asked for was not written; false if all were.
+  bool endWithUnwrittenOutputs();
+  // The difference and average modes whose files this program does not make: refused before
+  // anything is read, each said in red and told.
+  void refuseUnbuiltModes();
+  // Why a step found no input in `what` (nothing selected, an empty list).
+  QString noInputReason() const;
+  // Pairwise differences of the step's inputs (1 - 2, 3 - 4, ...).
+  void subtractPairs();
+  // The chosen reference file less each other input, or each other input less the reference.
+  void subtractReference();
+  // One average per consecutive block of `size` files, or per position within the blocks.
+  void averageBlocks(const QStringList& files, int size, bool byPosition);
+  // One average per within cell of the factorial design over its subjects.
+  void averageDesignCells(const QStringList& files);
+  // Averages each group of files into "STATS" under a name of its own (the averaged names'
+  // pattern, numbered with `tag` where two groups or a file of the job share it); `labels` name
+  // the groups in the log and in what is told.
+  void writeGroupAverages(const QList<QStringList>& groups, const QStringList& labels,
+                          const QString& tag);
   void writeProcessedAverageFiles(ValueExport mode);
   void writeFactorialDesignFiles();
   // One zero-phase filter kind ("LowPass" ...) with its stored coefficient texts.

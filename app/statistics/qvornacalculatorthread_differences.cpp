@@ -7,10 +7,12 @@
 #include "document/qvornadoc.h"
 #include "formats/drimsaverage.h"
 #include "formats/outputnames.h"
+#include "shell/names.h"
 #include "stats/averaging/mergeaverages.h"
 #include "study/qvornadef.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtCore/QSet>
 
 #include <stdexcept>
@@ -42,31 +44,31 @@ QString numberedName(const QString& name, qsizetype pair, int round) {
   return dot > 0 ? name.left(dot) + suffix + name.mid(dot) : name + suffix;
 }
 
+QString pairFileName(const QString& path) { return QFileInfo(path).fileName(); }
+
 } // namespace
 
-QStringList QVornaCalculatorThread::pairDifferenceNames(const QList<qsizetype>& selected) {
-  const QStringList& names = job->openedDataSetNames;
-  const qsizetype pairs = selected.size() / 2;
+QStringList QVornaCalculatorThread::pairDifferenceNames(const QList<QStringList>& pairs) {
   QStringList automatic;
-  for (qsizetype k = 0; k < pairs; ++k) {
-    const vornaIo::vornaStringList pair(
-        QStringList{names[selected[2 * k]], names[selected[2 * k + 1]]});
-    automatic << vornaFileTypes::getDifferenceAutomaticName(pair, vornaIo::vornaString(QString()),
+  for (const QStringList& pair : pairs)
+    automatic << vornaFileTypes::getDifferenceAutomaticName(vornaIo::vornaStringList(pair),
+                                                            vornaIo::vornaString(QString()),
                                                             vornaIo::vornaString(QString()))
                      .toQString();
-  }
   // The automatic name keeps only what the two file names share, so pairs of different subjects
   // (files of the same names in the subjects' folders, or names that differ at the same places)
-  // can get one name, and a name can be that of an opened file in "STATS". Each such pair is
-  // numbered, so that no difference overwrites another file of the job.
+  // can get one name, and a name can be that of an opened file or an input in "STATS". Each
+  // such pair is numbered, so that no difference overwrites another file of the job.
   const QDir folder(statisticsOutputFolder());
   QSet<QString> taken;
   if (document)
     for (const vornaData::vornaDataSet* set : document->dataSets)
       if (set)
         taken.insert(QDir::cleanPath(set->filePath.toQString()));
+  for (const QString& file : job->batchFiles)
+    taken.insert(QDir::cleanPath(file));
   QStringList result;
-  for (qsizetype k = 0; k < pairs; ++k) {
+  for (qsizetype k = 0; k < automatic.size(); ++k) {
     const QString& name = automatic[k];
     const auto clashes = [&](const QString& candidate) {
       return taken.contains(QDir::cleanPath(folder.filePath(candidate))) ||
@@ -89,64 +91,114 @@ QStringList QVornaCalculatorThread::pairDifferenceNames(const QList<qsizetype>& 
   return result;
 }
 
+bool QVornaCalculatorThread::saveDifference(const arma::Mat<double>& difference, qsizetype input,
+                                            const QString& path, const QString& name,
+                                            qsizetype number) {
+  // The file carries the header of the pair's first data set.
+  vornaFileTypes::vornaDrimsHeader header;
+  const vornaData::vornaDataSet* set = settings().CALCULATE_DataInERPERFOpenedDataSets && document
+                                           ? document->dataSets.value(input)
+                                           : nullptr;
+  if (set && set->drimsHeader) {
+    header = *set->drimsHeader;
+  } else {
+    bool failed = false;
+    vornaIo::vornaString message;
+    header = vornaFileTypes::ReadDrimsHeader(&failed, &message, vornaIo::vornaString(path));
+    if (failed)
+      throw std::runtime_error(tr("the difference %1 has no average header: %2")
+                                   .arg(name, message.toQString())
+                                   .toStdString());
+  }
+  const QString target = QDir(statisticsOutputFolder()).filePath(name);
+  header.FilePath = vornaIo::vornaString(target);
+  appendLog({tr("saving file ") + QString::number(number) + QStringLiteral(": ") + target});
+  bool failed = false;
+  vornaIo::vornaString message;
+  vornaFileTypes::SaveDrimsAvgMat(&failed, &message, difference, header);
+  if (failed) {
+    logUnwritableOutput(tr("<span style=\"color:#ff0000\">## Difference file  cannot be opened "
+                           "for writing!</span>"));
+    appendLog({message.toQString()});
+    return false;
+  }
+  return true;
+}
+
 void QVornaCalculatorThread::calcFileDifferences() {
   const QVornaData::QVornaDef& d = settings();
-  if (!d.CALCULATE_DataInERPERFOpenedDataSets)
+  // The form's modes exclude each other; "blockwise" was refused before the run read anything.
+  if (d.CALCULATE_DifferenceCalcBlockwiseStatus)
     return;
+  if (d.CALCULATE_DifferenceReferenceStatus)
+    subtractReference();
+  else if (d.CALCULATE_DifferenceConditionStatus)
+    subtractConditions();
+  else if (d.CALCULATE_DifferenceCalcPairwiseStatus)
+    subtractPairs();
+  else
+    reportUnwritten(tr("differences: no difference mode is chosen; no difference was written."));
+}
+
+void QVornaCalculatorThread::subtractPairs() {
+  const QVornaData::QVornaDef& d = settings();
+  const bool opened = d.CALCULATE_DataInERPERFOpenedDataSets;
   const QStringList& names = job->openedDataSetNames;
   const QList<arma::Mat<double>>& matrices = *fileMatrices;
   // The selection names data sets by position: a list out of step would pair the wrong data.
-  if (names.size() != matrices.size())
+  if (opened && names.size() != matrices.size())
     throw std::runtime_error(tr("pairwise differences: the list holds %1 data sets, the "
                                 "calculation %2.")
                                  .arg(names.size())
                                  .arg(matrices.size())
                                  .toStdString());
-  QList<qsizetype> selected;
-  for (qsizetype i = 0; i < names.size(); ++i)
-    if (job->openedDataSetSelected.value(i, false))
-      selected << i;
-  if (!d.CALCULATE_DifferenceCalcPairwiseStatus)
-    return;
   appendLog({tr("calculating pairwise differences:")});
-  const qsizetype pairs = selected.size() / 2;
-  const QStringList outputNames = pairDifferenceNames(selected);
+  if (!opened && job->analysisType != QVorna::VIEWAVERAGE) {
+    reportUnwritten(tr("pairwise differences: only average files are subtracted; no difference "
+                       "was written."));
+    return;
+  }
+  QString what;
+  const QList<std::pair<qsizetype, QString>> inputs = stepInputs(&what);
+  if (inputs.size() < 2) {
+    reportUnwritten(
+        inputs.isEmpty()
+            ? tr("pairwise differences: %1; no difference was written.").arg(noInputReason())
+            : tr("pairwise differences: %1 hold one data set only, no pair; no "
+                 "difference was written.")
+                  .arg(what));
+    return;
+  }
+  // An opened data set goes by its entry's text, a file by its path.
+  const auto shown = [&](qsizetype k) {
+    return opened ? names.value(inputs[k].first) : inputs[k].second;
+  };
+  const qsizetype pairs = inputs.size() / 2;
+  QList<QStringList> pairNames;
+  for (qsizetype k = 0; k < pairs; ++k)
+    pairNames << QStringList{opened ? shown(2 * k) : pairFileName(inputs[2 * k].second),
+                             opened ? shown(2 * k + 1) : pairFileName(inputs[2 * k + 1].second)};
+  const QStringList outputNames = pairDifferenceNames(pairNames);
   for (qsizetype k = 0; k < pairs; ++k) {
-    const qsizetype ia = selected[2 * k];
-    const qsizetype ib = selected[2 * k + 1];
-    appendLog({tr("pair %1 of %2: ").arg(k + 1).arg(pairs) + names[ia] + QStringLiteral(" - ") +
-               names[ib]});
+    const auto& [ia, pathA] = inputs[2 * k];
+    const qsizetype ib = inputs[2 * k + 1].first;
+    appendLog({tr("pair %1 of %2: ").arg(k + 1).arg(pairs) + shown(2 * k) + QStringLiteral(" - ") +
+               shown(2 * k + 1)});
+    if (ia >= matrices.size() || ib >= matrices.size())
+      throw std::runtime_error(
+          tr("pairwise differences: %1 has no data.").arg(shown(2 * k)).toStdString());
     const arma::Mat<double> difference = matrices[ia] - matrices[ib];
     const QString& name = outputNames[k];
     appendLog({QStringLiteral(" = ") + name});
-
-    // The file carries the header of the pair's first data set.
-    vornaFileTypes::vornaDrimsHeader header;
-    const vornaData::vornaDataSet* set = document ? document->dataSets.value(ia) : nullptr;
-    if (set && set->drimsHeader) {
-      header = *set->drimsHeader;
-    } else {
-      bool failed = false;
-      vornaIo::vornaString message;
-      header = vornaFileTypes::ReadDrimsHeader(&failed, &message,
-                                               set ? set->filePath : vornaIo::vornaString());
-      if (failed)
-        throw std::runtime_error(tr("the difference %1 has no average header: %2")
-                                     .arg(name, message.toQString())
-                                     .toStdString());
-    }
-    const QString path = QDir(statisticsOutputFolder()).filePath(name);
-    header.FilePath = vornaIo::vornaString(path);
-    appendLog({tr("saving file ") + QString::number(k + 1) + QStringLiteral(": ") + path});
-    bool failed = false;
-    vornaIo::vornaString message;
-    vornaFileTypes::SaveDrimsAvgMat(&failed, &message, difference, header);
-    if (failed) {
-      logUnwritableOutput(tr("<span style=\"color:#ff0000\">## Difference file  cannot be opened "
-                             "for writing!</span>"));
-      appendLog({message.toQString()});
-    }
+    if (!saveDifference(difference, ia, pathA, name, k + 1))
+      reportUnwritten(tr("the difference %1 could not be written.").arg(name));
   }
+  if (inputs.size() % 2 != 0)
+    appendLog({QStringLiteral("<span style=\"color:#ff0000\">") +
+               tr(" warning: %1 has no partner (%2 hold an odd number): it is in no difference.")
+                   .arg(shown(inputs.size() - 1), what)
+                   .toHtmlEscaped() +
+               QStringLiteral("</span>")});
 }
 
 void QVornaCalculatorThread::averageDataSets() {
@@ -165,27 +217,26 @@ void QVornaCalculatorThread::averageDataSets() {
   } else if (readsFileList(d)) {
     files = job->batchFiles;
   }
-  if (files.isEmpty())
-    return;
-  const bool weighted = d.CALCULATE_AverageTrialNumberWeightingStatus;
-  appendLog({tr("Averaging ") + QString::number(files.size()) + tr(" files ") +
-             (weighted ? tr("using trial-number-weighting.") : tr("without weighting."))});
-  const vornaIo::vornaStringList list(files);
-  const QString name = vornaFileTypes::getFileMatAutomaticName(
-                           list, vornaIo::vornaString(QString()), vornaIo::vornaString(QString()))
-                           .toQString();
-  const QString path = QDir(statisticsOutputFolder()).filePath(QStringLiteral("avg-") + name);
-  appendLog({tr("saving file ") + QStringLiteral("1: ") + path});
-  const QString result =
-      vornaMath::MergeAvgFiles(list, vornaIo::vornaString(path), weighted ? 2 : 1, false, -1, -1, 1)
-          .toQString();
-  if (!result.startsWith(QLatin1String("Averaged file successfully written to:"))) {
-    logUnwritableOutput(
-        tr("<span style=\"color:#ff0000\">## Average file  cannot be written!</span>"));
-    appendLog({result});
+  if (d.CALCULATE_AverageConditionsStatus) {
+    averageConditions(files);
     return;
   }
-  Q_EMIT progress();
+  if (d.CALCULATE_AverageByFactorialDesignStatus3) {
+    averageDesignCells(files);
+    return;
+  }
+  // "by block" with a block size; without one, "all files in block" takes the list as one block.
+  const bool byPosition =
+      d.CALCULATE_AverageBlockwiseStatus && d.CALCULATE_AverageBlockwiseByPositionStatus;
+  if (d.CALCULATE_AverageBlockwiseStatus && (job->averageBlockSize > 0 || byPosition)) {
+    averageBlocks(files, job->averageBlockSize, byPosition);
+    return;
+  }
+  if (files.isEmpty()) {
+    reportUnwritten(tr("average: %1; nothing was averaged.").arg(noInputReason()));
+    return;
+  }
+  writeGroupAverages({files}, {QString()}, QStringLiteral("avg"));
 }
 
 } // namespace QVornaDataProcessing

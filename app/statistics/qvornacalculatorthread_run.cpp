@@ -52,9 +52,13 @@ void QVornaCalculatorThread::run() {
 
 void QVornaCalculatorThread::runGuarded() {
   endedWithoutResult = false;
+  unwrittenOutputs.clear();
   writeLogHeader(QDateTime::currentDateTime());
   checkAnovaJob();
   checkTTestJob();
+  refuseUnbuiltModes();
+  if (endWithUnwrittenOutputs())
+    return;
   readInputData();
   Q_EMIT progress();
   checkAnovaFiles();
@@ -62,6 +66,8 @@ void QVornaCalculatorThread::runGuarded() {
   checkPause();
   checkStop();
   runCalculationSteps();
+  if (endWithUnwrittenOutputs())
+    return;
   collectTTestValues();
   Q_EMIT progress();
   // Its reason is in the log already: "done." would report it as a success.
@@ -72,6 +78,21 @@ void QVornaCalculatorThread::runGuarded() {
   exportValues();
   Q_EMIT progress();
   writeLogEnd();
+}
+
+bool QVornaCalculatorThread::endWithUnwrittenOutputs() {
+  // Outputs asked for and not written: each reason is in the log; the user is told, and the
+  // run does not end as if it had worked.
+  if (unwrittenOutputs.isEmpty())
+    return false;
+  appendLog({QStringLiteral("<span style=\"color:#ff0000\">") +
+             tr("Ended without writing every output asked for (%1 not written).")
+                 .arg(unwrittenOutputs.size())
+                 .toHtmlEscaped() +
+             QStringLiteral("</span>")});
+  Q_EMIT threadError(tr("Not every output asked for was written:") + QLatin1Char('\n') +
+                     unwrittenOutputs.join(QLatin1Char('\n')));
+  return true;
 }
 
 QList<QVornaCalculatorThread::CalculationStep>

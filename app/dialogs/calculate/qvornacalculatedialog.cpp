@@ -254,6 +254,13 @@ void QVornaCalculateDialog::connectEditors() {
   connect(calculatorStackWidget, &QStackedWidget::currentChanged, this, [this] {
     if (calculatorStackWidget->currentWidget() == PageTTest)
       showTTestFiles();
+    // The reference list follows the data source when the page comes into view.
+    if (calculatorStackWidget->currentWidget() == PageDifferences)
+      fillDifferenceReferences();
+  });
+  connect(calcDifferenceUseReferenceRadio, &QAbstractButton::toggled, this, [this](bool on) {
+    if (on)
+      fillDifferenceReferences();
   });
 }
 

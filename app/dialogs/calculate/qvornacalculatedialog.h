@@ -248,6 +248,9 @@ public:
   void showDesignFiles();
   // The same after collecting the design, unless a run is using it.
   void collectAndShowDesignFiles();
+  // The difference page's reference list: the files a run reads (name shown, path kept), the
+  // chosen one kept where it is still among them.
+  void fillDifferenceReferences();
   // An ANOVA job takes the pairing's order of its inputs and its note for the log.
   void applyDesignFilePairing(CalculationJob& job) const;
   // The t-test page's type and number of subjects as it shows them.

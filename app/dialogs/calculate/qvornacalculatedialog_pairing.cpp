@@ -147,6 +147,7 @@ void QVornaCalculateDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   collectAndShowDesignFiles();
   showTTestFiles();
+  fillDifferenceReferences();
 }
 
 } // namespace QVornaDialogs

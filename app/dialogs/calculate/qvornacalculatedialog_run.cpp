@@ -20,7 +20,9 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
+#include <QtCore/QSignalBlocker>
 #include <QtGui/QAction>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QProgressBar>
@@ -230,17 +232,25 @@ QStringList QVornaCalculateDialog::calculationInputFiles() const {
     const int analysis =
         links.mainWindow ? links.mainWindow->currentAnalysisType() : int(QVorna::VIEWAVERAGE);
     // The run reads averages, or wavelets for wavelet results, named as the openings accept
-    // them (s1.at, s1.at.ar); the timing files beside them (s1.at.t) are none.
+    // them (s1.at, s1.at.ar); the timing files and sensor configurations beside them
+    // (s1.at.t, s1.at.qvcfg) are none.
     const QVornaOpening::SuffixRule rule = QVornaOpening::suffixRule(
         QVorna::DRIMS, analysis == QVorna::VIEWWAVELET ? analysis : QVorna::VIEWAVERAGE);
     const QString folder = DATAIN_filesInFolderEdit->text().trimmed();
     if (folder.isEmpty())
       return files;
+    // The page's name filter narrows the folder for every use of its list (the design's count,
+    // the pairing, the run), so that all of them see the same files.
+    const QString search = DATAIN_onlyFilenamesContainingStrLabel->isChecked()
+                               ? DATAIN_onlyFilenamesContainingStrEdit->text()
+                               : QString();
     const QDir dir(folder);
     for (const QFileInfo& info : dir.entryInfoList(QDir::Files, QDir::Name)) {
       const QString name = info.fileName();
       if (QVornaOpening::suffixAccepted(rule, name) &&
-          !name.endsWith(QLatin1String(".t"), Qt::CaseInsensitive))
+          !name.endsWith(QLatin1String(".t"), Qt::CaseInsensitive) &&
+          !name.endsWith(QLatin1String(".qvcfg"), Qt::CaseInsensitive) &&
+          !name.endsWith(QLatin1String(".vcfg"), Qt::CaseInsensitive) && name.contains(search))
         files << QDir::cleanPath(info.absoluteFilePath());
     }
     return files;
@@ -248,6 +258,21 @@ QStringList QVornaCalculateDialog::calculationInputFiles() const {
   if (links.batchManager)
     files = links.batchManager->batchList;
   return files;
+}
+
+void QVornaCalculateDialog::fillDifferenceReferences() {
+  QComboBox* combo = calcDifferenceReferenceCombo;
+  const QString chosen = combo->currentData().toString();
+  const QSignalBlocker blocker(combo);
+  combo->clear();
+  for (const QString& path : calculationInputFiles()) {
+    if (path.isEmpty())
+      continue;
+    combo->addItem(QFileInfo(path).fileName(), path);
+    combo->setItemData(combo->count() - 1, path, Qt::ToolTipRole);
+  }
+  const int kept = combo->findData(chosen);
+  combo->setCurrentIndex(kept >= 0 ? kept : (combo->count() > 0 ? 0 : -1));
 }
 
 bool QVornaCalculateDialog::storeControlsForRun() {
@@ -285,6 +310,9 @@ void QVornaCalculateDialog::OnRunCalculation() {
     job.openedDataSetNames << item->text();
     job.openedDataSetSelected << item->isSelected();
   }
+  // The study definition keeps the block size only as a flag and not the reference at all.
+  job.averageBlockSize = calcAveragesByBlockBlocksizeSpin->value();
+  job.differenceReference = calcDifferenceReferenceCombo->currentData().toString();
   clusterGroupsPending = false;
   if (job.calculationType == 1 || job.calculationType == 2) {
     if (!OnSetFactorialDesign())

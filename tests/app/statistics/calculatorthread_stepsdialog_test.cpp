@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QSpinBox>
+#include <QtWidgets/QStackedWidget>
 
 // Named: the unity build joins this file with the other tests of the folder.
 namespace calculatorstepsdialogtest {
@@ -41,6 +45,46 @@ TEST(CalculatorStepsDialog, TheRunTakesTheListAndItsSelectionAlong) {
   dialog->OnRTextFileWritten();
   EXPECT_TRUE(arma::approx_equal(window->statsDialog->cellTable, dialog->calculatorThread.cellTable,
                                  "absdiff", 0.0));
+}
+
+// The difference page's reference list offers the files the run reads, keeps the choice when it
+// is filled again, and the run takes the chosen path and the average page's block size along
+// (the study definition keeps neither).
+TEST(CalculatorStepsDialog, TheRunTakesTheReferenceAndTheBlockSizeAlong) {
+  auto window = vornaTest::mainWindow();
+  QVornaDialogs::QVornaCalculateDialog* dialog = window->calculateDialog;
+  ASSERT_TRUE(dialog->links.batchManager);
+  QVornaData::QVornaDef& d = window->doc->studyDefinition;
+  // The thread reads no input: only what the job carries is looked at.
+  d.CALCULATE_DataInDatabaseDataInDataBase = false;
+  d.CALCULATE_DataInERPERFOpenedDataSets = false;
+  d.CALCULATE_DataInERPERFDatasetsInBatch = false;
+  d.CALCULATE_DataInERPERFFilesInFolder = false;
+  d.CALCULATE_CalcIntervals = false;
+  d.CALCULATE_DataOutSelectedValuesSaveToText = false;
+  dialog->erperfDataGroup->setChecked(true);
+  dialog->DATAIN_datasetsInBatchRadio->setChecked(true);
+  const QStringList batch = {QStringLiteral("/data/s1.at1.ar"), QStringLiteral("/data/s1.at2.ar"),
+                             QStringLiteral("/data/s2.at1.ar")};
+  dialog->links.batchManager->batchList = batch;
+  QComboBox* combo = dialog->calcDifferenceReferenceCombo;
+  dialog->calculatorStackWidget->setCurrentWidget(dialog->PageAverages);
+  dialog->calculatorStackWidget->setCurrentWidget(dialog->PageDifferences);
+  ASSERT_EQ(combo->count(), 3);
+  EXPECT_EQ(combo->itemText(1), QStringLiteral("s1.at2.ar"));
+  combo->setCurrentIndex(1);
+  // The list is filled again with a file more: the choice stays.
+  dialog->links.batchManager->batchList.prepend(QStringLiteral("/data/s0.at1.ar"));
+  dialog->calculatorStackWidget->setCurrentWidget(dialog->PageAverages);
+  dialog->calculatorStackWidget->setCurrentWidget(dialog->PageDifferences);
+  ASSERT_EQ(combo->count(), 4);
+  EXPECT_EQ(combo->currentData().toString(), batch[1]);
+  dialog->calcAveragesByBlockBlocksizeSpin->setValue(3);
+  dialog->OnRunCalculation();
+  ASSERT_TRUE(dialog->calculatorThread.wait(30000));
+  const CalculationJob& job = *dialog->calculatorThread.job;
+  EXPECT_EQ(job.differenceReference, batch[1]);
+  EXPECT_EQ(job.averageBlockSize, 3);
 }
 
 } // namespace calculatorstepsdialogtest

@@ -14,6 +14,7 @@
 #include <QtCore/QStandardPaths>
 #include <QtCore/QtEndian>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -225,9 +226,546 @@ TEST(CalculatorAverages, AnUnwritableAverageIsReportedInRed) {
   vornaTest::writeBytes(QDir(r.folder).filePath(QStringLiteral("STATS")).toStdString(), "x");
   r.settings().CALCULATE_CalcAvg = true;
   r.run();
-  EXPECT_TRUE(r.errors.isEmpty());
+  // The average not written is told, and the run does not end as if it had been.
+  ASSERT_EQ(r.errors.size(), 1);
+  EXPECT_TRUE(r.errors[0].contains(QLatin1String("could not be written")))
+      << r.errors[0].toStdString();
+  EXPECT_FALSE(r.logLines.contains(QStringLiteral("done.")));
   EXPECT_TRUE(r.logLines.contains(
       QStringLiteral("<span style=\"color:#ff0000\">## Average file  cannot be written!</span>")));
+}
+
+// --- by condition -----------------------------------------------------------------------------
+
+using QVornaDataProcessing::QVornaCalculatorThread;
+
+TEST(CalculatorConditions, ConditionsAreReadFromNamesAndTokens) {
+  const struct {
+    const char* name;
+    int condition;
+  } names[] = {{"ABC00101.at1.ar", 1}, {"s1.at12", 12}, {"s1.at2-1.ar", -1},
+               {"s1.at.ar", -1},       {"s1.ar", -1},   {"vp.at3.avg.ar", 3}};
+  for (const auto& n : names)
+    EXPECT_EQ(QVornaCalculatorThread::fileCondition(QLatin1String(n.name)), n.condition) << n.name;
+  EXPECT_EQ(QVornaCalculatorThread::withCondition(QStringLiteral("ABC00101.at2.ar"), 1),
+            QStringLiteral("ABC00101.at1.ar"));
+  EXPECT_EQ(QVornaCalculatorThread::withCondition(QStringLiteral("s1.ar"), 1), QString());
+
+  const struct {
+    const char* text;
+    QList<int> conditions;
+    QStringList invalid;
+  } lists[] = {
+      {"1 2", {1, 2}, {}},
+      {"at1.ar at2.ar", {1, 2}, {}},
+      {"at3, .at1.ar;2  AT4", {3, 1, 2, 4}, {}},
+      {"1 at1 at1.ar", {1}, {}},
+      {"1 two at", {1}, {"two", "at"}},
+      {"INVALID", {}, {}},
+  };
+  for (const auto& l : lists) {
+    QStringList invalid;
+    EXPECT_EQ(QVornaCalculatorThread::namedConditions(QLatin1String(l.text), &invalid),
+              l.conditions)
+        << l.text;
+    EXPECT_EQ(invalid, l.invalid) << l.text;
+  }
+}
+
+// The pattern keeps the places where names differ in digits only (the subject code); other
+// names do not give a '#' per differing character.
+TEST(CalculatorConditions, AveragesAreNamedFromTheFilesAveraged) {
+  const struct {
+    QStringList files;
+    const char* name;
+  } cases[] = {
+      {{"/a/ABC00101.at1.ar", "/a/ABC00201.at1.ar", "/b/ABC00301.at1.ar"}, "avg-ABC00#01.at1.ar"},
+      {{"/a/ABC00101.at1.ar", "/a/ABC00201.at2.ar"}, "avg-ABC00#01.at#.ar"},
+      {{"/s/ABC00101.at2-1.ar", "/s/avg-ABC00#01.at#.ar"}, "avg-#.ar"},
+      {{"/s/ABC00101.at2-1.ar", "/s/ABC00201.at3.ar"}, "avg-ABC00#.ar"},
+      {{"s1_neg.avg", "s2_pos.avg"}, "avg-s#.avg"},
+      {{"one.ar"}, "avg-one.ar"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(QVornaCalculatorThread::averageFileName(c.files), QLatin1String(c.name))
+        << c.files.join(' ').toStdString();
+}
+
+namespace {
+
+// Subject s, condition c of the condition fixtures: distinct values per file.
+arma::Mat<double> conditionData(int s, int c) {
+  return arma::Mat<double>{{1.0 * s + 0.5 * c, 2.0, -0.25 * c}, {4.0 * c, 0.5 * s * c, 8.0 + s}};
+}
+
+bool logHasDone(const QStringList& lines) { return lines.contains(QStringLiteral("done.")); }
+
+QStringList red(const QStringList& lines) {
+  QStringList out;
+  for (const QString& line : lines)
+    if (line.startsWith(QLatin1String("<span style=\"color:#ff0000\">")))
+      out << line;
+  return out;
+}
+
+// The job's files: average files of the given subjects and conditions in one folder, the
+// calculator's data from the batch (or the folder: the dialog hands both over alike).
+struct ConditionFiles : CalculatorRun {
+  explicit ConditionFiles(const QList<std::pair<int, int>>& made) {
+    folder = freshFolder("conditions");
+    job.studyFolder = folder;
+    job.analysisType = QVorna::VIEWAVERAGE;
+    for (const auto& [s, c] : made) {
+      const QString path = QDir(folder).filePath(QStringLiteral("s%1.at%2.ar").arg(s).arg(c));
+      writeAverage(path, conditionData(s, c), 10.0 * s + c);
+      job.batchFiles << path;
+    }
+  }
+  QString stats(const QString& name) const {
+    return QDir(QDir(folder).filePath(QStringLiteral("STATS"))).filePath(name);
+  }
+  QStringList written() const {
+    return QDir(QDir(folder).filePath(QStringLiteral("STATS"))).entryList(QDir::Files, QDir::Name);
+  }
+  QString folder;
+};
+
+} // namespace
+
+TEST(CalculatorConditions, EveryFileOfTheSecondConditionLessItsPartnerIsSaved) {
+  for (const bool opened : {false, true}) {
+    SCOPED_TRACE(opened ? "opened data sets" : "files");
+    const QList<std::pair<int, int>> made = {{1, 1}, {2, 2}, {1, 2}, {2, 1}, {3, 3}};
+    QStringList names;
+    QList<arma::Mat<double>> data;
+    for (const auto& [s, c] : made) {
+      names << QStringLiteral("s%1.at%2.ar").arg(s).arg(c);
+      data << conditionData(s, c);
+    }
+    const auto check = [&](auto& r) {
+      QVornaData::QVornaDef& d = r.settings();
+      d.CALCULATE_CalcDiff = true;
+      d.CALCULATE_DifferenceCalcPairwiseStatus = false;
+      d.CALCULATE_DifferenceConditionStatus = true;
+      d.CALCULATE_DifferenceCondition1String = QStringLiteral("1");
+      d.CALCULATE_DifferenceCondition2String = QStringLiteral("at2");
+      r.run();
+      ASSERT_TRUE(r.errors.isEmpty()) << r.errors.join('\n').toStdString();
+      const QString stats = r.stats(QString());
+      EXPECT_EQ(QDir(stats).entryList(QDir::Files, QDir::Name),
+                QStringList({"s1.at2-1.ar", "s2.at2-1.ar"}));
+      for (const int s : {1, 2}) {
+        const QString path = QDir(stats).filePath(QStringLiteral("s%1.at2-1.ar").arg(s));
+        EXPECT_TRUE(arma::approx_equal(readAverage(path), conditionData(s, 2) - conditionData(s, 1),
+                                       "absdiff", 1e-6))
+            << s;
+        EXPECT_TRUE(std::any_of(r.logLines.begin(), r.logLines.end(), [&](const QString& l) {
+          return l.startsWith(QLatin1String("saving file")) && l.endsWith(path);
+        })) << r.logLines.join('\n').toStdString();
+      }
+      EXPECT_TRUE(red(r.logLines).isEmpty()) << r.logLines.join('\n').toStdString();
+      EXPECT_TRUE(logHasDone(r.logLines));
+    };
+    if (opened) {
+      OpenedSets r(names, data, QList<bool>(names.size(), true));
+      check(r);
+    } else {
+      ConditionFiles r(made);
+      check(r);
+    }
+  }
+}
+
+// An entry that finds nothing to write says what and why in red, tells the user and does not end
+// with "done."; a file without its partner is named, and its subject's difference is not made.
+TEST(CalculatorConditions, DifferencesThatFindNothingSaySo) {
+  const struct {
+    const char* name;
+    const char* first;
+    const char* second;
+    const char* reason;
+    QStringList written;
+  } cases[] = {
+      {"no file of the condition", "3", "4", "carries condition 4", {}},
+      {"no partner", "1", "2", "has no partner s3.at1.ar", {"s1.at2-1.ar"}},
+      {"not a condition", "one", "2", "must name one condition", {}},
+      {"the same condition", "2", "2", "a condition minus itself", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ConditionFiles r({{1, 1}, {1, 2}, {3, 2}});
+    QVornaData::QVornaDef& d = r.settings();
+    d.CALCULATE_CalcDiff = true;
+    d.CALCULATE_DifferenceCalcPairwiseStatus = false;
+    d.CALCULATE_DifferenceConditionStatus = true;
+    d.CALCULATE_DifferenceCondition1String = QLatin1String(c.first);
+    d.CALCULATE_DifferenceCondition2String = QLatin1String(c.second);
+    r.run();
+    ASSERT_EQ(r.errors.size(), 1) << r.logLines.join('\n').toStdString();
+    EXPECT_TRUE(r.errors[0].contains(QLatin1String(c.reason))) << r.errors[0].toStdString();
+    const QStringList lines = red(r.logLines);
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString& l) {
+      return l.contains(QLatin1String(c.reason));
+    })) << r.logLines.join('\n').toStdString();
+    EXPECT_FALSE(logHasDone(r.logLines));
+    EXPECT_EQ(r.written(), c.written);
+  }
+}
+
+TEST(CalculatorConditions, EachConditionIsAveragedOverTheFilesThatCarryIt) {
+  const QList<std::pair<int, int>> made = {{1, 1}, {2, 1}, {3, 1}, {1, 2}, {2, 2}, {3, 2}};
+  for (const bool weighted : {false, true}) {
+    for (const bool opened : {false, true}) {
+      SCOPED_TRACE(std::string(weighted ? "weighted, " : "plain, ") +
+                   (opened ? "opened data sets" : "files"));
+      QStringList names;
+      QList<arma::Mat<double>> data;
+      for (const auto& [s, c] : made) {
+        names << QStringLiteral("s%1.at%2.ar").arg(s).arg(c);
+        data << conditionData(s, c);
+      }
+      const auto check = [&](auto& r) {
+        QVornaData::QVornaDef& d = r.settings();
+        d.CALCULATE_CalcAvg = true;
+        d.CALCULATE_AverageConditionsStatus = true;
+        d.CALCULATE_AverageConditionsString = QStringLiteral("at2.ar 1");
+        d.CALCULATE_AverageTrialNumberWeightingStatus = weighted;
+        r.run();
+        ASSERT_TRUE(r.errors.isEmpty()) << r.errors.join('\n').toStdString();
+        const QString stats = r.stats(QString());
+        EXPECT_EQ(QDir(stats).entryList(QDir::Files, QDir::Name),
+                  QStringList({"avg-s#.at1.ar", "avg-s#.at2.ar"}));
+        for (const int c : {1, 2}) {
+          arma::Mat<double> sum(2, 3, arma::fill::zeros);
+          double weights = 0.0;
+          for (qsizetype k = 0; k < made.size(); ++k) {
+            if (made[k].second != c)
+              continue;
+            // The fixtures' trial counts: 20 (k + 1) for opened data sets, 10 s + c for files.
+            const double w = !weighted ? 1.0
+                             : opened  ? 20.0 * double(k + 1)
+                                       : 10.0 * made[k].first + c;
+            sum += w * conditionData(made[k].first, c);
+            weights += w;
+          }
+          const QString path = QDir(stats).filePath(QStringLiteral("avg-s#.at%1.ar").arg(c));
+          EXPECT_TRUE(arma::approx_equal(readAverage(path), sum / weights, "absdiff", 1e-5)) << c;
+          EXPECT_TRUE(std::any_of(r.logLines.begin(), r.logLines.end(), [&](const QString& l) {
+            return l.startsWith(QLatin1String("saving file")) && l.endsWith(path);
+          })) << r.logLines.join('\n').toStdString();
+        }
+        EXPECT_TRUE(r.logLines.contains(QStringLiteral("Averaging 3 files of condition 2 ") +
+                                        (weighted ? QStringLiteral("using trial-number-weighting.")
+                                                  : QStringLiteral("without weighting."))));
+        EXPECT_TRUE(logHasDone(r.logLines));
+      };
+      if (opened) {
+        OpenedSets r(names, data, QList<bool>(names.size(), true));
+        check(r);
+      } else {
+        ConditionFiles r(made);
+        check(r);
+      }
+    }
+  }
+}
+
+TEST(CalculatorConditions, AConditionNoFileCarriesIsToldAndTheOthersAreWritten) {
+  ConditionFiles r({{1, 1}, {2, 1}, {1, 2}});
+  QVornaData::QVornaDef& d = r.settings();
+  d.CALCULATE_CalcAvg = true;
+  d.CALCULATE_AverageConditionsStatus = true;
+  d.CALCULATE_AverageConditionsString = QStringLiteral("1 at3.ar");
+  r.run();
+  ASSERT_EQ(r.errors.size(), 1) << r.logLines.join('\n').toStdString();
+  EXPECT_TRUE(r.errors[0].contains(QLatin1String("carries condition 3")))
+      << r.errors[0].toStdString();
+  EXPECT_EQ(red(r.logLines).size(), 2) << r.logLines.join('\n').toStdString();
+  EXPECT_FALSE(logHasDone(r.logLines));
+  EXPECT_EQ(r.written(), QStringList{"avg-s#.at1.ar"});
+}
+
+// --- difference and average modes by source -------------------------------------------------
+
+namespace {
+
+enum class Source { Batch, Folder, Opened };
+
+const char* sourceName(Source s) {
+  return s == Source::Batch ? "batch" : s == Source::Folder ? "folder" : "opened data sets";
+}
+
+// Named average files in one folder, each with data of its own, read by the job from the given
+// source; every file is selected where the source is the opened data sets.
+struct ModeRun : CalculatorRun {
+  ModeRun(Source source, const QStringList& names) {
+    folder = freshFolder("modes");
+    job.studyFolder = folder;
+    job.analysisType = QVorna::VIEWAVERAGE;
+    QVornaData::QVornaDef& d = settings();
+    d.CALCULATE_DataInERPERFDatasetsInBatch = source == Source::Batch;
+    d.CALCULATE_DataInERPERFFilesInFolder = source == Source::Folder;
+    d.CALCULATE_DataInERPERFOpenedDataSets = source == Source::Opened;
+    d.CALCULATE_DataInERPERFSourceFolder = folder;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+      const QString path = QDir(folder).filePath(names[i]);
+      data << arma::Mat<double>{{1.0 + double(i), -2.0 * double(i)}, {0.5 * double(i * i), 3.0}};
+      writeAverage(path, data[i], 10.0 + double(i));
+      job.batchFiles << path;
+      if (source == Source::Opened) {
+        auto* set = new vornaData::vornaDataSet();
+        set->avgMat = data[i];
+        set->filePath = vornaIo::vornaString(path);
+        bool failed = false;
+        vornaIo::vornaString message;
+        set->drimsHeader = new vornaFileTypes::vornaDrimsHeader(
+            vornaFileTypes::ReadDrimsHeader(&failed, &message, vornaIo::vornaString(path)));
+        doc.dataSets.append(set);
+        job.openedDataSetNames << names[i];
+        job.openedDataSetSelected << true;
+      }
+    }
+  }
+  QString stats(const QString& name) const {
+    return QDir(QDir(folder).filePath(QStringLiteral("STATS"))).filePath(name);
+  }
+  QStringList written() const {
+    return QDir(QDir(folder).filePath(QStringLiteral("STATS"))).entryList(QDir::Files, QDir::Name);
+  }
+  arma::Mat<double> mean(const QList<int>& of) const {
+    arma::Mat<double> sum(arma::size(data[0]), arma::fill::zeros);
+    for (const int i : of)
+      sum += data[i];
+    return sum / double(of.size());
+  }
+  QString folder;
+  QList<arma::Mat<double>> data;
+};
+
+void setDifference(ModeRun& r, const char* mode) {
+  QVornaData::QVornaDef& d = r.settings();
+  d.CALCULATE_CalcDiff = true;
+  d.CALCULATE_DifferenceCalcPairwiseStatus = QLatin1String(mode) == QLatin1String("pairwise");
+  d.CALCULATE_DifferenceCalcBlockwiseStatus = QLatin1String(mode) == QLatin1String("blockwise");
+  const bool reference = QLatin1String(mode).startsWith(QLatin1String("reference"));
+  d.CALCULATE_DifferenceReferenceStatus = reference;
+  d.CALCULATE_DifferenceReferenceFromAllStatus = QLatin1String(mode) == QLatin1String("reference");
+  d.CALCULATE_DifferenceAllFromReferenceStatus =
+      QLatin1String(mode) == QLatin1String("reference first");
+}
+
+void setAverage(ModeRun& r, const char* mode, int blockSize) {
+  QVornaData::QVornaDef& d = r.settings();
+  d.CALCULATE_CalcAvg = true;
+  d.CALCULATE_AverageBlockwiseStatus = QLatin1String(mode).startsWith(QLatin1String("block"));
+  d.CALCULATE_AverageBlockwiseAllFilesInBlockStatus = QLatin1String(mode) == QLatin1String("block");
+  d.CALCULATE_AverageBlockwiseByPositionStatus =
+      QLatin1String(mode) == QLatin1String("block position");
+  d.CALCULATE_AverageByFactorialDesignStatus3 = QLatin1String(mode) == QLatin1String("design");
+  r.job.averageBlockSize = blockSize;
+}
+
+} // namespace
+
+// Every mode writes its files whatever the source: each output's values against the inputs'
+// known data, nothing else in "STATS", and "done." at the end.
+TEST(CalculatorModes, EachModeWritesItsFilesFromEverySource) {
+  const QStringList four = {"s1.at1.ar", "s1.at2.ar", "s2.at1.ar", "s2.at2.ar"};
+  const QStringList coded = {"ABC00101.at1.ar", "ABC00101.at2.ar", "ABC00201.at1.ar",
+                             "ABC00201.at2.ar"};
+  struct Output {
+    const char* name;
+    QList<int> plus;  // the inputs averaged, or the minuend
+    QList<int> minus; // the subtrahend of a difference
+  };
+  const struct Case {
+    const char* name;
+    bool difference;
+    const char* mode;
+    QStringList names;
+    int blockSize;
+    int reference; // the input chosen as the reference
+    QList<Output> outputs;
+  } cases[] = {
+      {"pairwise",
+       true,
+       "pairwise",
+       four,
+       0,
+       -1,
+       {{"s1.at1-2.ar", {0}, {1}}, {"s2.at1-2.ar", {2}, {3}}}},
+      {"reference from all",
+       true,
+       "reference",
+       {"s1.at1.ar", "s1.at2.ar", "s1.at3.ar"},
+       0,
+       1,
+       {{"s1.at1-2.ar", {0}, {1}}, {"s1.at3-2.ar", {2}, {1}}}},
+      {"all from reference",
+       true,
+       "reference first",
+       {"s1.at1.ar", "s1.at2.ar", "s1.at3.ar"},
+       0,
+       0,
+       {{"s1.at1-2.ar", {0}, {1}}, {"s1.at1-3.ar", {0}, {2}}}},
+      {"all files in block",
+       false,
+       "block",
+       four,
+       2,
+       -1,
+       {{"avg-s1.at#.ar", {0, 1}, {}}, {"avg-s2.at#.ar", {2, 3}, {}}}},
+      {"files at identical block positions",
+       false,
+       "block position",
+       four,
+       2,
+       -1,
+       {{"avg-s#.at1.ar", {0, 2}, {}}, {"avg-s#.at2.ar", {1, 3}, {}}}},
+      {"all files in one block without a block size",
+       false,
+       "block",
+       four,
+       0,
+       -1,
+       {{"avg-s#.at#.ar", {0, 1, 2, 3}, {}}}},
+      // Listed subject by subject: the subject codes place each file in its cell.
+      {"by factorial design",
+       false,
+       "design",
+       coded,
+       0,
+       -1,
+       {{"avg-ABC00#01.at1.ar", {0, 2}, {}}, {"avg-ABC00#01.at2.ar", {1, 3}, {}}}},
+  };
+  for (const Case& c : cases) {
+    for (const Source source : {Source::Batch, Source::Folder, Source::Opened}) {
+      SCOPED_TRACE(std::string(c.name) + ", " + sourceName(source));
+      ModeRun r(source, c.names);
+      if (c.difference)
+        setDifference(r, c.mode);
+      else
+        setAverage(r, c.mode, c.blockSize);
+      if (c.reference >= 0)
+        r.job.differenceReference = r.job.batchFiles[c.reference];
+      r.design.NSubjects = 2;
+      r.design.NCustomWithinCells = 2;
+      r.run();
+      ASSERT_TRUE(r.errors.isEmpty()) << r.errors.join('\n').toStdString();
+      QStringList names;
+      for (const Output& o : c.outputs) {
+        names << QLatin1String(o.name);
+        const QString path = r.stats(QLatin1String(o.name));
+        const arma::Mat<double> want = o.minus.isEmpty()
+                                           ? r.mean(o.plus)
+                                           : arma::Mat<double>(r.mean(o.plus) - r.mean(o.minus));
+        EXPECT_TRUE(arma::approx_equal(readAverage(path), want, "absdiff", 1e-5)) << o.name;
+      }
+      names.sort();
+      EXPECT_EQ(r.written(), names) << r.logLines.join('\n').toStdString();
+      EXPECT_TRUE(red(r.logLines).isEmpty()) << r.logLines.join('\n').toStdString();
+      EXPECT_TRUE(logHasDone(r.logLines));
+    }
+  }
+}
+
+// A mode that cannot write what it was asked for says why in red and in the one message, writes
+// nothing and never ends with "done."; "blockwise", which this program does not make, is refused
+// before any input is read.
+TEST(CalculatorModes, AModeThatWritesNothingSaysWhy) {
+  const QStringList four = {"s1.at1.ar", "s1.at2.ar", "s2.at1.ar", "s2.at2.ar"};
+  const QStringList three = {"s1.at1.ar", "s1.at2.ar", "s1.at3.ar"};
+  const struct Case {
+    const char* name;
+    bool difference;
+    const char* mode;
+    QStringList names;
+    int blockSize;
+    int reference;   // -1: none chosen; 9: a file outside the job
+    bool selectNone; // the opened data sets: none selected
+    const char* reason;
+    bool readsInput;
+  } cases[] = {
+      {"blockwise", true, "blockwise", four, 0, -1, false, "writes no files in this program",
+       false},
+      {"no reference chosen", true, "reference", three, 0, -1, false, "no reference file is chosen",
+       true},
+      {"a reference outside the job", true, "reference", three, 0, 9, false, "is not among", true},
+      {"pairwise with one file",
+       true,
+       "pairwise",
+       {"s1.at1.ar"},
+       0,
+       -1,
+       false,
+       "one data set only",
+       true},
+      {"pairwise with nothing selected", true, "pairwise", four, 0, -1, true,
+       "no opened data set is selected", true},
+      {"blocks that do not fill the list", false, "block", three, 2, -1, false,
+       "no whole number of blocks", true},
+      {"positions without a block size", false, "block position", four, 0, -1, false,
+       "the block size is 0", true},
+      {"a design of other counts", false, "design", three, 0, -1, false, "The design takes 4 files",
+       true},
+      {"average of nothing selected", false, "", four, 0, -1, true,
+       "no opened data set is selected", true},
+      {"the averages entry with its group off", false, "off", four, 0, -1, false,
+       "\"calculate averages\" is not switched on", false},
+      {"the differences entry with its group off", true, "off", four, 0, -1, false,
+       "\"calc differences\" is not switched on", false},
+  };
+  for (const Case& c : cases) {
+    for (const Source source : {Source::Batch, Source::Opened}) {
+      if (c.selectNone && source != Source::Opened)
+        continue;
+      SCOPED_TRACE(std::string(c.name) + ", " + sourceName(source));
+      ModeRun r(source, c.names);
+      if (c.difference)
+        setDifference(r, c.mode);
+      else
+        setAverage(r, c.mode, c.blockSize);
+      // The entry's own group switched off.
+      if (QLatin1String(c.mode) == QLatin1String("off")) {
+        r.job.calculationType = c.difference ? 5 : 4;
+        r.settings().CALCULATE_CalcDiff = false;
+        r.settings().CALCULATE_CalcAvg = false;
+      }
+      if (c.reference == 9)
+        r.job.differenceReference = QDir(r.folder).filePath(QStringLiteral("other.at1.ar"));
+      if (c.selectNone)
+        r.job.openedDataSetSelected.fill(false);
+      r.design.NSubjects = 2;
+      r.design.NCustomWithinCells = 2;
+      r.run();
+      ASSERT_EQ(r.errors.size(), 1) << r.logLines.join('\n').toStdString();
+      EXPECT_TRUE(r.errors[0].contains(QLatin1String(c.reason))) << r.errors[0].toStdString();
+      const QStringList lines = red(r.logLines);
+      EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString& l) {
+        return l.contains(QLatin1String(c.reason).toString().toHtmlEscaped());
+      })) << r.logLines.join('\n').toStdString();
+      EXPECT_FALSE(logHasDone(r.logLines));
+      EXPECT_TRUE(r.written().isEmpty()) << r.written().join(' ').toStdString();
+      const bool read = std::any_of(r.logLines.begin(), r.logLines.end(), [](const QString& l) {
+        return l.startsWith(QLatin1String("reading file")) ||
+               l.startsWith(QLatin1String("adding loaded dataset"));
+      });
+      EXPECT_EQ(read, c.readsInput);
+    }
+  }
+}
+
+// An odd file of the pairs is named in red; the pairs are written and the run ends as done.
+TEST(CalculatorModes, TheOddFileOfThePairsIsNamed) {
+  ModeRun r(Source::Batch, {"s1.at1.ar", "s1.at2.ar", "s1.at3.ar"});
+  setDifference(r, "pairwise");
+  r.run();
+  ASSERT_TRUE(r.errors.isEmpty()) << r.errors.join('\n').toStdString();
+  EXPECT_EQ(r.written(), QStringList{"s1.at1-2.ar"});
+  const QStringList lines = red(r.logLines);
+  ASSERT_EQ(lines.size(), 1) << r.logLines.join('\n').toStdString();
+  EXPECT_TRUE(lines[0].contains(QLatin1String("s1.at3.ar has no partner")));
+  EXPECT_TRUE(logHasDone(r.logLines));
 }
 
 // --- processed average files ------------------------------------------------------------------

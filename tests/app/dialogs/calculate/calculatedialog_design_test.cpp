@@ -13,6 +13,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QAction>
 #include <QtWidgets/QCheckBox>
@@ -459,9 +460,10 @@ TEST_F(CalculateDialogDesign, LabelsTypedWithCommasAreStoredWithoutThem) {
 TEST_F(CalculateDialogDesign, FilesInFolderAreTheFilesTheDesignCounts) {
   QTemporaryDir folder;
   QStringList averages;
-  // Six averages (two artefact-cleaned), their timing files and a note.
-  for (const char* name : {"s02c1.at", "s01c2.at", "s01c1.at", "s02c2.at", "s03c1.at.ar",
-                           "s03c2.at.ar", "s01c1.t", "s03c1.at.t", "notes.txt"}) {
+  // Six averages (two artefact-cleaned), their timing files, sensor configurations and a note.
+  for (const char* name :
+       {"s02c1.at", "s01c2.at", "s01c1.at", "s02c2.at", "s03c1.at.ar", "s03c2.at.ar", "s01c1.t",
+        "s03c1.at.t", "s03c1.at.qvcfg", "s03c2.at.vcfg", "notes.txt"}) {
     QFile file(folder.filePath(QLatin1String(name)));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     const QByteArray bytes(name);
@@ -485,6 +487,19 @@ TEST_F(CalculateDialogDesign, FilesInFolderAreTheFilesTheDesignCounts) {
     EXPECT_TRUE(dialog->collectFactorialDesign(true));
     EXPECT_EQ(boxes.texts, QStringList());
   }
+  EXPECT_EQ(dialog->calculationInputFiles(), averages);
+
+  // "only filenames containing searchstring:" keeps the averages whose names hold the text;
+  // unticked, the text narrows nothing.
+  dialog->DATAIN_onlyFilenamesContainingStrLabel->setChecked(true);
+  dialog->DATAIN_onlyFilenamesContainingStrEdit->setText(QStringLiteral("c1."));
+  QStringList firstCondition;
+  for (const QString& average : averages)
+    if (QFileInfo(average).fileName().contains(QLatin1String("c1.")))
+      firstCondition << average;
+  ASSERT_EQ(firstCondition.size(), 3);
+  EXPECT_EQ(dialog->calculationInputFiles(), firstCondition);
+  dialog->DATAIN_onlyFilenamesContainingStrLabel->setChecked(false);
   EXPECT_EQ(dialog->calculationInputFiles(), averages);
 
   // A folder without averages is named in the refusal; the batch list does not stand in.

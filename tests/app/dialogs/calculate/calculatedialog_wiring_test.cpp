@@ -71,10 +71,11 @@ TEST(CalculateDialogWiring, TheConstructorMakesItsEditorConnections) {
   // files of the design, the t-test page's 3 types, subject count and page change that show the
   // files of the t-test, the baseline switch, the 2 block-average radios, the interval median
   // and the design-file location that the parameter and destination lines name (the difference
-  // and average modes reach them through their button groups), the 9 interval statistics and the
-  // database source that refresh the note under the statistics (and the note's label one of its
-  // own once it shows a text); the calculator thread's 8 come with its own class.
-  EXPECT_EQ(calcWiringConstructorConnections(d), 100);
+  // and average modes reach them through their button groups), "use reference file" that fills
+  // the reference list, the 9 interval statistics and the database source that refresh the note
+  // under the statistics (and the note's label one of its own once it shows a text); the
+  // calculator thread's 8 come with its own class.
+  EXPECT_EQ(calcWiringConstructorConnections(d), 101);
   // The sensor groups' count reaches the labels slot, the intervals' count the count slot.
   EXPECT_TRUE(QObject::disconnect(d.SensorGroupsNCellsSpin, &QSpinBox::valueChanged, &d,
                                   &QVornaCalculateDialog::OnLabelsEdited));
