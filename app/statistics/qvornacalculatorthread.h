@@ -134,8 +134,9 @@ public:
   void subtractConditions();
   // "by condition": one average per condition named, of the inputs that carry it.
   void averageConditions(const QStringList& files);
-  // The condition a file name carries: the number of its ".at<N>" segment (followed by a dot or
-  // the end), -1 for none (s1.at.ar, s1.at2-1.ar).
+  // The condition a file name carries as a number: the token after its last ".at" (as the
+  // design's pairing reads it) where that is a decimal number, -1 for none (s1.at.ar,
+  // s1.at2-1.ar).
   static int fileCondition(const QString& fileName);
   // The name with the number of its condition segment replaced by `condition` (empty for a name
   // that carries none).

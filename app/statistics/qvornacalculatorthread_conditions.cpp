@@ -7,6 +7,7 @@
 #include "statistics/qvornacalculatorthread.h"
 
 #include "data/dataset.h"
+#include "dialogs/calculate/designfilepairing.h"
 #include "document/qvornadoc.h"
 #include "shell/conversions.h"
 #include "shell/names.h"
@@ -24,10 +25,16 @@ namespace QVornaDataProcessing {
 
 namespace {
 
-// ".at<N>" followed by a dot or the end of the name; a difference's ".at2-1" carries none.
-const QRegularExpression& conditionSegment() {
-  static const QRegularExpression segment(QStringLiteral("\\.at(\\d+)(?=\\.|$)"));
-  return segment;
+// Where a name's condition stands (the token after its last ".at", as the design's pairing
+// reads it) and its length; -1 where it is no decimal number (a difference's ".at2-1").
+std::pair<qsizetype, qsizetype> conditionSpan(const QString& fileName) {
+  const QString condition = fileNameCondition(fileName);
+  if (condition.isEmpty() || condition.size() > 9 ||
+      !std::all_of(condition.begin(), condition.end(),
+                   [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }))
+    return {-1, 0};
+  return {fileName.lastIndexOf(QLatin1String(".at"), -1, Qt::CaseInsensitive) + 3,
+          condition.size()};
 }
 
 QString fileNameOf(const QString& path) { return QFileInfo(path).fileName(); }
@@ -46,21 +53,15 @@ QString red(const QString& text) {
 } // namespace
 
 int QVornaCalculatorThread::fileCondition(const QString& fileName) {
-  const QRegularExpressionMatch m = conditionSegment().match(fileName);
-  if (!m.hasMatch())
-    return -1;
-  bool ok = false;
-  const int condition = m.captured(1).toInt(&ok);
-  return ok ? condition : -1;
+  const auto [at, length] = conditionSpan(fileName);
+  return at < 0 ? -1 : fileName.mid(at, length).toInt();
 }
 
 QString QVornaCalculatorThread::withCondition(const QString& fileName, int condition) {
-  const QRegularExpressionMatch m = conditionSegment().match(fileName);
-  if (!m.hasMatch())
+  const auto [at, length] = conditionSpan(fileName);
+  if (at < 0)
     return {};
-  QString name = fileName;
-  name.replace(m.capturedStart(1), m.capturedLength(1), QString::number(condition));
-  return name;
+  return QString(fileName).replace(at, length, QString::number(condition));
 }
 
 QList<int> QVornaCalculatorThread::namedConditions(const QString& text, QStringList* invalid) {

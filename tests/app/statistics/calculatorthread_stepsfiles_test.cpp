@@ -244,7 +244,8 @@ TEST(CalculatorConditions, ConditionsAreReadFromNamesAndTokens) {
     const char* name;
     int condition;
   } names[] = {{"ABC00101.at1.ar", 1}, {"s1.at12", 12}, {"s1.at2-1.ar", -1},
-               {"s1.at.ar", -1},       {"s1.ar", -1},   {"vp.at3.avg.ar", 3}};
+               {"s1.at.ar", -1},       {"s1.ar", -1},   {"vp.at3.avg.ar", 3},
+               {"ABC00101.AT2.AR", 2}};
   for (const auto& n : names)
     EXPECT_EQ(QVornaCalculatorThread::fileCondition(QLatin1String(n.name)), n.condition) << n.name;
   EXPECT_EQ(QVornaCalculatorThread::withCondition(QStringLiteral("ABC00101.at2.ar"), 1),
