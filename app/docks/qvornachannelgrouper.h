@@ -55,7 +55,8 @@ public:
 
   // Called by the calculator thread: copies under the mutex that setClusterGroups takes.
   void setResultMatrix(const arma::Mat<double>& matrix);
-  // One group per cluster label of clusterMatrix, then the full refresh.
+  // One group per cluster label of clusterMatrix added after the groups the table holds (a
+  // cluster on a sensor of those replaces them only when the user agrees), then the full refresh.
   void setClusterGroups();
   // Group matrices and group view matrices of every data set, and the EEG view's group panels.
   void applySensorGroups();

@@ -290,17 +290,75 @@ void QVornaChannelGrouper::setClusterGroups() {
   labels.erase(std::unique(labels.begin(), labels.end()), labels.end());
 
   std::vector<std::vector<arma::uword>> members(labels.size());
-  size_t longest = 0;
-  for (size_t i = 0; i < labels.size(); ++i) {
+  for (size_t i = 0; i < labels.size(); ++i)
     for (arma::uword c = 0; c < result.n_cols; ++c)
       if (result(0, c) == labels[i])
         members[i].push_back(c);
-    longest = std::max(longest, members[i].size());
+
+  // The user's groups stay: the table's columns that hold sensors, with their names.
+  QTableWidget* table = ui.channelGroupTable;
+  QStringList names;
+  QList<QStringList> entries;
+  for (int c = 0; c < table->columnCount(); ++c) {
+    QStringList texts;
+    for (int r = 2; r < table->rowCount(); ++r)
+      if (const QTableWidgetItem* cell = table->item(r, c); isSensorEntry(cell))
+        texts << cell->text();
+    if (texts.isEmpty())
+      continue;
+    const QTableWidgetItem* name = table->item(0, c);
+    names << (name ? name->text() : QStringLiteral("Group%1").arg(c + 1));
+    entries << texts;
+  }
+  // A sensor can be in one group only: clusters on sensors of the user's groups replace those
+  // groups only when the user agrees, else the table stays as it was.
+  QString shared;
+  for (size_t i = 0; i < labels.size() && shared.isEmpty(); ++i)
+    for (const arma::uword c : members[i]) {
+      const int sensor = static_cast<int>(result(1, c)) + 1;
+      for (int g = 0; g < entries.size() && shared.isEmpty(); ++g)
+        for (const QString& text : entries[g])
+          if (text.trimmed().toInt() == sensor) {
+            shared = tr("Sensor %1 of cluster %2 is in the sensor group %3 as well.")
+                         .arg(sensor)
+                         .arg(static_cast<int>(labels[i]))
+                         .arg(names[g]);
+            break;
+          }
+      if (!shared.isEmpty())
+        break;
+    }
+  if (!shared.isEmpty()) {
+    const QMessageBox::StandardButton answer = QVornaUi::showMessage(
+        this, QMessageBox::Question, QStringLiteral("VORNA (Qt version)"),
+        shared + tr("\nA sensor can be in one group only. Replace the sensor groups by the "
+                    "%n cluster(s)?\nNo keeps the sensor groups as they are.",
+                    nullptr, static_cast<int>(labels.size())),
+        QMessageBox::Yes | QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+      return;
+    names.clear();
+    entries.clear();
+  }
+  // Each cluster a group of its own, named after it; a name the table holds already gets the
+  // next free number after it.
+  const QStringList userNames = names;
+  for (size_t i = 0; i < labels.size(); ++i) {
+    const QString base = QStringLiteral("Cluster%1").arg(static_cast<int>(labels[i]));
+    QString name = base;
+    for (int k = 2; userNames.contains(name); ++k)
+      name = base + QStringLiteral("_%1").arg(k);
+    QStringList texts;
+    for (const arma::uword c : members[i])
+      texts << QString::number(static_cast<int>(result(1, c)) + 1);
+    names << name;
+    entries << texts;
   }
 
-  QTableWidget* table = ui.channelGroupTable;
-  const int groups = static_cast<int>(labels.size());
-  const int rows = static_cast<int>(longest);
+  const int groups = static_cast<int>(entries.size());
+  int rows = 0;
+  for (const QStringList& texts : entries)
+    rows = std::max(rows, static_cast<int>(texts.size()));
   QStringList columnLabels;
   for (int g = 1; g <= groups; ++g)
     columnLabels << QStringLiteral("group %1").arg(g);
@@ -315,12 +373,9 @@ void QVornaChannelGrouper::setClusterGroups() {
   table->setRowCount(rows + 2);
   table->setVerticalHeaderLabels(rowLabels);
   for (int i = 0; i < groups; ++i) {
-    table->setItem(
-        0, i, new QTableWidgetItem(QStringLiteral("Cluster%1").arg(static_cast<int>(labels[i]))));
-    for (size_t k = 0; k < members[size_t(i)].size(); ++k) {
-      const int sensor = static_cast<int>(result(1, members[size_t(i)][k])) + 1;
-      table->setItem(int(k) + 2, i, new QTableWidgetItem(QString::number(sensor)));
-    }
+    table->setItem(0, i, new QTableWidgetItem(names[i]));
+    for (int k = 0; k < entries[i].size(); ++k)
+      table->setItem(k + 2, i, new QTableWidgetItem(entries[i][k]));
   }
   OnSetSensorGroups();
 }

@@ -36,6 +36,9 @@ struct QVornaCalculatorThread::ClusterPass {
   // Files.
   QStringList statsFiles;
   int nPerm = 0;
+  // The statistics file is one of the permutation files (a series' first run is the observed
+  // one); otherwise the observed run joins the null distribution on its own.
+  bool observedAmongPermutations = false;
   QString statsFolder; // with its trailing separator
   QString statsName;   // N
   vornaFileTypes::vornaDrimsHeader header;
@@ -52,6 +55,7 @@ struct QVornaCalculatorThread::ClusterPass {
   arma::mat firstLevelClusterMatrix;
   // Permutations.
   arma::vec permutationMaxima;
+  arma::vec nullMaxima; // the permutation maxima with the observed run's counted once
   double biggestClusterP = 0.0;
   double sigCritMass = 0.0;
   // Survivors.
@@ -77,6 +81,35 @@ QString clusterBaseName(const QString& statsName);
 QString companionName(const QString& statsName);
 // Decimal places of the p criterion's g6 text (0.05: 2, 1e-05: 5).
 int pDecimals(double sigCrit1p);
+// The first and the last point of a custom interval given in ms from the trigger point: the
+// points whose times lie within it. A time within a millionth of a point of a point counts as
+// that point's, so that 0 to 900 ms at 300 Hz gives exactly 270 points after the trigger.
+struct PointRange {
+  int first = 0;
+  int last = 0;
+};
+PointRange customIntervalPoints(double startMs, double endMs, double rate, int triggerPoint);
+
+// The permutation folders beside a statistics file: the folders "STATS-*" of the folder that
+// holds the file's folder, their count the number in the name of the last one (0 when it is no
+// number, -1 without such folder), and whether the file is itself one of the permutation files.
+struct PermutationFolders {
+  QString root;
+  int count = -1;
+  bool holdsTheFile = false;
+};
+PermutationFolders permutationFolders(const QString& statsPath);
+// The permutation p of a cluster mass: the share of the null maxima (the observed run's among
+// them) at or above it. A cluster survives when its p is below the cluster-level alpha.
+double permutationP(const arma::vec& nullMaxima, double mass);
+// The critical mass a surviving cluster exceeds: the largest null maximum at or above which
+// too many lie for a p below alpha (the largest of them when none may).
+double criticalMass(const arma::vec& nullMaxima, double alpha);
+// The smallest permutation count that can give a p below alpha (the observed run counted among
+// the permutations when it is one of them, else on top).
+int permutationsNeeded(double alpha, bool observedAmongPermutations);
+// Why `count` permutations cannot give a p below alpha; empty when they can.
+QString tooFewPermutationsText(int count, bool observedAmongPermutations, double alpha);
 // Sorted distinct permutation indices at which the loop logs and looks at pause and stop.
 std::vector<int> progressPoints(int m);
 // Masses of the clusters over values; the list reordered by mass, largest first, ties to the

@@ -7,7 +7,6 @@
 #include "formats/drimsaverage.h"
 #include "shell/channelconfiglookup.h"
 #include "shell/conversions.h"
-#include "stats/descriptive/histograms.h"
 #include "stats/distributions/distributions.h"
 
 #include <QtCore/QDir>
@@ -295,7 +294,10 @@ bool QVornaCalculatorThread::buildPermutationDistribution(ClusterPass& p, QStrin
     for (std::thread& t : pool)
       t.join();
   };
-  int reached = 0; // permutations at least as large as m0 so far
+  // The observed run belongs to the null distribution: when it is none of the permutation files
+  // it is counted on top, with its largest mass.
+  const int own = p.observedAmongPermutations ? 0 : 1;
+  int reached = own; // null maxima at least as large as m0 so far
   int done = 0;
   size_t nextProgress = 0;
   while (done < m) {
@@ -306,7 +308,7 @@ bool QVornaCalculatorThread::buildPermutationDistribution(ClusterPass& p, QStrin
         throw std::runtime_error(errors[static_cast<size_t>(i)].toStdString());
       if (p.permutationMaxima(static_cast<arma::uword>(i)) >= m0)
         ++reached;
-      p.biggestClusterP = static_cast<double>(reached) / (i + 1);
+      p.biggestClusterP = static_cast<double>(reached) / (i + 1 + own);
     }
     done = to;
     if (nextProgress < progress.size()) {
@@ -322,7 +324,11 @@ bool QVornaCalculatorThread::buildPermutationDistribution(ClusterPass& p, QStrin
         stopMutex->unlock();
     }
   }
-  p.sigCritMass = vornaMath::quantile(p.permutationMaxima, 1.0 - p.sigCrit2p);
+  p.nullMaxima = p.permutationMaxima;
+  if (own)
+    p.nullMaxima = arma::join_cols(p.nullMaxima, arma::vec{m0});
+  p.biggestClusterP = clusterLevel::permutationP(p.nullMaxima, m0);
+  p.sigCritMass = clusterLevel::criticalMass(p.nullMaxima, p.sigCrit2p);
   return true;
 }
 

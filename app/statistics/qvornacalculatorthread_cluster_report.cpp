@@ -1,4 +1,4 @@
-// Cluster-level analysis: the clusters that reach the critical mass, their files and sensor
+// Cluster-level analysis: the clusters whose permutation p is below alpha, their files and sensor
 // groups, the report with its log file, and the results left for the GUI thread.
 #include "statistics/qvornacalculatorthread_cluster.h"
 
@@ -17,9 +17,11 @@ namespace QVornaDataProcessing {
 using clusterLevel::g6;
 
 bool QVornaCalculatorThread::processSurvivingClusters(ClusterPass& p, QString* message) {
-  // The list is ordered by mass, so the clusters reaching the critical mass lead it.
+  // A cluster survives when its permutation p is below the cluster-level alpha: the p the report
+  // gives. The list is ordered by mass, so the survivors lead it.
   size_t n = 0;
-  while (n < p.clusters.size() && p.clusters[n].mass >= p.sigCritMass)
+  while (n < p.clusters.size() &&
+         clusterLevel::permutationP(p.nullMaxima, p.clusters[n].mass) < p.sigCrit2p)
     ++n;
   if (n == 0) {
     const QString text = QStringLiteral("==> No cluster survived :-(");

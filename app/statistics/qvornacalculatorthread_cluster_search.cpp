@@ -8,7 +8,10 @@
 #include "matrix/products.h"
 #include "matrix/reductions.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -197,6 +200,92 @@ QString companionName(const QString& n) {
 int pDecimals(double sigCrit1p) {
   const QString text = g6(sigCrit1p);
   return static_cast<int>(text.size()) - 1 - static_cast<int>(text.indexOf(QLatin1Char('.')));
+}
+
+PointRange customIntervalPoints(double startMs, double endMs, double rate, int triggerPoint) {
+  const auto at = [rate](double ms, bool first) {
+    const double x = ms * rate / 1000.0;
+    const double nearest = std::round(x);
+    if (std::abs(x - nearest) < 1e-6)
+      return static_cast<int>(nearest);
+    return static_cast<int>(first ? std::ceil(x) : std::floor(x));
+  };
+  return {at(startMs, true) + triggerPoint, at(endMs, false) + triggerPoint};
+}
+
+PermutationFolders permutationFolders(const QString& statsPath) {
+  PermutationFolders out;
+  const QFileInfo info(statsPath);
+  const QString cleaned = QDir::cleanPath(info.absolutePath());
+  const qsizetype slash = cleaned.lastIndexOf(QLatin1Char('/'));
+  out.root = slash >= 0 ? cleaned.left(slash == 0 ? 1 : slash) : cleaned;
+  const QStringList folders =
+      QDir(out.root).entryList({QStringLiteral("STATS-*")}, QDir::Dirs, QDir::Name);
+  if (folders.isEmpty())
+    return out;
+  out.count = folders.last().mid(6).toInt();
+  const QString own = cleaned.mid(slash + 1);
+  bool number = false;
+  const int k = own.startsWith(QLatin1String("STATS-")) ? own.mid(6).toInt(&number) : 0;
+  out.holdsTheFile = number && k >= 1 && k <= out.count &&
+                     own == QStringLiteral("STATS-%1").arg(k, 4, 10, QChar('0'));
+  return out;
+}
+
+double permutationP(const arma::vec& nullMaxima, double mass) {
+  if (nullMaxima.is_empty())
+    return 1.0;
+  const arma::uword reached = arma::accu(nullMaxima >= mass);
+  return static_cast<double>(reached) / static_cast<double>(nullMaxima.n_elem);
+}
+
+double criticalMass(const arma::vec& nullMaxima, double alpha) {
+  if (nullMaxima.is_empty())
+    return 0.0;
+  const arma::vec descending = arma::sort(nullMaxima, "descend");
+  const arma::uword n = descending.n_elem;
+  // The most null maxima a surviving mass may leave at or above it, by the comparison the
+  // survivors' p take.
+  arma::uword allowed = 0;
+  while (allowed + 1 < n && static_cast<double>(allowed + 1) / static_cast<double>(n) < alpha)
+    ++allowed;
+  return descending(allowed);
+}
+
+int permutationsNeeded(double alpha, bool observedAmongPermutations) {
+  // The smallest p is 1 / (the null's size); the null holds the observed run once.
+  const int extra = observedAmongPermutations ? 0 : 1;
+  if (!(alpha > 0.0))
+    return -1;
+  int n = std::max(1, static_cast<int>(std::floor(1.0 / alpha)) - 1);
+  while (1.0 / static_cast<double>(n) >= alpha)
+    ++n;
+  return std::max(1, n - extra);
+}
+
+QString tooFewPermutationsText(int count, bool observedAmongPermutations, double alpha) {
+  const int nullSize = count + (observedAmongPermutations ? 0 : 1);
+  if (nullSize > 0 && 1.0 / static_cast<double>(nullSize) < alpha)
+    return QString();
+  const QString a = QString::number(alpha, 'g', 6);
+  const int needed = permutationsNeeded(alpha, observedAmongPermutations);
+  QString text =
+      QCoreApplication::translate("QVornaCalculatorThread",
+                                  "Sorry,\nwith %1 permutation(s) no cluster can reach the cluster "
+                                  "level alpha of %2:\nthe observed run counts in the permutation "
+                                  "distribution, so the smallest p they can give is %3.\n")
+          .arg(count)
+          .arg(a)
+          .arg(QString::number(1.0 / nullSize, 'g', 6));
+  if (needed > 0)
+    text += QCoreApplication::translate("QVornaCalculatorThread",
+                                        "A p below %1 needs at least %2 permutations.\n")
+                .arg(a)
+                .arg(needed);
+  else
+    text += QCoreApplication::translate("QVornaCalculatorThread",
+                                        "Please choose a cluster level alpha above 0.\n");
+  return text;
 }
 
 std::vector<int> progressPoints(int m) {

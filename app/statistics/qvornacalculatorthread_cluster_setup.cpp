@@ -96,18 +96,32 @@ bool QVornaCalculatorThread::prepareClusterPass(ClusterPass& p, int r, QString* 
   p.leftRightCode = j.roiLeftRightEnabled ? 2 - (j.roiLeft ? 1 : 0) : 0;
   p.nChan = static_cast<int>(document->sensorConfig.SensorPosSpher.n_rows);
   p.nPoints = trace ? static_cast<int>(trace->NumberOfSamples) : data.pointCount;
-  p.traceRate = trace && std::isfinite(trace->SampleRate) ? trace->SampleRate : data.sampleRate;
+  // The first trace's rate, as the statistics files and the views use it; a data set loaded
+  // from averages may leave its own rate unset.
+  p.traceRate = trace && std::isfinite(trace->SampleRate) && trace->SampleRate > 0.0
+                    ? trace->SampleRate
+                    : data.sampleRate;
   p.preStimulusPoints = trigger;
+  if (!std::isfinite(p.traceRate) || p.traceRate <= 0.0) {
+    showClusterMessage(tr("Sorry,\nthe sampling rate of the loaded data is not known,\nso the "
+                          "interval cannot be turned into points.\n"),
+                       message);
+    return false;
+  }
   const auto ms = [&p](int point) {
     return std::round((point - p.preStimulusPoints) * 1000.0 / p.traceRate);
   };
 
   // Window.
   bool docking = false;
+  bool custom = false;
   if (j.ioiEnabled && j.ioiCustom) {
     // Interval times count from the trigger, as everywhere else in the dialog.
-    p.minPoint = static_cast<int>(std::trunc(j.ioiStart / 1000.0 * data.sampleRate)) + trigger;
-    p.maxPoint = static_cast<int>(std::trunc(data.sampleRate * j.ioiEnd / 1000.0)) + trigger;
+    const clusterLevel::PointRange range =
+        clusterLevel::customIntervalPoints(j.ioiStart, j.ioiEnd, p.traceRate, trigger);
+    p.minPoint = range.first;
+    p.maxPoint = range.last;
+    custom = true;
     appendLog({QStringLiteral("finding clusters in the interval of interest from ") +
                g6(j.ioiStart) + QStringLiteral(" to ") + g6(j.ioiEnd) + QStringLiteral(" ms.")});
   } else if (j.ioiEnabled && j.ioiUseDockingIntervals) {
@@ -127,30 +141,55 @@ bool QVornaCalculatorThread::prepareClusterPass(ClusterPass& p, int r, QString* 
                QStringLiteral(" ms.")});
   p.report = QStringList{QStringLiteral("Report: ")};
 
+  // A refusal names the interval asked for and the data's range, in ms and in points.
+  const QString asked = custom ? tr("Interval asked for: %1 to %2 ms (points %3 to %4)\n")
+                                     .arg(g6(j.ioiStart), g6(j.ioiEnd))
+                                     .arg(p.minPoint)
+                                     .arg(p.maxPoint)
+                               : tr("Interval asked for: points %1 to %2 (%3 to %4 ms)\n")
+                                     .arg(p.minPoint)
+                                     .arg(p.maxPoint)
+                                     .arg(g6(p.minPointMs), g6(p.maxPointMs));
+  const QString where = asked + tr("The data: points 0 to %1 (%2 to %3 ms)\n")
+                                    .arg(p.nPoints - 1)
+                                    .arg(g6(ms(0)), g6(ms(p.nPoints - 1)));
   const QString range = QStringLiteral("MinPoint:") + QString::number(p.minPoint) +
                         QStringLiteral("\nMaxPoint:") + QString::number(p.maxPoint) +
                         QStringLiteral("\n");
-  if (p.maxPoint == p.minPoint) {
-    showClusterMessage(QStringLiteral("Sorry,\nonly a single point defined as interval\nsince "
-                                      "MinPoint == MaxPoint: \n") +
-                           range +
-                           QStringLiteral("Please choose an interval at least as long as NLag.\n"),
+  if (p.maxPoint < p.minPoint) {
+    showClusterMessage(tr("Sorry,\nthe interval ends before it starts: \n") + range + where +
+                           tr("Please choose an end after the start.\n"),
                        message);
-    return false;
-  }
-  if (p.maxPoint - p.minPoint + 1 < p.nLag) {
-    showClusterMessage(
-        QStringLiteral("Sorry, \nthe interval between MinPoint and MaxPoint \nin is "
-                       "shorter than NLag: \n") +
-            range + QStringLiteral("NLag:") + QString::number(p.nLag) +
-            QStringLiteral("\nPlease choose an interval at least as long as NLag. \n"),
-        message);
     return false;
   }
   if (p.minPoint < 0) {
     showClusterMessage(QStringLiteral("Sorry,\nthe interval starts before the first point of the "
                                       "data: \n") +
-                           range + QStringLiteral("Please choose an interval within the data.\n"),
+                           range + where +
+                           QStringLiteral("Please choose an interval within the data.\n"),
+                       message);
+    return false;
+  }
+  if (p.minPoint > p.nPoints - 1) {
+    showClusterMessage(tr("Sorry,\nthe interval starts after the last point of the data: \n") +
+                           range + where + tr("Please choose an interval within the data.\n"),
+                       message);
+    return false;
+  }
+  if (p.maxPoint == p.minPoint) {
+    showClusterMessage(QStringLiteral("Sorry,\nonly a single point defined as interval\nsince "
+                                      "MinPoint == MaxPoint: \n") +
+                           range + where +
+                           QStringLiteral("Please choose an interval at least as long as NLag.\n"),
+                       message);
+    return false;
+  }
+  if (p.maxPoint - p.minPoint + 1 < p.nLag) {
+    showClusterMessage(QStringLiteral("Sorry, \nthe interval between MinPoint and MaxPoint \nin is "
+                                      "shorter than NLag: \n") +
+                           range + QStringLiteral("NLag:") + QString::number(p.nLag) +
+                           QStringLiteral("\n") + where +
+                           QStringLiteral("Please choose an interval at least as long as NLag. \n"),
                        message);
     return false;
   }
@@ -181,17 +220,25 @@ bool QVornaCalculatorThread::prepareClusterPass(ClusterPass& p, int r, QString* 
   p.statsFiles = QStringList{path};
 
   // Permutation folders beside the statistics folder.
-  const QString cleaned = QDir::cleanPath(statsInfo.absolutePath());
-  const qsizetype slash = cleaned.lastIndexOf(QLatin1Char('/'));
-  const QString root = slash >= 0 ? cleaned.left(slash == 0 ? 1 : slash) : cleaned;
-  const QStringList folders =
-      QDir(root).entryList({QStringLiteral("STATS-*")}, QDir::Dirs, QDir::Name);
-  if (folders.isEmpty())
+  const clusterLevel::PermutationFolders folders = clusterLevel::permutationFolders(path);
+  const QString& root = folders.root;
+  if (folders.count < 0)
     throw std::runtime_error((QStringLiteral("No permutation folders found in:\n\n ") + root +
                               QStringLiteral("\n\nMake sure you have calculated permutations"
                                              "before running a cluster level analysis!"))
                                  .toStdString());
-  p.nPerm = folders.last().mid(6).toInt();
+  p.nPerm = folders.count;
+  p.observedAmongPermutations = folders.holdsTheFile;
+  // Too few permutations for a p below alpha are told before any of them is read.
+  if (p.nPerm > 0) {
+    const QString few =
+        clusterLevel::tooFewPermutationsText(p.nPerm, p.observedAmongPermutations, p.sigCrit2p);
+    if (!few.isEmpty()) {
+      appendLog({few});
+      showClusterMessage(few, message);
+      return false;
+    }
+  }
   for (int k = 1; k <= p.nPerm; ++k) {
     const QString file =
         QDir(root).filePath(QStringLiteral("STATS-%1/").arg(k, 4, 10, QChar('0')) + p.statsName);

@@ -15,6 +15,7 @@
 #include "mainwindow/qvornamain.h"
 #include "shell/applicationsettings.h"
 #include "shell/userdialogs.h"
+#include "statistics/qvornacalculatorthread_cluster.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -304,6 +305,21 @@ void QVornaCalculateDialog::OnRunCalculation() {
   CalculationJob job = buildCalculationJob(*this);
   if (job.aborted)
     return;
+  if (job.calculationType == 3 && !job.clusterFile.isEmpty()) {
+    // Too few permutations for a p below the cluster-level alpha: said before the run, with
+    // the count that would do. A file chosen during the run is checked there.
+    const QVornaDataProcessing::clusterLevel::PermutationFolders folders =
+        QVornaDataProcessing::clusterLevel::permutationFolders(job.clusterFile);
+    if (folders.count > 0) {
+      const QString few = QVornaDataProcessing::clusterLevel::tooFewPermutationsText(
+          folders.count, folders.holdsTheFile, job.alpha2);
+      if (!few.isEmpty()) {
+        QVornaUi::showMessage(this, QMessageBox::Warning, QVornaUi::kBoxTitle, few,
+                              QMessageBox::Ok);
+        return;
+      }
+    }
+  }
   // The thread never reads the list widget: its texts and selection travel in the job.
   for (int i = 0; i < DATAIN_openedDataSetsList->count(); ++i) {
     const QListWidgetItem* item = DATAIN_openedDataSetsList->item(i);

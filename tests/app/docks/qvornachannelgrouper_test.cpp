@@ -31,16 +31,17 @@ using QVornaDockWidgets::QVornaChannelGrouper;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// Every box the grouper shows, answered with OK and recorded.
+// Every box the grouper shows, answered with `answer` (OK) and recorded.
 struct Boxes {
   Boxes() {
     previous = QVornaUi::setResponder([this](QMessageBox::Icon, const QString&, const QString& text,
                                              QMessageBox::StandardButtons) {
       texts << text;
-      return QMessageBox::Ok;
+      return answer;
     });
   }
   ~Boxes() { QVornaUi::setResponder(previous); }
+  QMessageBox::StandardButton answer = QMessageBox::Ok;
   QStringList texts;
   QVornaUi::Responder previous;
 };
@@ -551,6 +552,7 @@ TEST_F(ChannelGrouper, ClusterResultsBecomeGroups) {
   EXPECT_EQ(table->horizontalHeaderItem(1)->text(), QStringLiteral("group 2"));
   EXPECT_EQ(column(1), (QStringList{"10", "", ""}));
 
+  setTable({}); // an empty dock again: the next clusters share sensors with these
   grouper->setResultMatrix(arma::mat{{2.5, 2.7, -1}, {0, 1, 2}});
   grouper->setClusterGroups();
   EXPECT_EQ(names(), (QStringList{"Cluster-1", "Cluster2", "Cluster2"}));
@@ -559,10 +561,48 @@ TEST_F(ChannelGrouper, ClusterResultsBecomeGroups) {
   grouper->setResultMatrix(arma::mat(1, 3, arma::fill::ones));
   grouper->setClusterGroups();
   EXPECT_EQ(table->columnCount(), 3);
+  setTable({});
   grouper->setResultMatrix(arma::mat(2, 0));
   grouper->setClusterGroups();
   EXPECT_TRUE(grouper->groupSensorTexts.isEmpty());
   EXPECT_EQ(table->rowCount(), 2);
+}
+
+// The user's groups stay: clusters join them as groups of their own, named after the cluster
+// (a name taken gets a number after it). Clusters on sensors of the user's groups replace those
+// only when the user agrees; No leaves the groups as they were.
+TEST_F(ChannelGrouper, ClusterGroupsJoinTheUsersGroups) {
+  vornaTest::appendSineData(*window, 12);
+  Boxes boxes;
+  setTable({{"front", {"1", "2"}}, {"", {}}, {"back", {"3"}}});
+  grouper->setResultMatrix(arma::mat{{1, 1, 2}, {4, 5, 9}});
+  grouper->setClusterGroups();
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('|').toStdString();
+  EXPECT_EQ(names(), (QStringList{"front", "back", "Cluster1", "Cluster2"}));
+  EXPECT_EQ(grouper->groupSensorTexts, (QList<QStringList>{{"1", "2"}, {"3"}, {"5", "6"}, {"10"}}));
+  EXPECT_EQ(window->doc->dataSets.first()->groupMat.n_rows, 4u);
+
+  grouper->setResultMatrix(arma::mat(arma::vec{1.0, 11.0})); // one sensor: a 2 x 1 column
+  grouper->setClusterGroups();
+  EXPECT_EQ(names(), (QStringList{"front", "back", "Cluster1", "Cluster2", "Cluster1_2"}));
+
+  // Sensor 2 is the user's: asked, No keeps everything.
+  const QList<QStringList> before = grouper->groupSensorTexts;
+  boxes.answer = QMessageBox::No;
+  grouper->setResultMatrix(arma::mat{{1, 1}, {1, 6}});
+  grouper->setClusterGroups();
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_TRUE(boxes.texts[0].startsWith("Sensor 2 of cluster 1 is in the sensor group front as "
+                                        "well.\nA sensor can be in one group only. Replace the "
+                                        "sensor groups by the 1 cluster(s)?"))
+      << boxes.texts[0].toStdString();
+  EXPECT_EQ(grouper->groupSensorTexts, before);
+  EXPECT_EQ(names(), (QStringList{"front", "back", "Cluster1", "Cluster2", "Cluster1_2"}));
+  // Yes: the clusters alone.
+  boxes.answer = QMessageBox::Yes;
+  grouper->setClusterGroups();
+  EXPECT_EQ(names(), (QStringList{"Cluster1"}));
+  EXPECT_EQ(grouper->groupSensorTexts, (QList<QStringList>{{"2", "7"}}));
 }
 
 TEST_F(ChannelGrouper, SetSensorGroupsActionAppliesTheTable) {

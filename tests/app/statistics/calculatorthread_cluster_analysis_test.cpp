@@ -121,8 +121,8 @@ struct ClusterTree {
 // Two observed F clusters: A (sensors 0 and 1, points 20-29, F 10: 20 points, mass 200) and B
 // (sensor 15, points 40-69, F 4.5: more points, mass 135). Twenty permutations: of twenty the
 // 95 % point is the largest mass, 192, which the last sets with a 24-point cluster (points 0-23)
-// beside a 40-point one of less mass (180, points 60-99). Only A reaches it, and no permutation
-// reaches A (p 0).
+// beside a 40-point one of less mass (180, points 60-99). Only A exceeds it: no permutation
+// reaches A, so only the observed run does (p 1 / 21).
 void writeTwoClusterTree(ClusterTree& t) {
   arma::mat observed = t.background();
   observed.submat(0, 20, 1, 29).fill(10.0);
@@ -145,7 +145,7 @@ const char* const kTwoClusterReport = "Report: \n"
                                       "Critical cluster mass: 192\n"
                                       "Found 1 cluster level significant cluster(s):\n"
                                       "Cluster#: 1\n"
-                                      "Mass: 200.0; p: 0.000000\n"
+                                      "Mass: 200.0; p: 0.047619\n"
                                       "Interval in points: 20 - 30\n"
                                       "Interval in ms:     -20 - 20\n"
                                       "Found 2 sensor level significant cluster:\n"
@@ -202,7 +202,7 @@ TEST(ClusterAnalysis, SurvivorsByMassWithFilesGroupsAndReport) {
         progress << line.section(';', 0, 0);
     EXPECT_EQ(progress, QStringList({"Perm: 1", "Perm: 3", "Perm: 6", "Perm: 8", "Perm: 11",
                                      "Perm: 13", "Perm: 15", "Perm: 18", "Perm: 20"}));
-    EXPECT_TRUE(log.contains("Perm: 20; p: 0.000000"));
+    EXPECT_TRUE(log.contains("Perm: 20; p: 0.047619"));
 
     // The first-level file holds both clusters at the full size.
     bool error = false;
@@ -234,6 +234,8 @@ TEST(ClusterAnalysis, NegativeTClustersGroupTheirSensorsAndSumWithTheirSign) {
   t.name = "cond-t.at.ar";
   t.run.job.clusterFile = t.stats().c_str();
   t.run.job.negativeStats = true;
+  // One permutation and the observed run: p 1 / 2 at best, below this alpha.
+  t.run.job.alpha2 = 0.6;
   arma::mat observed(21, 100, arma::fill::zeros);
   observed.submat(3, 10, 3, 19).fill(-10.0);
   observed.submat(7, 10, 7, 19).fill(-10.0);
@@ -249,10 +251,10 @@ TEST(ClusterAnalysis, NegativeTClustersGroupTheirSensorsAndSumWithTheirSign) {
   EXPECT_DOUBLE_EQ(arma::accu(th.clusterSumMatrix), -380.0);
   EXPECT_DOUBLE_EQ(th.clusterSumMatrix(0, 0), 0.0);
   const QStringList log = t.log();
-  EXPECT_TRUE(log.contains("Perm: 1; p: 0.000000")); // one permutation: one progress line
+  EXPECT_TRUE(log.contains("Perm: 1; p: 0.500000")); // one permutation: one progress line
   EXPECT_TRUE(log.contains("Effect Df:       0"));
   EXPECT_TRUE(log.contains("SigCrit1F:       1.730")); // t(0.95; 19) = 1.7291
-  EXPECT_TRUE(log.contains("Mass: 200.0; p: 0.000000"));
+  EXPECT_TRUE(log.contains("Mass: 200.0; p: 0.500000"));
   EXPECT_TRUE(log.contains("Mass: 180.0"));
 }
 
@@ -271,11 +273,12 @@ TEST(ClusterAnalysis, ThresholdFromTheCompanionPFile) {
   writeMap(t.stats(), observed, -1, -1);
   writeMap(t.root / "STATS" / "cond-p(F).at.ar", p, -1, -1);
   writeMap(t.permutation(1), t.background(), -1, -1);
+  t.run.job.alpha2 = 0.6; // one permutation: p 1 / 2 at best
   ASSERT_EQ(t.analyse(), 1) << t.message.toStdString();
   const QStringList log = t.log();
   EXPECT_TRUE(log.contains("SigCrit1F:       3.000"));
   EXPECT_FALSE(log.contains("Effect Df:       -1"));
-  EXPECT_TRUE(log.contains("Mass: 55.0; p: 0.000000")); // 10 x 3 + 5 x 5, joined over 2-6
+  EXPECT_TRUE(log.contains("Mass: 55.0; p: 0.500000")); // 10 x 3 + 5 x 5, joined over 2-6
   EXPECT_TRUE(log.contains("Found 1 sensor level significant cluster:"));
   EXPECT_EQ(t.run.responder->count("GetOpenFileName"), 0);
 
@@ -411,7 +414,7 @@ TEST(ClusterAnalysis, AHeldStopEndsTheLoopAtTheNextProgressPoint) {
   for (const QString& line : t.log())
     if (line.startsWith("Perm: "))
       progress << line;
-  EXPECT_EQ(progress, QStringList({"Perm: 1; p: 0.000000"}));
+  EXPECT_EQ(progress, QStringList({"Perm: 1; p: 0.500000"}));
   EXPECT_FALSE(t.run.thread.clusterResultsReady);
 }
 
@@ -484,18 +487,18 @@ TEST(ClusterAnalysis, AgreesWithTheIndependentReference) {
 // Permutation counts that are not powers of ten: the critical mass is the smallest permutation
 // maximum above which fewer than 5 % of the maxima lie, counted here from masses known in closed
 // form (one run of L points at F v in each permutation: mass L * v). Observed clusters planted
-// between neighbouring maxima have a known p (the share of maxima at or above them); exactly
-// those with p below 0.05 survive. Fresh maps drawn like the permutations (null data) reach the
-// critical mass about 5 % of the time.
+// between neighbouring maxima have a known p (the share of the maxima and the observed run at or
+// above them); exactly those with p below 0.05 survive. Fresh maps drawn like the permutations
+// (null data) reach the critical mass about 5 % of the time.
 TEST(ClusterAnalysis, TheCriticalMassIsTheOrderStatisticForAnyPermutationCount) {
   struct Case {
     int permutations;
     unsigned long long seed;
     std::vector<int> reaching; // per observed cluster: maxima at or above its mass
   } cases[] = {
-      // p 0.0025, 0.0495 survive; 0.05, 0.0765, 0.44 do not
+      // p (with the observed run) 0.0030, 0.04998 survive; 0.0505, 0.077, 0.44 do not
       {2000, 2000ULL, {5, 99, 100, 153, 880}},
-      // p 0.0024, 0.0498 survive; 0.05, 0.06, 0.5 do not
+      // p 0.0026, 0.04999 survive; 0.0502, 0.06, 0.5 do not
       {5000, 5000ULL, {12, 249, 250, 300, 2500}},
   };
   const int observedSensors[] = {0, 2, 8, 10, 13}; // no two of them neighbours
@@ -544,7 +547,7 @@ TEST(ClusterAnalysis, TheCriticalMassIsTheOrderStatisticForAnyPermutationCount) 
       ASSERT_GT(value, 4.5f);
       observed.submat(observedSensors[i], 30, observedSensors[i], 49).fill(value);
       masses.push_back(mass);
-      if (r * 20 < c.permutations)
+      if ((r + 1) * 20 < c.permutations + 1)
         surviving.push_back(mass);
     }
     writeMap(t.stats(), observed, 1, 19);
@@ -558,9 +561,10 @@ TEST(ClusterAnalysis, TheCriticalMassIsTheOrderStatisticForAnyPermutationCount) 
     EXPECT_TRUE(log.contains(
         QStringLiteral("Found %1 cluster level significant cluster(s):").arg(surviving.size())));
     EXPECT_TRUE(log.contains(QStringLiteral("==> %1 cluster(s) survived!").arg(surviving.size())));
-    // The largest observed cluster's p: its reaching count over the permutation count.
+    // The largest observed cluster's p: its reaching count over the permutation count, the
+    // observed run counted in both.
     const QString p =
-        QString::number(static_cast<double>(c.reaching.front()) / c.permutations, 'f', 6);
+        QString::number(static_cast<double>(c.reaching.front() + 1) / (c.permutations + 1), 'f', 6);
     EXPECT_TRUE(log.contains(
         QStringLiteral("Mass: %1; p: %2")
             .arg(QString::number(std::round(masses.front() * 10.0) / 10.0, 'f', 1), p)))
@@ -616,6 +620,151 @@ TEST(ClusterAnalysis, TheDialogTakesTheResultsWhenTheRunHasFinished) {
   window->doc->dataSets.first()->spareMat.reset();
   dialog->takeClusterResults();
   EXPECT_TRUE(window->doc->dataSets.first()->spareMat.is_empty());
+}
+
+// A permutation series as the pointwise statistics write it: its first run (STATS-0001) is the
+// observed one, so the statistics file tested is one of the permutation files. Observed: A on
+// sensors 0 and 1, points 20-29 at F 10 (mass 200). Runs 2 ... `runs`: one weak cluster each
+// (sensor 5, 4 points at F 8: mass 32), except the runs in `asStrong`, which repeat the observed
+// map (as a mirrored arrangement gives the same F map).
+void writeSeries(ClusterTree& t, int runs, std::vector<int> asStrong = {}) {
+  arma::mat observed = t.background();
+  observed.submat(0, 20, 1, 29).fill(10.0);
+  writeMap(t.permutation(1), observed, 1, 19);
+  for (int k = 2; k <= runs; ++k) {
+    arma::mat m = t.background();
+    m.submat(5, 10, 5, 13).fill(8.0);
+    const bool strong = std::find(asStrong.begin(), asStrong.end(), k) != asStrong.end();
+    writeMap(t.permutation(k), strong ? observed : m, 1, 19);
+  }
+  fs::remove_all(t.root / "STATS");
+  t.run.job.clusterFile = QString::fromStdString(t.permutation(1).string());
+}
+
+// A cluster survives only with a p below the cluster-level alpha, the p the report gives; the
+// observed run counts in the null. Ten runs at alpha 0.05 cannot give it and are refused before
+// any permutation is read, with the count that would do; at alpha 0.2 a run repeating the
+// observed map makes p 0.2, which does not survive (before, the critical mass let it through).
+TEST(ClusterAnalysis, AClusterSurvivesOnlyWithAPermutationPBelowAlpha) {
+  {
+    ClusterTree t("p-ten");
+    writeSeries(t, 10, {4});
+    EXPECT_EQ(t.analyse(), 0);
+    EXPECT_EQ(t.message,
+              "Sorry,\nwith 10 permutation(s) no cluster can reach the cluster level alpha of "
+              "0.05:\nthe observed run counts in the permutation distribution, so the smallest p "
+              "they can give is 0.1.\nA p below 0.05 needs at least 21 permutations.\n");
+    EXPECT_TRUE(t.log().filter("Perm: ").isEmpty());
+    EXPECT_FALSE(t.run.thread.clusterResultsReady);
+
+    t.run.job.alpha2 = 0.2;
+    EXPECT_EQ(t.analyse(), 0);
+    EXPECT_EQ(t.message, "==> No cluster survived :-(");
+    EXPECT_TRUE(t.log().contains("Perm: 10; p: 0.200000"));
+    EXPECT_FALSE(t.run.thread.clusterResultsReady);
+    for (const auto& entry : fs::recursive_directory_iterator(t.root))
+      EXPECT_NE(entry.path().filename().string().rfind("SigCm-", 0), 0u) << entry.path();
+  }
+  {
+    // 99 permutations and a strong effect: p 1 / 100.
+    ClusterTree t("p-hundred");
+    writeSeries(t, 100);
+    ASSERT_EQ(t.analyse(), 1) << t.message.toStdString();
+    const QStringList log = t.log();
+    EXPECT_TRUE(log.contains("Mass: 200.0; p: 0.010000"));
+    EXPECT_TRUE(log.contains("Critical cluster mass: 32"));
+    EXPECT_TRUE(log.contains("==> 1 cluster(s) survived!"));
+    // Four more as strong make p 0.05: not below alpha.
+    writeSeries(t, 100, {10, 20, 30, 40});
+    EXPECT_EQ(t.analyse(), 0);
+    EXPECT_EQ(t.message, "==> No cluster survived :-(");
+    EXPECT_TRUE(t.log().contains("Perm: 100; p: 0.050000"));
+  }
+}
+
+TEST(ClusterAnalysis, TheRefusalOfTooFewPermutationsNamesTheCountNeeded) {
+  namespace cl = QVornaDataProcessing::clusterLevel;
+  struct Case {
+    double alpha;
+    bool among; // the observed run is one of the permutations
+    int needed;
+  } cases[] = {{0.05, true, 21}, {0.05, false, 20},    {0.01, true, 101}, {0.2, true, 6},
+               {0.1, true, 11},  {0.001, false, 1000}, {1.0, true, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.alpha);
+    EXPECT_EQ(cl::permutationsNeeded(c.alpha, c.among), c.needed);
+    EXPECT_TRUE(cl::tooFewPermutationsText(c.needed, c.among, c.alpha).isEmpty());
+    EXPECT_TRUE(cl::tooFewPermutationsText(c.needed - 1, c.among, c.alpha)
+                    .contains(QStringLiteral("needs at least %1 permutations").arg(c.needed)));
+  }
+}
+
+// Interval times count from the trigger; the points are those whose times lie within the
+// interval, whatever the floating point gives for times on a point.
+TEST(ClusterAnalysis, CustomIntervalsGiveThePointsWithinThem) {
+  struct Case {
+    double start, end, rate;
+    int trigger, first, last;
+  } cases[] = {
+      {0, 900, 300, 60, 60, 330}, {0, 900, 250, 53, 53, 278},
+      {0, 100, 500, 0, 0, 50},    {-100, 0, 250, 25, 0, 25},
+      {10, 20, 256, 0, 3, 5},     {-10, -1, 256, 10, 8, 9},
+      {0.1, 0.7, 1000, 0, 1, 0},  {300, 600, 1000 / 3.0, 0, 100, 200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.start) + " " + std::to_string(c.end));
+    const auto range =
+        QVornaDataProcessing::clusterLevel::customIntervalPoints(c.start, c.end, c.rate, c.trigger);
+    EXPECT_EQ(range.first, c.first);
+    EXPECT_EQ(range.last, c.last);
+  }
+}
+
+// An average loaded as a data set leaves the data set's own rate unset: the interval is turned
+// into points at the trace's rate (before, every interval became the trigger point alone). A
+// refusal names the interval asked for, the data's range and what is wrong.
+TEST(ClusterAnalysis, IntervalsUseTheTracesRateAndRefusalsNameTheInterval) {
+  {
+    ClusterTree t("rate");
+    writeTwoClusterTree(t);
+    t.run.doc.dataSets.first()->sampleRate = 0.0;
+    t.run.job.ioiEnabled = t.run.job.ioiCustom = true;
+    t.run.job.ioiStart = 0;
+    t.run.job.ioiEnd = 100;
+    ASSERT_EQ(t.analyse(), 1) << t.message.toStdString();
+    EXPECT_TRUE(t.log().contains("MinPoint:        25"));
+    EXPECT_TRUE(t.log().contains("MaxPoint:        50"));
+  }
+  const QString data = "The data: points 0 to 99 (-100 to 296 ms)\n";
+  struct Case {
+    double start, end;
+    int lag;
+    QString what, asked;
+  } cases[] = {
+      {100, 0, 1, "Sorry,\nthe interval ends before it starts: \n",
+       "Interval asked for: 100 to 0 ms (points 50 to 25)\n"},
+      {-200, 100, 1, "Sorry,\nthe interval starts before the first point of the data: \n",
+       "Interval asked for: -200 to 100 ms (points -25 to 50)\n"},
+      {400, 600, 1, "Sorry,\nthe interval starts after the last point of the data: \n",
+       "Interval asked for: 400 to 600 ms (points 125 to 175)\n"},
+      {0, 2, 1, "Sorry,\nonly a single point defined as interval\n",
+       "Interval asked for: 0 to 2 ms (points 25 to 25)\n"},
+      {0, 8, 5, "Sorry, \nthe interval between MinPoint and MaxPoint \n",
+       "Interval asked for: 0 to 8 ms (points 25 to 27)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what.toStdString());
+    ClusterTree t("interval");
+    writeTwoClusterTree(t);
+    t.run.doc.dataSets.first()->sampleRate = 0.0;
+    t.run.job.ioiEnabled = t.run.job.ioiCustom = true;
+    t.run.job.ioiStart = c.start;
+    t.run.job.ioiEnd = c.end;
+    t.run.job.minLag = c.lag;
+    EXPECT_EQ(t.analyse(), 0);
+    EXPECT_TRUE(t.message.startsWith(c.what)) << t.message.toStdString();
+    EXPECT_TRUE(t.message.contains(c.asked + data)) << t.message.toStdString();
+  }
 }
 
 } // namespace clusteranalysistest
