@@ -60,6 +60,13 @@ public:
   void setClusterGroups();
   // Group matrices and group view matrices of every data set, and the EEG view's group panels.
   void applySensorGroups();
+  // Whether the sensor numbers in the table are the applied groups (an empty table counts as
+  // applied: nothing was typed).
+  bool tableIsApplied() const;
+  // Sets a table typed into since the last set (a cell still being edited included), as the set
+  // button does, so that a run reads what the table shows; false when the set refused the table
+  // (it has said why) and the applied groups differ from it.
+  bool applyTypedTable();
 
   // Fills the table from groupSensorTexts: `groups` columns, `rows` sensor rows, names Group1...
   void fillTableFromGroups(int groups, int rows);

@@ -12,6 +12,7 @@
 #include "viewer3d/qvornaglviewer.h"
 #include "views/qvornaeegview.h"
 
+#include <QtWidgets/QAbstractItemDelegate>
 #include <QtWidgets/QRadioButton>
 
 #include <algorithm>
@@ -169,6 +170,57 @@ void QVornaChannelGrouper::OnSetSensorGroups() {
     view->hasData = wasReady;
     view->refreshPixmap(nullptr, false);
   }
+}
+
+bool QVornaChannelGrouper::tableIsApplied() const {
+  const QTableWidget* table = ui.channelGroupTable;
+  // The groups as a set would make them: each column's sensor cells top to bottom, groups
+  // after the first without sensors dropped.
+  QList<QStringList> typed;
+  bool anyTyped = false;
+  for (int c = 0; c < table->columnCount(); ++c) {
+    QStringList texts;
+    for (int r = 2; r < table->rowCount(); ++r)
+      if (const QTableWidgetItem* cell = table->item(r, c); isSensorEntry(cell))
+        texts << cell->text();
+    anyTyped = anyTyped || !texts.isEmpty();
+    if (c == 0 || !texts.isEmpty())
+      typed << texts;
+  }
+  if (!anyTyped)
+    return true;
+  QList<QStringList> applied = groupSensorTexts;
+  while (!applied.isEmpty() && applied.last().isEmpty())
+    applied.removeLast();
+  while (!typed.isEmpty() && typed.last().isEmpty())
+    typed.removeLast();
+  if (typed != applied || groupSensorIndices.size() != size_t(typed.size()))
+    return false;
+  // The indices too: a workspace restores the texts alone.
+  for (qsizetype g = 0; g < typed.size(); ++g) {
+    const std::vector<int>& indices = groupSensorIndices[size_t(g)];
+    if (indices.size() != size_t(typed[g].size()))
+      return false;
+    for (qsizetype k = 0; k < typed[g].size(); ++k)
+      if (indices[size_t(k)] != typed[g][k].toInt() - 1)
+        return false;
+  }
+  return true;
+}
+
+bool QVornaChannelGrouper::applyTypedTable() {
+  QTableWidget* table = ui.channelGroupTable;
+  // A number still in its cell editor is what the user sees in the table.
+  const QModelIndex current = table->currentIndex();
+  if (QWidget* editor = current.isValid() ? table->indexWidget(current) : nullptr)
+    if (QAbstractItemDelegate* delegate = table->itemDelegateForIndex(current)) {
+      Q_EMIT delegate->commitData(editor);
+      Q_EMIT delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+  if (tableIsApplied())
+    return true;
+  OnSetSensorGroups();
+  return tableIsApplied();
 }
 
 void QVornaChannelGrouper::OnSetValidSensorGroups() {

@@ -86,7 +86,7 @@ public Q_SLOTS:
   void OnRemoveCustomRangeButton(bool) {}
   void OnCreate1RangeButton() { createCount(1); }
   void OnCreate10RangesButton() { createCount(10); }
-  void OnCreateAllRangesButton() { createCount(MaxFreq3d - MinFreq3d); }
+  void OnCreateAllRangesButton() { createCount(rangePointCount()); }
   void OnCreateTotalRangesButton() { createTotal(); }
   void OnMinFreq3dValueChanged(int value) { minValueChanged(value); }
   void OnMaxFreq3dValueChanged(int value) { maxValueChanged(value); }

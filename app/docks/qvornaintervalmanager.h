@@ -95,7 +95,7 @@ public Q_SLOTS:
   void OnRemoveCustomIntervalButton(bool) {}
   void OnCreate1IntervalButton() { createCount(1); }
   void OnCreate10IntervalButton() { createCount(10); }
-  void OnCreateAllIntervalButton() { createCount(MaxTime3d - MinTime3d); }
+  void OnCreateAllIntervalButton() { createCount(rangePointCount()); }
   void OnCreateTotalIntervalButton() { createTotal(); }
   void OnMinTime3dTextChanged(const QString&) {}
   void OnMaxTime3dTextChanged(const QString&) {}

@@ -79,8 +79,9 @@ public:
   int currentView = 1;                                 // the window the 3-D viewer shows, from 1
   int spanLength = 10;                                 // points per fixed window
   int pointCount = 125;                                // points of the data, 1 ... pointCount
-  int first3d = 1;
+  int first3d = 1; // the 3-D range first3d ... last3d, both ends inclusive
   int last3d = 125;
+  int rangePointCount() const { return last3d - first3d + 1; }
   bool updatesBlocked = true;
   bool countEditFinished = false;
   bool spinChange = false; // a change that came from a bound spin box is being applied

@@ -133,18 +133,19 @@ QBrush QVornaSpanManager::newColorCellBrush() const {
 // --- Recalculation
 // --------------------------------------------------------------------------------
 void QVornaSpanManager::recalc() {
-  const int span = last3d - first3d;
-  if (spanCount > span) {
-    spanCount = span;
-    if (span <= 0)
+  // Both ends of the range are points of it: windows over the whole range cover its last point.
+  const int points = rangePointCount();
+  if (spanCount > points) {
+    spanCount = points;
+    if (points <= 0)
       return;
     spanLength = 1;
-    viewSpanCount = span + 1;
+    viewSpanCount = points;
   } else {
     if (spanCount <= 0)
       return;
-    spanLength = span / spanCount;
-    viewSpanCount = spanCount + ((span % spanCount) + 1) / spanLength;
+    spanLength = points / spanCount;
+    viewSpanCount = points / spanLength; // whole windows; a shorter remainder is left out
   }
   if (currentView > viewSpanCount)
     currentView = viewSpanCount;
@@ -171,7 +172,7 @@ void QVornaSpanManager::createSpans(bool update, bool skipRefresh) {
     defSpans.clear();
     const int L = firstDataSetPointCount();
     if (n > 0) {
-      const float step = std::trunc(float(last3d - first3d) / float(n));
+      const float step = std::trunc(float(rangePointCount()) / float(n));
       float x = float(first3d) - 1.0F;
       for (int k = 0; k < n; ++k) {
         x += 1.0F;
@@ -355,7 +356,7 @@ void QVornaSpanManager::setLast3d(int point, bool deferRefresh) {
 
 void QVornaSpanManager::boundsChanged(bool firstEdge, bool deferRefresh) {
   if (form.countSpin) // a spin box whose maximum falls below 1 would lose its minimum
-    form.countSpin->setMaximum(std::max(1, last3d - first3d));
+    form.countSpin->setMaximum(std::max(1, rangePointCount()));
   if (hasDataSets()) {
     GeometryPause pause(links.eegView, firstEdge);
     recalc();
@@ -380,7 +381,7 @@ double QVornaSpanManager::setPointCount(int n) {
   if (!updatesBlocked)
     setLast3d(pointCount, false);
   if (form.countSpin)
-    form.countSpin->setValue(n <= 10 ? n - 1 : 10);
+    form.countSpin->setValue(n <= 10 ? n : 10); // up to one window per point
   scene->setSceneRect(0, 0, sceneWidth, sceneHeight);
   if (form.graphView) {
     form.graphView->setSceneRect(0, 0, sceneWidth, sceneHeight);

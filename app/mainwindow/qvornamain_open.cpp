@@ -76,10 +76,21 @@ void QVornaMain::openDataFile(const QString& path, bool interactive, bool quiet,
       dockDatabaseSignalList->show();
       index = startResults();
     } else if (opensWithFileDialog(format, analysis)) {
-      filePath =
-          QVornaUi::chooseOpenFile(nullptr, tr("Choose a file to import"), startFolder, filter);
+      const QString caption = tr("Choose a file to import");
+      // Epochs and averages add to what is loaded: several may be chosen at once, and each is
+      // opened in turn as if it had been chosen alone.
+      const bool adds = analysis == QVorna::VIEWEPOCH || analysis == QVorna::VIEWAVERAGE;
+      const QStringList chosen =
+          adds ? QVornaUi::chooseOpenFiles(nullptr, caption, startFolder, filter)
+               : QStringList{QVornaUi::chooseOpenFile(nullptr, caption, startFolder, filter)};
+      filePath = chosen.value(0);
       if (filePath.isEmpty()) {
         updateControlsForState(0, true, false, false);
+        return;
+      }
+      if (chosen.size() > 1) {
+        for (const QString& file : chosen)
+          openDataFile(file, interactive, quiet, overrideAnalysis);
         return;
       }
     } else {

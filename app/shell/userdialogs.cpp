@@ -24,6 +24,11 @@ FileResponder& fileResponder() {
   return r;
 }
 
+FilesResponder& filesResponder() {
+  static FilesResponder r;
+  return r;
+}
+
 SaveFileResponder& saveFileResponder() {
   static SaveFileResponder r;
   return r;
@@ -170,6 +175,27 @@ QString chooseOpenFile(QWidget* parent, const QString& caption, const QString& f
   if (dialog.exec() != QDialog::Accepted)
     return {};
   return dialog.selectedFiles().value(0);
+}
+
+FilesResponder setFilesResponder(FilesResponder r) {
+  FilesResponder previous = std::move(filesResponder());
+  filesResponder() = std::move(r);
+  return previous;
+}
+
+QStringList chooseOpenFiles(QWidget* parent, const QString& caption, const QString& folder,
+                            const QString& filter) {
+  if (filesResponder())
+    return filesResponder()(caption, folder, filter);
+  if (fileResponder()) {
+    const QString file = fileResponder()(caption, folder, filter);
+    return file.isEmpty() ? QStringList() : QStringList{file};
+  }
+  QFileDialog dialog(parent, caption, folder, filter);
+  dialog.setFileMode(QFileDialog::ExistingFiles);
+  if (dialog.exec() != QDialog::Accepted)
+    return {};
+  return dialog.selectedFiles();
 }
 
 SaveFileResponder setSaveFileResponder(SaveFileResponder r) {

@@ -79,6 +79,17 @@ FileResponder setFileResponder(FileResponder responder);
 QString chooseOpenFile(QWidget* parent, const QString& caption, const QString& folder,
                        const QString& filter);
 
+// The files a test chooses in an open-files dialog of this caption, folder and filter (none
+// cancels). Without one installed, chooseOpenFiles asks the file responder for one file.
+using FilesResponder = std::function<QStringList(const QString& caption, const QString& folder,
+                                                 const QString& filter)>;
+FilesResponder setFilesResponder(FilesResponder responder);
+
+// An open-file dialog in which several existing files may be chosen, in the order the dialog
+// gives them; none when cancelled.
+QStringList chooseOpenFiles(QWidget* parent, const QString& caption, const QString& folder,
+                            const QString& filter);
+
 // Save-file dialogs (snapshots): a test's answer for this caption, folder and filter list; it
 // may change *selectedFilter as the dialog does ("" cancels).
 using SaveFileResponder = std::function<QString(const QString& caption, const QString& folder,

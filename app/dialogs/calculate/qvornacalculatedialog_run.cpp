@@ -102,6 +102,12 @@ CalculationJob buildCalculationJob(QVornaCalculateDialog& dialog) {
   if (dialog.links.intervalManager)
     job.intervals = dialog.links.intervalManager->DefIntervals;
   QVornaDockWidgets::QVornaChannelGrouper* grouper = dialog.links.channelGrouper;
+  // The groups the table shows, also where the set button was not pressed after typing.
+  if (grouper && dialog.links.doc && dialog.links.doc->studyDefinition.CALCULATE_CalcGroups &&
+      !grouper->applyTypedTable()) {
+    job.aborted = true;
+    return job;
+  }
   if (grouper) {
     job.sensorGroups = grouper->groupSensorIndices;
     job.sensorGroupTexts = grouper->groupSensorTexts;

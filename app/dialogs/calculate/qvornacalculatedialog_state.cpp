@@ -441,6 +441,12 @@ void QVornaCalculateDialog::storeControls() {
   }
 
   QVornaDockWidgets::QVornaChannelGrouper* grouper = links.channelGrouper;
+  // Sensor numbers typed into the table are the groups, set or not; a table the set refuses
+  // (it has said why) runs nothing.
+  if (def.CALCULATE_CalcGroups && grouper && !grouper->applyTypedTable()) {
+    def.CALCULATE_ConfigureError = true;
+    return;
+  }
   if (def.CALCULATE_CalcGroups && (!grouper || grouper->groupSensorIndices.empty())) {
     const QMessageBox::StandardButton answer = QVornaUi::showMessage(
         nullptr, QMessageBox::Question, QVornaUi::kBoxTitle,

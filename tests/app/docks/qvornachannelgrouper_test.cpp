@@ -614,6 +614,44 @@ TEST_F(ChannelGrouper, SetSensorGroupsActionAppliesTheTable) {
   EXPECT_EQ(window->doc->dataSets.first()->groupMat.n_rows, 1u);
 }
 
+// What a run reads: a table typed into since the last set is set first; one the set refuses is
+// not, and the caller is told; an untouched or empty table leaves the applied groups alone.
+TEST_F(ChannelGrouper, ARunSetsTheTypedTableFirst) {
+  vornaTest::appendSineData(*window, 4);
+  struct Case {
+    const char* what;
+    QList<QPair<QString, QStringList>> table;
+    bool applied;
+    std::vector<std::vector<int>> groups;
+    int boxes;
+  } cases[] = {
+      {"as set before", {{"A", {"1"}}}, true, {{0}}, 0},
+      {"a sensor in two groups", {{"A", {"1"}}, {"B", {"1"}}}, false, {{0}}, 1},
+      {"nothing typed", {{"A", {}}}, true, {{0}}, 0},
+      {"typed, not set", {{"A", {"2", "4"}}, {"B", {"3"}}}, true, {{1, 3}, {2}}, 0},
+  };
+  setTable({{"A", {"1"}}});
+  grouper->OnSetSensorGroups();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    setTable(c.table);
+    Boxes boxes;
+    EXPECT_EQ(grouper->applyTypedTable(), c.applied);
+    EXPECT_EQ(grouper->groupSensorIndices, c.groups);
+    EXPECT_EQ(boxes.texts.size(), c.boxes) << boxes.texts.join('\n').toStdString();
+    if (c.applied) // the applied groups stay for the next case
+      continue;
+    setTable({{"A", {"1"}}});
+    grouper->OnSetSensorGroups();
+  }
+  // Sensor texts restored without their indices (as a workspace restores them) are set again.
+  setTable({{"A", {"1"}}});
+  grouper->groupSensorTexts = {{QStringLiteral("1")}};
+  grouper->groupSensorIndices.clear();
+  EXPECT_TRUE(grouper->applyTypedTable());
+  EXPECT_EQ(grouper->groupSensorIndices, (std::vector<std::vector<int>>{{0}}));
+}
+
 TEST_F(ChannelGrouper, ScreenshotOfFourNamedGroups) {
   vornaTest::appendSineData(*window, 16);
   setTable({{"frontal", {"1", "2", "3"}},

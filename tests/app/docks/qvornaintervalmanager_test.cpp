@@ -115,8 +115,8 @@ TEST_F(IntervalDock, CountAndRangeGiveWindowsTableAndRectangles) {
     int tableRows;
   } cases[] = {
       {1, 125, 10, 12, 10, {{1, 12}, {13, 24}, {109, 120}}, 10},
-      // The table's windows follow the truncated step; the view takes as many as fit.
-      {1, 12, 4, 2, 6, {{1, 2}, {3, 4}, {7, 8}}, 4},
+      // Both ends are points of the range: twelve points make four windows of three.
+      {1, 12, 4, 3, 4, {{1, 3}, {4, 6}, {10, 12}}, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.last);
@@ -133,16 +133,77 @@ TEST_F(IntervalDock, CountAndRangeGiveWindowsTableAndRectangles) {
     ASSERT_EQ(dock->DefIntervals.size(), size_t(c.tableRows));
     EXPECT_EQ(dock->IntervalColorVec->size(), c.tableRows);
   }
-  // "all": one window per point, a rectangle for each of the 125 points.
+  // "all": one window per point, a rectangle and a table row for each of the 125 points.
   dock->setMinTime3d(1, false);
   dock->setMaxTime3d(125, false);
   dock->OnCreateAllIntervalButton();
-  EXPECT_EQ(dock->NIntervals, 124);
+  EXPECT_EQ(dock->NIntervals, 125);
   EXPECT_EQ(dock->IntervalLength, 1);
   EXPECT_EQ(dock->NViewIntervals, 125);
   EXPECT_EQ(dock->IntervalRectItems.size(), 125);
-  EXPECT_EQ(dock->intervalTable->rowCount(), 124);
-  EXPECT_EQ(rows(*dock->intervalTable).last(), qMakePair(124, 124));
+  EXPECT_EQ(dock->intervalTable->rowCount(), 125);
+  EXPECT_EQ(rows(*dock->intervalTable).last(), qMakePair(125, 125));
+}
+
+// Both ends of a window are points of it: the windows that span the data take its last point
+// too, in the table, the rectangles' labels and the view matrix.
+TEST_F(IntervalDock, WindowsOverTheWholeDataCoverItsLastPoint) {
+  enum class Make { Total, One, All, NewLength };
+  struct Case {
+    int points;
+    Make make;
+    int windows, length;
+    QPair<int, int> first, last;
+  } cases[] = {
+      {361, Make::Total, 361, 1, {1, 1}, {361, 361}},
+      {258, Make::One, 1, 258, {1, 258}, {1, 258}},
+      {125, Make::All, 125, 1, {1, 1}, {125, 125}},
+      {10, Make::NewLength, 10, 1, {1, 1}, {10, 10}}, // the count a short data length starts with
+      {11, Make::One, 1, 11, {1, 11}, {1, 11}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.points);
+    window->doc->clearDataSets();
+    load(1, 2, c.points);
+    nav->NPoints = c.points;
+    dock->setNumberOfPoints(c.points);
+    switch (c.make) {
+    case Make::Total:
+      dock->OnCreateTotalIntervalButton();
+      break;
+    case Make::One:
+      dock->OnCreate1IntervalButton();
+      break;
+    case Make::All:
+      dock->OnCreateAllIntervalButton();
+      break;
+    case Make::NewLength:
+      break;
+    }
+    EXPECT_EQ(dock->MinTime3d, 1);
+    EXPECT_EQ(dock->MaxTime3d, c.points);
+    EXPECT_EQ(dock->NIntervals, c.windows);
+    EXPECT_EQ(dock->IntervalLength, c.length);
+    EXPECT_EQ(dock->NViewIntervals, c.windows);
+    const auto table = rows(*dock->intervalTable);
+    ASSERT_EQ(table.size(), c.windows);
+    EXPECT_EQ(table.first(), c.first);
+    EXPECT_EQ(table.last(), c.last);
+    ASSERT_EQ(dock->DefIntervals.size(), size_t(c.windows));
+    EXPECT_EQ(dock->DefIntervals.back().end, c.points);
+    ASSERT_EQ(dock->IntervalLabelItems.size(), c.windows);
+    if (c.windows == 1)
+      EXPECT_EQ(dock->IntervalLabelItems.first()->text(), QStringLiteral("Pts 1-%1").arg(c.points));
+    // Each channel's view-matrix columns: the means of their windows, the last point included.
+    const vornaData::vornaDataSet& set = *window->doc->dataSets[0];
+    ASSERT_EQ(set.viewMat.n_cols, arma::uword(c.windows));
+    for (arma::uword ch = 0; ch < 2; ++ch) {
+      const arma::vec& data = set.dataTraces[ch]->Data;
+      const arma::uword w = arma::uword(c.length);
+      EXPECT_DOUBLE_EQ(set.viewMat(ch, set.viewMat.n_cols - 1),
+                       arma::mean(data.subvec(data.n_elem - w, data.n_elem - 1)));
+    }
+  }
 }
 
 TEST_F(IntervalDock, CountAboveTheSpanAndAnEmptySpan) {
@@ -151,15 +212,20 @@ TEST_F(IntervalDock, CountAboveTheSpanAndAnEmptySpan) {
   dock->setMaxTime3d(21, false);
   dock->NIntervals = 50;
   dock->recalcIntervals();
-  EXPECT_EQ(dock->NIntervals, 20);
+  EXPECT_EQ(dock->NIntervals, 21);
   EXPECT_EQ(dock->IntervalLength, 1);
   EXPECT_EQ(dock->NViewIntervals, 21);
-  // First = last: the count drops to 0 and nothing else moves.
+  // First = last: a range of one point is one window of one point.
   dock->MinTime3d = dock->MaxTime3d = 30;
   dock->recalcIntervals();
-  EXPECT_EQ(dock->NIntervals, 0);
+  EXPECT_EQ(dock->NIntervals, 1);
   EXPECT_EQ(dock->IntervalLength, 1);
-  EXPECT_EQ(dock->NViewIntervals, 21);
+  EXPECT_EQ(dock->NViewIntervals, 1);
+  // An end before the start: nothing moves.
+  dock->MaxTime3d = 29;
+  dock->recalcIntervals();
+  EXPECT_EQ(dock->NIntervals, 0);
+  EXPECT_EQ(dock->NViewIntervals, 1);
 }
 
 TEST_F(IntervalDock, EveryDataSetsViewMatrixHoldsTheWindowMeans) {
@@ -212,7 +278,7 @@ TEST_F(IntervalDock, SpinBoxValuesAndPointsConvertWithTheNavigatorsUnit) {
   EXPECT_EQ(dock->MaxTime3dSpin->value(), 124);
   EXPECT_EQ(dock->MinTime3d, 1);
   EXPECT_EQ(dock->MaxTime3d, 125);
-  EXPECT_EQ(dock->NIntervals, 124);
+  EXPECT_EQ(dock->NIntervals, 125);
 }
 
 TEST_F(IntervalDock, AStepBurstRepaintsOnceAfterThePause) {
