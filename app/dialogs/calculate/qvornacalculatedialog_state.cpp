@@ -6,6 +6,7 @@
 #include "data/dataset.h"
 #include "dialogs/dialoggeometry.h"
 #include "docks/qvornachannelgrouper.h"
+#include "docks/qvornalogger.h"
 #include "docks/qvornanavigator.h"
 #include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
@@ -459,6 +460,18 @@ void QVornaCalculateDialog::storeControls() {
     }
     if (grouper)
       grouper->OnSetSensorGroups();
+    // The set found no group in the table: said here once, not asked again when the job is
+    // built.
+    if (!grouper || grouper->groupSensorIndices.empty()) {
+      const QString text = tr("Sensor groups are activated for calculation but \nno sensor "
+                              "groups are defined!");
+      if (links.logger)
+        links.logger->appendText(text, true);
+      QVornaUi::showMessage(this, QMessageBox::Critical, QVornaUi::kBoxTitle, text, QString(),
+                            QMessageBox::Ok, QMessageBox::Ok);
+      def.CALCULATE_ConfigureError = true;
+      return;
+    }
   }
 
   storeStep(CalcStoreStep::AfterQuestion);

@@ -95,7 +95,8 @@ TEST_F(CalculatorDialogRun, AValueExportIgnoresTheDesignsGradations) {
   EXPECT_TRUE(answers.texts.filter(QStringLiteral("gradations")).isEmpty())
       << answers.texts.join('|').toStdString();
   EXPECT_TRUE(answers.texts.filter(QStringLiteral("no intervals are defined")).isEmpty());
-  ASSERT_TRUE(started->count() == 1 || started->wait(30000));
+  // The thread may start between the count and the wait: the count is read again after it.
+  ASSERT_TRUE(started->count() == 1 || started->wait(30000) || started->count() == 1);
   finishRun();
 }
 

@@ -203,7 +203,8 @@ TEST_F(StatisticsHandOff, ReRunWaitsForTheFinishingThread) {
     Q_EMIT driver.anovaCanceled();
   };
   dialog->OnRunANOVA();
-  ASSERT_TRUE(started->count() == 1 || started->wait(30000));
+  // The thread may start between the count and the wait: the count is read again after it.
+  ASSERT_TRUE(started->count() == 1 || started->wait(30000) || started->count() == 1);
   // The statistics dialog's re-run: end the loop, run again at once.
   dialog->rThread.OnFinishANOVAThread();
   dialog->OnRunANOVA();

@@ -9,6 +9,7 @@
 #include "docks/qvornaintervalmanager.h"
 #include "docks/qvornanavigator.h"
 #include "document/qvornadoc.h"
+#include "shell/userdialogs.h"
 #include "vornamainwindowtest.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <QtCore/QLocale>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDoubleSpinBox>
+#include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QSpinBox>
@@ -252,3 +254,27 @@ TEST_F(CalculateDialogGroups, RandomPositionsMatchScipyDistances) {
 }
 
 } // namespace
+
+// "Set now and continue?" with an empty table: asked once, then the refusal, and nothing runs
+// (the job's own check does not ask a second time).
+TEST_F(CalculateDialogGroups, AnEmptyTableIsAskedForOnceAndThenRefused) {
+  grouper->ui.channelGroupTable->clear();
+  ASSERT_TRUE(grouper->groupSensorIndices.empty());
+  dialog->sensorgroupGroup->setChecked(true);
+  QStringList boxes;
+  const QVornaUi::Responder previous =
+      QVornaUi::setResponder([&](QMessageBox::Icon icon, const QString&, const QString& text,
+                                 QMessageBox::StandardButtons) {
+        boxes << (icon == QMessageBox::Question ? QStringLiteral("question: ")
+                                                : QStringLiteral("other: ")) +
+                     text;
+        return QMessageBox::Ok;
+      });
+  EXPECT_FALSE(dialog->storeControlsForRun());
+  QVornaUi::setResponder(previous);
+  ASSERT_EQ(boxes.size(), 2) << boxes.join('\n').toStdString();
+  EXPECT_TRUE(boxes[0].startsWith(QLatin1String("question: Sensor groups are activated")));
+  EXPECT_TRUE(boxes[1].startsWith(QLatin1String("other: ")));
+  EXPECT_TRUE(boxes[1].contains(QLatin1String("no sensor groups are defined")))
+      << boxes[1].toStdString();
+}
