@@ -57,6 +57,14 @@ QString folderOf(const QString& path) {
   return folder;
 }
 
+// Calls on `target` the entry of a result's kind of calculation: the t-test with permutations
+// (type 8), the t-test (type 7) or, for any other, the ANOVA.
+template <class Target>
+void callForCalculationType(Target* target, int type, void (Target::*tTestWithPermutations)(),
+                            void (Target::*tTest)(), void (Target::*anova)()) {
+  (target->*(type == 8 ? tTestWithPermutations : type == 7 ? tTest : anova))();
+}
+
 } // namespace
 
 QVornaStatsDialog::QVornaStatsDialog(QWidget* parent, Qt::WindowFlags flags)
@@ -172,12 +180,9 @@ void QVornaStatsDialog::OnChangeDesign() {
   if (!window)
     return;
   // The design of what the window shows: a t-test's is its page of the calculate dialog.
-  if (resultCalculationType == 8)
-    window->OnTTestWithPermutations();
-  else if (resultCalculationType == 7)
-    window->OnTTest();
-  else
-    window->OnANOVA();
+  callForCalculationType(
+      window, resultCalculationType, &QVornaMainWindow::QVornaMain::OnTTestWithPermutations,
+      &QVornaMainWindow::QVornaMain::OnTTest, &QVornaMainWindow::QVornaMain::OnANOVA);
 }
 
 void QVornaStatsDialog::OnReRunANOVA() {
@@ -198,12 +203,8 @@ void QVornaStatsDialog::OnReRunANOVA() {
   if (!calculate)
     return;
   const auto run = [calculate, type] {
-    if (type == 8)
-      calculate->OnRunTTestWithPermutations();
-    else if (type == 7)
-      calculate->OnRunTTest();
-    else
-      calculate->OnRunANOVA();
+    callForCalculationType(calculate, type, &QVornaCalculateDialog::OnRunTTestWithPermutations,
+                           &QVornaCalculateDialog::OnRunTTest, &QVornaCalculateDialog::OnRunANOVA);
   };
   // The thread's loop ends asynchronously; a start while it still runs would do nothing, so
   // the run waits for its end.

@@ -84,6 +84,13 @@ public:
   }
 };
 
+// The files a dialog was accepted with; none when it was cancelled.
+QStringList filesChosenIn(QFileDialog& dialog) {
+  if (dialog.exec() != QDialog::Accepted)
+    return {};
+  return dialog.selectedFiles();
+}
+
 } // namespace
 
 Responder setResponder(Responder r) {
@@ -172,9 +179,7 @@ QString chooseOpenFile(QWidget* parent, const QString& caption, const QString& f
     return fileResponder()(caption, folder, filter);
   OneFileDialog dialog(parent, caption, folder, filter);
   dialog.setFileMode(QFileDialog::ExistingFile);
-  if (dialog.exec() != QDialog::Accepted)
-    return {};
-  return dialog.selectedFiles().value(0);
+  return filesChosenIn(dialog).value(0);
 }
 
 FilesResponder setFilesResponder(FilesResponder r) {
@@ -193,9 +198,7 @@ QStringList chooseOpenFiles(QWidget* parent, const QString& caption, const QStri
   }
   QFileDialog dialog(parent, caption, folder, filter);
   dialog.setFileMode(QFileDialog::ExistingFiles);
-  if (dialog.exec() != QDialog::Accepted)
-    return {};
-  return dialog.selectedFiles();
+  return filesChosenIn(dialog);
 }
 
 SaveFileResponder setSaveFileResponder(SaveFileResponder r) {
@@ -226,9 +229,7 @@ QString chooseDirectory(QWidget* parent, const QString& caption, const QString& 
   TypedNameDialog dialog(parent, caption, folder);
   dialog.setFileMode(QFileDialog::Directory);
   dialog.setOption(QFileDialog::ShowDirsOnly, true);
-  if (dialog.exec() != QDialog::Accepted)
-    return {};
-  return dialog.selectedFiles().value(0);
+  return filesChosenIn(dialog).value(0);
 }
 
 QString chooseFolder(QWidget* parent, const QString& caption, const QString& startPath) {
@@ -244,9 +245,7 @@ QString chooseFolder(QWidget* parent, const QString& caption, const QString& sta
   dialog.setFilter(QDir::AllDirs | QDir::Hidden | QDir::NoDotAndDotDot);
   if (!name.isEmpty())
     dialog.selectFile(name);
-  if (dialog.exec() != QDialog::Accepted)
-    return QString();
-  return dialog.selectedFiles().value(0);
+  return filesChosenIn(dialog).value(0);
 }
 
 TextResponder setTextResponder(TextResponder r) {

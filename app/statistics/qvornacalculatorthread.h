@@ -14,6 +14,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
 #include <QtCore/QMutex>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QThread>
@@ -186,6 +187,13 @@ public:
                       const QString& denominator);
   // The red block of an output that could not be written, with its own second line.
   void logUnwritableOutput(const QString& secondLine);
+  // The files an output of the job must not replace: the opened data sets and the job's list
+  // (clean paths).
+  QSet<QString> jobFilePaths() const;
+  // Averages `inputs` into `path` (weighted by trial numbers or not); on failure logs the red
+  // block with the merge's own text and returns that text, simplified (none on success).
+  std::optional<QString> mergeAverage(const QStringList& inputs, const QString& path,
+                                      bool weighted);
   // Where difference and average files go: the study folder's "STATS", made when missing.
   QString statisticsOutputFolder() const;
   // Per wavelet file of the batch, its own header: the frequency axis of its bins.

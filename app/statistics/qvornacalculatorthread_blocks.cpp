@@ -262,13 +262,7 @@ void QVornaCalculatorThread::writeGroupAverages(const QList<QStringList>& groups
   const QDir folder(statisticsOutputFolder());
   // The names the pattern gives may be shared by two groups or be a file of the job (an input
   // in "STATS"): such an average is numbered, so that none replaces another file.
-  QSet<QString> taken;
-  if (document)
-    for (const vornaData::vornaDataSet* set : document->dataSets)
-      if (set)
-        taken.insert(QDir::cleanPath(set->filePath.toQString()));
-  for (const QString& file : job->batchFiles)
-    taken.insert(QDir::cleanPath(file));
+  QSet<QString> taken = jobFilePaths();
   for (const QStringList& group : groups)
     for (const QString& file : group)
       taken.insert(QDir::cleanPath(file));
@@ -297,22 +291,41 @@ void QVornaCalculatorThread::writeGroupAverages(const QList<QStringList>& groups
                (label.isEmpty() ? QString() : label + QLatin1Char(' ')) + weightingText(weighted)});
     const QString path = QDir::cleanPath(folder.filePath(names[k]));
     appendLog({tr("saving file ") + QString::number(k + 1) + QStringLiteral(": ") + path});
-    const QString result =
-        vornaMath::MergeAvgFiles(vornaIo::vornaStringList(group), vornaIo::vornaString(path),
-                                 weighted ? 2 : 1, false, -1, -1, 1)
-            .toQString();
-    if (!result.startsWith(QLatin1String("Averaged file successfully written to:"))) {
-      logUnwritableOutput(
-          tr("<span style=\"color:#ff0000\">## Average file  cannot be written!</span>"));
-      appendLog({result});
+    const std::optional<QString> failure = mergeAverage(group, path, weighted);
+    if (failure) {
       reportUnwritten(
           tr("the average %1 could not be written: %2")
               .arg(label.isEmpty() ? path : path + QStringLiteral(" (") + label + QLatin1Char(')'),
-                   result.simplified()));
+                   *failure));
       continue;
     }
     Q_EMIT progress();
   }
+}
+
+QSet<QString> QVornaCalculatorThread::jobFilePaths() const {
+  QSet<QString> paths;
+  if (document)
+    for (const vornaData::vornaDataSet* set : document->dataSets)
+      if (set)
+        paths.insert(QDir::cleanPath(set->filePath.toQString()));
+  for (const QString& file : job->batchFiles)
+    paths.insert(QDir::cleanPath(file));
+  return paths;
+}
+
+std::optional<QString> QVornaCalculatorThread::mergeAverage(const QStringList& inputs,
+                                                            const QString& path, bool weighted) {
+  const QString result =
+      vornaMath::MergeAvgFiles(vornaIo::vornaStringList(inputs), vornaIo::vornaString(path),
+                               weighted ? 2 : 1, false, -1, -1, 1)
+          .toQString();
+  if (result.startsWith(QLatin1String("Averaged file successfully written to:")))
+    return std::nullopt;
+  logUnwritableOutput(
+      tr("<span style=\"color:#ff0000\">## Average file  cannot be written!</span>"));
+  appendLog({result});
+  return result.simplified();
 }
 
 } // namespace QVornaDataProcessing

@@ -11,7 +11,6 @@
 #include "document/qvornadoc.h"
 #include "shell/conversions.h"
 #include "shell/names.h"
-#include "stats/averaging/mergeaverages.h"
 #include "study/qvornadef.h"
 
 #include <QtCore/QDir>
@@ -292,16 +291,10 @@ void QVornaCalculatorThread::averageConditions(const QStringList& files) {
       continue;
     }
     appendLog({tr("saving file ") + QString::number(++written) + QStringLiteral(": ") + path});
-    const QString result =
-        vornaMath::MergeAvgFiles(vornaIo::vornaStringList(carrying), vornaIo::vornaString(path),
-                                 weighted ? 2 : 1, false, -1, -1, 1)
-            .toQString();
-    if (!result.startsWith(QLatin1String("Averaged file successfully written to:"))) {
-      logUnwritableOutput(
-          tr("<span style=\"color:#ff0000\">## Average file  cannot be written!</span>"));
-      appendLog({result});
+    const std::optional<QString> failure = mergeAverage(carrying, path, weighted);
+    if (failure) {
       reportUnwritten(tr("the average of condition %1 could not be written: %2")
-                          .arg(QString::number(condition), result.simplified()));
+                          .arg(QString::number(condition), *failure));
       continue;
     }
     Q_EMIT progress();

@@ -60,13 +60,7 @@ QStringList QVornaCalculatorThread::pairDifferenceNames(const QList<QStringList>
   // can get one name, and a name can be that of an opened file or an input in "STATS". Each
   // such pair is numbered, so that no difference overwrites another file of the job.
   const QDir folder(statisticsOutputFolder());
-  QSet<QString> taken;
-  if (document)
-    for (const vornaData::vornaDataSet* set : document->dataSets)
-      if (set)
-        taken.insert(QDir::cleanPath(set->filePath.toQString()));
-  for (const QString& file : job->batchFiles)
-    taken.insert(QDir::cleanPath(file));
+  const QSet<QString> taken = jobFilePaths();
   QStringList result;
   for (qsizetype k = 0; k < automatic.size(); ++k) {
     const QString& name = automatic[k];

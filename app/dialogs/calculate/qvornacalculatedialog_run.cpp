@@ -43,6 +43,13 @@ void refuse(QVornaCalculateDialog& dialog, const QString& text) {
   critical(&dialog, text);
 }
 
+// A factor's gradations that do not match the count of what it stands for: the message's text
+// around the two numbers, as the caller words it.
+void refuseCountMismatch(QVornaCalculateDialog& dialog, const QString& before, int defined,
+                         const QString& middle, int gradations, const QString& after) {
+  refuse(dialog, before + QString::number(defined) + middle + QString::number(gradations) + after);
+}
+
 // The exchange files live in the study folder, in the cleaned form of the file system layer.
 QString studyFile(const QString& folder, const char* name) {
   return QDir::cleanPath(QDir(folder).filePath(QLatin1String(name)));
@@ -189,33 +196,31 @@ CalculationJob buildCalculationJob(QVornaCalculateDialog& dialog) {
     return job;
   const int groups = static_cast<int>(job.sensorGroups.size());
   if (design.NSensorGroups != groups) {
-    refuse(dialog,
-           QVornaCalculateDialog::tr("The number of defined sensor groups (") +
-               QString::number(groups) +
-               QVornaCalculateDialog::tr(") does not match the \nnumber of gradations of the "
-                                         "sensor group factor (") +
-               QString::number(design.NSensorGroups) +
-               QVornaCalculateDialog::tr(
-                   ")!\n\nDefine only one sensor group/gradation to drop sensor groups \nas a "
-                   "factor from  the analysis, or define a matching number \nof sensor groups "
-                   "and sensor groups factor gradations to \nanalyse sensor groups as a "
-                   "repeated measurement factor.\n"));
+    refuseCountMismatch(
+        dialog, QVornaCalculateDialog::tr("The number of defined sensor groups ("), groups,
+        QVornaCalculateDialog::tr(") does not match the \nnumber of gradations of the "
+                                  "sensor group factor ("),
+        design.NSensorGroups,
+        QVornaCalculateDialog::tr(
+            ")!\n\nDefine only one sensor group/gradation to drop sensor groups \nas a "
+            "factor from  the analysis, or define a matching number \nof sensor groups "
+            "and sensor groups factor gradations to \nanalyse sensor groups as a "
+            "repeated measurement factor.\n"));
     job.aborted = true;
     return job;
   }
   const int intervals = static_cast<int>(job.intervals.size());
   if (d.CALCULATE_CalcIntervals && design.NIntervals != intervals) {
-    refuse(dialog,
-           QVornaCalculateDialog::tr("The number of intervals defined (") +
-               QString::number(intervals) +
-               QVornaCalculateDialog::tr(") does not match\nthe number of interval gradations "
-                                         "defined (") +
-               QString::number(design.NIntervals) +
-               QVornaCalculateDialog::tr(
-                   ") for the intervals factor!\n\nDefine only one interval/gradation to drop "
-                   "intervals  \nas a factor from the analysis, or define a matching number "
-                   "\nof intervals and interval factor gradations to analyse \nintervals as a "
-                   "repeated measurement factor.\n"));
+    refuseCountMismatch(
+        dialog, QVornaCalculateDialog::tr("The number of intervals defined ("), intervals,
+        QVornaCalculateDialog::tr(") does not match\nthe number of interval gradations "
+                                  "defined ("),
+        design.NIntervals,
+        QVornaCalculateDialog::tr(
+            ") for the intervals factor!\n\nDefine only one interval/gradation to drop "
+            "intervals  \nas a factor from the analysis, or define a matching number "
+            "\nof intervals and interval factor gradations to analyse \nintervals as a "
+            "repeated measurement factor.\n"));
     job.aborted = true;
   }
   return job;

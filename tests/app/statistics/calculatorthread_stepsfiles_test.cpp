@@ -331,18 +331,38 @@ struct ConditionFiles : CalculatorRun {
   QString folder;
 };
 
+// Runs `check` on the job of the files `made` (subject, condition): read from their files, or
+// opened as data sets (all selected) under the same names.
+template <class Check>
+void onTheFilesOrOpened(const QList<std::pair<int, int>>& made, bool opened, const Check& check) {
+  if (!opened) {
+    ConditionFiles r(made);
+    check(r);
+    return;
+  }
+  QStringList names;
+  QList<arma::Mat<double>> data;
+  for (const auto& [s, c] : made) {
+    names << QStringLiteral("s%1.at%2.ar").arg(s).arg(c);
+    data << conditionData(s, c);
+  }
+  OpenedSets r(names, data, QList<bool>(names.size(), true));
+  check(r);
+}
+
+// The log has a "saving file" line of `path`.
+bool logSaves(const QStringList& lines, const QString& path) {
+  return std::any_of(lines.begin(), lines.end(), [&](const QString& l) {
+    return l.startsWith(QLatin1String("saving file")) && l.endsWith(path);
+  });
+}
+
 } // namespace
 
 TEST(CalculatorConditions, EveryFileOfTheSecondConditionLessItsPartnerIsSaved) {
   for (const bool opened : {false, true}) {
     SCOPED_TRACE(opened ? "opened data sets" : "files");
     const QList<std::pair<int, int>> made = {{1, 1}, {2, 2}, {1, 2}, {2, 1}, {3, 3}};
-    QStringList names;
-    QList<arma::Mat<double>> data;
-    for (const auto& [s, c] : made) {
-      names << QStringLiteral("s%1.at%2.ar").arg(s).arg(c);
-      data << conditionData(s, c);
-    }
     const auto check = [&](auto& r) {
       QVornaData::QVornaDef& d = r.settings();
       d.CALCULATE_CalcDiff = true;
@@ -360,20 +380,12 @@ TEST(CalculatorConditions, EveryFileOfTheSecondConditionLessItsPartnerIsSaved) {
         EXPECT_TRUE(arma::approx_equal(readAverage(path), conditionData(s, 2) - conditionData(s, 1),
                                        "absdiff", 1e-6))
             << s;
-        EXPECT_TRUE(std::any_of(r.logLines.begin(), r.logLines.end(), [&](const QString& l) {
-          return l.startsWith(QLatin1String("saving file")) && l.endsWith(path);
-        })) << r.logLines.join('\n').toStdString();
+        EXPECT_TRUE(logSaves(r.logLines, path)) << r.logLines.join('\n').toStdString();
       }
       EXPECT_TRUE(red(r.logLines).isEmpty()) << r.logLines.join('\n').toStdString();
       EXPECT_TRUE(logHasDone(r.logLines));
     };
-    if (opened) {
-      OpenedSets r(names, data, QList<bool>(names.size(), true));
-      check(r);
-    } else {
-      ConditionFiles r(made);
-      check(r);
-    }
+    onTheFilesOrOpened(made, opened, check);
   }
 }
 
@@ -419,12 +431,6 @@ TEST(CalculatorConditions, EachConditionIsAveragedOverTheFilesThatCarryIt) {
     for (const bool opened : {false, true}) {
       SCOPED_TRACE(std::string(weighted ? "weighted, " : "plain, ") +
                    (opened ? "opened data sets" : "files"));
-      QStringList names;
-      QList<arma::Mat<double>> data;
-      for (const auto& [s, c] : made) {
-        names << QStringLiteral("s%1.at%2.ar").arg(s).arg(c);
-        data << conditionData(s, c);
-      }
       const auto check = [&](auto& r) {
         QVornaData::QVornaDef& d = r.settings();
         d.CALCULATE_CalcAvg = true;
@@ -451,22 +457,14 @@ TEST(CalculatorConditions, EachConditionIsAveragedOverTheFilesThatCarryIt) {
           }
           const QString path = QDir(stats).filePath(QStringLiteral("avg-s#.at%1.ar").arg(c));
           EXPECT_TRUE(arma::approx_equal(readAverage(path), sum / weights, "absdiff", 1e-5)) << c;
-          EXPECT_TRUE(std::any_of(r.logLines.begin(), r.logLines.end(), [&](const QString& l) {
-            return l.startsWith(QLatin1String("saving file")) && l.endsWith(path);
-          })) << r.logLines.join('\n').toStdString();
+          EXPECT_TRUE(logSaves(r.logLines, path)) << r.logLines.join('\n').toStdString();
         }
         EXPECT_TRUE(r.logLines.contains(QStringLiteral("Averaging 3 files of condition 2 ") +
                                         (weighted ? QStringLiteral("using trial-number-weighting.")
                                                   : QStringLiteral("without weighting."))));
         EXPECT_TRUE(logHasDone(r.logLines));
       };
-      if (opened) {
-        OpenedSets r(names, data, QList<bool>(names.size(), true));
-        check(r);
-      } else {
-        ConditionFiles r(made);
-        check(r);
-      }
+      onTheFilesOrOpened(made, opened, check);
     }
   }
 }

@@ -16,6 +16,7 @@
 #include <QtCore/QStringList>
 
 #include <armadillo>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
@@ -238,6 +239,28 @@ inline QStringList filesNamedIn(const QString& log, const QString& folder) {
     }
   }
   return out;
+}
+
+// --- checks the road's tests share --------------------------------------------------------
+
+// The "condition" row of the last result document in `document` against the closed form
+// `expected`: SS, error SS, df, F (within `fTolerance` of it) and p.
+inline void expectTheConditionRow(const QString& document, const OneWayRm& expected,
+                                  double fTolerance) {
+  const QList<ResultRow> rows = lastResultRows(document);
+  const ResultRow* condition = nullptr;
+  for (const ResultRow& r : rows)
+    if (r.name == QLatin1String("condition"))
+      condition = &r;
+  ASSERT_NE(condition, nullptr) << document.toStdString();
+  ASSERT_EQ(condition->values.size(), 8u);
+  // SS, MS, ErrorSS, ErrorMS, Df, ErrorDf, F, P (six digits in the document)
+  EXPECT_NEAR(condition->values[0], expected.ss, 1e-5 * expected.ss);
+  EXPECT_NEAR(condition->values[2], expected.errorSs, 1e-5 * expected.errorSs);
+  EXPECT_EQ(condition->values[4], expected.df);
+  EXPECT_EQ(condition->values[5], expected.errorDf);
+  EXPECT_NEAR(condition->values[6], expected.f, fTolerance * expected.f);
+  EXPECT_NEAR(condition->values[7], expected.p, 2e-6);
 }
 
 } // namespace vornaTest::statsroad

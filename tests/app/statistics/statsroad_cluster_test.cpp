@@ -55,9 +55,7 @@ arma::Mat<double> flatData(int subject, int condition) {
 class StatsRoadCluster : public AveragesWindow {
 protected:
   void SetUp() override {
-    openTheWindow();
-    window->doc->studyDefinition.CALCULATE_DataOutSelectedValuesOpenFileInEditor = false;
-    ASSERT_NO_FATAL_FAILURE(setUpTheRoad());
+    ASSERT_NO_FATAL_FAILURE(openTheRoad());
     // The study's averages replaced by the flat ones, under the same names.
     for (int k = 0; k < files.size(); ++k) {
       const int s = k % kSubjects;
@@ -71,16 +69,7 @@ protected:
   }
 
   // File > Open of each average in turn, with the sensor configuration its averaging left.
-  void openAverages() {
-    window->doc->clearDataSets();
-    ASSERT_TRUE(study->save());
-    for (const QString& path : files) {
-      ASSERT_TRUE(writeSensorConfigBeside(path)) << path.toStdString();
-      window->openDataFile(path, false, false, 23);
-      ASSERT_TRUE(vornaTest::waitUntilIdle(*window, 20000));
-    }
-    ASSERT_EQ(window->doc->dataSets.size(), files.size()) << boxes.texts.join('\n').toStdString();
-  }
+  void openAverages() { ASSERT_NO_FATAL_FAILURE(openThroughFileOpen(files, boxes.texts)); }
 
   // The user's own group in the sensor-group dock: "front" of Fz and Cz, set as the dock sets it.
   void setTheUsersGroup() {
@@ -101,25 +90,12 @@ protected:
     window->actionRunANOVAWithPermutations->trigger();
     QVornaCalculateDialog* dialog = window->calculateDialog;
     ASSERT_TRUE(dialog->isVisible());
-    dialog->AllSensorsAndTimePointRadio->click();
-    dialog->NSubjectsSpin->setValue(kSubjects);
-    dialog->FirstCustomWithinCheck->setChecked(true);
-    dialog->FirstCustomWithinNameEdit->setText(QStringLiteral("condition"));
-    dialog->FirstCustomWithinNCellsSpin->setValue(kConditions);
-    dialog->FirstCustomWithinLabelsEdit->setText(QStringLiteral("c1 c2"));
-    dialog->vornaBackendRadio->setChecked(true);
-    dialog->NPermSpin->setValue(runs);
+    enterThePermutationDesign(*dialog, runs);
     dialog->baselineGroup->setChecked(false);
-    QSignalSpy finished(dialog, &QVornaCalculateDialog::ANOVAFinished);
-    QSignalSpy canceled(dialog, &QVornaCalculateDialog::ANOVACanceled);
-    dialog->runAnovaButton->click();
-    ASSERT_TRUE(waitFor([&] { return finished.count() + canceled.count() > 0; }, 120000))
-        << boxes.texts.join(QLatin1Char('\n')).toStdString();
-    ASSERT_TRUE(dialog->rThread.wait(30000));
-    QCoreApplication::processEvents();
+    const StatisticsEnd end = runTheStatistics(*dialog, *dialog->runAnovaButton, 120000, true);
+    ASSERT_TRUE(end.ended) << boxes.texts.join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(end.threadEnded);
   }
-
-  QString log() const { return readText(studyFile("qvornalog.html")); }
 
   vornaTest::BoxAnswers boxes{QMessageBox::Ok};
 };

@@ -41,9 +41,7 @@ enum class Source { Opened, Folder };
 class ConditionsRoad : public AveragesWindow {
 protected:
   void SetUp() override {
-    openTheWindow();
-    window->doc->studyDefinition.CALCULATE_DataOutSelectedValuesOpenFileInEditor = false;
-    ASSERT_NO_FATAL_FAILURE(setUpTheRoad());
+    ASSERT_NO_FATAL_FAILURE(openTheRoad());
     // The coded averages, subject by subject, in a folder of their own with two decoys of
     // another study that carry both conditions (their data those of subject 1, shifted).
     coded = QDir(folder).filePath(QStringLiteral("coded"));
@@ -62,18 +60,9 @@ protected:
     }
   }
 
-  QString log() const { return readText(studyFile("qvornalog.html")); }
-
   // File > Open of each coded average in turn, with the sensor configuration beside it.
   void openCodedAverages() {
-    window->doc->clearDataSets();
-    ASSERT_TRUE(study->save());
-    for (const QString& path : codedFiles) {
-      ASSERT_TRUE(writeSensorConfigBeside(path)) << path.toStdString();
-      window->openDataFile(path, false, false, 23);
-      ASSERT_TRUE(vornaTest::waitUntilIdle(*window, 20000));
-    }
-    ASSERT_EQ(window->doc->dataSets.size(), codedFiles.size());
+    ASSERT_NO_FATAL_FAILURE(openThroughFileOpen(codedFiles, boxes.texts));
   }
 
   // The data-in page: the opened averages all selected, or the folder with the name filter.
@@ -92,40 +81,24 @@ protected:
 
   // Tools > ERP/ERF tools > Differences, "subtract condition (.at?) first from (.at?) second".
   void subtractConditions(Source source, const QString& first, const QString& second) {
-    // The entry shows its dialog modally: the box responder steps aside until it is up.
-    const QVornaUi::Responder responder = QVornaUi::setResponder({});
-    vornaTest::ModalAnswerer answerer([&](QWidget& modal) {
-      QVornaUi::setResponder(responder);
-      auto* shown = qobject_cast<QVornaCalculateDialog*>(&modal);
-      if (!shown) {
-        modal.close();
-        return;
-      }
-      shown->differencesGroup->setChecked(true);
-      shown->calcDifferenceConditionFromConditionRadio->setChecked(true);
-      shown->calcDifferenceCondition1Edit->setText(first);
-      shown->calcDifferenceCondition2Edit->setText(second);
-      chooseSource(*shown, source);
-      shown->exportValuesButton->click();
-    });
-    answerer.start();
-    window->actionERPERFDifferences->trigger();
-    QVornaUi::setResponder(responder);
-    ASSERT_EQ(answerer.answered, 1);
-    ASSERT_NO_FATAL_FAILURE(waitForTheRun());
+    ASSERT_NO_FATAL_FAILURE(
+        runTheModalEntry(*window->actionERPERFDifferences, [&](QVornaCalculateDialog& shown) {
+          shown.differencesGroup->setChecked(true);
+          shown.calcDifferenceConditionFromConditionRadio->setChecked(true);
+          shown.calcDifferenceCondition1Edit->setText(first);
+          shown.calcDifferenceCondition2Edit->setText(second);
+          chooseSource(shown, source);
+          shown.exportValuesButton->click();
+        }));
   }
 
   // Tools > ERP/ERF tools > Averages, "by condition:" with the conditions text.
   void averageConditions(Source source, const QString& conditions) {
-    window->actionERPERFAverages->trigger();
-    QVornaCalculateDialog* dialog = window->calculateDialog;
-    ASSERT_TRUE(dialog->isVisible());
-    dialog->averagesGroup->setChecked(true);
-    dialog->calcAverageByConditionRadio->setChecked(true);
-    dialog->calcAverageConditionsEdit->setText(conditions);
-    chooseSource(*dialog, source);
-    dialog->exportValuesButton->click();
-    ASSERT_NO_FATAL_FAILURE(waitForTheRun());
+    ASSERT_NO_FATAL_FAILURE(runTheAveragesEntry([&](QVornaCalculateDialog& dialog) {
+      dialog.calcAverageByConditionRadio->setChecked(true);
+      dialog.calcAverageConditionsEdit->setText(conditions);
+      chooseSource(dialog, source);
+    }));
   }
 
   // The file names in the study's "STATS".
@@ -241,18 +214,14 @@ TEST_F(ConditionsRoad, AnEntryThatFindsNothingSaysSoAndWritesNothing) {
 // each file less the reference chosen in the difference page's list.
 TEST_F(ConditionsRoad, BlocksAndAReferenceWriteTheirFilesFromTheFolder) {
   const auto average = [&](bool byPosition) {
-    window->actionERPERFAverages->trigger();
-    QVornaCalculateDialog* dialog = window->calculateDialog;
-    ASSERT_TRUE(dialog->isVisible());
-    dialog->averagesGroup->setChecked(true);
-    dialog->calcAveragesByBlock->setChecked(true);
-    dialog->calcAveragesByBlockBlocksizeSpin->setValue(kConditions);
-    (byPosition ? dialog->calcAveragesByBlockFilesAtBlockPositionRadio
-                : dialog->calcAveragesByBlockAllFileInBlockRadio)
-        ->setChecked(true);
-    chooseSource(*dialog, Source::Folder);
-    dialog->exportValuesButton->click();
-    ASSERT_NO_FATAL_FAILURE(waitForTheRun());
+    ASSERT_NO_FATAL_FAILURE(runTheAveragesEntry([&](QVornaCalculateDialog& dialog) {
+      dialog.calcAveragesByBlock->setChecked(true);
+      dialog.calcAveragesByBlockBlocksizeSpin->setValue(kConditions);
+      (byPosition ? dialog.calcAveragesByBlockFilesAtBlockPositionRadio
+                  : dialog.calcAveragesByBlockAllFileInBlockRadio)
+          ->setChecked(true);
+      chooseSource(dialog, Source::Folder);
+    }));
   };
   ASSERT_NO_FATAL_FAILURE(average(true));
   ASSERT_NO_FATAL_FAILURE(average(false));
@@ -266,29 +235,18 @@ TEST_F(ConditionsRoad, BlocksAndAReferenceWriteTheirFilesFromTheFolder) {
   EXPECT_EQ(statsFiles().size(), kConditions + kSubjects) << statsFiles().join(' ').toStdString();
 
   QDir(studyFile("STATS")).removeRecursively();
-  const QVornaUi::Responder responder = QVornaUi::setResponder({});
-  vornaTest::ModalAnswerer answerer([&](QWidget& modal) {
-    QVornaUi::setResponder(responder);
-    auto* shown = qobject_cast<QVornaCalculateDialog*>(&modal);
-    if (!shown) {
-      modal.close();
-      return;
-    }
-    chooseSource(*shown, Source::Folder);
-    shown->differencesGroup->setChecked(true);
-    shown->calcDifferenceUseReferenceRadio->setChecked(true);
-    shown->calcDifferenceReferenceFromAllRadio->setChecked(true);
-    shown->calculatorStackWidget->setCurrentWidget(shown->PageAverages);
-    shown->calculatorStackWidget->setCurrentWidget(shown->PageDifferences);
-    shown->calcDifferenceReferenceCombo->setCurrentIndex(
-        shown->calcDifferenceReferenceCombo->findText(QStringLiteral("ABC00101.at1.ar")));
-    shown->exportValuesButton->click();
-  });
-  answerer.start();
-  window->actionERPERFDifferences->trigger();
-  QVornaUi::setResponder(responder);
-  ASSERT_EQ(answerer.answered, 1);
-  ASSERT_NO_FATAL_FAILURE(waitForTheRun());
+  ASSERT_NO_FATAL_FAILURE(
+      runTheModalEntry(*window->actionERPERFDifferences, [&](QVornaCalculateDialog& shown) {
+        chooseSource(shown, Source::Folder);
+        shown.differencesGroup->setChecked(true);
+        shown.calcDifferenceUseReferenceRadio->setChecked(true);
+        shown.calcDifferenceReferenceFromAllRadio->setChecked(true);
+        shown.calculatorStackWidget->setCurrentWidget(shown.PageAverages);
+        shown.calculatorStackWidget->setCurrentWidget(shown.PageDifferences);
+        shown.calcDifferenceReferenceCombo->setCurrentIndex(
+            shown.calcDifferenceReferenceCombo->findText(QStringLiteral("ABC00101.at1.ar")));
+        shown.exportValuesButton->click();
+      }));
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
   EXPECT_EQ(statsFiles().size(), kSubjects * kConditions - 1) << log().toStdString();
   expectWritten(QStringLiteral("ABC00101.at2-1.ar"), averageData(0, 1) - averageData(0, 0));

@@ -30,10 +30,8 @@ using namespace vornaTest::statsroad;
 class StatsRoadDocks : public AveragesWindow {
 protected:
   void SetUp() override {
-    openTheWindow();
+    ASSERT_NO_FATAL_FAILURE(openTheRoad());
     QVornaData::QVornaDef& d = window->doc->studyDefinition;
-    d.CALCULATE_DataOutSelectedValuesOpenFileInEditor = false;
-    ASSERT_NO_FATAL_FAILURE(setUpTheRoad());
     d.CALCULATE_DataOutSelectedValuesSaveToText = true;
     d.CALCULATE_DataOutSelectedValuesTextFile = studyFile("values.txt");
     ASSERT_TRUE(study->save());
@@ -42,14 +40,7 @@ protected:
   // Tools > Value export, its dialog accepted; the rows of the text file without the header,
   // each split into file, sensor group, interval and value.
   QList<QStringList> exportValues() {
-    vornaTest::ModalAnswerer answerer([](QWidget& modal) {
-      if (auto* dialog = qobject_cast<QDialog*>(&modal))
-        dialog->accept();
-    });
-    answerer.start();
-    window->actionValueExport->trigger();
-    EXPECT_EQ(answerer.answered, 1);
-    waitForTheRun();
+    runTheValueExport();
     QList<QStringList> rows;
     QStringList lines = dataLines(studyFile("values.txt"));
     if (lines.isEmpty())
@@ -77,6 +68,29 @@ protected:
     QCoreApplication::processEvents(); // the view commits a finished editor from its queue
   }
 
+  // The exported rows, condition by condition and subject by subject: each the average of its
+  // subject and condition with the mean of the sensors `sensor` and `sensor + 1` over points
+  // `begin` to `end`, summed here point by point; with `interval`, the row's interval too.
+  static void expectTheMeans(const QList<QStringList>& rows, arma::uword sensor, int begin, int end,
+                             const QString& interval = {}) {
+    ASSERT_EQ(rows.size(), kSubjects * kConditions);
+    for (int c = 0; c < kConditions; ++c)
+      for (int s = 0; s < kSubjects; ++s) {
+        const QStringList& f = rows[c * kSubjects + s];
+        ASSERT_EQ(f.size(), 4);
+        EXPECT_EQ(f[0], averageName(s, c));
+        if (!interval.isEmpty()) {
+          EXPECT_EQ(f[2], interval);
+        }
+        const arma::Mat<double> data = averageData(s, c);
+        double sum = 0.0;
+        for (int t = begin - 1; t < end; ++t)
+          sum += data(sensor, t) + data(sensor + 1, t);
+        EXPECT_NEAR(f[3].toDouble(), sum / (2.0 * (end - begin + 1)), 1e-6)
+            << f.join(' ').toStdString();
+      }
+  }
+
   vornaTest::BoxAnswers boxes{QMessageBox::Ok};
 };
 
@@ -94,20 +108,8 @@ TEST_F(StatsRoadDocks, OneIntervalFromTheDockExportsTheMeanOfEveryPoint) {
 
   const QList<QStringList> rows = exportValues();
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
-  ASSERT_EQ(rows.size(), kSubjects * kConditions);
-  for (int c = 0; c < kConditions; ++c)
-    for (int s = 0; s < kSubjects; ++s) {
-      const QStringList& f = rows[c * kSubjects + s];
-      ASSERT_EQ(f.size(), 4);
-      EXPECT_EQ(f[0], averageName(s, c));
-      EXPECT_EQ(f[2], QStringLiteral("Pts1-%1").arg(kPoints));
-      // The mean of Fz and Cz over points 1 ... kPoints, summed here point by point.
-      const arma::Mat<double> data = averageData(s, c);
-      double sum = 0.0;
-      for (int t = 0; t < kPoints; ++t)
-        sum += data(0, t) + data(1, t);
-      EXPECT_NEAR(f[3].toDouble(), sum / (2.0 * kPoints), 1e-6) << f.join(' ').toStdString();
-    }
+  // The mean of Fz and Cz over points 1 ... kPoints.
+  expectTheMeans(rows, 0, 1, kPoints, QStringLiteral("Pts1-%1").arg(kPoints));
 }
 
 // Sensor numbers typed into the table after an earlier set are the group of the next run, the
@@ -133,20 +135,8 @@ TEST_F(StatsRoadDocks, SensorNumbersTypedIntoTheTableAreTheGroupOfTheNextRun) {
   const QList<QStringList> rows = exportValues();
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
   EXPECT_EQ(grouper->groupSensorIndices, (std::vector<std::vector<int>>{{2, 3}}));
-  ASSERT_EQ(rows.size(), kSubjects * kConditions);
-  for (int c = 0; c < kConditions; ++c)
-    for (int s = 0; s < kSubjects; ++s) {
-      const QStringList& f = rows[c * kSubjects + s];
-      ASSERT_EQ(f.size(), 4);
-      EXPECT_EQ(f[0], averageName(s, c));
-      // Pz and Oz over the road's interval: their mean, computed from the data here.
-      const arma::Mat<double> data = averageData(s, c);
-      double sum = 0.0;
-      for (int t = kIntervalBegin - 1; t < kIntervalEnd; ++t)
-        sum += data(2, t) + data(3, t);
-      EXPECT_NEAR(f[3].toDouble(), sum / (2.0 * (kIntervalEnd - kIntervalBegin + 1)), 1e-6)
-          << f.join(' ').toStdString();
-    }
+  // Pz and Oz over the road's interval.
+  expectTheMeans(rows, 2, kIntervalBegin, kIntervalEnd);
 }
 
 // File > Open datafile viewing averages: the four averages chosen together are all opened, in

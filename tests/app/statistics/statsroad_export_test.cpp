@@ -39,36 +39,18 @@ TEST_F(StatsRoadExport, TheValuesTableNamesTheGroupAsTheDockDoesAndHoldsTheStati
   window->QVornaChanGroup->groupNames = vornaIo::vornaStringList({QStringLiteral("frontal")});
 
   QString note;
-  vornaTest::ModalAnswerer answerer([&](QWidget& modal) {
+  ASSERT_NO_FATAL_FAILURE(runTheValueExport([&](QWidget& modal) {
     if (auto* dialog = qobject_cast<QVornaCalculateDialog*>(&modal)) {
       EXPECT_TRUE(dialog->intervalValueSumRadio->isChecked());
       EXPECT_TRUE(dialog->intervalValueCountRadio->isChecked());
       note = dialog->intervalValueNoteLabel->text();
     }
-    if (auto* dialog = qobject_cast<QDialog*>(&modal))
-      dialog->accept();
-  });
-  answerer.start();
-  window->actionValueExport->trigger();
-  ASSERT_EQ(answerer.answered, 1);
-  ASSERT_NO_FATAL_FAILURE(waitForTheRun());
+  }));
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
   EXPECT_EQ(note, QStringLiteral("Evoked data hold one statistic per interval: only the "
                                  "\"average\" is exported, not the \"sum\", \"count\"."));
 
-  QStringList lines = dataLines(studyFile("values.txt"));
-  ASSERT_FALSE(lines.isEmpty());
-  EXPECT_EQ(lines.takeFirst(), QStringLiteral("file\tsensorgroup\tinterval\tdata"));
-  ASSERT_EQ(lines.size(), kSubjects * kConditions);
-  for (int c = 0; c < kConditions; ++c)
-    for (int s = 0; s < kSubjects; ++s) {
-      const QStringList f = lines[c * kSubjects + s].split(QLatin1Char('\t'));
-      ASSERT_EQ(f.size(), 4);
-      EXPECT_EQ(f[0], averageName(s, c));
-      EXPECT_EQ(f[1], QStringLiteral("frontal"));
-      EXPECT_EQ(f[2], QStringLiteral("Pts%1-%2").arg(kIntervalBegin).arg(kIntervalEnd));
-      EXPECT_DOUBLE_EQ(f[3].toDouble(), knownMean(s, c));
-    }
+  expectTheValuesTable(studyFile("values.txt"), QStringLiteral("frontal"));
 }
 
 } // namespace statsroadexporttest

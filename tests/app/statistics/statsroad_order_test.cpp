@@ -82,12 +82,7 @@ double knownPairedT() {
 
 class OpenedInOrder : public AveragesWindow {
 protected:
-  void SetUp() override {
-    openTheWindow();
-    window->doc->studyDefinition.CALCULATE_DataOutSelectedValuesOpenFileInEditor = false;
-    ASSERT_NO_FATAL_FAILURE(setUpTheRoad());
-  }
-  QString log() const { return readText(studyFile("qvornalog.html")); }
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(openTheRoad()); }
 
   // File > Open of the coded averages in the order `made`, as a user opens them, beside each the
   // sensor configuration its averaging left; the calculations read the opened data sets.
@@ -103,25 +98,12 @@ protected:
       const auto [s, c] = made[static_cast<std::size_t>(k)];
       ASSERT_TRUE(writeAverage(paths[k], s, c)) << paths[k].toStdString();
     }
-    window->doc->clearDataSets();
-    ASSERT_TRUE(study->save()); // the first opening reads the study definition
-    for (const QString& path : paths) {
-      ASSERT_TRUE(writeSensorConfigBeside(path)) << path.toStdString();
-      window->openDataFile(path, false, false, 23);
-      ASSERT_TRUE(vornaTest::waitUntilIdle(*window, 20000));
-    }
-    ASSERT_EQ(window->doc->dataSets.size(), paths.size()) << boxes.texts.join('\n').toStdString();
+    ASSERT_NO_FATAL_FAILURE(openThroughFileOpen(paths, boxes.texts));
     ASSERT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
     // The opening gave the docks the averages' own state: the group and the interval again.
-    window->QVornaIntervalMan->DefIntervals = {{kIntervalBegin, kIntervalEnd}};
-    window->QVornaChanGroup->groupSensorIndices = {{0, 1}};
-    window->QVornaChanGroup->groupSensorTexts = {{QStringLiteral("Fz"), QStringLiteral("Cz")}};
-    QVornaData::QVornaDef& d = window->doc->studyDefinition;
-    d.CALCULATE_DataInERPERFOpenedDataSets = true;
-    d.CALCULATE_DataInERPERFDatasetsInBatch = false;
-    d.CALCULATE_DataOutSelectedValuesSaveToText = false;
-    d.CALCULATE_DataOutSelectedValuesSaveToFactorialDesign = true;
-    window->QVornaBatchMan->batchList.clear();
+    setTheDocksGroupAndInterval();
+    readTheOpenedDataSets();
+    exportForTheDesign();
     opened = made;
   }
 
@@ -140,10 +122,7 @@ protected:
       dialog->IntevalsLabelsEdit->setText(QStringLiteral("win"));
     }
     dialog->NSubjectsSpin->setValue(kSubjects);
-    dialog->FirstCustomWithinCheck->setChecked(true);
-    dialog->FirstCustomWithinNameEdit->setText(QStringLiteral("condition"));
-    dialog->FirstCustomWithinNCellsSpin->setValue(kConditions);
-    dialog->FirstCustomWithinLabelsEdit->setText(QStringLiteral("c1 c2"));
+    enterTheConditionFactor(*dialog);
     dialog->vornaBackendRadio->setChecked(true);
     dialog->baselineGroup->setChecked(false);
   }
@@ -151,18 +130,13 @@ protected:
   // Clicks `run` and waits for the statistics request's end; true when it finished with its
   // document.
   bool runAndWait(QAbstractButton* run) {
-    QVornaCalculateDialog* dialog = window->calculateDialog;
-    QSignalSpy finished(dialog, &QVornaCalculateDialog::ANOVAFinished);
-    QSignalSpy canceled(dialog, &QVornaCalculateDialog::ANOVACanceled);
-    run->click();
     // A box ends the request before it starts.
-    EXPECT_TRUE(waitFor(
-        [&] { return finished.count() + canceled.count() > 0 || !boxes.texts.isEmpty(); }, 120000))
-        << boxes.texts.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(dialog->rThread.wait(30000));
-    QCoreApplication::processEvents();
-    endedWithoutDocument = canceled.count() == 1;
-    return finished.count() == 1;
+    const StatisticsEnd end = runTheStatistics(*window->calculateDialog, *run, 120000, true,
+                                               [&] { return !boxes.texts.isEmpty(); });
+    EXPECT_TRUE(end.ended) << boxes.texts.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(end.threadEnded);
+    endedWithoutDocument = end.canceled;
+    return end.finished;
   }
 
   // Tools > ANOVA with the design entered, "Run ANOVA".
@@ -209,22 +183,8 @@ TEST_P(StatsRoadOrder, TheAnovaOfTheGroupAndIntervalIsTheSubjectsOwn) {
   ASSERT_TRUE(finished) << log().toStdString();
   expectTheFilesOfTheDesign();
 
-  const OneWayRm expected = oneWayRm(knownTable());
-  const QString document = readText(studyFile("qvornastatslog.html"));
-  const ResultRow* condition = nullptr;
-  const QList<ResultRow> rows = lastResultRows(document);
-  for (const ResultRow& r : rows)
-    if (r.name == QLatin1String("condition"))
-      condition = &r;
-  ASSERT_NE(condition, nullptr) << document.toStdString();
-  ASSERT_EQ(condition->values.size(), 8u);
-  // SS, MS, ErrorSS, ErrorMS, Df, ErrorDf, F, P (six digits in the document)
-  EXPECT_NEAR(condition->values[0], expected.ss, 1e-5 * expected.ss);
-  EXPECT_NEAR(condition->values[2], expected.errorSs, 1e-5 * expected.errorSs);
-  EXPECT_EQ(condition->values[4], expected.df);
-  EXPECT_EQ(condition->values[5], expected.errorDf);
-  EXPECT_NEAR(condition->values[6], expected.f, 1e-5 * expected.f);
-  EXPECT_NEAR(condition->values[7], expected.p, 2e-6);
+  ASSERT_NO_FATAL_FAILURE(expectTheConditionRow(readText(studyFile("qvornastatslog.html")),
+                                                oneWayRm(knownTable()), 1e-5));
 
   // The design's data file the ANOVA read: each row the file of its subject and condition, with
   // that file's mean; one subject number per code.

@@ -36,14 +36,9 @@ using QVornaDialogs::QVornaCalculateDialog;
 class StatsRoadRerun : public AveragesWindow {
 protected:
   void SetUp() override {
-    openTheWindow();
-    QVornaData::QVornaDef& d = window->doc->studyDefinition;
-    d.CALCULATE_DataOutSelectedValuesOpenFileInEditor = false;
-    ASSERT_NO_FATAL_FAILURE(setUpTheRoad());
-    d.CALCULATE_DataOutSelectedValuesSaveToText = false;
-    d.CALCULATE_DataOutSelectedValuesSaveToFactorialDesign = true;
+    ASSERT_NO_FATAL_FAILURE(openTheRoad());
+    exportForTheDesign();
   }
-  QString log() const { return readText(studyFile("qvornalog.html")); }
   QString boxTexts() const { return boxes.texts.join(QLatin1Char('\n')); }
 
   // The road's design on the factorial design tab: 3 subjects, the custom within factor
@@ -56,23 +51,16 @@ protected:
     dialog.IntevalsNCellsSpin->setValue(intervals);
     dialog.IntevalsLabelsEdit->setText(intervals == 1 ? QStringLiteral("win")
                                                       : QStringLiteral("early late"));
-    dialog.FirstCustomWithinCheck->setChecked(true);
-    dialog.FirstCustomWithinNameEdit->setText(QStringLiteral("condition"));
-    dialog.FirstCustomWithinNCellsSpin->setValue(kConditions);
-    dialog.FirstCustomWithinLabelsEdit->setText(QStringLiteral("c1 c2"));
+    enterTheConditionFactor(dialog);
     dialog.vornaBackendRadio->setChecked(true);
   }
   // "Run ANOVA" on the dialog on screen; true when the statistics finished (false: canceled).
   bool runAnova(int ms = 120000) {
     QVornaCalculateDialog* dialog = window->calculateDialog;
-    QSignalSpy finished(dialog, &QVornaCalculateDialog::ANOVAFinished);
-    QSignalSpy canceled(dialog, &QVornaCalculateDialog::ANOVACanceled);
-    dialog->runAnovaButton->click();
-    EXPECT_TRUE(waitFor([&] { return finished.count() + canceled.count() > 0; }, ms))
-        << boxTexts().toStdString();
-    EXPECT_TRUE(dialog->rThread.wait(30000));
-    QCoreApplication::processEvents();
-    return finished.count() == 1;
+    const StatisticsEnd end = runTheStatistics(*dialog, *dialog->runAnovaButton, ms, true);
+    EXPECT_TRUE(end.ended) << boxTexts().toStdString();
+    EXPECT_TRUE(end.threadEnded);
+    return end.finished;
   }
   // The F map of the pointwise ANOVA's observed run, a sensors x points average.
   arma::Mat<double> observedFMap() {

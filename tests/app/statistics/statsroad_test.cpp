@@ -75,12 +75,7 @@ using QVornaDialogs::QVornaCalculateDialog;
 
 class StatsRoad : public AveragesWindow {
 protected:
-  void SetUp() override {
-    openTheWindow();
-    window->doc->studyDefinition.CALCULATE_DataOutSelectedValuesOpenFileInEditor = false;
-    ASSERT_NO_FATAL_FAILURE(setUpTheRoad());
-  }
-  QString log() const { return readText(studyFile("qvornalog.html")); }
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(openTheRoad()); }
 
   // The design of the road as the user enters it on the factorial design tab: 3 subjects, one
   // custom within factor "condition" (c1 c2), one sensor group, one interval.
@@ -91,10 +86,7 @@ protected:
     dialog.SensorGroupsLabelsEdit->setText(QStringLiteral("FzCz"));
     dialog.IntevalsNCellsSpin->setValue(1);
     dialog.IntevalsLabelsEdit->setText(QStringLiteral("win"));
-    dialog.FirstCustomWithinCheck->setChecked(true);
-    dialog.FirstCustomWithinNameEdit->setText(QStringLiteral("condition"));
-    dialog.FirstCustomWithinNCellsSpin->setValue(kConditions);
-    dialog.FirstCustomWithinLabelsEdit->setText(QStringLiteral("c1 c2"));
+    enterTheConditionFactor(dialog);
     (rserve ? dialog.rserveBackendRadio : dialog.vornaBackendRadio)->setChecked(true);
     if (rserve)
       dialog.rPackageBaseRadio->setChecked(true);
@@ -103,20 +95,14 @@ protected:
   // Tools > ANOVA, the design entered, "Run ANOVA" clicked; waits for the calculator and the
   // statistics thread's result (finished or canceled). Boxes are answered Ok and recorded.
   void runAnovaFromTheMenu(bool rserve) {
-    QVornaData::QVornaDef& d = window->doc->studyDefinition;
-    d.CALCULATE_DataOutSelectedValuesSaveToText = false;
-    d.CALCULATE_DataOutSelectedValuesSaveToFactorialDesign = true;
+    exportForTheDesign();
     window->OnANOVA();
     QVornaCalculateDialog* dialog = window->calculateDialog;
     ASSERT_TRUE(dialog->isVisible());
     enterDesign(*dialog, rserve);
-    QSignalSpy finished(dialog, &QVornaCalculateDialog::ANOVAFinished);
-    QSignalSpy canceled(dialog, &QVornaCalculateDialog::ANOVACanceled);
-    dialog->runAnovaButton->click();
-    ASSERT_TRUE(waitFor([&] { return finished.count() + canceled.count() > 0; }))
-        << boxes.texts.join(QLatin1Char('\n')).toStdString();
-    anovaFinished = finished.count() == 1;
-    QCoreApplication::processEvents();
+    const StatisticsEnd end = runTheStatistics(*dialog, *dialog->runAnovaButton, 60000, false);
+    ASSERT_TRUE(end.ended) << boxes.texts.join(QLatin1Char('\n')).toStdString();
+    anovaFinished = end.finished;
   }
 
   // The exported values as the subjects x conditions table, read from the design's data file;
@@ -149,21 +135,7 @@ protected:
 
   // The last result document's "condition" row against the closed form of the exported values.
   void expectResultTable(const arma::Mat<double>& x, double tolerance) {
-    const OneWayRm expected = oneWayRm(x);
-    const QList<ResultRow> rows = lastResultRows(readText(studyFile("qvornastatslog.html")));
-    const ResultRow* condition = nullptr;
-    for (const ResultRow& r : rows)
-      if (r.name == QLatin1String("condition"))
-        condition = &r;
-    ASSERT_NE(condition, nullptr) << readText(studyFile("qvornastatslog.html")).toStdString();
-    ASSERT_EQ(condition->values.size(), 8u);
-    // SS, MS, ErrorSS, ErrorMS, Df, ErrorDf, F, P (six digits in the document)
-    EXPECT_NEAR(condition->values[0], expected.ss, 1e-5 * expected.ss);
-    EXPECT_NEAR(condition->values[2], expected.errorSs, 1e-5 * expected.errorSs);
-    EXPECT_EQ(condition->values[4], expected.df);
-    EXPECT_EQ(condition->values[5], expected.errorDf);
-    EXPECT_NEAR(condition->values[6], expected.f, tolerance * expected.f);
-    EXPECT_NEAR(condition->values[7], expected.p, 2e-6);
+    expectTheConditionRow(readText(studyFile("qvornastatslog.html")), oneWayRm(x), tolerance);
   }
 
   // Every study file the log names exists; the known outputs have their rows.
@@ -197,14 +169,7 @@ protected:
   // File > Open of each average in turn, as a user opens them; beside each lies the sensor
   // configuration its averaging left. The drawn data set of the set-up gives way to them.
   void openAverages(const QStringList& paths) {
-    window->doc->clearDataSets();
-    ASSERT_TRUE(study->save()); // the first opening reads the study definition
-    for (const QString& path : paths) {
-      ASSERT_TRUE(writeSensorConfigBeside(path)) << path.toStdString();
-      window->openDataFile(path, false, false, 23);
-      ASSERT_TRUE(vornaTest::waitUntilIdle(*window, 20000));
-    }
-    ASSERT_EQ(window->doc->dataSets.size(), paths.size()) << boxes.texts.join('\n').toStdString();
+    ASSERT_NO_FATAL_FAILURE(openThroughFileOpen(paths, boxes.texts));
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
   }
 
@@ -228,29 +193,10 @@ TEST_F(StatsRoad, ValueExportWritesTheGroupsIntervalMeans) {
   d.CALCULATE_DataOutSelectedValuesSaveToText = true;
   d.CALCULATE_DataOutSelectedValuesTextFile = studyFile("values.txt");
   ASSERT_TRUE(study->save());
-  vornaTest::ModalAnswerer answerer([](QWidget& modal) {
-    if (auto* dialog = qobject_cast<QDialog*>(&modal))
-      dialog->accept();
-  });
-  answerer.start();
-  window->actionValueExport->trigger();
-  ASSERT_EQ(answerer.answered, 1);
-  ASSERT_NO_FATAL_FAILURE(waitForTheRun());
+  ASSERT_NO_FATAL_FAILURE(runTheValueExport());
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
 
-  QStringList lines = dataLines(studyFile("values.txt"));
-  ASSERT_FALSE(lines.isEmpty());
-  EXPECT_EQ(lines.takeFirst(), QStringLiteral("file\tsensorgroup\tinterval\tdata"));
-  ASSERT_EQ(lines.size(), kSubjects * kConditions);
-  for (int c = 0; c < kConditions; ++c)
-    for (int s = 0; s < kSubjects; ++s) {
-      const QStringList f = lines[c * kSubjects + s].split(QLatin1Char('\t'));
-      ASSERT_EQ(f.size(), 4);
-      EXPECT_EQ(f[0], averageName(s, c));
-      EXPECT_EQ(f[1], QStringLiteral("Group1"));
-      EXPECT_EQ(f[2], QStringLiteral("Pts%1-%2").arg(kIntervalBegin).arg(kIntervalEnd));
-      EXPECT_DOUBLE_EQ(f[3].toDouble(), knownMean(s, c));
-    }
+  ASSERT_NO_FATAL_FAILURE(expectTheValuesTable(studyFile("values.txt"), QStringLiteral("Group1")));
   const QString text = log();
   EXPECT_TRUE(text.contains(QStringLiteral("done."))) << text.toStdString();
   EXPECT_TRUE(filesNamedIn(text, folder).contains(studyFile("values.txt"))) << text.toStdString();
@@ -385,9 +331,7 @@ TEST_F(StatsRoad, SubjectCodesThatContradictTheDesignRefuseTheAnova) {
     batch << path;
   }
   window->QVornaBatchMan->batchList = batch;
-  QVornaData::QVornaDef& d = window->doc->studyDefinition;
-  d.CALCULATE_DataOutSelectedValuesSaveToText = false;
-  d.CALCULATE_DataOutSelectedValuesSaveToFactorialDesign = true;
+  exportForTheDesign();
   window->OnANOVA();
   QVornaCalculateDialog* dialog = window->calculateDialog;
   ASSERT_TRUE(dialog->isVisible());
@@ -517,31 +461,14 @@ TEST_F(StatsRoad, DifferencesAndTheirAverageAreNewFilesWithTheReferenceValues) {
     return;
   const QList<QByteArray> averagesBefore = fileChecksums(opened);
 
-  {
-    // The entry shows its dialog modally, which a box responder would answer in its place: the
-    // responder steps aside until the dialog is up, then answers the run's boxes again.
-    const QVornaUi::Responder responder = QVornaUi::setResponder({});
-    vornaTest::ModalAnswerer answerer([&responder](QWidget& modal) {
-      QVornaUi::setResponder(responder);
-      auto* shown = qobject_cast<QVornaCalculateDialog*>(&modal);
-      if (!shown) {
-        modal.close();
-        return;
-      }
-      shown->differencesGroup->setChecked(true);
-      shown->calcDifferencePairwiseRadio->setChecked(true);
-      shown->DATAIN_openedDataSetsRadio->setChecked(true);
-      shown->DATAIN_openedDataSetsList->selectAll();
-      shown->exportValuesButton->click();
-    });
-    answerer.start();
-    window->actionERPERFDifferences->trigger();
-    QVornaUi::setResponder(responder);
-    ASSERT_EQ(answerer.answered, 1);
-    waitForTheRun();
-    if (HasFatalFailure())
-      return;
-  }
+  ASSERT_NO_FATAL_FAILURE(
+      runTheModalEntry(*window->actionERPERFDifferences, [](QVornaCalculateDialog& shown) {
+        shown.differencesGroup->setChecked(true);
+        shown.calcDifferencePairwiseRadio->setChecked(true);
+        shown.DATAIN_openedDataSetsRadio->setChecked(true);
+        shown.DATAIN_openedDataSetsList->selectAll();
+        shown.exportValuesButton->click();
+      }));
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
   EXPECT_EQ(fileChecksums(opened), averagesBefore);
   QStringList differences;
@@ -569,17 +496,11 @@ TEST_F(StatsRoad, DifferencesAndTheirAverageAreNewFilesWithTheReferenceValues) {
 
   const QList<QByteArray> differencesBefore = fileChecksums(differences);
   window->QVornaBatchMan->batchList = differences;
-  window->actionERPERFAverages->trigger();
-  QVornaCalculateDialog* dialog = window->calculateDialog;
-  ASSERT_TRUE(dialog->isVisible());
-  dialog->averagesGroup->setChecked(true);
-  dialog->calcAveragesByBlock->setChecked(true);
-  dialog->calcAveragesByBlockAllFileInBlockRadio->setChecked(true);
-  dialog->DATAIN_datasetsInBatchRadio->setChecked(true);
-  dialog->exportValuesButton->click();
-  waitForTheRun();
-  if (HasFatalFailure())
-    return;
+  ASSERT_NO_FATAL_FAILURE(runTheAveragesEntry([](QVornaCalculateDialog& dialog) {
+    dialog.calcAveragesByBlock->setChecked(true);
+    dialog.calcAveragesByBlockAllFileInBlockRadio->setChecked(true);
+    dialog.DATAIN_datasetsInBatchRadio->setChecked(true);
+  }));
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
   EXPECT_EQ(fileChecksums(opened), averagesBefore);
   EXPECT_EQ(fileChecksums(differences), differencesBefore);
@@ -616,25 +537,14 @@ TEST_F(StatsRoad, PointwiseAnovaWithPermutationsWritesTheClosedFormsFAtEveryPoin
   window->actionRunANOVAWithPermutations->trigger();
   QVornaCalculateDialog* dialog = window->calculateDialog;
   ASSERT_TRUE(dialog->isVisible());
-  dialog->AllSensorsAndTimePointRadio->click();
-  dialog->NSubjectsSpin->setValue(kSubjects);
-  dialog->FirstCustomWithinCheck->setChecked(true);
-  dialog->FirstCustomWithinNameEdit->setText(QStringLiteral("condition"));
-  dialog->FirstCustomWithinNCellsSpin->setValue(kConditions);
-  dialog->FirstCustomWithinLabelsEdit->setText(QStringLiteral("c1 c2"));
-  dialog->vornaBackendRadio->setChecked(true);
-  dialog->NPermSpin->setValue(kPermutations);
+  enterThePermutationDesign(*dialog, kPermutations);
   // The page's baseline starts from the navigator's, which the opening of the averages ticked
   // (points 1 to the event): the ANOVA of the averages as they are unticks it.
   EXPECT_TRUE(dialog->baselineGroup->isChecked());
   dialog->baselineGroup->setChecked(false);
-  QSignalSpy finished(dialog, &QVornaCalculateDialog::ANOVAFinished);
-  QSignalSpy canceled(dialog, &QVornaCalculateDialog::ANOVACanceled);
-  dialog->runAnovaButton->click();
-  ASSERT_TRUE(waitFor([&] { return finished.count() + canceled.count() > 0; }, 120000))
-      << boxes.texts.join(QLatin1Char('\n')).toStdString();
-  ASSERT_TRUE(dialog->rThread.wait(30000));
-  QCoreApplication::processEvents();
+  const StatisticsEnd end = runTheStatistics(*dialog, *dialog->runAnovaButton, 120000, true);
+  ASSERT_TRUE(end.ended) << boxes.texts.join(QLatin1Char('\n')).toStdString();
+  ASSERT_TRUE(end.threadEnded);
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
   EXPECT_EQ(fileChecksums(files), before);
   EXPECT_FALSE(log().contains(QStringLiteral("calculating baseline"))) << log().toStdString();
@@ -1107,14 +1017,7 @@ TEST_F(StatsRoad, DatabaseExportOfEcgValuesFromTwoRecordings) {
   d.CALCULATE_DataOutSelectedValuesSaveToText = true;
   d.CALCULATE_DataOutSelectedValuesTextFile = studyFile("ecgvalues.txt");
   ASSERT_TRUE(study->save());
-  vornaTest::ModalAnswerer answerer([](QWidget& modal) {
-    if (auto* dialog = qobject_cast<QDialog*>(&modal))
-      dialog->accept();
-  });
-  answerer.start();
-  window->actionValueExport->trigger();
-  ASSERT_EQ(answerer.answered, 1);
-  ASSERT_NO_FATAL_FAILURE(waitForTheRun(120000));
+  ASSERT_NO_FATAL_FAILURE(runTheValueExport({}, 120000));
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
   const QString text = log();
   EXPECT_FALSE(text.contains(QStringLiteral("timing file not found"))) << text.toStdString();

@@ -13,7 +13,9 @@
 #include "docks/qvornaintervalmanager.h"
 #include "document/qvornadoc.h"
 #include "shell/applicationsettings.h"
+#include "shell/userdialogs.h"
 #include "statsroad.h"
+#include "vornaapptest.h"
 #include "vornamainwindowtest.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +26,15 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QThread>
 #include <QtGui/QAction>
+#include <QtTest/QSignalSpy>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QSpinBox>
 
 #include <functional>
 #include <memory>
@@ -71,6 +82,10 @@ protected:
   void setTheGroupAndTheInterval() {
     for (const char* name : kSensors)
       window->doc->sensorConfig.SensorNames.push_back(vornaIo::vornaString(name));
+    setTheDocksGroupAndInterval();
+  }
+  // The group {Fz, Cz} and the interval of points 5 to 12 in the docks.
+  void setTheDocksGroupAndInterval() {
     window->QVornaIntervalMan->DefIntervals = {{kIntervalBegin, kIntervalEnd}};
     window->QVornaChanGroup->groupSensorIndices = {{0, 1}};
     window->QVornaChanGroup->groupSensorTexts = {{QStringLiteral("Fz"), QStringLiteral("Cz")}};
@@ -105,9 +120,7 @@ protected:
   // The files read from the opened data sets instead of the batch (emptied), opened in their
   // order: file k holds the average of subject made[k].first, condition made[k].second.
   void openAsDataSets(const std::vector<std::pair<int, int>>& made) {
-    QVornaData::QVornaDef& d = window->doc->studyDefinition;
-    d.CALCULATE_DataInERPERFOpenedDataSets = true;
-    d.CALCULATE_DataInERPERFDatasetsInBatch = false;
+    readTheOpenedDataSets();
     window->doc->clearDataSets();
     for (qsizetype k = 0; k < files.size(); ++k) {
       auto* set = new vornaData::vornaDataSet();
@@ -121,6 +134,12 @@ protected:
       set->fileName = vornaIo::vornaString(QFileInfo(files[k]).fileName());
       window->doc->dataSets.append(set);
     }
+  }
+  // The calculations read the opened data sets, the batch emptied.
+  void readTheOpenedDataSets() {
+    QVornaData::QVornaDef& d = window->doc->studyDefinition;
+    d.CALCULATE_DataInERPERFOpenedDataSets = true;
+    d.CALCULATE_DataInERPERFDatasetsInBatch = false;
     window->QVornaBatchMan->batchList.clear();
   }
   void TearDown() override {
@@ -144,11 +163,155 @@ protected:
   QString studyFile(const char* name) const { return QDir(folder).filePath(QLatin1String(name)); }
   void waitForTheRun(int ms = 60000) { statsroad::waitForTheRun(*window, ms); }
 
+  // --- the steps the road's tests share ---------------------------------------------------
+  // The window on the road (setUpTheRoad), the values written not opened in an editor.
+  void openTheRoad() {
+    openTheWindow();
+    window->doc->studyDefinition.CALCULATE_DataOutSelectedValuesOpenFileInEditor = false;
+    ASSERT_NO_FATAL_FAILURE(setUpTheRoad());
+  }
+  QString log() const { return readText(studyFile("qvornalog.html")); }
+  // The values go to the factorial design's data file, not to the text file.
+  void exportForTheDesign() {
+    QVornaData::QVornaDef& d = window->doc->studyDefinition;
+    d.CALCULATE_DataOutSelectedValuesSaveToText = false;
+    d.CALCULATE_DataOutSelectedValuesSaveToFactorialDesign = true;
+  }
+  // File > Open of each average in turn, as a user opens them; beside each lies the sensor
+  // configuration its averaging left. The data sets opened before give way to them; `boxTexts`
+  // (the boxes shown) say why when one is not opened.
+  void openThroughFileOpen(const QStringList& paths, const QStringList& boxTexts) {
+    window->doc->clearDataSets();
+    ASSERT_TRUE(study->save()); // the first opening reads the study definition
+    for (const QString& path : paths) {
+      ASSERT_TRUE(writeSensorConfigBeside(path)) << path.toStdString();
+      window->openDataFile(path, false, false, 23);
+      ASSERT_TRUE(vornaTest::waitUntilIdle(*window, 20000));
+    }
+    ASSERT_EQ(window->doc->dataSets.size(), paths.size()) << boxTexts.join('\n').toStdString();
+  }
+  // Triggers `entry`, whose calculate dialog shows modally, and sets the dialog with `choose`
+  // (which clicks its button); waits for the run. A box responder would answer the dialog in
+  // its place: the one installed steps aside until the dialog is up, then answers the run's
+  // boxes again.
+  void runTheModalEntry(QAction& entry,
+                        const std::function<void(QVornaDialogs::QVornaCalculateDialog&)>& choose) {
+    const QVornaUi::Responder responder = QVornaUi::setResponder({});
+    vornaTest::ModalAnswerer answerer([&](QWidget& modal) {
+      QVornaUi::setResponder(responder);
+      auto* shown = qobject_cast<QVornaDialogs::QVornaCalculateDialog*>(&modal);
+      if (!shown) {
+        modal.close();
+        return;
+      }
+      choose(*shown);
+    });
+    answerer.start();
+    entry.trigger();
+    QVornaUi::setResponder(responder);
+    ASSERT_EQ(answerer.answered, 1);
+    ASSERT_NO_FATAL_FAILURE(waitForTheRun());
+  }
+  // Tools > ERP/ERF tools > Averages, the page ticked and set by `choose`, "Export values"
+  // clicked; waits for the run.
+  void
+  runTheAveragesEntry(const std::function<void(QVornaDialogs::QVornaCalculateDialog&)>& choose) {
+    window->actionERPERFAverages->trigger();
+    QVornaDialogs::QVornaCalculateDialog* dialog = window->calculateDialog;
+    ASSERT_TRUE(dialog->isVisible());
+    dialog->averagesGroup->setChecked(true);
+    choose(*dialog);
+    dialog->exportValuesButton->click();
+    ASSERT_NO_FATAL_FAILURE(waitForTheRun());
+  }
+  // Tools > Value export, its dialog accepted once `look` (when given) has seen it; waits up to
+  // `ms` for the run.
+  void runTheValueExport(const std::function<void(QWidget&)>& look = {}, int ms = 60000) {
+    vornaTest::ModalAnswerer answerer([&](QWidget& modal) {
+      if (look)
+        look(modal);
+      if (auto* dialog = qobject_cast<QDialog*>(&modal))
+        dialog->accept();
+    });
+    answerer.start();
+    window->actionValueExport->trigger();
+    ASSERT_EQ(answerer.answered, 1);
+    ASSERT_NO_FATAL_FAILURE(waitForTheRun(ms));
+  }
+
   ApplicationSettings settingsRecord;
   std::unique_ptr<QVornaMainWindow::QVornaMain> window;
   std::unique_ptr<vornaTest::TemporaryStudy> study;
   QString folder;
   QStringList files;
 };
+
+// --- the design pages and the statistics run the road's tests share -------------------------
+
+// The design's custom within factor "condition" of the road's two conditions (c1 c2).
+inline void enterTheConditionFactor(QVornaDialogs::QVornaCalculateDialog& dialog) {
+  dialog.FirstCustomWithinCheck->setChecked(true);
+  dialog.FirstCustomWithinNameEdit->setText(QStringLiteral("condition"));
+  dialog.FirstCustomWithinNCellsSpin->setValue(kConditions);
+  dialog.FirstCustomWithinLabelsEdit->setText(QStringLiteral("c1 c2"));
+}
+
+// The ANOVA with permutations over "All sensors and timepoints": the road's subjects, the
+// condition factor, the program's engine, `permutations` permutations.
+inline void enterThePermutationDesign(QVornaDialogs::QVornaCalculateDialog& dialog,
+                                      int permutations) {
+  dialog.AllSensorsAndTimePointRadio->click();
+  dialog.NSubjectsSpin->setValue(kSubjects);
+  enterTheConditionFactor(dialog);
+  dialog.vornaBackendRadio->setChecked(true);
+  dialog.NPermSpin->setValue(permutations);
+}
+
+// How a statistics request ended (see runTheStatistics).
+struct StatisticsEnd {
+  bool ended = false;       // finished, canceled or stopped within the time
+  bool threadEnded = false; // the statistics thread ended as well (when waited for)
+  bool finished = false;    // with its result document
+  bool canceled = false;    // without one
+};
+
+// Clicks `run` on the calculate dialog and waits up to `ms` for the statistics request's end
+// (finished or canceled) or for `stop`; then, with `thread`, up to 30 s for the statistics
+// thread's end.
+inline StatisticsEnd runTheStatistics(QVornaDialogs::QVornaCalculateDialog& dialog,
+                                      QAbstractButton& run, int ms, bool thread,
+                                      const std::function<bool()>& stop = {}) {
+  using QVornaDialogs::QVornaCalculateDialog;
+  QSignalSpy finished(&dialog, &QVornaCalculateDialog::ANOVAFinished);
+  QSignalSpy canceled(&dialog, &QVornaCalculateDialog::ANOVACanceled);
+  run.click();
+  StatisticsEnd end;
+  end.ended =
+      waitFor([&] { return finished.count() + canceled.count() > 0 || (stop && stop()); }, ms);
+  if (thread)
+    end.threadEnded = dialog.rThread.wait(30000);
+  QCoreApplication::processEvents();
+  end.finished = finished.count() == 1;
+  end.canceled = canceled.count() == 1;
+  return end;
+}
+
+// The text file of a value export of the road: its header, then per condition and subject the
+// average's name, the group named `group`, the road's interval and the known mean.
+inline void expectTheValuesTable(const QString& path, const QString& group) {
+  QStringList lines = dataLines(path);
+  ASSERT_FALSE(lines.isEmpty());
+  EXPECT_EQ(lines.takeFirst(), QStringLiteral("file\tsensorgroup\tinterval\tdata"));
+  ASSERT_EQ(lines.size(), kSubjects * kConditions);
+  for (int c = 0; c < kConditions; ++c)
+    for (int s = 0; s < kSubjects; ++s) {
+      const QStringList f = lines[c * kSubjects + s].split(QLatin1Char('\t'));
+      ASSERT_EQ(f.size(), 4);
+      EXPECT_EQ(f[0], averageName(s, c));
+      EXPECT_EQ(f[1], group);
+      EXPECT_EQ(f[2], QStringLiteral("Pts%1-%2").arg(kIntervalBegin).arg(kIntervalEnd));
+      EXPECT_DOUBLE_EQ(f[3].toDouble(), knownMean(s, c));
+    }
+}
 
 } // namespace vornaTest::statsroad
