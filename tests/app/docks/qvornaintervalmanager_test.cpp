@@ -192,8 +192,9 @@ TEST_F(IntervalDock, WindowsOverTheWholeDataCoverItsLastPoint) {
     ASSERT_EQ(dock->DefIntervals.size(), size_t(c.windows));
     EXPECT_EQ(dock->DefIntervals.back().end, c.points);
     ASSERT_EQ(dock->IntervalLabelItems.size(), c.windows);
-    if (c.windows == 1)
+    if (c.windows == 1) {
       EXPECT_EQ(dock->IntervalLabelItems.first()->text(), QStringLiteral("Pts 1-%1").arg(c.points));
+    }
     // Each channel's view-matrix columns: the means of their windows, the last point included.
     const vornaData::vornaDataSet& set = *window->doc->dataSets[0];
     ASSERT_EQ(set.viewMat.n_cols, arma::uword(c.windows));

@@ -152,8 +152,8 @@ TEST_F(StatsRoadCluster, TooFewPermutationsAreRefusedAndNoClusterSurvivesWithout
   EXPECT_TRUE(text.contains("Perm: 10; p: 1.000000")) << text.toStdString();
   EXPECT_FALSE(text.contains("cluster(s) survived!"));
   QDir stats(studyFile("stats/STATS-0001"));
-  for (const QString& folder : stats.entryList({"Cm-*"}, QDir::Dirs))
-    EXPECT_TRUE(QDir(stats.filePath(folder)).entryList({"SigCm-*"}, QDir::Files).isEmpty());
+  for (const QString& cm : stats.entryList({"Cm-*"}, QDir::Dirs))
+    EXPECT_TRUE(QDir(stats.filePath(cm)).entryList({"SigCm-*"}, QDir::Files).isEmpty());
 
   // The user's group as it was.
   QVornaDockWidgets::QVornaChannelGrouper* grouper = window->QVornaChanGroup;

@@ -253,8 +253,6 @@ TEST_F(CalculateDialogGroups, RandomPositionsMatchScipyDistances) {
   EXPECT_DOUBLE_EQ(neighbourhood(static_cast<int>(n)), 1.2345);
 }
 
-} // namespace
-
 // "Set now and continue?" with an empty table: asked once, then the refusal, and nothing runs
 // (the job's own check does not ask a second time).
 TEST_F(CalculateDialogGroups, AnEmptyTableIsAskedForOnceAndThenRefused) {
@@ -278,3 +276,5 @@ TEST_F(CalculateDialogGroups, AnEmptyTableIsAskedForOnceAndThenRefused) {
   EXPECT_TRUE(boxes[1].contains(QLatin1String("no sensor groups are defined")))
       << boxes[1].toStdString();
 }
+
+} // namespace
