@@ -266,6 +266,9 @@ public:
   // The controls into the study definition before a run from the dialog on screen, so that the
   // run reads what the dialog shows; false when the user declined the sensor-group question.
   bool storeControlsForRun();
+  // The store asked for the sensor groups and was answered OK; the job built next does not ask
+  // again.
+  bool sensorGroupsAskedAtStore = false;
   // Before a main-window entry puts the dialog into `type`: a dialog on screen for another
   // calculation is only taken over when the user agrees; its settings are stored first. False:
   // leave the dialog as it is.

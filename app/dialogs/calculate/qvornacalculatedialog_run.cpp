@@ -28,6 +28,8 @@
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QProgressBar>
 
+#include <utility>
+
 namespace QVornaDialogs {
 
 namespace {
@@ -155,12 +157,17 @@ CalculationJob buildCalculationJob(QVornaCalculateDialog& dialog) {
   if (!dialog.links.doc || !dialog.links.doc->studyDefinition.CALCULATE_CalcGroups)
     return job;
   const QVornaData::QVornaDef& d = dialog.links.doc->studyDefinition;
+  // The store before the run may have asked already: the user is asked once.
+  const bool asked = std::exchange(dialog.sensorGroupsAskedAtStore, false);
   if (job.sensorGroups.empty()) {
-    const int answer = QVornaUi::showMessage(
-        &dialog, QMessageBox::Question, QVornaUi::kBoxTitle,
-        QVornaCalculateDialog::tr("Sensor groups are activated for calculation but sensor "
-                                  "groups\nare not set for display. Set now and continue?"),
-        QString(), QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
+    const int answer =
+        asked ? int(QMessageBox::Ok)
+              : QVornaUi::showMessage(&dialog, QMessageBox::Question, QVornaUi::kBoxTitle,
+                                      QVornaCalculateDialog::tr(
+                                          "Sensor groups are activated for calculation but sensor "
+                                          "groups\nare not set for display. Set now and continue?"),
+                                      QString(), QMessageBox::Ok | QMessageBox::Cancel,
+                                      QMessageBox::Ok);
     if (answer != QMessageBox::Ok) {
       job.aborted = true;
       return job;

@@ -6,7 +6,6 @@
 #include "data/dataset.h"
 #include "dialogs/dialoggeometry.h"
 #include "docks/qvornachannelgrouper.h"
-#include "docks/qvornalogger.h"
 #include "docks/qvornanavigator.h"
 #include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
@@ -425,6 +424,7 @@ void QVornaCalculateDialog::storeControls() {
     return;
   QVornaData::QVornaDef& def = links.doc->studyDefinition;
   def.CALCULATE_ConfigureError = false;
+  sensorGroupsAskedAtStore = false;
 
   const auto storeStep = [this, &def](CalcStoreStep step) {
     for (const CalcField& field : calculateFieldTable())
@@ -460,18 +460,8 @@ void QVornaCalculateDialog::storeControls() {
     }
     if (grouper)
       grouper->OnSetSensorGroups();
-    // The set found no group in the table: said here once, not asked again when the job is
-    // built.
-    if (!grouper || grouper->groupSensorIndices.empty()) {
-      const QString text = tr("Sensor groups are activated for calculation but \nno sensor "
-                              "groups are defined!");
-      if (links.logger)
-        links.logger->appendText(text, true);
-      QVornaUi::showMessage(this, QMessageBox::Critical, QVornaUi::kBoxTitle, text, QString(),
-                            QMessageBox::Ok, QMessageBox::Ok);
-      def.CALCULATE_ConfigureError = true;
-      return;
-    }
+    // Asked once: the job that follows does not ask again.
+    sensorGroupsAskedAtStore = true;
   }
 
   storeStep(CalcStoreStep::AfterQuestion);

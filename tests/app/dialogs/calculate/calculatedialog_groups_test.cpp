@@ -253,8 +253,8 @@ TEST_F(CalculateDialogGroups, RandomPositionsMatchScipyDistances) {
   EXPECT_DOUBLE_EQ(neighbourhood(static_cast<int>(n)), 1.2345);
 }
 
-// "Set now and continue?" with an empty table: asked once, then the refusal, and nothing runs
-// (the job's own check does not ask a second time).
+// "Set now and continue?" with an empty table: the store asks once, and the run that follows
+// refuses without asking again; nothing runs.
 TEST_F(CalculateDialogGroups, AnEmptyTableIsAskedForOnceAndThenRefused) {
   grouper->ui.channelGroupTable->clear();
   ASSERT_TRUE(grouper->groupSensorIndices.empty());
@@ -268,8 +268,10 @@ TEST_F(CalculateDialogGroups, AnEmptyTableIsAskedForOnceAndThenRefused) {
                      text;
         return QMessageBox::Ok;
       });
-  EXPECT_FALSE(dialog->storeControlsForRun());
+  EXPECT_TRUE(dialog->storeControlsForRun());
+  dialog->OnRunCalculation();
   QVornaUi::setResponder(previous);
+  EXPECT_FALSE(dialog->calculatorThread.isRunning());
   ASSERT_EQ(boxes.size(), 2) << boxes.join('\n').toStdString();
   EXPECT_TRUE(boxes[0].startsWith(QLatin1String("question: Sensor groups are activated")));
   EXPECT_TRUE(boxes[1].startsWith(QLatin1String("other: ")));
