@@ -46,6 +46,7 @@
 #include <QtCore/QSettings>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QScreen>
+#include <QtTest/QTest>
 #include <QtWidgets/QAbstractSpinBox>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
@@ -217,6 +218,10 @@ TEST_F(DialogsFitTheScreen, NoCappedFormIsSmallerThanItsLayout) {
     QApplication::processEvents();
     ASSERT_TRUE(dialog->layout());
     const QSize need = dialog->layout()->totalMinimumSize();
+    // On a real X server the size the form asked for arrives a little later, the more so on a
+    // loaded machine: the check waits for it (a form that never gets there still fails).
+    QTest::qWaitFor(
+        [&] { return dialog->width() >= need.width() && dialog->height() >= need.height(); }, 3000);
     const QSize cap = dialog->maximumSize();
     if (cap.width() < QWIDGETSIZE_MAX) {
       EXPECT_GE(cap.width(), need.width());
