@@ -22,20 +22,22 @@ namespace {
 // still has samples (T / g(c) below its length) stores one sample, in channel order; with equal
 // rates every divider counts as 1, so the block is a run of frames. A channel that ends early
 // simply stops contributing, so the last, partial period is not a prefix of a full one.
-// Before version 45 the channels sampled at the base rate are one tick late in that period: no
-// slot of theirs at its first tick, one at each tick after it up to their length, the last thus
-// beyond their end. Their first sample of the period is not in the file and their last slot holds
-// none of theirs (in a 3.8.1 save a step larger than any of the channel's), so they are read up
-// to that period; the other channels are read whole.
+// Some files, mostly before version 45 but also later saves of such a recording, lay out that
+// period the older way: a base-rate channel after one whose samples all lie before the period is
+// one tick late there: no slot of its at the period's first tick, one at each tick after it up to
+// its length, the last thus beyond its end. Its first sample of the period is not in the file and
+// its last slot holds none of its (in a 3.8.1 save a step larger than any of the channel's), so it
+// is read up to that period; the other channels are read whole. The header tells which layout
+// the file has.
 class SampleLayout {
 public:
-  SampleLayout(const vornaBiopacHeader& h, std::size_t i) : h_(h), i_(i) {
+  SampleLayout(const vornaBiopacHeader& h, std::size_t i, bool older) : h_(h), i_(i) {
     const std::size_t n = h.SampleSizes.size();
     dividers_.resize(n, 1);
     late_.assign(n, false);
     for (std::size_t c = 0; c < n; ++c) {
       dividers_[c] = biopacLayoutDivider(h, c);
-      late_[c] = biopacLateInLastPeriod(h, c);
+      late_[c] = older && biopacLateCandidate(h, c);
     }
     lastPeriod_ = biopacLastPeriodStart(h);
     // Bytes of the block per sample of channel i, on average: for reading in chunks.
@@ -44,11 +46,19 @@ public:
       perTick += double(h.SampleSizes[c]) / dividers_[c];
     bytesPerSample_ = std::max(1.0, perTick * dividers_[i]);
   }
+  SampleLayout(const vornaBiopacHeader& h, std::size_t i) : SampleLayout(h, i, h.OlderLastPeriod) {}
+
+  bool late() const { return late_[i_]; }
+  int64_t lastPeriod() const { return lastPeriod_; }
 
   // Samples of channel i the file holds in time order from its first one.
-  int64_t length() const { return biopacReadableLength(h_, i_); }
+  int64_t length() const {
+    const int64_t stated = h_.BufferLengths[i_];
+    return late_[i_] ? std::min(stated, lastPeriod_) : stated;
+  }
 
-  // Byte offset of sample j (below length()) of channel i from the start of the file.
+  // Byte offset of sample j (below length()) of channel i from the start of the file; for a late
+  // channel also that of its slot at tick j after the last period's first tick, up to its length.
   int64_t position(int64_t j) const {
     const int64_t tick = j * dividers_[i_];
     int64_t bytes = h_.DataStart;
@@ -109,6 +119,58 @@ double decode(const unsigned char* p, int16_t type, bool swapped, double scale, 
   return raw * scale + offset;
 }
 
+// Telling the layout of the last, partial period: the first values a channel gets there under
+// each layout, against the samples before it. Under the wrong layout some channel's slots hold
+// another channel's values, a jump of orders of magnitude against its own steps.
+constexpr int64_t kJudgedValues = 16;   // first values of the last period judged
+constexpr int64_t kJudgedAtLeast = 2;   // fewer: the channel cannot tell
+constexpr int64_t kReferenceLeast = 8;  // samples before the period, at least (if there are)
+constexpr int64_t kReferenceMost = 512; // and at most: the last whole period's
+constexpr double kOffTheSignal = 2.0;   // a step beyond twice the largest before it
+constexpr double kClearlyRougher = 4.0; // how much rougher the rejected layout must be
+
+struct TailSamples {
+  std::vector<int64_t> positions; // of the judged slots of the last period
+  double gap = 1.0;               // samples from the last one before the period to the first
+};
+
+// The slots of channel c judged under one layout: the first ones of the last period that hold
+// its samples (for a late channel those of the ticks after the first, up to its end).
+TailSamples tailSamples(const SampleLayout& layout, const vornaBiopacHeader& h, std::size_t c) {
+  TailSamples t;
+  const int64_t g = biopacLayoutDivider(h, c);
+  const int64_t length = h.BufferLengths[c];
+  int64_t from = std::min(length, (layout.lastPeriod() + g - 1) / g);
+  if (layout.late()) {
+    from = layout.lastPeriod() + 1;
+    t.gap = 2.0;
+  }
+  for (int64_t j = from; j < length && j < from + kJudgedValues; ++j)
+    t.positions.push_back(layout.position(j));
+  return t;
+}
+
+// How far `tail` strays from `before`: its largest step, from the last value before on (per
+// sample of `gap`), in units of the largest step within `before`. Negative: too few samples to
+// tell.
+double roughness(const std::vector<double>& before, const std::vector<double>& tail, double gap) {
+  if (before.size() < 2 || tail.size() < static_cast<std::size_t>(kJudgedAtLeast))
+    return -1.0;
+  double usual = 0.0;
+  for (std::size_t k = 1; k < before.size(); ++k)
+    usual = std::max(usual, std::abs(before[k] - before[k - 1]));
+  double jump = std::abs(tail.front() - before.back()) / gap;
+  for (std::size_t k = 1; k < tail.size(); ++k)
+    jump = std::max(jump, std::abs(tail[k] - tail[k - 1]));
+  if (!std::isfinite(usual))
+    return -1.0;
+  if (!std::isfinite(jump))
+    return INFINITY;
+  if (usual == 0.0)
+    return jump == 0.0 ? 0.0 : INFINITY;
+  return jump / usual;
+}
+
 arma::Col<double> failed(bool* error, vornaIo::vornaString* message, const char* reason,
                          const vornaIo::vornaString& path) {
   *error = true;
@@ -117,6 +179,74 @@ arma::Col<double> failed(bool* error, vornaIo::vornaString* message, const char*
 }
 
 } // namespace
+
+bool biopacOlderLastPeriod(const vornaBiopacHeader& h) {
+  const bool byVersion = h.FileVersion < kBiopacVersionLaterTail;
+  const std::size_t n = h.ChannelNames.size();
+  if (h.SampleTypes.size() != n || h.SampleSizes.size() != n || h.BufferLengths.size() != n ||
+      h.AmplitudeScales.size() != n || h.AmplitudeOffsets.size() != n)
+    return false;
+  bool anyLate = false;
+  for (std::size_t c = 0; c < n; ++c)
+    anyLate = anyLate || biopacLateCandidate(h, c);
+  if (!anyLate)
+    return false; // both layouts are the same
+  BiosemiRawFile file;
+  if (!file.openRead(h.SourceFilePath))
+    return byVersion;
+  bool unreadable = false;
+  auto values = [&](std::size_t c, const std::vector<int64_t>& positions) {
+    std::vector<double> v;
+    const int width = h.SampleSizes[c];
+    unsigned char cell[8];
+    for (const int64_t at : positions) {
+      if (width < 1 || width > 8 || at < h.DataStart || at + width > h.DataEnd ||
+          !file.readAt(at, cell, static_cast<std::size_t>(width))) {
+        unreadable = true;
+        return std::vector<double>();
+      }
+      v.push_back(decode(cell, h.SampleTypes[c], h.ByteSwapped, h.AmplitudeScales[c],
+                         h.AmplitudeOffsets[c]));
+    }
+    return v;
+  };
+
+  // The roughest channel under each layout: [0] the later one, [1] the older one.
+  double roughest[2] = {0.0, 0.0};
+  bool judged = false;
+  for (std::size_t c = 0; c < n && !unreadable; ++c) {
+    if (h.SampleTypes[c] != 1 && h.SampleTypes[c] != 2)
+      continue;
+    const SampleLayout later(h, c, false), older(h, c, true);
+    const TailSamples tails[2] = {tailSamples(later, h, c), tailSamples(older, h, c)};
+    if (tails[0].positions == tails[1].positions && tails[0].gap == tails[1].gap)
+      continue; // the layouts agree on this channel
+    // The samples before the last period lie alike under both layouts.
+    const int64_t g = biopacLayoutDivider(h, c);
+    const int64_t whole = std::min<int64_t>(h.BufferLengths[c], (later.lastPeriod() + g - 1) / g);
+    const int64_t reference =
+        std::min(whole, std::clamp(biopacPeriod(h) / g, kReferenceLeast, kReferenceMost));
+    std::vector<int64_t> at;
+    for (int64_t j = whole - reference; j < whole; ++j)
+      at.push_back(later.position(j));
+    const std::vector<double> before = values(c, at);
+    double r[2];
+    for (int k = 0; k < 2; ++k)
+      r[k] = roughness(before, values(c, tails[k].positions), tails[k].gap);
+    if (unreadable || r[0] < 0.0 || r[1] < 0.0)
+      continue;
+    judged = true;
+    for (int k = 0; k < 2; ++k)
+      roughest[k] = std::max(roughest[k], r[k]);
+  }
+  if (unreadable || !judged)
+    return byVersion;
+  if (roughest[0] > kOffTheSignal && roughest[0] > kClearlyRougher * roughest[1])
+    return true;
+  if (roughest[1] > kOffTheSignal && roughest[1] > kClearlyRougher * roughest[0])
+    return false;
+  return byVersion;
+}
 
 arma::Col<double> ReadBiopacData(bool* error, vornaIo::vornaString* message,
                                  vornaBiopacHeader& header, vornaIo::vornaString channel,

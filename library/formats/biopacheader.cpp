@@ -596,6 +596,7 @@ vornaBiopacHeader ReadBiopacHeader(bool* error, vornaIo::vornaString* message,
   h.DataEnd = h.DataStart + dataBytes;
   if (h.DataEnd > fileSize)
     failAt(f, "the samples reach beyond the end of the file: it is truncated or compressed!");
+  h.OlderLastPeriod = biopacOlderLastPeriod(h);
   readMarkers(f, w, h, fileSize);
   f.close();
   return h;

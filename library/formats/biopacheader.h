@@ -162,6 +162,11 @@ struct VORNA_EXPORT vornaBiopacHeader {
   // multi-byte number of it, samples included, is read byte-swapped.
   bool ByteSwapped = false;
 
+  // The last, partial period of divided rates is laid out the older way: the base-rate channels
+  // after one whose samples end before that period are stored one tick late there (see
+  // ReadBiopacData). ReadBiopacHeader tells it from the samples, not from the version.
+  bool OlderLastPeriod = false;
+
   // Replaces the record by what ReadBiopacHeader gives for `path`; its flag and message are
   // dropped, thrown failures pass through.
   void read(vornaIo::vornaString path);
@@ -174,9 +179,10 @@ struct VORNA_EXPORT vornaBiopacChannelInfo {
   vornaIo::vornaString ChannelName;
 };
 
-// Reads every part of the file at `path` except the samples. *error is set to false first;
-// when the file cannot be opened it becomes true, *message tells why, and the header holds
-// only the path. A malformed file throws its reason as a `const char*` text: "wrong
+// Reads every part of the file at `path` except the samples (of those only the last, partial
+// period's and the ones just before it, to tell that period's layout). *error is set to false
+// first; when the file cannot be opened it becomes true, *message tells why, and the header
+// holds only the path. A malformed file throws its reason as a `const char*` text: "wrong
 // position..." (the file ends inside the header), "unknown channel data type!", and texts for
 // a file that is compressed, whose version makes sense in neither byte order, or whose counts
 // and lengths reach beyond the end of the file.
@@ -192,9 +198,10 @@ VORNA_EXPORT vornaBiopacChannelInfo GetBiopacChannelInfo(vornaBiopacHeader heade
 // Samples of the first channel whose trimmed name equals the trimmed `channel`, from sample
 // `first` up to `end` (exclusive; not finite: to the end of the channel), both counted in that
 // channel's own samples and truncated to whole samples; the window is clipped to the channel's
-// length. In a file before version 45 whose last period is partial, a channel sampled at the base
-// rate ends with the whole periods: the file lacks its first sample of the partial one. 16-bit
-// samples are scaled to physical values. Throws "requested channel not found in data file!" and
+// length. Where the last period is partial and laid out the older way (`OlderLastPeriod`), a
+// channel sampled at the base rate after one whose samples end before that period ends with the
+// whole periods: the file lacks its first sample of the partial one. 16-bit samples are scaled
+// to physical values. Throws "requested channel not found in data file!" and
 // "error reading data file!" (file not openable). When the samples cannot be read (the file ends
 // early, a seek or read fails) *error is set to true, *message tells why and the result is empty.
 VORNA_EXPORT arma::Col<double> ReadBiopacData(bool* error, vornaIo::vornaString* message,

@@ -1,6 +1,6 @@
 #pragma once
 // How the samples of a Biopac AcqKnowledge file are laid out, shared by the header's signal
-// list and the sample reader. Internal to the library.
+// list, the header reader and the sample reader. Internal to the library.
 
 #include "formats/biopacheader.h"
 
@@ -22,32 +22,51 @@ inline int64_t biopacLayoutDivider(const vornaBiopacHeader& header, std::size_t 
   return header.EqualLengths ? 1 : biopacDivider(header, c);
 }
 
-// From this version on the last, partial period (after the slowest channel's last sample) is laid
-// out by the rule of the whole periods; the older files lay it out in their own way.
+// Before this version files mostly lay out the last, partial period the older way; the version
+// only settles the layout where the samples cannot tell (see biopacOlderLastPeriod).
 constexpr int32_t kBiopacVersionLaterTail = 45;
+
+// Base ticks per period: the largest divider.
+inline int64_t biopacPeriod(const vornaBiopacHeader& header) {
+  int64_t period = 1;
+  for (std::size_t c = 0; c < header.BufferLengths.size(); ++c)
+    period = std::max(period, biopacLayoutDivider(header, c));
+  return period;
+}
 
 // The first base tick of the last period: the recording's length in base ticks, cut to whole
 // periods.
 inline int64_t biopacLastPeriodStart(const vornaBiopacHeader& header) {
-  int64_t period = 1, ticks = 0;
-  for (std::size_t c = 0; c < header.BufferLengths.size(); ++c) {
-    period = std::max(period, biopacLayoutDivider(header, c));
+  int64_t ticks = 0;
+  for (std::size_t c = 0; c < header.BufferLengths.size(); ++c)
     ticks = std::max(ticks, int64_t{header.BufferLengths[c]} * biopacLayoutDivider(header, c));
-  }
+  const int64_t period = biopacPeriod(header);
   return ticks / period * period;
 }
 
-// Whether channel c is one of the base-rate channels that a file before version 45 stores one
-// tick late in its last, partial period.
-inline bool biopacLateInLastPeriod(const vornaBiopacHeader& header, std::size_t c) {
-  if (header.EqualLengths || header.FileVersion >= kBiopacVersionLaterTail ||
-      c >= header.BufferLengths.size())
+// Whether channel c is one that the older layout of the last, partial period stores one tick
+// late: sampled at the base rate, with samples in that period, and after a channel whose
+// samples all lie before that period. A base-rate channel before every such channel keeps its
+// slot at the period's first tick.
+inline bool biopacLateCandidate(const vornaBiopacHeader& header, std::size_t c) {
+  if (header.EqualLengths || c >= header.BufferLengths.size())
     return false;
-  int64_t period = 1;
-  for (std::size_t k = 0; k < header.BufferLengths.size(); ++k)
-    period = std::max(period, biopacLayoutDivider(header, k));
-  return period > 1 && biopacLayoutDivider(header, c) == 1 &&
-         header.BufferLengths[c] > biopacLastPeriodStart(header);
+  const int64_t period = biopacPeriod(header);
+  const int64_t last = biopacLastPeriodStart(header);
+  if (period <= 1 || biopacLayoutDivider(header, c) != 1 || header.BufferLengths[c] <= last)
+    return false;
+  for (std::size_t k = 0; k < c; ++k) {
+    const int64_t g = biopacLayoutDivider(header, k);
+    if (header.BufferLengths[k] <= (last + g - 1) / g) // no sample at or after `last`
+      return true;
+  }
+  return false;
+}
+
+// Whether channel c is stored one tick late in the file's last, partial period: no slot at its
+// first tick, one at each tick after it up to the channel's length, the last thus beyond its end.
+inline bool biopacLateInLastPeriod(const vornaBiopacHeader& header, std::size_t c) {
+  return header.OlderLastPeriod && biopacLateCandidate(header, c);
 }
 
 // Samples of channel c the file holds in time order from its first one: the stated length, but
@@ -60,5 +79,12 @@ inline int64_t biopacReadableLength(const vornaBiopacHeader& header, std::size_t
   return biopacLateInLastPeriod(header, c) ? std::min(stated, biopacLastPeriodStart(header))
                                            : stated;
 }
+
+// Whether the file of `header` (its channel lists and data block already read) lays out its
+// last, partial period the older way. Both layouts are decoded there; the one under which every
+// channel continues from its last whole period wins. Where no channel could be late, false;
+// where the samples cannot tell (too few of them, or both layouts as smooth or as rough), the
+// file's version decides: the older layout before version 45.
+bool biopacOlderLastPeriod(const vornaBiopacHeader& header);
 
 } // namespace vornaFileTypes

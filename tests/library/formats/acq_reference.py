@@ -13,6 +13,9 @@ the markers of the files that hold readable ones. The checks:
   - in the older layout the marker, marker-style, journal and closing blocks end exactly at the
     end of the file;
   - the values lie in physiological ranges and are continuous (largest step per sample);
+  - the last, partial period is read by the one of its two layouts (see below) under which
+    every channel goes on from its last whole period without a step twice as large as any it
+    takes there; under the other some channel must not;
   - the three saves of one recording (3.9.1, 4.1.0, 4.4.0) hold identical samples, and the 3.8.1
     save the same ones, its EDA channel up to its last, partial period (see below): there its
     slots hold the other saves' samples of the same ticks, and its last slot a value off the
@@ -35,11 +38,12 @@ a version between 1 and 65535):
     int32 length counting itself.
   Data types: 4 bytes per channel, int16 sample size and int16 type (1: double, 2: int16).
   Samples: at base tick t every channel c with t % divider(c) == 0 that still has samples
-    stores one, in channel order. 16-bit samples are raw * scale + offset. Before version 45
+    stores one, in channel order. 16-bit samples are raw * scale + offset. In the older layout
     the last, partial period (from the first tick T after the slowest channel's last period)
-    differs: a channel of divider 1 has no slot at T and its slots follow at T + 1 up to its
-    sample count, one beyond its end; its samples from T on are not in the file, and it is
-    read up to T.
+    differs: a channel of divider 1 after a channel whose samples all lie before T has no slot
+    at T and its slots follow at T + 1 up to its sample count, one beyond its end; its samples
+    from T on are not in the file, and it is read up to T. The version does not tell the
+    layouts apart (later saves of an older recording keep the older one); the values do.
   Before 68, behind the samples: int32 marker bytes, int32 marker count, then per marker
     int32 sample, int16 selected, int16 text locked, int16 position locked, int16 text length,
     the text and a NUL byte (the marker bytes count exactly these items); then the marker
@@ -60,7 +64,6 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(HERE)))
 
 FILES = ["nojournal-3.8.1.acq", "physio-3.9.1.acq", "physio-4.1.0.acq", "nojournal-4.4.0.acq"]
 LATER_LAYOUT = 68
-LATER_TAIL = 45
 EXTRA_BLOCKS = 124
 
 # Plausible physical ranges and largest step per sample, by unit.
@@ -84,7 +87,7 @@ class Reader:
         return self.b[pos:pos + n].split(b"\0")[0].decode("latin-1")
 
 
-def parse(path):
+def parse(path, older):
     with open(path, "rb") as f:
         r = Reader(f.read())
     size = len(r.b)
@@ -124,9 +127,12 @@ def parse(path):
     period = max(c["divider"] for c in chans)
     last_period = max(c["samples"] * c["divider"] for c in chans) // period * period
     slot_ticks = []
+    complete_before = False
     for c in chans:
         t = np.arange(c["samples"], dtype=np.int64) * c["divider"]
-        c["late"] = v < LATER_TAIL and period > 1 and c["divider"] == 1 and c["samples"] > last_period
+        c["late"] = (older and complete_before and period > 1 and c["divider"] == 1
+                     and c["samples"] > last_period)
+        complete_before = complete_before or (c["samples"] - 1) * c["divider"] < last_period
         if c["late"]:
             t[t >= last_period] += 1
         slot_ticks.append(t)
@@ -150,6 +156,8 @@ def parse(path):
         c["values"] = values[: c["readable"]]
         c["late_values"] = values[c["readable"]:]  # slots at ticks T + 1 .. samples
         c["rate"] = 1000.0 / (out["tick"] * c["divider"])
+        c["whole"] = min(c["samples"], -(-last_period // c["divider"]))  # before T
+        c["per_period"] = max(8, period // c["divider"])
     out["chans"] = chans
 
     out["markers"] = []
@@ -189,6 +197,18 @@ def check_values(name, out):
         c["largest_step"] = largest
 
 
+def continues(out):
+    """Whether every channel's samples of the last, partial period go on from its last whole
+    period (at least 8 samples) without a step twice as large as any it takes there."""
+    for c in out["chans"]:
+        v, w = c["values"], c["whole"]
+        if w >= 2 and len(v) > w:
+            before = v[max(0, w - c["per_period"]):w]
+            if np.abs(np.diff(v[w - 1:])).max() > 2 * np.abs(np.diff(before)).max():
+                return False
+    return True
+
+
 def cpp(x):
     return repr(float(x))
 
@@ -200,13 +220,21 @@ def cpp_text(s):
 def main():
     base = sys.argv[1] if len(sys.argv) > 1 else os.environ.get(
         "VORNA_TESTDATA", os.path.join(os.path.dirname(ROOT), "shared", "testdata"))
-    parsed = {f: parse(os.path.join(base, "acq", f)) for f in FILES}
-
-    for f, out in parsed.items():
-        # The older save ends with a last partial period whose EDA samples lie one base tick
-        # later than the rule gives: its values there interleave with the ECG's, so its
-        # continuity is checked over the whole periods only.
-        check_values(f, out)
+    parsed = {}
+    for f in FILES:
+        # Under the wrong layout of the last, partial period some channel's slots there hold
+        # another channel's values: out of its range or a step larger than it takes.
+        fits = []
+        for older in (False, True):
+            out = parse(os.path.join(base, "acq", f), older)
+            if continues(out):
+                fits.append(out)
+        same = not any(c["late"] for c in fits[-1]["chans"]) if fits else False
+        assert len(fits) == 1 or (len(fits) == 2 and same), (f, "layouts fitting", len(fits))
+        parsed[f] = fits[0]
+        check_values(f, fits[0])
+        print(f"{f}: {'older' if any(c['late'] for c in fits[0]['chans']) else 'later'} "
+              "layout of the last period")
     same = parsed["physio-4.1.0.acq"]["chans"]
     for f in ("physio-3.9.1.acq", "nojournal-4.4.0.acq"):
         for c in parsed[f]["chans"]:

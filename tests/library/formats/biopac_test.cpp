@@ -9,6 +9,7 @@
 #include "formats/headersignallists.h"
 #include "system/debugoutput.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -215,10 +216,12 @@ TEST(BiopacRealRecording, TheOlderSaveReadsToTheSamplesOfTheLaterOnes) {
   // the EDA channel's first sample of it is not in the file, so it ends with the whole periods.
   VORNA_REQUIRE_TESTDATA(dir);
   vornaBiopacHeader old = readHeader(dir / "acq" / "nojournal-3.8.1.acq");
+  EXPECT_TRUE(old.OlderLastPeriod);
   const std::vector<arma::uword> held = {61893, 241, 241 * 512};
   for (const char* later : {"nojournal-4.4.0.acq", "physio-4.1.0.acq", "physio-3.9.1.acq"}) {
     SCOPED_TRACE(later);
     vornaBiopacHeader h = readHeader(dir / "acq" / later);
+    EXPECT_FALSE(h.OlderLastPeriod); // told by the samples: the version would say so too
     for (std::size_t k = 0; k < kRealShared.size(); ++k) {
       const RealChannel& c = kRealShared[k];
       SCOPED_TRACE(c.name);
@@ -744,6 +747,157 @@ TEST(BiopacData, TheLastPartialPeriodOfEachLayout) {
                               slice(expected, n - 3, n), 0.0, "the last three");
       vornaTest::expectColumn(readChannel(h, ch.name, 1.5, double(ch.samples) + 10.0),
                               slice(expected, 1, n), 0.0, "a window past the end");
+    }
+  }
+}
+
+// A recording at divided rates on the headers of a built file of another version: its graph
+// header, its first channel header for every channel, its foreign data. Sample k of a channel is
+// level + slope * k. In the later layout each tick holds the channels that still have a sample
+// there. In the older one, in the last, partial period a base-rate channel after a channel whose
+// samples are all before that period has no slot at its first tick; its slots there hold the
+// samples of the ticks after it, then one value past its end.
+struct BuiltChannel {
+  std::string name;
+  int16_t divider;
+  bool isDouble;
+  int32_t samples;
+  double level, slope;
+  double value(int64_t k) const { return level + slope * double(k); }
+};
+
+struct BuiltRecording {
+  std::string bytes;
+  int64_t lastPeriod = 0;
+  std::vector<bool> late; // stored one tick late in the last period
+};
+
+BuiltRecording buildDividedRecording(const std::string& fixture,
+                                     const std::vector<BuiltChannel>& channels, bool older) {
+  const auto source = formatFixtures::path(fixture);
+  const vornaBiopacHeader original = readHeader(source);
+  const std::string file = vornaTest::readBytes(source);
+  const auto graph = static_cast<std::size_t>(original.GraphInt6);
+  const auto channelBytes = static_cast<std::size_t>(original.ChannelInts0.at(0));
+  const std::size_t foreign =
+      graph + channelBytes * static_cast<std::size_t>(original.ChannelCount);
+  const std::size_t types = static_cast<std::size_t>(original.DataStart) -
+                            4 * static_cast<std::size_t>(original.ChannelCount);
+  EXPECT_FALSE(original.ByteSwapped);
+  const bool version4 = original.FileVersion >= 68; // its divider sits elsewhere
+
+  BuiltRecording r;
+  std::string& bytes = r.bytes;
+  bytes = file.substr(0, graph);
+  putLittleEndian(bytes, 10, static_cast<int16_t>(channels.size()));
+  for (const BuiltChannel& ch : channels) {
+    std::string h = file.substr(graph, channelBytes);
+    h.replace(6, 40, ch.name + std::string(40 - ch.name.size(), '\0'));
+    putLittleEndian(h, 88, ch.samples);
+    putLittleEndian(h, 92, 1.0);  // scale
+    putLittleEndian(h, 100, 0.0); // offset
+    putLittleEndian(h, version4 ? 152 : 250, ch.divider);
+    bytes += h;
+  }
+  bytes += file.substr(foreign, types - foreign);
+  for (const BuiltChannel& ch : channels) {
+    std::string type(4, '\0');
+    putLittleEndian(type, 0, static_cast<int16_t>(ch.isDouble ? 8 : 2));
+    putLittleEndian(type, 2, static_cast<int16_t>(ch.isDouble ? 1 : 2));
+    bytes += type;
+  }
+
+  int64_t period = 1, ticks = 0;
+  for (const BuiltChannel& ch : channels) {
+    period = std::max<int64_t>(period, ch.divider);
+    ticks = std::max(ticks, int64_t{ch.samples} * ch.divider);
+  }
+  r.lastPeriod = ticks / period * period;
+  bool completeBefore = false;
+  for (const BuiltChannel& ch : channels) {
+    r.late.push_back(older && completeBefore && ch.divider == 1 && ch.samples > r.lastPeriod);
+    completeBefore = completeBefore || int64_t{ch.samples - 1} * ch.divider < r.lastPeriod;
+  }
+  for (int64_t t = 0; t <= ticks; ++t) {
+    for (std::size_t c = 0; c < channels.size(); ++c) {
+      const BuiltChannel& ch = channels[c];
+      bool slot = t % ch.divider == 0 && t / ch.divider < ch.samples;
+      if (r.late[c] && t >= r.lastPeriod)
+        slot = t > r.lastPeriod && t <= ch.samples;
+      if (!slot)
+        continue;
+      const int64_t k = t / ch.divider;
+      const double v = k < ch.samples ? ch.value(k) : 30000.0; // past the end: off the signal
+      std::string cell(ch.isDouble ? 8 : 2, '\0');
+      if (ch.isDouble)
+        putLittleEndian(cell, 0, v);
+      else
+        putLittleEndian(cell, 0, static_cast<int16_t>(v));
+      bytes += cell;
+    }
+  }
+  bytes += std::string(8, '\0'); // no markers
+  return r;
+}
+
+TEST(BiopacData, TheLastPartialPeriodIsReadByTheLayoutItsSamplesContinue) {
+  // Whichever version a file states, its last partial period is read by the layout under which
+  // every channel goes on from its last whole period: under the other one some channel's slots
+  // hold another channel's values. Three periods of 8 base ticks, then the partial one from tick
+  // 24 on, after RSP's last sample. In the older layout EDA, after RSP, is late; the base-rate
+  // derived channel before RSP is not.
+  const std::vector<BuiltChannel> three = {{"ECG", 2, false, 14, -20.0, 3.0},
+                                           {"RSP", 8, true, 3, 0.5, 1.0},
+                                           {"EDA", 1, false, 29, 100.0, 1.0}};
+  std::vector<BuiltChannel> four = three;
+  four.insert(four.begin(), {"EDA derived", 1, true, 29, 1000.25, 0.5});
+  // Too short to tell: ECG ends before the partial period, EDA holds two samples in it, in the
+  // older layout one of them and the value past its end. The version decides.
+  const std::vector<BuiltChannel> short3 = {{"ECG", 2, false, 12, -20.0, 3.0},
+                                            {"RSP", 8, true, 3, 0.5, 1.0},
+                                            {"EDA", 1, false, 26, 100.0, 1.0}};
+  struct Case {
+    const char* fixture;
+    const std::vector<BuiltChannel>* channels;
+    bool older;
+  };
+  const Case cases[] = {
+      {"acq_v38_variable.acq", &three, true},  {"acq_v38_variable.acq", &three, false},
+      {"acq_v45_variable.acq", &three, true},  {"acq_v45_variable.acq", &three, false},
+      {"acq_v84_variable.acq", &three, true},  {"acq_v84_variable.acq", &three, false},
+      {"acq_v38_variable.acq", &four, true},   {"acq_v38_variable.acq", &four, false},
+      {"acq_v45_variable.acq", &four, true},   {"acq_v45_variable.acq", &four, false},
+      {"acq_v84_variable.acq", &four, true},   {"acq_v84_variable.acq", &four, false},
+      {"acq_v38_variable.acq", &short3, true}, {"acq_v45_variable.acq", &short3, false},
+  };
+  for (const Case& layout : cases) {
+    const std::vector<BuiltChannel>& channels = *layout.channels;
+    SCOPED_TRACE(std::string(layout.fixture) + ", " + std::to_string(channels.size()) +
+                 " channels of " + std::to_string(channels.back().samples) + " ticks, " +
+                 (layout.older ? "older" : "later") + " layout");
+    const BuiltRecording built = buildDividedRecording(layout.fixture, channels, layout.older);
+    ASSERT_EQ(built.lastPeriod, 24);
+    const auto p = vornaTest::scratchFile("biopac", "partiallayout.acq");
+    vornaTest::writeBytes(p, built.bytes);
+    vornaBiopacHeader h = readHeader(p);
+    ASSERT_EQ(h.DataEnd + 8, static_cast<int64_t>(built.bytes.size()));
+    ASSERT_EQ(h.ChannelCount, static_cast<int16_t>(channels.size()));
+    EXPECT_EQ(h.OlderLastPeriod, layout.older);
+    const vornaSignalList list = GetHeaderSignalList(h);
+    for (std::size_t c = 0; c < channels.size(); ++c) {
+      const BuiltChannel& ch = channels[c];
+      SCOPED_TRACE(ch.name);
+      // A late channel is read up to the last period: its first sample there is not in the file.
+      const int64_t held = built.late[c] ? built.lastPeriod : int64_t{ch.samples};
+      std::vector<double> expected;
+      for (int64_t k = 0; k < held; ++k)
+        expected.push_back(ch.value(k));
+      vornaTest::expectColumn(readChannel(h, ch.name), expected, 0.0, "whole");
+      const auto n = expected.size();
+      vornaTest::expectColumn(readChannel(h, ch.name, double(n - 3), INFINITY),
+                              slice(expected, n - 3, n), 0.0, "the last three");
+      EXPECT_EQ(list.SampleCounts[c], double(held));
+      EXPECT_EQ(GetBiopacChannelInfo(h, ch.name).SampleCount, held);
     }
   }
 }
