@@ -122,10 +122,13 @@ double decode(const unsigned char* p, int16_t type, bool swapped, double scale, 
 // Telling the layout of the last, partial period: the first values a channel gets there under
 // each layout, against the samples before it. Under the wrong layout some channel's slots hold
 // another channel's values, a jump of orders of magnitude against its own steps.
-constexpr int64_t kJudgedValues = 16;   // first values of the last period judged
-constexpr int64_t kJudgedAtLeast = 2;   // fewer: the channel cannot tell
-constexpr int64_t kReferenceLeast = 8;  // samples before the period, at least (if there are)
-constexpr int64_t kReferenceMost = 512; // and at most: the last whole period's
+constexpr int64_t kJudgedValues = 16; // first values of the last period judged
+constexpr int64_t kJudgedAtLeast = 2; // fewer: the channel cannot tell
+// The samples before the period judged against: the channel's last whole period, but at least
+// 8 (if there are) and at most 256.
+constexpr int64_t kReferenceLeast = 8;
+constexpr int64_t kReferenceMost = 256;
+constexpr int kJudgedChannels = 16;     // enough to tell; each costs a walk over all channels
 constexpr double kOffTheSignal = 2.0;   // a step beyond twice the largest before it
 constexpr double kClearlyRougher = 4.0; // how much rougher the rejected layout must be
 
@@ -211,19 +214,20 @@ bool biopacOlderLastPeriod(const vornaBiopacHeader& h) {
     return v;
   };
 
+  const int64_t last = biopacLastPeriodStart(h);
   // The roughest channel under each layout: [0] the later one, [1] the older one.
   double roughest[2] = {0.0, 0.0};
-  bool judged = false;
-  for (std::size_t c = 0; c < n && !unreadable; ++c) {
-    if (h.SampleTypes[c] != 1 && h.SampleTypes[c] != 2)
-      continue;
+  int judgedChannels = 0;
+  for (std::size_t c = 0; c < n && !unreadable && judgedChannels < kJudgedChannels; ++c) {
+    const int64_t g = biopacLayoutDivider(h, c);
+    const int64_t whole = std::min<int64_t>(h.BufferLengths[c], (last + g - 1) / g);
+    if ((h.SampleTypes[c] != 1 && h.SampleTypes[c] != 2) || whole == h.BufferLengths[c])
+      continue; // nothing of it in the last period
     const SampleLayout later(h, c, false), older(h, c, true);
     const TailSamples tails[2] = {tailSamples(later, h, c), tailSamples(older, h, c)};
     if (tails[0].positions == tails[1].positions && tails[0].gap == tails[1].gap)
       continue; // the layouts agree on this channel
     // The samples before the last period lie alike under both layouts.
-    const int64_t g = biopacLayoutDivider(h, c);
-    const int64_t whole = std::min<int64_t>(h.BufferLengths[c], (later.lastPeriod() + g - 1) / g);
     const int64_t reference =
         std::min(whole, std::clamp(biopacPeriod(h) / g, kReferenceLeast, kReferenceMost));
     std::vector<int64_t> at;
@@ -235,11 +239,11 @@ bool biopacOlderLastPeriod(const vornaBiopacHeader& h) {
       r[k] = roughness(before, values(c, tails[k].positions), tails[k].gap);
     if (unreadable || r[0] < 0.0 || r[1] < 0.0)
       continue;
-    judged = true;
+    ++judgedChannels;
     for (int k = 0; k < 2; ++k)
       roughest[k] = std::max(roughest[k], r[k]);
   }
-  if (unreadable || !judged)
+  if (unreadable || judgedChannels == 0)
     return byVersion;
   if (roughest[0] > kOffTheSignal && roughest[0] > kClearlyRougher * roughest[1])
     return true;
