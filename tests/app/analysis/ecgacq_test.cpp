@@ -619,8 +619,8 @@ TEST_F(EcgAcq, ARestartKeepsTheStoredRowsUntilItsSaveIsAgreed) {
 
 TEST_F(EcgAcq, AResumedSessionWithAnInsertedBeatKeepsEveryOtherRowAsItWas) {
   // A user at the program with the study's prompted filters, auto-configured at the analysis
-  // rate: the recording analysed and saved; in the next session opened again, its editing
-  // resumed, one missed beat inserted and the results saved over. The resumed session analyses
+  // rate: the recording analysed, one R wave set missing, and saved; in the next session opened
+  // again, its editing resumed, one missed beat inserted and the results saved over. The resumed session analyses
   // the signal of the first (the same rate, the same filter), so every row but the inserted
   // beat's and the one before it (whose interval it cut) is what it was, and every row's time
   // stamps name its R time.
@@ -643,7 +643,15 @@ TEST_F(EcgAcq, AResumedSessionWithAnInsertedBeatKeepsEveryOtherRowAsItWas) {
   EXPECT_TRUE(log().contains(QStringLiteral("resampling ECG channel from 1000Hz to 400Hz ...")));
   const QString filtered = filterLine();
   ASSERT_FALSE(filtered.isEmpty()) << log().toStdString();
-  for (int stage = 1; stage <= 3; ++stage) {
+  ASSERT_TRUE(runStage(1)) << log().toStdString();
+  // One R wave set missing, as the view's "set missing" does: the event and its interval.
+  constexpr std::size_t kMissing = 10;
+  ASSERT_GT(ecg().EventLists.front().Events.size(), kMissing + 1);
+  ecg().EventLists.front().Events[kMissing].EventExcluded = true;
+  dataSet()
+      .dataTraces[static_cast<std::size_t>(ecg().EventLists.front().LinkedTraceIndex)]
+      ->Data(kMissing) = std::nan("");
+  for (int stage = 2; stage <= 3; ++stage) {
     const bool done = runStage(stage);
     if (!done && stage == 2 && log().contains(QStringLiteral("not available in this version")))
       GTEST_SKIP() << "beat averaging is not part of this build";
@@ -697,6 +705,8 @@ TEST_F(EcgAcq, AResumedSessionWithAnInsertedBeatKeepsEveryOtherRowAsItWas) {
   const std::vector<QVariantList> first = storedRows();
   ASSERT_GT(first.size(), 50u);
   ASSERT_TRUE(names.contains(QStringLiteral("ECG_QT"))) << names.join(' ').toStdString();
+  EXPECT_TRUE(value(first[kMissing], "ECG_IBI").isNull());
+  EXPECT_TRUE(value(first[kMissing], "ECG_QT").isNull());
   agree(first, "first session");
 
   // The next session: the file opened again, its editing resumed.
@@ -714,9 +724,9 @@ TEST_F(EcgAcq, AResumedSessionWithAnInsertedBeatKeepsEveryOtherRowAsItWas) {
   EXPECT_EQ(filterLine().toStdString(), filtered.toStdString());
   ASSERT_TRUE(runStage(1)) << log().toStdString();
 
-  // The beat missed in the longest interval, inserted where the user clicks (between samples),
-  // as the view's "insert R-Wave" does: the R event and its IBI sample, and the preceding IBI
-  // corrected.
+  // The beat missed in the longest interval (not next to the missing one), inserted where the
+  // user clicks (between samples), as the view's "insert R-Wave" does: the R event and its IBI
+  // sample, and the preceding IBI corrected.
   vornaData::vornaDataSet& ds = dataSet();
   std::vector<vornaData::vornaEvent>& r = ecg().EventLists.front().Events;
   vornaData::vornaDataTrace& rr = *ds.dataTraces[static_cast<std::size_t>(
@@ -725,7 +735,8 @@ TEST_F(EcgAcq, AResumedSessionWithAnInsertedBeatKeepsEveryOtherRowAsItWas) {
   ASSERT_EQ(rr.Data.n_elem, first.size());
   std::size_t before = 0;
   for (std::size_t i = 0; i + 1 < r.size(); ++i)
-    if (r[i + 1].EventTime - r[i].EventTime > r[before + 1].EventTime - r[before].EventTime)
+    if (i + 1 != kMissing && i != kMissing &&
+        r[i + 1].EventTime - r[i].EventTime > r[before + 1].EventTime - r[before].EventTime)
       before = i;
   const double click = r[before].EventTime +
                        0.5 * (r[before + 1].EventTime - r[before].EventTime) + 0.000117668;
