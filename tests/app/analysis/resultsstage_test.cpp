@@ -364,9 +364,9 @@ TEST_P(ResultsStage, ReloadedRWavesKeepTheIntervalsTheEngineStored) {
   resumeChoice = 0;
   ASSERT_EQ(stage(), std::make_pair(QString(), true));
   ASSERT_EQ(doc.dataSets.front()->dataTraces.size(), 2u);
-  EXPECT_TRUE(vornaTest::allClose(trace(1).Data,
-                                  std::vector<double>{812.5, vornaTest::kNaN, 650.0, vornaTest::kNaN},
-                                  vornaTest::absTol(0.0)));
+  EXPECT_TRUE(vornaTest::allClose(
+      trace(1).Data, std::vector<double>{812.5, vornaTest::kNaN, 650.0, vornaTest::kNaN},
+      vornaTest::absTol(0.0)));
   const vornaData::vornaEventList& list = trace().EventLists.front();
   ASSERT_EQ(list.Events.size(), 4u);
   for (size_t i = 0; i < 4; ++i)
