@@ -842,6 +842,14 @@ TEST_P(EcgAcqRoad, AResumedSessionWithAnInsertedBeatKeepsEveryOtherRowAsItWas) {
   const double inserted = value(again[before + 1], "ECG_RMAXTIME").toDouble();
   EXPECT_NEAR(inserted, click, 1.0 / 400.0);
   EXPECT_NEAR(inserted * 400.0, std::round(inserted * 400.0), 1e-6) << inserted;
+  // The intervals on both sides of it are those of the beats as stored.
+  for (const std::size_t i : {before, before + 1})
+    EXPECT_NEAR(value(again[i], "ECG_IBI").toDouble(),
+                (value(again[i + 1], "ECG_RMAXTIME").toDouble() -
+                 value(again[i], "ECG_RMAXTIME").toDouble()) *
+                    1000.0,
+                1e-9)
+        << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, EcgAcqRoad,
