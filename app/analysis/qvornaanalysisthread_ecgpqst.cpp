@@ -16,6 +16,7 @@
 
 #include <QtCore/QMutexLocker>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -256,21 +257,47 @@ QString QVornaAnalysisThread::detectPqstWaves(bool* stopRequested) {
 
   const arma::vec& t = rrTrace.Time; // R times, s
   const int beats = static_cast<int>(t.n_elem);
+  const auto nb = static_cast<arma::uword>(beats);
   std::vector<int> rPos(static_cast<std::size_t>(beats), -1);
   std::vector<double> ibi(static_cast<std::size_t>(beats), kNaN);
-  std::vector<double> rrValue(static_cast<std::size_t>(beats), kNaN);
+  // Every beat on its sample: its R time, in the RR trace as in the R list, is that sample's.
+  // The time a row is stored under and its R time are then one value, and a resumed session,
+  // which reloads the stored R times, finds each beat on the same sample.
+  arma::vec rTime(nb);
+  std::vector<bool> moved(static_cast<std::size_t>(beats), false);
   for (int k = 0; k < beats; ++k) {
+    const auto i = static_cast<arma::uword>(k);
     // R times are sample positions / fs; a millionth of a sample keeps their truncation from
     // landing one sample early (e.g. 29 / 400 * 400 is just below 29).
-    const double pos = t(static_cast<arma::uword>(k)) * fs + 1e-6;
+    const double pos = t(i) * fs + 1e-6;
     if (pos >= 0.0 && pos < n)
       rPos[static_cast<std::size_t>(k)] = static_cast<int>(pos);
-    if (k + 1 < beats)
-      ibi[static_cast<std::size_t>(k)] =
-          (t(static_cast<arma::uword>(k + 1)) - t(static_cast<arma::uword>(k))) * 1000.0;
-    if (static_cast<arma::uword>(k) < rrTrace.Data.n_elem)
-      rrValue[static_cast<std::size_t>(k)] = rrTrace.Data(static_cast<arma::uword>(k));
+    const int r = rPos[static_cast<std::size_t>(k)];
+    rTime(i) = r >= 0 ? r / fs : t(i);
+    moved[static_cast<std::size_t>(k)] = rTime(i) != t(i);
   }
+  // The marks take the intervals between the beats as placed, which a resumed session reloads;
+  // the RR values next to a moved beat follow them (one the user set missing stays missing), the
+  // others stay as the user left them. The averaging ranges (the dialog's preview) keep the
+  // intervals of the times as the user left them.
+  std::vector<double> timeIbi(static_cast<std::size_t>(beats), kNaN);
+  std::vector<double> rrValue(static_cast<std::size_t>(beats), kNaN);
+  std::vector<arma::uword> rrMoved; // RR samples whose interval follows a moved beat
+  for (int k = 0; k < beats; ++k) {
+    const auto i = static_cast<arma::uword>(k);
+    const auto at = static_cast<std::size_t>(k);
+    if (i < rrTrace.Data.n_elem)
+      rrValue[at] = rrTrace.Data(i);
+    if (k + 1 >= beats)
+      continue;
+    timeIbi[at] = (t(i + 1) - t(i)) * 1000.0;
+    ibi[at] = (rTime(i + 1) - rTime(i)) * 1000.0;
+    if ((moved[at] || moved[at + 1]) && std::isfinite(rrValue[at]) && rrValue[at] != ibi[at]) {
+      rrValue[at] = ibi[at];
+      rrMoved.push_back(i);
+    }
+  }
+  const bool timesMoved = std::find(moved.begin(), moved.end(), true) != moved.end();
   const int anchor = static_cast<int>(fs);        // R inside an averaging window
   const int maxPost = static_cast<int>(2.0 * fs); // longest part after R
   const int windowLength = anchor + maxPost + 1;
@@ -281,7 +308,7 @@ QString QVornaAnalysisThread::detectPqstWaves(bool* stopRequested) {
   std::vector<int> counts(ibiRangeBounds.size(), 0);
   for (int k = 0; k + 1 < beats; ++k) {
     const int r = rPos[static_cast<std::size_t>(k)];
-    const double beatIbi = ibi[static_cast<std::size_t>(k)];
+    const double beatIbi = timeIbi[static_cast<std::size_t>(k)];
     int pre = 0, post = 0;
     if (r < 0 || !(beatIbi > 0.0) || !beatSpan(beatIbi, 0.3, fs, &pre) ||
         !beatSpan(beatIbi, 0.8, fs, &post))
@@ -335,14 +362,10 @@ QString QVornaAnalysisThread::detectPqstWaves(bool* stopRequested) {
 
   // Times in s. An unmeasured beat has all its marks on its R peak; the last beat has only its R
   // peak (no IBI follows it).
-  const auto nb = static_cast<arma::uword>(beats);
-  arma::vec rTime(nb), pOn(nb), qOn(nb), sT(nb), tPk(nb), tOff(nb), base(nb), twa(nb), qt(nb),
-      pq(nb);
+  arma::vec pOn(nb), qOn(nb), sT(nb), tPk(nb), tOff(nb), base(nb), twa(nb), qt(nb), pq(nb);
   for (int k = 0; k < beats; ++k) {
     const BeatMarks& b = marks[static_cast<std::size_t>(k)];
-    const int r = rPos[static_cast<std::size_t>(k)];
     const auto i = static_cast<arma::uword>(k);
-    rTime(i) = r >= 0 ? r / fs : t(i);
     if (k == beats - 1) {
       pOn(i) = qOn(i) = sT(i) = tPk(i) = tOff(i) = base(i) = twa(i) = kNaN;
     } else if (b.invalid) {
@@ -409,6 +432,10 @@ QString QVornaAnalysisThread::detectPqstWaves(bool* stopRequested) {
     ecg.CurveMode = 4;
     rrTrace.MaxMarkers = 10;
     rrTrace.Editable = false;
+    if (timesMoved)
+      rrTrace.Time = rTime;
+    for (const arma::uword i : rrMoved)
+      rrTrace.Data(i) = rrValue[static_cast<std::size_t>(i)];
 
     // The per-beat traces follow the RR trace; a repeated run replaces its own earlier ones.
     const QStringList names{tr("T-wave amp."), tr("QT-interval"), tr("PQ-interval")};

@@ -1,6 +1,6 @@
-// Loading previous editing: the stored R waves of an ECG recording (events and RR-interval
-// trace) or the stored raw and edited EDA series at their stored rate, read back from the
-// results database when the user resumes a recording.
+// Loading previous editing: the stored R waves of an ECG recording (events and the RR-interval
+// trace of their stored intervals) or the stored raw and edited EDA series at their stored rate,
+// read back from the results database when the user resumes a recording.
 #include "analysis/qvornaanalysisthread.h"
 #include "analysis/resultsschema.h"
 #include "analysis/resultsstatement.h"
@@ -56,7 +56,7 @@ QString QVornaAnalysisThread::loadPreviousEditing(int type, QString startText, Q
                        QStringLiteral("millisecond"), QStringLiteral("EDA_SCL_R"),
                        QStringLiteral("EDA_SCL_E")};
   else if (type == QVorna::ECG)
-    read = QStringList{QStringLiteral("ECG_RMAXTIME")};
+    read = QStringList{QStringLiteral("ECG_RMAXTIME"), QStringLiteral("ECG_IBI")};
   QStringList items;
   for (const QString& c : read)
     items << selectItem(c, names);
@@ -164,10 +164,17 @@ QString QVornaAnalysisThread::loadPreviousEditing(int type, QString startText, Q
 
   if (type == QVorna::ECG) {
     appendLog({tr("loading previous R-wave data from database ... ")});
-    std::vector<double> times;
+    std::vector<double> times, intervals;
     const int rTime = indexOf("ECG_RMAXTIME");
-    while (q.next())
+    const int ibi = indexOf("ECG_IBI");
+    bool storedIntervals = false;
+    while (q.next()) {
       times.push_back(number(rTime));
+      // NULL: an interval the user set missing, or the last beat's.
+      const QVariant v = ibi < 0 ? QVariant() : q.value(ibi);
+      intervals.push_back(v.isNull() ? kNaN : v.toDouble());
+      storedIntervals = storedIntervals || !v.isNull();
+    }
     q.finish();
     db.commit();
     if (times.empty()) {
@@ -177,9 +184,12 @@ QString QVornaAnalysisThread::loadPreviousEditing(int type, QString startText, Q
     appendLog({QString::number(times.size()) + tr(" R-waves loaded from database!")});
     const arma::uword n = times.size();
     arma::vec t(times);
+    // The intervals as stored: an interval of beats the user left alone is the difference of
+    // their times, one the user set missing stays missing, so its beat keeps its results. Rows
+    // that store no interval at all (not the engine's) take the differences of their times.
     arma::vec rr(n);
     for (arma::uword i = 0; i + 1 < n; ++i)
-      rr(i) = 1000.0 * (t(i + 1) - t(i));
+      rr(i) = storedIntervals ? intervals[i] : 1000.0 * (t(i + 1) - t(i));
     rr(n - 1) = kNaN;
 
     QMutexLocker lock(&document->documentMutex);

@@ -186,7 +186,11 @@ void QVornaAnalysisThread::runStage(bool* stopRequested) {
       pendingError = prepareDatabaseSession(&previousEditingUsed, i);
       if (!pendingError.isEmpty())
         continue;
-      if (!previousEditingUsed) {
+      // A resumed EDA analysis goes on with the series it stored, at their stored rate. A resumed
+      // ECG analysis reloads its R times only: its signal is brought to the rate the first session
+      // analysed, or the stored beats would fall on other samples of another signal.
+      const bool storedSignal = previousEditingUsed && analysisType == QVorna::EDA;
+      if (!storedSignal) {
         pendingError = resampleChannels(i);
         if (!pendingError.isEmpty())
           continue;

@@ -4,8 +4,9 @@
 // back against the same reference) and to the MAT file, a second run of the whole job that
 // writes the MAT file alone, a run at the recording's own 1000 Hz with auto-configured
 // filters, and runs that restart the stored analysis: cancelled in the R-wave dialog, refused
-// and agreed at the save; on SQLite, PostgreSQL and MariaDB, a copy of the recording with
-// another file time finds its stored results and a restart replaces them at the same times.
+// and agreed at the save; a resume with a beat inserted that leaves every other row as it was;
+// on SQLite, PostgreSQL and MariaDB, a copy of the recording with another file time finds its
+// stored results and a restart replaces them at the same times.
 #include "acqjobtest.h"
 #include "analysis/ecgbeatparameters.h"
 #include "analysis/resultfilepath.h"
@@ -403,16 +404,15 @@ TEST_F(EcgAcq, EveryBeatToTheLastFractionalSecondStaysThroughResumeAndOverwrite)
     ASSERT_TRUE(runStage(stage)) << stage << ": " << log().toStdString();
   EXPECT_EQ(responder.count(QStringLiteral("AskOverWritePreviousData")), 1);
   EXPECT_EQ(ecgRows(), static_cast<int>(beats.size()));
-  // The same beats at the same times. The resumed session analyses the recording as read, at
-  // its own 1000 Hz (a resume skips the resampling), so the beat averaging finds each R peak on
-  // a sample of that rate: within half a millisecond of the 400 Hz one.
+  // The same beats at the same times: the resumed session analyses the recording at the rate
+  // of the first, so each R peak stays on its sample.
   const std::vector<double> again = ecgColumn(QStringLiteral("ECG_RMAXTIME"));
   const std::vector<double> timesAgain = rowTimes();
   ASSERT_EQ(again.size(), beats.size());
   ASSERT_EQ(timesAgain.size(), beats.size());
   for (std::size_t i = 0; i < beats.size(); ++i) {
     EXPECT_NEAR(timesAgain[i], times[i], 1e-6) << i;
-    EXPECT_NEAR(again[i], beats[i], 0.5e-3 + 1e-9) << i;
+    EXPECT_EQ(again[i], beats[i]) << i;
   }
 }
 
@@ -512,12 +512,11 @@ TEST_F(EcgAcq, OneRecordingUnderTwoNamesKeepsEveryRowOfBothAnalyses) {
       << resumed.toStdString();
   EXPECT_EQ(responder.count(QStringLiteral("AskOverWritePreviousData")), 1);
   EXPECT_EQ(rows("ecg"), beats);
-  // The R peaks found at the recording's own rate, as a resume reads it: within half a
-  // millisecond.
+  // The R peaks on the samples of the first analysis: the resume analyses the same signal.
   const std::vector<double> again = ecgColumn(QStringLiteral("ECG_RMAXTIME"));
   ASSERT_EQ(again.size(), beatTimes.size());
   for (std::size_t i = 0; i < again.size(); ++i)
-    EXPECT_NEAR(again[i], beatTimes[i], 0.5e-3 + 1e-9) << i;
+    EXPECT_EQ(again[i], beatTimes[i]) << i;
   EXPECT_EQ(rows("eda"), samples);
 }
 
@@ -621,7 +620,8 @@ TEST_F(EcgAcq, ARestartKeepsTheStoredRowsUntilItsSaveIsAgreed) {
 // saved, then copied into another folder (which gives the copy another modification time, here
 // with milliseconds, which PostgreSQL would keep and MariaDB cut off) and analysed again from
 // there. The stored results are found and the user is asked; a restart replaces them, and the
-// rows carry the same times both times and on every server.
+// rows carry the same times both times and on every server. And a resume whose stored R times
+// come back from each server onto the samples they were found on.
 class EcgAcqRoad : public EcgAcq, public testing::WithParamInterface<vornaTest::Backend> {};
 
 TEST_P(EcgAcqRoad, ACopiedRecordingFindsItsResultsAndARestartReplacesThem) {
@@ -681,6 +681,175 @@ TEST_P(EcgAcqRoad, ACopiedRecordingFindsItsResultsAndARestartReplacesThem) {
   ASSERT_EQ(beatsAgain.size(), beats.size());
   for (std::size_t i = 0; i < beats.size(); ++i)
     EXPECT_NEAR(beatsAgain[i], beats[i], 1e-9) << i;
+}
+
+TEST_P(EcgAcqRoad, AResumedSessionWithAnInsertedBeatKeepsEveryOtherRowAsItWas) {
+  vornaTest::RoadResults results;
+  if (const std::string why = results.use(GetParam(), thread); !why.empty())
+    GTEST_SKIP() << why;
+  // A user at the program with the study's prompted filters, auto-configured at the analysis
+  // rate: the recording analysed, one R wave set missing, and saved; in the next session opened
+  // again, its editing resumed, one missed beat inserted and the results saved over. The resumed
+  // session analyses the signal of the first (the same rate, the same filter), so every row but the
+  // inserted beat's and the one before it (whose interval it cut) is what it was, and every row's
+  // time stamps name its R time.
+  queue.batchRunning = false;
+  QVornaData::QVornaDef& def = thread.studyDefinition;
+  def.ECG_FilterPromptForSettingsStatus = true;
+  responder.on(QStringLiteral("ECG_ConfigureFilter"), [this] {
+    thread.setFilterDesigns(
+        {QVornaFilterSet({1.0}, {1.0}, QStringLiteral("INVALID"), QStringLiteral("x"))}, false);
+  });
+  responder.reply(QStringLiteral("FilterAutoConfigurePrompt"), {QStringLiteral("AutoConfigure")});
+  responder.on(QStringLiteral("AskOverWritePreviousData"),
+               [this] { channel.taskAnswer = QMessageBox::Ok; });
+  // The filter the log names.
+  const auto filterLine = [&] {
+    const QStringList lines = channel.logLines.filter(QStringLiteral("filtering ("));
+    return lines.isEmpty() ? QString() : lines.front();
+  };
+  ASSERT_TRUE(runStage(0)) << log().toStdString();
+  EXPECT_TRUE(log().contains(QStringLiteral("resampling ECG channel from 1000Hz to 400Hz ...")));
+  const QString filtered = filterLine();
+  ASSERT_FALSE(filtered.isEmpty()) << log().toStdString();
+  ASSERT_TRUE(runStage(1)) << log().toStdString();
+  // One R wave set missing, as the view's "set missing" does: the event and its interval.
+  constexpr std::size_t kMissing = 10;
+  ASSERT_GT(ecg().EventLists.front().Events.size(), kMissing + 1);
+  const auto rrIndex = static_cast<std::size_t>(ecg().EventLists.front().LinkedTraceIndex);
+  ecg().EventLists.front().Events[kMissing].EventExcluded = true;
+  dataSet().dataTraces[rrIndex]->Data(kMissing) = std::nan("");
+  for (int stage = 2; stage <= 3; ++stage) {
+    const bool done = runStage(stage);
+    if (!done && stage == 2 && log().contains(QStringLiteral("not available in this version")))
+      GTEST_SKIP() << "beat averaging is not part of this build";
+    ASSERT_TRUE(done) << stage << ": " << log().toStdString();
+  }
+
+  // Every column of the stored rows, in time order, row by row.
+  QStringList names{QStringLiteral("time_abs"), QStringLiteral("time_rel"),
+                    QStringLiteral("millisecond")};
+  const QStringList parameters = QVornaDataProcessing::ecgBeatParameterNames();
+  names << parameters.mid(1); // ECG_RT is the row's time, not a column
+  const auto storedRows = [&] {
+    std::vector<QVariantList> out;
+    for (const QString& name : names) {
+      const QVariantList column =
+          results.values(thread, QVorna::ECG, QStringLiteral("ecg"), name, 7, 12);
+      out.resize(static_cast<std::size_t>(column.size()));
+      for (qsizetype i = 0; i < column.size(); ++i)
+        out[static_cast<std::size_t>(i)] << column[i];
+    }
+    return out;
+  };
+  const auto value = [&](const QVariantList& row, const char* name) {
+    return row.value(names.indexOf(QString::fromLatin1(name)));
+  };
+  // A stored value as its bytes say it: NULL, a double to its last digit, a time stamp to its
+  // millisecond, or its text.
+  const auto text = [](const QVariant& v) {
+    if (v.isNull())
+      return std::string("NULL");
+    if (v.typeId() == QMetaType::Double)
+      return QString::number(v.toDouble(), 'g', 17).toStdString();
+    if (v.typeId() == QMetaType::QDateTime)
+      return v.toDateTime().toString(Qt::ISODateWithMs).toStdString();
+    return v.toString().toStdString();
+  };
+  // A row's time stamps, its stamp's seconds from the start plus its millisecond column, name
+  // its R time (to the nanosecond the column keeps).
+  const auto agree = [&](const std::vector<QVariantList>& rows, const char* session) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const double seconds = static_cast<double>(kAcqStart.secsTo(
+                                 QVornaDataProcessing::storedTime(value(rows[i], "time_abs")))) +
+                             value(rows[i], "millisecond").toDouble() / 1000.0;
+      EXPECT_NEAR(seconds, value(rows[i], "ECG_RMAXTIME").toDouble(), 1e-9)
+          << session << " row " << i << " at " << value(rows[i], "ECG_RMAXTIME").toDouble();
+    }
+  };
+  const std::vector<QVariantList> first = storedRows();
+  ASSERT_GT(first.size(), 50u);
+  EXPECT_TRUE(value(first[kMissing], "ECG_IBI").isNull());
+  EXPECT_TRUE(value(first[kMissing], "ECG_QT").isNull());
+  agree(first, "first session");
+
+  // The next session: the file opened again, its editing resumed.
+  openRecording();
+  channel.resumeChoice = 0;
+  responder.tasks.clear();
+  ASSERT_TRUE(runStage(0)) << log().toStdString();
+  EXPECT_EQ(responder.count(QStringLiteral("AskResumePreviousEditing")), 1);
+  EXPECT_TRUE(log().contains(QString::number(first.size()) +
+                             QStringLiteral(" R-waves loaded from database!")))
+      << log().toStdString();
+  EXPECT_TRUE(log().contains(QStringLiteral("resampling ECG channel from 1000Hz to 400Hz ...")))
+      << log().toStdString();
+  EXPECT_DOUBLE_EQ(ecg().SampleRate, 400.0);
+  EXPECT_EQ(filterLine().toStdString(), filtered.toStdString());
+  ASSERT_TRUE(runStage(1)) << log().toStdString();
+
+  // The beat missed in the longest interval (not next to the missing one), inserted where the
+  // user clicks (between samples), as the view's "insert R-Wave" does: the R event and its IBI
+  // sample, and the preceding IBI corrected.
+  vornaData::vornaDataSet& ds = dataSet();
+  std::vector<vornaData::vornaEvent>& r = ecg().EventLists.front().Events;
+  vornaData::vornaDataTrace& rr = *ds.dataTraces[rrIndex];
+  ASSERT_EQ(r.size(), first.size());
+  ASSERT_EQ(rr.Data.n_elem, first.size());
+  std::size_t before = 0;
+  for (std::size_t i = 0; i + 1 < r.size(); ++i)
+    if (i + 1 != kMissing && i != kMissing &&
+        r[i + 1].EventTime - r[i].EventTime > r[before + 1].EventTime - r[before].EventTime)
+      before = i;
+  const double click =
+      r[before].EventTime + 0.5 * (r[before + 1].EventTime - r[before].EventTime) + 0.000117668;
+  {
+    vornaData::vornaEvent added;
+    added.EventTime = click;
+    added.EventExcluded = false;
+    added.EventCode = 0;
+    added.EventMarked = true;
+    const auto at = static_cast<arma::uword>(before + 1);
+    const double next = (r[before + 1].EventTime - click) * 1000.0;
+    const double previous = (click - r[before].EventTime) * 1000.0;
+    r.insert(r.begin() + static_cast<std::ptrdiff_t>(at), added);
+    rr.Data.insert_rows(at, arma::vec{next});
+    rr.Time.insert_rows(at, arma::vec{click});
+    rr.NumberOfSamples += 1.0;
+    rr.Data(at - 1) = previous;
+  }
+  for (int stage = 2; stage <= 3; ++stage)
+    ASSERT_TRUE(runStage(stage)) << stage << ": " << log().toStdString();
+  EXPECT_EQ(responder.count(QStringLiteral("AskOverWritePreviousData")), 1);
+
+  const std::vector<QVariantList> again = storedRows();
+  ASSERT_EQ(again.size(), first.size() + 1);
+  agree(again, "resumed session");
+  for (std::size_t i = 0; i < first.size(); ++i) {
+    const QVariantList& now = again[i <= before ? i : i + 1];
+    if (i == before) {
+      // Its interval ends at the inserted beat now; its R time stays.
+      for (const char* name : {"time_abs", "millisecond", "ECG_RMAXTIME"})
+        EXPECT_EQ(text(value(now, name)), text(value(first[i], name))) << name;
+      continue;
+    }
+    for (int c = 0; c < names.size(); ++c)
+      EXPECT_EQ(text(now[c]), text(first[i][c]))
+          << "row " << i << " at " << value(first[i], "ECG_RMAXTIME").toDouble() << " s, "
+          << names[c].toStdString();
+  }
+  // The inserted beat lies on a sample of the analysed signal.
+  const double inserted = value(again[before + 1], "ECG_RMAXTIME").toDouble();
+  EXPECT_NEAR(inserted, click, 1.0 / 400.0);
+  EXPECT_NEAR(inserted * 400.0, std::round(inserted * 400.0), 1e-6) << inserted;
+  // The intervals on both sides of it are those of the beats as stored.
+  for (const std::size_t i : {before, before + 1})
+    EXPECT_NEAR(value(again[i], "ECG_IBI").toDouble(),
+                (value(again[i + 1], "ECG_RMAXTIME").toDouble() -
+                 value(again[i], "ECG_RMAXTIME").toDouble()) *
+                    1000.0,
+                1e-9)
+        << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, EcgAcqRoad,

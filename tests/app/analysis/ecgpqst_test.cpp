@@ -347,6 +347,47 @@ TEST_F(EcgPqst, BeatsWithoutRoomForTheirWindowAreInvalid) {
   EXPECT_FALSE(std::isnan(trace(3).Data(5)));
 }
 
+TEST_F(EcgPqst, BeatsBetweenSamplesArePlacedOnTheirSamplesInTheRrTraceToo) {
+  // R times the user placed between samples (an inserted or moved beat), their IBIs the
+  // intervals of those times: the stage puts each beat on its sample, in the RR trace as in the
+  // R list, the intervals next to it follow, and the beats are marked as if they had been on
+  // their samples. An interval set missing stays missing.
+  const auto e = syntheticBeats(12);
+  std::vector<double> onSamples;
+  for (int r : e.rSamples())
+    onSamples.push_back(r / e.sampleRate);
+  load(e.samples, e.sampleRate, onSamples);
+  ASSERT_EQ(run(), QString());
+  const arma::vec rr = trace(1).Data;
+  constexpr int kMarks[] = {POnset, QOnset, S, TPeak, TOffset};
+  std::vector<std::vector<double>> marks;
+  for (int list : kMarks) {
+    marks.emplace_back();
+    for (int k = 0; k < 12; ++k)
+      marks.back().push_back(eventTime(list, k));
+  }
+
+  std::vector<double> between = onSamples;
+  between[5] += 0.4 / e.sampleRate;
+  between[8] += 0.7 / e.sampleRate;
+  load(e.samples, e.sampleRate, between);
+  trace(1).Data(7) = kNaN;
+  ASSERT_EQ(run(), QString());
+  for (int k = 0; k < 12; ++k) {
+    SCOPED_TRACE(k);
+    const auto i = static_cast<arma::uword>(k);
+    EXPECT_EQ(trace(1).Time(i), onSamples[i]);
+    EXPECT_EQ(eventTime(RList, k), onSamples[i]);
+    if (k == 7) {
+      EXPECT_TRUE(std::isnan(trace(1).Data(i)));
+      continue;
+    }
+    EXPECT_TRUE(vornaTest::within(trace(1).Data(i), rr(i), {})) << trace(1).Data(i);
+    for (std::size_t m = 0; m < marks.size(); ++m)
+      EXPECT_TRUE(vornaTest::within(eventTime(kMarks[m], k), marks[m][i], {})) << kMarks[m];
+  }
+}
+
 // Piecewise-linear beats with integer slopes: the differences are exact, so the turning points
 // and bends are where the kinks are. R waves every 320 samples (800 ms at 400 Hz).
 arma::vec kinkedBeats(const std::vector<int>& r, int n, const std::function<double(int)>& shape) {

@@ -347,6 +347,32 @@ TEST_P(ResultsStage, EdaRowsWithoutARateEndTheRecording) {
   EXPECT_TRUE(db().commit());
 }
 
+TEST_P(ResultsStage, ReloadedRWavesKeepTheIntervalsTheEngineStored) {
+  // The engine's rows: an interval the user corrected, one set missing (NULL) and the last
+  // beat's (NULL). The resume gives them back as stored, not as the differences of the times.
+  setType(QVorna::ECG, 400.0);
+  ASSERT_TRUE(thread.initResultsDatabase(QVorna::ECG));
+  registerRecording();
+  const QString ibi = QStringLiteral("ECG_IBI"), r = QStringLiteral("ECG_RMAXTIME");
+  ASSERT_EQ(insertRow(QStringLiteral("ecg"), 1.0, channelName(), {{r, 1.0}, {ibi, 812.5}}),
+            QString());
+  ASSERT_EQ(insertRow(QStringLiteral("ecg"), 1.8, channelName(), {{r, 1.8}}), QString());
+  ASSERT_EQ(insertRow(QStringLiteral("ecg"), 2.5, channelName(), {{r, 2.5}, {ibi, 650.0}}),
+            QString());
+  ASSERT_EQ(insertRow(QStringLiteral("ecg"), 3.15, channelName(), {{r, 3.15}}), QString());
+  ASSERT_EQ(stateRow(QStringLiteral("ecg_analysis"), channelName(), 0), QString());
+  resumeChoice = 0;
+  ASSERT_EQ(stage(), std::make_pair(QString(), true));
+  ASSERT_EQ(doc.dataSets.front()->dataTraces.size(), 2u);
+  EXPECT_TRUE(vornaTest::allClose(
+      trace(1).Data, std::vector<double>{812.5, vornaTest::kNaN, 650.0, vornaTest::kNaN},
+      vornaTest::absTol(0.0)));
+  const vornaData::vornaEventList& list = trace().EventLists.front();
+  ASSERT_EQ(list.Events.size(), 4u);
+  for (size_t i = 0; i < 4; ++i)
+    EXPECT_EQ(list.Events[i].EventExcluded, i == 1 || i == 3) << i;
+}
+
 TEST_P(ResultsStage, ReloadedRWavesAndASaveAfterTheResume) {
   setType(QVorna::ECG, 400.0);
   trace().EventLists.resize(2);
