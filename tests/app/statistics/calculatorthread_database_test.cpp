@@ -838,7 +838,9 @@ TEST(CalculatorDatabaseSteps, DifferencesKeepTheLengthOfTime) {
   }
 }
 
-TEST(CalculatorDatabaseSteps, ADerivativeOfASessionWithoutRowsNamesTheSession) {
+// A session without rows has no derivative: it stays without values, the log names it, and
+// the other sessions are differentiated (and exported) all the same.
+TEST(CalculatorDatabaseSteps, ADerivativeOfASessionWithoutRowsNamesTheSessionAndGoesOn) {
   CalculatorRun run;
   QVornaData::QVornaDef& d = run.settings();
   d.CALCULATE_CalcFirstDerivative = false;
@@ -846,27 +848,29 @@ TEST(CalculatorDatabaseSteps, ADerivativeOfASessionWithoutRowsNamesTheSession) {
   d.CALCULATE_DataInValuesEcgStatus = true;
   d.CALCULATE_DataInValuesEdaStatus = false;
   d.CALCULATE_DataInValuesEcgIBI_Status = true;
-  d.CALCULATE_DataInValuesEcgHR_Status = false;
+  d.CALCULATE_DataInValuesEcgHR_Status = true;
   d.CALCULATE_DataInEcgSourceChannel = QStringLiteral("ECG1");
   run.thread.setCalculation(run.job);
+  EcgSessionRecord empty;
+  empty.subject = 9;
+  empty.session = 2;
   EcgSessionRecord full;
   full.subject = 7;
   full.session = 1;
   full.time = {0, 1, 2};
   full.ibi = {1, 4, 9};
-  EcgSessionRecord empty;
-  empty.subject = 9;
-  empty.session = 2;
-  run.thread.ecgRecords = {full, empty};
-  try {
-    run.thread.calcDatabaseDerivatives();
-    ADD_FAILURE() << "differentiated";
-  } catch (const std::runtime_error& e) {
-    EXPECT_EQ(QString::fromUtf8(e.what()),
-              QStringLiteral("The second derivative of ECG_IBI cannot be taken: subject 9, "
-                             "session 2 has no rows of source channel \"ECG1\". Nothing was "
-                             "exported."));
-  }
+  full.hr = {1, 4, 9};
+  run.thread.ecgRecords = {empty, full};
+  run.thread.calcDatabaseDerivatives();
+  EXPECT_EQ(run.thread.ecgRecords[0].ibi.n_elem, 0u);
+  ASSERT_EQ(run.thread.ecgRecords[1].ibi.n_elem, 3u);
+  EXPECT_DOUBLE_EQ(run.thread.ecgRecords[1].ibi[0], 2.0);
+  EXPECT_DOUBLE_EQ(run.thread.ecgRecords[1].hr[0], 2.0);
+  // Once for the session, whatever the number of its measurements.
+  EXPECT_EQ(run.logLines.filter(QStringLiteral("derivative:")),
+            QStringList{QStringLiteral("<span style=\"color:#ff0000\"> no second derivative: "
+                                       "subject 9, session 2 has no rows of source channel "
+                                       "&quot;ECG1&quot; <br></span>")});
 }
 
 TEST(CalculatorDatabaseSteps, AllNullSamplesAreAnEmptySelection) {
