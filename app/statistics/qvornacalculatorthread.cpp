@@ -55,6 +55,7 @@ void QVornaCalculatorThread::clearSessionRecords() {
   ecgRecords.clear();
   edaRecords.clear();
   skippedSessions = 0;
+  skippedParts.clear();
 }
 
 void QVornaCalculatorThread::wakeGuiTaskWaiter() {

@@ -218,6 +218,13 @@ public:
   // Sessions of the last database read left out for want of their EDA analysis; the log's end
   // counts them.
   qsizetype skippedSessions = 0;
+  // Parts (ECG, EDA, startle) of the last database read that found nothing in any session, each
+  // with its reason: left out of the export while the others are written; the run's end tells.
+  struct SkippedPart {
+    QString name;
+    QString reason;
+  };
+  QList<SkippedPart> skippedParts;
   void calcDatabaseCalibration();
   void calcDatabaseDerivatives();
   void calcDatabaseIntervalValues();

@@ -18,8 +18,10 @@
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -388,6 +390,28 @@ void QVornaCalculatorThread::readDatabaseInput() {
   // Intervals from nowhere would give a file of headers that looks like a result.
   qsizetype sessionsWithTiming = 0;
   QString firstTimingFile;
+  // A part that finds nothing in any session (its channel named otherwise in this study) is left
+  // out with its reason, and the others are still exported.
+  skippedParts.clear();
+  QString edaNone;
+  // Whether any session has the EDA analysis of the chosen channel decides what its absence
+  // costs: the sessions without one when some have it, else the EDA part alone.
+  std::vector<std::optional<EdaFit>> fits(static_cast<std::size_t>(sessionFiles.size()));
+  bool edaRead = d.CALCULATE_DataInValuesEdaStatus;
+  if (edaRead) {
+    for (qsizetype i = 0; i < sessionFiles.size(); ++i) {
+      EdaFit fit;
+      if (readEdaFit(subjects.value(i), sessions.value(i), d.CALCULATE_DataInEdaSourceChannel,
+                     &fit))
+        fits[static_cast<std::size_t>(i)] = fit;
+    }
+    if (std::none_of(fits.begin(), fits.end(), [](const auto& f) { return f.has_value(); })) {
+      edaRead = false;
+      edaNone = tr("None of the %1 sessions has an EDA analysis of source channel \"%2\"")
+                    .arg(sessionFiles.size())
+                    .arg(d.CALCULATE_DataInEdaSourceChannel);
+    }
+  }
   // Sessions without the EDA analysis of the chosen channel (a subject whose channel has another
   // name) are left out, so that the record lists and the timing sets keep one entry per session
   // that is read.
@@ -398,9 +422,8 @@ void QVornaCalculatorThread::readDatabaseInput() {
     const QString session = sessions.value(i);
     appendLog(
         {tr("get data (subject ") + subject + tr(", session ") + session + QStringLiteral("):")});
-    EdaFit fit;
-    if (d.CALCULATE_DataInValuesEdaStatus &&
-        !readEdaFit(subject, session, d.CALCULATE_DataInEdaSourceChannel, &fit)) {
+    const EdaFit fit = fits[static_cast<std::size_t>(i)].value_or(EdaFit());
+    if (edaRead && !fits[static_cast<std::size_t>(i)]) {
       ++skippedSessions;
       appendLog({tr("<span style=\"color:#ff0000\"> skipped: subject %1, session %2 (%3) has no "
                     "EDA analysis of source channel \"%4\" <br></span>")
@@ -458,7 +481,7 @@ void QVornaCalculatorThread::readDatabaseInput() {
         *fields[c] = dbColumn(rows.values[c]);
       ecgRecords.append(std::move(r));
     }
-    if (d.CALCULATE_DataInValuesEdaStatus) {
+    if (edaRead) {
       const DbRows rows =
           readDbRows(*database, QStringLiteral("eda"), edaColumns, edaWanted, subject, session,
                      d.CALCULATE_DataInEdaSourceChannel, "Failed to retrieve eda data:");
@@ -495,13 +518,42 @@ void QVornaCalculatorThread::readDatabaseInput() {
   subjects = keptSubjects;
   sessions = keptSessions;
   sessionFiles = keptFiles;
-  if (sessionFiles.isEmpty())
+  // A part whose records hold no row in any session read has found nothing either.
+  int asked = 0;
+  const auto checkPart = [&](bool isAsked, const char* name, const QString& channel, QString reason,
+                             auto& records) {
+    if (!isAsked)
+      return;
+    ++asked;
+    if (reason.isEmpty() && std::all_of(records.begin(), records.end(),
+                                        [](const auto& r) { return r.time.is_empty(); }))
+      reason = tr("None of the %1 sessions has %2 rows of source channel \"%3\"")
+                   .arg(sessionFiles.size())
+                   .arg(QString::fromLatin1(name), channel);
+    if (reason.isEmpty())
+      return;
+    // The steps and the export go over the record lists: an empty one leaves its part out.
+    records.clear();
+    skippedParts.append({QString::fromLatin1(name), reason});
+    appendLog({QStringLiteral("<span style=\"color:#ff0000\"> ") +
+               tr("%1: the %2 values are not exported.")
+                   .arg(reason, QString::fromLatin1(name))
+                   .toHtmlEscaped() +
+               QStringLiteral(" <br></span>")});
+  };
+  checkPart(d.CALCULATE_DataInValuesEcgStatus, "ECG", d.CALCULATE_DataInEcgSourceChannel, {},
+            ecgRecords);
+  checkPart(d.CALCULATE_DataInValuesEdaStatus, "EDA", d.CALCULATE_DataInEdaSourceChannel, edaNone,
+            edaRecords);
+  checkPart(d.CALCULATE_DataInValuesStartleStatus, "startle",
+            d.CALCULATE_DataInStartleSourceChannel, {}, startleRecords);
+  if (asked > 0 && skippedParts.size() == asked) {
+    QStringList reasons;
+    for (const SkippedPart& part : std::as_const(skippedParts))
+      reasons << part.reason;
     throw std::runtime_error(
-        tr("None of the %1 sessions has an EDA analysis of source channel \"%2\": nothing was "
-           "exported.")
-            .arg(skippedSessions)
-            .arg(d.CALCULATE_DataInEdaSourceChannel)
-            .toStdString());
+        (reasons.join(QStringLiteral("; ")) + tr(": nothing was exported.")).toStdString());
+  }
   requireSessionTiming(sessionsWithTiming, firstTimingFile);
 }
 

@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -104,30 +103,42 @@ QString stepsTr(const char* text) {
   return QCoreApplication::translate("QVornaDataProcessing::QVornaCalculatorThread", text);
 }
 
+// The log lines of the sessions left without a derivative, one per session.
 template <class Record>
-void differentiateDbRecords(QList<Record>& records, const std::vector<DbParameter<Record>>& params,
-                            const QVornaDef& d, int order, const QString& channel) {
-  for (Record& r : records)
+QStringList differentiateDbRecords(QList<Record>& records,
+                                   const std::vector<DbParameter<Record>>& params,
+                                   const QVornaDef& d, int order, const QString& channel) {
+  QStringList notes;
+  for (Record& r : records) {
+    bool noted = false;
     for (const DbParameter<Record>& p : params) {
       if (!(d.*p.flag))
         continue;
       // Padded to the length of `time`: value k stays at time k, and no position past the end
       // counts as a zero in the interval statistics.
       arma::Col<double>& v = r.*p.column;
-      // The library's bounds text would name neither the session nor the parameter.
-      if (v.is_empty())
-        throw std::runtime_error(
-            stepsTr("The %1 derivative of %2 cannot be taken: subject %3, session %4 has no rows "
-                    "of source channel \"%5\". Nothing was exported.")
-                .arg(order == 1 ? stepsTr("first") : stepsTr("second"),
-                     QString::fromLatin1(p.label))
-                .arg(r.subject)
-                .arg(r.session)
-                .arg(channel)
-                .toStdString());
+      // A session without rows has no derivative either: it stays without values, as it does
+      // without the step, and the other sessions are still exported (the library's bounds error
+      // would end the job, naming neither the session nor the parameter).
+      if (v.is_empty()) {
+        if (!noted)
+          notes << QStringLiteral("<span style=\"color:#ff0000\"> ") +
+                       stepsTr("no %1 derivative: subject %2, session %3 has no rows of source "
+                               "channel \"%4\"")
+                           .arg(order == 1 ? stepsTr("first") : stepsTr("second"))
+                           .arg(r.subject)
+                           .arg(r.session)
+                           .arg(channel)
+                           .toHtmlEscaped() +
+                       QStringLiteral(" <br></span>");
+        noted = true;
+        continue;
+      }
       for (int k = 0; k < order; ++k)
         v = vornaMatrix::diff_d(v, true);
     }
+  }
+  return notes;
 }
 
 using DbStatistic = void (*)(std::vector<int>*, const arma::Col<double>&, const arma::Col<double>&,
@@ -214,12 +225,15 @@ void QVornaCalculatorThread::calcDatabaseDerivatives() {
   const int order = chosenDerivativeOrder();
   if (order == 0)
     return;
+  QStringList notes;
   if (d.CALCULATE_DataInValuesEcgStatus)
-    differentiateDbRecords(ecgRecords, ecgDbParameters(), d, order,
-                           d.CALCULATE_DataInEcgSourceChannel);
+    notes << differentiateDbRecords(ecgRecords, ecgDbParameters(), d, order,
+                                    d.CALCULATE_DataInEcgSourceChannel);
   if (d.CALCULATE_DataInValuesEdaStatus)
-    differentiateDbRecords(edaRecords, edaDbParameters(), d, order,
-                           d.CALCULATE_DataInEdaSourceChannel);
+    notes << differentiateDbRecords(edaRecords, edaDbParameters(), d, order,
+                                    d.CALCULATE_DataInEdaSourceChannel);
+  if (!notes.isEmpty())
+    appendLog(notes);
 }
 
 namespace {

@@ -237,9 +237,26 @@ void QVornaCalculatorThread::writeLogEnd() {
                   "channel \"%2\".</span>")
                    .arg(skippedSessions)
                    .arg(settings().CALCULATE_DataInEdaSourceChannel.toHtmlEscaped())});
+  // A part left out is told, not passed off as a run that exported everything.
+  QStringList skipped, reasons;
+  for (const SkippedPart& part : std::as_const(skippedParts)) {
+    skipped << part.name;
+    reasons << part.reason + QLatin1Char('.');
+  }
+  if (!skipped.isEmpty())
+    Q_EMIT threadError(tr("Not every part asked for was exported; the others were written:") +
+                       QLatin1Char('\n') + reasons.join(QLatin1Char('\n')));
   if (settings().CALCULATE_DataOutSelectedValuesSaveToFactorialDesign)
     return;
-  appendLog({QStringLiteral("done."), QString(73, QLatin1Char('-'))});
+  if (skipped.isEmpty())
+    appendLog({QStringLiteral("done."), QString(73, QLatin1Char('-'))});
+  else
+    appendLog({QStringLiteral("<span style=\"color:#ff0000\">") +
+                   tr("done, without the %1 values, which found nothing (see above).")
+                       .arg(skipped.join(QStringLiteral(", ")))
+                       .toHtmlEscaped() +
+                   QStringLiteral("</span>"),
+               QString(73, QLatin1Char('-'))});
 }
 
 } // namespace QVornaDataProcessing

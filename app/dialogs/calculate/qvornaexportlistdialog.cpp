@@ -145,9 +145,9 @@ void QVornaExportListDialog::fillExportList(QVorna::Analysis modality) {
   sourceChannelCombo->setCurrentIndex(
       std::max(0, static_cast<int>(channels.indexOf(def.*channelField.value))));
 
-  // Cancel keeps what is stored.
-  if (exec() != QDialog::Accepted)
-    return;
+  // However the window is closed, what it showed is what the export takes: a Cancel that kept
+  // the stored channel left the run reading a channel other than the one on show.
+  exec();
   for (std::size_t i = 0; i < variables.size(); ++i)
     def.saveField("CALCULATE", variables[i].key,
                   exportSignalList->item(static_cast<int>(i))->isSelected());

@@ -12,12 +12,15 @@
 #include <QtCore/QRegularExpression>
 #include <QtSql/QSqlDatabase>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <map>
 #include <stdexcept>
+#include <string>
 #include <tuple>
+#include <vector>
 
 // Named: the unity build joins this file with the other tests of the folder.
 namespace calculatordatabasetest {
@@ -390,20 +393,115 @@ TEST_P(CalculatorDatabase, SessionsWithoutTheEdaAnalysisOfTheChannelAreSkipped) 
   }
 }
 
-// No session has the chosen channel's EDA analysis: the job says so and writes nothing.
-TEST_P(CalculatorDatabase, NoSessionWithTheEdaAnalysisOfTheChannelEndsTheJob) {
-  QVornaData::QVornaDef& d = run.settings();
-  d.CALCULATE_DataInEdaSourceChannel = QStringLiteral("GSR");
-  const QString out = values.folder + QStringLiteral("none.txt");
-  d.CALCULATE_DataOutSelectedValuesSaveToText = true;
-  d.CALCULATE_DataOutSelectedValuesTextFile = out;
-  run.run();
-  EXPECT_EQ(run.errors, QStringList{QStringLiteral("None of the 3 sessions has an EDA analysis of "
-                                                   "source channel \"GSR\": nothing was "
-                                                   "exported.")});
-  EXPECT_EQ(run.logLines.filter(QStringLiteral("skipped: subject")).size(), 3);
-  EXPECT_FALSE(run.logLines.contains(QStringLiteral("done.")));
-  EXPECT_FALSE(QFile::exists(out));
+// A part that finds nothing in any session (no EDA analysis of the chosen channel, no ECG rows
+// of it) is left out with its reason, in the log and to the user, and the other parts are
+// written, every value the database's; the log does not end as if everything were exported.
+// When no part finds anything the job ends and writes nothing.
+TEST_P(CalculatorDatabase, APartThatFindsNothingIsSkippedAndTheOthersAreWritten) {
+  const QString edaNone =
+      QStringLiteral("None of the 3 sessions has an EDA analysis of source channel \"GSR\"");
+  const QString ecgNone =
+      QStringLiteral("None of the 3 sessions has ECG rows of source channel \"ECG9\"");
+  const struct {
+    const char* name;
+    bool ecg;
+    const char* ecgChannel;
+    const char* edaChannel;
+    std::vector<std::string> written; // the parameters in the file
+    QStringList skipped;              // the reasons, in part order
+    QString error;                    // what the user is told
+  } cases[] = {
+      {"EDA of no session, ECG written",
+       true,
+       "ECG1",
+       "GSR",
+       {"ECG_IBI", "ECG_HR"},
+       {edaNone},
+       QStringLiteral("Not every part asked for was exported; the others were written:\n") +
+           edaNone + QLatin1Char('.')},
+      {"ECG of no session, EDA written",
+       true,
+       "ECG9",
+       "EDA1",
+       {"EDA_SCL_EF"},
+       {ecgNone},
+       QStringLiteral("Not every part asked for was exported; the others were written:\n") +
+           ecgNone + QLatin1Char('.')},
+      {"EDA alone, of no session",
+       false,
+       "ECG1",
+       "GSR",
+       {},
+       {edaNone},
+       edaNone + QStringLiteral(": nothing was exported.")},
+      {"neither of any session",
+       true,
+       "ECG9",
+       "GSR",
+       {},
+       {ecgNone, edaNone},
+       ecgNone + QStringLiteral("; ") + edaNone + QStringLiteral(": nothing was exported.")}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    vornaTest::CalculatorRun r;
+    r.settings() = run.settings();
+    r.job.studyFolder = values.folder;
+    QVornaData::QVornaDef& d = r.settings();
+    d.CALCULATE_DataInValuesEcgStatus = c.ecg;
+    d.CALCULATE_DataInEcgSourceChannel = QString::fromLatin1(c.ecgChannel);
+    d.CALCULATE_DataInEdaSourceChannel = QString::fromLatin1(c.edaChannel);
+    const QString out = values.folder + QStringLiteral("parts.txt");
+    QFile::remove(out);
+    d.CALCULATE_DataOutSelectedValuesSaveToText = true;
+    d.CALCULATE_DataOutSelectedValuesTextFile = out;
+    r.run();
+    EXPECT_EQ(r.errors, QStringList{c.error});
+    for (const QString& reason : c.skipped)
+      EXPECT_EQ(r.logLines.filter(reason.toHtmlEscaped()).size(), 1)
+          << r.logLines.join(QLatin1Char('\n')).toStdString();
+    // No session is left out for want of a part that no session has.
+    EXPECT_TRUE(r.logLines.filter(QStringLiteral("skipped: subject")).isEmpty());
+    EXPECT_FALSE(r.logLines.contains(QStringLiteral("done.")));
+    if (c.written.empty()) {
+      EXPECT_FALSE(QFile::exists(out));
+      continue;
+    }
+    EXPECT_EQ(r.logLines.filter(QStringLiteral("done, without the")).size(), 1);
+
+    std::map<ValueKey, double> expected;
+    for (const auto& [key, value] : expectedValues())
+      if (std::find(c.written.begin(), c.written.end(), std::get<3>(key)) != c.written.end())
+        expected[key] = value;
+    ASSERT_FALSE(expected.empty());
+    const QString channel =
+        QString::fromLatin1(c.written.front() == "EDA_SCL_EF" ? c.edaChannel : c.ecgChannel);
+    QFile written(out);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly | QIODevice::Text));
+    QStringList lines = QString::fromUtf8(written.readAll()).split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.takeLast(), QString());
+    lines.removeFirst(); // the header
+    std::map<ValueKey, double> got;
+    for (const QString& line : lines) {
+      // Subject, session, segment, condition, repeat, channel, statistic, parameter, value.
+      const QStringList f = line.split(QLatin1Char('\t'));
+      ASSERT_EQ(f.size(), 9) << line.toStdString();
+      EXPECT_EQ(f[5], channel) << line.toStdString();
+      got[{f[0].toInt(), f[1].toInt(), f[2].toInt(), f[7].toStdString(), f[6].toStdString()}] =
+          f[8].toDouble();
+    }
+    ASSERT_EQ(got.size(), expected.size());
+    for (const auto& [key, value] : expected) {
+      const auto it = got.find(key);
+      ASSERT_NE(it, got.end()) << std::get<3>(key) << " " << std::get<4>(key);
+      // The file holds six significant digits.
+      if (std::isnan(value))
+        EXPECT_TRUE(std::isnan(it->second)) << std::get<3>(key) << " " << std::get<4>(key);
+      else
+        EXPECT_NEAR(it->second, value, 1e-5 * std::max(1.0, std::abs(value)))
+            << std::get<0>(key) << "/" << std::get<2>(key) << " " << std::get<3>(key) << " "
+            << std::get<4>(key);
+    }
+  }
 }
 
 // The interval values of every session, keyed as expectedValues() keys them.
@@ -740,7 +838,9 @@ TEST(CalculatorDatabaseSteps, DifferencesKeepTheLengthOfTime) {
   }
 }
 
-TEST(CalculatorDatabaseSteps, ADerivativeOfASessionWithoutRowsNamesTheSession) {
+// A session without rows has no derivative: it stays without values, the log names it, and
+// the other sessions are differentiated (and exported) all the same.
+TEST(CalculatorDatabaseSteps, ADerivativeOfASessionWithoutRowsNamesTheSessionAndGoesOn) {
   CalculatorRun run;
   QVornaData::QVornaDef& d = run.settings();
   d.CALCULATE_CalcFirstDerivative = false;
@@ -748,27 +848,29 @@ TEST(CalculatorDatabaseSteps, ADerivativeOfASessionWithoutRowsNamesTheSession) {
   d.CALCULATE_DataInValuesEcgStatus = true;
   d.CALCULATE_DataInValuesEdaStatus = false;
   d.CALCULATE_DataInValuesEcgIBI_Status = true;
-  d.CALCULATE_DataInValuesEcgHR_Status = false;
+  d.CALCULATE_DataInValuesEcgHR_Status = true;
   d.CALCULATE_DataInEcgSourceChannel = QStringLiteral("ECG1");
   run.thread.setCalculation(run.job);
+  EcgSessionRecord empty;
+  empty.subject = 9;
+  empty.session = 2;
   EcgSessionRecord full;
   full.subject = 7;
   full.session = 1;
   full.time = {0, 1, 2};
   full.ibi = {1, 4, 9};
-  EcgSessionRecord empty;
-  empty.subject = 9;
-  empty.session = 2;
-  run.thread.ecgRecords = {full, empty};
-  try {
-    run.thread.calcDatabaseDerivatives();
-    ADD_FAILURE() << "differentiated";
-  } catch (const std::runtime_error& e) {
-    EXPECT_EQ(QString::fromUtf8(e.what()),
-              QStringLiteral("The second derivative of ECG_IBI cannot be taken: subject 9, "
-                             "session 2 has no rows of source channel \"ECG1\". Nothing was "
-                             "exported."));
-  }
+  full.hr = {1, 4, 9};
+  run.thread.ecgRecords = {empty, full};
+  run.thread.calcDatabaseDerivatives();
+  EXPECT_EQ(run.thread.ecgRecords[0].ibi.n_elem, 0u);
+  ASSERT_EQ(run.thread.ecgRecords[1].ibi.n_elem, 3u);
+  EXPECT_DOUBLE_EQ(run.thread.ecgRecords[1].ibi[0], 2.0);
+  EXPECT_DOUBLE_EQ(run.thread.ecgRecords[1].hr[0], 2.0);
+  // Once for the session, whatever the number of its measurements.
+  EXPECT_EQ(run.logLines.filter(QStringLiteral("derivative:")),
+            QStringList{QStringLiteral("<span style=\"color:#ff0000\"> no second derivative: "
+                                       "subject 9, session 2 has no rows of source channel "
+                                       "&quot;ECG1&quot; <br></span>")});
 }
 
 TEST(CalculatorDatabaseSteps, AllNullSamplesAreAnEmptySelection) {

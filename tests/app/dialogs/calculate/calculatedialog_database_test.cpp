@@ -1,6 +1,7 @@
 // The calculate dialog's results-database reads on SQLite, PostgreSQL and MariaDB: sessions from
 // the database and from batch names, the source channels against Python's SELECT DISTINCT, the
-// interval tags from marker rows and timing files, and the export list's choice stored on OK only.
+// interval tags from marker rows and timing files, and the export list's choice stored however
+// it is closed.
 #include "dialogs/calculate/qvornacalculatedialog.h"
 #include "dialogs/calculate/qvornaexportlistdialog.h"
 #include "docks/qvornabatchmanager.h"
@@ -134,47 +135,46 @@ TEST_P(CalculateDialogDatabase, TagsOfTheMarkerRows) {
   expectReleased();
 }
 
-TEST_P(CalculateDialogDatabase, ExportListStoresTheChoiceOnOkOnly) {
-  QVornaData::QVornaDef& def = doc->studyDefinition;
-  def.CALCULATE_DataInEcgSourceChannel = QStringLiteral("ECG0");
-  def.CALCULATE_DataInValuesEcgIBI_Status = true;
-  def.CALCULATE_DataInValuesEcgTWA_Status = false;
+// However the export list is closed (OK, Cancel, its window's close button), what it showed is
+// stored, in the definition and its file: that is what the export then takes.
+TEST_P(CalculateDialogDatabase, ExportListStoresWhatItShowsHoweverItIsClosed) {
   QVornaDialogs::QVornaExportListDialog* list = dialog->exportListDialog;
-
-  // Cancel: nothing changes, whatever was chosen in the list.
-  answerExportList(
-      [list] {
-        list->exportSignalList->item(2)->setSelected(true);
-        list->sourceChannelCombo->setCurrentIndex(0);
-      },
-      list->cancelButton);
-  dialog->OnDataBaseEcgDataButton();
-  EXPECT_FALSE(def.CALCULATE_DataInValuesEcgTWA_Status);
-  EXPECT_EQ(def.CALCULATE_DataInEcgSourceChannel, QStringLiteral("ECG0"));
-  EXPECT_EQ(list->exportSignalList->count(), 14);
-  EXPECT_EQ(list->sourceChannelCombo->count(), 2);
-
-  // OK: the selection and the channel are stored, in the definition and its file.
-  answerExportList(
-      [list] {
-        EXPECT_EQ(list->sourceChannelCombo->currentText(), QStringLiteral("ECG0"));
-        EXPECT_TRUE(list->exportSignalList->item(0)->isSelected());
-        list->exportSignalList->item(0)->setSelected(false);
-        list->exportSignalList->item(2)->setSelected(true);
-        list->sourceChannelCombo->setCurrentIndex(
-            list->sourceChannelCombo->findText(QStringLiteral("ECG1")));
-      },
-      list->okButton);
-  dialog->OnDataBaseEcgDataButton();
-  EXPECT_FALSE(def.CALCULATE_DataInValuesEcgIBI_Status);
-  EXPECT_TRUE(def.CALCULATE_DataInValuesEcgTWA_Status);
-  EXPECT_EQ(def.CALCULATE_DataInEcgSourceChannel, QStringLiteral("ECG1"));
-  QVornaData::QVornaDef reread;
-  bool failed = false;
-  reread.loadFields(&failed, def.filePath, false);
-  EXPECT_TRUE(reread.CALCULATE_DataInValuesEcgTWA_Status);
-  EXPECT_EQ(reread.CALCULATE_DataInEcgSourceChannel, QStringLiteral("ECG1"));
-  expectReleased();
+  const struct {
+    const char* name;
+    std::function<void()> close;
+  } ways[] = {{"OK", [list] { list->okButton->click(); }},
+              {"Cancel", [list] { list->cancelButton->click(); }},
+              {"window closed", [list] { list->close(); }}};
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    QVornaData::QVornaDef& def = doc->studyDefinition;
+    def.CALCULATE_DataInEcgSourceChannel = QStringLiteral("ECG0");
+    def.CALCULATE_DataInValuesEcgIBI_Status = true;
+    def.CALCULATE_DataInValuesEcgTWA_Status = false;
+    QString shown;
+    QTimer::singleShot(0, dialog, [&, list] {
+      shown = list->sourceChannelCombo->currentText();
+      EXPECT_TRUE(list->exportSignalList->item(0)->isSelected());
+      list->exportSignalList->item(0)->setSelected(false);
+      list->exportSignalList->item(2)->setSelected(true);
+      list->sourceChannelCombo->setCurrentIndex(
+          list->sourceChannelCombo->findText(QStringLiteral("ECG1")));
+      way.close();
+    });
+    dialog->OnDataBaseEcgDataButton();
+    EXPECT_EQ(shown, QStringLiteral("ECG0"));
+    EXPECT_EQ(list->exportSignalList->count(), 14);
+    EXPECT_EQ(list->sourceChannelCombo->count(), 2);
+    EXPECT_FALSE(def.CALCULATE_DataInValuesEcgIBI_Status);
+    EXPECT_TRUE(def.CALCULATE_DataInValuesEcgTWA_Status);
+    EXPECT_EQ(def.CALCULATE_DataInEcgSourceChannel, QStringLiteral("ECG1"));
+    QVornaData::QVornaDef reread;
+    bool failed = false;
+    reread.loadFields(&failed, def.filePath, false);
+    EXPECT_TRUE(reread.CALCULATE_DataInValuesEcgTWA_Status);
+    EXPECT_EQ(reread.CALCULATE_DataInEcgSourceChannel, QStringLiteral("ECG1"));
+    expectReleased();
+  }
 }
 
 TEST_P(CalculateDialogDatabase, RunFromTheDialogWritesTheGoldenLongTable) {
@@ -334,6 +334,149 @@ TEST(CalculateDialogFreshExport, SourceChannelBoxOffersTheDatabasesChannels) {
     lines.removeFirst(); // the header
     for (const QString& line : lines)
       ASSERT_EQ(line.section(QLatin1Char('\t'), 4, 4), chosen) << line.toStdString();
+  }
+}
+
+// The reference's rows of one table and channel as the long table of every sample writes them,
+// without the sample number: subject, session, time, channel, measurement, value.
+QStringList referenceSamples(const QString& table, const QString& channel,
+                             const QStringList& measurements) {
+  QStringList out;
+  QFile file(kReference);
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+  while (!file.atEnd()) {
+    const QStringList f = QString::fromUtf8(file.readLine()).trimmed().split(QLatin1Char(' '));
+    if (f.value(0) != QLatin1String("row") || f.value(1) != table || f.value(4) != channel)
+      continue;
+    for (const QString& field : f.mid(6)) {
+      const QString name = field.section(QLatin1Char('='), 0, 0);
+      const QString value = field.section(QLatin1Char('='), 1);
+      if (!measurements.contains(name))
+        continue;
+      out << QStringList{f[2],
+                         f[3],
+                         QString::number(f[5].toDouble(), 'f', 3),
+                         channel,
+                         name,
+                         value == QLatin1String("NULL") ? QStringLiteral("nan")
+                                                        : QString::number(value.toDouble(), 'g', 6)}
+                 .join(QLatin1Char('\t'));
+    }
+  }
+  return out;
+}
+
+// Value export from the database with ECG and EDA ticked; the study still names the default
+// "EDA", which the database does not hold, and its EDA chooser shows EDA1 in its place. Closed
+// without OK, the chooser's channel is the one exported, beside ECG. Never opened, the EDA part
+// finds nothing: it is skipped with its reason, told in a box, and ECG is written all the same.
+TEST(CalculateDialogFreshExport, TheChannelTheChooserShowsIsExported) {
+  vornaTest::application();
+  vornaTest::ResultsValuesDb values;
+  ASSERT_TRUE(values.create(Backend::Sqlite)) << values.error.toStdString();
+  ASSERT_EQ(values.load(kReference), QString());
+  values.close();
+  const QStringList ecgMeasurements{QStringLiteral("ECG_IBI"), QStringLiteral("ECG_HR")};
+  const QStringList ecg =
+      referenceSamples(QStringLiteral("ecg"), QStringLiteral("ECG1"), ecgMeasurements);
+  const QStringList eda = referenceSamples(QStringLiteral("eda"), QStringLiteral("EDA1"),
+                                           {QStringLiteral("EDA_SCL_EF")});
+  ASSERT_EQ(ecg.size(), 2 * 24 * 2);
+  ASSERT_EQ(eda.size(), 2 * 12);
+  const struct {
+    const char* name;
+    std::function<void(QVornaDialogs::QVornaExportListDialog&)> close; // empty: never opened
+    QStringList written;
+    QStringList errors; // what the run told the user
+  } cases[] = {
+      {"Cancel in the EDA chooser",
+       [](QVornaDialogs::QVornaExportListDialog& list) { list.cancelButton->click(); },
+       ecg + eda,
+       {}},
+      {"the EDA chooser's window closed",
+       [](QVornaDialogs::QVornaExportListDialog& list) { list.close(); },
+       ecg + eda,
+       {}},
+      {"the EDA chooser never opened",
+       {},
+       ecg,
+       {QStringLiteral("Not every part asked for was exported; the others were written:\nNone "
+                       "of the 3 sessions has an EDA analysis of source channel \"EDA\".")}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto window = vornaTest::mainWindow();
+    window->studyFolder = QDir::cleanPath(values.folder);
+    QVornaData::QVornaDef& d = window->doc->studyDefinition;
+    copyResultsSettings(values.def, d);
+    d.filePath = values.folder + QStringLiteral("qvornadef.ini");
+    d.CALCULATE_CalcIntervals = false;
+    d.CALCULATE_DataOutSelectedValuesSaveToText = true;
+    d.CALCULATE_DataOutSelectedValuesOpenFileInEditor = false;
+    d.CALCULATE_DataInEcgSourceChannel = QStringLiteral("ECG1");
+    d.CALCULATE_DataInEdaSourceChannel = QStringLiteral("EDA");
+    d.CALCULATE_DataInValuesEcgIBI_Status = true;
+    d.CALCULATE_DataInValuesEcgHR_Status = true;
+    d.CALCULATE_DataInValuesEdaSCL_EF_Status = true;
+    const QString out = values.folder + QStringLiteral("shown.txt");
+    QFile::remove(out);
+    d.CALCULATE_DataOutSelectedValuesTextFile = out;
+    bool failed = false;
+    d.saveAll(&failed, d.filePath);
+    ASSERT_FALSE(failed);
+
+    QString shown;
+    vornaTest::ModalAnswerer answerer(QStringLiteral("QVornaCalculateDialog"), [&](QWidget& modal) {
+      auto& calc = static_cast<QVornaCalculateDialog&>(modal);
+      calc.databaseDataGroup->setChecked(true);
+      calc.dataBaseEcgDataCheck->setChecked(true);
+      calc.dataBaseEdaDataCheck->setChecked(true);
+      calc.dataBaseStartleDataCheck->setChecked(false);
+      calc.filesInDataBaseRadio->setChecked(true);
+      if (c.close) {
+        QVornaDialogs::QVornaExportListDialog* list = calc.exportListDialog;
+        QTimer::singleShot(0, list, [&, list] {
+          shown = list->sourceChannelCombo->currentText();
+          c.close(*list);
+        });
+        calc.OnDataBaseEdaDataButton();
+      }
+      calc.accept();
+    });
+    QVornaCalculateDialog* dialog = window->calculateDialog;
+    ASSERT_TRUE(dialog);
+    QStringList errors;
+    QObject::connect(&dialog->calculatorThread,
+                     &QVornaDataProcessing::QVornaCalculatorThread::threadError, window.get(),
+                     [&errors](const QString& text) { errors << text; });
+    vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+    window->actionValueExport->trigger();
+    ASSERT_EQ(answerer.answered, 1);
+    if (c.close) {
+      EXPECT_EQ(shown, QStringLiteral("EDA1"));
+    }
+    ASSERT_TRUE(dialog->calculatorThread.wait(60000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(errors.join(QLatin1Char('|')).toStdString(),
+              c.errors.join(QLatin1Char('|')).toStdString());
+    // Each told in a box.
+    EXPECT_EQ(boxes.texts.size(), c.errors.size());
+    QFile written(out);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly | QIODevice::Text)) << out.toStdString();
+    QStringList lines =
+        QString::fromUtf8(written.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    lines.removeFirst(); // the header
+    QStringList got;
+    for (QString line : lines) {
+      QStringList f = line.split(QLatin1Char('\t'));
+      ASSERT_EQ(f.size(), 7) << line.toStdString();
+      f.removeAt(2); // the sample number
+      got << f.join(QLatin1Char('\t'));
+    }
+    got.sort();
+    QStringList expected = c.written;
+    expected.sort();
+    EXPECT_EQ(got, expected);
   }
 }
 
