@@ -68,4 +68,9 @@ struct AppliedFilter {
 // rates).
 AppliedFilter applicableFilter(const StoredFilter& filter, double sampleRate);
 
+// A filter switched on without coefficients: the design the configuration dialog makes from its
+// stored edges, ripples, family and order setting at sampleRate (0: the group's design rate),
+// described and coded as the filter dialogs code their designs ("fl40", "fsb49t51"); or error.
+AppliedFilter settingsDesign(const StoredFilter& filter, double sampleRate);
+
 } // namespace QVornaDialogs
