@@ -228,11 +228,20 @@ Vector_d coefficientNumbers(const QString& text) {
 }
 
 double groupDesignRate(const QVornaData::QVornaDef& def, const QString& group) {
-  for (const char* suffix : {"_GeneralSampleRate", "_AnalysisSampleRate"}) {
-    const QString key = group + QLatin1String(suffix);
-    if (const QVornaData::QVornaDefFieldEntry* entry = QVornaData::findFieldEntry(group, key))
-      return entry->getter(&def).toDouble();
-  }
+  // The rate each group's page designs its filters at.
+  const struct {
+    const char* group;
+    const char* key;
+  } rates[] = {{"ERPERF", "ERPERF_GeneralSampleRate"},
+               {"ECG", "ECG_AnalysisSampleRate"},
+               {"EDA", "EDA_AnalysisSampleRate"},
+               {"STARTLE", "STARTLE_AnalysisSamplingRate"},
+               {"SPECTRAL", "SPECTRAL_SignalSamplingRate"}};
+  for (const auto& r : rates)
+    if (group == QLatin1String(r.group))
+      if (const QVornaData::QVornaDefFieldEntry* entry =
+              QVornaData::findFieldEntry(group, QLatin1String(r.key)))
+        return entry->getter(&def).toDouble();
   return 0.0;
 }
 

@@ -34,7 +34,8 @@ struct StoredFilter {
 Vector_d coefficientNumbers(const QString& text);
 
 // The rate a group's configuration pages design its filters at: ERPERF_GeneralSampleRate,
-// ECG_AnalysisSampleRate or EDA_AnalysisSampleRate; 0 for any other group.
+// ECG_AnalysisSampleRate, EDA_AnalysisSampleRate, STARTLE_AnalysisSamplingRate or
+// SPECTRAL_SignalSamplingRate; 0 for any other group.
 double groupDesignRate(const QVornaData::QVornaDef& def, const QString& group);
 
 // The kind's settings "<group>_Filter<kind>...", with the group's design rate.
