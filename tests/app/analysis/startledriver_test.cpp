@@ -1,7 +1,9 @@
 // The startle engine's entry and stage 0 on a synthetic EMG: the four derived traces and their
 // display links, the marker pulses, the filter chain (the 100 Hz low-pass against
 // scipy.signal.butter), the log lines, filter groups that hold no design, a missing marker tag,
-// the wait cursor and a stop between the filter steps.
+// the wait cursor, a stop between the filter steps, and the notch of a study dialog design
+// confirmed without an edit.
+#include "../study/memorycredentialstore.h"
 #include "analysis/analysisjobqueue.h"
 #include "analysis/guitaskchannel.h"
 #include "analysis/qvornaanalysisthread.h"
@@ -15,7 +17,6 @@
 #include "syntheticemg.h"
 #include "taskresponder.h"
 #include "vornamainwindowtest.h"
-#include "../study/memorycredentialstore.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>

@@ -161,8 +161,9 @@ TEST_F(EcgDialogRun, OkOnTheShownFilterDefaultsFiltersAndTheRunGoesOn) {
     EXPECT_FALSE(asked.contains(QStringLiteral("Invalid filter settings"))) << asked.toStdString();
   EXPECT_FALSE(log().contains(QStringLiteral("auto-configuring"))) << log().toStdString();
   EXPECT_EQ(lowPassShown, QStringLiteral("FPass: 40 Order: 24"));
-  EXPECT_TRUE(log().contains(QStringLiteral("filtering ( 40hz 24th order butterworth (IIR) lowpass, "
-                                            "0.5hz ")))
+  EXPECT_TRUE(
+      log().contains(QStringLiteral("filtering ( 40hz 24th order butterworth (IIR) lowpass, "
+                                    "0.5hz ")))
       << log().toStdString();
 
   // The filtered ECG still holds every beat.

@@ -679,9 +679,8 @@ TEST_F(StudyDialogFilterBlocks, OkWithoutAnEditKeepsWhatEveryBlockShowsAndStores
     SCOPED_TRACE(b.stem);
     const QString group = QLatin1String(b.section);
     const QString prefix = group + QStringLiteral("_Filter") + QLatin1String(b.filter);
-    for (const char* suffix :
-         {"Type", "Order", "AutoOrderStatus", "RPass", "RStop", "FPass", "FStop", "F1Pass",
-          "F1Stop", "F2Pass", "F2Stop"}) {
+    for (const char* suffix : {"Type", "Order", "AutoOrderStatus", "RPass", "RStop", "FPass",
+                               "FStop", "F1Pass", "F1Stop", "F2Pass", "F2Stop"}) {
       const QVornaData::QVornaDefFieldEntry* entry =
           QVornaData::findFieldEntry(group, prefix + QLatin1String(suffix));
       if (!entry)
