@@ -138,6 +138,7 @@ void loadKind(const QVornaData::QVornaDef& def, const QString& group, const QStr
   AppliedFilter applied;
   const StoredFilter stored = readStoredFilter(def, group, state.kind);
   const bool enabled = value("Status").toBool();
+  const bool complete = storedFilterComplete(stored);
   if (enabled) {
     const QString pixmapPath = storedPicturePath(def, value("Pixmap").toString());
     if (!pixmapPath.isEmpty())
@@ -152,9 +153,10 @@ void loadKind(const QVornaData::QVornaDef& def, const QString& group, const QStr
     state.designAnalysisType = analysisType;
     state.designSampleRate = sampleRate;
     // The stored design runs through its own sections at the rate it was made for, or is
-    // designed anew at this rate; one that can be neither waits for a design here.
-    if (storedFilterComplete(stored))
-      applied = applicableFilter(stored, sampleRate);
+    // designed anew at this rate; one that can be neither waits for a design here. A filter
+    // switched on with nothing designed yet gets the design its shown settings give at this
+    // rate, so that OK hands over what the summary shows.
+    applied = complete ? applicableFilter(stored, sampleRate) : settingsDesign(stored, sampleRate);
     const bool usable = applied.error.isEmpty();
     if (usable) {
       state.Num = applied.design.b;
@@ -169,9 +171,10 @@ void loadKind(const QVornaData::QVornaDef& def, const QString& group, const QStr
       showNotConfigured(widgets.graph);
       widgets.graph->setToolTip(applied.error);
     }
-    // Flag first, so the check does not open the configuration.
-    configuredFlag(dialog, state.kind) = usable;
-    widgets.group->setChecked(usable);
+    // Flag first, so the check does not open the configuration. Settings that design nothing
+    // stay switched on and are handed over as invalid: the run then asks what to do.
+    configuredFlag(dialog, state.kind) = usable || !complete;
+    widgets.group->setChecked(usable || !complete);
   } else {
     // Off in this run's study: a design an earlier run left in the dialog is not handed over.
     configuredFlag(dialog, state.kind) = false;
@@ -208,8 +211,13 @@ void loadKind(const QVornaData::QVornaDef& def, const QString& group, const QStr
   state.Wn = coefficientNumbers(value("Wn").toString());
   // The order of the design the run gets: one made anew, the stored coefficients', or, with
   // nothing designed, the one the configuration computes from the offered values.
-  if (applied.error.isEmpty() && applied.order > 0) {
+  if (enabled && !complete && !applied.error.isEmpty()) {
+    state.TypeStr = QStringLiteral("INVALID");
+    state.Order = configurationOrder(stored, sampleRate);
+  } else if (applied.error.isEmpty() && applied.order > 0) {
     state.TypeStr = applied.design.typeStr;
+    if (!complete)
+      state.ShortTypeStr = applied.design.shortTypeStr;
     state.Wn = applied.wn;
     state.Order = applied.order;
   } else if (enabled && !state.Num.is_empty()) {

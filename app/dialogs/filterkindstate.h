@@ -73,8 +73,10 @@ bool configureKind(QVornaFiltConfigDialog& dialog, FilterKindState& state,
                    const FilterKindWidgets& widgets, double sampleRate, int analysisType);
 
 // Loads the kind's settings with the key prefix (e.g. "ERPERF_FilterLowPass") from the study
-// definition. An enabled filter becomes the kind's design (configured, group checked); a disabled
-// one leaves the group off without a design and refreshes the values offered and the labels.
+// definition. An enabled filter becomes the kind's design (configured, group checked): its stored
+// coefficients, or, with none stored, the design its shown settings give at sampleRate (settings
+// that design nothing there are handed over as "INVALID"); a disabled one leaves the group off
+// without a design and refreshes the values offered and the labels.
 // The order shown is the design's, or the one the configuration computes at sampleRate.
 void loadKind(const QVornaData::QVornaDef& def, const QString& group, const QString& prefix,
               QVornaFiltConfigDialog& dialog, FilterKindState& state,

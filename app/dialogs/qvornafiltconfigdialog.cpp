@@ -45,6 +45,13 @@ bool isBandType(const QString& filtType) {
   return filtType == QLatin1String("StopBand") || filtType == QLatin1String("PassBand");
 }
 
+// The bounds that keep the edges in order limit where an edge may be moved, never where it
+// stands: an edge given out of order (or beyond the Nyquist frequency) is shown, designed and
+// handed back as it came, and only moves towards order are offered. OK without an edit thus
+// stores what was shown.
+void limitAbove(QDoubleSpinBox* box, double max) { box->setMaximum(std::max(max, box->value())); }
+void limitBelow(QDoubleSpinBox* box, double min) { box->setMinimum(std::min(min, box->value())); }
+
 QString vectorText(const Vector_d& v) {
   std::ostringstream out;
   out << v.t();
@@ -242,8 +249,7 @@ void QVornaFiltConfigDialog::initControls(const QString& FiltTypeTmp, double Sam
   const double d = kEdgeMargin;
   const Vector_d& F = DefFreqTmp;
   auto set = [](QDoubleSpinBox* box, double min, double max, double value) {
-    box->setMaximum(max);
-    box->setMinimum(min);
+    box->setRange(std::min(min, value), std::max(max, value));
     box->setValue(value);
   };
   if (FiltTypeTmp == QLatin1String("LowPass")) {
@@ -287,8 +293,9 @@ void QVornaFiltConfigDialog::checkFilterOrder(const QString& filterMethod, int O
 
 void QVornaFiltConfigDialog::setDesignValid(bool valid) { ui.okButton->setEnabled(valid); }
 
-// One design pass: reads every control, keeps the edge boxes ordered, builds the normalised
-// edges, takes or estimates the order, designs, refuses a design whose length does not match its
+// One design pass: reads every control, bounds the edge boxes so that they move only towards
+// their order, builds the normalised edges (refusing any at 0 Hz or the Nyquist frequency and
+// beyond), takes or estimates the order, designs, refuses a design whose length does not match its
 // order (moving the order once in the direction the user moved it), then shows it. The
 // coefficients reach numVec and denVec only when the design is shown, and OK follows the
 // outcome, so OK always hands over the design on screen.
@@ -305,33 +312,39 @@ void QVornaFiltConfigDialog::designFilter() {
     const double h = sampRate / 2;
 
     if (filtType == QLatin1String("LowPass")) {
-      ui.FPassSpin->setMaximum(stop[0] - d);
-      ui.FStopSpin->setMinimum(pass[0] + d);
+      limitBelow(ui.FPassSpin, d);
+      limitAbove(ui.FPassSpin, stop[0] - d);
+      limitBelow(ui.FStopSpin, pass[0] + d);
+      limitAbove(ui.FStopSpin, h - d);
       passFreqVec = Vector_d{pass[0] / h};
       stopFreqVec = Vector_d{stop[0] / h};
     } else if (filtType == QLatin1String("HighPass")) {
-      ui.FPassSpin->setMinimum(stop[0] + d);
-      ui.FStopSpin->setMaximum(pass[0] - d);
+      limitBelow(ui.FPassSpin, stop[0] + d);
+      limitAbove(ui.FPassSpin, h - d);
+      limitBelow(ui.FStopSpin, d);
+      limitAbove(ui.FStopSpin, pass[0] - d);
       passFreqVec = Vector_d{pass[0] / h};
       stopFreqVec = Vector_d{stop[0] / h};
     } else if (filtType == QLatin1String("StopBand")) {
-      ui.FPassSpin->setMaximum(stop[0] - d);
-      ui.FStopSpin->setMinimum(pass[0] + d);
-      ui.FStopSpin->setMaximum(stop[1] - d);
-      ui.FStopSpin2->setMinimum(stop[0] + d);
-      ui.FStopSpin2->setMaximum(pass[1] - d);
-      ui.FPassSpin2->setMinimum(stop[1] + d);
+      limitBelow(ui.FPassSpin, d);
+      limitAbove(ui.FPassSpin, stop[0] - d);
+      limitBelow(ui.FStopSpin, pass[0] + d);
+      limitAbove(ui.FStopSpin, stop[1] - d);
+      limitBelow(ui.FStopSpin2, stop[0] + d);
+      limitAbove(ui.FStopSpin2, pass[1] - d);
+      limitBelow(ui.FPassSpin2, stop[1] + d);
+      limitAbove(ui.FPassSpin2, h - d);
       passFreqVec = Vector_d{pass[0] / h, pass[1] / h};
       stopFreqVec = Vector_d{stop[0] / h, stop[1] / h};
     } else if (filtType == QLatin1String("PassBand")) {
-      ui.FStopSpin->setMinimum(d);
-      ui.FStopSpin->setMaximum(pass[0] - d);
-      ui.FPassSpin->setMinimum(stop[0] + d);
-      ui.FPassSpin->setMaximum(pass[1] - d);
-      ui.FPassSpin2->setMinimum(pass[0] + d);
-      ui.FPassSpin2->setMaximum(stop[1] - d);
-      ui.FStopSpin2->setMinimum(pass[1] + d);
-      ui.FStopSpin2->setMaximum(h - d);
+      limitBelow(ui.FStopSpin, d);
+      limitAbove(ui.FStopSpin, pass[0] - d);
+      limitBelow(ui.FPassSpin, stop[0] + d);
+      limitAbove(ui.FPassSpin, pass[1] - d);
+      limitBelow(ui.FPassSpin2, pass[0] + d);
+      limitAbove(ui.FPassSpin2, stop[1] - d);
+      limitBelow(ui.FStopSpin2, pass[1] + d);
+      limitAbove(ui.FStopSpin2, h - d);
       passFreqVec = Vector_d{pass[0] / h, pass[1] / h};
       stopFreqVec = Vector_d{stop[0] / h, stop[1] / h};
     } else {
@@ -341,6 +354,11 @@ void QVornaFiltConfigDialog::designFilter() {
     }
 
     try {
+      // An edge at or beyond 0 Hz or the Nyquist frequency designs no filter of this rate.
+      for (const Vector_d* edges : {&passFreqVec, &stopFreqVec})
+        for (double e : *edges)
+          if (!(e > 0.0 && e < 1.0))
+            throw 1;
       if (automatic && family == QLatin1String("butterworth (IIR)")) {
         order = vornaMath::ButterOrder(&wnVec, passFreqVec, stopFreqVec, rip[0], rip[1]);
       } else if (automatic && family == QLatin1String("elliptic (IIR)")) {

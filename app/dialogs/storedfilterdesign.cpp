@@ -204,6 +204,17 @@ QString redesign(const StoredFilter& f, double rate, AppliedFilter* out) {
   }
 }
 
+// The code of a design as the filter dialogs give it; band stop and band pass have codes of
+// their own, so that their filtered files never collide.
+QString shortDescription(const QString& kind, const Vector_d& pass) {
+  if (kind == QLatin1String("LowPass"))
+    return QStringLiteral("fl") + g(pass(0));
+  if (kind == QLatin1String("HighPass"))
+    return QStringLiteral("fh") + g(pass(0));
+  return (kind == QLatin1String("StopBand") ? QStringLiteral("fsb") : QStringLiteral("fpb")) +
+         g(pass(0)) + QLatin1Char('t') + g(pass(1));
+}
+
 } // namespace
 
 // Whitespace-separated numbers; a word that is no number reads 0.
@@ -217,11 +228,20 @@ Vector_d coefficientNumbers(const QString& text) {
 }
 
 double groupDesignRate(const QVornaData::QVornaDef& def, const QString& group) {
-  for (const char* suffix : {"_GeneralSampleRate", "_AnalysisSampleRate"}) {
-    const QString key = group + QLatin1String(suffix);
-    if (const QVornaData::QVornaDefFieldEntry* entry = QVornaData::findFieldEntry(group, key))
-      return entry->getter(&def).toDouble();
-  }
+  // The rate each group's page designs its filters at.
+  const struct {
+    const char* group;
+    const char* key;
+  } rates[] = {{"ERPERF", "ERPERF_GeneralSampleRate"},
+               {"ECG", "ECG_AnalysisSampleRate"},
+               {"EDA", "EDA_AnalysisSampleRate"},
+               {"STARTLE", "STARTLE_AnalysisSamplingRate"},
+               {"SPECTRAL", "SPECTRAL_SignalSamplingRate"}};
+  for (const auto& r : rates)
+    if (group == QLatin1String(r.group))
+      if (const QVornaData::QVornaDefFieldEntry* entry =
+              QVornaData::findFieldEntry(group, QLatin1String(r.key)))
+        return entry->getter(&def).toDouble();
   return 0.0;
 }
 
@@ -340,6 +360,26 @@ AppliedFilter applicableFilter(const StoredFilter& f, double sampleRate) {
                  .arg(name, g(madeAt), g(sampleRate), edgesText(f.pass), edgesText(f.stop),
                       out.design.typeStr);
   out.design.note = out.note;
+  return out;
+}
+
+AppliedFilter settingsDesign(const StoredFilter& f, double sampleRate) {
+  AppliedFilter out;
+  const double rate = sampleRate > 0.0 ? sampleRate : f.sampleRate;
+  if (!(rate > 0.0)) {
+    out.error = tr("The %1 has no design, and no sampling rate is known to design it from its "
+                   "settings.")
+                    .arg(kindName(f.kind));
+    return out;
+  }
+  const QString why = redesign(f, rate, &out);
+  if (!why.isEmpty()) {
+    out = AppliedFilter();
+    out.error = tr("The %1 has no design and cannot be designed from its settings at %2 Hz: %3.")
+                    .arg(kindName(f.kind), g(rate), why);
+    return out;
+  }
+  out.design.shortTypeStr = shortDescription(f.kind, f.pass);
   return out;
 }
 

@@ -34,7 +34,8 @@ struct StoredFilter {
 Vector_d coefficientNumbers(const QString& text);
 
 // The rate a group's configuration pages design its filters at: ERPERF_GeneralSampleRate,
-// ECG_AnalysisSampleRate or EDA_AnalysisSampleRate; 0 for any other group.
+// ECG_AnalysisSampleRate, EDA_AnalysisSampleRate, STARTLE_AnalysisSamplingRate or
+// SPECTRAL_SignalSamplingRate; 0 for any other group.
 double groupDesignRate(const QVornaData::QVornaDef& def, const QString& group);
 
 // The kind's settings "<group>_Filter<kind>...", with the group's design rate.
@@ -67,5 +68,10 @@ struct AppliedFilter {
 // it is designed anew at sampleRate from its edges (note says so), or refused (error names both
 // rates).
 AppliedFilter applicableFilter(const StoredFilter& filter, double sampleRate);
+
+// A filter switched on without coefficients: the design the configuration dialog makes from its
+// stored edges, ripples, family and order setting at sampleRate (0: the group's design rate),
+// described and coded as the filter dialogs code their designs ("fl40", "fsb49t51"); or error.
+AppliedFilter settingsDesign(const StoredFilter& filter, double sampleRate);
 
 } // namespace QVornaDialogs

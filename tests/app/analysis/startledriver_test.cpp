@@ -1,17 +1,26 @@
 // The startle engine's entry and stage 0 on a synthetic EMG: the four derived traces and their
 // display links, the marker pulses, the filter chain (the 100 Hz low-pass against
 // scipy.signal.butter), the log lines, filter groups that hold no design, a missing marker tag,
-// the wait cursor and a stop between the filter steps.
+// the wait cursor, a stop between the filter steps, and the notch of a study dialog design
+// confirmed without an edit.
+#include "../study/memorycredentialstore.h"
 #include "analysis/analysisjobqueue.h"
 #include "analysis/guitaskchannel.h"
 #include "analysis/qvornaanalysisthread.h"
 #include "analysis/startlescore.h"
 #include "analysisthreadtest.h"
+#include "dialogs/qvornaconfigurestudydialog.h"
+#include "dialogs/qvornafiltconfigdialog.h"
 #include "dsp/filtering/sectionfilter.h"
 #include "progressstop.h"
 #include "startlefixture.h"
 #include "syntheticemg.h"
 #include "taskresponder.h"
+#include "vornamainwindowtest.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
+#include <QtTest/QTest>
 
 namespace {
 
@@ -261,6 +270,35 @@ TEST_F(StartleDriver, AFilterGroupWithoutADesignEndsTheStageAndChangesNothing) {
   EXPECT_EQ(stage(0), QStringLiteral("the EMG sampled at 200 Hz cannot be low-passed at 100 Hz: "
                                      "the sampling rate must exceed 200 Hz."));
   EXPECT_EQ(dataSet().dataTraces.size(), 1u);
+}
+
+// The study dialog's "configure details" of the notch, confirmed without an edit, keeps the edges
+// it was shown (a new study's 49/50.5 Hz pass and 49.5/51 Hz stop edges): the run notches midway
+// between those stop edges.
+TEST_F(StartleDriver, ANotchConfirmedWithoutAnEditRunsAtTheCentreShown) {
+  vornaTest::ScopedMemoryStore secrets;
+  vornaTest::BoxAnswers boxes{QMessageBox::Ok};
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  QVornaData::QVornaDef def = thread.studyDefinition;
+  def.filePath = QDir(folder.path()).filePath(QStringLiteral("qvornadef.ini"));
+  QVornaDialogs::QVornaConfigureStudyDialog dialog{nullptr};
+  dialog.setDefinition(folder.path(), def);
+  ASSERT_EQ(dialog.STARTLEAnalysisSamplingRateSpin->value(), 1000);
+  vornaTest::ModalAnswerer ok(QStringLiteral("QVornaFilterConfig"), [](QWidget& w) {
+    auto& design = static_cast<QVornaDialogs::QVornaFiltConfigDialog&>(w);
+    const bool designed = QTest::qWaitFor([&] { return design.ui.okButton->isEnabled(); }, 5000);
+    QTest::mouseClick(designed ? design.ui.okButton : design.ui.cancelButton, Qt::LeftButton);
+  });
+  dialog.OnSTARTLEStopbandDetailsButton();
+  ASSERT_EQ(ok.answered, 1);
+  EXPECT_EQ(dialog.STARTLE_StopBandFStop->text().toStdString(), "FStop: 49.5/51");
+  ASSERT_TRUE(dialog.applyToDefinition());
+  thread.studyDefinition = dialog.workingDefinition;
+  ASSERT_NE(thread.studyDefinition.STARTLE_FilterStopBandNum, def.STARTLE_FilterStopBandNum);
+  ASSERT_EQ(stage(0), QString());
+  EXPECT_TRUE(log().contains(QStringLiteral("filtering notch 50.25Hz...")))
+      << log().join('\n').toStdString();
 }
 
 TEST_F(StartleDriver, AMissingMarkerTagIsNamedAndAnEmptyOneScoresNothing) {

@@ -3,6 +3,7 @@
 // prompts for the R-wave and the P/Q/S/T-wave detection.
 #include "data/dataset.h"
 #include "data/datatrace.h"
+#include "dialogs/qvornafiltdialog.h"
 #include "dialogs/qvornapqstwavedetectiondialog.h"
 #include "dialogs/qvornarwavedetectiondialog.h"
 #include "docks/qvornalogger.h"
@@ -133,6 +134,48 @@ TEST_F(EcgDialogRun, BothDialogsAnswersReachTheEngine) {
   EXPECT_EQ(ds->dataTraces[static_cast<std::size_t>(rr)]->Time.n_elem, ecg.rPeak.size());
   // The R list and the mark lists of the P/Q/S/T stage.
   EXPECT_GT(trace.EventLists.size(), 1u);
+}
+
+// A new study prompts for the ECG filters with its low and high pass on and nothing designed:
+// OK on what the filter dialog shows filters with those designs and the run goes on, without
+// the invalid-settings question.
+TEST_F(EcgDialogRun, OkOnTheShownFilterDefaultsFiltersAndTheRunGoesOn) {
+  const QVornaData::QVornaDef defaults;
+  QVornaData::QVornaDef& def = window->doc->studyDefinition;
+  def.ECG_FilterPromptForSettingsStatus = defaults.ECG_FilterPromptForSettingsStatus;
+  def.ECG_FilterUseTheSettingsStatus = defaults.ECG_FilterUseTheSettingsStatus;
+  def.ECG_FilterLowPassStatus = defaults.ECG_FilterLowPassStatus;
+  def.ECG_FilterHighPassStatus = defaults.ECG_FilterHighPassStatus;
+  ASSERT_TRUE(def.ECG_FilterPromptForSettingsStatus);
+  ASSERT_TRUE(study->save());
+  QString lowPassShown;
+  vornaTest::ModalAnswerer filters(QStringLiteral("QVornaFiltDialog"), [&](QWidget&) {
+    lowPassShown = window->filtDialog->ui.lowPassFPass->text() + QLatin1Char(' ') +
+                   window->filtDialog->ui.lowPassOrder->text();
+    QTest::mouseClick(window->filtDialog->ui.buttonOk, Qt::LeftButton);
+  });
+  window->openDataFile(QString::fromStdString(recording.string()), false, true, 23);
+  ASSERT_TRUE(stageDone(0));
+  EXPECT_EQ(filters.answered, 1);
+  for (const QString& asked : boxes.texts)
+    EXPECT_FALSE(asked.contains(QStringLiteral("Invalid filter settings"))) << asked.toStdString();
+  EXPECT_FALSE(log().contains(QStringLiteral("auto-configuring"))) << log().toStdString();
+  EXPECT_EQ(lowPassShown, QStringLiteral("FPass: 40 Order: 24"));
+  EXPECT_TRUE(
+      log().contains(QStringLiteral("filtering ( 40hz 24th order butterworth (IIR) lowpass, "
+                                    "0.5hz ")))
+      << log().toStdString();
+
+  // The filtered ECG still holds every beat.
+  vornaTest::ModalAnswerer rWave(QStringLiteral("QVornaRWaveDetDialog"), [](QWidget& modal) {
+    QTest::mouseClick(static_cast<QVornaDialogs::QVornaRWaveDetectionDialog&>(modal).ui.okButton,
+                      Qt::LeftButton);
+  });
+  ASSERT_TRUE(resume());
+  ASSERT_TRUE(stageDone(1));
+  EXPECT_EQ(rWave.answered, 1);
+  const QString found = QString::number(ecg.rPeak.size()) + QStringLiteral(" R-waves found!");
+  EXPECT_TRUE(log().contains(found)) << log().toStdString();
 }
 
 TEST_F(EcgDialogRun, CancelInTheRWaveDialogEndsTheFilesAnalysis) {

@@ -13,6 +13,7 @@
 #include "dialogs/qvornafiltdialog.h"
 #include "eegsinedata.h"
 #include "shell/conversions.h"
+#include "study/qvornadeffieldtable.h"
 #include "vornaapptest.h"
 #include "vornamainwindowtest.h"
 #include "widgets/qvornapixmaplabel.h"
@@ -596,6 +597,101 @@ TEST_F(StudyDialogFilterBlocks, ErperfGroupsOpenADesignOnlyForAKindNeverDesigned
             0);
   EXPECT_TRUE(dialog.ERPERF_LowPassGroup->isChecked());
   EXPECT_FALSE(dialog.ERPERF_LowPassType->isEnabled());
+}
+
+// Every block of every page on a new study's settings: Configure (or "configure details"), then
+// OK without touching anything, leaves what the block shows and what Apply stores as it was. A
+// design the settings cannot give at the page's rate leaves OK off, and Cancel changes nothing.
+TEST_F(StudyDialogFilterBlocks, OkWithoutAnEditKeepsWhatEveryBlockShowsAndStores) {
+  const QString filePath = definition.filePath;
+  definition = QVornaData::QVornaDef();
+  definition.filePath = filePath;
+  open();
+  ASSERT_TRUE(dialog.applyToDefinition());
+  const QVornaData::QVornaDef before = dialog.workingDefinition;
+  const struct {
+    void (StudyDialog::*configure)();
+    const char* stem;    // the block's widgets
+    const char* section; // its settings "<section>_Filter<filter>..."
+    const char* filter;
+    bool band;
+    bool designable; // at the page's rate
+  } blocks[] = {
+      {&StudyDialog::OnECGLowPassConfigure, "ECG_LowPass", "ECG", "LowPass", false, true},
+      {&StudyDialog::OnECGHighPassConfigure, "ECG_HighPass", "ECG", "HighPass", false, true},
+      {&StudyDialog::OnECGStopbandConfigure, "ECG_StopBand", "ECG", "StopBand", true, true},
+      {&StudyDialog::OnECGPassbandConfigure, "ECG_PassBand", "ECG", "PassBand", true, true},
+      {&StudyDialog::OnEDALowPassConfigure, "EDA_LowPass", "EDA", "LowPass", false, true},
+      {&StudyDialog::OnERPERFLowPassConfigure, "ERPERF_LowPass", "ERPERF", "LowPass", false, true},
+      {&StudyDialog::OnERPERFHighPassConfigure, "ERPERF_HighPass", "ERPERF", "HighPass", false,
+       true},
+      {&StudyDialog::OnERPERFStopbandConfigure, "ERPERF_StopBand", "ERPERF", "StopBand", true,
+       true},
+      {&StudyDialog::OnERPERFPassbandConfigure, "ERPERF_PassBand", "ERPERF", "PassBand", true,
+       true},
+      // 500/520 Hz at 1000 Hz: the stop edge lies beyond the Nyquist frequency.
+      {&StudyDialog::OnSTARTLELowpass1DetailsButton, "STARTLE_LowPass", "STARTLE", "LowPass", false,
+       false},
+      {&StudyDialog::OnSTARTLEHighpassDetailsButton, "STARTLE_HighPass", "STARTLE", "HighPass",
+       false, true},
+      // Its upper pass edge 50.5 Hz lies below its upper stop edge 51 Hz.
+      {&StudyDialog::OnSTARTLEStopbandDetailsButton, "STARTLE_StopBand", "STARTLE", "StopBand",
+       true, true},
+      {&StudyDialog::OnSTARTLELowpass2DetailsButton, "STARTLE_LowPass2", "STARTLE", "LowPass2",
+       false, true},
+      {&StudyDialog::OnSPECTRALHighPassConfigure, "SPECTRAL_HighPass", "SPECTRAL", "HighPass",
+       false, true},
+  };
+  const QStringList visible{QStringLiteral("STARTLELowpass1CutoffSpin"),
+                            QStringLiteral("STARTLEHighpassCutoffSpin"),
+                            QStringLiteral("STARTLELowpass2CutoffSpin")};
+  const auto shown = [&](const QByteArray& stem) {
+    QStringList texts;
+    for (const char* role : {"Type", "Order", "FPass", "FStop", "RPass", "RStop", "AutoOrder"}) {
+      const QLabel* label = dialog.findChild<QLabel*>(QString::fromLatin1(stem + role));
+      texts << (label ? label->text() : QStringLiteral("<none>"));
+    }
+    for (const QString& name : visible)
+      texts << QString::number(dialog.findChild<QDoubleSpinBox*>(name)->value(), 'g', 17);
+    texts << dialog.STARTLEStopbandCenterCombo->currentText();
+    return texts;
+  };
+  for (const auto& b : blocks) {
+    SCOPED_TRACE(b.stem);
+    const QStringList was = shown(b.stem);
+    bool okOffered = false;
+    vornaTest::ModalAnswerer answer(QStringLiteral("QVornaFilterConfig"), [&](QWidget& w) {
+      auto& c = static_cast<QVornaFiltConfigDialog&>(w);
+      while (c.updateTimer->isActive())
+        QTest::qWait(10);
+      okOffered = b.designable ? filterBlockDesignReady(c) : c.ui.okButton->isEnabled();
+      QTest::mouseClick(okOffered ? c.ui.okButton : c.ui.cancelButton, Qt::LeftButton);
+    });
+    (dialog.*b.configure)();
+    ASSERT_EQ(answer.answered, 1);
+    EXPECT_EQ(okOffered, b.designable);
+    EXPECT_EQ(shown(b.stem).join('\n').toStdString(), was.join('\n').toStdString());
+  }
+
+  ASSERT_TRUE(dialog.applyToDefinition());
+  const QVornaData::QVornaDef& after = dialog.workingDefinition;
+  for (const auto& b : blocks) {
+    SCOPED_TRACE(b.stem);
+    const QString group = QLatin1String(b.section);
+    const QString prefix = group + QStringLiteral("_Filter") + QLatin1String(b.filter);
+    for (const char* suffix : {"Type", "Order", "AutoOrderStatus", "RPass", "RStop", "FPass",
+                               "FStop", "F1Pass", "F1Stop", "F2Pass", "F2Stop"}) {
+      const QVornaData::QVornaDefFieldEntry* entry =
+          QVornaData::findFieldEntry(group, prefix + QLatin1String(suffix));
+      if (!entry)
+        continue;
+      EXPECT_EQ(entry->getter(&after).toString().toStdString(),
+                entry->getter(&before).toString().toStdString())
+          << suffix;
+    }
+  }
+  // The notch the startle run logs lies midway between the stop edges shown.
+  EXPECT_EQ(0.5 * (after.STARTLE_FilterStopBandF1Stop + after.STARTLE_FilterStopBandF2Stop), 50.25);
 }
 
 // --- End to end, in the main window ------------------------------------------------------------

@@ -196,6 +196,44 @@ TEST_F(FiltConfig, EdgesAndNaturalFrequenciesOfAManualDesign) {
   EXPECT_FALSE(dialog->orderRetry);
 }
 
+// Edges given out of order (a band stop whose upper pass edge lies below its upper stop edge)
+// are shown and designed as given, not pushed a thousandth of a hertz past their neighbours: OK
+// without an edit hands back what was shown. The order bounds then only let an edge move
+// towards order. An edge beyond the Nyquist frequency stands as well, and designs nothing.
+TEST_F(FiltConfig, EdgesGivenOutOfOrderStandAsGivenAndMoveOnlyTowardsOrder) {
+  auto& ui = dialog->ui;
+  run("StopBand", 1000, {49, 49.5, 51, 50.5}, {3, 25}, 2, false, "butterworth (IIR)");
+  EXPECT_DOUBLE_EQ(ui.FPassSpin->value(), 49);
+  EXPECT_DOUBLE_EQ(ui.FStopSpin->value(), 49.5);
+  EXPECT_DOUBLE_EQ(ui.FStopSpin2->value(), 51);
+  EXPECT_DOUBLE_EQ(ui.FPassSpin2->value(), 50.5);
+  ASSERT_TRUE(okEnabled()) << status().toStdString();
+  EXPECT_DOUBLE_EQ(dialog->passFreqVec[1] * 500, 50.5);
+  EXPECT_DOUBLE_EQ(dialog->stopFreqVec[1] * 500, 51);
+  EXPECT_EQ(dialog->numVec.n_elem, 5u);
+  // Neither moves further out of order; the stop edge moved below the pass edge is held there.
+  EXPECT_DOUBLE_EQ(ui.FStopSpin2->maximum(), 51);
+  EXPECT_DOUBLE_EQ(ui.FPassSpin2->minimum(), 50.5);
+  ui.FStopSpin2->setValue(50.3);
+  EXPECT_DOUBLE_EQ(ui.FStopSpin2->value(), 50.3);
+  EXPECT_DOUBLE_EQ(ui.FStopSpin2->maximum(), 50.499);
+  EXPECT_DOUBLE_EQ(ui.FPassSpin2->minimum(), 50.301);
+  EXPECT_DOUBLE_EQ(ui.FPassSpin2->value(), 50.5);
+  EXPECT_TRUE(okEnabled());
+
+  // 520 Hz at 1000 Hz: shown, refused.
+  run("LowPass", 1000, {500, 520}, {3, 45}, 15, false, "butterworth (IIR)");
+  EXPECT_DOUBLE_EQ(ui.FPassSpin->value(), 500);
+  EXPECT_DOUBLE_EQ(ui.FStopSpin->value(), 520);
+  EXPECT_FALSE(okEnabled());
+  EXPECT_EQ(status(), QStringLiteral("Filter settings seem inadequate!"));
+  ui.FPassSpin->setValue(480);
+  ui.FStopSpin->setValue(499);
+  EXPECT_DOUBLE_EQ(ui.FStopSpin->value(), 499);
+  EXPECT_DOUBLE_EQ(ui.FStopSpin->maximum(), 499.999);
+  EXPECT_TRUE(okEnabled()) << status().toStdString();
+}
+
 TEST_F(FiltConfig, AnOrderAboveTheLimitKeepsTheShownDesignAndSwitchesOkOff) {
   auto& ui = dialog->ui;
   run("LowPass", 500, {30, 40}, {3, 40}, 4, false, "butterworth (IIR)");

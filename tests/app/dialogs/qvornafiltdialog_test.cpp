@@ -221,6 +221,65 @@ TEST_F(FilterDialogs, AnEnabledStudyFilterIsLoadedWithoutOpeningTheDesign) {
       arma::approx_equal(thread.filterDesigns[0].a, arma::vec{1, -0.8, 0}, "absdiff", 1e-15));
 }
 
+// A new study's ECG filters are on with nothing designed yet: OK on what the summaries show
+// hands over the designs those settings give at the data's rate, not "INVALID" ones that make
+// the run ask for auto-configuration. Settings that design nothing at the rate are still handed
+// over as invalid, so that the run asks.
+TEST_F(FilterDialogs, OkOnTheStudyDefaultsHandsOverTheDesignsTheSummariesShow) {
+  const QVornaData::QVornaDef defaults;
+  QVornaData::QVornaDef& def = doc.studyDefinition;
+  def.ECG_FilterLowPassStatus = defaults.ECG_FilterLowPassStatus;
+  def.ECG_FilterHighPassStatus = defaults.ECG_FilterHighPassStatus;
+  def.ECG_FilterStopBandStatus = true;
+  ASSERT_TRUE(def.ECG_FilterLowPassStatus && def.ECG_FilterHighPassStatus);
+  ASSERT_EQ(def.ECG_FilterLowPassNum, QStringLiteral("INVALID"));
+  QStringList orders;
+  runTask(QVorna::ECG, [&](QVornaFiltDialog& d) {
+    for (const QGroupBox* group : {d.ui.lowPassGroup, d.ui.highPassGroup, d.ui.stopbandGroup})
+      EXPECT_TRUE(group->isChecked()) << group->objectName().toStdString();
+    EXPECT_EQ(d.ui.lowPassFPass->text(), QStringLiteral("FPass: 40"));
+    EXPECT_EQ(d.ui.stopBandFPass->text(), QStringLiteral("FPass: 49  51"));
+    orders = {d.ui.lowPassOrder->text(), d.ui.highPassOrder->text(), d.ui.stopBandOrder->text()};
+    QTest::mouseClick(d.ui.buttonOk, Qt::LeftButton);
+  });
+  ASSERT_EQ(handedCodes().join(QLatin1Char(' ')).toStdString(), "fl40 fh0.5 fsb49t51");
+  EXPECT_FALSE(thread.ecgFilterCanceled);
+  const struct {
+    double pass, stop, rStop;
+  } edges[] = {{40, 50, 45}, {0.5, 0.1, 25}, {49, 49.5, 37}};
+  for (int i = 0; i < 3; ++i) {
+    const QVornaFilterSet& design = thread.filterDesigns[i];
+    SCOPED_TRACE(design.typeStr.toStdString());
+    ASSERT_FALSE(design.sos.is_empty());
+    EXPECT_TRUE(vornaMath::SectionsStable(design.sos));
+    // The order the summary showed, and the edges it showed (half the pass ripple a pass: the
+    // filter runs forwards and backwards).
+    const int order = int(design.a.n_elem) - 1;
+    EXPECT_EQ(orders[i], QStringLiteral("Order: %1").arg(i == 2 ? order / 2 : order));
+    const auto gain = [&](double f) {
+      return std::abs(vornaMath::SectionsFrequencyResponse(design.sos, -1, 500.0, arma::vec{f})(0));
+    };
+    if (i < 2) {
+      EXPECT_GE(gain(edges[i].pass), std::pow(10.0, -1.5 / 20) - 1e-9);
+      EXPECT_LE(gain(edges[i].stop), std::pow(10.0, -edges[i].rStop / 20) + 1e-9);
+    } else {
+      EXPECT_GE(gain(40.0), std::pow(10.0, -1.5 / 20) - 1e-9);
+      EXPECT_LE(gain(50.0), 0.01);
+    }
+  }
+
+  // At 90 Hz the low pass's stop edge lies beyond the Nyquist frequency.
+  setRate(90);
+  runTask(QVorna::ECG, [](QVornaFiltDialog& d) {
+    EXPECT_TRUE(d.ui.lowPassGroup->isChecked());
+    EXPECT_TRUE(d.ui.lowPassResponseGraph->toolTip().contains("Nyquist"))
+        << d.ui.lowPassResponseGraph->toolTip().toStdString();
+    QTest::mouseClick(d.ui.buttonOk, Qt::LeftButton);
+  });
+  ASSERT_FALSE(thread.filterDesigns.isEmpty());
+  EXPECT_EQ(thread.filterDesigns[0].typeStr, QStringLiteral("INVALID"));
+}
+
 TEST_F(FilterDialogs, AStoredDesignRunsThroughItsSectionsAtItsRateAndIsMadeAnewAtAnother) {
   // A 9th-order high-pass as the study's page designs it at its 250 Hz.
   QVornaData::QVornaDef& def = doc.studyDefinition;
