@@ -257,6 +257,9 @@ public:
   // "AskOverWritePreviousData" (anything but Cancel agrees), or in batch runs, unless
   // askInBatchRuns, the batch option that allows overwriting.
   bool overwriteAgreed(bool askInBatchRuns);
+  // The user answered the overwrite question with Cancel in this run: the run ends as canceled,
+  // not as failed, and the stored results stay.
+  bool overwriteDeclined = false;
   // Whether `rowTable` or `stateTable` holds a row of the recording's subject, session and
   // channel (`key`), whatever its time: what the overwrite of a type with one state row per key
   // replaces. False with the failed statement and its error.
