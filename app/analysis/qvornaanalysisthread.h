@@ -600,9 +600,11 @@ protected:
   QString registerRecording(int subject, int session, const QString& fileName);
   // Refuses a recording whose subject, session and channel hold result rows of this analysis
   // that belong to another recording: rows outside the recording's window while the sessions
-  // table registers another file name. Empty when there are none.
+  // table registers another file name. Empty when there are none; *refused tells a refusal
+  // from a failed look-up (whose text is the database's).
   QString recordingKeyConflict(int subject, int session, const QString& channel,
-                               const QString& fileName, const RecordingWindow& window);
+                               const QString& fileName, const RecordingWindow& window,
+                               bool* refused);
   // The recording's state rows of this analysis: all of them, those whose `column` meets `done`
   // and those that meet `underWay` (conditions such as " = 1"); none without a column or state
   // table.
