@@ -5,7 +5,9 @@
 // both ends, find every response at its onset with its amplitude, and carry the constants the
 // optimisation reached; a second recording whose name gives the same subject and session is
 // refused and leaves the first one's rows as they were; a shorter run of the same recording,
-// agreed to overwrite, leaves only its own rows; and on SQLite, PostgreSQL and MariaDB, a copy of
+// its overwrite declined, ends as canceled with the rows kept, and agreed to overwrite, leaves
+// only its own rows; a signal without variation keeps its value and is its own tonic part or
+// refused with the reason; and on SQLite, PostgreSQL and MariaDB, a copy of
 // the recording with another file time finds its stored results and replaces them at the same
 // times.
 #include "analysis/resultsstatement.h"
@@ -558,7 +560,22 @@ TEST_F(EdaRoad, AnOverwriteByAShorterRunOfTheRecordingLeavesOnlyItsRows) {
   ASSERT_GT(whole, 1500u);
 
   // The same file opened again as its first minute, analysed and saved; the overwrite is
-  // agreed.
+  // first declined: the user's No is no error, and the stored rows stay.
+  responder.on(QStringLiteral("AskOverWritePreviousData"),
+               [this] { channel.taskAnswer = QMessageBox::Cancel; });
+  useRecording(source(Source::Synthetic), "ABC00712.acq", kChannel, kFileTime);
+  thread.selection.endSeconds = 60.0;
+  for (int stage = 0; stage <= 3; ++stage)
+    ASSERT_TRUE(runStage(stage)) << stage << ": " << log().toStdString();
+  EXPECT_FALSE(runStage(4));
+  EXPECT_FALSE(log().contains(QStringLiteral("color:#ff0000"))) << log().toStdString();
+  EXPECT_TRUE(log().contains(QStringLiteral("The stored results are kept.")))
+      << log().toStdString();
+  EXPECT_TRUE(channel.logLines.endsWith(QStringLiteral("... processing canceled.")))
+      << log().toStdString();
+  EXPECT_EQ(column(eda, QStringLiteral("EDA_SCL_R"), 7, 12).size(), whole);
+
+  // Then agreed.
   responder.on(QStringLiteral("AskOverWritePreviousData"),
                [this] { channel.taskAnswer = QMessageBox::Ok; });
   responder.tasks.clear();
@@ -597,8 +614,8 @@ TEST_F(EdaRoad, ASignalWithoutVariationIsItsOwnTonicLevelOrRefusedWithTheReason)
   for (const char* stem : {"EDA00401", "EDA00501"})
     for (const char* method : kMethods) {
       SCOPED_TRACE(std::string(stem) + " " + method);
-      const double value = periRoad::readTruth(*dir / (std::string(stem) + ".json"))["level"]
-                               .toDouble(std::nan(""));
+      const double value =
+          periRoad::readTruth(*dir / (std::string(stem) + ".json"))["level"].toDouble(std::nan(""));
       ASSERT_TRUE(std::isfinite(value));
       study = periRoad::qpath(folder / ("Study-flat-" + std::to_string(++n)));
       QDir().mkpath(study);
