@@ -330,12 +330,13 @@ QString QVornaAnalysisThread::recordingKeyConflict(int subject, int session, con
   // says what is known, not which file wrote the rows.
   *refused = true;
   return tr("The results database holds results of subject %1, session %2, channel \"%3\" that "
-            "lie outside the time of \"%5\": they are another recording's, or of a longer part "
-            "of this one. The session is registered for the recording \"%4\". The study reads "
-            "the subject number from the 4th to 6th character of a file name and the session "
-            "number from the 7th and 8th (a name that does not follow this gives subject 0, "
-            "session 0). Rename the recording so that these characters are its own, analyse its "
-            "whole length, or analyse it into another results database. Nothing was changed.")
+            "lie outside the time span of \"%5\": they belong to another recording, or to a "
+            "longer part of this one. The session is registered for the recording \"%4\". The "
+            "study reads the subject number from the 4th to 6th character of a file name and the "
+            "session number from the 7th and 8th (a name that does not follow this gives subject "
+            "0, session 0). Rename the recording so that these characters are its own, analyse "
+            "its whole length, or analyse it into another results database. Nothing was "
+            "changed.")
       .arg(subject)
       .arg(session)
       .arg(channel, ownerName, fileName);
