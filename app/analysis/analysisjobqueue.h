@@ -21,6 +21,9 @@ struct AnalysisJobQueue {
   int batchIndex = 0;
   // The run canceled last could not read its file's samples (set before it reports the cancel).
   bool readFailed = false;
+  // The run canceled last refused its recording (another recording's results hold its subject,
+  // session and channel): there is nothing of it to resume or save.
+  bool recordingRefused = false;
 
   // Undoes the start of the current run: the counters and the first job's stage go back by one;
   // with clearSaveEdited the first job no longer asks for saving edited data.

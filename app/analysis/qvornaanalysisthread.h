@@ -257,6 +257,9 @@ public:
   // "AskOverWritePreviousData" (anything but Cancel agrees), or in batch runs, unless
   // askInBatchRuns, the batch option that allows overwriting.
   bool overwriteAgreed(bool askInBatchRuns);
+  // The user answered the overwrite question with Cancel in this run: the run ends as canceled,
+  // not as failed, and the stored results stay.
+  bool overwriteDeclined = false;
   // Whether `rowTable` or `stateTable` holds a row of the recording's subject, session and
   // channel (`key`), whatever its time: what the overwrite of a type with one state row per key
   // replaces. False with the failed statement and its error.
@@ -597,9 +600,11 @@ protected:
   QString registerRecording(int subject, int session, const QString& fileName);
   // Refuses a recording whose subject, session and channel hold result rows of this analysis
   // that belong to another recording: rows outside the recording's window while the sessions
-  // table registers another file name. Empty when there are none.
+  // table registers another file name. Empty when there are none; *refused tells a refusal
+  // from a failed look-up (whose text is the database's).
   QString recordingKeyConflict(int subject, int session, const QString& channel,
-                               const QString& fileName, const RecordingWindow& window);
+                               const QString& fileName, const RecordingWindow& window,
+                               bool* refused);
   // The recording's state rows of this analysis: all of them, those whose `column` meets `done`
   // and those that meet `underWay` (conditions such as " = 1"); none without a column or state
   // table.

@@ -40,7 +40,8 @@ bool QVornaAnalysisThread::overwriteAgreed(bool askInBatchRuns) {
   postGuiTask(
       QStringLiteral("AskOverWritePreviousData"), [&] { *taskAnswer = QMessageBox::Cancel; },
       [&] { answer = *taskAnswer; });
-  return answer != QMessageBox::Cancel;
+  overwriteDeclined = answer == QMessageBox::Cancel;
+  return !overwriteDeclined;
 }
 
 bool QVornaAnalysisThread::keyHoldsResults(const QString& rowTable, const QString& stateTable,

@@ -14,6 +14,7 @@
 #include "shell/conversions.h"
 #include "shell/logcategory.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <memory>
@@ -123,6 +124,27 @@ QString nonNumbersText(const arma::Col<double>& signal, double rate) {
       .arg(static_cast<double>(first) / rate, 0, 'f', 2);
 }
 
+// The discrete decomposition keeps its tonic part at least a small distance below the signal
+// (and never below zero): on a signal without variation that distance is all it finds, shown as
+// phasic activity under a tonic part that is not the signal. Such a signal is refused with the
+// reason (empty when the signal varies, or holds no number for the other checks to name).
+QString flatSignalText(const arma::Col<double>& signal, double rate) {
+  const arma::Col<double> finite = signal.elem(arma::find_finite(signal));
+  if (finite.is_empty())
+    return {};
+  const double lo = finite.min(), hi = finite.max();
+  // Filtering leaves a constant constant up to rounding.
+  if (hi - lo > 1e-9 * std::max({std::abs(lo), std::abs(hi), 1e-3}))
+    return {};
+  return QVornaAnalysisThread::tr(
+             "The EDA signal does not vary: it stays at %1 uS over its %2 s and holds no "
+             "responses. The discrete decomposition would show the distance it keeps between its "
+             "tonic part and the signal as phasic activity. Check the recording, or choose the "
+             "continuous decomposition, which gives such a signal as its tonic part.")
+      .arg(QString::number(lo, 'g', 6))
+      .arg(static_cast<double>(signal.n_elem) / rate, 0, 'f', 2);
+}
+
 // The text of the failure being handled in `step` on `signal`.
 QString failureText(const char* step, const arma::Col<double>& signal, double rate) {
   const QString gaps = nonNumbersText(signal, rate);
@@ -191,6 +213,8 @@ QString QVornaAnalysisThread::decomposeEda(bool* stopRequested) {
     const vornaIo::vornaString problem = EdaDecomp::ContinuousDecompositionProblem(*fresh);
     if (!problem.narrow.empty())
       return problem.toQString();
+  } else if (const QString flat = flatSignalText(x, rate); !flat.isEmpty()) {
+    return flat;
   }
   EdaDecomp::EdaDecompDataset* eds = fresh.get();
   edaPassParameters.reset();

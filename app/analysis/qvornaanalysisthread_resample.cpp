@@ -8,6 +8,7 @@
 #include "dsp/resampling/resampling.h"
 
 #include <cmath>
+#include <utility>
 
 namespace QVornaDataProcessing {
 
@@ -46,7 +47,15 @@ QString QVornaAnalysisThread::resampleChannels(int fileIndex) {
     int q = 1;
     const int p = vornaMath::rat(&q, ratio, ratio * 1e-9);
     QMutexLocker lock(&document->documentMutex);
-    trace->Data = vornaMath::ResampleM(trace->Data, p, q);
+    // The resampler's windowed filter passes a constant with a gain a little off 1 (0.07 % low
+    // from 2000 Hz to 16 Hz), and off by a different amount in each of its p phases: a signal
+    // without variation keeps its one value, so that the analyses see it as what it is.
+    const arma::Col<double>& x = trace->Data;
+    const bool flat = !x.is_empty() && x.is_finite() && arma::all(x == x(0));
+    arma::Col<double> resampled = vornaMath::ResampleM(x, p, q);
+    if (flat)
+      resampled.fill(x(0));
+    trace->Data = std::move(resampled);
     trace->DataCalc = trace->Data;
     const double produced = rate * p / q;
     trace->SampleRate = std::abs(produced - target) <= 1e-9 * target ? target : produced;

@@ -34,7 +34,7 @@ bool QVornaAnalysisThread::anyCancelFlag() const {
   return rWaveDetectionCanceled || pqstDetectionCanceled || ecgFilterCanceled ||
          edaFilterCanceled || edaDecompositionCanceled || edaOptimizationCanceled ||
          erpFilterCanceled || epochsCanceled || aemEditingCanceled || ocularCanceled ||
-         artefactParametersCanceled;
+         artefactParametersCanceled || overwriteDeclined;
 }
 
 void QVornaAnalysisThread::clearCancelFlags() {
@@ -42,6 +42,7 @@ void QVornaAnalysisThread::clearCancelFlags() {
   edaFilterCanceled = edaDecompositionCanceled = edaOptimizationCanceled = false;
   erpFilterCanceled = epochsCanceled = aemEditingCanceled = ocularCanceled = false;
   artefactParametersCanceled = aemEditingFailed = false;
+  overwriteDeclined = false;
 }
 
 void QVornaAnalysisThread::run() {
@@ -217,6 +218,12 @@ void QVornaAnalysisThread::runStage(bool* stopRequested) {
     }
   }
 
+  // A user's No to replacing the stored results is no error: said plainly, the run ends as
+  // canceled.
+  if (!pendingError.isEmpty() && engineText && overwriteDeclined && !*stopRequested) {
+    appendLog({plain(pendingError) + QLatin1Char(' ') + tr("The stored results are kept.")});
+    pendingError.clear();
+  }
   if (!pendingError.isEmpty()) {
     if (*stopRequested) {
       stopPath();

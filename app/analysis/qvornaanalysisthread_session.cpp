@@ -73,9 +73,21 @@ QString QVornaAnalysisThread::prepareDatabaseSession(bool* previousEditingUsed, 
   // Another recording's results are neither resumed nor replaced: refused before anything
   // is written or deleted.
   const QString fileName = ds->fileName.toQString();
-  if (const QString conflict = recordingKeyConflict(subject, session, channel, fileName, window);
-      !conflict.isEmpty())
+  bool refused = false;
+  if (const QString conflict =
+          recordingKeyConflict(subject, session, channel, fileName, window, &refused);
+      !conflict.isEmpty()) {
+    // The run ends here with nothing to resume: the main window is told, and the user is shown
+    // the reason, not only a log line.
+    if (refused && jobQueue) {
+      QMutexLocker lock(&jobQueue->mutex);
+      jobQueue->recordingRefused = true;
+    }
+    if (refused && !batch)
+      postGuiTask(
+          QStringLiteral("RefusalMessage"), [&] { *taskText = conflict; }, [] {});
     return conflict;
+  }
 
   // 7, 8. Subject and session.
   const QString registration = registerRecording(subject, session, fileName);
@@ -256,7 +268,8 @@ QString QVornaAnalysisThread::storageRefusal() const {
 
 QString QVornaAnalysisThread::recordingKeyConflict(int subject, int session, const QString& channel,
                                                    const QString& fileName,
-                                                   const RecordingWindow& window) {
+                                                   const RecordingWindow& window, bool* refused) {
+  *refused = false;
   QSqlDatabase& db = *database;
   const ResultsStatement names(db);
   const auto id = [&](const char* n) { return names.quoted(QString::fromLatin1(n)); };
@@ -313,12 +326,17 @@ QString QVornaAnalysisThread::recordingKeyConflict(int subject, int session, con
   }
   if (!taken)
     return {};
-  return tr("The results database holds results of subject %1, session %2, channel \"%3\" from "
-            "the recording \"%4\", and \"%5\" gives the same subject, session and channel. The "
+  // The rows name no file, and the registration names only the session's first one: the text
+  // says what is known, not which file wrote the rows.
+  *refused = true;
+  return tr("The results database holds results of subject %1, session %2, channel \"%3\" that "
+            "lie outside the time span of \"%5\": they belong to another recording, or to a "
+            "longer part of this one. The session is registered for the recording \"%4\". The "
             "study reads the subject number from the 4th to 6th character of a file name and the "
             "session number from the 7th and 8th (a name that does not follow this gives subject "
-            "0, session 0). Rename the recording so that these characters are its own, or analyse "
-            "it into another results database. Nothing was changed.")
+            "0, session 0). Rename the recording so that these characters are its own, analyse "
+            "its whole length, or analyse it into another results database. Nothing was "
+            "changed.")
       .arg(subject)
       .arg(session)
       .arg(channel, ownerName, fileName);

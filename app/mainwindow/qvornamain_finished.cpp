@@ -552,10 +552,12 @@ void QVornaMain::OnAnalysisThreadCanceled() {
     jobDispatcher->postponedAnalysisTimer().stop();
   bool saveOnly = false;
   bool readFailed = false;
+  bool refused = false;
   bool onlyJob = false;
   {
     QMutexLocker lock(&analysisJobs.mutex);
     readFailed = std::exchange(analysisJobs.readFailed, false);
+    refused = std::exchange(analysisJobs.recordingRefused, false);
     onlyJob = analysisJobs.jobs.size() == 1;
     // The job that ran is the one at jobsStarted - 1, as in the finished handler.
     const int at = analysisJobs.jobsStarted - 1;
@@ -620,7 +622,12 @@ void QVornaMain::OnAnalysisThreadCanceled() {
     if (NewVorna(false))
       return;
   }
-  updateControlsForState(1, true, false, false);
+  // A refused recording (another recording's results hold its key) has nothing to resume and
+  // nothing of its own to save: the window is as after an ended analysis.
+  if (refused)
+    updateControlsForState(3, true, true, false);
+  else
+    updateControlsForState(1, true, false, false);
   QVLog->logProgressBar->hide();
 }
 

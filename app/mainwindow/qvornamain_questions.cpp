@@ -14,6 +14,7 @@ QString boxTitle() { return QString::fromLatin1(kSettingsApplication); }
 
 bool QVornaMain::isQuestionTask(const QString& name) {
   static const QStringList names = {QStringLiteral("SimpleMessage"),
+                                    QStringLiteral("RefusalMessage"),
                                     QStringLiteral("ECG_MessageBoxRWavesFound"),
                                     QStringLiteral("SQLError"),
                                     QStringLiteral("AskResumePreviousEditing"),
@@ -30,6 +31,8 @@ void QVornaMain::answerQuestionTask(const QString& name) {
   if (name == QLatin1String("SimpleMessage") ||
       name == QLatin1String("ECG_MessageBoxRWavesFound")) {
     QVornaUi::showMessage(this, Box::Information, boxTitle(), c.taskText, Box::Ok);
+  } else if (name == QLatin1String("RefusalMessage")) {
+    QVornaUi::showMessage(this, Box::Warning, boxTitle(), c.taskText, Box::Ok);
   } else if (name == QLatin1String("SQLError")) {
     QVornaUi::askWithButtons(
         this, Box::Critical, boxTitle(), tr("Unable to continue: an SQL query failed!"),

@@ -5,7 +5,9 @@
 // both ends, find every response at its onset with its amplitude, and carry the constants the
 // optimisation reached; a second recording whose name gives the same subject and session is
 // refused and leaves the first one's rows as they were; a shorter run of the same recording,
-// agreed to overwrite, leaves only its own rows; and on SQLite, PostgreSQL and MariaDB, a copy of
+// its overwrite declined, ends as canceled with the rows kept, and agreed to overwrite, leaves
+// only its own rows; a signal without variation keeps its value and is its own tonic part or
+// refused with the reason; and on SQLite, PostgreSQL and MariaDB, a copy of
 // the recording with another file time finds its stored results and replaces them at the same
 // times.
 #include "analysis/resultsstatement.h"
@@ -558,7 +560,22 @@ TEST_F(EdaRoad, AnOverwriteByAShorterRunOfTheRecordingLeavesOnlyItsRows) {
   ASSERT_GT(whole, 1500u);
 
   // The same file opened again as its first minute, analysed and saved; the overwrite is
-  // agreed.
+  // first declined: the user's No is no error, and the stored rows stay.
+  responder.on(QStringLiteral("AskOverWritePreviousData"),
+               [this] { channel.taskAnswer = QMessageBox::Cancel; });
+  useRecording(source(Source::Synthetic), "ABC00712.acq", kChannel, kFileTime);
+  thread.selection.endSeconds = 60.0;
+  for (int stage = 0; stage <= 3; ++stage)
+    ASSERT_TRUE(runStage(stage)) << stage << ": " << log().toStdString();
+  EXPECT_FALSE(runStage(4));
+  EXPECT_FALSE(log().contains(QStringLiteral("color:#ff0000"))) << log().toStdString();
+  EXPECT_TRUE(log().contains(QStringLiteral("The stored results are kept.")))
+      << log().toStdString();
+  EXPECT_TRUE(channel.logLines.endsWith(QStringLiteral("... processing canceled.")))
+      << log().toStdString();
+  EXPECT_EQ(column(eda, QStringLiteral("EDA_SCL_R"), 7, 12).size(), whole);
+
+  // Then agreed.
   responder.on(QStringLiteral("AskOverWritePreviousData"),
                [this] { channel.taskAnswer = QMessageBox::Ok; });
   responder.tasks.clear();
@@ -582,6 +599,65 @@ TEST_F(EdaRoad, AnOverwriteByAShorterRunOfTheRecordingLeavesOnlyItsRows) {
                    QStringLiteral("sourcechannel_eda_analysis"))
                 .size(),
             1u);
+}
+
+TEST_F(EdaRoad, ASignalWithoutVariationIsItsOwnTonicLevelOrRefusedWithTheReason) {
+  // A sensor that reads a constant, at a level of skin conductance and below zero. The
+  // resampled signal stays that constant. The continuous decomposition gives the signal as its
+  // tonic part and a phasic driver without any response; the discrete one, whose tonic part
+  // keeps a distance below the signal, refuses it with the reason and stores nothing.
+  std::string why;
+  const auto dir = periRoad::recordings(&why);
+  if (!dir)
+    GTEST_SKIP() << why;
+  int n = 0;
+  for (const char* stem : {"EDA00401", "EDA00501"})
+    for (const char* method : kMethods) {
+      SCOPED_TRACE(std::string(stem) + " " + method);
+      const double value =
+          periRoad::readTruth(*dir / (std::string(stem) + ".json"))["level"].toDouble(std::nan(""));
+      ASSERT_TRUE(std::isfinite(value));
+      study = periRoad::qpath(folder / ("Study-flat-" + std::to_string(++n)));
+      QDir().mkpath(study);
+      thread.studyFolder = study;
+      chosenMethod = QString::fromLatin1(method);
+      optimizePasses = 1;
+      useRecording(*dir / (std::string(stem) + ".acq"), "ABC00712.acq", kChannel, kFileTime);
+      ASSERT_TRUE(runStage(0)) << log().toStdString();
+      {
+        const arma::vec& x = dataSet().dataTraces.front()->Data;
+        ASSERT_EQ(x.n_elem, 480u); // 29.95 s at 16 Hz
+        EXPECT_LE(arma::abs(x - value).max(), 1e-12 * std::abs(value))
+            << "resampled: " << x.min() - value << " .. " << x.max() - value;
+      }
+      ASSERT_TRUE(runStage(1)) << log().toStdString();
+      const bool discrete = QLatin1String(method) == QLatin1String(kMethods[1]);
+      const QString eda = QStringLiteral("eda");
+      if (discrete) {
+        EXPECT_FALSE(runStage(2));
+        EXPECT_TRUE(log().contains(QStringLiteral("The EDA signal does not vary: it stays at ") +
+                                   QString::number(value, 'g', 6) + QStringLiteral(" uS")))
+            << log().toStdString();
+        EXPECT_TRUE(column(eda, QStringLiteral("EDA_SCL_R"), 7, 12).empty());
+        continue;
+      }
+      for (const int stage : {2, 3, 3, 4})
+        ASSERT_TRUE(runStage(stage)) << stage << ": " << log().toStdString();
+      const std::vector<double> edited = column(eda, QStringLiteral("EDA_SCL_E"), 7, 12);
+      const std::vector<double> tonic = column(eda, QStringLiteral("EDA_TON"), 7, 12);
+      const std::vector<double> driver = column(eda, QStringLiteral("EDA_PHAS"), 7, 12);
+      ASSERT_EQ(edited.size(), 480u);
+      ASSERT_EQ(tonic.size(), edited.size());
+      ASSERT_EQ(driver.size(), edited.size());
+      // The deconvolution's rounding stays far below any response (those under 0.001 uS are
+      // dropped).
+      EXPECT_LE(arma::abs(arma::vec(edited) - value).max(), 1e-12 * std::abs(value));
+      EXPECT_LE(arma::abs(arma::vec(tonic) - value).max(), 1e-6);
+      EXPECT_LE(arma::abs(arma::vec(driver)).max(), 1e-6);
+      const EdaDecomp::EdaDecompDataset& eds = *dataSet().edaDataset;
+      EXPECT_TRUE(eds.amplitudes.is_empty()) << eds.amplitudes.t();
+      EXPECT_TRUE(eds.onsetTimes.is_empty()) << eds.onsetTimes.t();
+    }
 }
 
 // The road of one recording across sessions, on SQLite, PostgreSQL and MariaDB: analysed to its

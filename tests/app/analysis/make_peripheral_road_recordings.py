@@ -20,6 +20,10 @@ from 6.2 to 5.8 uS) and EDA00301.acq (channel "EDA", 3.1 to 3.4 uS) are two more
 the same way with responses of their own: a study whose subjects' EDA channels are named
 differently.
 
+EDA00401.acq and EDA00501.acq, channel "EDA - GSR100C", 29.95 s without any variation: the first
+at 3.8254 uS, the second at -0.25 uS (a sensor that reads a constant below zero). Truth: rate,
+seconds and the level.
+
 EMG00101.acq and EMG90101.acq, channel "EMG", in mV, 40 s, the second a recording of another
 subject whose name gives the same subject and session: startle probes at the listed onsets and,
 after each probe with a response, a blink burst: a 130 Hz sine of amplitude b under a flat-top
@@ -55,6 +59,10 @@ EDA_RECORDINGS = {
                  "onsets": [5.0, 18.5, 32.0, 46.5, 59.0, 71.5],
                  "amplitudes": [0.5, 0.25, 0.9, 0.7, 1.1, 0.4]},
 }
+
+# Recordings without variation: (seconds, level in uS).
+FLAT_SECONDS = 29.95
+FLAT_RECORDINGS = {"EDA00401": 3.8254, "EDA00501": -0.25}
 
 EMG_SECONDS = 40
 EMG_LATENCY_MS = 40.0
@@ -176,6 +184,10 @@ def main():
     for stem, r in EDA_RECORDINGS.items():
         x, truth = eda(r["seed"], r["tonic"], r["onsets"], r["amplitudes"])
         write(folder, stem, r["channel"], "microsiemens", x, truth)
+    for stem, level in FLAT_RECORDINGS.items():
+        n = int(round(FLAT_SECONDS * RATE))
+        write(folder, stem, "EDA - GSR100C", "microsiemens", [level] * n,
+              {"rate": RATE, "seconds": FLAT_SECONDS, "level": level})
     for stem, r in EMG_RECORDINGS.items():
         x, truth = emg(r["seed"], r["onsets"], r["bursts"])
         write(folder, stem, "EMG", "mV", x, truth)

@@ -43,7 +43,7 @@ namespace fs = std::filesystem;
 
 inline QString qpath(const fs::path& p) { return QString::fromStdString(p.string()); }
 
-// The generated recordings (EDA00101.acq to EDA00301.acq, EMG00101.acq, EMG90101.acq and their
+// The generated recordings (EDA00101.acq to EDA00501.acq, EMG00101.acq, EMG90101.acq and their
 // truth), made once per test run; empty with `why` when python3 is missing.
 inline std::optional<fs::path> recordings(std::string* why) {
   static std::string failure;

@@ -282,6 +282,42 @@ TEST_F(AnalysisThread, EngineErrorsAreLoggedOnceBeforeTheClosingLine) {
   }
 }
 
+// The user's No to replacing stored results ends the run as a cancel does, said plainly, with
+// the start undone so that a resume asks again; a batch whose options keep earlier results
+// still ends the file with the error.
+TEST_F(AnalysisThread, AnOverwriteTheUserDeclinesEndsTheRunAsCanceledNotAsAnError) {
+  const QString red = QStringLiteral("<span style=\"color:#ff0000\">");
+  for (const bool batch : {false, true}) {
+    SCOPED_TRACE(batch ? "batch" : "asked");
+    channel.logLines.clear();
+    gui.tasks.clear();
+    canceled = finished = 0;
+    queue.batchRunning = batch;
+    job().currentStage = 1;
+    // The fake GUI closes the question without an answer: Cancel.
+    thread.onEngine = [this](bool*) {
+      return thread.overwriteAgreed(false) ? QString() : QStringLiteral("overwrite canceled.");
+    };
+    start();
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(canceled, 1);
+    EXPECT_EQ(finished, 0);
+    EXPECT_EQ(queue.jobsStarted, 0);
+    EXPECT_EQ(gui.tasks.contains(QStringLiteral("AskOverWritePreviousData")), !batch);
+    const QStringList lines = log();
+    ASSERT_GE(lines.size(), 2);
+    if (batch) {
+      EXPECT_EQ(lines.last(), red + "... unable to continue analysis.</span>");
+      continue;
+    }
+    EXPECT_TRUE(lines.filter(red).isEmpty()) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(lines.mid(lines.size() - 2),
+              (QStringList{QStringLiteral("overwrite canceled. The stored results are kept."),
+                           QStringLiteral("... processing canceled.")}));
+  }
+  queue.batchRunning = false;
+}
+
 TEST_F(AnalysisThread, ExceptionsAreLoggedAndTheRunCleanedUp) {
   const QString red = QStringLiteral("<span style=\"color:#ff0000\">");
   const struct Case {

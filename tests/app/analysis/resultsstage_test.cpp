@@ -444,20 +444,34 @@ TEST_P(ResultsStage, ARecordingNeverResumesOrDeletesAnotherRecordingsResults) {
   // A second file whose name gives the same subject and session, another recording of half a
   // minute (a recording is told from another by its times: this one's window ends before the
   // first one's last row): refused before anything is asked, loaded or deleted, whatever the
-  // answer or the batch options would have been.
+  // answer or the batch options would have been. The rows name no file, so the refusal claims
+  // none as theirs: it names the session's registered file as what it is. Outside batch runs
+  // the user is shown it in a box; the main window learns that the run refused its recording.
   addRecording(channelText, 16.0, 30.0);
   doc.dataSets.front()->fileName = vornaIo::vornaString(QStringLiteral("XYZ00702.acq"));
   thread.batchOptions.loadEditedRawData = true;
+  QStringList boxes;
+  onTask = [&](const QString& task) {
+    if (task == QLatin1String("RefusalMessage"))
+      boxes << channel.taskText;
+  };
   for (const bool batch : {false, true})
     for (const int choice : {0, 1, 2}) {
       SCOPED_TRACE(testing::Message() << "batch " << batch << " choice " << choice);
       queue.batchRunning = batch;
+      queue.recordingRefused = false;
       resumeChoice = choice;
       tasks.clear();
+      boxes.clear();
       const auto [text, resumed] = stage();
-      for (const char* part : {"\"ABC00702.bdf\"", "\"XYZ00702.acq\"", "subject 7, session 2",
-                               "4th to 6th character", "7th and 8th", "Nothing was changed."})
+      for (const char* part :
+           {"registered for the recording \"ABC00702.bdf\"", "\"XYZ00702.acq\"",
+            "subject 7, session 2", "4th to 6th character", "7th and 8th", "Nothing was changed."})
         EXPECT_TRUE(text.contains(QLatin1String(part))) << part << " in " << text.toStdString();
+      EXPECT_FALSE(text.contains(QLatin1String("from the recording \"ABC00702.bdf\"")))
+          << text.toStdString();
+      EXPECT_EQ(boxes, batch ? QStringList() : QStringList{text});
+      EXPECT_TRUE(queue.recordingRefused);
       EXPECT_FALSE(resumed);
       EXPECT_FALSE(tasks.contains(QStringLiteral("AskResumePreviousEditing")));
       rowsIntact();
@@ -465,6 +479,8 @@ TEST_P(ResultsStage, ARecordingNeverResumesOrDeletesAnotherRecordingsResults) {
       EXPECT_TRUE(sqlTexts.isEmpty()) << sqlTexts.join(QLatin1Char('|')).toStdString();
     }
   queue.batchRunning = false;
+  onTask = {};
+  queue.recordingRefused = false;
 
   // The second file's own channel is out of reach of the first's results.
   const QString own = QStringLiteral("EDA right");
@@ -487,6 +503,7 @@ TEST_P(ResultsStage, ARecordingNeverResumesOrDeletesAnotherRecordingsResults) {
     tasks.clear();
     EXPECT_EQ(stage().first, QStringLiteral("previous editing results exist."));
     EXPECT_TRUE(tasks.contains(QStringLiteral("AskResumePreviousEditing")));
+    EXPECT_FALSE(queue.recordingRefused);
     rowsIntact();
   }
 }

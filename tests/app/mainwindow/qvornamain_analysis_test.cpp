@@ -517,6 +517,9 @@ TEST_F(MainWindowAnalysis, QuestionTasksHandTheAnswerBack) {
       {"QuestionDialog", [&] { c.taskText = QStringLiteral("Go on?"); }, QMessageBox::Ok,
        QMessageBox::Ok | QMessageBox::Cancel, "Go on?",
        [&] { return c.taskText == QLatin1String("Ok"); }},
+      // A refusal is shown as it stands, and only acknowledged.
+      {"RefusalMessage", [&] { c.taskText = QStringLiteral("Nothing was changed."); },
+       QMessageBox::Ok, QMessageBox::Ok, "Nothing was changed.", [] { return true; }},
       {"SQLError", [&] { c.sqlErrorText = QStringLiteral("no such table"); }, QMessageBox::Ok,
        QMessageBox::Ok,
        "Unable to continue: an SQL query failed!\n\nThe error message was:\n\nno such table",
@@ -911,6 +914,32 @@ TEST_F(MainWindowAnalysis, EndedAnalysisSaysHowToGoOnUntilANewWorkspace) {
   EXPECT_TRUE(window->studyFolderCombo->isEnabled());
   EXPECT_FALSE(says()) << bar->currentMessage().toStdString();
   EXPECT_TRUE(bar->currentMessage().isEmpty());
+}
+
+// A run canceled after its stage waits to be resumed; one that refused its recording (another
+// recording's results hold its subject, session and channel) has ended: nothing to resume or
+// save, and the status bar says how to go on.
+TEST_F(MainWindowAnalysis, ARefusedRecordingEndsTheAnalysisInsteadOfWaitingForAResume) {
+  window->setDataFormat(QVorna::ACQ, false);
+  window->setAnalysisType(QVorna::EDA, false);
+  QStatusBar* bar = window->statusBar();
+  for (const bool refused : {false, true}) {
+    SCOPED_TRACE(refused ? "refused" : "canceled");
+    window->updateControlsForState(2, true, false, false);
+    {
+      QMutexLocker lock(&window->analysisJobs.mutex);
+      window->analysisJobs.recordingRefused = refused;
+    }
+    window->OnAnalysisThreadCanceled();
+    EXPECT_EQ(window->actionResumeAnalysis->isEnabled(), !refused);
+    EXPECT_EQ(window->actionSaveData->isEnabled(), !refused);
+    EXPECT_TRUE(window->actionNewVorna->isEnabled());
+    EXPECT_FALSE(window->studyFolderCombo->isEnabled());
+    EXPECT_EQ(bar->currentMessage().startsWith(QLatin1String("The analysis has ended")), refused)
+        << bar->currentMessage().toStdString();
+    QMutexLocker lock(&window->analysisJobs.mutex);
+    EXPECT_FALSE(window->analysisJobs.recordingRefused) << "read once";
+  }
 }
 
 TEST_F(MainWindowAnalysis, EndOfTheDatabaseStageUnblocksTheDatabaseSignalList) {
