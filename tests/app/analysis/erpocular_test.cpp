@@ -572,9 +572,10 @@ TEST_F(ErpOcularStage, APredefinedIcaAlgorithmIsLoggedAsNotAvailableAndTheRegres
     if (c.note)
       expected << c.note;
     EXPECT_EQ(channel.logLines.mid(0, expected.size()), expected);
-    if (!c.note)
+    if (!c.note) {
       for (const QString& line : channel.logLines)
         EXPECT_FALSE(line.contains(QStringLiteral("is not available"))) << line.toStdString();
+    }
     EXPECT_EQ(thread.workingFilePath, q(dir / "s01.hv_at.SES"));
   }
 }

@@ -220,7 +220,7 @@ TEST_F(DialogsFitTheScreen, NoCappedFormIsSmallerThanItsLayout) {
     const QSize need = dialog->layout()->totalMinimumSize();
     // On a real X server the size the form asked for arrives a little later, the more so on a
     // loaded machine: the check waits for it (a form that never gets there still fails).
-    QTest::qWaitFor(
+    (void)QTest::qWaitFor(
         [&] { return dialog->width() >= need.width() && dialog->height() >= need.height(); }, 3000);
     const QSize cap = dialog->maximumSize();
     if (cap.width() < QWIDGETSIZE_MAX) {

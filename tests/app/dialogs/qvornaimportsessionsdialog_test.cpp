@@ -527,8 +527,9 @@ TEST_P(ImportSessionsRegistration, AnEmptyListRegistersNothingUntilAFileIsListed
   EXPECT_TRUE(dialog().isVisible());
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('|').toStdString();
   EXPECT_FALSE(QSqlDatabase::contains(QVornaImportSessionsDialog::connectionName()));
-  if (!server())
+  if (!server()) {
     EXPECT_FALSE(QFileInfo::exists(sqliteFile()));
+  }
   // The first listed file is registered, the missing tables made with it.
   EXPECT_EQ(run({QStringLiteral("/r/abc00101.bdf")}), QStringList{success});
   EXPECT_EQ(count(QStringLiteral("subjects")), 1);

@@ -597,8 +597,9 @@ TEST_F(SensorConfigEditor, SaveAsWritesUntouchedValuesAtFullPrecisionAndTypedOne
     const QString row3 = QString::fromUtf8(readAll(written)).split(QLatin1Char('\n')).value(4);
     const QStringList fields = row3.split(QLatin1Char('\t'));
     ASSERT_EQ(fields.size(), 8) << row3.toStdString();
-    if (c.written)
+    if (c.written) {
       EXPECT_EQ(fields[c.column], QString::fromLatin1(c.written)) << row3.toStdString();
+    }
     if (std::string(c.display) == "degrees") {
       EXPECT_EQ(back.SensorPosSpher(3, 1), 92.0 / 180.0 * kPi);
       EXPECT_EQ(back.SensorPosSpher(3, 0), shipped.SensorPosSpher(3, 0)) << "theta untouched";
