@@ -168,8 +168,7 @@ bool suffixAccepted(const SuffixRule& rule, const QString& path) {
     return false;
   const QString extension = name.mid(dot);
   for (const QString& suffix : rule.suffixes)
-    if (rule.codeMayFollow ? extension.startsWith(suffix, Qt::CaseSensitive)
-                           : extension == suffix)
+    if (rule.codeMayFollow ? extension.startsWith(suffix, Qt::CaseSensitive) : extension == suffix)
       return true;
   return false;
 }
@@ -231,7 +230,9 @@ int formatOpeningContent(vornaFileTypes::vornaFileFormat kind, int analysis) {
   const Row rows[] = {
       {vornaFileTypes::vornaFormatEgiSession, EGI, {VIEWEPOCH}},
       {vornaFileTypes::vornaFormatEgiRaw, EGI, {VIEWRAW, ERPERF}},
-      {vornaFileTypes::vornaFormatEdfBdf, BDF, {ECG, EDA, STARTLE, MARKER, ERPERF, SPECTRAL, VIEWRAW}},
+      {vornaFileTypes::vornaFormatEdfBdf,
+       BDF,
+       {ECG, EDA, STARTLE, MARKER, ERPERF, SPECTRAL, VIEWRAW}},
       {vornaFileTypes::vornaFormatDrimsApproximation, DRIMS, {VIEWEPOCH, WAVELET}},
   };
   for (const Row& row : rows)
@@ -275,8 +276,8 @@ QString contentRefusal(int format, int analysis, const QString& path) {
   vornaIo::vornaString message;
   const vornaDrimsAppHeader header = ReadDrimsAppHeader(&error, &message, file);
   QString reason = message.toQString().trimmed();
-  if (!error && (header.NChan < 1 || header.NPoints < 1 || header.SampRate < 1 ||
-                 header.DataOffset < 22))
+  if (!error &&
+      (header.NChan < 1 || header.NPoints < 1 || header.SampRate < 1 || header.DataOffset < 22))
     reason = trMain("its header announces %1 channels of %2 points at %3 Hz, data from byte %4.")
                  .arg(header.NChan)
                  .arg(header.NPoints)

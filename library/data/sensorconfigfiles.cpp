@@ -54,7 +54,7 @@ bool parseNumber(std::string_view word, double* value) {
 struct SensorRow {
   vornaIo::vornaString type, name, inRawFile, occular;
   double refWeight = 0.0;
-  std::array<double, 3> position{}; // theta, phi, rho
+  std::array<double, 3> position{};       // theta, phi, rho
   std::array<std::string, 4> numberTexts; // refWeight, theta, phi, rho as the file writes them
 };
 

@@ -24,8 +24,9 @@ constexpr int64_t kApproximationWords = 11;
 // every file of another kind as a failure of its own.
 
 bool isEdfBdf(const vornaIo::vornaString& path, const unsigned char* head, int64_t size) {
-  if (size < 256 || (std::memcmp(head, "0       ", 8) != 0 &&
-                     std::memcmp(head, "\xff" "BIOSEMI", 8) != 0))
+  // The identification field: "0" for EDF, byte 255 and "BIOSEMI" for BDF.
+  if (size < 256 ||
+      (std::memcmp(head, "0       ", 8) != 0 && std::memcmp(head, "\377BIOSEMI", 8) != 0))
     return false;
   bool error = false;
   vornaIo::vornaString message;
@@ -67,8 +68,8 @@ bool isEgiRaw(const vornaIo::vornaString& path, const unsigned char* head, int64
   const int64_t events = EgisBinary::getI16(head + 34);
   if (channels < 1 || samples < 1 || events < 0)
     return false;
-  const int64_t expected = kRawFixedBytes + 4 * events +
-                           (channels + events) * samples * EgisBinary::width(kind);
+  const int64_t expected =
+      kRawFixedBytes + 4 * events + (channels + events) * samples * EgisBinary::width(kind);
   if (expected != size)
     return false;
   bool error = false;

@@ -599,14 +599,17 @@ TEST_F(SensorConfigEditor, SaveAsWritesUntouchedValuesAtFullPrecisionAndTypedOne
     const QList<QByteArray> sourceLines = readAll(source).split('\n');
     const QList<QByteArray> writtenLines = readAll(written).split('\n');
     ASSERT_EQ(writtenLines.size(), sourceLines.size());
-    for (int i = 0; i < writtenLines.size(); ++i)
-      if (i != 4)
+    for (int i = 0; i < writtenLines.size(); ++i) {
+      if (i != 4) {
         EXPECT_EQ(writtenLines[i].toStdString(), sourceLines[i].toStdString()) << "line " << i;
+      }
+    }
     const QString row3 = QString::fromUtf8(writtenLines.value(4));
     const QStringList fields = row3.split(QLatin1Char('\t'));
     ASSERT_EQ(fields.size(), 8) << row3.toStdString();
-    if (c.written)
+    if (c.written) {
       EXPECT_EQ(fields[c.column], QString::fromLatin1(c.written)) << row3.toStdString();
+    }
     if (std::string(c.display) == "degrees") {
       EXPECT_EQ(back.SensorPosSpher(3, 1), 92.0 / 180.0 * kPi);
       EXPECT_EQ(back.SensorPosSpher(3, 0), shipped.SensorPosSpher(3, 0)) << "theta untouched";
@@ -628,7 +631,7 @@ TEST_F(SensorConfigEditor, SaveAsOfTheOpenedDataSetsSetKeepsEveryUntouchedLine) 
       (vornaTest::sourceDir() / "resources" / "sensorcfg" / "BiosemiSBNeu_72.qvcfg").string());
   const QByteArray source = readAll(shipped);
   const QList<QByteArray> sourceLines = source.split('\n');
-  ASSERT_EQ(sourceLines.size(), 73); // header and 72 rows, no line feed after the last
+  ASSERT_EQ(sourceLines.size(), 73);        // header and 72 rows, no line feed after the last
   vornaTest::TemporaryStudy study(*window); // the opening reads it strictly
   const QString average = QDir(study.path()).filePath(QStringLiteral("s01.at"));
   const arma::Mat<double> data(72, 20, arma::fill::ones);

@@ -3,6 +3,7 @@
 #include "mainwindow/openingrules.h"
 
 #include "data/dataset.h"
+#include "edffixture.h"
 #include "filecontentfixtures.h"
 #include "formats/drimsaverage.h"
 #include "formats/drimsheader.h"
@@ -165,6 +166,11 @@ TEST(OpeningRules, DrimsOpeningsRefuseContentOfAnotherKindSayingWhatItIs) {
   const QString cut = contentFixture::approximation(folder, "s1.E1.APP15", 4, 10, 3, 250, -8);
   const QString approximationAsAverage = contentFixture::approximation(folder, "s2.at", 4, 10, 3);
   const QString raw = contentFixture::rawEgi(folder, "s3.awa", 4, 100);
+  edfFixture::File bdf;
+  bdf.signals.push_back({"Fz", 4, "-100", "100", "-8388608", "8388607", {1, 2, 3, 4, 5, 6, 7, 8}});
+  const auto bdfPath = vornaTest::scratchFile(folder, "s5.at");
+  vornaTest::writeBytes(bdfPath, edfFixture::image(bdf));
+  const QString recording = QString::fromStdString(bdfPath.string());
   const QString average = QString::fromStdString(vornaTest::scratchFile(folder, "s4.at").string());
   ASSERT_TRUE(vornaFileTypes::SaveDrimsAvgFile(vornaIo::vornaString(average.toStdString()),
                                                arma::Mat<double>(4, 10, arma::fill::ones), 4, 10,
@@ -204,13 +210,14 @@ TEST(OpeningRules, DrimsOpeningsRefuseContentOfAnotherKindSayingWhatItIs) {
       {QVorna::DRIMS, QVorna::VIEWAVERAGE, average, QString()},
       {QVorna::DRIMS, QVorna::VIEWWAVELET, raw,
        is(raw, "an EGI raw or transposed recording", "a DRIMS wavelet file")},
+      {QVorna::DRIMS, QVorna::VIEWAVERAGE, recording,
+       is(recording, "an EDF/BDF recording", "a DRIMS average file")},
       // Only the DRIMS openings look at the content.
       {QVorna::EGI, QVorna::VIEWEPOCH, session, QString()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path.toStdString() + " type " + std::to_string(c.analysis));
-    EXPECT_EQ(contentRefusal(c.format, c.analysis, c.path).toStdString(),
-              c.refusal.toStdString());
+    EXPECT_EQ(contentRefusal(c.format, c.analysis, c.path).toStdString(), c.refusal.toStdString());
   }
 }
 
