@@ -221,6 +221,7 @@ void QVornaSensorConfigEditor::setSensorConfiguration(const vornaData::vornaSens
   occularFlags = config.SensorOccular.toQStringList();
   refWeights = config.SensorRefWeight;
   inRawFileFlags = config.SensorInRawFile.toQStringList();
+  numberTexts = config.NumberTexts;
   // Without a first rho the radius keeps its value.
   if (sensorPosSpher.n_rows > 0 && sensorPosSpher.n_cols >= 3)
     sensorRadius = float(sensorPosSpher(0, 2));
@@ -266,6 +267,7 @@ void QVornaSensorConfigEditor::OnOpenSensorSet() {
   refWeights = config.SensorRefWeight;
   inRawFileFlags = config.SensorInRawFile.toQStringList();
   occularFlags = config.SensorOccular.toQStringList();
+  numberTexts = config.NumberTexts;
   updateCartesianPositions();
   showCurrentCoordinates();
   enableSaveAction(true);

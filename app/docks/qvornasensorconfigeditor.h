@@ -15,7 +15,10 @@
 
 #include <armadillo>
 
+#include <cstdint>
+#include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace vornaData {
@@ -137,6 +140,8 @@ private:
   QStringList occularFlags;
   std::vector<double> refWeights;
   QStringList inRawFileFlags;
+  // How the set's source file wrote its numbers: what the user leaves untouched is saved so.
+  std::map<uint64_t, std::string> numberTexts;
   QString currentFilePath; // empty: none
 };
 

@@ -157,6 +157,7 @@ void QVornaSensorConfigEditor::OnClearSensorSet() {
   }
   sensorPosSpher.reset();
   sensorPosCart.reset();
+  numberTexts.clear();
 }
 
 } // namespace QVornaDockWidgets

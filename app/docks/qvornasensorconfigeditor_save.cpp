@@ -42,12 +42,14 @@ bool QVornaSensorConfigEditor::writeSensorSet(const QString& path, int format) {
                        vornaIo::vornaStringList(occularFlags), refWeights,
                        vornaIo::vornaStringList(inRawFileFlags), sensorPosSpher, sensorPosCart,
                        vornaFileTypes::vornaSensorConfigurationFormat(format));
+  config.NumberTexts = numberTexts;
   vornaIo::vornaString error;
   bool written = false;
   try {
-    // Numbers as short as they read back: a typed 1.6057 is written so, not with binary noise.
-    written =
-        config.save(&error, vornaIo::vornaString(path), vornaFileTypes::vornaSensorConfigOwn, true);
+    // Untouched numbers as the source file wrote them, whatever filled the table; others as
+    // short as they read back: a typed 1.6057 is written so, not with binary noise.
+    written = config.save(&error, vornaIo::vornaString(path), vornaFileTypes::vornaSensorConfigOwn,
+                          true, true);
   } catch (const std::exception& e) {
     error = vornaIo::vornaString(e.what());
   }

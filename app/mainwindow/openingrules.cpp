@@ -3,7 +3,9 @@
 #include "mainwindow/openingrules.h"
 
 #include "data/dataset.h"
+#include "formats/drimsapproximation.h"
 #include "formats/drimsheader.h"
+#include "formats/filecontent.h"
 #include "formats/timingset.h"
 #include "formats/waveletheader.h"
 #include "study/qvornadef.h"
@@ -101,6 +103,11 @@ SuffixRule suffixRule(int format, int analysis) {
     r.message = QString::fromLatin1(message);
     return r;
   };
+  const auto drims = [&rule](std::initializer_list<const char*> suffixes, const char* message) {
+    SuffixRule r = rule(suffixes, message);
+    r.codeMayFollow = true;
+    return r;
+  };
   switch (format) {
   case QVorna::EGI:
     if (analysis == QVorna::VIEWRAW || analysis == QVorna::ERPERF)
@@ -118,13 +125,19 @@ SuffixRule suffixRule(int format, int analysis) {
   case QVorna::CNT:
     return rule({".CNT", ".cnt"}, "Unknown file extension for CNT!");
   case QVorna::DRIMS:
-    if (analysis == QVorna::VIEWAVERAGE)
-      return rule({".at", ".AT"}, "Unknown file extension for DRIMS VIEWAVERAGE!");
-    if (analysis == QVorna::WAVELET || analysis == QVorna::VIEWEPOCH)
-      return rule({".app", ".APP"}, "Unknown file extension for DRIMS VIEWEPOCH!");
+    if (analysis == QVorna::VIEWAVERAGE) {
+      SuffixRule r = drims({".at", ".AT"}, "Unknown file extension for DRIMS VIEWAVERAGE!");
+      r.trailers = QStringList{QStringLiteral(".ar"), QStringLiteral(".AR")};
+      return r;
+    }
+    // The message names the analysis chosen.
+    if (analysis == QVorna::WAVELET)
+      return drims({".app", ".APP"}, "Unknown file extension for DRIMS WAVELET!");
+    if (analysis == QVorna::VIEWEPOCH)
+      return drims({".app", ".APP"}, "Unknown file extension for DRIMS VIEWEPOCH!");
     if (analysis == QVorna::VIEWWAVELET)
-      return rule({".awa", ".AWA", ".pwa", ".PWA"},
-                  "Unknown file extension for DRIMS VIEWWAVELET!");
+      return drims({".awa", ".AWA", ".pwa", ".PWA"},
+                   "Unknown file extension for DRIMS VIEWWAVELET!");
     return {};
   case QVorna::TXT:
     return rule({".TXT", ".txt"}, "Unknown file extension for TXT!");
@@ -140,8 +153,22 @@ SuffixRule suffixRule(int format, int analysis) {
 bool suffixAccepted(const SuffixRule& rule, const QString& path) {
   if (rule.suffixes.isEmpty())
     return true;
+  // A file is taken by the extension its name ends with: the pipeline's names hold the
+  // extensions of the files they were made from (s1.SES.APP.SES is an EGI session file).
+  const qsizetype separator =
+      std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+  QString name = path.mid(separator + 1);
+  for (const QString& trailer : rule.trailers)
+    if (name.endsWith(trailer, Qt::CaseSensitive)) {
+      name.chop(trailer.size());
+      break;
+    }
+  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+  if (dot < 0)
+    return false;
+  const QString extension = name.mid(dot);
   for (const QString& suffix : rule.suffixes)
-    if (path.contains(suffix, Qt::CaseSensitive))
+    if (rule.codeMayFollow ? extension.startsWith(suffix, Qt::CaseSensitive) : extension == suffix)
       return true;
   return false;
 }
@@ -165,6 +192,100 @@ QString suffixRefusal(const SuffixRule& rule, int format, int analysis, const QS
     break;
   }
   return text;
+}
+
+namespace {
+
+// The words naming a kind of file content ("an EGI session file"), translated.
+QString contentName(vornaFileTypes::vornaFileFormat kind) {
+  using namespace vornaFileTypes;
+  switch (kind) {
+  case vornaFormatEgiSession:
+    return trMain("an EGI session file");
+  case vornaFormatEgiRaw:
+  case vornaFormatEgiTransposed:
+    return trMain("an EGI raw or transposed recording");
+  case vornaFormatEdfBdf:
+    return trMain("an EDF/BDF recording");
+  case vornaFormatDrimsApproximation:
+    return trMain("a DRIMS approximation file");
+  case vornaFormatDrimsAverage:
+    return trMain("a DRIMS average file");
+  case vornaFormatWaveletAmplitude:
+  case vornaFormatWaveletPhase:
+    return trMain("a DRIMS wavelet file");
+  default:
+    return trMain("a file of unknown kind");
+  }
+}
+
+// The data format that opens content of `kind` with the analysis type, -1 when none does.
+int formatOpeningContent(vornaFileTypes::vornaFileFormat kind, int analysis) {
+  using namespace QVorna;
+  struct Row {
+    vornaFileTypes::vornaFileFormat kind;
+    int format;
+    QList<int> analyses;
+  };
+  const Row rows[] = {
+      {vornaFileTypes::vornaFormatEgiSession, EGI, {VIEWEPOCH}},
+      {vornaFileTypes::vornaFormatEgiRaw, EGI, {VIEWRAW, ERPERF}},
+      {vornaFileTypes::vornaFormatEdfBdf,
+       BDF,
+       {ECG, EDA, STARTLE, MARKER, ERPERF, SPECTRAL, VIEWRAW}},
+      {vornaFileTypes::vornaFormatDrimsApproximation, DRIMS, {VIEWEPOCH, WAVELET}},
+  };
+  for (const Row& row : rows)
+    if (row.kind == kind && row.analyses.contains(analysis))
+      return row.format;
+  return -1;
+}
+
+} // namespace
+
+QString contentRefusal(int format, int analysis, const QString& path) {
+  using namespace vornaFileTypes;
+  if (format != QVorna::DRIMS)
+    return {};
+  vornaFileFormat expected = vornaFormatUnknown;
+  if (analysis == QVorna::VIEWAVERAGE)
+    expected = vornaFormatDrimsAverage;
+  else if (analysis == QVorna::VIEWEPOCH || analysis == QVorna::WAVELET)
+    expected = vornaFormatDrimsApproximation;
+  else if (analysis == QVorna::VIEWWAVELET)
+    expected = vornaFormatWaveletAmplitude;
+  else
+    return {};
+  const vornaIo::vornaString file(path.toStdString());
+  const vornaFileFormat found = ExactFileFormatOfContent(file);
+  if (found != vornaFormatUnknown && found != expected) {
+    QString text = trMain("The file\n\n%1\n\nis %2, not %3.")
+                       .arg(path, contentName(found), contentName(expected));
+    const int other = formatOpeningContent(found, analysis);
+    if (other >= 0 && other != format)
+      text += QStringLiteral("\n\n") +
+              trMain("This file opens with the data format %1: choose %1 as the data format and "
+                     "open it again.")
+                  .arg(::dataFormatNames().at(other));
+    return text;
+  }
+  if (expected != vornaFormatDrimsApproximation || found == expected)
+    return {};
+  // No exact layout (trailing bytes, a cut file): the header must still describe trials.
+  bool error = false;
+  vornaIo::vornaString message;
+  const vornaDrimsAppHeader header = ReadDrimsAppHeader(&error, &message, file);
+  QString reason = message.toQString().trimmed();
+  if (!error &&
+      (header.NChan < 1 || header.NPoints < 1 || header.SampRate < 1 || header.DataOffset < 22))
+    reason = trMain("its header announces %1 channels of %2 points at %3 Hz, data from byte %4.")
+                 .arg(header.NChan)
+                 .arg(header.NPoints)
+                 .arg(header.SampRate)
+                 .arg(header.DataOffset);
+  else if (!error)
+    return {};
+  return trMain("The file\n\n%1\n\nis not a DRIMS approximation file:\n\n%2").arg(path, reason);
 }
 
 int onlyDataFormatFor(int analysis) {

@@ -34,15 +34,27 @@ bool opensWithFileDialog(int format, int analysis);
 struct SuffixRule {
   QStringList suffixes;
   QString message; // untranslated source text
+  // DRIMS names carry a condition code after the suffix (s1.E1.at12, s1.E1.APP12).
+  bool codeMayFollow = false;
+  // Marks that may end the name after the extension (an average's ".ar": s1.E1.at12.ar).
+  QStringList trailers;
 };
 SuffixRule suffixRule(int format, int analysis);
-// True when path passes the rule (a case-sensitive substring test of each suffix anywhere in the
-// path, so x.raw.bdf passes as EGI; x.Raw does not).
+// True when the extension the file name ends with is one of the rule's suffixes, in its case
+// (x.Raw is no ".raw"); a suffix elsewhere in the name or in a folder name does not count, so
+// x.raw.bdf is no EGI recording and s1.SES.APP.SES no DRIMS approximation file.
 bool suffixAccepted(const SuffixRule& rule, const QString& path);
 // The refusal of a path the rule does not accept: the rule's message (translated), and where
 // another data format opens such a file with the same analysis type (the pipeline's epoch
 // session files ".SES" with the format EGI, for example), a line that names that format.
 QString suffixRefusal(const SuffixRule& rule, int format, int analysis, const QString& path);
+// The refusal (translated) of a file whose name passed the suffix check but whose content is not
+// of the kind the combination opens; empty when nothing speaks against it. Only the DRIMS
+// openings are checked: a file that another kind's layout fills exactly is named as that kind
+// ("... is an EGI session file, not a DRIMS approximation file.", with the line naming the data
+// format that opens it where one does for the analysis type), and an approximation file must
+// announce channels, points and a sampling rate that its trials fill.
+QString contentRefusal(int format, int analysis, const QString& path);
 // The one data format with which the file dialog opens files for the analysis type; -1 when no
 // format or several do.
 int onlyDataFormatFor(int analysis);

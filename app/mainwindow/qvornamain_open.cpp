@@ -119,6 +119,13 @@ void QVornaMain::openDataFile(const QString& path, bool interactive, bool quiet,
       updateControlsForState(0, true, false, false);
       return;
     }
+    // A name that fits says nothing of the content: a file of another kind is refused as what
+    // it is before any reader takes its bytes for the chosen format.
+    if (const QString refusal = contentRefusal(format, analysis, filePath); !refusal.isEmpty()) {
+      critical(this, refusal);
+      updateControlsForState(0, true, false, false);
+      return;
+    }
     QMutexLocker lock(&doc->documentMutex);
     doc->dataSets.append(new vornaData::vornaDataSet());
     doc->importSelections.append(new ImportSignalsSelection());

@@ -34,6 +34,10 @@ bool QVornaMain::prepareWorkspaceDataFile(const QString& path, const ImportSigna
     *why = tr(rule.message.toLatin1().constData());
     return false;
   }
+  if (const QString refusal = contentRefusal(format, analysis, path); !refusal.isEmpty()) {
+    *why = refusal;
+    return false;
+  }
   int index = 0;
   bool first = false;
   {

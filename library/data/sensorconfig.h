@@ -11,6 +11,8 @@
 #include <armadillo>
 
 #include <cstdint>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace vornaFileTypes {
@@ -67,6 +69,10 @@ public:
   int32_t NSensors = 0;
   int32_t NSensorsNotInRawFile = 0;
   double SensorRadius = 0.0; // common sphere radius of an electrode file
+  // The text each number of a source text file was written with, by the number's bit pattern
+  // (the first text of a value written twice): a save asked for numbers as read gives an
+  // untouched value back byte for byte, whatever reordering or subset the record went through.
+  std::map<uint64_t, std::string> NumberTexts;
 
   vornaSensorConfig() = default;
   vornaSensorConfig(const vornaSensorConfig&) = default;
@@ -101,9 +107,11 @@ public:
   // with format 2). False with *message on failure; nothing is written when the record's lists
   // do not match its raw-file flags. With shortestNumbers the text file holds each number in
   // the shortest form that reads back to the same value (what an editor's user typed stays as
-  // typed) instead of 17 significant digits; the electrode file is binary either way.
+  // typed) instead of 17 significant digits; with numbersAsRead a value NumberTexts holds is
+  // written with its text there. The electrode file is binary either way.
   bool save(vornaIo::vornaString* message, vornaIo::vornaString path,
-            vornaFileTypes::vornaSensorConfigurationFormat format, bool shortestNumbers = false);
+            vornaFileTypes::vornaSensorConfigurationFormat format, bool shortestNumbers = false,
+            bool numbersAsRead = false);
   // Replaces the record by what its SourceFilePath holds in SourceFileFormat. Returns the
   // reader's error flag: true means failure (*message says why).
   bool read(vornaIo::vornaString* message);

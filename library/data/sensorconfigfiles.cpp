@@ -7,6 +7,7 @@
 #include "formats/drimselectrodes.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -53,7 +54,8 @@ bool parseNumber(std::string_view word, double* value) {
 struct SensorRow {
   vornaIo::vornaString type, name, inRawFile, occular;
   double refWeight = 0.0;
-  std::array<double, 3> position{}; // theta, phi, rho
+  std::array<double, 3> position{};       // theta, phi, rho
+  std::array<std::string, 4> numberTexts; // refWeight, theta, phi, rho as the file writes them
 };
 
 bool parseRow(const std::string& line, SensorRow* row) {
@@ -64,6 +66,8 @@ bool parseRow(const std::string& line, SensorRow* row) {
   row->name = vornaIo::vornaString(std::string(w[1]));
   row->inRawFile = vornaIo::vornaString(std::string(w[2]));
   row->occular = vornaIo::vornaString(std::string(w[4]));
+  for (std::size_t k = 0; k < 4; ++k)
+    row->numberTexts[k] = std::string(w[k == 0 ? 3 : 4 + k]);
   return parseNumber(w[3], &row->refWeight) && parseNumber(w[5], &row->position[0]) &&
          parseNumber(w[6], &row->position[1]) && parseNumber(w[7], &row->position[2]);
 }
@@ -141,6 +145,9 @@ vornaData::vornaSensorConfig ReadQVConfig(bool* error, vornaIo::vornaString* mes
       return fail("Error in ReadQVConfig: line " + std::to_string(lineNumber) +
                   " is not a sensor row of eight fields!");
     c.SensorInRawFile.push_back(row.inRawFile);
+    const double values[4] = {row.refWeight, row.position[0], row.position[1], row.position[2]};
+    for (std::size_t k = 0; k < 4; ++k)
+      c.NumberTexts.emplace(std::bit_cast<uint64_t>(values[k]), row.numberTexts[k]);
     if (row.inRawFile.narrow == "No") {
       c.SensorTypesNotInRawFile.push_back(row.type);
       c.SensorNamesNotInRawFile.push_back(row.name);
@@ -256,9 +263,18 @@ bool finish(vornaIo::vornaFile& file, vornaIo::vornaString* message,
   return false;
 }
 
-// A number of the text file: through the file object (17 significant digits), or in the shortest
-// form that reads back to the same double ("1.6057" rather than "1.6056999999999999").
-void writeNumber(vornaIo::vornaFile& file, double v, bool shortest) {
+// A number of the text file: as the source file wrote it when `asRead` holds its text, else
+// through the file object (17 significant digits) or in the shortest form that reads back to the
+// same double ("1.6057" rather than "1.6056999999999999").
+void writeNumber(vornaIo::vornaFile& file, double v, bool shortest,
+                 const std::map<uint64_t, std::string>* asRead) {
+  if (asRead) {
+    const auto text = asRead->find(std::bit_cast<uint64_t>(v));
+    if (text != asRead->end()) {
+      file << text->second;
+      return;
+    }
+  }
   if (!shortest) {
     file << v;
     return;
@@ -269,7 +285,8 @@ void writeNumber(vornaIo::vornaFile& file, double v, bool shortest) {
 }
 
 bool saveText(const vornaSensorConfig& c, vornaIo::vornaString* message,
-              const vornaIo::vornaString& path, bool shortest) {
+              const vornaIo::vornaString& path, bool shortest, bool asRead) {
+  const std::map<uint64_t, std::string>* texts = asRead ? &c.NumberTexts : nullptr;
   if (path.narrow.empty() && path.wide.empty()) {
     message->narrow = std::string(kSaveError) + "output filename is empty!";
     return false;
@@ -302,11 +319,11 @@ bool saveText(const vornaSensorConfig& c, vornaIo::vornaString* message,
     const vornaIo::vornaStringList& ocular = in ? c.SensorOccular : c.SensorOccularNotInRawFile;
     const arma::Mat<double>& spher = in ? c.SensorPosSpher : c.SensorPosSpherNotInRawFile;
     file << types[i] << tab << names[i] << tab << flag << tab;
-    writeNumber(file, weights[i], shortest);
+    writeNumber(file, weights[i], shortest, texts);
     file << tab << ocular[i];
     for (arma::uword j = 0; j < 3; ++j) {
       file << tab;
-      writeNumber(file, spher(i, j), shortest);
+      writeNumber(file, spher(i, j), shortest, texts);
     }
     if (r + 1 < c.SensorInRawFile.size())
       file << lineFeed;
@@ -363,14 +380,14 @@ bool saveElectrodeFile(const vornaSensorConfig& c, vornaIo::vornaString* message
 
 bool vornaSensorConfig::save(vornaIo::vornaString* message, vornaIo::vornaString path,
                              vornaFileTypes::vornaSensorConfigurationFormat format,
-                             bool shortestNumbers) {
+                             bool shortestNumbers, bool numbersAsRead) {
   if (path.narrow.empty() && path.wide.empty())
     path = SourceFilePath;
   if (format == vornaFileTypes::vornaSensorConfigOwn)
     format = SourceFileFormat;
   switch (format) {
   case vornaFileTypes::vornaSensorConfigText:
-    return saveText(*this, message, path, shortestNumbers);
+    return saveText(*this, message, path, shortestNumbers, numbersAsRead);
   case vornaFileTypes::vornaSensorConfigDrims:
     return saveElectrodeFile(*this, message, path);
   default:

@@ -15,6 +15,7 @@
 #include "data/sensorconfig.h"
 #include "data/sensorconfigfiles.h"
 #include "data/sensorpositions.h"
+#include "formats/drimsaverage.h"
 
 #include <gtest/gtest.h>
 
@@ -541,8 +542,8 @@ TEST_F(SensorConfigEditor, SaveAsGivesTheFormatsExtensionAndReadsBackEqual) {
 }
 
 // The shipped 72-channel cap opened, one cell typed in, saved under a new name: every value the
-// user did not touch is written as the source holds it (the table shows only six digits), and the
-// typed one as typed, in each coordinate display.
+// user did not touch is written as the source holds it, in its text (the table shows only six
+// digits), and the typed one as typed, in each coordinate display.
 TEST_F(SensorConfigEditor, SaveAsWritesUntouchedValuesAtFullPrecisionAndTypedOnesAsTyped) {
   const QString source = QString::fromStdString(
       (vornaTest::sourceDir() / "resources" / "sensorcfg" / "BiosemiSBNeu_72.qvcfg").string());
@@ -594,7 +595,16 @@ TEST_F(SensorConfigEditor, SaveAsWritesUntouchedValuesAtFullPrecisionAndTypedOne
         EXPECT_EQ(back.SensorRefWeight[r], shipped.SensorRefWeight[r]) << "row " << r;
       }
     }
-    const QString row3 = QString::fromUtf8(readAll(written)).split(QLatin1Char('\n')).value(4);
+    // Untouched rows come back as the source writes them, 17-digit numbers and all.
+    const QList<QByteArray> sourceLines = readAll(source).split('\n');
+    const QList<QByteArray> writtenLines = readAll(written).split('\n');
+    ASSERT_EQ(writtenLines.size(), sourceLines.size());
+    for (int i = 0; i < writtenLines.size(); ++i) {
+      if (i != 4) {
+        EXPECT_EQ(writtenLines[i].toStdString(), sourceLines[i].toStdString()) << "line " << i;
+      }
+    }
+    const QString row3 = QString::fromUtf8(writtenLines.value(4));
     const QStringList fields = row3.split(QLatin1Char('\t'));
     ASSERT_EQ(fields.size(), 8) << row3.toStdString();
     if (c.written) {
@@ -609,6 +619,49 @@ TEST_F(SensorConfigEditor, SaveAsWritesUntouchedValuesAtFullPrecisionAndTypedOne
                   1e-12);
       EXPECT_NE(back.SensorPosSpher(3, 0), shipped.SensorPosSpher(3, 0));
     }
+  }
+}
+
+// The shipped cap lies beside an average opened in VIEW AVERAGE: the editor shows the data set's
+// configuration. One weight typed in and saved under a new name: every other line of the file is
+// the source's line byte for byte (numbers of up to 17 digits, shown with six), and the typed row
+// differs only in the typed field.
+TEST_F(SensorConfigEditor, SaveAsOfTheOpenedDataSetsSetKeepsEveryUntouchedLine) {
+  const QString shipped = QString::fromStdString(
+      (vornaTest::sourceDir() / "resources" / "sensorcfg" / "BiosemiSBNeu_72.qvcfg").string());
+  const QByteArray source = readAll(shipped);
+  const QList<QByteArray> sourceLines = source.split('\n');
+  ASSERT_EQ(sourceLines.size(), 73);        // header and 72 rows, no line feed after the last
+  vornaTest::TemporaryStudy study(*window); // the opening reads it strictly
+  const QString average = QDir(study.path()).filePath(QStringLiteral("s01.at"));
+  const arma::Mat<double> data(72, 20, arma::fill::ones);
+  ASSERT_TRUE(vornaFileTypes::SaveDrimsAvgFile(vornaIo::vornaString(average.toStdString()), data,
+                                               72, 20, {}, {}, 500.0f, {}, {}, 1, 0, 1, 0, -1, -1,
+                                               0, {})
+                  .narrow.empty());
+  ASSERT_TRUE(QFile::copy(shipped, QDir(study.path()).filePath(QStringLiteral("s01.qvcfg"))));
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  window->setDataFormat(QVorna::DRIMS, false);
+  window->setAnalysisType(QVorna::VIEWAVERAGE, false);
+  window->openDataFile(average, false, false, 23);
+  ASSERT_TRUE(vornaTest::waitUntilIdle(*window, 20000));
+  ASSERT_EQ(window->doc->dataSets.size(), 1);
+  ASSERT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('|')).toStdString();
+  ASSERT_EQ(table->rowCount(), 72);
+  ASSERT_EQ(editor->currentFile(), QDir(study.path()).filePath(QStringLiteral("s01.qvcfg")));
+  // As the table's editor hands a typed text to its cell: row 3's reference weight.
+  table->item(3, 3)->setData(Qt::EditRole, QStringLiteral("0.5"));
+  const QString written = path("fromdata.qvcfg");
+  SaveAnswer answer(written, 0);
+  window->actionSaveSensorSetAs->trigger();
+  const QList<QByteArray> lines = readAll(written).split('\n');
+  ASSERT_EQ(lines.size(), sourceLines.size());
+  for (int i = 0; i < lines.size(); ++i) {
+    SCOPED_TRACE(i);
+    QList<QByteArray> expected = sourceLines[i].split('\t');
+    if (i == 4)
+      expected[3] = "0.5";
+    EXPECT_EQ(lines[i].toStdString(), expected.join('\t').toStdString());
   }
 }
 

@@ -10,6 +10,7 @@
 #include "docks/qvornascorer.h"
 #include "document/qvornadoc.h"
 #include "edffixture.h"
+#include "filecontentfixtures.h"
 #include "logcapture.h"
 #include "parameterdialogtest.h"
 #include "plot/qvornagraphicsaxessettings.h"
@@ -199,9 +200,27 @@ TEST_F(Opening, RefusalsAddNothingAndGiveTheControlsBack) {
     dialogFilter = filter;
     return QString(); // canceled
   });
+  // A file taken for the format would bring up the import dialog: it is closed and counted.
+  int modals = 0;
+  vornaTest::ModalAnswerer answerer([&](QWidget& modal) {
+    ++modals;
+    modal.close();
+  });
+  answerer.start();
   const QString wrongSuffix = QString::fromStdString(writeEdf("x.txt", 2, 1.0).string());
   // An epoch session file of the pipeline, opened in VIEW EPOCH with the DRIMS format.
   const QString session = QString::fromStdString(writeEdf("ERP00101.SES", 2, 1.0).string());
+  // The averaging step's approximated session file (".APP" in its name), and the same content
+  // under a name that passes.
+  const QString approximated =
+      contentFixture::egiSession("opening", "ERP00101_r.hv_at.SES.APP.SES", 4);
+  const QString renamed = contentFixture::egiSession("opening", "ERP00101.APP", 4);
+  const QString egiHint = QStringLiteral(
+      "\n\nThis file opens with the data format EGI: choose EGI as the data format and open it "
+      "again.");
+  const QString notApproximation =
+      QStringLiteral("The file\n\n%1\n\nis an EGI session file, not a DRIMS approximation file.")
+          .arg(renamed);
   struct Case {
     int format, analysis;
     QString path;
@@ -228,6 +247,12 @@ TEST_F(Opening, RefusalsAddNothingAndGiveTheControlsBack) {
       {QVorna::DRIMS, QVorna::VIEWEPOCH, session, 0,
        QStringLiteral("Unknown file extension for DRIMS VIEWEPOCH!\n\nThis file opens with the "
                       "data format EGI: choose EGI as the data format and open it again.")},
+      {QVorna::DRIMS, QVorna::VIEWEPOCH, approximated, 0,
+       QStringLiteral("Unknown file extension for DRIMS VIEWEPOCH!") + egiHint},
+      {QVorna::DRIMS, QVorna::WAVELET, approximated, 0,
+       QStringLiteral("Unknown file extension for DRIMS WAVELET!")},
+      {QVorna::DRIMS, QVorna::VIEWEPOCH, renamed, 0, notApproximation + egiHint},
+      {QVorna::DRIMS, QVorna::WAVELET, renamed, 0, notApproximation},
       {QVorna::GTEC, QVorna::VIEWRAW, QStringLiteral("/nowhere/x.H5"), 0,
        QStringLiteral("The requested file \n\n/nowhere/x.H5\n\ndoes not exist:")},
   };
@@ -235,10 +260,12 @@ TEST_F(Opening, RefusalsAddNothingAndGiveTheControlsBack) {
     SCOPED_TRACE(c.path.toStdString() + " format " + std::to_string(c.format));
     boxes.texts.clear();
     dialogs = 0;
+    modals = 0;
     window->setDataFormat(c.format, false);
     window->setAnalysisType(c.analysis, false);
     window->openDataFile(c.path, true, false, 23);
     EXPECT_EQ(dialogs, c.dialogs);
+    EXPECT_EQ(modals, 0);
     EXPECT_EQ(boxes.texts, c.message.isEmpty() ? QStringList() : QStringList{c.message});
     EXPECT_EQ(dataSetCount(), 0);
     EXPECT_EQ(window->doc->importSelections.size(), 0);

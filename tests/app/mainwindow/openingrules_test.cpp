@@ -3,6 +3,9 @@
 #include "mainwindow/openingrules.h"
 
 #include "data/dataset.h"
+#include "edffixture.h"
+#include "filecontentfixtures.h"
+#include "formats/drimsaverage.h"
 #include "formats/drimsheader.h"
 #include "formats/fileformat.h"
 #include "formats/timingset.h"
@@ -65,14 +68,16 @@ TEST(OpeningRules, CombinationsTheFileDialogOffers) {
         << "format " << c.format << ", type " << c.analysis;
 }
 
-TEST(OpeningRules, SuffixesAreSubstringsOfThePathInTheirCase) {
+TEST(OpeningRules, SuffixesAreTheExtensionTheFileNameEndsWithInItsCase) {
   struct Case {
     int format, analysis;
     const char* path;
     bool accepted;
   };
   const Case cases[] = {
-      {QVorna::EGI, QVorna::VIEWRAW, "/d/x.raw.bdf", true},
+      {QVorna::EGI, QVorna::VIEWRAW, "/d/x.raw.bdf", false},
+      {QVorna::BDF, QVorna::VIEWRAW, "/d/x.raw.bdf", true},
+      {QVorna::EGI, QVorna::VIEWRAW, "/d/x.raw.d/y.bdf", false},
       {QVorna::EGI, QVorna::VIEWRAW, "/d/x.Raw", false},
       {QVorna::EGI, QVorna::ERPERF, "/d/x.taw", true},
       {QVorna::EGI, QVorna::VIEWEPOCH, "/d/x.SES", true},
@@ -84,6 +89,19 @@ TEST(OpeningRules, SuffixesAreSubstringsOfThePathInTheirCase) {
       {QVorna::DRIMS, QVorna::VIEWAVERAGE, "/d/x.at1", true},
       {QVorna::DRIMS, QVorna::VIEWWAVELET, "/d/x.PWA", true},
       {QVorna::DRIMS, QVorna::VIEWWAVELET, "/d/x.app", false},
+      // The averaging step's names: condition codes after the extension, the average
+      // reference's mark after that, and the approximated session file an EGI one.
+      {QVorna::DRIMS, QVorna::VIEWAVERAGE, "/d/s1.E1.at12.ar", true},
+      {QVorna::DRIMS, QVorna::VIEWAVERAGE, "/d/eff-p(F).at.ar", true},
+      {QVorna::DRIMS, QVorna::VIEWAVERAGE, "/d/s1.at.qvcfg", false},
+      {QVorna::DRIMS, QVorna::VIEWAVERAGE, "/d/s1.at.t", false},
+      {QVorna::DRIMS, QVorna::VIEWEPOCH, "/d/s1.E1.APP12", true},
+      {QVorna::DRIMS, QVorna::WAVELET, "/d/s1.SES.app3", true},
+      {QVorna::DRIMS, QVorna::VIEWEPOCH, "/d/ERP00101_r.hv_at.SES.APP.SES", false},
+      {QVorna::DRIMS, QVorna::WAVELET, "/d/ERP00101_r.hv_at.SES.APP.SES", false},
+      {QVorna::DRIMS, QVorna::WAVELET, "/d/x.APP.d/s1_r.TAW", false},
+      {QVorna::EGI, QVorna::VIEWEPOCH, "/d/ERP00101_r.hv_at.SES.APP.SES", true},
+      {QVorna::EGI, QVorna::VIEWEPOCH, "/d/s1.SES.APP12", false},
       {QVorna::EGI, QVorna::ECG, "/d/anything", true}, // not checked
       {QVorna::UnknownDataFormat, QVorna::ECG, "/d/anything", true},
   };
@@ -93,7 +111,10 @@ TEST(OpeningRules, SuffixesAreSubstringsOfThePathInTheirCase) {
         << c.path;
   EXPECT_EQ(suffixRule(QVorna::GTEC, QVorna::ECG).message,
             QStringLiteral("Unknown file extension for GTEC!"));
+  // Each names the analysis chosen.
   EXPECT_EQ(suffixRule(QVorna::DRIMS, QVorna::WAVELET).message,
+            QStringLiteral("Unknown file extension for DRIMS WAVELET!"));
+  EXPECT_EQ(suffixRule(QVorna::DRIMS, QVorna::VIEWEPOCH).message,
             QStringLiteral("Unknown file extension for DRIMS VIEWEPOCH!"));
 }
 
@@ -112,6 +133,10 @@ TEST(OpeningRules, ARefusalNamesTheFormatThatOpensTheFile) {
        "Unknown file extension for DRIMS VIEWEPOCH!" + hint.arg("EGI")},
       {QVorna::DRIMS, QVorna::VIEWEPOCH, "/d/ERP00101.ses",
        "Unknown file extension for DRIMS VIEWEPOCH!" + hint.arg("EGI")},
+      // The averaging step's approximated session file, ".APP" in its name.
+      {QVorna::DRIMS, QVorna::VIEWEPOCH, "/d/ERP00101_r.hv_at.SES.APP.SES",
+       "Unknown file extension for DRIMS VIEWEPOCH!" + hint.arg("EGI")},
+      {QVorna::DRIMS, QVorna::WAVELET, "/d/s1_r.TAW", "Unknown file extension for DRIMS WAVELET!"},
       {QVorna::EGI, QVorna::VIEWEPOCH, "/d/ERP00101.APP",
        "Unknown file extension for EGI VIEWEPOCH!" + hint.arg("DRIMS")},
       {QVorna::EGI, QVorna::VIEWRAW, "/d/s1.bdf",
@@ -127,6 +152,72 @@ TEST(OpeningRules, ARefusalNamesTheFormatThatOpensTheFile) {
     ASSERT_FALSE(suffixAccepted(rule, QString::fromLatin1(c.path)));
     EXPECT_EQ(suffixRefusal(rule, c.format, c.analysis, QString::fromLatin1(c.path)).toStdString(),
               c.text.toStdString());
+  }
+}
+
+// A name that passes says nothing of the content: the DRIMS openings refuse a file of another
+// kind as what it is, and an approximation file whose header describes no trials.
+TEST(OpeningRules, DrimsOpeningsRefuseContentOfAnotherKindSayingWhatItIs) {
+  const std::string folder = "openingcontent";
+  const QString session = contentFixture::egiSession(folder, "ERP00101_r.hv_at.SES.APP", 4);
+  const QString trials = contentFixture::approximation(folder, "s1.E1.APP12", 4, 10, 3);
+  const QString longer = contentFixture::approximation(folder, "s1.E1.APP13", 4, 10, 3, 250, 8);
+  const QString noPoints = contentFixture::approximation(folder, "s1.E1.APP14", 4, 0, 3);
+  const QString cut = contentFixture::approximation(folder, "s1.E1.APP15", 4, 10, 3, 250, -8);
+  const QString approximationAsAverage = contentFixture::approximation(folder, "s2.at", 4, 10, 3);
+  const QString raw = contentFixture::rawEgi(folder, "s3.awa", 4, 100);
+  edfFixture::File bdf;
+  bdf.signals.push_back({"Fz", 4, "-100", "100", "-8388608", "8388607", {1, 2, 3, 4, 5, 6, 7, 8}});
+  const auto bdfPath = vornaTest::scratchFile(folder, "s5.at");
+  vornaTest::writeBytes(bdfPath, edfFixture::image(bdf));
+  const QString recording = QString::fromStdString(bdfPath.string());
+  const QString average = QString::fromStdString(vornaTest::scratchFile(folder, "s4.at").string());
+  ASSERT_TRUE(vornaFileTypes::SaveDrimsAvgFile(vornaIo::vornaString(average.toStdString()),
+                                               arma::Mat<double>(4, 10, arma::fill::ones), 4, 10,
+                                               {}, {}, 250.0f, {}, {}, 1, 0, 1, 0, -1, -1, 0, {})
+                  .narrow.empty());
+  const QString hint = QStringLiteral(
+      "\n\nThis file opens with the data format EGI: choose EGI as the data format and open it "
+      "again.");
+  const auto is = [](const QString& path, const char* found, const char* expected) {
+    return QStringLiteral("The file\n\n%1\n\nis %2, not %3.")
+        .arg(path, QLatin1String(found), QLatin1String(expected));
+  };
+  struct Case {
+    int format, analysis;
+    QString path;
+    QString refusal; // empty: none
+  };
+  const Case cases[] = {
+      {QVorna::DRIMS, QVorna::VIEWEPOCH, session,
+       is(session, "an EGI session file", "a DRIMS approximation file") + hint},
+      // EGI opens no session file for a wavelet analysis.
+      {QVorna::DRIMS, QVorna::WAVELET, session,
+       is(session, "an EGI session file", "a DRIMS approximation file")},
+      {QVorna::DRIMS, QVorna::VIEWEPOCH, trials, QString()},
+      {QVorna::DRIMS, QVorna::WAVELET, trials, QString()},
+      {QVorna::DRIMS, QVorna::VIEWEPOCH, longer, QString()}, // bytes after its trials
+      {QVorna::DRIMS, QVorna::VIEWEPOCH, noPoints,
+       QStringLiteral("The file\n\n%1\n\nis not a DRIMS approximation file:\n\nits header "
+                      "announces 4 channels of 0 points at 250 Hz, data from byte 1000.")
+           .arg(noPoints)},
+      {QVorna::DRIMS, QVorna::WAVELET, cut,
+       QStringLiteral("The file\n\n%1\n\nis not a DRIMS approximation file:\n\nerror in "
+                      "ReadDrimsAppHeader - file:\n%1\nholds fewer trials than its header says.")
+           .arg(cut)},
+      {QVorna::DRIMS, QVorna::VIEWAVERAGE, approximationAsAverage,
+       is(approximationAsAverage, "a DRIMS approximation file", "a DRIMS average file")},
+      {QVorna::DRIMS, QVorna::VIEWAVERAGE, average, QString()},
+      {QVorna::DRIMS, QVorna::VIEWWAVELET, raw,
+       is(raw, "an EGI raw or transposed recording", "a DRIMS wavelet file")},
+      {QVorna::DRIMS, QVorna::VIEWAVERAGE, recording,
+       is(recording, "an EDF/BDF recording", "a DRIMS average file")},
+      // Only the DRIMS openings look at the content.
+      {QVorna::EGI, QVorna::VIEWEPOCH, session, QString()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path.toStdString() + " type " + std::to_string(c.analysis));
+    EXPECT_EQ(contentRefusal(c.format, c.analysis, c.path).toStdString(), c.refusal.toStdString());
   }
 }
 

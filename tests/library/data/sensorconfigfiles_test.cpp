@@ -143,6 +143,27 @@ TEST(SensorConfigFiles, ShortestNumbersReadBackToTheSameDoubles) {
   EXPECT_EQ(again.SensorRefWeight, c.SensorRefWeight);
 }
 
+// Asked for the numbers as read, the writer gives each value of the source in the source's own
+// text (a 17-digit 0.10000000000000001, a "+1.5" hand-written), also where a subset or the record's
+// order moved it, and a value the file does not hold in the shortest form.
+TEST(SensorConfigFiles, NumbersAsReadComeBackInTheSourcesText) {
+  const std::string p = writeFixture(
+      "asread.qvcfg", kHeader + "EEG\tFp1\tYes\t+1.5\t0\t0.10000000000000001\t0.2\t9.5\n"
+                                "EEG\tFz\tYes\t0\t0\t1.2\t0.29999999999999999\t9.5\n"
+                                "EEG\tCz\tYes\t0\t0\t3.1415926535897931\t0\t9.5");
+  const vornaSensorConfig c = readText(p);
+  vornaSensorConfig kept = c.getSubSet({0, 2});
+  kept.SensorPosSpher(0, 1) = 0.30000000000000004; // 0.1 + 0.2, a value the file does not hold
+  const std::string out = path("asread_out.qvcfg");
+  vornaString message;
+  ASSERT_TRUE(
+      kept.save(&message, vornaString(out), vornaFileTypes::vornaSensorConfigText, true, true))
+      << message.narrow;
+  EXPECT_EQ(vornaTest::readBytes(out),
+            kHeader + "EEG\tFp1\tYes\t+1.5\t0\t0.10000000000000001\t0.30000000000000004\t9.5\n"
+                      "EEG\tCz\tYes\t0\t0\t3.1415926535897931\t0\t9.5");
+}
+
 TEST(SensorConfigFiles, TextFileNumbersIgnoreTheProcessLocale) {
   const std::string before = std::setlocale(LC_NUMERIC, nullptr);
   if (!std::setlocale(LC_NUMERIC, "de_DE.utf8"))
