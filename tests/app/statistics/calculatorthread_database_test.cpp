@@ -33,6 +33,22 @@ const QString kReference = vornaTest::sourcePath(VORNA_TEST_FIXTURE_REL "/dbexpo
 
 using ValueKey = std::tuple<int, int, int, std::string, std::string>;
 
+// Every expected value is there and equal to `tolerance` of its size (NaN to NaN).
+void expectSameValues(const std::map<ValueKey, double>& got,
+                      const std::map<ValueKey, double>& expected, double tolerance) {
+  ASSERT_EQ(got.size(), expected.size());
+  for (const auto& [key, value] : expected) {
+    const auto it = got.find(key);
+    ASSERT_NE(it, got.end()) << std::get<3>(key) << " " << std::get<4>(key);
+    if (std::isnan(value))
+      EXPECT_TRUE(std::isnan(it->second)) << std::get<3>(key) << " " << std::get<4>(key);
+    else
+      EXPECT_NEAR(it->second, value, tolerance * std::max(1.0, std::abs(value)))
+          << std::get<0>(key) << "/" << std::get<2>(key) << " " << std::get<3>(key) << " "
+          << std::get<4>(key);
+  }
+}
+
 std::map<ValueKey, double> expectedValues() {
   std::map<ValueKey, double> out;
   QFile file(kReference);
@@ -178,17 +194,7 @@ TEST_P(CalculatorDatabase, IntervalValuesEqualNumpyInRecordOrder) {
         got[{t.subjects[i].toInt(), t.sessions[i].toInt(), static_cast<int>(j + 1), v->text1,
              v->text3}] = v->value;
   }
-  ASSERT_EQ(got.size(), expected.size());
-  for (const auto& [key, value] : expected) {
-    const auto it = got.find(key);
-    ASSERT_NE(it, got.end()) << std::get<3>(key) << " " << std::get<4>(key);
-    if (std::isnan(value))
-      EXPECT_TRUE(std::isnan(it->second)) << std::get<3>(key) << " " << std::get<4>(key);
-    else
-      EXPECT_NEAR(it->second, value, 1e-9 * std::max(1.0, std::abs(value)))
-          << std::get<0>(key) << "/" << std::get<2>(key) << " " << std::get<3>(key) << " "
-          << std::get<4>(key);
-  }
+  expectSameValues(got, expected, 1e-9);
 
   // Within an interval: statistics outermost, ECG before EDA, labels as the table names them.
   const auto& first = t.timingSets[0].conditions.at("cond")[0].values;
@@ -489,18 +495,8 @@ TEST_P(CalculatorDatabase, APartThatFindsNothingIsSkippedAndTheOthersAreWritten)
       got[{f[0].toInt(), f[1].toInt(), f[2].toInt(), f[7].toStdString(), f[6].toStdString()}] =
           f[8].toDouble();
     }
-    ASSERT_EQ(got.size(), expected.size());
-    for (const auto& [key, value] : expected) {
-      const auto it = got.find(key);
-      ASSERT_NE(it, got.end()) << std::get<3>(key) << " " << std::get<4>(key);
-      // The file holds six significant digits.
-      if (std::isnan(value))
-        EXPECT_TRUE(std::isnan(it->second)) << std::get<3>(key) << " " << std::get<4>(key);
-      else
-        EXPECT_NEAR(it->second, value, 1e-5 * std::max(1.0, std::abs(value)))
-            << std::get<0>(key) << "/" << std::get<2>(key) << " " << std::get<3>(key) << " "
-            << std::get<4>(key);
-    }
+    // The file holds six significant digits.
+    expectSameValues(got, expected, 1e-5);
   }
 }
 
@@ -553,15 +549,7 @@ TEST_P(CalculatorDatabase, TimingFilesOfSessionsAreTakenFromTheStudyFolder) {
             values.folder + QStringLiteral("s007.t"));
   const std::map<ValueKey, double> got = intervalValues(run.thread, "cond");
   const std::map<ValueKey, double> expected = expectedValues();
-  ASSERT_EQ(got.size(), expected.size());
-  for (const auto& [key, value] : expected) {
-    const auto it = got.find(key);
-    ASSERT_NE(it, got.end()) << std::get<3>(key) << " " << std::get<4>(key);
-    if (std::isnan(value))
-      EXPECT_TRUE(std::isnan(it->second));
-    else
-      EXPECT_NEAR(it->second, value, 1e-9 * std::max(1.0, std::abs(value)));
-  }
+  expectSameValues(got, expected, 1e-9);
 }
 
 // Intervals asked for and found for no session: the job ends with the reason, writes nothing

@@ -57,6 +57,41 @@ void copyResultsSettings(const QVornaData::QVornaDef& from, QVornaData::QVornaDe
   to.RESULTS_Sql_DataBaseName = from.RESULTS_Sql_DataBaseName;
 }
 
+// Points the window's study at the fixture's results and has the value export write the text
+// file `name` in the fixture's folder; `more` sets what a case adds before the study is stored.
+// Returns the file's path, empty when the study could not be stored.
+QString textExportStudy(QVornaMainWindow::QVornaMain& window,
+                        const vornaTest::ResultsValuesDb& values, const char* name,
+                        const std::function<void(QVornaData::QVornaDef&)>& more = {}) {
+  window.studyFolder = QDir::cleanPath(values.folder);
+  QVornaData::QVornaDef& d = window.doc->studyDefinition;
+  copyResultsSettings(values.def, d);
+  d.filePath = values.folder + QStringLiteral("qvornadef.ini");
+  d.CALCULATE_CalcIntervals = false;
+  d.CALCULATE_DataOutSelectedValuesSaveToText = true;
+  d.CALCULATE_DataOutSelectedValuesOpenFileInEditor = false;
+  if (more)
+    more(d);
+  const QString out = values.folder + QString::fromLatin1(name);
+  QFile::remove(out);
+  d.CALCULATE_DataOutSelectedValuesTextFile = out;
+  bool failed = false;
+  d.saveAll(&failed, d.filePath);
+  return failed ? QString() : out;
+}
+
+// The rows of a written export without its header line.
+QStringList exportedRows(const QString& path) {
+  QFile written(path);
+  if (!written.open(QIODevice::ReadOnly | QIODevice::Text))
+    return {};
+  QStringList lines =
+      QString::fromUtf8(written.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  if (!lines.isEmpty())
+    lines.removeFirst();
+  return lines;
+}
+
 class CalculateDialogDatabaseBase {
 protected:
   void makeWindow() {
@@ -277,19 +312,8 @@ TEST(CalculateDialogFreshExport, SourceChannelBoxOffersTheDatabasesChannels) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto window = vornaTest::mainWindow();
-    window->studyFolder = QDir::cleanPath(values.folder);
-    QVornaData::QVornaDef& d = window->doc->studyDefinition;
-    copyResultsSettings(values.def, d);
-    d.filePath = values.folder + QStringLiteral("qvornadef.ini");
-    d.CALCULATE_CalcIntervals = false;
-    d.CALCULATE_DataOutSelectedValuesSaveToText = true;
-    d.CALCULATE_DataOutSelectedValuesOpenFileInEditor = false;
-    const QString out = values.folder + QStringLiteral("fresh.txt");
-    QFile::remove(out);
-    d.CALCULATE_DataOutSelectedValuesTextFile = out;
-    bool failed = false;
-    d.saveAll(&failed, d.filePath);
-    ASSERT_FALSE(failed);
+    const QString out = textExportStudy(*window, values, "fresh.txt");
+    ASSERT_FALSE(out.isEmpty());
 
     QStringList offered;
     QString chosen;
@@ -326,12 +350,8 @@ TEST(CalculateDialogFreshExport, SourceChannelBoxOffersTheDatabasesChannels) {
     ASSERT_TRUE(dialog->calculatorThread.wait(60000));
     QCoreApplication::processEvents();
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('|')).toStdString();
-    QFile written(out);
-    ASSERT_TRUE(written.open(QIODevice::ReadOnly | QIODevice::Text)) << out.toStdString();
-    QStringList lines =
-        QString::fromUtf8(written.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    ASSERT_GT(lines.size(), 1);
-    lines.removeFirst(); // the header
+    const QStringList lines = exportedRows(out);
+    ASSERT_FALSE(lines.isEmpty()) << out.toStdString();
     for (const QString& line : lines)
       ASSERT_EQ(line.section(QLatin1Char('\t'), 4, 4), chosen) << line.toStdString();
   }
@@ -405,24 +425,14 @@ TEST(CalculateDialogFreshExport, TheChannelTheChooserShowsIsExported) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto window = vornaTest::mainWindow();
-    window->studyFolder = QDir::cleanPath(values.folder);
-    QVornaData::QVornaDef& d = window->doc->studyDefinition;
-    copyResultsSettings(values.def, d);
-    d.filePath = values.folder + QStringLiteral("qvornadef.ini");
-    d.CALCULATE_CalcIntervals = false;
-    d.CALCULATE_DataOutSelectedValuesSaveToText = true;
-    d.CALCULATE_DataOutSelectedValuesOpenFileInEditor = false;
-    d.CALCULATE_DataInEcgSourceChannel = QStringLiteral("ECG1");
-    d.CALCULATE_DataInEdaSourceChannel = QStringLiteral("EDA");
-    d.CALCULATE_DataInValuesEcgIBI_Status = true;
-    d.CALCULATE_DataInValuesEcgHR_Status = true;
-    d.CALCULATE_DataInValuesEdaSCL_EF_Status = true;
-    const QString out = values.folder + QStringLiteral("shown.txt");
-    QFile::remove(out);
-    d.CALCULATE_DataOutSelectedValuesTextFile = out;
-    bool failed = false;
-    d.saveAll(&failed, d.filePath);
-    ASSERT_FALSE(failed);
+    const QString out = textExportStudy(*window, values, "shown.txt", [](QVornaData::QVornaDef& d) {
+      d.CALCULATE_DataInEcgSourceChannel = QStringLiteral("ECG1");
+      d.CALCULATE_DataInEdaSourceChannel = QStringLiteral("EDA");
+      d.CALCULATE_DataInValuesEcgIBI_Status = true;
+      d.CALCULATE_DataInValuesEcgHR_Status = true;
+      d.CALCULATE_DataInValuesEdaSCL_EF_Status = true;
+    });
+    ASSERT_FALSE(out.isEmpty());
 
     QString shown;
     vornaTest::ModalAnswerer answerer(QStringLiteral("QVornaCalculateDialog"), [&](QWidget& modal) {
@@ -460,12 +470,8 @@ TEST(CalculateDialogFreshExport, TheChannelTheChooserShowsIsExported) {
               c.errors.join(QLatin1Char('|')).toStdString());
     // Each told in a box.
     EXPECT_EQ(boxes.texts.size(), c.errors.size());
-    QFile written(out);
-    ASSERT_TRUE(written.open(QIODevice::ReadOnly | QIODevice::Text)) << out.toStdString();
-    QStringList lines =
-        QString::fromUtf8(written.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    ASSERT_FALSE(lines.isEmpty());
-    lines.removeFirst(); // the header
+    ASSERT_TRUE(QFile::exists(out)) << out.toStdString();
+    const QStringList lines = exportedRows(out);
     QStringList got;
     for (QString line : lines) {
       QStringList f = line.split(QLatin1Char('\t'));
