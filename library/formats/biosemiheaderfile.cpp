@@ -295,6 +295,40 @@ vornaBiosemiHeader ReadBiosemiHeader(bool* error, vornaIo::vornaString* message,
                           "a signal has more samples than the readers can index.");
     return h;
   }
+  // A signal without samples per record has no sampling rate, and one whose digital minimum
+  // equals its maximum no scaling (its gain divides by zero). Annotation signals hold texts in
+  // their bytes: neither field means anything for them.
+  for (int i = 0; i < ns; ++i) {
+    if (h.isAnnotationSignal(i))
+      continue;
+    const auto s = static_cast<std::size_t>(i);
+    const auto u = static_cast<arma::uword>(i);
+    const std::string signal =
+        "signal " + std::to_string(i + 1) + " \"" + h.labels[s].narrow + "\"";
+    if (h.samplesPerRecord[s] == 0) {
+      const std::string reason =
+          signal + " has 0 samples in a data record: it has no sampling rate.";
+      biosemiheaderfileFail(error, message, path, reason.c_str());
+      return h;
+    }
+    if (h.digitalMaximum(u) == h.digitalMinimum(u)) {
+      const std::string reason = signal + " has the same digital minimum and maximum (" +
+                                 doubleText(h.digitalMinimum(u)) +
+                                 "): its samples cannot be scaled.";
+      biosemiheaderfileFail(error, message, path, reason.c_str());
+      return h;
+    }
+    const bool finite = std::isfinite(h.physicalMinimum(u)) &&
+                        std::isfinite(h.physicalMaximum(u)) && std::isfinite(h.digitalMinimum(u)) &&
+                        std::isfinite(h.digitalMaximum(u)) && std::isfinite(h.gains(u));
+    if (!finite) {
+      const std::string reason =
+          signal + " has a physical or digital range that is no number: its samples cannot be "
+                   "scaled.";
+      biosemiheaderfileFail(error, message, path, reason.c_str());
+      return h;
+    }
+  }
   const int64_t dataBytes =
       static_cast<int64_t>(h.recordCount) * samplesPerAllSignals * sampleWidthOfKind(h.fileKind);
   if (fileSize - headerEnd < dataBytes) {

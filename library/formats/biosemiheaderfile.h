@@ -16,8 +16,10 @@ namespace vornaFileTypes {
 
 // Reads the header of the EDF or BDF file at `path`. *error is false and *message empty on
 // success. On failure (file not openable, header shorter than it declares, no signals,
-// negative counts, data records missing from the file, an impossible start date) *error is
-// true and *message holds the reason; the record then holds what could be read.
+// negative counts, a signal with 0 samples per record, with equal digital minimum and maximum
+// or with a range that is no number (annotation signals aside), data records missing from the file,
+// an impossible start date) *error is true and *message holds the reason; the record then holds
+// what could be read.
 VORNA_EXPORT vornaBiosemiHeader ReadBiosemiHeader(bool* error, vornaIo::vornaString* message,
                                                   vornaIo::vornaString path);
 

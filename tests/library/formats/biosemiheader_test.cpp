@@ -143,6 +143,76 @@ TEST(BiosemiHeader, RecordCountAndDurationMustBeNumbers) {
   }
 }
 
+// A signal that carries samples needs samples in a data record (else it has no rate) and a
+// digital range that is not empty (else its gain divides by zero); broken copies of the real
+// recordings are refused with the signal named. Annotation signals hold texts: their fields
+// are left alone. An empty physical range draws a flat line but is defined: it is read.
+TEST(BiosemiHeader, SignalsWithoutRateOrScalingAreRefused) {
+  VORNA_REQUIRE_TESTDATA(dir);
+  const std::string edf = vornaTest::readBytes(dir / "edf/test.edf"); // 140 signals
+  const std::string bdf = vornaTest::readBytes(dir / "bdf/test.bdf"); // 73 signals
+  // Byte offset of signal i's entry in a per-signal field: each signal's earlier fields take
+  // `before` bytes, and every field holds all ns entries in a row.
+  const auto at = [](std::size_t ns, std::size_t before, std::size_t i, std::size_t width) {
+    return 256 + before * ns + i * width;
+  };
+  enum Field { PhysicalMax, DigitalMin, DigitalMax, SamplesPerRecord };
+  const struct { std::size_t before, width; } layout[] = {{112, 8}, {120, 8}, {128, 8}, {216, 8}};
+  const struct {
+    const char* what;
+    bool isBdf;
+    std::size_t signal;
+    Field field;
+    const char* text;
+    const char* refusal; // empty: read
+  } cases[] = {
+      {"no samples", false, 0, SamplesPerRecord, "0",
+       "signal 1 \"A1\" has 0 samples in a data record"},
+      {"blank samples", false, 5, SamplesPerRecord, "", "signal 6 \"A6\" has 0 samples"},
+      {"fraction of a sample", false, 5, SamplesPerRecord, "0.5", "signal 6 \"A6\" has 0 samples"},
+      {"status without samples", true, 72, SamplesPerRecord, "0",
+       "signal 73 \"Status\" has 0 samples"},
+      {"equal range", false, 0, DigitalMin, "100",
+       "signal 1 \"A1\" has the same digital minimum and maximum (100)"},
+      {"equal range bdf", true, 10, DigitalMax, "-8388608",
+       "signal 11 \"FC1\" has the same digital minimum and maximum (-8388608)"},
+      {"status equal range", true, 72, DigitalMin, "8388607",
+       "signal 73 \"Status\" has the same digital minimum and maximum"},
+      {"range no number", false, 3, DigitalMin, "nan",
+       "signal 4 \"A4\" has a physical or digital range that is no number"},
+      {"infinite physical range", false, 3, PhysicalMax, "1e999",
+       "signal 4 \"A4\" has a physical or digital range that is no number"},
+      {"flat physical range", false, 3, PhysicalMax, "0", ""},
+      {"annotation equal range", false, 139, DigitalMin, "32767", ""},
+      {"whole edf", false, 0, SamplesPerRecord, "512", ""},
+      {"whole bdf", true, 0, SamplesPerRecord, "2048", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string bytes = c.isBdf ? bdf : edf;
+    const std::size_t ns = c.isBdf ? 73 : 140;
+    bytes.replace(at(ns, layout[c.field].before, c.signal, layout[c.field].width),
+                  layout[c.field].width, edfFixture::field(c.text, layout[c.field].width));
+    const auto p = vornaTest::scratchFile("biosemiheader", c.isBdf ? "scaled.bdf" : "scaled.edf");
+    vornaTest::writeBytes(p, bytes);
+    bool error = false;
+    vornaString message;
+    ReadBiosemiHeader(&error, &message, vornaString(p.string()));
+    const std::string refusal = c.refusal;
+    EXPECT_EQ(error, !refusal.empty()) << message.narrow;
+    if (!refusal.empty()) {
+      EXPECT_NE(message.narrow.find(refusal), std::string::npos) << message.narrow;
+      EXPECT_NE(message.narrow.find(p.string()), std::string::npos) << message.narrow;
+    }
+  }
+  // A BDF+ annotation signal without samples or range beside the data signals is read.
+  auto f = twoSignals();
+  f.signals.push_back({"BDF Annotations", 0, "-1", "1", "0", "0", {}});
+  const auto h = readOk(fixture("emptyannotations.bdf", f));
+  EXPECT_EQ(h.annotationSignals, std::vector<int>{2});
+  EXPECT_EQ(GetHeaderSignalList(h).SignalNames.size(), 2u);
+}
+
 // Two-digit years 85-99 are 19xx, the rest 20xx; a fractional record duration is kept.
 TEST(BiosemiHeader, DateAndDurationFields) {
   struct Case {
