@@ -16,9 +16,10 @@ namespace vornaFileTypes {
 
 // Reads the header of the raw or TAW file at `path`. *error is cleared on entry; on failure
 // (file not openable, file shorter than its header, a segmented file or an unknown sample
-// type, negative counts, an impossible start date) it is set and the reason is appended to
-// *message. An impossible start date leaves startDateTime at its default value and the rest of
-// the header is still read. The conversion bits and amplifier range are kept as stored.
+// type, negative counts, no channels, a sampling rate not above zero, an impossible start date)
+// it is set and the reason is appended to *message. After the last three the rest of the header
+// is still read; an impossible start date leaves startDateTime at its default value. The
+// conversion bits and amplifier range are kept as stored.
 VORNA_EXPORT vornaRawEgisHeader ReadRawEgisHeader(bool* error, vornaIo::vornaString* message,
                                                   vornaIo::vornaString path);
 

@@ -143,14 +143,19 @@ TEST(FuzzFindings, EachIsRefusedWithTheReadersError) {
 
 // A TAW file with a sampling rate of 0: every window of it is empty. Reading one formed offsets
 // from the empty matrix's null pointer; it reads as a matrix of its channels and no samples.
+// Its header is refused for that rate, but is read whole: the window readers still meet it.
 TEST(FuzzFindings, EmptyWindowOfATawFileIsEmpty) {
   const std::string path = foundInput("egitaw", "found-empty-window.taw");
   bool error = false;
   vornaString message;
   vornaFileTypes::vornaRawEgisHeader header =
       vornaFileTypes::ReadRawEgisHeader(&error, &message, vornaString(path));
-  ASSERT_FALSE(error) << message.narrow;
+  EXPECT_TRUE(error);
+  EXPECT_NE(message.narrow.find("the sampling rate 0 Hz is not above zero."), std::string::npos)
+      << message.narrow;
   ASSERT_EQ(header.samplingRate, 0);
+  error = false;
+  message = vornaString();
   const arma::Mat<double> window =
       vornaFileTypes::ReadTawEgisData(&error, &message, header, 0.0, 1.0);
   EXPECT_FALSE(error) << message.narrow;

@@ -237,6 +237,46 @@ TEST(RawEgisHeader, FailsOnMissingTruncatedAndNegativeHeaders) {
   }
 }
 
+// Files of every sample type, raw and TAW, whose header names no channels or a rate not above
+// zero: nothing to show or no time axis. They are refused with the file and the fault named;
+// the rest of the header is read all the same.
+TEST(RawEgisHeader, RefusesHeadersWithoutChannelsOrRate) {
+  const int N = egiFixture::kRawChannels;
+  const struct {
+    int rate, channels;
+    const char* refusal; // empty: read
+  } cases[] = {{0, N, "the sampling rate 0 Hz is not above zero."},
+               {-250, N, "the sampling rate -250 Hz is not above zero."},
+               {250, 0, "the header declares no channels."},
+               {0, 0, "the header declares no channels."},
+               {1, N, ""},
+               {250, 1, ""}};
+  for (const RawCase& r : rawCases()) {
+    for (const char* name : {"broken.raw", "broken.taw"}) {
+      for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << r.name << " " << name << " rate " << c.rate << ", "
+                                        << c.channels << " channels");
+        std::string image = r.image;
+        image.replace(20, 4, egiFixture::be16(c.rate) + egiFixture::be16(c.channels));
+        const std::string path = egiFixture::place(name, image);
+        vornaSys::DebugCapture capture;
+        bool error = false;
+        vornaString message;
+        const vornaRawEgisHeader h = ReadRawEgisHeader(&error, &message, vornaString(path));
+        const std::string refusal = c.refusal;
+        EXPECT_EQ(error, !refusal.empty()) << message.narrow;
+        if (!refusal.empty()) {
+          EXPECT_EQ(message.narrow,
+                    "error in ReadRawEgisHeader - file:\n" + path + "\n" + refusal + "\n");
+        }
+        EXPECT_EQ(h.headerBytes, 40);
+        ASSERT_EQ(h.eventCodes.size(), 1u);
+        EXPECT_EQ(h.eventCodes[0].narrow, "DIN1");
+      }
+    }
+  }
+}
+
 // A start date no calendar holds comes back through the flag and the message, raw or TAW,
 // never as the date library's exception; the rest of the header is still read and the start
 // keeps its default value.
