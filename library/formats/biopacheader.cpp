@@ -511,6 +511,12 @@ vornaBiopacHeader ReadBiopacHeader(bool* error, vornaIo::vornaString* message,
   // Thrown texts must be literals (the pointer itself is thrown).
   if (h.ChannelCount < 0)
     failAt(f, "the header declares a negative number of channels!");
+  if (h.ChannelCount == 0)
+    failAt(f, "the header declares no channels!");
+  // Every channel's rate is 1000 / (divider x sample interval): an interval of 0, below 0 or no
+  // number gives no rate and no length.
+  if (!std::isfinite(h.SampleTime) || h.SampleTime <= 0.0)
+    failAt(f, "the header's sample interval is not a number of milliseconds above zero!");
   if (graphLength + int64_t{h.ChannelCount} * channelTableLength(33) > fileSize)
     failAt(f, "the header declares more channels than the file can hold: it is damaged or "
               "truncated!");

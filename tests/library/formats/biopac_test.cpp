@@ -509,6 +509,61 @@ TEST(BiopacHeader, Failures) {
             "compressed AcqKnowledge files cannot be read: save the recording uncompressed!");
 }
 
+// A graph header without channels, or whose sample interval (ms, every channel's rate is
+// 1000 / (divider x interval)) is 0, negative or no number: broken copies of files of the older
+// and the later layout, in both byte orders, and of the real recordings, are refused with the
+// fault named. The interval is a double at 16, the channel count a 16-bit integer at 10.
+TEST(BiopacHeader, HeadersWithoutChannelsOrSampleIntervalAreRefused) {
+  std::vector<std::filesystem::path> files;
+  for (const char* name :
+       {"acq_v38_variable.acq", "acq_v45_equal.acq", "acq_v45_variable_bigendian.acq",
+        "acq_v84_variable.acq", "acq_v128_variable_bigendian.acq", "acq_v35_rate100.acq"})
+    files.push_back(formatFixtures::path(name));
+  if (const auto data = vornaTest::testDataDir())
+    for (const char* name : {"acq/nojournal-3.8.1.acq", "acq/physio-4.1.0.acq"})
+      files.push_back(*data / name);
+  const char* noChannels = "the header declares no channels!";
+  const char* noInterval =
+      "the header's sample interval is not a number of milliseconds above zero!";
+  const struct {
+    const char* what;
+    int16_t channels; // -1: as stored
+    double interval;
+    bool keepInterval;  // the interval as stored
+    const char* thrown; // empty: read
+  } cases[] = {
+      {"no channels", 0, 0.0, true, noChannels},
+      {"interval 0", -1, 0.0, false, noInterval},
+      {"negative interval", -1, -0.5, false, noInterval},
+      {"interval NaN", -1, std::nan(""), false, noInterval},
+      {"infinite interval", -1, INFINITY, false, noInterval},
+      {"tiny interval", -1, 1e-300, false, ""},
+      {"4 ms", -1, 4.0, false, ""},
+  };
+  for (const auto& file : files) {
+    const std::string original = vornaTest::readBytes(file);
+    const bool big = readHeader(file).ByteSwapped;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(file.filename().string() + ": " + c.what);
+      std::string bytes = original;
+      if (c.channels >= 0) {
+        const auto u = static_cast<uint16_t>(c.channels);
+        bytes[big ? 11 : 10] = static_cast<char>(u & 0xFF);
+        bytes[big ? 10 : 11] = static_cast<char>(u >> 8);
+      }
+      if (!c.keepInterval) {
+        uint64_t u = 0;
+        std::memcpy(&u, &c.interval, 8);
+        for (int k = 0; k < 8; ++k)
+          bytes[static_cast<std::size_t>(16 + (big ? 7 - k : k))] =
+              static_cast<char>((u >> (8 * k)) & 0xFF);
+      }
+      const std::string thrown = c.thrown;
+      EXPECT_EQ(headerFailure(bytes), thrown.empty() ? "(nothing thrown)" : thrown);
+    }
+  }
+}
+
 TEST(BiopacHeader, CompressedFilesAreRefusedWhateverTheirVersion) {
   // A valid file of each layout, given the version of the row and its "compressed" flag set:
   // a 32-bit integer at 1936 in the older graph header, at 972 in the later one.
