@@ -42,6 +42,7 @@
 #include <QtWidgets/QToolButton>
 
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -1116,6 +1117,108 @@ TEST_F(Opening, Revision35BigEndianAcqKnowledgeOpens) {
   ASSERT_EQ(list.SignalNames.size(), 2u);
   EXPECT_EQ(list.SampleCounts, (std::vector<double>{31486, 31486}));
   EXPECT_EQ(window->doc->dataSets[0]->biopacHeader->MarkerCount, 7);
+}
+
+// Headers that cannot give a recording (an EDF/BDF signal without samples per record or without
+// a digital range, a raw EGI file without channels or rate, an AcqKnowledge file without
+// channels or sample interval) are refused when File > Open datafile reads them: one box naming
+// the file and the fault, no import dialog, no data set. A good file of the format chosen next
+// is the one read.
+TEST_F(Opening, HeadersWithoutARecordingAreRefusedAndTheNextFileIsRead) {
+  VORNA_REQUIRE_TESTDATA(data);
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  QStringList imported;
+  int otherModals = 0;
+  vornaTest::ModalAnswerer answerer([&](QWidget& w) {
+    if (w.objectName() == QStringLiteral("QVornaImportSignalsDlg")) {
+      imported << window->importSignalsDialog->filePath;
+      vornaTest::click(window->importSignalsDialog->cancelButton);
+    } else {
+      ++otherModals;
+      w.close();
+    }
+  });
+  answerer.start();
+  const std::string edf = vornaTest::readBytes(data / "edf/test.edf");            // 140 signals
+  const std::string bdf = vornaTest::readBytes(data / "bdf/test.bdf");            // 73 signals
+  const std::string acq = vornaTest::readBytes(data / "acq/nojournal-3.8.1.acq"); // little-endian
+  const std::string egi = rawEgiBytes(4, 1000);
+  std::string noSamples = edf; // signal 1's samples per record
+  noSamples.replace(256 + 216 * 140, 8, "0       ");
+  std::string flat = bdf; // signal 4's digital minimum made its maximum
+  flat.replace(256 + 120 * 73 + 3 * 8, 8, "8388607 ");
+  std::string noChannels = egi;
+  noChannels.replace(22, 2, std::string(2, '\0'));
+  std::string noRate = egi;
+  noRate.replace(20, 2, std::string(2, '\0'));
+  std::string acqNoChannels = acq;
+  acqNoChannels.replace(10, 2, std::string(2, '\0'));
+  std::string acqNoInterval = acq; // the sample interval, a double at 16
+  const double nan = std::nan("");
+  acqNoInterval.replace(16, 8, std::string(reinterpret_cast<const char*>(&nan), 8));
+  const QString acqRefusal = QStringLiteral("cannot be opened:\n\n");
+  const struct {
+    const char* name;
+    int format;
+    std::string bytes;
+    QString fault; // part of the box's text
+    const char* good;
+    std::string goodBytes;
+  } cases[] = {
+      {"nosamples.edf", QVorna::BDF, noSamples,
+       QStringLiteral("signal 1 \"A1\" has 0 samples in a data record: it has no sampling rate."),
+       "good.edf", edf},
+      {"flat.bdf", QVorna::BDF, flat,
+       QStringLiteral("signal 4 \"F1\" has the same digital minimum and maximum (8388607): its "
+                      "samples cannot be scaled."),
+       "good.bdf", bdf},
+      {"nochannels.raw", QVorna::EGI, noChannels,
+       QStringLiteral("the header declares no channels."), "good.raw", egi},
+      {"norate.raw", QVorna::EGI, noRate,
+       QStringLiteral("the sampling rate 0 Hz is not above zero."), "good.raw", egi},
+      {"nochannels.acq", QVorna::ACQ, acqNoChannels,
+       acqRefusal + QStringLiteral("the header declares no channels!"), "good.acq", acq},
+      {"nointerval.acq", QVorna::ACQ, acqNoInterval,
+       acqRefusal + QStringLiteral(
+                        "the header's sample interval is not a number of milliseconds above zero!"),
+       "good.acq", acq},
+  };
+  vornaTest::TemporaryStudy study(*window); // File > Open datafile reads it strictly
+  QString chosen;
+  QVornaUi::setFileResponder(
+      [&](const QString&, const QString&, const QString&) { return chosen; });
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    window->NewVorna(true);
+    window->setDataFormat(c.format, false);
+    window->setAnalysisType(QVorna::VIEWRAW, false);
+    const auto broken = vornaTest::scratchFile("opening", c.name);
+    vornaTest::writeBytes(broken, c.bytes);
+    const auto good = vornaTest::scratchFile("opening", c.good);
+    vornaTest::writeBytes(good, c.goodBytes);
+    boxes.texts.clear();
+    imported.clear();
+    otherModals = 0;
+    chosen = QString::fromStdString(broken.string());
+    EXPECT_NO_THROW(window->OnOpenDataFile());
+    ASSERT_TRUE(waitIdle());
+    ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(boxes.texts[0].contains(chosen)) << boxes.texts[0].toStdString();
+    EXPECT_TRUE(boxes.texts[0].contains(c.fault)) << boxes.texts[0].toStdString();
+    EXPECT_TRUE(imported.isEmpty());
+    EXPECT_EQ(otherModals, 0);
+    EXPECT_EQ(dataSetCount(), 0);
+    EXPECT_EQ(window->doc->importSelections.size(), 0);
+    EXPECT_EQ(window->controlState, 0);
+
+    boxes.texts.clear();
+    chosen = QString::fromStdString(good.string());
+    EXPECT_NO_THROW(window->OnOpenDataFile());
+    ASSERT_TRUE(waitIdle());
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(imported, QStringList{chosen});
+    EXPECT_EQ(otherModals, 0);
+  }
 }
 
 } // namespace
