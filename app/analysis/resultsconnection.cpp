@@ -147,13 +147,16 @@ QString connectionReport(const QSqlDatabase& db, const ConnectionReportLabels& l
 ResultsDatabaseCreation createResultsDatabase(QSqlDatabase& db) {
   using Step = ResultsDatabaseCreation::Step;
   ResultsDatabaseCreation out;
-  const auto fail = [&out](Step step, const QString& error) {
+  const QString name = db.databaseName();
+  // Every report of a failure reads the connection's values: it names the study's database,
+  // never the server-level one used on the way.
+  const auto fail = [&out, &db, &name](Step step, const QString& error) {
     out.step = step;
     out.error = error;
+    db.setDatabaseName(name);
     return out;
   };
   const SqlFamily family = ResultsStatement::familyOf(db.driverName());
-  const QString name = db.databaseName();
   const auto logged = [](QSqlQuery& q, const QString& sql) {
     qCDebug(logCategory) << "executing SQL query: " << sql;
     return q.exec(sql);

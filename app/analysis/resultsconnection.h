@@ -55,7 +55,10 @@ QString connectionReport(const QSqlDatabase& db, const ConnectionReportLabels& l
 // tables with. A database that exists already is left alone: the failed open had another cause,
 // or another program instance made it meanwhile. The look and the creation run under the
 // server's schema locks (ResultsSchemaLock), so instances that start together make it once.
-// The connection ends open on the new database when it was created.
+// The connection ends open on the new database when it was created. After a failure it names
+// the study's database again, so that a report of its values names the database the study
+// configures; it may still be open on the server level, and only the next open, which closes it
+// first, reaches the study's database.
 struct ResultsDatabaseCreation {
   enum class Step {
     Created,           // database and both tables made
