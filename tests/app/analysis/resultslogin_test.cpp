@@ -133,6 +133,10 @@ TEST_P(ResultsLogin, ALoginWithoutThePasswordSaysWhereToEnterIt) {
     EXPECT_EQ(text.contains(where), c.note) << c.name << ": " << text.toStdString();
     EXPECT_EQ(text.contains(QLatin1String("No password was kept")), c.note)
         << c.name << ": " << text.toStdString();
+    // The box names the database the study configures.
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("\nSQL database: ") + def.RESULTS_Sql_DataBaseName + u'\n'))
+        << c.name << ": " << text.toStdString();
     // The log, which a user may send, says it too.
     if (c.note) {
       EXPECT_TRUE(captured.contains(where)) << c.name;
