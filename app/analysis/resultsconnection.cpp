@@ -98,6 +98,18 @@ QString configureResultsConnection(QSqlDatabase& db, const QVornaData::QVornaDef
   return {};
 }
 
+QString missingResultsFile(const QSqlDatabase& db) {
+  if (ResultsStatement::familyOf(db.driverName()) != SqlFamily::Sqlite)
+    return {};
+  const QString name = db.databaseName();
+  if (name.isEmpty() || name == QLatin1String(":memory:") ||
+      name.startsWith(QLatin1String("file:")) || QFileInfo::exists(name))
+    return {};
+  return connectionTr("The results database %1 is missing: no analysis has stored results there "
+                      "yet, or the study's results settings name another file.")
+      .arg(QDir::toNativeSeparators(name));
+}
+
 QString missingPasswordNote(const QSqlDatabase& db, const QString& error) {
   if (db.userName().isEmpty() || !db.password().isEmpty())
     return {};
@@ -147,13 +159,16 @@ QString connectionReport(const QSqlDatabase& db, const ConnectionReportLabels& l
 ResultsDatabaseCreation createResultsDatabase(QSqlDatabase& db) {
   using Step = ResultsDatabaseCreation::Step;
   ResultsDatabaseCreation out;
-  const auto fail = [&out](Step step, const QString& error) {
+  const QString name = db.databaseName();
+  // Every report of a failure reads the connection's values: it names the study's database,
+  // never the server-level one used on the way.
+  const auto fail = [&out, &db, &name](Step step, const QString& error) {
     out.step = step;
     out.error = error;
+    db.setDatabaseName(name);
     return out;
   };
   const SqlFamily family = ResultsStatement::familyOf(db.driverName());
-  const QString name = db.databaseName();
   const auto logged = [](QSqlQuery& q, const QString& sql) {
     qCDebug(logCategory) << "executing SQL query: " << sql;
     return q.exec(sql);
@@ -221,8 +236,10 @@ ResultsDatabaseCreation createResultsDatabase(QSqlDatabase& db) {
   return out;
 }
 
-HeldResultsConnection::HeldResultsConnection(QString registeredName, int connectTimeoutSeconds)
-    : connectionName(std::move(registeredName)), connectTimeout(connectTimeoutSeconds) {}
+HeldResultsConnection::HeldResultsConnection(QString registeredName, int connectTimeoutSeconds,
+                                             Use purpose)
+    : connectionName(std::move(registeredName)), connectTimeout(connectTimeoutSeconds),
+      use(purpose) {}
 
 HeldResultsConnection::~HeldResultsConnection() { release(); }
 
@@ -253,6 +270,13 @@ HeldResultsConnection::Outcome HeldResultsConnection::open(const QVornaData::QVo
   if (const QString refusal = configureResultsConnection(*db, def, folder); !refusal.isEmpty()) {
     *error = refusal;
     return Outcome::Refused;
+  }
+  if (use == Use::LookOnly && ResultsStatement::familyOf(db->driverName()) == SqlFamily::Sqlite) {
+    if (const QString missing = missingResultsFile(*db); !missing.isEmpty()) {
+      *error = missing;
+      return Outcome::Refused;
+    }
+    db->setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
   }
   if (connectTimeout > 0) {
     const QString seconds = QString::number(connectTimeout);

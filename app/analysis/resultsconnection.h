@@ -30,6 +30,12 @@ std::optional<int> resultsPort(const QString& text);
 QString configureResultsConnection(QSqlDatabase& db, const QVornaData::QVornaDef& def,
                                    const QString& studyFolder);
 
+// For a registered SQLite connection whose file does not exist, the text that says so; empty
+// otherwise (a server, an in-memory or URI name, a file that is there). Whatever only reads the
+// results asks first: opening a missing file would create an empty database in its place and
+// report its emptiness instead of its absence.
+QString missingResultsFile(const QSqlDatabase& db);
+
 // The note for a connection that a server refused for want of a password, empty for any other
 // failure: `db` names a user but holds no password, and the driver's text (`error`, or the
 // connection's last error) says that the server asked for one. Without a credential store a
@@ -55,7 +61,10 @@ QString connectionReport(const QSqlDatabase& db, const ConnectionReportLabels& l
 // tables with. A database that exists already is left alone: the failed open had another cause,
 // or another program instance made it meanwhile. The look and the creation run under the
 // server's schema locks (ResultsSchemaLock), so instances that start together make it once.
-// The connection ends open on the new database when it was created.
+// The connection ends open on the new database when it was created. After a failure it names
+// the study's database again, so that a report of its values names the database the study
+// configures; it may still be open on the server level, and only the next open, which closes it
+// first, reaches the study's database.
 struct ResultsDatabaseCreation {
   enum class Step {
     Created,           // database and both tables made
@@ -79,15 +88,20 @@ ResultsDatabaseCreation createResultsDatabase(QSqlDatabase& db);
 class HeldResultsConnection {
 public:
   enum class Outcome { Ready, Refused, NotOpened, SessionFailed, TablesMissing };
+  // A window that only looks into the results never makes an SQLite file: opening one that does
+  // not exist is refused (missingResultsFile), and the file is opened read-only.
+  enum class Use { ReadWrite, LookOnly };
 
   // A positive connectTimeoutSeconds bounds how long opening waits for a server.
-  explicit HeldResultsConnection(QString registeredName, int connectTimeoutSeconds = 0);
+  explicit HeldResultsConnection(QString registeredName, int connectTimeoutSeconds = 0,
+                                 Use use = Use::ReadWrite);
   ~HeldResultsConnection();
   HeldResultsConnection(const HeldResultsConnection&) = delete;
   HeldResultsConnection& operator=(const HeldResultsConnection&) = delete;
 
   // Releases a held connection, registers a new one under the name and opens it with the
-  // values of `def`. `error` gets the text to report: the refusal, the session set-up's error,
+  // values of `def`. `error` gets the text to report: the refusal (for a look, also an SQLite
+  // file that does not exist), the session set-up's error,
   // or the name of the first of `requiredTables` that the database lacks. The connection stays
   // held in every case, so that a report can read its values; after a failure to open or a
   // missing table the caller releases it.
@@ -111,6 +125,7 @@ private:
   QStringList tableList;
   bool checked = false;
   int connectTimeout = 0;
+  Use use = Use::ReadWrite;
 };
 
 } // namespace QVornaDataProcessing

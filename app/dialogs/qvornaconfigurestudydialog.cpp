@@ -4,6 +4,7 @@
 
 #include "dialogs/deletecoefficientslook.h"
 #include "dialogs/dialoggeometry.h"
+#include "dialogs/ocularalgorithmchoice.h"
 #include "dialogs/qvornafiltconfigdialog.h"
 #include "dialogs/studyepochwindow.h"
 #include "docks/qvornanavigator.h"
@@ -116,6 +117,8 @@ QVornaConfigureStudyDialog::QVornaConfigureStudyDialog(QVornaMainWindow::QVornaM
   filterDialog->hide();
   showStudyEpochWindow(*this);
   editTextConfigButton->setDefaultAction(actionTextEditConfig);
+  // The ERP/ERF page offers what the correction runs, as the ocular dialog does.
+  offerRegressionOnly(*ERPERF_eyeCorrAlgorithmCombo, *label_220);
   for (int row : kUnavailableSectionRows)
     if (QListWidgetItem* item = analysisList->item(row))
       item->setFlags(Qt::NoItemFlags);

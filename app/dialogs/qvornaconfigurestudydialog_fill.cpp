@@ -7,6 +7,7 @@
 
 #include "analysis/resultsstatement.h"
 #include "dialogs/dialoggeometry.h"
+#include "dialogs/ocularalgorithmchoice.h"
 #include "dialogs/qvornafiltconfigdialog.h"
 #include "shell/applicationsettings.h"
 #include "shell/channelconfiglookup.h"
@@ -470,7 +471,8 @@ void QVornaConfigureStudyDialog::fillErperfPage() {
   ERPERF_REOGRefLabel->setChecked(d.ERPERF_OccularREOGRefSpecialStatus);
   ERPERF_occularDoCorrection->setChecked(d.ERPERF_OccularDoCorrectionStatus);
   ERPERF_occularDoNotCorrect->setChecked(d.ERPERF_OccularDoNotCorrect);
-  ERPERF_eyeCorrAlgorithmCombo->setCurrentIndex(d.ERPERF_OccularAlgorithm);
+  // A stored ICA choice shows as the regression that runs in its place.
+  ERPERF_eyeCorrAlgorithmCombo->setCurrentIndex(shownOcularAlgorithm(d.ERPERF_OccularAlgorithm));
   ERPERF_eyeCorrICAAutoRejectComponents->setChecked(d.ERPERF_OccularICAAutoRejectComponentsStatus);
   ERPERF_eyeCorrICARejectComponentsManually->setChecked(
       d.ERPERF_OccularICARejectComponentsManuallyStatus);

@@ -274,8 +274,6 @@ void QVornaConfigureStudyDialog::OnRESULTSSqlTestSQLConnection() {
   using Step = QVornaDataProcessing::ResultsDatabaseCreation::Step;
   const QVornaDataProcessing::ResultsDatabaseCreation created =
       QVornaDataProcessing::createResultsDatabase(db);
-  // A step that failed on the server level leaves the server-level name set.
-  db.setDatabaseName(name);
   const ResultsStatement names(db);
   switch (created.step) {
   case Step::Created:

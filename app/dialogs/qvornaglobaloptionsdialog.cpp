@@ -13,15 +13,39 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
+#include <QtCore/QSet>
 #include <QtCore/QSettings>
 #include <QtCore/QThread>
+#include <QtGui/QKeySequence>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
 
 namespace QVornaDialogs {
 
 namespace {
 
 bool isFolder(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
+
+// A menu text as the menu shows it: "&" marks the mnemonic, "&&" stands for an ampersand.
+QString shownText(const QString& text) {
+  QString shown;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == QLatin1Char('&')) {
+      if (i + 1 < text.size() && text[i + 1] == QLatin1Char('&'))
+        shown += text[++i];
+      continue;
+    }
+    shown += text[i];
+  }
+  return shown;
+}
+
+QTableWidgetItem* readOnlyCell(const QString& text) {
+  auto* item = new QTableWidgetItem(text);
+  item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+  return item;
+}
 
 } // namespace
 
@@ -88,6 +112,46 @@ ApplicationSettings* QVornaGlobalOptionsDialog::record() const {
 }
 
 void QVornaGlobalOptionsDialog::enableApply() { applyButton->setEnabled(true); }
+
+void QVornaGlobalOptionsDialog::showEvent(QShowEvent* event) {
+  listMenuShortcuts();
+  QDialog::showEvent(event);
+}
+
+void QVornaGlobalOptionsDialog::listMenuShortcuts() {
+  if (!mainWindow || !mainWindow->menuBar())
+    return;
+  struct Row {
+    QString text, menus, keys;
+  };
+  QList<Row> rows;
+  QSet<const QAction*> listed; // an action in two menus is one shortcut
+  const auto walk = [&](const auto& self, const QMenu* menu, const QString& menus) -> void {
+    for (const QAction* action : menu->actions()) {
+      if (action->isSeparator())
+        continue;
+      if (const QMenu* sub = action->menu()) {
+        self(self, sub, menus + QStringLiteral(" > ") + shownText(sub->title()));
+        continue;
+      }
+      if (action->shortcuts().isEmpty() || listed.contains(action))
+        continue;
+      listed.insert(action);
+      rows.push_back({shownText(action->text()), menus,
+                      QKeySequence::listToString(action->shortcuts(), QKeySequence::NativeText)});
+    }
+  };
+  for (const QAction* top : mainWindow->menuBar()->actions())
+    if (const QMenu* menu = top->menu())
+      walk(walk, menu, shownText(menu->title()));
+  tableWidget->clearContents();
+  tableWidget->setRowCount(static_cast<int>(rows.size()));
+  for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+    tableWidget->setItem(r, 0, readOnlyCell(rows[r].text));
+    tableWidget->setItem(r, 1, readOnlyCell(rows[r].menus));
+    tableWidget->setItem(r, 2, readOnlyCell(rows[r].keys));
+  }
+}
 
 void QVornaGlobalOptionsDialog::OnPATHS_ResourceButton() {
   ApplicationSettings* settings = record();

@@ -2,9 +2,9 @@
 // The application preferences dialog: outside programs (file browser, text editor, HTML viewer, R,
 // Inkscape), the interface language, the user resource folder, the channel count that chooses the
 // EEG-type display, the default analysis for files opened without options, and raw-view and import
-// options. The main window creates the one instance and shows it modally; the settings record fills
-// it (ApplicationSettings::writeToGui) and takes its values back
-// (ApplicationSettings::readFromGui).
+// options; its keyboard page lists the shortcuts of the main window's menus. The main window
+// creates the one instance and shows it modally; the settings record fills it
+// (ApplicationSettings::writeToGui) and takes its values back (ApplicationSettings::readFromGui).
 
 #include "ui_qvornaglobaloptionsdialog.h"
 
@@ -56,7 +56,15 @@ public Q_SLOTS:
   void OnApply();
   void OnReset();
 
+protected:
+  // Each opening lists the shortcuts the window's menus carry then.
+  void showEvent(QShowEvent* event) override;
+
 private:
+  // Fills the keyboard page's table: one row per action of the main window's menus (submenus
+  // included) that has a shortcut, in menu order, with its text, the menus it stands in and its
+  // keys. Without a main window the table keeps the form's rows.
+  void listMenuShortcuts();
   // The record of the program run (the application's, or the one the window was given).
   ApplicationSettings* record() const;
   void enableApply();

@@ -7,6 +7,7 @@
 #include "data/dataset.h"
 #include "data/sensorconfigfiles.h"
 #include "dialogs/dialoggeometry.h"
+#include "dialogs/ocularalgorithmchoice.h"
 #include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
 #include "shell/applicationsettings.h"
@@ -17,7 +18,6 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QTextStream>
-#include <QtGui/QStandardItemModel>
 
 #include <array>
 
@@ -46,16 +46,7 @@ QVornaOccularDialog::QVornaOccularDialog(QWidget* parent, Qt::WindowFlags flags)
   ERPERF_REOGGroupRight->setEnabled(true);
   ERPERF_REOGRefEdit->setEnabled(ERPERF_REOGRefLabel->isChecked());
   connect(ERPERF_REOGRefLabel, &QRadioButton::toggled, ERPERF_REOGRefEdit, &QWidget::setEnabled);
-  // Only the regression page reaches the correction: the ICA entries stay in the list, greyed,
-  // and say why, so that nobody takes a regression run for an ICA one.
-  const QString why = QVornaOcular::regressionOnlyReason();
-  if (auto* model = qobject_cast<QStandardItemModel*>(ERPERF_eyeCorrAlgorithmCombo->model()))
-    for (int i = 1; i < model->rowCount(); ++i) {
-      model->item(i)->setEnabled(false);
-      model->item(i)->setToolTip(why);
-    }
-  ERPERF_eyeCorrAlgorithmCombo->setToolTip(why);
-  label_220->setToolTip(why);
+  offerRegressionOnly(*ERPERF_eyeCorrAlgorithmCombo, *label_220);
   ERPERF_eyeCorrAlgorithmCombo->setCurrentIndex(0);
 }
 

@@ -2,7 +2,8 @@
 // Shows the timing segments registered for a subject, session and tag: from the marker table of
 // the results database or from the timing files of the batch's recordings. Every segment of the
 // chosen source is read when the source is read; a choice of subject, session or tag only
-// rebuilds the table. It holds its own connection to the results database.
+// rebuilds the table. It holds its own connection to the results database, which only reads: a
+// study whose SQLite results file does not exist is refused, and no file is made.
 
 #include "analysis/resultsconnection.h"
 #include "data/namedinterval.h"
@@ -71,7 +72,8 @@ private:
   void collectDatabaseEntries();
   void collectBatchEntries();
 
-  QVornaDataProcessing::HeldResultsConnection database{connectionName()};
+  QVornaDataProcessing::HeldResultsConnection database{
+      connectionName(), 0, QVornaDataProcessing::HeldResultsConnection::Use::LookOnly};
   bool filling = false;
   bool shownNonModally = false;
 };

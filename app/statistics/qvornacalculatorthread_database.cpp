@@ -183,20 +183,6 @@ QString markerRowsStatement(const ResultsStatement& names, const QString& table,
   return sql + markerSegmentOrder(names) + QLatin1Char(';');
 }
 
-// The calculator only reads the results: opening a missing SQLite file would create an empty
-// database in its place and report its emptiness instead of its absence.
-QString missingResultsFile(const QSqlDatabase& db) {
-  if (!db.driverName().contains(QLatin1String("SQLITE")))
-    return {};
-  const QString name = db.databaseName();
-  if (name.isEmpty() || name == QLatin1String(":memory:") ||
-      name.startsWith(QLatin1String("file:")) || QFileInfo::exists(name))
-    return {};
-  return calculatorTr("The results database %1 is missing: no analysis has stored results there "
-                      "yet, or the study's results settings name another file.")
-      .arg(QDir::toNativeSeparators(name));
-}
-
 } // namespace
 
 QString QVornaCalculatorThread::timingFilePath(const QString& sessionFile) {

@@ -56,8 +56,9 @@ const QVornaData::QVornaDef& definitionOf(const QVornaMainWindow::ComponentLinks
 
 bool QVornaCalculateDialog::openResultsDatabase(const QString& table) {
   if (!heldResultsConnection)
-    heldResultsConnection =
-        std::make_shared<QVornaDataProcessing::HeldResultsConnection>(databaseConnectionName());
+    // Every read here only looks: a study without a results file gets none made by it.
+    heldResultsConnection = std::make_shared<QVornaDataProcessing::HeldResultsConnection>(
+        databaseConnectionName(), 0, QVornaDataProcessing::HeldResultsConnection::Use::LookOnly);
   QString error;
   const QStringList required = table.isEmpty() ? QStringList() : QStringList{table};
   const auto outcome = heldResultsConnection->open(definitionOf(links), required, &error);

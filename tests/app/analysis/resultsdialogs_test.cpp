@@ -688,6 +688,38 @@ TEST_P(BatchTimingDialogs, TimingEditorReadsTheBatchFilesAsEntries) {
 INSTANTIATE_TEST_SUITE_P(Sqlite, BatchTimingDialogs, testing::Values(Backend::Sqlite),
                          vornaTest::backendName);
 
+// --- a study that has stored nothing yet (SQLite: the results file is what is missing) -------
+
+class StudyWithoutResults : public ResultsDialogs {};
+
+TEST_P(StudyWithoutResults, TheTimingEditorRefusesClearlyAndMakesNoFile) {
+  struct Case {
+    const char* name;
+    bool absolute; // the absolute-path setting, else the file in the study folder
+  };
+  for (const Case& c : {Case{"in the study folder", false}, Case{"absolute path", true}}) {
+    SCOPED_TRACE(c.name);
+    QVornaData::QVornaDef& def = doc.studyDefinition;
+    const QString file = folder + QLatin1String(c.absolute ? "elsewhere.sqlite" : "VORNAdb.sqlite");
+    def.RESULTS_Sql_AbsoluteFilePathStatus = c.absolute;
+    def.RESULTS_Sql_AbsoluteFilePath = file;
+    def.RESULTS_Sql_FileInStudyFolderStatus = !c.absolute;
+    def.RESULTS_Sql_FileInStudyFolder = QStringLiteral("VORNAdb.sqlite");
+    BoxLog boxes;
+    EXPECT_FALSE(editor.showWithSavedGeometry());
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_EQ(boxes.texts,
+              QStringList({QStringLiteral("The results database %1 is missing: no analysis has "
+                                          "stored results there yet, or the study's results "
+                                          "settings name another file.")
+                               .arg(QDir::toNativeSeparators(file))}));
+    EXPECT_FALSE(QFileInfo::exists(file));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sqlite, StudyWithoutResults, testing::Values(Backend::Sqlite),
+                         vornaTest::backendName);
+
 // --- the segments table, from entries in memory -----------------------------------------------
 
 class SegmentsTable : public testing::Test {

@@ -3,6 +3,7 @@
 // that the server asks for (none kept, as in a session after one without a credential store)
 // says where to enter it, while a wrong password does not.
 #include "analysis/ecgbeatparameters.h"
+#include "freetcpport.h"
 #include "logcapture.h"
 #include "resultsdbfixture.h"
 #include "vornatest.h"
@@ -132,6 +133,10 @@ TEST_P(ResultsLogin, ALoginWithoutThePasswordSaysWhereToEnterIt) {
     EXPECT_EQ(text.contains(where), c.note) << c.name << ": " << text.toStdString();
     EXPECT_EQ(text.contains(QLatin1String("No password was kept")), c.note)
         << c.name << ": " << text.toStdString();
+    // The box names the database the study configures.
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("\nSQL database: ") + def.RESULTS_Sql_DataBaseName + u'\n'))
+        << c.name << ": " << text.toStdString();
     // The log, which a user may send, says it too.
     if (c.note) {
       EXPECT_TRUE(captured.contains(where)) << c.name;
@@ -148,6 +153,39 @@ TEST_P(ResultsLogin, ALoginWithoutThePasswordSaysWhereToEnterIt) {
 
 INSTANTIATE_TEST_SUITE_P(Drivers, ResultsLogin,
                          testing::Values(Backend::PostgreSql, Backend::MariaDb),
+                         vornaTest::backendName);
+
+// No server needed: a login that fails on the way to creating the database (here nobody
+// listens on the port) reports the values of the database the study configures, not of the
+// server-level one (PostgreSQL's "postgres", MySQL's none) that the creation tries first.
+class ResultsLoginReport : public ResultsLogin {};
+
+TEST_P(ResultsLoginReport, AFailedLoginNamesTheStudysDatabase) {
+  const quint16 port = vornaTest::freeTcpPort();
+  ASSERT_NE(port, 0);
+  for (const char* driver : {"QPSQL", "QMYSQL"}) {
+    SCOPED_TRACE(driver);
+    ASSERT_TRUE(QSqlDatabase::drivers().contains(QLatin1String(driver)))
+        << "the Qt PostgreSQL and MySQL plugins are installed";
+    thread.closeConnection();
+    sqlTexts.clear();
+    QVornaData::QVornaDef& def = thread.studyDefinition;
+    def.RESULTS_Sql_Driver = QLatin1String(driver);
+    def.RESULTS_Sql_ServerAdress = QStringLiteral("127.0.0.1");
+    def.RESULTS_Sql_ServerPort = QString::number(port);
+    def.RESULTS_Sql_UserName = QStringLiteral("vorna");
+    def.RESULTS_Sql_PassWord = QStringLiteral("INVALID"); // none kept
+    def.RESULTS_Sql_DataBaseName = QStringLiteral("vstudy");
+    EXPECT_FALSE(thread.initResultsDatabase(QVorna::ECG));
+    ASSERT_EQ(sqlTexts.size(), 1) << sqlTexts.join(u'|').toStdString();
+    EXPECT_TRUE(sqlTexts[0].contains(QLatin1String("\nSQL database: vstudy\n")))
+        << sqlTexts[0].toStdString();
+    ASSERT_TRUE(thread.database);
+    EXPECT_EQ(thread.database->databaseName(), QStringLiteral("vstudy"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(NoServer, ResultsLoginReport, testing::Values(Backend::Sqlite),
                          vornaTest::backendName);
 
 } // namespace

@@ -5,6 +5,7 @@
 // spectral page's channel list read from a results database.
 #include "dialogs/qvornaconfigurestudydialog.h"
 
+#include "analysis/ocularsensors.h"
 #include "analysis/resultsconnection.h"
 #include "dialogs/dialoggeometry.h"
 #include "dialogs/paramlabels.h"
@@ -469,6 +470,32 @@ TEST_F(StudyDialogFill, ThreeSwitchesToggleOnEveryFillSoThatTheirSlotsRun) {
   }
   EXPECT_EQ(toggles.back(), 2);
   EXPECT_EQ(dialog.ERPERF_RadialGroup->isChecked(), definition.ERPERF_OccularREOGStatus);
+}
+
+// The ERP/ERF page offers what the correction runs, as the ocular dialog does: the ICA entries
+// are greyed and they, the list and its label say why; a study that stores an ICA choice (a new
+// study does) shows the regression that runs in its place.
+TEST_F(StudyDialogFill, TheCorrectionAlgorithmShowsTheRegressionThatRuns) {
+  const QString why = QVornaOcular::regressionOnlyReason();
+  QComboBox* combo = dialog.ERPERF_eyeCorrAlgorithmCombo;
+  const QAbstractItemModel* model = combo->model();
+  ASSERT_EQ(model->rowCount(), 3);
+  EXPECT_TRUE(model->flags(model->index(0, 0)) & Qt::ItemIsEnabled);
+  for (int row : {1, 2}) {
+    EXPECT_FALSE(model->flags(model->index(row, 0)) & Qt::ItemIsEnabled) << row;
+    EXPECT_EQ(model->data(model->index(row, 0), Qt::ToolTipRole).toString(), why) << row;
+  }
+  EXPECT_EQ(combo->toolTip(), why);
+  EXPECT_EQ(dialog.label_220->toolTip(), why);
+
+  EXPECT_EQ(definition.ERPERF_OccularAlgorithm, 2);
+  for (const int stored : {2, 1, 0}) {
+    definition.ERPERF_OccularAlgorithm = stored;
+    open();
+    EXPECT_EQ(combo->currentIndex(), 0) << stored;
+    EXPECT_EQ(combo->currentText(), QStringLiteral("multiple linear regression")) << stored;
+    EXPECT_EQ(dialog.algorithmStackedWidget->currentWidget(), dialog.regressionPage) << stored;
+  }
 }
 
 TEST_F(StudyDialogFill, EogChannelsSelectedByTextOrTheMarkedOneKept) {

@@ -11,8 +11,12 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QSettings>
+#include <QtCore/QTimer>
 #include <QtGui/QImage>
+#include <QtGui/QKeySequence>
 #include <QtTest/QTest>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
 
 #include <filesystem>
 #include <fstream>
@@ -659,6 +663,58 @@ TEST_F(GlobalOptions, ValuesTheCombosDoNotOfferSurviveAGather) {
   dialog->LANGUAGE_customLanguageCombo->setCurrentIndex(0);
   settings.readFromGui();
   EXPECT_EQ(settings.customLocale, QStringLiteral("de_DE"));
+}
+
+// The keyboard page lists the shortcuts a user finds in the menus: each menu action that has
+// one (submenus included, an action in two menus once), with its text and its keys, and no
+// empty row; actions that stand in no menu are not listed.
+TEST_F(GlobalOptions, TheShortcutsTableListsEveryShortcutOfTheMenus) {
+  startUp();
+  const auto shown = [](QString text) {
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    return text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+  };
+  QStringList inMenus; // "text|keys" in menu order
+  const auto walk = [&](const auto& self, const QMenu* menu) -> void {
+    for (const QAction* action : menu->actions()) {
+      if (action->menu())
+        self(self, action->menu());
+      else if (!action->shortcut().isEmpty())
+        inMenus << shown(action->text()) + u'|' +
+                       action->shortcut().toString(QKeySequence::PortableText);
+    }
+  };
+  for (const QAction* top : window->menuBar()->actions())
+    if (top->menu())
+      walk(walk, top->menu());
+  inMenus.removeDuplicates();
+
+  QStringList listed;
+  bool shownModal = false;
+  QTimer::singleShot(0, dialog, [&] {
+    shownModal = dialog->isVisible() && dialog->isModal();
+    const QTableWidget* table = dialog->tableWidget;
+    for (int row = 0; row < table->rowCount(); ++row) {
+      QStringList cells;
+      for (int column = 0; column < 3; ++column) {
+        const QTableWidgetItem* item = table->item(row, column);
+        cells << (item ? item->text() : QString());
+        EXPECT_FALSE(cells.back().isEmpty()) << row << "," << column;
+      }
+      listed << cells[0] + u'|' +
+                    QKeySequence(cells[2], QKeySequence::NativeText)
+                        .toString(QKeySequence::PortableText);
+    }
+    dialog->reject();
+  });
+  window->actionPreferences->trigger();
+  ASSERT_TRUE(shownModal);
+  EXPECT_EQ(listed.join(u'\n').toStdString(), inMenus.join(u'\n').toStdString());
+  for (const char* row : {"Save VORNA workspace as...|Ctrl+Shift+S", "Help|F1", "Undo|Ctrl+Z",
+                          "Cluster level analysis|Ctrl+W"})
+    EXPECT_TRUE(listed.contains(QLatin1String(row))) << row;
+  EXPECT_FALSE(listed.contains(QStringLiteral("Save data set|Ctrl+E")));
 }
 
 TEST_F(GlobalOptions, ScreenshotOfTheApplicationsPage) {

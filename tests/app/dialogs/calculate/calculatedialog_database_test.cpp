@@ -14,6 +14,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTimer>
 #include <QtSql/QSqlDatabase>
 #include <QtWidgets/QComboBox>
@@ -574,6 +575,27 @@ TEST_F(CalculateDialogFiles, FailedConnectionKeepsTheStoredChannel) {
   EXPECT_EQ(list->sourceChannelCombo->count(), 0);
   EXPECT_EQ(def.CALCULATE_DataInEdaSourceChannel, QStringLiteral("EDA7"));
   EXPECT_TRUE(def.CALCULATE_DataInValuesEdaTON_Status);
+  expectReleased();
+}
+
+// Looking for a modality's channels in a study that has stored nothing yet makes no results
+// file: the list opens without channels and the stored channel stays.
+TEST_F(CalculateDialogFiles, AMissingResultsFileIsNotMadeByTheExportList) {
+  QVornaData::QVornaDef& def = doc->studyDefinition;
+  def.filePath = folder + QStringLiteral("study.def");
+  def.RESULTS_Sql_Driver = QStringLiteral("QSQLITE");
+  def.RESULTS_Sql_AbsoluteFilePathStatus = false;
+  def.RESULTS_Sql_FileInStudyFolderStatus = true;
+  def.RESULTS_Sql_FileInStudyFolder = QStringLiteral("VORNAdb.sqlite");
+  def.CALCULATE_DataInEcgSourceChannel = QStringLiteral("ECG7");
+  QFile::remove(folder + QStringLiteral("VORNAdb.sqlite"));
+  dialog->filesInDataBaseRadio->setChecked(true);
+  QVornaDialogs::QVornaExportListDialog* list = dialog->exportListDialog;
+  answerExportList([] {}, list->okButton);
+  dialog->OnDataBaseEcgDataButton();
+  EXPECT_EQ(list->sourceChannelCombo->count(), 0);
+  EXPECT_EQ(def.CALCULATE_DataInEcgSourceChannel, QStringLiteral("ECG7"));
+  EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("VORNAdb.sqlite")));
   expectReleased();
 }
 

@@ -1,0 +1,25 @@
+#include "dialogs/ocularalgorithmchoice.h"
+
+#include "analysis/ocularsensors.h"
+
+#include <QtGui/QStandardItemModel>
+#include <QtWidgets/QComboBox>
+
+namespace QVornaDialogs {
+
+void offerRegressionOnly(QComboBox& algorithms, QWidget& label) {
+  // Only the regression reaches the correction: a greyed ICA entry with its reason keeps anyone
+  // from taking a regression run for an ICA one.
+  const QString why = QVornaOcular::regressionOnlyReason();
+  if (auto* model = qobject_cast<QStandardItemModel*>(algorithms.model()))
+    for (int i = 1; i < model->rowCount(); ++i) {
+      model->item(i)->setEnabled(false);
+      model->item(i)->setToolTip(why);
+    }
+  algorithms.setToolTip(why);
+  label.setToolTip(why);
+}
+
+int shownOcularAlgorithm(int stored) { return stored == 1 || stored == 2 ? 0 : stored; }
+
+} // namespace QVornaDialogs

@@ -1,0 +1,17 @@
+#pragma once
+// The correction-algorithm choice as both ocular forms show it (the ocular dialog and the study's
+// ERP/ERF page): the correction is the regression, whatever a study stores.
+
+class QComboBox;
+class QWidget;
+
+namespace QVornaDialogs {
+
+// The regression is the only entry that can be chosen; the ICA entries stay in the list,
+// greyed, and they, the list and its label say why (QVornaOcular::regressionOnlyReason).
+void offerRegressionOnly(QComboBox& algorithms, QWidget& label);
+// The entry for an algorithm a study stores: what the correction runs, so the regression (0)
+// for the ICA ones (1, 2); any other number as it is.
+int shownOcularAlgorithm(int stored);
+
+} // namespace QVornaDialogs
