@@ -102,6 +102,15 @@ void AnalysisJobDispatcher::onPostponedAnalysisTimer() {
   startJob(next);
 }
 
+void AnalysisJobDispatcher::continueQueue() {
+  {
+    QMutexLocker lock(&queue.mutex);
+    if (queue.jobsStarted >= queue.jobFiles.size())
+      return;
+  }
+  postpone();
+}
+
 void AnalysisJobDispatcher::resume(bool resetProgress) {
   {
     QMutexLocker lock(&queue.mutex);

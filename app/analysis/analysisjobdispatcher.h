@@ -33,6 +33,9 @@ public:
   // Appends the job with its file (empty for a tools job) and starts it, or postpones it while
   // the thread runs. `resetProgress` asks for the progress bar to be reset before the start.
   void queueJob(std::unique_ptr<AnalysisJob> job, const QString& file, bool resetProgress);
+  // Starts the queued jobs that have not run yet once the thread is idle (after a job was taken
+  // out of the queue in front of them).
+  void continueQueue();
   // Starts the queue again at its first job, one stage further.
   void resume(bool resetProgress);
   // Re-runs the first job to save its edited data; while a run is busy the save waits for it.

@@ -19,11 +19,31 @@ struct AnalysisJobQueue {
   int currentStage = 0;
   bool batchRunning = false;
   int batchIndex = 0;
-  // The run canceled last could not read its file's samples (set before it reports the cancel).
+  // The run canceled last could not read its file's samples (set before it reports the cancel),
+  // and the reason.
   bool readFailed = false;
+  QString readFailure;
   // The run canceled last refused its recording (another recording's results hold its subject,
   // session and channel): there is nothing of it to resume or save.
   bool recordingRefused = false;
+
+  // Takes out the job whose first run could not read its file (its start undone, so it is the
+  // one at jobsStarted) and returns the index of the data set it was to fill (-1 for none). That
+  // data set goes too: the jobs that fill later data sets move down by one.
+  int takeUnreadJob() {
+    QMutexLocker lock(&mutex);
+    if (jobsStarted < 0 || jobsStarted >= static_cast<int>(jobs.size()))
+      return -1;
+    const auto at = jobs.begin() + jobsStarted;
+    const int dataSet = (*at)->importSelection.dataSetIndex;
+    jobs.erase(at);
+    jobFiles.removeAt(jobsStarted);
+    if (dataSet >= 0)
+      for (const std::unique_ptr<AnalysisJob>& job : jobs)
+        if (job->importSelection.dataSetIndex > dataSet)
+          --job->importSelection.dataSetIndex;
+    return dataSet;
+  }
 
   // Undoes the start of the current run: the counters and the first job's stage go back by one;
   // with clearSaveEdited the first job no longer asks for saving edited data.

@@ -700,6 +700,8 @@ private:
   QString engineLoggedError;
   bool guiTaskAbandoned = false;  // under the task mutex
   bool bookkeepingLogged = false; // a short file name is told once per read
+  // The run is reading its file's samples: an exception now means the run never had the data.
+  bool readingData = false;
   void runStage(bool* stopRequested);
   bool anyCancelFlag() const;
   void clearCancelFlags();
@@ -707,7 +709,10 @@ private:
   // The document's results-saved flag (nothing without a document).
   void setResultsSaved(bool saved);
   // Ends a run that an exception interrupted: its lines, the cursor, the connection, the counters.
-  void endAfterException(const QStringList& lines);
+  // `reason` is the exception's text, which the queue keeps when it interrupted the reading.
+  void endAfterException(const QStringList& lines, const QString& reason);
+  // Tells the queue that the run could not read its file's samples, and why.
+  void noteReadFailure(const QString& reason);
 };
 
 template <class Fill, class Read>

@@ -651,11 +651,20 @@ QString QVornaAnalysisThread::readEpochs(vornaData::vornaDataSet& ds, bool* read
     ds.fileFormat = vornaFileTypes::vornaFormatEgiSession;
   }
   fileBookkeeping(ds, header.filePath);
+  // The file the user opened is shown trial by trial later: one cut since its opening fails
+  // here, saying how many of its trials are whole, not when the trial selector reaches them.
+  const QString unread = tr("the epochs of %1 could not be read").arg(header.filePath.toQString());
+  vornaIo::vornaString why;
+  if (analysisType == QVorna::VIEWEPOCH &&
+      !vornaFileTypes::EgisSessionSamplesInFile(header, &why)) {
+    *readerFailed = true;
+    return unread + QStringLiteral(": ") + why.toQString();
+  }
   arma::Mat<double> data = vornaFileTypes::ReadEgisSessionTrial(header, 1);
   // The reader has no flag: an empty first trial is its failure.
   if (data.is_empty()) {
     *readerFailed = true;
-    return tr("the epochs of %1 could not be read").arg(header.filePath.toQString());
+    return unread;
   }
   ds.avgMat = std::move(data);
   ds.spareMat = ds.avgMat;

@@ -6,6 +6,7 @@
 #include <QtCore/QDir>
 
 #include <stdexcept>
+#include <utility>
 
 namespace QVornaDataProcessing {
 
@@ -56,33 +57,44 @@ void QVornaAnalysisThread::run() {
   splineCacheTags[0] = 16002;
   splineCacheTags[1] = 5001;
   bool stopRequested = false;
+  readingData = false;
   const QString unable = tr("... unable to continue processing - ");
   try {
     runStage(&stopRequested);
   } catch (const std::logic_error& e) {
-    endAfterException(redLines(
-        {unable + tr("a std::logic_error occurred:"), plain(QString::fromLocal8Bit(e.what()))}));
+    const QString what = QString::fromLocal8Bit(e.what());
+    endAfterException(redLines({unable + tr("a std::logic_error occurred:"), plain(what)}), what);
   } catch (const std::runtime_error& e) {
-    endAfterException(redLines(
-        {unable + tr("a std::runtime_error occurred:"), plain(QString::fromLocal8Bit(e.what()))}));
+    const QString what = QString::fromLocal8Bit(e.what());
+    endAfterException(redLines({unable + tr("a std::runtime_error occurred:"), plain(what)}), what);
   } catch (const std::exception&) {
     endAfterException({redSpan +
                        tr("...unable to continue processing - an unknown "
                           "std::exception occurred.") +
-                       QStringLiteral("</span>")});
+                       QStringLiteral("</span>")},
+                      tr("an unknown std::exception occurred."));
   } catch (const char* text) {
     // The library reports its failures as texts.
-    endAfterException(redLines(
-        {unable + tr("an error occurred:"), plain(QString::fromLocal8Bit(text ? text : ""))}));
+    const QString what = QString::fromLocal8Bit(text ? text : "");
+    endAfterException(redLines({unable + tr("an error occurred:"), plain(what)}), what);
   } catch (...) {
     endAfterException({redSpan +
                        tr("unable to continue processing - an unknown exception "
                           "occurred.") +
-                       QStringLiteral("</span>")});
+                       QStringLiteral("</span>")},
+                      tr("an unknown exception occurred."));
   }
 }
 
-void QVornaAnalysisThread::endAfterException(const QStringList& lines) {
+void QVornaAnalysisThread::noteReadFailure(const QString& reason) {
+  if (!jobQueue)
+    return;
+  QMutexLocker lock(&jobQueue->mutex);
+  jobQueue->readFailed = true;
+  jobQueue->readFailure = reason;
+}
+
+void QVornaAnalysisThread::endAfterException(const QStringList& lines, const QString& reason) {
   // Every way out of a run gives the cursor back and closes the connection.
   postGuiTask(QStringLiteral("EndWaitCursor"));
   {
@@ -92,6 +104,9 @@ void QVornaAnalysisThread::endAfterException(const QStringList& lines) {
   closeDatabase();
   if (jobQueue)
     jobQueue->undoJobStart(true);
+  // A reader that threw left the run without its data, as a reader that failed does.
+  if (std::exchange(readingData, false))
+    noteReadFailure(reason);
   Q_EMIT updateLog();
   Q_EMIT threadCanceled();
 }
@@ -179,7 +194,9 @@ void QVornaAnalysisThread::runStage(bool* stopRequested) {
                      plain(selection.sensorConfig.SourceFilePath.toQString())});
       }
       engineText = false;
+      readingData = true;
       pendingError = readData(i);
+      readingData = false;
       readFailed = !pendingError.isEmpty();
       if (readFailed)
         continue;
@@ -245,10 +262,8 @@ void QVornaAnalysisThread::runStage(bool* stopRequested) {
     appendLog(lines);
     if (!saveEdited)
       undoStart(false);
-    if (readFailed && jobQueue) {
-      QMutexLocker lock(&jobQueue->mutex);
-      jobQueue->readFailed = true;
-    }
+    if (readFailed)
+      noteReadFailure(pendingError);
     Q_EMIT threadCanceled();
     closing();
     return;

@@ -544,6 +544,9 @@ private:
   // The saved styles of reopened workspace data sets, once all of them are shown.
   void applyWorkspaceStyles();
   void finishedLaterStage(int analysis, int stage);
+  // Takes the job whose first run could not read its file out of the queue with its data set,
+  // names the file opened last in the title again and lets the jobs queued behind it run.
+  void dropUnreadOpening();
   // Ends a batch run: the batch flag, index and analysis override go (the batch runs' own state
   // is reset by their area's advance).
   void endBatchRun();

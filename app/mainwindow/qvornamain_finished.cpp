@@ -13,6 +13,7 @@
 #include "document/resultssignal.h"
 #include "document/resultssignalset.h"
 #include "mainwindow/qvornamain.h"
+#include "mainwindow/workspacefiles.h"
 #include "plot/qvornagraphicsaxessettings.h"
 #include "shell/logcategory.h"
 #include "shell/userdialogs.h"
@@ -23,6 +24,7 @@
 #include "formats/drimsheader.h"
 #include "formats/waveletheader.h"
 
+#include <QtCore/QFileInfo>
 #include <QtCore/QMutexLocker>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -552,11 +554,16 @@ void QVornaMain::OnAnalysisThreadCanceled() {
     jobDispatcher->postponedAnalysisTimer().stop();
   bool saveOnly = false;
   bool readFailed = false;
+  QString readFailure;
+  QString unreadFile;
   bool refused = false;
   bool onlyJob = false;
   {
     QMutexLocker lock(&analysisJobs.mutex);
     readFailed = std::exchange(analysisJobs.readFailed, false);
+    readFailure = std::exchange(analysisJobs.readFailure, QString());
+    // A run that could not read has undone its start: its job is the one at jobsStarted.
+    unreadFile = analysisJobs.jobFiles.value(analysisJobs.jobsStarted);
     refused = std::exchange(analysisJobs.recordingRefused, false);
     onlyJob = analysisJobs.jobs.size() == 1;
     // The job that ran is the one at jobsStarted - 1, as in the finished handler.
@@ -612,15 +619,29 @@ void QVornaMain::OnAnalysisThreadCanceled() {
     QMutexLocker lock(&doc->documentMutex);
     dataSets = static_cast<int>(doc->dataSets.size());
   }
-  // The file opened into an empty window whose samples could not be read leaves nothing to
-  // work on: the window goes back to where it was before the opening (its error stays in the
-  // log), instead of naming the file and offering to analyse or save it.
-  if (readFailed && onlyJob && dataSets <= 1 && !workspaceReading()) {
+  // A file whose samples could not be read was never opened: it leaves no job behind, or every
+  // later opening would start that job again before its own. Opened into an empty window, the
+  // window goes back to where it was before the opening (its error stays in the log) instead of
+  // naming the file and offering to analyse or save it; opened beside other data sets, it goes
+  // alone and the jobs queued behind it run. The reason is told in a box as an opening's is.
+  if (readFailed && !workspaceReading()) {
+    const QString told =
+        tr("The file\n\n%1\n\ncannot be read:\n\n%2").arg(unreadFile, readFailure.trimmed());
     QVLog->logProgressBar->hide();
     waitForAnalysisEnd();
-    // A calculation still running keeps the workspace (NewVorna asks to stop it first).
-    if (NewVorna(false))
-      return;
+    // A calculation still running keeps the workspace (NewVorna asks to stop it first): the
+    // file then goes alone as beside other data sets.
+    if (!(onlyJob && dataSets <= 1 && NewVorna(false))) {
+      dropUnreadOpening();
+      bool kept = false;
+      {
+        QMutexLocker lock(&doc->documentMutex);
+        kept = !doc->dataSets.isEmpty();
+      }
+      updateControlsForState(kept ? 1 : 0, true, false, false);
+    }
+    reportOpeningRefusal(told);
+    return;
   }
   // A refused recording (another recording's results hold its key) has nothing to resume and
   // nothing of its own to save: the window is as after an ended analysis.
@@ -629,6 +650,30 @@ void QVornaMain::OnAnalysisThreadCanceled() {
   else
     updateControlsForState(1, true, false, false);
   QVLog->logProgressBar->hide();
+}
+
+void QVornaMain::dropUnreadOpening() {
+  const int dataSet = analysisJobs.takeUnreadJob();
+  {
+    QMutexLocker lock(&doc->documentMutex);
+    if (dataSet >= 0 && dataSet < doc->dataSets.size()) {
+      delete doc->dataSets.takeAt(dataSet);
+      if (dataSet < doc->importSelections.size())
+        delete doc->importSelections.takeAt(dataSet);
+    }
+  }
+  // The title names the file opened last of those that stay, as its opening did.
+  QString last;
+  {
+    QMutexLocker lock(&analysisJobs.mutex);
+    last = analysisJobs.jobFiles.isEmpty() ? QString() : analysisJobs.jobFiles.last();
+  }
+  if (last.isEmpty())
+    setCurrentWorkspaceFile(*this, QString());
+  else
+    setWindowTitle(tr("%1[*] - %2").arg(QFileInfo(last).fileName(), QVornaUi::kBoxTitle));
+  if (jobDispatcher)
+    jobDispatcher->continueQueue();
 }
 
 void QVornaMain::endBatchRun() { resetBatchState(); }

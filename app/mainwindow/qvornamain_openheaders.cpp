@@ -183,6 +183,12 @@ QVornaMain::OpenStep QVornaMain::readHeadersOnOpening(int format, int analysis, 
     }
     if (analysis == QVorna::VIEWEPOCH) {
       const vornaEgisHeader header = ReadEgisHeader(&error, &message, file);
+      // As for raw files: a file without trials or cut inside them is refused now, not when a
+      // run or the trial selector reads them.
+      if (vornaIo::vornaString why; !error && !EgisSessionSamplesInFile(header, &why)) {
+        error = true;
+        message = vornaIo::vornaString("error in ReadEgisHeader - file:\n") + file + "\n" + why;
+      }
       if (headerFailed())
         return OpenStep::Refused;
       {

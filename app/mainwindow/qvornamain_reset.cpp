@@ -71,6 +71,7 @@ bool QVornaMain::NewVorna(bool clearLog) {
     analysisJobs.currentStage = 0;
     analysisJobs.shownDataSets = 0;
     analysisJobs.readFailed = false;
+    analysisJobs.readFailure.clear();
   }
   jobFiles.clear();
   workspaceReopenings.clear();

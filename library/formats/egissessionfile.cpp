@@ -6,6 +6,7 @@
 #include "core/vornafatal.h"
 #include "formats/biosemirawfile.h"
 #include "formats/egisbinary.h"
+#include "formats/formatfilesize.h"
 
 #include <algorithm>
 #include <cmath>
@@ -216,6 +217,62 @@ vornaEgisHeader ReadEgisHeader(bool* error, vornaString* message, vornaString pa
   // one the signal list gives every channel).
   h.samplingRate = h.categorySamplingRates.empty() ? int16_t{0} : h.categorySamplingRates[0];
   return h;
+}
+
+bool EgisSessionSamplesInFile(const vornaEgisHeader& h, vornaString* message) {
+  const auto refuse = [&](const std::string& why) {
+    if (message != nullptr)
+      *message = vornaString(why.c_str());
+    return false;
+  };
+  const int64_t size = formatFileSize(h.filePath);
+  if (size < 0)
+    return refuse("the file could not be opened for reading.");
+  const int N = channelCountOf(h);
+  if (h.categoryTrialCounts.empty())
+    return refuse("the file holds no category of trials.");
+  if (N <= 0)
+    return refuse("the file holds no channels.");
+  if (EgisSessionTrialCount(h) == 0)
+    return refuse("the file's categories hold no trials.");
+  if (h.headerBytes < 0)
+    return refuse("the header length " + std::to_string(h.headerBytes) + " is negative.");
+  // The trials as the trial functions find them: each category's after the ones before it.
+  int64_t declared = 0;
+  for (std::size_t j = 0; j < h.categoryTrialCounts.size(); ++j) {
+    const int T = h.categoryTrialCounts[j];
+    if (T <= 0)
+      continue;
+    const int P = j < h.categoryPointCounts.size() ? h.categoryPointCounts[j] : 0;
+    if (P <= 0)
+      return refuse("category " + std::to_string(j + 1) + " holds " + std::to_string(T) +
+                    " trials of " + std::to_string(P) + " samples.");
+    declared += int64_t{T} * N * P * sampleWidth(h);
+  }
+  if (h.headerBytes > size)
+    return refuse("the header length of " + std::to_string(h.headerBytes) +
+                  " bytes lies beyond the end of the file (" + std::to_string(size) + " bytes).");
+  const int64_t held = size - h.headerBytes;
+  if (held < declared) {
+    // The whole trials the file does hold, counted in file order.
+    int whole = 0;
+    int64_t at = 0;
+    for (std::size_t j = 0; j < h.categoryTrialCounts.size() && at <= held; ++j) {
+      if (h.categoryTrialCounts[j] <= 0)
+        continue;
+      const int64_t trialBytes = int64_t{N} * h.categoryPointCounts[j] * sampleWidth(h);
+      for (int t = 0; t < h.categoryTrialCounts[j]; ++t, ++whole) {
+        at += trialBytes;
+        if (at > held)
+          break;
+      }
+    }
+    return refuse("the file holds " + std::to_string(held) +
+                  " bytes of trials, its header declares " + std::to_string(declared) + " (" +
+                  std::to_string(EgisSessionTrialCount(h)) + " trials of " + std::to_string(N) +
+                  " channels): " + std::to_string(whole) + " trials are whole.");
+  }
+  return true;
 }
 
 vornaEgisHeader WriteEgisHeader(vornaString path, vornaEgisHeader header) {

@@ -21,6 +21,15 @@ namespace vornaFileTypes {
 VORNA_EXPORT vornaEgisHeader ReadEgisHeader(bool* error, vornaIo::vornaString* message,
                                             vornaIo::vornaString path);
 
+// Whether the header's file holds what its trial functions read: at least one category, one
+// channel and one trial, every category with trials at least one sample per trial, and the
+// trials of all categories (channels x samples at the version's width) between the header
+// length and the end of the file. A header read from a file still being written need not pass;
+// an opening refuses a file that does not. False sets `message` to the reason (one sentence; the
+// caller names the file).
+VORNA_EXPORT bool EgisSessionSamplesInFile(const vornaEgisHeader& header,
+                                           vornaIo::vornaString* message);
+
 // Creates the file at `path` with the header, its category blocks and the trial information
 // values of `header.trialSpecs` (a trial without a list gets -1, 0; each list is cut or padded
 // with zeros to the block's trial information length). headerBytes grows to the written

@@ -19,9 +19,10 @@ inline void put16(std::string& b, std::size_t at, int v) {
   b[at + 1] = static_cast<char>(v & 0xFF);
 }
 
-// An EGI session file of `channels` channels: one category of two trials of ten float samples,
-// its header text as the program writes it.
-inline QString egiSession(const std::string& folder, const std::string& name, int channels) {
+// An EGI session file of `channels` channels: one category of `trials` trials of ten float
+// samples, its header text as the program writes it.
+inline QString egiSession(const std::string& folder, const std::string& name, int channels,
+                          int trials = 2) {
   vornaFileTypes::vornaEgisHeader h;
   std::memcpy(h.fileTag, "TAG0", 4);
   h.version = 1;
@@ -29,12 +30,12 @@ inline QString egiSession(const std::string& folder, const std::string& name, in
   h.sessionFields[7] = 1;
   h.sessionFields[8] = static_cast<int16_t>(channels);
   h.sessionFields[10] = 0; // float samples
-  h.categoryLengths = {90 + 2 * 4};
+  h.categoryLengths = {static_cast<int16_t>(90 + trials * 4)};
   h.channelZeros.assign(static_cast<std::size_t>(channels), 0);
   h.channelGains.assign(static_cast<std::size_t>(channels), 1);
   h.categoryCodes = {1};
   h.categoryNames = {vornaIo::vornaString("c1")};
-  h.categoryTrialCounts = {2};
+  h.categoryTrialCounts = {static_cast<int16_t>(trials)};
   h.categoryPointCounts = {10};
   h.categorySamplingRates = {250};
   h.categorySpecLengths = {4};
@@ -43,7 +44,7 @@ inline QString egiSession(const std::string& folder, const std::string& name, in
       vornaFileTypes::WriteEgisHeader(vornaIo::vornaString(path), h);
   std::string bytes = vornaTest::readBytes(path);
   bytes.resize(static_cast<std::size_t>(written.headerBytes));
-  bytes.append(static_cast<std::size_t>(2 * channels * 10 * 4), '\0');
+  bytes.append(static_cast<std::size_t>(trials * channels * 10 * 4), '\0');
   vornaTest::writeBytes(path, bytes);
   return QString::fromStdString(path);
 }

@@ -1035,8 +1035,9 @@ TEST_F(Opening, BrokenFilesAreRefusedAtOpeningAndLeaveTheWindowAsItWas) {
 }
 
 // A file whose header passes at opening but whose samples the run then cannot read (here cut
-// while the import dialog was up): the run's error stays in the log and the window comes back as
-// it was before the opening: no data set, no job, the title and every action's enabled state.
+// while the import dialog was up) was never opened: the run's error stays in the log, a box names
+// the file and the fault, and the window comes back as it was before the opening: no data set,
+// no job, the title and every action's enabled state. The good file opened next is the one read.
 TEST_F(Opening, AReadThatFailsAfterOpeningLeavesTheWindowAsItWas) {
   vornaTest::BoxAnswers boxes(QMessageBox::Ok);
   std::filesystem::path cutting;
@@ -1056,14 +1057,19 @@ TEST_F(Opening, AReadThatFailsAfterOpeningLeavesTheWindowAsItWas) {
   const std::string egi = rawEgiBytes(4, 1000);
   const std::string edf =
       vornaTest::readBytes(writeEdf("whole.edf", 1000, 0.01, 4)); // 10 s of 4 signals
+  const std::string session =
+      vornaTest::readBytes(contentFixture::egiSession("opening", "whole.ses", 4, 10).toStdString());
   const struct {
     const char* name;
-    int format;
+    int format, analysis;
     std::string bytes;
-    const char* fault; // part of the log's text
+    const char* fault; // part of the log's and the box's text
   } cases[] = {
-      {"later.raw", QVorna::EGI, egi, "ReadRawEgisData"},
-      {"later.edf", QVorna::BDF, edf, "the file ends before the requested samples"},
+      {"later.raw", QVorna::EGI, QVorna::VIEWRAW, egi, "ReadRawEgisData"},
+      {"later.edf", QVorna::BDF, QVorna::VIEWRAW, edf,
+       "the file ends before the requested samples"},
+      {"later.ses", QVorna::EGI, QVorna::VIEWEPOCH, session,
+       "bytes of trials, its header declares"},
   };
   vornaTest::TemporaryStudy study(*window);
   QString chosen;
@@ -1077,11 +1083,13 @@ TEST_F(Opening, AReadThatFailsAfterOpeningLeavesTheWindowAsItWas) {
     vornaTest::writeBytes(cutting, c.bytes);
     keep = c.bytes.size() / 2;
     window->setDataFormat(c.format, false);
-    window->setAnalysisType(QVorna::VIEWRAW, false);
+    // As the menu chooses it: the view the type shows its data in is in front before the opening.
+    window->setAnalysisType(c.analysis, true);
     const QString title = window->windowTitle();
     const QStringList actions = namedActionStates(*window);
     const bool openButton = window->openDataFileButton->isEnabled();
     const int answeredBefore = answerer.answered;
+    boxes.texts.clear();
     chosen = QString::fromStdString(cutting.string());
     EXPECT_NO_THROW(window->OnOpenDataFile());
     ASSERT_TRUE(waitIdle());
@@ -1089,6 +1097,10 @@ TEST_F(Opening, AReadThatFailsAfterOpeningLeavesTheWindowAsItWas) {
     EXPECT_EQ(answerer.answered, answeredBefore + 1); // the import dialog came up
     EXPECT_TRUE(window->QVLog->logEdit->toPlainText().contains(QLatin1String(c.fault)))
         << window->QVLog->logEdit->toPlainText().toStdString();
+    // (The import dialog may have said that no sensor configuration was found.)
+    const QStringList told = boxes.texts.filter(chosen);
+    ASSERT_EQ(told.size(), 1) << boxes.texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(told[0].contains(QLatin1String(c.fault))) << told[0].toStdString();
     EXPECT_EQ(dataSetCount(), 0);
     EXPECT_EQ(window->doc->importSelections.size(), 0);
     {
@@ -1100,6 +1112,191 @@ TEST_F(Opening, AReadThatFailsAfterOpeningLeavesTheWindowAsItWas) {
     const QStringList changed = changedActionStates(actions, *window);
     EXPECT_TRUE(changed.isEmpty()) << changed.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(window->openDataFileButton->isEnabled(), openButton);
+
+    // The whole file opened next is the one its run reads.
+    const std::string wholeName = std::string("whole_") + c.name;
+    cutting = vornaTest::scratchFile("opening", wholeName);
+    vornaTest::writeBytes(cutting, c.bytes);
+    keep = c.bytes.size();
+    const QString failed = chosen;
+    chosen = QString::fromStdString(cutting.string());
+    window->QVLog->clear();
+    boxes.texts.clear();
+    EXPECT_NO_THROW(window->OnOpenDataFile());
+    ASSERT_TRUE(waitIdle());
+    QCoreApplication::processEvents();
+    const QString log = window->QVLog->logEdit->toPlainText();
+    EXPECT_TRUE(log.contains(chosen)) << log.toStdString();
+    EXPECT_FALSE(log.contains(failed)) << log.toStdString();
+    EXPECT_FALSE(log.contains(QLatin1String("unable to continue"))) << log.toStdString();
+    EXPECT_TRUE(boxes.texts.filter(QLatin1String("cannot be")).isEmpty())
+        << boxes.texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(dataSetCount(), 1);
+    {
+      QMutexLocker lock(&window->analysisJobs.mutex);
+      EXPECT_EQ(window->analysisJobs.jobFiles, QStringList{chosen});
+    }
+    window->NewVorna(true);
+  }
+}
+
+// A session file opened beside others and cut before its queued run reads it: a box names it,
+// its job and data set go alone, the file queued behind it is still read, and the next opening
+// reads its own file, not the cut one again.
+TEST_F(Opening, ASessionFileItsRunCannotReadGoesAloneFromBesideOthers) {
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  vornaTest::ModalAnswerer answerer([&](QWidget& modal) {
+    if (auto* ok = modal.findChild<QAbstractButton*>(QStringLiteral("okButton")))
+      ok->click();
+    else
+      modal.close();
+  });
+  answerer.start();
+  const auto session = [](const std::string& name) {
+    return contentFixture::egiSession("opening", name, 4, 10);
+  };
+  const QString first = session("beside1.ses");
+  const QString cut = session("beside2.ses");
+  const QString behind = session("beside3.ses");
+  const QString next = session("beside4.ses");
+  vornaTest::TemporaryStudy study(*window);
+  QString chosen;
+  QVornaUi::setFileResponder(
+      [&](const QString&, const QString&, const QString&) { return chosen; });
+  window->setDataFormat(QVorna::EGI, false);
+  window->setAnalysisType(QVorna::VIEWEPOCH, false);
+  window->NewVorna(true);
+  // The first file's run waits for the window to answer its first task: the two opened after it
+  // queue behind it, and the second is cut before its run.
+  for (const QString& file : {first, cut, behind}) {
+    chosen = file;
+    window->OnOpenDataFile();
+  }
+  {
+    QMutexLocker lock(&window->analysisJobs.mutex);
+    ASSERT_EQ(window->analysisJobs.jobFiles, (QStringList{first, cut, behind}));
+    ASSERT_EQ(window->analysisJobs.jobsStarted, 1);
+  }
+  std::filesystem::resize_file(cut.toStdString(), 300);
+  ASSERT_TRUE(waitIdle());
+  QCoreApplication::processEvents();
+  // (The first file's import dialog may have said that no sensor configuration was found.)
+  const QStringList told = boxes.texts.filter(QLatin1String("cannot be"));
+  ASSERT_EQ(told.size(), 1) << boxes.texts.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(told[0].contains(cut)) << told[0].toStdString();
+  EXPECT_TRUE(told[0].contains(QLatin1String("trials are whole"))) << told[0].toStdString();
+  const auto expectLoaded = [&](const QStringList& files) {
+    QMutexLocker lock(&window->analysisJobs.mutex);
+    EXPECT_EQ(window->analysisJobs.jobFiles, files);
+    EXPECT_EQ(window->analysisJobs.jobsStarted, files.size());
+    ASSERT_EQ(dataSetCount(), files.size());
+    for (int i = 0; i < files.size(); ++i) {
+      const vornaData::vornaDataSet* ds = window->doc->dataSets[i];
+      EXPECT_EQ(ds->filePath.toQString(), files[i]);
+      EXPECT_FALSE(ds->avgMat.is_empty()) << files[i].toStdString();
+    }
+  };
+  expectLoaded({first, behind});
+  EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("beside3.ses")))
+      << window->windowTitle().toStdString();
+
+  window->QVLog->clear();
+  boxes.texts.clear();
+  chosen = next;
+  window->OnOpenDataFile();
+  ASSERT_TRUE(waitIdle());
+  QCoreApplication::processEvents();
+  const QString log = window->QVLog->logEdit->toPlainText();
+  EXPECT_TRUE(log.contains(next)) << log.toStdString();
+  EXPECT_FALSE(log.contains(cut)) << log.toStdString();
+  EXPECT_TRUE(boxes.texts.filter(QLatin1String("cannot be")).isEmpty())
+      << boxes.texts.join(QLatin1Char('|')).toStdString();
+  expectLoaded({first, behind, next});
+}
+
+// EGI session files broken as copies break are refused when they are opened, before any import
+// dialog, with one box that names the file and the fault: no data set and no job stay, and the
+// good file opened next is the one its run reads.
+TEST_F(Opening, BrokenSessionFilesAreRefusedAtOpeningAndLeaveNoJob) {
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  int dialogs = 0;
+  vornaTest::ModalAnswerer answerer([&](QWidget& modal) {
+    ++dialogs;
+    if (auto* ok = modal.findChild<QAbstractButton*>(QStringLiteral("okButton")))
+      ok->click();
+    else
+      modal.close();
+  });
+  answerer.start();
+  // Four channels, one category of ten trials of ten float samples: its block starts at 148.
+  const QString good = contentFixture::egiSession("opening", "good.ses", 4, 10);
+  const std::string whole = vornaTest::readBytes(good.toStdString());
+  const std::size_t headerBytes =
+      (static_cast<unsigned char>(whole[6]) << 8) | static_cast<unsigned char>(whole[7]);
+  ASSERT_EQ(whole.size(), headerBytes + 10u * 4u * 10u * 4u);
+  const auto patched = [&](std::size_t at, int value) {
+    std::string b = whole;
+    contentFixture::put16(b, at, value);
+    return b;
+  };
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* fault; // part of the box's text
+  } cases[] = {
+      {"header.ses", whole.substr(0, headerBytes), "holds 0 bytes of trials"},
+      {"beyond.ses", patched(6, 30000), "lies beyond the end of the file"},
+      {"points.ses", patched(148 + 84, 0), "holds 10 trials of 0 samples"},
+      {"categories.ses", patched(118, 0), "holds no category"},
+      {"cut33.ses", whole.substr(0, whole.size() * 33 / 100),
+       "(10 trials of 4 channels): 2 trials are whole"},
+  };
+  vornaTest::TemporaryStudy study(*window);
+  QString chosen;
+  QVornaUi::setFileResponder(
+      [&](const QString&, const QString&, const QString&) { return chosen; });
+  window->setDataFormat(QVorna::EGI, false);
+  window->setAnalysisType(QVorna::VIEWEPOCH, false);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    window->NewVorna(true);
+    const auto path = vornaTest::scratchFile("opening", c.name);
+    vornaTest::writeBytes(path, c.bytes);
+    const QString file = QString::fromStdString(path.string());
+    boxes.texts.clear();
+    dialogs = 0;
+    chosen = file;
+    EXPECT_NO_THROW(window->OnOpenDataFile());
+    ASSERT_TRUE(waitIdle());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(boxes.texts[0].contains(file)) << boxes.texts[0].toStdString();
+    EXPECT_TRUE(boxes.texts[0].contains(QLatin1String(c.fault))) << boxes.texts[0].toStdString();
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(dataSetCount(), 0);
+    {
+      QMutexLocker lock(&window->analysisJobs.mutex);
+      EXPECT_TRUE(window->analysisJobs.jobs.empty());
+    }
+    EXPECT_EQ(window->controlState, 0);
+
+    window->QVLog->clear();
+    boxes.texts.clear();
+    chosen = good;
+    EXPECT_NO_THROW(window->OnOpenDataFile());
+    ASSERT_TRUE(waitIdle());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs, 1);
+    const QString log = window->QVLog->logEdit->toPlainText();
+    EXPECT_TRUE(log.contains(good)) << log.toStdString();
+    EXPECT_FALSE(log.contains(file)) << log.toStdString();
+    EXPECT_FALSE(log.contains(QLatin1String("unable to continue"))) << log.toStdString();
+    EXPECT_TRUE(boxes.texts.filter(file).isEmpty())
+        << boxes.texts.join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(dataSetCount(), 1);
+    EXPECT_FALSE(window->doc->dataSets[0]->avgMat.is_empty());
+    QMutexLocker lock(&window->analysisJobs.mutex);
+    EXPECT_EQ(window->analysisJobs.jobFiles, QStringList{good});
   }
 }
 

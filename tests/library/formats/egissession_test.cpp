@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -405,6 +406,71 @@ TEST(EgisHeader, RefusesMoreTrialsThanTheFileHasBytes) {
   EXPECT_NE(message.narrow.find("more trials than the file has bytes"), std::string::npos)
       << message.narrow;
   EXPECT_LE(r.trialSpecs.size(), std::filesystem::file_size(out));
+}
+
+// What the trial functions read must lie in the file: the opening refuses a session file
+// without trials or cut inside them, and says how many trials are whole.
+TEST(EgisSessionSamples, TheTrialsMustLieInTheFile) {
+  // 512 header bytes, 3 + 2 trials of 3 x 5 int16 values; the fixture holds the samples of the
+  // first three, the last two are added.
+  const std::string full = session16() + std::string(2 * 30, '\0');
+  const vornaEgisHeader read = readHeader(egiFixture::place("whole.ses", full));
+  ASSERT_EQ(full.size(), 512u + 5u * 30u);
+  const auto same = [](vornaEgisHeader&) {};
+  const struct {
+    const char* name;
+    std::size_t keep; // bytes of the fixture in the file
+    std::function<void(vornaEgisHeader&)> change;
+    const char* fault; // empty: the file passes
+  } cases[] = {
+      {"whole", full.size(), same, ""},
+      {"header only", 512, same, "holds 0 bytes of trials, its header declares 150 (5 trials"},
+      {"cut in the first trial", 512 + 20, same, "0 trials are whole"},
+      {"cut in the fourth trial", 512 + 100, same,
+       "holds 100 bytes of trials, its header declares 150 (5 trials of 3 channels): 3 trials "
+       "are whole."},
+      {"header length beyond the file", full.size(),
+       [](vornaEgisHeader& h) { h.headerBytes = 30000; },
+       "header length of 30000 bytes lies beyond the end of the file (662 bytes)"},
+      {"negative header length", full.size(), [](vornaEgisHeader& h) { h.headerBytes = -2; },
+       "is negative"},
+      {"no samples per trial", full.size(),
+       [](vornaEgisHeader& h) { h.categoryPointCounts[1] = 0; },
+       "category 2 holds 2 trials of 0 samples"},
+      {"no category", full.size(),
+       [](vornaEgisHeader& h) {
+         h.sessionFields[7] = 0;
+         h.categoryTrialCounts.clear();
+         h.categoryPointCounts.clear();
+       },
+       "holds no category"},
+      {"no trials", full.size(),
+       [](vornaEgisHeader& h) {
+         h.categoryTrialCounts = {0, 0};
+       },
+       "hold no trials"},
+      {"no channels", full.size(), [](vornaEgisHeader& h) { h.sessionFields[8] = 0; },
+       "holds no channels"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    vornaEgisHeader h = read;
+    h.filePath = vornaString(egiFixture::place("samples.ses", full.substr(0, c.keep)));
+    c.change(h);
+    vornaString message("old");
+    const bool held = EgisSessionSamplesInFile(h, &message);
+    if (std::string(c.fault).empty()) {
+      EXPECT_TRUE(held) << message.narrow;
+      continue;
+    }
+    EXPECT_FALSE(held);
+    EXPECT_NE(message.narrow.find(c.fault), std::string::npos) << message.narrow;
+  }
+  vornaEgisHeader missing = read;
+  missing.filePath = vornaString(vornaTest::scratchFile("egi", "gone.ses").string());
+  vornaString message;
+  EXPECT_FALSE(EgisSessionSamplesInFile(missing, &message));
+  EXPECT_NE(message.narrow.find("could not be opened"), std::string::npos) << message.narrow;
 }
 
 TEST(EgisHeader, SignalList) {
