@@ -18,6 +18,7 @@
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleOption>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -25,6 +26,8 @@ namespace QVornaDockWidgets {
 
 QVornaNavigator::QVornaNavigator(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) {
   setupUi(this);
+  // The form sets only a minimum height: its width is what its rows need, so that no dock can
+  // squeeze the captions, values and boxes above the plot over each other.
   // The form's font may fall back to a wider one: the box keeps room for its longest entry.
   navigateTypeCombo->setMinimumWidth(navigateTypeCombo->sizeHint().width());
   // The boxes' value slots and every layout pass fit them again.
@@ -230,6 +233,10 @@ void QVornaNavigator::fitDataInfoColumns() {
     if (field->width() != width || field->minimumWidth() != width)
       field->setFixedWidth(width);
   }
+  // The centring box beside the values shows its text whole, in whatever font it has.
+  const int centre = std::max(61, CenterAmp->sizeHint().width());
+  if (CenterAmp->minimumWidth() != centre)
+    CenterAmp->setMinimumWidth(centre);
 }
 
 void QVornaNavigator::updateLayout() {

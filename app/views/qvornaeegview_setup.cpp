@@ -569,6 +569,10 @@ void QVornaEEGView::setupAfterAnalysis(int index, const QString& name, bool rest
   }
   const bool wavelet = first->fileFormat == 15 || first->fileFormat == 16;
   if (index == 0) {
+    // New data start at their first sample. A window the view held into an earlier recording
+    // would otherwise shift every time box, the baseline and the time axes by its start (only
+    // the stacked arrangement sets the window again).
+    firstVisiblePoint = 0;
     panelCentres = QList<QPointF>(n, QPointF(0, 0));
     stripCentres.resize(2); // in place: the strips keep pointing at its two entries
     stripCentres[0] = stripCentres[1] = QPointF(0, 0);

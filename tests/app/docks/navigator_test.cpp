@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDir>
+#include <QtGui/QAction>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtTest/QTest>
@@ -1141,6 +1142,71 @@ void expectValuesUnderTheirCaptions(QVornaNavigator& nav, const QStringList& val
       }
     }
   }
+}
+
+// The navigator docked in the main window, at the width the window first gives its dock (shown
+// from the Window menu after a first start) and squeezed to the narrowest the window lets it have:
+// the information row shows its captions and values whole, each value under its caption, apart
+// from each other, from the controls beside them and from the centring box (73 channels, 256
+// points and 256 Hz once read "7:", "25" and "256center" under captions run together as
+// "chanspoints: sr:"). What each text needs comes from its own font.
+TEST_F(Navigator, TheInformationRowShowsItsTextsWholeInTheDockedNavigator) {
+  window->resize(853, 682); // two thirds of a 1280 x 1024 screen
+  window->show();
+  window->setAnalysisType(QVorna::VIEWAVERAGE, true);
+  QApplication::processEvents();
+  QAction* show = window->findChild<QAction*>(QStringLiteral("actionWindowsNavigator"));
+  ASSERT_TRUE(show);
+  if (!window->dockNavigator->isVisible())
+    show->trigger();
+  QDockWidget* dock = window->dockNavigator;
+  ASSERT_TRUE(dock->isVisible());
+  ASSERT_FALSE(dock->isFloating());
+  load(arma::mat(73, 256, arma::fill::zeros), 256.0, 52);
+  nav->updateDataInfo();
+  QApplication::processEvents();
+  QImage image(nav->size(), QImage::Format_ARGB32);
+  nav->render(&image); // the first paint lays the markers out
+  QCheckBox* centre = nav->CenterAmp;
+  const auto at = [this](const QWidget* w) {
+    return QRect(w->mapTo(nav, QPoint(0, 0)), w->size());
+  };
+  // The two rows above the plot.
+  const std::vector<std::vector<QWidget*>> rows = {
+      {nav->navigateTypeCombo, nav->ptsMsecButton, nav->findChild<QLabel*>(QStringLiteral("label")),
+       nav->findChild<QLabel*>(QStringLiteral("label_3")),
+       nav->findChild<QLabel*>(QStringLiteral("label_2"))},
+      {nav->navigatorChannelButton, nav->freqHzButton, nav->nChanEdit, nav->nPointsEdit,
+       nav->SampRateEdit, centre}};
+  for (const bool squeezed : {false, true}) {
+    SCOPED_TRACE(squeezed ? "the narrowest dock" : "the dock's first width");
+    if (squeezed) {
+      window->resizeDocks({dock}, {1}, Qt::Horizontal);
+      QApplication::processEvents();
+      nav->updateLayout();
+    }
+    expectValuesUnderTheirCaptions(
+        *nav, {QStringLiteral("73"), QStringLiteral("256"), QStringLiteral("256")});
+    // The centring box: its text whole beside the box.
+    ASSERT_TRUE(centre->isVisible());
+    const int indicator =
+        centre->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, centre) +
+        centre->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, centre);
+    EXPECT_GE(centre->width() - indicator, centre->fontMetrics().horizontalAdvance(centre->text()));
+    // No control over another, all inside the form.
+    for (const std::vector<QWidget*>& row : rows)
+      for (size_t i = 0; i < row.size(); ++i) {
+        if (!row[i]->isVisible())
+          continue;
+        SCOPED_TRACE(row[i]->objectName().toStdString());
+        EXPECT_TRUE(nav->rect().contains(at(row[i]))) << nav->width();
+        for (size_t j = i + 1; j < row.size(); ++j)
+          if (row[j]->isVisible()) {
+            EXPECT_FALSE(at(row[i]).intersects(at(row[j]))) << row[j]->objectName().toStdString();
+          }
+      }
+  }
+  window->hide();
 }
 
 // An average of -100 ... 600 ms at 512 Hz whose view values are interval means, as the interval

@@ -10,12 +10,17 @@
 #include "docks/qvornascorer.h"
 #include "document/qvornadoc.h"
 #include "edffixture.h"
+#include "eegwindowfixture.h"
 #include "filecontentfixtures.h"
 #include "logcapture.h"
 #include "parameterdialogtest.h"
 #include "plot/qvornagraphicsaxessettings.h"
+#include "scalpseries.h"
+#include "viewer3d/maplegend.h"
 #include "viewer3d/qvornaglviewer.h"
 #include "views/qvornaeegview.h"
+#include "views/qvornaeegviewrawhorznavigator.h"
+#include "views/qvornaeegviewrawvertnavigator.h"
 #include "views/qvornagraphicsview.h"
 #include "vornamainwindowtest.h"
 
@@ -37,6 +42,8 @@
 #include <QtWidgets/QDoubleSpinBox>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
@@ -644,6 +651,101 @@ TEST_F(Opening, FinishedAveragesMakeTheHeadAndItsCameraUsable) {
   ASSERT_TRUE(window->NewVorna(true));
   EXPECT_FALSE(window->eegView->mappingReady);
   EXPECT_FALSE(window->glViewer->isEnabled());
+}
+
+// An average opened after a raw recording whose window was moved on, and after a session file,
+// each through the program's own opening as File > Open datafile does with the menus' format and
+// type: the navigator's boxes, the baseline, the overview's time axis and the 3D view's latency
+// are the average's own epoch (-51 ... 204 points from its trigger), as in a fresh window.
+TEST_F(Opening, AnAverageAfterOtherRecordingsShowsItsOwnRange) {
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  vornaTest::TemporaryStudy study(*window); // the average's opening reads it strictly
+  QVornaMainWindow::QVornaEEGView& view = *window->eegView;
+  QVornaDockWidgets::QVornaNavigator& nav = *window->navigator;
+  const auto settled = [&] {
+    return QTest::qWaitFor([&] { return !view.resizeTimer->isActive(); }, 10000);
+  };
+
+  // 20 s of 8 channels at 256 Hz in the stacked view; two seconds from sample 1029 on.
+  window->setDataFormat(QVorna::BDF, true);
+  window->setAnalysisType(QVorna::VIEWRAW, true);
+  const std::string raw = vornaTest::scratchFile("opening", "ranges08.bdf").string();
+  ASSERT_TRUE(vornaTest::writeLibraryBdf(raw, 20, 256, 8));
+  window->openDataFile(QString::fromStdString(raw), false, true, 23);
+  ASSERT_TRUE(waitIdle());
+  ASSERT_EQ(dataSetCount(), 1);
+  ASSERT_EQ(window->centralTabWidget->widget(0), window->eegViewContainer.data());
+  ASSERT_TRUE(settled());
+  QDoubleSpinBox& seconds = *view.vertNavigator->NVisiblePointsSpin;
+  seconds.setValue(2.0);
+  Q_EMIT seconds.editingFinished();
+  view.horzNavigator->FirstVisiblePointScroll->setValue(1029);
+  ASSERT_EQ(view.firstVisiblePoint, 1029);
+  ASSERT_EQ(nav.MinTimeSpin->value(), 1029) << "the raw window's boxes count in the recording";
+
+  // A session file of epochs.
+  window->setDataFormat(QVorna::EGI, true);
+  window->setAnalysisType(QVorna::VIEWEPOCH, true);
+  std::ofstream(vornaTest::scratchFile("opening", "ranges01.qvcfg"))
+      << "Type\tName\tInRawFile\tRefWeight\tOccular\tTheta\tPhi\tRho\n"
+      << "EEG\tFz\tYes\t1\t0\t10\t45\t1\nEEG\tCz\tYes\t1\t0\t20\t45\t1\n"
+      << "EEG\tPz\tYes\t1\t0\t30\t45\t1\nEEG\tOz\tYes\t1\t0\t40\t45\t1\n";
+  window->openDataFile(contentFixture::egiSession("opening", "ranges01.SES", 4), false, false, 23);
+  ASSERT_TRUE(waitIdle());
+  ASSERT_EQ(dataSetCount(), 1) << boxes.texts.join(QLatin1Char('|')).toStdString();
+
+  // The average: 73 channels, 256 points at 256 Hz, trigger at point 52.
+  constexpr int kChannels = 73, kPoints = 256, kTrigger = 52;
+  constexpr float kRate = 256.0F;
+  window->setDataFormat(QVorna::DRIMS, true);
+  window->setAnalysisType(QVorna::VIEWAVERAGE, true);
+  scalpSeries::writeConfig(vornaTest::scratchFile("opening", "ranges73.qvcfg"),
+                           scalpSeries::capAngles(kChannels));
+  arma::Mat<double> data(kChannels, kPoints);
+  for (arma::uword c = 0; c < data.n_rows; ++c)
+    for (arma::uword s = 0; s < data.n_cols; ++s)
+      data(c, s) = 4.0 * std::sin(0.05 * double(s) + 0.1 * double(c));
+  const std::string average = vornaTest::scratchFile("opening", "ranges73.at").string();
+  ASSERT_TRUE(vornaFileTypes::SaveDrimsAvgFile(vornaIo::vornaString(average), data, kChannels,
+                                               kPoints, {}, {}, kRate, {}, {}, 1, 0, kTrigger, 0,
+                                               -1, -1, 0, {})
+                  .narrow.empty());
+  boxes.texts.clear();
+  window->openDataFile(QString::fromStdString(average), false, false, 23);
+  ASSERT_TRUE(waitIdle());
+  ASSERT_EQ(dataSetCount(), 1);
+  ASSERT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('|')).toStdString();
+  ASSERT_EQ(nav.NPoints, kPoints);
+  ASSERT_EQ(nav.TriggerPoint, kTrigger);
+  EXPECT_EQ(view.firstVisiblePoint, 0);
+
+  // Its own range in points: the view -51 ... 204, the baseline -51 ... 0.
+  EXPECT_EQ(nav.MinTimeSpin->value(), 1 - kTrigger);
+  EXPECT_EQ(nav.MaxTimeSpin->value(), kPoints - kTrigger);
+  EXPECT_EQ(nav.MinTimeSpin->minimum(), 1 - kTrigger);
+  EXPECT_EQ(nav.MaxTimeSpin->maximum(), kPoints - kTrigger);
+  EXPECT_EQ(nav.MinBaselineSpin->value(), nav.MinBaseline - kTrigger);
+  EXPECT_EQ(nav.MaxBaselineSpin->value(), nav.MaxBaseline - kTrigger);
+  EXPECT_LE(nav.MaxBaselineSpin->value(), 0);
+  EXPECT_EQ(nav.CursorPointSpin->value(), nav.CursorPoint - kTrigger);
+  // The overview's time axis: the epoch's -199.2 ... 796.9 ms.
+  const double ms = 1000.0 / double(kRate);
+  EXPECT_NEAR(nav.axisTimeTicks.lower, (1 - kTrigger) * ms, 0.1);
+  EXPECT_NEAR(nav.axisTimeTicks.upper, (kPoints - kTrigger) * ms, 0.1);
+
+  // The cursor typed at 100 points (390.6 ms) is taken, and the 3D view names the same time.
+  QSpinBox& cursor = *nav.CursorPointSpin;
+  cursor.setValue(100);
+  Q_EMIT cursor.editingFinished();
+  EXPECT_EQ(nav.CursorPoint, kTrigger + 100);
+  ASSERT_TRUE(window->glViewer);
+  EXPECT_EQ(QVorna3dHelpers::latencyString(window->glViewer->latencyInput()),
+            QString::number(100 * ms, 'f', 1) + QStringLiteral(" ms"));
+  // In milliseconds the boxes show the epoch's times.
+  nav.OnPtsMsecButton(false);
+  EXPECT_EQ(nav.MinTimeSpin->value(), int(std::lround((1 - kTrigger) * ms)));
+  EXPECT_EQ(nav.CursorPointSpin->value(), int(std::lround(100 * ms)));
+  nav.OnPtsMsecButton(false);
 }
 
 TEST_F(Opening, LaterStagesByTypeAndStage) {
