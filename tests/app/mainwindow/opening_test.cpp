@@ -118,6 +118,12 @@ protected:
     QVornaUi::setFileResponder({});
   }
   bool waitIdle(int ms = 20000) { return vornaTest::waitUntilIdle(*window, ms); }
+  // Every file dialog of the test answers with `chosen`, the file the user picks next.
+  void answerFileDialogsWithChosen() {
+    QVornaUi::setFileResponder(
+        [this](const QString&, const QString&, const QString&) { return chosen; });
+  }
+  QString chosen;
 
   int dataSetCount() { return static_cast<int>(window->doc->dataSets.size()); }
   // A data set with one trace of seconds at rate Hz, as a finished run leaves it.
@@ -1101,9 +1107,7 @@ TEST_F(Opening, BrokenFilesAreRefusedAtOpeningAndLeaveTheWindowAsItWas) {
       {"empty.raw", QVorna::EGI, std::string(), empty},
   };
   vornaTest::TemporaryStudy study(*window); // File > Open datafile reads it strictly
-  QString chosen;
-  QVornaUi::setFileResponder(
-      [&](const QString&, const QString&, const QString&) { return chosen; });
+  answerFileDialogsWithChosen();
   window->setAnalysisType(QVorna::VIEWRAW, false);
   window->NewVorna(true); // as File > Open datafile leaves the window before it asks for a file
   for (const auto& c : cases) {
@@ -1174,9 +1178,7 @@ TEST_F(Opening, AReadThatFailsAfterOpeningLeavesTheWindowAsItWas) {
        "bytes of trials, its header declares"},
   };
   vornaTest::TemporaryStudy study(*window);
-  QString chosen;
-  QVornaUi::setFileResponder(
-      [&](const QString&, const QString&, const QString&) { return chosen; });
+  answerFileDialogsWithChosen();
   window->setAnalysisType(QVorna::VIEWRAW, false);
   window->NewVorna(true);
   for (const auto& c : cases) {
@@ -1262,9 +1264,7 @@ TEST_F(Opening, ASessionFileItsRunCannotReadGoesAloneFromBesideOthers) {
   const QString behind = session("beside3.ses");
   const QString next = session("beside4.ses");
   vornaTest::TemporaryStudy study(*window);
-  QString chosen;
-  QVornaUi::setFileResponder(
-      [&](const QString&, const QString&, const QString&) { return chosen; });
+  answerFileDialogsWithChosen();
   window->setDataFormat(QVorna::EGI, false);
   window->setAnalysisType(QVorna::VIEWEPOCH, false);
   window->NewVorna(true);
@@ -1354,9 +1354,7 @@ TEST_F(Opening, BrokenSessionFilesAreRefusedAtOpeningAndLeaveNoJob) {
        "(10 trials of 4 channels): 2 trials are whole"},
   };
   vornaTest::TemporaryStudy study(*window);
-  QString chosen;
-  QVornaUi::setFileResponder(
-      [&](const QString&, const QString&, const QString&) { return chosen; });
+  answerFileDialogsWithChosen();
   window->setDataFormat(QVorna::EGI, false);
   window->setAnalysisType(QVorna::VIEWEPOCH, false);
   for (const auto& c : cases) {
@@ -1483,9 +1481,7 @@ TEST_F(Opening, HeadersWithoutARecordingAreRefusedAndTheNextFileIsRead) {
        "good.acq", acq},
   };
   vornaTest::TemporaryStudy study(*window); // File > Open datafile reads it strictly
-  QString chosen;
-  QVornaUi::setFileResponder(
-      [&](const QString&, const QString&, const QString&) { return chosen; });
+  answerFileDialogsWithChosen();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     window->NewVorna(true);
