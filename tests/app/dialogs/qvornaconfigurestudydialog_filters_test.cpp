@@ -50,9 +50,7 @@ struct FilterBlockSeen {
 
 // Waits (bounded) until the design on screen may be handed over.
 bool filterBlockDesignReady(QVornaFiltConfigDialog& design) {
-  for (int i = 0; i < 1000 && !design.ui.okButton->isEnabled(); ++i)
-    QTest::qWait(10);
-  return design.ui.okButton->isEnabled();
+  return vornaTest::waitFor([&] { return design.ui.okButton->isEnabled(); }, 30000);
 }
 
 // Runs start while answering the design dialog it opens: notes the preset, lets adjust set the
@@ -74,8 +72,7 @@ answerFilterBlockDesign(const std::function<void()>& start, bool accept = true,
       // The first design comes a moment after the dialog shows; one the preset fails (edges
       // beyond the rate) leaves OK off until the adjustment.
       if (adjust) {
-        while (c.updateTimer->isActive())
-          QTest::qWait(10);
+        vornaTest::waitFor([&] { return !c.updateTimer->isActive(); }, 30000);
         adjust(c);
       }
       EXPECT_TRUE(filterBlockDesignReady(c)) << "nothing designed";
@@ -662,8 +659,7 @@ TEST_F(StudyDialogFilterBlocks, OkWithoutAnEditKeepsWhatEveryBlockShowsAndStores
     bool okOffered = false;
     vornaTest::ModalAnswerer answer(QStringLiteral("QVornaFilterConfig"), [&](QWidget& w) {
       auto& c = static_cast<QVornaFiltConfigDialog&>(w);
-      while (c.updateTimer->isActive())
-        QTest::qWait(10);
+      vornaTest::waitFor([&] { return !c.updateTimer->isActive(); }, 30000);
       okOffered = b.designable ? filterBlockDesignReady(c) : c.ui.okButton->isEnabled();
       QTest::mouseClick(okOffered ? c.ui.okButton : c.ui.cancelButton, Qt::LeftButton);
     });

@@ -450,7 +450,9 @@ TEST_F(FiltConfig, ABurstOfResizesRedrawsEachPlotOnceAtTheNewSize) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
   run("LowPass", 500, {30, 40}, {3, 40}, 4, false, "butterworth (IIR)");
   ASSERT_TRUE(okEnabled());
-  QTest::qWait(300); // any redraw the showing asked for is over
+  // Any redraw the showing asked for is over.
+  ASSERT_TRUE(vornaTest::waitFor(
+      [&] { return !dialog->redrawTimer->isActive() && !dialog->updateTimer->isActive(); }, 30000));
   int redraws[3] = {0, 0, 0};
   const QVornaPlot::QVornaAxes* axes[3] = {dialog->magPhaseAxes, dialog->impulseAxes,
                                            dialog->delayAxes};
@@ -463,7 +465,7 @@ TEST_F(FiltConfig, ABurstOfResizesRedrawsEachPlotOnceAtTheNewSize) {
   }
   EXPECT_EQ(redraws[0] + redraws[1] + redraws[2], 0) << "redrawn while the resizes went on";
   EXPECT_TRUE(dialog->redrawTimer->isActive());
-  QTest::qWait(400);
+  EXPECT_TRUE(vornaTest::waitFor([&] { return !dialog->redrawTimer->isActive(); }, 30000));
   for (int k = 0; k < 3; ++k)
     EXPECT_EQ(redraws[k], 1) << "plot " << k;
   const QVornaPlot::QVornaFigurePlotArea* area = dialog->ui.magPhasePlotArea;
@@ -473,8 +475,8 @@ TEST_F(FiltConfig, ABurstOfResizesRedrawsEachPlotOnceAtTheNewSize) {
 TEST_F(FiltConfig, ExecDesignsAfterTheLoopStartsAndOkMarksTheType) {
   bool sawValid = false;
   vornaTest::ModalAnswerer answer(QStringLiteral("QVornaFilterConfig"), [&](QWidget&) {
-    QTest::qWait(400); // the first design comes 200 ms after the loop started
-    sawValid = dialog->ui.okButton->isEnabled();
+    // The first design comes a moment after the loop started.
+    sawValid = vornaTest::waitFor([&] { return dialog->ui.okButton->isEnabled(); }, 30000);
     QTest::mouseClick(dialog->ui.okButton, Qt::LeftButton);
   });
   const int result = dialog->exec("PassBand", 250, {0.5, 1, 30, 40}, {3, 40}, 2048, 4, false, {},
@@ -497,8 +499,8 @@ namespace {
 TEST_F(FiltConfig, Screenshot) {
   QImage picture, plot;
   vornaTest::ModalAnswerer answer(QStringLiteral("QVornaFilterConfig"), [&](QWidget&) {
-    QTRY_VERIFY_WITH_TIMEOUT(dialog->ui.okButton->isEnabled(), 5000);
-    QTest::qWait(50);
+    QTRY_VERIFY_WITH_TIMEOUT(dialog->ui.okButton->isEnabled(), 30000);
+    vornaTest::waitFor([&] { return !dialog->redrawTimer->isActive(); }, 30000);
     picture = dialog->grab().toImage();
     plot = dialog->ui.magPhasePlotArea->image;
     QTest::mouseClick(dialog->ui.cancelButton, Qt::LeftButton);

@@ -147,7 +147,7 @@ TEST_F(PqstDialog, Screenshot) {
   QImage picture;
   run([&](QVornaPQSTWaveDetectionDialog& d) {
     item(BaselineGroup, 0)->setData(1, Qt::UserRole + 1);
-    QTest::qWait(300);
+    EXPECT_TRUE(vornaTest::waitFor([&] { return !d.redrawTimer->isActive(); }, 30000));
     picture = d.grab().toImage();
     d.ui.okButton->click();
   });

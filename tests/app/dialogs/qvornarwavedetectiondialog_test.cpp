@@ -176,7 +176,8 @@ TEST_F(RWaveDialog, Screenshot) {
   initVornaResources();
   QImage picture;
   run([&](QVornaRWaveDetectionDialog& d) {
-    QTest::qWait(300); // the redraw timer renders once more after showing
+    // The redraw timer renders once more after showing.
+    EXPECT_TRUE(vornaTest::waitFor([&] { return !d.redrawTimer->isActive(); }, 30000));
     picture = d.grab().toImage();
     d.ui.okButton->click();
   });

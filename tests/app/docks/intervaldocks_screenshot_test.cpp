@@ -52,14 +52,19 @@ TEST_F(DockPictures, TenFixedIntervalsAndACustomRangeTable) {
   intervals.resize(520, 430);
   intervals.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&intervals));
-  QTest::qWait(50);
   intervals.UpdatesBlocked = false;
   intervals.setNumberOfPoints(125);
   intervals.NIntervalSpin->setValue(10);
   intervals.OnNIntervalsSpinEditingFinished();
   intervals.setCurrentViewInterval(4);
   intervals.layoutControls();
-  QTest::qWait(50);
+  vornaTest::waitFor(
+      [&] {
+        return intervals.NViewIntervals == 10 && intervals.intervalTable->rowCount() == 10 &&
+               intervals.MinTime3dSpin->isVisible() &&
+               intervals.MinTime3dLabel->x() < intervals.MaxTime3dLabel->x();
+      },
+      30000);
   ASSERT_EQ(intervals.NViewIntervals, 10);
   ASSERT_EQ(intervals.intervalTable->rowCount(), 10);
   EXPECT_TRUE(intervals.MinTime3dSpin->isVisible());
@@ -75,7 +80,6 @@ TEST_F(DockPictures, TenFixedIntervalsAndACustomRangeTable) {
   ranges.resize(520, 430);
   ranges.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&ranges));
-  QTest::qWait(50);
   ranges.UpdatesBlocked = false;
   ranges.customSizeRadio->setChecked(true);
   ranges.RangeTable->setEnabled(true);
@@ -91,7 +95,7 @@ TEST_F(DockPictures, TenFixedIntervalsAndACustomRangeTable) {
     table.setItem(r, 2, colour);
   }
   ranges.OnSetRangeFile();
-  QTest::qWait(50);
+  vornaTest::waitFor([&] { return ranges.RangeRectItems.size() == 3; }, 30000);
   ASSERT_EQ(ranges.RangeRectItems.size(), 3);
   EXPECT_EQ(ranges.RangeLabelItems.first()->text(), QStringLiteral("Pts 5-20"));
   ASSERT_TRUE(ranges.grab().toImage().save(vornaTest::screenshotPath("rangedock.png")));

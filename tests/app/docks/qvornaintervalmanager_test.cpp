@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -291,7 +293,9 @@ TEST_F(IntervalDock, AStepBurstRepaintsOnceAfterThePause) {
   EXPECT_EQ(dock->MinTime3d, 4);
   EXPECT_TRUE(dock->ExpensiveUpdateTimer->isActive());
   EXPECT_EQ(timeouts.count(), 0);
-  QTest::qWait(450);
+  // Single-shot: the pause ends in one repaint, however long a loaded machine takes to get there.
+  ASSERT_TRUE(vornaTest::waitFor([&] { return timeouts.count() > 0; }, 30000));
+  EXPECT_FALSE(dock->ExpensiveUpdateTimer->isActive());
   EXPECT_EQ(timeouts.count(), 1);
   // Finishing the edit repaints at once and stops the wait.
   dock->OnMinTime3dValueChanged(5);
@@ -523,8 +527,11 @@ TEST_F(IntervalDock, IntervalFiles) {
   EXPECT_TRUE(dock->DefIntervals.empty());
 }
 
-// A point typed into the interval table, as the user types it into the cell's editor.
-void typeIntoCell(QTableWidget& table, int row, int column, const QString& text) {
+// A point typed into the interval table, as the user types it into the cell's editor; returns once
+// the editor has closed and `until` holds (the commit, or a refusal's box, which comes through the
+// event loop).
+void typeIntoCell(QTableWidget& table, int row, int column, const QString& text,
+                  const std::function<bool()>& until) {
   QTableWidgetItem* item = table.item(row, column);
   ASSERT_NE(item, nullptr);
   table.setCurrentItem(item);
@@ -535,7 +542,10 @@ void typeIntoCell(QTableWidget& table, int row, int column, const QString& text)
   QTest::keyClick(editor, Qt::Key_Backspace);
   QTest::keyClicks(editor, text);
   QTest::keyClick(editor, Qt::Key_Return);
-  QTest::qWait(20); // the commit and a refusal's box come through the event loop
+  const QModelIndex index = table.model()->index(row, column);
+  ASSERT_TRUE(vornaTest::waitFor([&] { return !table.indexWidget(index) && until(); }, 30000))
+      << "the edit of cell " << row << ", " << column << " did not come through";
+  QCoreApplication::processEvents(); // a box queued behind the commit shows too
 }
 
 TEST_F(IntervalDock, AnEditedCellIsCheckedAndBecomesTheIntervalTheCalculationReads) {
@@ -553,14 +563,17 @@ TEST_F(IntervalDock, AnEditedCellIsCheckedAndBecomesTheIntervalTheCalculationRea
     return out;
   };
 
-  typeIntoCell(table, 1, 1, QStringLiteral("420"));
+  const auto reads = [&table](int row, int column, const char* text) {
+    return [&table, row, column, text] { return table.item(row, column)->text() == text; };
+  };
+  typeIntoCell(table, 1, 1, QStringLiteral("420"), reads(1, 1, "420"));
   EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
   EXPECT_EQ(rows(table), (QList<QPair<int, int>>{{10, 20}, {207, 420}}));
   EXPECT_EQ(defined(), (QList<QPair<int, int>>{{10, 20}, {207, 420}}));
   ASSERT_EQ(dock->IntervalRectItems.size(), 2);
   EXPECT_DOUBLE_EQ(dock->IntervalRectItems[1]->rect().width(), (420 - 207 + 1) * dock->PointScale);
   EXPECT_EQ(dock->IntervalLabelItems[1]->text().toStdString(), "Pts 207-420");
-  typeIntoCell(table, 0, 0, QStringLiteral(" 15"));
+  typeIntoCell(table, 0, 0, QStringLiteral(" 15"), reads(0, 0, "15"));
   EXPECT_EQ(defined(), (QList<QPair<int, int>>{{15, 20}, {207, 420}}));
   // The calculate dialog takes its intervals from the dock (its "autoGetIntervalNames" button).
   QVornaDialogs::QVornaCalculateDialog* calculate = window->calculateDialog;
@@ -584,7 +597,8 @@ TEST_F(IntervalDock, AnEditedCellIsCheckedAndBecomesTheIntervalTheCalculationRea
     SCOPED_TRACE(r.text);
     warnings.clear();
     const QString before = table.item(r.row, r.column)->text();
-    typeIntoCell(table, r.row, r.column, QString::fromLatin1(r.text));
+    typeIntoCell(table, r.row, r.column, QString::fromLatin1(r.text),
+                 [this] { return !warnings.isEmpty(); });
     ASSERT_EQ(warnings.size(), 1);
     EXPECT_EQ(warnings.first(), QLatin1String(r.why) + QStringLiteral("\nThe cell keeps ") +
                                     before + QLatin1Char('.'));

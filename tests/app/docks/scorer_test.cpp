@@ -263,9 +263,13 @@ TEST(Scorer, OpenedFromTheWindowsMenuTheDockedFormIsUsable) {
     ASSERT_TRUE(w.dockLog->isVisible());
     ASSERT_FALSE(w.dockScoring->isVisible());
     w.actionWindowsScoring->trigger();
-    QTest::qWait(20);
-    QCoreApplication::processEvents();
     QDockWidget* dock = w.dockScoring;
+    vornaTest::waitFor(
+        [&] {
+          const QWidget* shown = w.dockPlaceholders.value(dock);
+          return dock->isVisible() && shown && !shown->isVisible();
+        },
+        30000);
     ASSERT_TRUE(dock->isVisible());
     ASSERT_FALSE(dock->isFloating());
     ASSERT_EQ(w.dockWidgetArea(dock), Qt::RightDockWidgetArea);

@@ -762,12 +762,9 @@ TEST_F(SensorConfigEditor, ListingsGoWhereTheSettingsSay) {
   settings.useExternalWebbrowser = true;
   settings.externalWebbrowserPath = stub;
   window->actionSaveSensorSetHtml->trigger();
-  QElapsedTimer clock;
-  clock.start();
-  while (!QFile::exists(record) && clock.elapsed() < 10000)
-    QTest::qWait(20);
-  QTest::qWait(50);
   const QString listing = path("study/SensorSetTmp.html");
+  // The stub writes its arguments some time after it started: wait for the whole line.
+  vornaTest::waitFor([&] { return readAll(record) == listing.toUtf8() + '\n'; }, 30000);
   EXPECT_EQ(readAll(record), listing.toUtf8() + '\n');
   EXPECT_EQ(QString::fromUtf8(readAll(listing)), editor->sensorSetHtml());
   EXPECT_FALSE(text->isVisible());

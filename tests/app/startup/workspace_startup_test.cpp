@@ -115,7 +115,15 @@ TEST(WorkspaceStartUp, ASavedSessionOnTheCommandLineComesBack) {
   QStringList sensorNames;
   QImage picture;
   const int result = runQVorna(2, argv, [&](QVornaMainWindow::QVornaMain& window) {
-    QTest::qWait(300);
+    // The session is read through the event loop: wait for its sensor set and analysis.
+    vornaTest::waitFor(
+        [&] {
+          return window.doc->dataSets.size() == 2 &&
+                 window.currentAnalysisType() == QVorna::VIEWAVERAGE &&
+                 window.doc->sensorConfig.SensorPosSpher.n_rows == 32 &&
+                 window.windowTitle().startsWith(QStringLiteral("saved.vws"));
+        },
+        30000);
     title = window.windowTitle();
     dataSets = int(window.doc->dataSets.size());
     analysis = window.currentAnalysisType();

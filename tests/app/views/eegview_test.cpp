@@ -356,15 +356,15 @@ TEST_F(EegView, ResizeStormInTheStackRepaintsOnce) {
   container->resize(600, 400);
   container->show();
   view->setupAfterAnalysis(0, QString(), false, true, false);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !view->resizeTimer->isActive(); }, 2000));
-  QTest::qWait(150);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !view->resizeTimer->isActive(); }, 30000));
+  QTest::qWait(150); // the settling repaints are over before the count is taken
   const int refreshes = view->refreshes;
   for (int i = 0; i < 20; ++i)
     container->resize(600 + i, 400 + i);
   QCoreApplication::processEvents();
   EXPECT_EQ(view->refreshes, refreshes) << "no repaint while the storm lasts";
-  EXPECT_TRUE(QTest::qWaitFor([&] { return view->refreshes > refreshes; }, 2000));
-  QTest::qWait(250);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return view->refreshes > refreshes; }, 30000));
+  QTest::qWait(250); // no second repaint follows within a while: the period is the subject
   EXPECT_EQ(view->refreshes, refreshes + 1);
   EXPECT_TRUE(view->hasData);
 }

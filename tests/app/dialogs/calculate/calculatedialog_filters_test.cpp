@@ -57,12 +57,10 @@ CalcFiltSeen calcFiltAnswer(const std::function<void()>& start, bool accept,
     seen.kind = c.filtType;
     seen.sampleRate = c.sampRate;
     if (accept) {
-      while (c.updateTimer->isActive())
-        QTest::qWait(10);
+      vornaTest::waitFor([&] { return !c.updateTimer->isActive(); }, 30000);
       if (adjust)
         adjust(c);
-      for (int i = 0; i < 1000 && !c.ui.okButton->isEnabled(); ++i)
-        QTest::qWait(10);
+      vornaTest::waitFor([&] { return c.ui.okButton->isEnabled(); }, 30000);
       EXPECT_TRUE(c.ui.okButton->isEnabled()) << "nothing designed";
       if (c.ui.okButton->isEnabled()) {
         QTest::mouseClick(c.ui.okButton, Qt::LeftButton);
@@ -337,8 +335,7 @@ TEST_F(CalculateDialogFilters, TheDesignDialogIsAWindowOfItsOwnAndPaintsWhileOpe
   {
     vornaTest::ModalAnswerer answer(QStringLiteral("QVornaFilterConfig"), [&](QWidget& w) {
       auto& c = static_cast<QVornaFiltConfigDialog&>(w);
-      while (c.updateTimer->isActive())
-        QTest::qWait(10);
+      vornaTest::waitFor([&] { return !c.updateTimer->isActive(); }, 30000);
       ownWindow = c.isWindow() && c.isVisible() && c.isModal();
       dialogType = c.windowType() == Qt::Dialog;
       aboveExport = c.parentWidget() == d && c.windowHandle() &&
