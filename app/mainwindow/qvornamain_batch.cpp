@@ -329,9 +329,13 @@ void QVornaMain::OnRunBatchProcessing(int overrideAnalysis) {
 
 void QVornaMain::waitForAnalysisEnd() {
   // The thread reports shortly before its run ends; a GUI task it might still post is answered
-  // meanwhile, so the wait cannot lock both sides.
-  while (!analysisThread.wait(10))
+  // meanwhile, so the wait cannot lock both sides. Called from a handler of a posted event (the
+  // thread's report), the event loop does not deliver events posted after that one began: they
+  // are sent here directly, or a task posted late would wait for this wait.
+  while (!analysisThread.wait(10)) {
+    QCoreApplication::sendPostedEvents();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  }
 }
 
 void QVornaMain::stepBatchProgress() {
