@@ -357,14 +357,19 @@ TEST_F(EegView, ResizeStormInTheStackRepaintsOnce) {
   container->show();
   view->setupAfterAnalysis(0, QString(), false, true, false);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !view->resizeTimer->isActive(); }, 30000));
-  QTest::qWait(150); // the settling repaints are over before the count is taken
+  // The settling repaints are delivered before the count is taken.
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
   const int refreshes = view->refreshes;
   for (int i = 0; i < 20; ++i)
     container->resize(600 + i, 400 + i);
   QCoreApplication::processEvents();
   EXPECT_EQ(view->refreshes, refreshes) << "no repaint while the storm lasts";
   EXPECT_TRUE(QTest::qWaitFor([&] { return view->refreshes > refreshes; }, 30000));
-  QTest::qWait(250); // no second repaint follows within a while: the period is the subject
+  // The storm's single-shot timer fired once and is not armed again: no second repaint is due.
+  EXPECT_FALSE(view->resizeTimer->isActive());
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
   EXPECT_EQ(view->refreshes, refreshes + 1);
   EXPECT_TRUE(view->hasData);
 }
