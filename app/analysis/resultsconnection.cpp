@@ -271,12 +271,13 @@ HeldResultsConnection::Outcome HeldResultsConnection::open(const QVornaData::QVo
     *error = refusal;
     return Outcome::Refused;
   }
-  if (use == Use::LookOnly && ResultsStatement::familyOf(db->driverName()) == SqlFamily::Sqlite) {
+  if (use != Use::ReadWrite && ResultsStatement::familyOf(db->driverName()) == SqlFamily::Sqlite) {
     if (const QString missing = missingResultsFile(*db); !missing.isEmpty()) {
       *error = missing;
       return Outcome::Refused;
     }
-    db->setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    if (use == Use::LookOnly)
+      db->setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
   }
   if (connectTimeout > 0) {
     const QString seconds = QString::number(connectTimeout);

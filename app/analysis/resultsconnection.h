@@ -89,8 +89,9 @@ class HeldResultsConnection {
 public:
   enum class Outcome { Ready, Refused, NotOpened, SessionFailed, TablesMissing };
   // A window that only looks into the results never makes an SQLite file: opening one that does
-  // not exist is refused (missingResultsFile), and the file is opened read-only.
-  enum class Use { ReadWrite, LookOnly };
+  // not exist is refused (missingResultsFile), and the file is opened read-only. One that changes
+  // only what is stored (deleting rows) is refused a missing file too, but may write.
+  enum class Use { ReadWrite, LookOnly, ChangeExisting };
 
   // A positive connectTimeoutSeconds bounds how long opening waits for a server.
   explicit HeldResultsConnection(QString registeredName, int connectTimeoutSeconds = 0,

@@ -145,7 +145,9 @@ QString QVornaConfigureStudyDialog::resultsTableWord(const QString& signalName) 
 bool QVornaConfigureStudyDialog::openResultsTable(const QString& tableWord) {
   if (!resultsDatabase)
     resultsDatabase = std::make_shared<QVornaDataProcessing::HeldResultsConnection>(
-        QStringLiteral("VORNAdbConnectionStudyDialog"), kResultsConnectTimeoutSeconds);
+        QStringLiteral("VORNAdbConnectionStudyDialog"), kResultsConnectTimeoutSeconds,
+        // Listing the stored source channels only looks: no results file is made for it.
+        QVornaDataProcessing::HeldResultsConnection::Use::LookOnly);
   QString error;
   const QStringList required = tableWord.isEmpty() ? QStringList() : QStringList{tableWord};
   // Opened anew with the working definition's values; the table must be one the database lists.

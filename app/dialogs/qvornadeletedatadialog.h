@@ -91,7 +91,9 @@ private:
   void forgetChecksAfterDeletion();
   int dataFormat() const;
 
-  QVornaDataProcessing::HeldResultsConnection database{connectionName()};
+  // Deleting changes only what is stored: a study without a results file gets none made here.
+  QVornaDataProcessing::HeldResultsConnection database{
+      connectionName(), 0, QVornaDataProcessing::HeldResultsConnection::Use::ChangeExisting};
   bool updating = false;
   bool shownNonModally = false;
   // The user's checks by row key, kept over refills (channel, session and tag changes) so that

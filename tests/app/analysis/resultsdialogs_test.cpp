@@ -429,8 +429,12 @@ TEST_P(ResultsDialogs, ConnectionFailuresAreReportedWithoutThePassword) {
     ASSERT_EQ(boxes.texts, QStringList({"Database could not be opened!"}));
     EXPECT_EQ(deleteDialog.connection().handle(), nullptr);
   } else {
-    // A fresh, empty file opens and lacks the registration tables: one message only.
+    // An empty file (no file at all is refused before the connection) opens and lacks the
+    // registration tables: one message only.
     doc.studyDefinition.RESULTS_Sql_FileInStudyFolder = QStringLiteral("fresh.sqlite");
+    QFile empty(folder + QStringLiteral("fresh.sqlite"));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
     doc.studyDefinition.RESULTS_Sql_PassWord = QStringLiteral("hunter2");
     EXPECT_FALSE(deleteDialog.showWithSavedGeometry());
     EXPECT_FALSE(deleteDialog.isVisible());
@@ -692,12 +696,16 @@ INSTANTIATE_TEST_SUITE_P(Sqlite, BatchTimingDialogs, testing::Values(Backend::Sq
 
 class StudyWithoutResults : public ResultsDialogs {};
 
-TEST_P(StudyWithoutResults, TheTimingEditorRefusesClearlyAndMakesNoFile) {
+TEST_P(StudyWithoutResults, TheTimingEditorAndTheDeleteDialogRefuseClearlyAndMakeNoFile) {
   struct Case {
     const char* name;
     bool absolute; // the absolute-path setting, else the file in the study folder
+    bool deleting; // the delete dialog, else the timing editor
   };
-  for (const Case& c : {Case{"in the study folder", false}, Case{"absolute path", true}}) {
+  for (const Case& c : {Case{"in the study folder", false, false},
+                        Case{"absolute path", true, false},
+                        Case{"delete, in the study folder", false, true},
+                        Case{"delete, absolute path", true, true}}) {
     SCOPED_TRACE(c.name);
     QVornaData::QVornaDef& def = doc.studyDefinition;
     const QString file = folder + QLatin1String(c.absolute ? "elsewhere.sqlite" : "VORNAdb.sqlite");
@@ -706,8 +714,13 @@ TEST_P(StudyWithoutResults, TheTimingEditorRefusesClearlyAndMakesNoFile) {
     def.RESULTS_Sql_FileInStudyFolderStatus = !c.absolute;
     def.RESULTS_Sql_FileInStudyFolder = QStringLiteral("VORNAdb.sqlite");
     BoxLog boxes;
-    EXPECT_FALSE(editor.showWithSavedGeometry());
-    EXPECT_FALSE(editor.isVisible());
+    if (c.deleting) {
+      EXPECT_FALSE(deleteDialog.showWithSavedGeometry());
+      EXPECT_FALSE(deleteDialog.isVisible());
+    } else {
+      EXPECT_FALSE(editor.showWithSavedGeometry());
+      EXPECT_FALSE(editor.isVisible());
+    }
     EXPECT_EQ(boxes.texts,
               QStringList({QStringLiteral("The results database %1 is missing: no analysis has "
                                           "stored results there yet, or the study's results "

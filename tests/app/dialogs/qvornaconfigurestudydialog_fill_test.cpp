@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QLocale>
 #include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
@@ -748,6 +750,18 @@ TEST_F(StudyDialogSourceChannels, AMissingTableGivesNoChannelsAndReleasesTheConn
   // A signal whose table exists: the next use connects anew.
   EXPECT_TRUE(dialog.resultSourceChannels(QStringLiteral("EDA_SCL")).isEmpty()); // no rows yet
   EXPECT_NE(dialog.resultsDatabase, nullptr);
+}
+
+// A study that has stored nothing yet: listing its source channels makes no results file.
+TEST_F(StudyDialogSourceChannels, AMissingResultsFileIsNotMadeByTheChannelList) {
+  const QString file = QDir(folder.path()).filePath(QStringLiteral("VORNAdb.sqlite"));
+  QFile::remove(file);
+  definition.SPECTRAL_SignalName = QStringLiteral("ECG_IBI");
+  open();
+  EXPECT_EQ(dialog.SPECTRAL_SourceSignalChannelLabel->count(), 0);
+  EXPECT_TRUE(dialog.resultSourceChannels(QStringLiteral("ECG_IBI")).isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(file));
+  EXPECT_EQ(dialog.resultsDatabase, nullptr);
 }
 
 TEST_F(StudyDialogSourceChannels, ASqliteFolderThatDoesNotExistIsNotOpened) {
