@@ -3,19 +3,21 @@
 
 #include "mainwindow/qvornamain.h"
 #include "views/qvornaeegview.h"
+#include "vornaapptest.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QMutexLocker>
 #include <QtCore/QTimer>
-#include <QtTest/QTest>
+
+#include <algorithm>
 
 namespace vornaTest {
 
 // Events until the analysis thread has shown one data set in the EEG view and the view's
-// deferred resize of the stacked arrangement has run; then once more after a pause, as on a
-// loaded machine a late resize can re-arm the deferred one after the first settling. Returns
-// whether the data set was drawn within the time.
+// deferred resize of the stacked arrangement has run; then until the layout has delivered
+// what was still queued (a late resize there re-arms the deferred one) and the view has
+// settled after it. Returns whether the data set was drawn within the time.
 inline bool waitUntilEegViewSettled(QVornaMainWindow::QVornaMain& window, int timeoutMs = 60000) {
   QVornaMainWindow::QVornaEEGView* view = window.eegView;
   QElapsedTimer clock;
@@ -30,9 +32,14 @@ inline bool waitUntilEegViewSettled(QVornaMainWindow::QVornaMain& window, int ti
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     drawn = settled();
   }
-  QTest::qWait(200);
-  while (clock.elapsed() < timeoutMs && !settled())
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  while (drawn && clock.elapsed() < timeoutMs) {
+    const bool laidOut = waitUntilLaidOut(
+        window, static_cast<int>(std::max<qint64>(0, timeoutMs - clock.elapsed())));
+    if (settled() && laidOut)
+      break;
+    while (clock.elapsed() < timeoutMs && !settled())
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
   return drawn;
 }
 

@@ -7,6 +7,7 @@
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QPointer>
+#include <QtCore/QRect>
 #include <QtCore/QSettings>
 #include <QtCore/QThread>
 #include <QtCore/QTimer>
@@ -19,6 +20,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace vornaTest {
 
@@ -33,6 +35,34 @@ inline bool waitFor(const std::function<bool()>& done, int ms = 60000) {
     QThread::msleep(2);
   }
   return true;
+}
+
+// The place and visibility of top and of every widget below it, to tell whether a round of
+// events moved anything.
+inline std::vector<std::pair<QRect, bool>> widgetLayout(const QWidget& top) {
+  std::vector<std::pair<QRect, bool>> layout{{top.geometry(), top.isVisible()}};
+  for (const QWidget* w : top.findChildren<QWidget*>())
+    layout.emplace_back(w->geometry(), w->isVisible());
+  return layout;
+}
+
+// Delivers the events queued now and, round by round, those their delivery queues (layout
+// requests, zero-time timers, the window system's geometry and expose events) until a round
+// moves, shows and hides no widget of top; false when the layout still moved after ms
+// milliseconds. What the layout settles on is then on show, without waiting for a time.
+inline bool waitUntilLaidOut(const QWidget& top, int ms = 30000) {
+  QElapsedTimer clock;
+  clock.start();
+  std::vector<std::pair<QRect, bool>> before = widgetLayout(top);
+  while (clock.elapsed() <= ms) {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    std::vector<std::pair<QRect, bool>> after = widgetLayout(top);
+    if (after == before)
+      return true;
+    before = std::move(after);
+  }
+  return false;
 }
 
 // The size of the test screen: 1920 x 1080, or what VORNA_TEST_SCREEN says ("1366x768"), so a

@@ -12,6 +12,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QMutexLocker>
 #include <QtCore/QSettings>
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
@@ -142,6 +143,25 @@ inline bool waitUntilIdle(QVornaMainWindow::QVornaMain& window, int ms) {
     if (!window.analysisThread.isRunning() &&
         !window.jobDispatcher->postponedAnalysisTimer().isActive())
       return true;
+    QThread::msleep(2);
+  }
+  return false;
+}
+
+// Waits, without delivering events (the window would answer the task), until a worker has posted
+// the task `name` to the window's channel and waits for the answer: the worker names the task
+// under the channel's mutex and gives the mutex up only by waiting. False when that has not
+// happened within ms milliseconds.
+inline bool waitUntilTaskPosted(QVornaMainWindow::QVornaMain& window, const QString& name,
+                                int ms = 30000) {
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < ms) {
+    {
+      QMutexLocker lock(&window.guiTasks.taskMutex);
+      if (window.guiTasks.taskName == name && !window.guiTasks.taskDone)
+        return true;
+    }
     QThread::msleep(2);
   }
   return false;

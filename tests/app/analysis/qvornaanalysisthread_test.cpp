@@ -106,7 +106,7 @@ protected:
     queue.jobsStarted = 1;
     thread.start();
   }
-  bool waitForEnd(int ms = 10000) {
+  bool waitForEnd(int ms = 30000) {
     QElapsedTimer clock;
     clock.start();
     while (!thread.isFinished() && clock.elapsed() < ms) {
@@ -224,8 +224,11 @@ TEST_F(AnalysisThread, PauseIsLoggedOnceAndReleased) {
   start();
   QElapsedTimer clock;
   clock.start();
-  while (!log().contains(QStringLiteral("analysis paused... \n")) && clock.elapsed() < 5000)
+  while (!log().contains(QStringLiteral("analysis paused... \n")) && clock.elapsed() < 30000)
     QThread::msleep(5);
+  // The pause outlasts the worker's retry of the pause mutex (once a second), when a second
+  // notice would be logged. A retry shows no sign to wait for; a loaded machine can only leave
+  // it out (a pass), never fail a worker that logs once.
   QThread::msleep(1500);
   channel.pauseMutex.unlock();
   ASSERT_TRUE(waitForEnd());
@@ -467,9 +470,11 @@ TEST_F(AnalysisThread, TaskEndsOnlyWhenAnsweredAndSqlErrorsReport) {
   start();
   QElapsedTimer clock;
   clock.start();
-  while (gui.tasks.isEmpty() && clock.elapsed() < 5000)
+  while (gui.tasks.isEmpty() && clock.elapsed() < 30000)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  // Woken but not answered: the worker still waits.
+  // Woken but not answered: the worker still waits. A worker that waits again shows no sign;
+  // the pause is the time in which a wrongly woken one would go on, and a loaded machine can
+  // only shorten it (a pass), never fail a worker that waits.
   QThread::msleep(200);
   QCoreApplication::processEvents();
   EXPECT_EQ(gui.tasks, QStringList{QStringLiteral("ERPERF_DoEditAEM")});

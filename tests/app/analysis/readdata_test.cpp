@@ -553,6 +553,9 @@ TEST_F(ReadData, WaitsForTheGuiToLetGoOfTheDocument) {
     // The GUI reads the data set: the worker's traces must wait for it.
     QMutexLocker lock(&doc.documentMutex);
     worker = std::thread([&] { result = thread.readData(0); });
+    // A worker blocked on the mutex shows no sign; the pause is the time in which one that
+    // ignored it would fill the traces, and a loaded machine can only shorten it (a pass),
+    // never fail a worker that waits.
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_TRUE(dataSet().dataTraces.empty());
   }

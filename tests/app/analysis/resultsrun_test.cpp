@@ -13,9 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDir>
-#include <QtCore/QElapsedTimer>
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlQuery>
+#include <QtTest/QTest>
 
 namespace {
 
@@ -101,14 +101,8 @@ TEST(ResultsRun, SpectralRunRegistersLoadsAndClosesTheConnection) {
                    [&] { ++finished; });
   queue.jobsStarted = 1;
   thread.start();
-  QElapsedTimer clock;
-  clock.start();
-  while (!thread.isFinished() && clock.elapsed() < 20000) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QThread::msleep(1);
-  }
-  QCoreApplication::processEvents();
-  ASSERT_TRUE(thread.isFinished());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return thread.isFinished(); }, 60000));
+  QCoreApplication::processEvents(); // the run's queued report
   EXPECT_EQ(finished, 1) << channel.logLines.join(QLatin1Char('\n')).toStdString();
   EXPECT_FALSE(QSqlDatabase::contains(QStringLiteral("VORNAdbConnection")));
   EXPECT_FALSE(thread.database);

@@ -342,7 +342,7 @@ TEST_F(OptimizationDialog, NothingOverlapsOrIsCutAtTheFirstAndTheSmallestSize) {
   def.EDA_OptimizationManualDist = 0.1;
   def.EDA_OptimizationAutomaticEditStartParamsStatus = true;
   ASSERT_TRUE(rig.run([](QVornaOptimizationDialog& d) {
-    QTest::qWait(20);
+    EXPECT_TRUE(vornaTest::waitUntilLaidOut(d));
     for (const QSize size : {d.size(), d.minimumSize()}) {
       d.resize(size);
       QCoreApplication::processEvents();

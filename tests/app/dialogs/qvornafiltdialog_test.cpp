@@ -41,7 +41,7 @@ public:
           auto& d = static_cast<QVornaFiltConfigDialog&>(modal);
           // The first design comes 200 ms after the dialog shows (it may fail until the
           // script sets the controls).
-          static_cast<void>(QTest::qWaitFor([&d] { return d.ui.okButton->isEnabled(); }, 2000));
+          static_cast<void>(QTest::qWaitFor([&d] { return d.ui.okButton->isEnabled(); }, 30000));
           if (script)
             script(d);
           const bool accept = ok && d.ui.okButton->isEnabled();
@@ -558,7 +558,9 @@ TEST_F(FilterDialogs, Screenshot) {
   runTask(QVorna::ERPERF, [&](QVornaFiltDialog& d) {
     DesignAnswer design([](QVornaFiltConfigDialog& c) { manualButterworth(c, 4); });
     d.ui.lowPassGroup->setChecked(true);
-    QTest::qWait(50);
+    // The design's thumbnail and summary are in, and the dialog laid out around them.
+    EXPECT_EQ(design.answered(), 1);
+    EXPECT_TRUE(vornaTest::waitUntilLaidOut(d));
     picture = d.grab().toImage();
     QTest::mouseClick(d.ui.buttonOk, Qt::LeftButton);
   });

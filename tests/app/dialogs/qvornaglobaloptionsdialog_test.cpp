@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDir>
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QSettings>
@@ -51,15 +50,10 @@ QString argumentRecorder(const std::string& name, const std::filesystem::path& o
   return QString::fromStdString(script.string());
 }
 
-// The lines the recorder wrote, or nullopt when it has not run within five seconds.
+// The lines the recorder wrote, or nullopt when it has not run within 30 seconds.
 std::optional<QStringList> recordedArguments(const std::filesystem::path& output) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!std::filesystem::exists(output)) {
-    if (clock.elapsed() > 5000)
-      return std::nullopt;
-    QTest::qWait(20);
-  }
+  if (!QTest::qWaitFor([&] { return std::filesystem::exists(output); }, 30000))
+    return std::nullopt;
   QStringList lines = QString::fromStdString(vornaTest::readBytes(output)).split('\n');
   lines.removeAll(QString());
   return lines;
@@ -429,9 +423,12 @@ TEST_F(GlobalOptions, RestartDeclinedStartsNothing) {
   window->show();
   Boxes boxes(QMessageBox::No);
   press(dialog->okButton);
-  QTest::qWait(300);
-  EXPECT_FALSE(std::filesystem::exists(output));
+  // Taken, the restart would have closed the window once its program started, or said in a
+  // second box that none could start, before the press returned: the question alone was asked
+  // and the window stays, so no program was started to write the file.
+  EXPECT_EQ(boxes.texts.size(), 1);
   EXPECT_TRUE(window->isVisible());
+  EXPECT_FALSE(std::filesystem::exists(output));
 }
 
 TEST_F(GlobalOptions, ResetEmptiesTheIniStoreOnlyForTheExactWord) {

@@ -1072,8 +1072,9 @@ TEST_F(Navigator, EveryDockShownInTheMainWindowKeepsItsContent) {
   window->show();
   for (QDockWidget* dock : window->findChildren<QDockWidget*>())
     dock->show();
-  QApplication::processEvents();
-  QTest::qWait(50);
+  // The docks are grown to their content once the layout has placed them: the window is
+  // checked once a round of events moves nothing more.
+  ASSERT_TRUE(vornaTest::waitUntilLaidOut(*window));
   const QImage shot = window->grab().toImage();
   QDir().mkpath(vornaTest::buildPath(VORNA_SCREENSHOT_REL));
   ASSERT_TRUE(shot.save(vornaTest::buildPath(VORNA_SCREENSHOT_REL "/navigator_mainwindow.png")));

@@ -675,7 +675,8 @@ TEST_F(BatchRun, ARunStartsFromAnEmptySession) {
 
 TEST_F(BatchRun, AStopEndsTheRunWithoutAskingAndFreesTheStop) {
   // The stand-in's second stage waits for the stop as a working engine would, and (as the real
-  // thread does) is still closing when its report arrives.
+  // thread does) is still closing when its report arrives: it ends only once the window has
+  // taken the report and released the stop.
   record = std::make_shared<Record>();
   window->analysisThread.work = [r = record](QVornaAnalysisThread& t) {
     {
@@ -688,7 +689,9 @@ TEST_F(BatchRun, AStopEndsTheRunWithoutAskingAndFreesTheStop) {
       while (!t.stopPressed() && waited.elapsed() < 10000)
         QThread::msleep(5);
       Q_EMIT t.threadCanceled();
-      QThread::msleep(100);
+      waited.restart();
+      while (t.stopPressed() && waited.elapsed() < 30000)
+        QThread::msleep(5);
       return;
     }
     Q_EMIT t.threadFinished();

@@ -17,6 +17,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtOpenGLWidgets/QOpenGLWidget>
+#include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QDoubleSpinBox>
 
@@ -49,13 +50,19 @@ TEST(GraphicsViewScreenshot, EcgRunIsDrawn) {
   vornaTest::finishAnalysis(*window, ds, QStringLiteral("ecg.bdf"));
   window->timeRightSpin->setValue(10);
   Q_EMIT window->timeRightSpin->editingFinished();
-  QTest::qWait(300);
+  // The window is on the screen and laid out with the new range drawn into its scene.
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), 30000));
+  ASSERT_TRUE(vornaTest::waitUntilLaidOut(*window));
 
   QVornaMainWindow::QVornaGraphicsView* view = window->graphicsView;
   ASSERT_EQ(view->axesList.size(), 3U);
   QWidget* container = window->graphicsViewContainer;
   QImage picture;
   if (view->openGLViewport) {
+    // Read once a frame of the laid-out view has reached the display.
+    QSignalSpy swapped(view->openGLViewport, &QOpenGLWidget::frameSwapped);
+    view->viewport()->update();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !swapped.isEmpty(); }, 30000));
     // The OpenGL viewport draws straight to the display: read the window's pixels there.
     const QPoint at = container->mapTo(window.get(), QPoint(0, 0));
     picture =

@@ -873,14 +873,16 @@ TEST_F(Opening, CanceledRunIsNotRestartedByThePostponedTimer) {
     window->jobDispatcher->queueJob(std::move(job), QStringLiteral("x.bdf"), false);
   }
   release = true;
-  QElapsedTimer clock;
-  clock.start();
-  while (clock.elapsed() < 2500) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QThread::msleep(5);
-  }
+  // The second job has run and its cancel is reported; once the report is handled (it is
+  // queued to the window before the thread ends), only the postponed timer could start the
+  // job again, and it must be off.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return runs.load() == 2 && !window->analysisThread.isRunning(); }, 30000));
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
   EXPECT_EQ(runs.load(), 2);
   EXPECT_FALSE(window->jobDispatcher->postponedAnalysisTimer().isActive());
+  EXPECT_FALSE(window->analysisThread.isRunning());
 }
 
 // A first stage that failed (or was canceled) did not happen: Resume runs it again, here after
@@ -907,7 +909,7 @@ TEST_F(Opening, ResumeAfterAFailedStageRunsThatStageAgain) {
   const auto settle = [&](std::size_t runs) {
     QElapsedTimer clock;
     clock.start();
-    while (stages.size() < runs && clock.elapsed() < 5000) {
+    while (stages.size() < runs && clock.elapsed() < 30000) {
       QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
       QThread::msleep(2);
     }

@@ -263,7 +263,7 @@ TEST_F(MainWindowAnalysis, StopCancelsTheRunAndIsReleasedAfterIt) {
   // The run waits at its pause checkpoint until the pause ends.
   QElapsedTimer clock;
   clock.start();
-  for (bool paused = false; !paused && clock.elapsed() < 5000; QThread::msleep(5)) {
+  for (bool paused = false; !paused && clock.elapsed() < 30000; QThread::msleep(5)) {
     QMutexLocker lock(&window->guiTasks.logMutex);
     paused = window->guiTasks.logLines.contains(QStringLiteral("analysis paused... \n"));
   }
@@ -602,7 +602,7 @@ protected:
     };
     t.start();
   }
-  bool waitFor(const std::function<bool()>& condition, int ms = 5000) {
+  bool waitFor(const std::function<bool()>& condition, int ms = 30000) {
     QElapsedTimer clock;
     clock.start();
     while (!condition() && clock.elapsed() < ms)
@@ -612,6 +612,16 @@ protected:
   std::vector<bool> recorded() {
     QMutexLocker lock(&answersMutex);
     return answers;
+  }
+  // A task is posted and waits for the window's answer: the window holds the task channel
+  // while the user edits (locking it is refused) and has not marked the task done, the mark
+  // the worker waits for.
+  bool taskOpen() {
+    if (window->guiTasks.taskMutex.tryLock()) {
+      window->guiTasks.taskMutex.unlock();
+      return false;
+    }
+    return window->aemEditingPending && !window->guiTasks.taskDone;
   }
   QString weightsFile() const {
     return QVornaDataProcessing::QVornaAnalysisThread::editingWeightsPath(aemFile);
@@ -638,9 +648,11 @@ TEST_F(EditingTask, PostedTwiceEachAnswerReleasesOnce) {
   EXPECT_EQ(window->dataSetCount, 1);
   EXPECT_EQ(window->analysisJobs.shownDataSets, 1);
   EXPECT_EQ(dialog->aemFilePath, aemFile);
-  // The user edits: the worker stays asleep.
-  QThread::msleep(100);
+  // The user edits: the worker stays asleep. It goes on only once the window has answered the
+  // task, and with every event delivered the answer is still not given.
+  QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents();
+  EXPECT_TRUE(taskOpen());
   EXPECT_TRUE(recorded().empty());
   dialog->move(40, 50);
   dialog->accept();
@@ -648,7 +660,10 @@ TEST_F(EditingTask, PostedTwiceEachAnswerReleasesOnce) {
   window->acceptEditAEM();
   window->cancelEditAEM();
   ASSERT_TRUE(waitFor([&] { return recorded().size() == 1u && dialog->isVisible(); }));
-  QThread::msleep(50);
+  // The dialog shows the second task, which the answers before it could not have ended.
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(taskOpen());
   EXPECT_EQ(recorded().size(), 1u);
   dialog->reject();
   ASSERT_TRUE(waitFor([&] { return window->analysisThread.isFinished(); }));

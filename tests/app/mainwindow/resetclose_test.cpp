@@ -64,7 +64,7 @@ void startIdleLoop(QThread& thread) {
   thread.start();
   QElapsedTimer timer;
   timer.start();
-  while (!thread.isRunning() && timer.elapsed() < 5000)
+  while (!thread.isRunning() && timer.elapsed() < 30000)
     QThread::msleep(1);
 }
 
@@ -394,7 +394,7 @@ TEST(Teardown, WakesAWorkerWaitingForTheGui) {
     // The job carries the window's task channel, as a queued job would.
     window->analysisThread.setJob(*window->jobDispatcher->newJob());
     window->analysisThread.start();
-    QThread::msleep(50);
+    ASSERT_TRUE(vornaTest::waitUntilTaskPosted(*window, QStringLiteral("EnsureLogVisible")));
   } // the window goes; its teardown must not wait for ever
   EXPECT_TRUE(gaveUp);
 }

@@ -58,8 +58,8 @@ TEST(SensorConfigDock, OpenedDockedAt1280x800TheEditorShowsManyRowsInEveryLayout
     QDockWidget* dock = window->dockEConfigEditor;
     const QTableWidget& table = *window->QVEConfigEd->ui.econfigTable;
     // The main window sizes the dock once the layout has placed it: until events settle.
-    for (int i = 0; i < 100 && !(table.isVisible() && wholeRowsShown(table) >= 10); ++i)
-      QTest::qWait(10);
+    static_cast<void>(
+        QTest::qWaitFor([&] { return table.isVisible() && wholeRowsShown(table) >= 10; }, 30000));
     ASSERT_TRUE(dock->isVisible());
     ASSERT_FALSE(dock->isFloating());
     ASSERT_EQ(table.rowCount(), 72);

@@ -15,9 +15,10 @@
 #include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
-#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -31,7 +32,8 @@ QString recording(const char* relative) {
 }
 
 // Events until the thread has read everything queued, its data sets are shown and the views
-// have settled.
+// have settled, also after the layout has delivered what was still queued (a late resize there
+// re-arms the EEG view's deferred repaint).
 bool waitUntilShown(QVornaMain& w) {
   QElapsedTimer clock;
   clock.start();
@@ -45,11 +47,11 @@ bool waitUntilShown(QVornaMain& w) {
   };
   while (clock.elapsed() < 60000) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    if (settled()) {
-      QTest::qWait(200);
-      if (settled())
-        return true;
-    }
+    if (settled() &&
+        vornaTest::waitUntilLaidOut(
+            w, static_cast<int>(std::max<qint64>(0, 60000 - clock.elapsed()))) &&
+        settled())
+      return true;
   }
   return false;
 }

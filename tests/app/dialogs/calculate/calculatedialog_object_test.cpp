@@ -9,8 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QEventLoop>
+#include <QtCore/QThread>
 #include <QtGui/QScreen>
+#include <QtTest/QTest>
 
 #include <QtGui/QAction>
 #include <QtWidgets/QButtonGroup>
@@ -20,9 +23,7 @@
 #include <QtWidgets/QTabWidget>
 
 #include <atomic>
-#include <chrono>
 #include <memory>
-#include <thread>
 
 namespace {
 
@@ -173,26 +174,30 @@ TEST(CalculateDialogObject, DestructionEndsTheRunningStatisticsThreadFirst) {
   std::atomic<bool> taskDone = false;
   std::atomic<bool> finished = false;
   QObject::connect(&d->rThread, &QThread::finished, [&finished] { finished = true; });
+  std::atomic<QEventLoop*> serving = nullptr;
   // A request that serves its event loop, as one for the statistics dialog does.
-  d->rThread.work = [](QVornaDataProcessing::QVornaRThreadDriver&) {
+  d->rThread.work = [&serving](QVornaDataProcessing::QVornaRThreadDriver&) {
     QEventLoop loop;
+    serving = &loop;
     loop.exec();
   };
   d->rThread.start();
-  // A piece of work in the thread's event loop when the dialog goes.
+  // A piece of work in the thread's event loop when the dialog goes: it lasts until the
+  // destruction has told the loop to end, so the destruction must wait for it.
   QObject worker;
   worker.moveToThread(&d->rThread);
   QMetaObject::invokeMethod(
       &worker,
       [&] {
         taskStarted = true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        QElapsedTimer waited;
+        waited.start();
+        while (serving.load()->isRunning() && waited.elapsed() < 30000)
+          QThread::msleep(1);
         taskDone = true;
       },
       Qt::QueuedConnection);
-  for (int i = 0; i < 1000 && !taskStarted; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  ASSERT_TRUE(taskStarted);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return taskStarted.load(); }, 30000));
   ASSERT_TRUE(d->rThread.isRunning());
   d.reset();
   EXPECT_TRUE(taskDone);
