@@ -357,11 +357,13 @@ void EegTracePyramids::clear() {
 }
 
 bool EegTracePyramids::lockGuard(Job& job) {
-  while (job.held && job.held->load())
+  while (job.held && job.held->load()) {
+    job.waitsOnHold.store(true);
     if (job.stop.load())
       return false;
-    else
-      QThread::msleep(1);
+    QThread::msleep(1);
+  }
+  job.waitsOnHold.store(false);
   QMutex* mutex = job.guard.mutex;
   if (!mutex)
     return !job.stop.load();
@@ -461,6 +463,11 @@ bool EegTracePyramids::inBackground(const double* values) {
     return false;
   const std::lock_guard<std::mutex> lock(job->mutex);
   return !job->ended;
+}
+
+bool EegTracePyramids::waitsOnHold() {
+  const std::lock_guard<std::mutex> lock(jobMutex);
+  return job && job->waitsOnHold.load();
 }
 
 bool EegTracePyramids::building() {

@@ -161,6 +161,8 @@ public:
   // While held, a background build waits before its next piece (to see what is drawn
   // meanwhile); a cancel still ends it.
   void holdBackground(bool hold) { held.store(hold); }
+  // A held background build has got as far as the hold and waits there. GUI thread.
+  bool waitsOnHold();
   // A background build runs with traces left to build. GUI thread.
   bool building();
   // values' levels are being built in the background. GUI thread.
@@ -192,6 +194,7 @@ private:
     const std::atomic<bool>* held = nullptr;
     std::uint64_t rebuildsAtStart = 0;
     std::atomic<bool> stop{false};
+    std::atomic<bool> waitsOnHold{false};
     std::mutex mutex; // with ended
     std::condition_variable endedChanged;
     bool ended = false;

@@ -10,12 +10,17 @@
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QDirIterator>
 #include <QtCore/QFile>
+#include <QtTest/QTest>
 
-#include <chrono>
+#include <fstream>
 #include <map>
 #include <random>
 #include <semaphore>
+#include <string>
 #include <thread>
+
+#include <sys/syscall.h>
+#include <unistd.h>
 
 // Named: the unity build joins this file with the other tests of the folder.
 namespace pointwisetest {
@@ -243,16 +248,57 @@ TEST(PointwiseAnova, ARunWhoseMapsCannotBeWrittenEndsTheSeriesWithoutLaterRuns) 
   }
 }
 
+// What the kernel tells of thread `tid` of this process: whether it sleeps in a timed sleep
+// now, and how often it has been put on a core so far (where it tells nothing: asleep, never).
+struct ThreadState {
+  bool timedSleep = true;
+  long long runs = 0;
+};
+ThreadState threadState(pid_t tid) {
+  const std::string task = "/proc/self/task/" + std::to_string(tid);
+  ThreadState state;
+  if (std::ifstream counts(task + "/schedstat"); counts) {
+    long long onCore = 0, waiting = 0;
+    counts >> onCore >> waiting >> state.runs;
+  }
+  if (std::ifstream call(task + "/syscall"); call) {
+    std::string number;
+    call >> number;
+    state.timedSleep =
+        number == std::to_string(SYS_nanosleep) || number == std::to_string(SYS_clock_nanosleep);
+  }
+  return state;
+}
+
 TEST(PointwiseAnova, AHeldPauseIsLoggedOnceAndTheSeriesGoesOnWhenItEnds) {
   PointwiseDriver h;
   withinDesign(*h.driver.design, 5, 2, 2, 4);
   h.driver.cellMatrices = randomCells(20, 3, 4, 15);
   std::binary_semaphore held(0);
+  const pid_t run = ::gettid(); // the run is this thread's
   std::thread gui([&] {
     h.pauseMutex.lock();
     held.release();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // Held until the run has logged the pause, slept, looked at the pause once more and gone
+    // back to sleep: a look that logged again would have done so by then.
+    long long runsAsleep = -1;
+    const bool paused = QTest::qWaitFor(
+        [&] {
+          if (runsAsleep < 0) {
+            const QMutexLocker lock(&h.logMutex);
+            if (h.logLines.filter("calculation paused").isEmpty())
+              return false;
+          }
+          const ThreadState now = threadState(run);
+          if (!now.timedSleep)
+            return false;
+          if (runsAsleep < 0)
+            runsAsleep = now.runs;
+          return now.runs > runsAsleep || now.runs == 0;
+        },
+        30000);
     h.pauseMutex.unlock();
+    EXPECT_TRUE(paused) << "the run did not wait at the held pause";
   });
   held.acquire();
   QString message;

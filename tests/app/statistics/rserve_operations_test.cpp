@@ -8,10 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDir>
+#include <QtTest/QTest>
 
-#include <chrono>
 #include <cstring>
-#include <thread>
 
 namespace rserveoperationstest {
 
@@ -24,9 +23,7 @@ bool evaluatesTrue(Rconnection& connection, const QByteArray& text) {
 }
 
 bool stopsListening(const vornaTest::RserveServer& server) {
-  for (int i = 0; i < 150 && server.listening(); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  return !server.listening();
+  return QTest::qWaitFor([&] { return !server.listening(); }, 30000);
 }
 
 class RserveOperations : public vornaTest::RserveSuite<RserveOperations> {

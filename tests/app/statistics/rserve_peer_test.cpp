@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QElapsedTimer>
+
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -16,6 +18,9 @@
 #include <vector>
 
 #include <netinet/in.h>
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -43,19 +48,21 @@ std::string identification(const char* version = "0103", const char* attributes 
 }
 
 // One accepted connection, then the steps in order: send bytes, read a whole request (header
-// and the body it announces), wait, or close.
+// and the body it announces), say nothing until the client hangs up, or close.
 class ScriptedPeer {
 public:
   struct Step {
-    enum Kind { Send, ReadRequest, ReadBytes, Pause, Close } kind;
+    enum Kind { Send, ReadRequest, ReadBytes, AwaitHangUp, Close } kind;
     std::string bytes;
-    int ms = 0;
+    int count = 0;
   };
   static Step send(std::string b) { return {Step::Send, std::move(b)}; }
   // Reads n bytes as one request (for what is no message, such as a session key).
   static Step readBytes(int n) { return {Step::ReadBytes, {}, n}; }
   static Step readRequest() { return {Step::ReadRequest, {}}; }
-  static Step pause(int ms) { return {Step::Pause, {}, ms}; }
+  // Silent until the client closes its end (what it sends meanwhile is one request, when it
+  // sends anything); given up after 30 s, so that a client that never does ends the test.
+  static Step awaitHangUp() { return {Step::AwaitHangUp, {}}; }
   static Step close() { return {Step::Close, {}}; }
 
   explicit ScriptedPeer(std::vector<Step> steps) {
@@ -71,11 +78,16 @@ public:
     worker = std::thread([this, steps = std::move(steps)] { serve(steps); });
   }
   ~ScriptedPeer() {
-    worker.join();
+    join();
     ::close(listener);
   }
+  // Until the steps are done and the peer's end of the connection is closed.
+  void join() {
+    if (worker.joinable())
+      worker.join();
+  }
   int port = 0;
-  std::vector<std::string> requests; // read by the steps; look after the client is done
+  std::vector<std::string> requests; // read by the steps; look after join() or the client's end
 
 private:
   void serve(const std::vector<Step>& steps) {
@@ -92,9 +104,11 @@ private:
         }
         requests.push_back(request);
       } else if (step.kind == Step::ReadBytes) {
-        requests.push_back(readExactly(s, std::size_t(step.ms)));
-      } else if (step.kind == Step::Pause) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(step.ms));
+        requests.push_back(readExactly(s, std::size_t(step.count)));
+      } else if (step.kind == Step::AwaitHangUp) {
+        std::string received = readUntilHangUp(s);
+        if (!received.empty())
+          requests.push_back(std::move(received));
       } else {
         break;
       }
@@ -111,6 +125,24 @@ private:
       got += std::size_t(k);
     }
     out.resize(got);
+    return out;
+  }
+  static std::string readUntilHangUp(int s) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    std::string out;
+    char buffer[4096];
+    for (;;) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            deadline - std::chrono::steady_clock::now())
+                            .count();
+      pollfd ready{s, POLLIN, 0};
+      if (left <= 0 || ::poll(&ready, 1, int(left)) <= 0)
+        break;
+      const ssize_t k = ::recv(s, buffer, sizeof(buffer), 0);
+      if (k <= 0)
+        break;
+      out.append(buffer, std::size_t(k));
+    }
     return out;
   }
   int listener = -1;
@@ -137,7 +169,9 @@ TEST(RserveConnect, TheIdentificationDecidesWhetherTheServerIsTakenAndWhatItOffe
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Peer peer({Peer::send(c.id), Peer::pause(50), Peer::close()});
+    // The identification, then the hang-up: what came before it is read all the same, and a
+    // short identification ends there.
+    Peer peer({Peer::send(c.id), Peer::close()});
     Rconnection connection("127.0.0.1", peer.port);
     EXPECT_EQ(connection.connect(), c.result);
     EXPECT_EQ(connection.isConnected(), c.result == 0);
@@ -146,12 +180,16 @@ TEST(RserveConnect, TheIdentificationDecidesWhetherTheServerIsTakenAndWhatItOffe
 }
 
 TEST(RserveConnect, AServerThatNeverIdentifiesItselfIsGivenUpInTime) {
-  Peer peer({Peer::pause(1500), Peer::close()});
+  // Silent until the client gives up: only its own time limit ends the connect.
+  Peer peer({Peer::awaitHangUp(), Peer::close()});
   Rconnection connection("127.0.0.1", peer.port);
   connection.connectTimeoutMs = 200;
   EXPECT_EQ(Rconnection().connectTimeoutMs, 10000);
   EXPECT_EQ(Rconnection().answerTimeoutMs, 600000);
+  QElapsedTimer clock;
+  clock.start();
   EXPECT_EQ(connection.connect(), kBadIdentification);
+  EXPECT_LT(clock.elapsed(), 20000) << "not the time limit but the peer's hang-up ended it";
   EXPECT_FALSE(connection.isConnected());
 }
 
@@ -233,7 +271,7 @@ TEST(RserveRequests, AValueWhoseLengthsLieIsMalformedAndTheConnectionStays) {
 TEST(RserveRequests, SilenceTimesOutAndAHangUpClosesTheConnectionForLaterRequests) {
   {
     Peer peer(
-        {Peer::send(identification()), Peer::readRequest(), Peer::pause(1500), Peer::close()});
+        {Peer::send(identification()), Peer::readRequest(), Peer::awaitHangUp(), Peer::close()});
     Rconnection connection("127.0.0.1", peer.port);
     connection.answerTimeoutMs = 200;
     ASSERT_EQ(connection.connect(), 0);
@@ -244,7 +282,7 @@ TEST(RserveRequests, SilenceTimesOutAndAHangUpClosesTheConnectionForLaterRequest
   Peer peer({Peer::send(identification()), Peer::close()});
   Rconnection connection("127.0.0.1", peer.port);
   ASSERT_EQ(connection.connect(), 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  peer.join(); // the peer has hung up before the request goes out
   const int first = connection.evaluateVoid("1");
   EXPECT_TRUE(first == kClosedByServer || first == kSendFailed) << first;
   EXPECT_FALSE(connection.isConnected());
@@ -356,11 +394,12 @@ TEST(RserveFurtherRequests, RefusalsAreFailuresAndOddAnswersAreRefused) {
 TEST(RserveFurtherRequests, LoginsAreSentOnlyWhereThePlainTextMethodIsOffered) {
   for (const char* attributes : {"", "ARuc"}) {
     SCOPED_TRACE(attributes);
-    Peer peer({Peer::send(identification("0103", attributes)), Peer::pause(50), Peer::close()});
+    Peer peer({Peer::send(identification("0103", attributes)), Peer::awaitHangUp(), Peer::close()});
     Rconnection connection("127.0.0.1", peer.port);
     ASSERT_EQ(connection.connect(), 0);
     EXPECT_EQ(connection.authenticate("ann", "pw"), *attributes ? kNoPlainTextLogin : 0);
     connection.closeSocket();
+    peer.join(); // what the client sent before its hang-up is the peer's one request
     EXPECT_TRUE(peer.requests.empty());
   }
 }
@@ -529,17 +568,22 @@ TEST(RserveMessages, ARequestLargerThanTheSocketBufferArrivesWholeAndInOrder) {
   const int small = 4096;
   ::setsockopt(ends[0], SOL_SOCKET, SO_SNDBUF, &small, sizeof(small));
   ::setsockopt(ends[1], SOL_SOCKET, SO_RCVBUF, &small, sizeof(small));
-  // A send that waits longer than this for room returns what it has sent so far, as a blocking
-  // socket's send does at its time limit or after a signal: the reader's pause below makes the
-  // write partial once (the pause stays short of two limits, so the next write goes on).
-  const timeval limit{0, 100000};
-  ::setsockopt(ends[0], SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof(limit));
+  // A blocking send interrupted by a signal returns what it has sent so far, as one at its time
+  // limit does: a hundred reads in, the writer is inside its one send and far from done, and
+  // the signal the reader then has delivered to it makes that send partial at its next wait for
+  // room; the rest must go out in the sends that follow. (No SA_RESTART: the send returns.)
+  struct sigaction interrupting {};
+  interrupting.sa_handler = [](int) {};
+  sigemptyset(&interrupting.sa_mask);
+  struct sigaction before {};
+  ASSERT_EQ(::sigaction(SIGUSR2, &interrupting, &before), 0);
+  const pthread_t writer = ::pthread_self();
   std::string arrived;
   std::thread reader([&] {
     char buffer[1000]; // small reads: the writer meets a full buffer again and again
     for (int k = 0;; ++k) {
       if (k == 100)
-        std::this_thread::sleep_for(std::chrono::milliseconds(130));
+        ::pthread_kill(writer, SIGUSR2);
       const ssize_t n = ::recv(ends[1], buffer, sizeof(buffer), 0);
       if (n <= 0)
         break;
@@ -549,6 +593,7 @@ TEST(RserveMessages, ARequestLargerThanTheSocketBufferArrivesWholeAndInOrder) {
   EXPECT_EQ(request.transmit(ends[0]), 0);
   ::shutdown(ends[0], SHUT_WR);
   reader.join();
+  ::sigaction(SIGUSR2, &before, nullptr);
   ::close(ends[0]);
   ::close(ends[1]);
   const QByteArray head = request.headerBytes();

@@ -19,6 +19,7 @@
 #include <QtWidgets/QProgressBar>
 
 #include <atomic>
+#include <semaphore>
 
 namespace rthreadhandofftest {
 
@@ -122,26 +123,24 @@ TEST_F(StatisticsHandOff, TTestAfterPermutationDesignShowsNoBarWithPermutationsR
   dialog->factorialDesign.CalculatePermutationsStatus = true;
   dialog->factorialDesign.NPermutations = 1000;
   // Held until the bar has been looked at: the end of the run hides it again.
-  std::atomic<bool> release{false};
+  std::binary_semaphore release(0);
   dialog->rThread.work = [&release](QVornaRThreadDriver& driver) {
-    while (!release)
-      QThread::msleep(1);
+    release.acquire();
     Q_EMIT driver.anovaCanceled();
   };
   dialog->OnRunTTest();
   EXPECT_TRUE(bar()->isHidden());
-  release = true;
+  release.release();
   finishRun();
   EXPECT_FALSE(storedPermutationSwitch());
 
-  release = false;
   bar()->setValue(17);
   dialog->OnRunTTestWithPermutations();
   EXPECT_FALSE(bar()->isHidden());
   EXPECT_EQ(bar()->value(), 0);
   EXPECT_EQ(bar()->maximum(), 1000);
   EXPECT_TRUE(storedPermutationSwitch());
-  release = true;
+  release.release();
   finishRun();
   EXPECT_TRUE(bar()->isHidden());
 }

@@ -330,6 +330,15 @@ TEST(EegTracePyramids, LongPagesDrawnFromTheLevelsMatchEverySampleWithinAPixel) 
   return ::testing::AssertionSuccess();
 }
 
+// Delivers what the background build posted to context before it ended (the build has ended:
+// cancel() returned, or the cache is gone): a call queued to context now comes after all of it.
+bool deliverPosted(QObject& context) {
+  bool reached = false;
+  QMetaObject::invokeMethod(
+      &context, [&reached] { reached = true; }, Qt::QueuedConnection);
+  return QTest::qWaitFor([&reached] { return reached; }, 30000);
+}
+
 // Held, a background build hands out no levels (the pages are drawn from the samples) and
 // update() leaves its traces alone; released, its levels are those of a build on the calling
 // thread, bit for bit, and `ready` comes once.
@@ -351,7 +360,8 @@ TEST(EegTracePyramids, BuiltInTheBackgroundTheSameAsOnTheCallingThread) {
   EegTracePyramids cache;
   cache.holdBackground(true);
   cache.buildInBackground(values, counts, {&mutex, nullptr}, &context, [&] { ++readies; });
-  QTest::qWait(30);
+  // The worker has reached the hold: had it gone past, it would have built levels.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return cache.waitsOnHold(); }, 30000));
   EXPECT_TRUE(cache.building());
   for (size_t t = 0; t < 3; ++t) {
     EXPECT_TRUE(cache.inBackground(values[t])) << t;
@@ -373,7 +383,9 @@ TEST(EegTracePyramids, BuiltInTheBackgroundTheSameAsOnTheCallingThread) {
   }
   EXPECT_EQ(cache.backgroundBuilds(), 3);
   EXPECT_EQ(cache.builds(), 3); // none built again on this thread
-  QTest::qWait(30);
+  // No second `ready`: the worker has ended and all it posted is delivered.
+  cache.cancel();
+  ASSERT_TRUE(deliverPosted(context));
   EXPECT_EQ(readies, 1);
 }
 
@@ -399,7 +411,7 @@ TEST(EegTracePyramids, ABackgroundBuildEndsCleanlyWhenCancelledOrItsSamplesGo) {
     auto cache = std::make_unique<EegTracePyramids>();
     cache->holdBackground(true);
     cache->buildInBackground(values, counts, guard, &context, [&] { ++readies; });
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cache->waitsOnHold(); }, 30000)) << label;
     ASSERT_TRUE(cache->building()) << label;
     QElapsedTimer clock;
     clock.start();
@@ -407,7 +419,8 @@ TEST(EegTracePyramids, ABackgroundBuildEndsCleanlyWhenCancelledOrItsSamplesGo) {
     case End::CancelWhileLocked:
       mutex.lock();
       cache->holdBackground(false); // the build now waits for the mutex
-      QTest::qWait(10);
+      // Past the hold: the worker now tries for the mutex this thread holds.
+      EXPECT_TRUE(QTest::qWaitFor([&] { return !cache->waitsOnHold(); }, 30000)) << label;
       cache->cancel();
       mutex.unlock();
       break;
@@ -429,7 +442,11 @@ TEST(EegTracePyramids, ABackgroundBuildEndsCleanlyWhenCancelledOrItsSamplesGo) {
       break;
     }
     EXPECT_LT(clock.elapsed(), 3000) << label;
-    QTest::qWait(30);
+    // Whatever `ready` the worker posted is delivered: cancel() returns once it has ended (a
+    // build that ran to its end keeps what it built), and a call queued now comes after them.
+    if (cache)
+      cache->cancel();
+    ASSERT_TRUE(deliverPosted(context)) << label;
     EXPECT_EQ(readies, end == End::SamplesGone ? 1 : 0) << label;
     if (!cache)
       continue;

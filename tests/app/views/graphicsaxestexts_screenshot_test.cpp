@@ -7,6 +7,7 @@
 #include "ecgeditfixture.h"
 #include "syntheticecg.h"
 #include "views/qvornagraphicsaxes.h"
+#include "windowidle.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -78,7 +79,7 @@ TEST(GraphicsAxesTextsScreenshot, EcgPanelsShowTheirTextsApartAndWhole) {
     w.view->axesList[k]->settings->yLabelText = QLatin1String(units[k]);
     w.view->axesList[k]->updateAll();
   }
-  QTest::qWait(200);
+  ASSERT_TRUE(vornaTest::waitUntilShownAndIdle(*w.window));
 
   const QImage picture = w.window->graphicsViewContainer->grab().toImage();
   const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");

@@ -5,6 +5,7 @@
 #include "ecgeditfixture.h"
 #include "shell/names.h"
 #include "views/qvornagraphicsselectionedits.h"
+#include "windowidle.h"
 
 #include <QtGui/QAction>
 #include <QtGui/QScreen>
@@ -273,25 +274,29 @@ TEST(GraphicsConnect, LineBridgeMatchesLinspace) {
   EXPECT_TRUE(QVornaMainWindow::lineBridge(arma::vec()).is_empty());
 }
 
-// What the screen shows of the graphics view's viewport once the events are through: not a
-// fresh rendering (as grab() would make) but the picture the last repaints left.
-QImage viewportOnScreen(EcgEditWindow& w) {
-  for (int k = 0; k < 3; ++k) {
-    QApplication::processEvents();
-    QTest::qWait(20);
-  }
+// What the screen shows of the graphics view's viewport once it has been painted again (since
+// `paints` was made or last looked at) and the events then posted are through: not a fresh
+// rendering (as grab() would make) but the picture the last repaints left.
+QImage viewportOnScreen(EcgEditWindow& w, vornaTest::PaintEvents& paints) {
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(w.window.get(), 30000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return paints.count > 0; }, 30000))
+      << "the viewport was not painted again";
+  vornaTest::deliverUntilIdle();
   QWidget* port = w.view->viewport();
   const QPoint at = port->mapTo(w.window.get(), QPoint(0, 0));
-  return w.window->screen()
-      ->grabWindow(w.window->winId(), at.x(), at.y(), port->width(), port->height())
-      .toImage()
-      .convertToFormat(QImage::Format_RGB32);
+  const QImage shown =
+      w.window->screen()
+          ->grabWindow(w.window->winId(), at.x(), at.y(), port->width(), port->height())
+          .toImage()
+          .convertToFormat(QImage::Format_RGB32);
+  paints.count = 0;
+  return shown;
 }
 
 // The picture a full repaint of the viewport gives, as a zoom makes one.
-QImage viewportRepainted(EcgEditWindow& w) {
+QImage viewportRepainted(EcgEditWindow& w, vornaTest::PaintEvents& paints) {
   w.view->viewport()->update();
-  return viewportOnScreen(w);
+  return viewportOnScreen(w, paints);
 }
 
 TEST(GraphicsConnect, ConnectAndUndoRepaintTheViewAtOnce) {
@@ -326,18 +331,19 @@ TEST(GraphicsConnect, ConnectAndUndoRepaintTheViewAtOnce) {
       w.window->setAnalysisType(QVorna::EDA, false);
     else
       w.events(0).back().EventExcluded = true; // the last beat's NaN interval
+    vornaTest::PaintEvents paints(w.view->viewport());
     w.showRange(0.0, c.shown);
-    const QImage before = viewportOnScreen(w);
+    const QImage before = viewportOnScreen(w, paints);
     w.selectBand(c.signal, c.t0, c.t1, c.v0, c.v1);
     w.window->actionConnect->trigger();
     ASSERT_EQ(w.edits().count(), 1) << c.name;
-    const QImage connected = viewportOnScreen(w);
+    const QImage connected = viewportOnScreen(w, paints);
     EXPECT_NE(connected, before) << c.name << ": the connected curve is not on the screen";
-    EXPECT_EQ(connected, viewportRepainted(w)) << c.name;
+    EXPECT_EQ(connected, viewportRepainted(w, paints)) << c.name;
     w.window->actionUndo->trigger();
-    const QImage undone = viewportOnScreen(w);
+    const QImage undone = viewportOnScreen(w, paints);
     EXPECT_NE(undone, connected) << c.name << ": the undone curve is not on the screen";
-    EXPECT_EQ(undone, viewportRepainted(w)) << c.name;
+    EXPECT_EQ(undone, viewportRepainted(w, paints)) << c.name;
   }
 }
 

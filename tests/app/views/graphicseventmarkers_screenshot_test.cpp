@@ -6,6 +6,7 @@
 #include "syntheticecg.h"
 #include "views/qvornagraphicsaxes.h"
 #include "views/qvornagraphicseventitem.h"
+#include "windowidle.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -56,7 +57,8 @@ TEST(GraphicsEventMarkersScreenshot, EcgMarkersAreDrawn) {
   w.window->doc->graphicsScales->tMin = 2.0;
   w.window->doc->graphicsScales->tMax = 7.5;
   w.view->updateVisibleRange(true);
-  QTest::qWait(200);
+  // Laid out at its size before the marker is found by its pixel.
+  ASSERT_TRUE(vornaTest::waitUntilShownAndIdle(*w.window));
 
   // R wave 6 pressed and pulled 25 pixels to the right, not yet dropped.
   QVornaPlot::QVornaGraphicsAxes& axes = *w.view->axesList[EcgEditWindow::kEcg];
@@ -67,7 +69,7 @@ TEST(GraphicsEventMarkersScreenshot, EcgMarkersAreDrawn) {
   const QPoint at = w.view->mapFromScene(axes.eventItems[0][int(slot)]->line().center());
   QTest::mousePress(port, Qt::LeftButton, {}, at);
   QTest::mouseMove(port, at + QPoint(25, 0));
-  QTest::qWait(100);
+  ASSERT_TRUE(vornaTest::waitUntilShownAndIdle(*w.window));
 
   const QImage picture = w.window->graphicsViewContainer->grab().toImage();
   const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");

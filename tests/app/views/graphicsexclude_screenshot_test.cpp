@@ -3,6 +3,7 @@
 // Written to screenshots/graphicsselectionedits-<platform>.png beside the test program.
 #include "ecgeditfixture.h"
 #include "shell/names.h"
+#include "windowidle.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -27,7 +28,8 @@ TEST(GraphicsSelectionEditsScreenshot, GapLineAndSmoothedStretchAreDrawn) {
   w.window->setAnalysisType(QVorna::EDA, false);
   w.window->resize(1600, 1000);
   w.showRange(8.0, 14.0);
-  QTest::qWait(100);
+  // Laid out at its size before the band is placed by the plot's pixels.
+  ASSERT_TRUE(vornaTest::waitUntilShownAndIdle(*w.window));
   // A band just inside the signal's plot (the amplitudes only matter to the picture).
   const auto& axes = *w.window->doc->graphicsAxesSettings[EcgEditWindow::kEcg];
   const double low = axes.yMin + 0.05 * (axes.yMax - axes.yMin);
@@ -39,7 +41,7 @@ TEST(GraphicsSelectionEditsScreenshot, GapLineAndSmoothedStretchAreDrawn) {
   w.selectBand(EcgEditWindow::kEcg, 11.8, 13.4, low, high);
   w.window->actionSmooth->trigger();
   ASSERT_EQ(w.edits().count(), 3);
-  QTest::qWait(200);
+  ASSERT_TRUE(vornaTest::waitUntilShownAndIdle(*w.window));
 
   const QImage picture = w.window->graphicsViewContainer->grab().toImage();
   const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");

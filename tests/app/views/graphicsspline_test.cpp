@@ -15,6 +15,7 @@
 #include "views/qvornagraphicssplineitems.h"
 #include "views/qvornagraphicsview.h"
 #include "vornamainwindowtest.h"
+#include "windowidle.h"
 
 #include <QtGui/QAction>
 
@@ -376,7 +377,7 @@ TEST(GraphicsSpline, Screenshot) {
   w.axes().refreshCurves();
   w.view->splineRejectItem->hovered = true;
   w.view->splineRejectItem->showState(QString());
-  QTest::qWait(100);
+  ASSERT_TRUE(vornaTest::waitUntilShownAndIdle(*w.window));
   const QImage picture = w.window->graphicsViewContainer->grab().toImage();
   const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
   QDir().mkpath(dir);

@@ -7,6 +7,7 @@
 #include "syntheticemg.h"
 #include "views/qvornagraphicsstartleitems.h"
 #include "views/qvornagraphicsstartlerescore.h"
+#include "windowidle.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -255,7 +256,7 @@ TEST(GraphicsStartleItems, Screenshot) {
   f.view->layoutAxes();
   f.view->setAxesRects();
   f.setWindow(0.9, 1.6);
-  QTest::qWait(100);
+  ASSERT_TRUE(vornaTest::waitUntilShownAndIdle(*f.view));
   const QImage picture = f.view->grab().toImage();
   const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
   QDir().mkpath(dir);
