@@ -179,8 +179,8 @@ QSize QVornaMain::sizeShowingBarsWhole() const {
     // its layout keeps a spacing from the end.
     int line = 0;
     for (const bool resumable : {false, true})
-      line = std::max(line,
-                      status->fontMetrics().horizontalAdvance(analysisEndedMessage(resumable)));
+      line =
+          std::max(line, status->fontMetrics().horizontalAdvance(analysisEndedMessage(resumable)));
     const QSizeGrip* grip = status->findChild<QSizeGrip*>();
     // The grip shows once the window does.
     const int gripWidth = grip && status->isSizeGripEnabled() ? grip->sizeHint().width() : 0;

@@ -143,7 +143,8 @@ int QVornaEEGView::channelRowAt(const QPointF& p) const {
   }
   // A press on a trace means that trace's channel: the stacked panels overlap, so each channel
   // owns the slot of the stack around its centre line, one row pitch high.
-  const int rows = std::min<int>(firstVisibleChannel + visibleChannelCount, int(channelAxes.size()));
+  const int rows =
+      std::min<int>(firstVisibleChannel + visibleChannelCount, int(channelAxes.size()));
   const double pitch = panelCentres.size() >= 2
                            ? std::abs(panelCentres[1].y() - panelCentres[0].y()) * canvasHeight
                            : 0.0;

@@ -853,8 +853,9 @@ void QVornaEEGViewAxes::paintChannelName(QPainter* painter) {
   const double width =
       std::max<double>(*channelLabelWidth, textSize(painter, painter->font(), text).width());
   const QRectF box =
-      nameInside ? QRectF(plotRect.left() / ts, -plotRect.bottom() / ts, width, 3.0 * fh)
-                 : QRectF(plotRect.left() / ts, -plotRect.bottom() / ts - 3.0 * fh, width, 3.0 * fh);
+      nameInside
+          ? QRectF(plotRect.left() / ts, -plotRect.bottom() / ts, width, 3.0 * fh)
+          : QRectF(plotRect.left() / ts, -plotRect.bottom() / ts - 3.0 * fh, width, 3.0 * fh);
   const int flags = Qt::AlignLeft | (nameInside ? Qt::AlignTop : Qt::AlignBottom) | kNoClip;
   // Where panels overlap each other, a name that would cover one drawn before it in this
   // repaint is left out (the view clears the list before the names are drawn).

@@ -705,8 +705,9 @@ TEST_F(ChannelGrouper, InACrowdedDockColumnTheFormScrollsInsteadOfSquashingItsRo
     if (w->isVisible() && !inTable(w) && need.isValid() &&
         w->height() < std::min(need.height(), w->maximumHeight()))
       squashed << QStringLiteral("%1 %2 px of %3")
-                      .arg(w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
-                                                     : w->objectName())
+                      .arg(w->objectName().isEmpty()
+                               ? QString::fromLatin1(w->metaObject()->className())
+                               : w->objectName())
                       .arg(w->height())
                       .arg(need.height());
   }

@@ -27,8 +27,8 @@
 #include <QtCore/QProcess>
 #include <QtCore/QProcessEnvironment>
 #include <QtCore/QRegularExpression>
-#include <QtCore/QSettings>
 #include <QtCore/QSet>
+#include <QtCore/QSettings>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
@@ -38,8 +38,8 @@
 #include <QtGui/QScreen>
 #include <QtWidgets/QDockWidget>
 #include <QtWidgets/QLabel>
-#include <QtWidgets/QPushButton>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QSizeGrip>
 #include <QtWidgets/QSplashScreen>
 #include <QtWidgets/QStatusBar>
@@ -231,7 +231,8 @@ TEST(StartUp, OnASmallScreenTheFirstWindowShowsItsToolBarAndStatusLineWhole) {
   }
   QByteArray program("qvorna"), file = recording.toUtf8();
   char* argv[] = {program.data(), file.data(), nullptr};
-  const QString png = vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/startup-mainwindow-1280x800.png");
+  const QString png =
+      vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/startup-mainwindow-1280x800.png");
   bool idle = false;
   QSize windowSize;
   std::unique_ptr<vornaTest::ModalAnswerer> importAnswer;

@@ -341,7 +341,8 @@ TEST_F(EegView, ProjectedPageOfTheShipped72ChannelCapIsDrawn) {
     EXPECT_TRUE(over.isEmpty()) << over.join(QStringLiteral(", ")).toStdString();
   }
   EXPECT_TRUE(view->grab().save(
-      dir + QStringLiteral("/eegview-projected72-names-%1.png").arg(QGuiApplication::platformName())));
+      dir +
+      QStringLiteral("/eegview-projected72-names-%1.png").arg(QGuiApplication::platformName())));
   const QSizeF panel(double(view->panelWidth) / view->canvasWidth,
                      double(view->panelHeight) / view->canvasHeight);
   EXPECT_FALSE(QVornaMainWindow::projectedPanelBox(view->panelCentres[0], panel)

@@ -260,7 +260,8 @@ TEST_F(EegViewInteraction, ContextMenuOnAStackedTraceNamesItsChannel) {
     for (const double offset : {0.0, 0.3, -0.3}) {
       SCOPED_TRACE(testing::Message() << "channel " << c << ", " << offset << " of a row");
       const QRectF& r = view->channelAxes[c].plotRect;
-      const QPoint at = stackPixel(QPointF(r.left() + 0.6 * r.width(), r.center().y() + offset * pitch));
+      const QPoint at =
+          stackPixel(QPointF(r.left() + 0.6 * r.width(), r.center().y() + offset * pitch));
       ASSERT_TRUE(view->rect().contains(at)) << at.x() << "," << at.y();
       // Not on a name: the names stand left of the panels.
       for (const QRectF& label : *view->sensorLabelRects)
