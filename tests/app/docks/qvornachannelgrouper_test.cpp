@@ -24,6 +24,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 
 #include <cmath>
 #include <limits>
@@ -723,6 +724,18 @@ TEST_F(ChannelGrouper, InACrowdedDockColumnTheFormScrollsInsteadOfSquashingItsRo
   EXPECT_TRUE(shown.top() >= 0 && shown.bottom() < scroll->viewport()->height())
       << shown.y() << " .. " << shown.bottom() << " in " << scroll->viewport()->height() << " px";
   dock->grab().save(vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/channelgrouper-crowded.png"));
+  // Floated, the dock fits the whole form again: nothing to scroll.
+  dock->setFloating(true);
+  EXPECT_TRUE(vornaTest::waitFor(
+      [&] {
+        return dock->isVisible() &&
+               scroll->viewport()->height() >= rows->minimumSizeHint().height();
+      },
+      30000));
+  EXPECT_FALSE(scroll->verticalScrollBar()->isVisible())
+      << "form " << rows->height() << " px in " << scroll->viewport()->height() << " px";
+  EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+  dock->setFloating(false);
 }
 
 TEST_F(ChannelGrouper, ScreenshotOfFourNamedGroups) {
