@@ -92,6 +92,9 @@ QVornaMain::QVornaMain(QWidget* parent, Qt::WindowFlags flags, QSplashScreen* sp
   showProgress("       initiliazing dock widgets...");
   completeSetup();
   applyDialogFont(this, children());
+  // Measured in the fonts the bars show and with the tool bars the first layout shows.
+  if (application && application->settings->placedByScreen)
+    fitScreenShareToBars();
   splash = nullptr;
   starting = false;
 }

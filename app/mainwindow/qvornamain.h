@@ -145,6 +145,12 @@ public:
   void setupCentralView(int newMode);
   void writeWindowSettings();
   void readWindowSettings(int mode);
+  // The least size at which the tool bars of the top area show every action and the status bar
+  // its longest line of the window's own (the way on after an analysis).
+  QSize sizeShowingBarsWhole() const;
+  // A window placed by a share of its screen (nothing stored) grows to sizeShowingBarsWhole,
+  // within the screen's available area, and moves back into that area where it grew past it.
+  void fitScreenShareToBars();
   // Enables the data-dependent actions and docks (data present for the current analysis type),
   // then the mapping actions.
   void updateDataActions();
@@ -659,6 +665,8 @@ public:
   // queueChecked: nothing while further queued jobs are still to start.
   void noteWayOnAfterAnalysis(bool queueChecked);
   QString analysisEndedMessage() const;
+  // The same line for a stage that waits to be resumed (true) or an ended analysis.
+  QString analysisEndedMessage(bool resumable) const;
   // Notes a timing event of the preprocessing in the log.
   void OnAnalysisTimer();
   int controlState = 0; // the state last applied with remember

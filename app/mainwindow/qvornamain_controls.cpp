@@ -70,6 +70,10 @@ void QVornaMain::updateControlsForState(int state, bool remember, bool overrideS
 }
 
 QString QVornaMain::analysisEndedMessage() const {
+  return analysisEndedMessage(actionResumeAnalysis && actionResumeAnalysis->isEnabled());
+}
+
+QString QVornaMain::analysisEndedMessage(bool resumable) const {
   // The actions' own words, as the tool bar's buttons show them.
   const auto named = [](const QAction* a) {
     const QString keys = a->shortcut().toString(QKeySequence::NativeText);
@@ -77,7 +81,7 @@ QString QVornaMain::analysisEndedMessage() const {
            (keys.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(keys));
   };
   // A stage that waits for the user is no ended analysis: the way on is to resume it.
-  if (actionResumeAnalysis && actionResumeAnalysis->isEnabled())
+  if (resumable)
     return tr("The stage has ended: press %1 on the tool bar to go on, or %2 to start anew.")
         .arg(named(actionResumeAnalysis), named(actionNewVorna));
   return tr("The analysis has ended: press %1 on the tool bar to choose the study, the "

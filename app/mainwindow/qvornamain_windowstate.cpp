@@ -9,10 +9,17 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QSettings>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
 #include <QtWidgets/QDockWidget>
+#include <QtWidgets/QLayout>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QSizeGrip>
+#include <QtWidgets/QStatusBar>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QToolBar>
 
+#include <algorithm>
 #include <cmath>
 
 namespace QVornaMainWindow {
@@ -154,6 +161,46 @@ void QVornaMain::readWindowSettings(int mode) {
                                     Qt::TopDockWidgetArea, Qt::BottomDockWidgetArea})
       equalizeDockSizes(area);
   }
+}
+
+QSize QVornaMain::sizeShowingBarsWhole() const {
+  // The top area's tool bars side by side, as a first start shows them in one row.
+  int bars = 0;
+  for (QToolBar* bar : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
+    if (!bar->isHidden() && toolBarArea(bar) == Qt::TopToolBarArea)
+      bars += bar->sizeHint().width();
+  if (const QLayout* own = layout()) {
+    const QMargins m = own->contentsMargins();
+    bars += m.left() + m.right();
+  }
+  int width = std::max(bars, menuBar() ? menuBar()->sizeHint().width() : 0);
+  if (QStatusBar* status = statusBar()) {
+    // The bar writes its line from 6 pixels in to 12 before its end or to its size grip, which
+    // its layout keeps a spacing from the end.
+    int line = 0;
+    for (const bool resumable : {false, true})
+      line =
+          std::max(line, status->fontMetrics().horizontalAdvance(analysisEndedMessage(resumable)));
+    const QSizeGrip* grip = status->findChild<QSizeGrip*>();
+    // The grip shows once the window does.
+    const int gripWidth = grip && status->isSizeGripEnabled() ? grip->sizeHint().width() : 0;
+    width = std::max(width, line + 6 + std::max(12, gripWidth + 12));
+  }
+  return {width, minimumSizeHint().height()};
+}
+
+void QVornaMain::fitScreenShareToBars() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen)
+    return;
+  const QRect area = screen->availableGeometry();
+  const QSize fitted = size().expandedTo(sizeShowingBarsWhole()).boundedTo(area.size());
+  resize(fitted);
+  const int x =
+      std::clamp(pos().x(), area.left(), std::max(area.left(), area.right() + 1 - fitted.width()));
+  const int y =
+      std::clamp(pos().y(), area.top(), std::max(area.top(), area.bottom() + 1 - fitted.height()));
+  move(x, y);
 }
 
 } // namespace QVornaMainWindow

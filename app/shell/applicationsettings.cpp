@@ -76,7 +76,8 @@ void ApplicationSettings::read() {
   size = store.value(QStringLiteral("size"), QSize(-1, -1)).toSize();
   // A stored position of (0, 0) is a real position; only a first start (no position) or an
   // unusable size places the window, in the primary screen's own coordinates.
-  if ((!posStored || size.isEmpty()) && QGuiApplication::primaryScreen()) {
+  placedByScreen = (!posStored || size.isEmpty()) && QGuiApplication::primaryScreen();
+  if (placedByScreen) {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const float w = static_cast<float>(screen.width());
     const float h = static_cast<float>(screen.height());

@@ -36,6 +36,9 @@ public:
   QVornaMainWindow::QVornaMain* mainWindow = nullptr; // not owned
   QPoint pos{0, 0};
   QSize size{-1, -1};
+  // read() placed the window by a share of the screen (nothing usable was stored): the main
+  // window grows to what its tool bars and status line need once it is built.
+  bool placedByScreen = false;
   QSplashScreen* splashScreen = nullptr; // not owned, while start-up shows it
   int dataFormat = 5;                    // QVorna::DataFormat (DRIMS)
   int analysisType = 17;                 // QVorna::Analysis (VIEWEPOCH)

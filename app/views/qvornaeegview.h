@@ -421,7 +421,8 @@ public:
   int sampleAtPixel(double x, int c) const;
   // The first of channels 0 .. count-1 whose panel holds p (square units); -1 none.
   int channelPanelAt(const QPointF& p, int count, bool skipGrouped) const;
-  // The first visible channel whose label row holds p (stack units); -1 none.
+  // The first visible channel whose label holds p (stack units), else the visible channel whose
+  // trace row does (its slot of the stack around its centre line, along its panel); -1 none.
   int channelRowAt(const QPointF& p) const;
   // Sets the context menu's items for channel c (-1: the neutral form) and returns whether it
   // may open.

@@ -141,6 +141,21 @@ int QVornaEEGView::channelRowAt(const QPointF& p) const {
         -k * (r.y() + r.height()) <= p.y() && p.y() <= -k * r.y())
       return c;
   }
+  // A press on a trace means that trace's channel: the stacked panels overlap, so each channel
+  // owns the slot of the stack around its centre line, one row pitch high.
+  const int rows =
+      std::min<int>(firstVisibleChannel + visibleChannelCount, int(channelAxes.size()));
+  const double pitch = panelCentres.size() >= 2
+                           ? std::abs(panelCentres[1].y() - panelCentres[0].y()) * canvasHeight
+                           : 0.0;
+  for (int c = std::max(0, firstVisibleChannel); c < rows; ++c) {
+    const QRectF& r = channelAxes[c].plotRect;
+    const double half = (pitch > 0.0 ? pitch : r.height()) / 2.0;
+    if (r.isEmpty() || p.x() < r.left() || p.x() > r.right())
+      continue;
+    if (std::abs(p.y() - r.center().y()) <= half)
+      return c;
+  }
   return -1;
 }
 

@@ -414,7 +414,11 @@ void QVornaEEGView::paintPanels(QPainter& painter, bool wavelet) {
     for (QVornaEEGViewAxes& a : channelAxes)
       a.nameRowHeight = row;
     placeNamesBesidePanels(s);
-    if (vertical && !toChannel && !toGroup) {
+    if (!vertical) {
+      // Beside the panels a name keeps clear of those drawn before it in this repaint.
+      for (QRectF& r : *sensorLabelRects)
+        r = QRectF();
+    } else if (!toChannel && !toGroup) {
       // Labels outside the visible stack are not hit any more.
       const int labels = int(sensorLabelRects->size());
       for (int i = 0; i < std::min(firstVisibleChannel, labels); ++i)

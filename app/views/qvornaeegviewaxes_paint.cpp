@@ -845,17 +845,34 @@ void QVornaEEGViewAxes::paintChannelName(QPainter* painter) {
   // Left-aligned, so a box widened to the name's length leaves the name where it was; on the
   // panel's upper edge, so that the name stands by its own trace, not over the panel above, or
   // just inside that edge where the panel above leaves no room (panels fitted to each other).
+  // No wider than its panel (a longer name is written smaller), so that the names of panels side
+  // by side stay apart.
+  const double room = plotRect.width() / ts;
+  if (room > 0.0)
+    painter->setFont(fittedFont(painter, *labelFont, text, QSizeF(room, 3.0 * fh)));
   const double width =
-      std::max<double>(*channelLabelWidth, textSize(painter, *labelFont, text).width());
+      std::max<double>(*channelLabelWidth, textSize(painter, painter->font(), text).width());
+  const QRectF box =
+      nameInside
+          ? QRectF(plotRect.left() / ts, -plotRect.bottom() / ts, width, 3.0 * fh)
+          : QRectF(plotRect.left() / ts, -plotRect.bottom() / ts - 3.0 * fh, width, 3.0 * fh);
+  const int flags = Qt::AlignLeft | (nameInside ? Qt::AlignTop : Qt::AlignBottom) | kNoClip;
+  // Where panels overlap each other, a name that would cover one drawn before it in this
+  // repaint is left out (the view clears the list before the names are drawn).
+  const QRectF wouldTake = EegLabelLayouts::boundingRect(painter, box, flags, text);
+  for (int k = 0; k < static_cast<int>(channelLabelRects->size()); ++k) {
+    const QRectF& other = (*channelLabelRects)[k];
+    if (k == channelIndex || other.isNull())
+      continue;
+    const QRectF common = wouldTake.intersected(other);
+    if (common.width() > 0.0 && common.height() > 0.0) {
+      if (channelIndex < channelLabelRects->size())
+        (*channelLabelRects)[channelIndex] = QRectF();
+      return;
+    }
+  }
   QRectF bounds;
-  if (nameInside)
-    drawLabel(*this, painter,
-              QRectF(plotRect.left() / ts, -plotRect.bottom() / ts, width, 3.0 * fh),
-              Qt::AlignLeft | Qt::AlignTop | kNoClip, text, &bounds);
-  else
-    drawLabel(*this, painter,
-              QRectF(plotRect.left() / ts, -plotRect.bottom() / ts - 3.0 * fh, width, 3.0 * fh),
-              Qt::AlignLeft | Qt::AlignBottom | kNoClip, text, &bounds);
+  drawLabel(*this, painter, box, flags, text, &bounds);
   if (channelIndex < channelLabelRects->size())
     (*channelLabelRects)[channelIndex] = bounds;
 }

@@ -18,9 +18,13 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QAction>
+#include <QtTest/QTest>
+#include <QtWidgets/QDockWidget>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 
 #include <cmath>
 #include <limits>
@@ -650,6 +654,88 @@ TEST_F(ChannelGrouper, ARunSetsTheTypedTableFirst) {
   grouper->groupSensorIndices.clear();
   EXPECT_TRUE(grouper->applyTypedTable());
   EXPECT_EQ(grouper->groupSensorIndices, (std::vector<std::vector<int>>{{0}}));
+}
+
+// The left dock column with all six of its docks open in a 1280 x 800 window, the column widened
+// as far as the form's rows need and the sensor groups given a share of its height below what
+// the form needs: the form scrolls instead of squashing its rows.
+TEST_F(ChannelGrouper, InACrowdedDockColumnTheFormScrollsInsteadOfSquashingItsRows) {
+  window->resize(1280, 800);
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  QDockWidget* dock = window->dockChannelGroups;
+  const QList<QDockWidget*> column = {dock,
+                                      window->dockBatch,
+                                      window->dockIntervals,
+                                      window->dockMEGSConfigEditor,
+                                      window->dockHistory,
+                                      window->dockFrequencies};
+  for (QDockWidget* d : column) {
+    ASSERT_EQ(window->dockWidgetArea(d), Qt::LeftDockWidgetArea) << d->objectName().toStdString();
+    d->show();
+  }
+  const int wide = grouper->ui.autoClusterGroup->minimumSizeHint().width() + 60;
+  constexpr int kHigh = 240;
+  ASSERT_TRUE(vornaTest::waitFor(
+      [&] {
+        window->resizeDocks({dock}, {wide}, Qt::Horizontal);
+        window->resizeDocks({dock}, {kHigh}, Qt::Vertical);
+        // The other docks keep their own minimums: somewhat less may be left.
+        return dock->width() >= wide - 10 && dock->height() >= kHigh * 3 / 4 &&
+               grouper->isVisible();
+      },
+      30000))
+      << "the dock is " << dock->width() << " x " << dock->height() << " px";
+  QCoreApplication::processEvents();
+  SCOPED_TRACE(testing::Message() << "dock " << dock->width() << " x " << dock->height());
+  // The widget that holds the form's rows, and the height they need.
+  const QWidget* rows = grouper->ui.channelGroupTable->parentWidget();
+  ASSERT_LT(dock->height(), rows->minimumSizeHint().height())
+      << "the column leaves the form all it needs: nothing to see";
+  // Each row of the form, and everything in it, at least as high as it needs (or may be); the
+  // table's own parts scroll its cells.
+  const auto inTable = [&](const QWidget* w) {
+    for (const QWidget* p = w->parentWidget(); p && p != grouper; p = p->parentWidget())
+      if (qobject_cast<const QAbstractItemView*>(p))
+        return true;
+    return false;
+  };
+  QStringList squashed;
+  for (QWidget* w : grouper->findChildren<QWidget*>()) {
+    const QSize need = w->minimumSizeHint();
+    if (w->isVisible() && !inTable(w) && need.isValid() &&
+        w->height() < std::min(need.height(), w->maximumHeight()))
+      squashed << QStringLiteral("%1 %2 px of %3")
+                      .arg(w->objectName().isEmpty()
+                               ? QString::fromLatin1(w->metaObject()->className())
+                               : w->objectName())
+                      .arg(w->height())
+                      .arg(need.height());
+  }
+  EXPECT_TRUE(squashed.isEmpty()) << squashed.join(QStringLiteral(", ")).toStdString();
+  // The rest of the form is a scroll away: its last row can be brought into the dock.
+  QWidget* last = grouper->ui.groupBox_2;
+  ASSERT_TRUE(last->isVisible());
+  auto* scroll = grouper->findChild<QScrollArea*>();
+  ASSERT_NE(scroll, nullptr) << "the form does not scroll";
+  scroll->ensureWidgetVisible(last, 0, 0);
+  QCoreApplication::processEvents();
+  const QRect shown(last->mapTo(scroll->viewport(), QPoint(0, 0)), last->size());
+  EXPECT_TRUE(shown.top() >= 0 && shown.bottom() < scroll->viewport()->height())
+      << shown.y() << " .. " << shown.bottom() << " in " << scroll->viewport()->height() << " px";
+  dock->grab().save(vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/channelgrouper-crowded.png"));
+  // Floated, the dock fits the whole form again: nothing to scroll.
+  dock->setFloating(true);
+  EXPECT_TRUE(vornaTest::waitFor(
+      [&] {
+        return dock->isVisible() &&
+               scroll->viewport()->height() >= rows->minimumSizeHint().height();
+      },
+      30000));
+  EXPECT_FALSE(scroll->verticalScrollBar()->isVisible())
+      << "form " << rows->height() << " px in " << scroll->viewport()->height() << " px";
+  EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+  dock->setFloating(false);
 }
 
 TEST_F(ChannelGrouper, ScreenshotOfFourNamedGroups) {

@@ -28,16 +28,23 @@
 #include <QtCore/QProcessEnvironment>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
+#include <QtCore/QSettings>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtCore/QTranslator>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
+#include <QtGui/QScreen>
 #include <QtWidgets/QDockWidget>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QSizeGrip>
 #include <QtWidgets/QSplashScreen>
+#include <QtWidgets/QStatusBar>
 #include <QtWidgets/QTabWidget>
+#include <QtWidgets/QToolBar>
 
 #include <algorithm>
 #include <cmath>
@@ -192,6 +199,95 @@ TEST(StartUp, InProcessWithARecordingShowsTheWindowAndLogsItsLife) {
       colours.insert(image.pixel(x, y));
   EXPECT_GE(colours.size(), 2) << "the window is one flat colour";
   expectStartUpAndShutdownLines(readAll(logFilePath()));
+}
+
+// Where the status bar writes its line: 6 pixels in, up to 12 before its end or its size grip.
+QRect statusLineRect(const QStatusBar& bar) {
+  int right = bar.width() - 12;
+  if (const QSizeGrip* grip = bar.findChild<QSizeGrip*>(); grip && grip->isVisible())
+    right = std::min(right, grip->x());
+  return QRect(6, 0, right - 6, bar.height());
+}
+
+// A first start on a 1280 x 800 screen: the window opens wide enough for its tool bar and for
+// the status line the ended analysis leaves, inside the screen's area.
+TEST(StartUp, OnASmallScreenTheFirstWindowShowsItsToolBarAndStatusLineWhole) {
+  const QString recording = testRecording();
+  if (recording.isEmpty())
+    GTEST_SKIP() << "shared test data not found (set VORNA_TESTDATA)";
+  const QByteArray askedScreen = qgetenv("VORNA_TEST_SCREEN");
+  qputenv("VORNA_TEST_SCREEN", "1280x800");
+  vornaTest::useOffscreenScreen();
+  if (askedScreen.isNull())
+    qunsetenv("VORNA_TEST_SCREEN");
+  else
+    qputenv("VORNA_TEST_SCREEN", askedScreen);
+  vornaTest::presetResourceRoot();
+  {
+    // As on a first start: no geometry stored (an earlier test's window may have left one).
+    QSettings store(QStringLiteral("qvorna"), QStringLiteral("VORNA (Qt version)"));
+    store.remove(QStringLiteral("pos"));
+    store.remove(QStringLiteral("size"));
+  }
+  QByteArray program("qvorna"), file = recording.toUtf8();
+  char* argv[] = {program.data(), file.data(), nullptr};
+  const QString png =
+      vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/startup-mainwindow-1280x800.png");
+  bool idle = false;
+  QSize windowSize;
+  std::unique_ptr<vornaTest::ModalAnswerer> importAnswer;
+  runQVorna(
+      2, argv,
+      [&](QVornaMainWindow::QVornaMain& window) {
+        const bool ended = vornaTest::waitFor([&] {
+          QMutexLocker lock(&window.analysisJobs.mutex);
+          idle = !window.analysisThread.isRunning() && window.analysisJobs.jobsStarted == 1 &&
+                 window.analysisJobs.shownDataSets == 1;
+          return idle && !window.statusBar()->currentMessage().isEmpty();
+        });
+        if (!ended) {
+          ADD_FAILURE() << "the recording was not read, or no status line followed";
+          window.close();
+          return;
+        }
+        QCoreApplication::processEvents();
+        windowSize = window.size();
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_EQ(screen.size(), QSize(1280, 800));
+        const QRect frame = window.frameGeometry();
+        EXPECT_TRUE(screen.contains(frame))
+            << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+        // At least the share of the screen a first start takes.
+        EXPECT_GE(window.width(), 853);
+        EXPECT_GE(window.height(), 533);
+        int bars = 0;
+        for (QToolBar* bar : window.findChildren<QToolBar*>(Qt::FindDirectChildrenOnly)) {
+          if (!bar->isVisible())
+            continue;
+          ++bars;
+          SCOPED_TRACE(bar->objectName().toStdString());
+          const QWidget* more = bar->findChild<QWidget*>(QStringLiteral("qt_toolbar_ext_button"));
+          EXPECT_FALSE(more && more->isVisible()) << "actions behind the extension button";
+          if (bar->orientation() == Qt::Horizontal) {
+            EXPECT_GE(bar->width(), bar->sizeHint().width());
+          }
+        }
+        EXPECT_GE(bars, 1);
+        const QWidget* menus =
+            window.menuBar()->findChild<QWidget*>(QStringLiteral("qt_menubar_ext_button"));
+        EXPECT_FALSE(menus && menus->isVisible()) << "menus behind the extension button";
+        const QStatusBar& status = *window.statusBar();
+        const QString line = status.currentMessage();
+        EXPECT_LE(status.fontMetrics().horizontalAdvance(line), statusLineRect(status).width())
+            << "cut: " << line.toStdString();
+        window.grab().save(png);
+        window.close();
+      },
+      [&](ApplicationSettings&) { importAnswer = vornaTest::answerImportSignalsWithOk(); });
+  ASSERT_TRUE(idle);
+  const QImage image(png);
+  ASSERT_FALSE(image.isNull());
+  EXPECT_EQ(image.size(), windowSize);
 }
 
 TEST(StartUp, TheBuiltProgramClosesOnSigtermAndExitsCleanly) {

@@ -25,6 +25,7 @@
 #include "formats/egissessionfile.h"
 #include "shell/names.h"
 #include <QtCore/QDir>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
 #include <QtGui/QGuiApplication>
 #include <QtTest/QTest>
@@ -310,6 +311,38 @@ TEST_F(EegView, ProjectedPageOfTheShipped72ChannelCapIsDrawn) {
   EXPECT_TRUE(page.save(
       dir + QStringLiteral("/eegview-projected72-%1.png").arg(QGuiApplication::platformName())));
   EXPECT_EQ(view->panelCentres, arranged);
+  // The names as drawn: none over another, each within its panel's width. Also with the larger
+  // names a page of a few stacked channels leaves (its label scale stays with the view).
+  const QRegularExpression numbered(QStringLiteral("^(\\d+): "));
+  for (const float scale : {view->labelScale, 10.0F}) {
+    SCOPED_TRACE(testing::Message() << "label scale " << scale);
+    view->labelScale = scale;
+    view->refreshPixmap(nullptr, false);
+    const QList<QRectF>& plots = view->paintRecord.plots;
+    ASSERT_EQ(plots.size(), n);
+    std::vector<std::pair<QString, QRectF>> names;
+    for (const auto& t : view->paintRecord.texts) {
+      const QRegularExpressionMatch m = numbered.match(t.text);
+      if (!m.hasMatch())
+        continue;
+      names.emplace_back(t.text, t.bounds);
+      const int own = m.captured(1).toInt() - 1;
+      ASSERT_TRUE(own >= 0 && own < n) << t.text.toStdString();
+      EXPECT_LE(t.bounds.width(), plots[own].width() + 0.5) << t.text.toStdString();
+    }
+    EXPECT_GE(names.size(), size_t(n) * 9 / 10) << "names left out";
+    QStringList over;
+    for (size_t i = 0; i < names.size(); ++i)
+      for (size_t j = i + 1; j < names.size(); ++j) {
+        const QRectF common = names[i].second.intersected(names[j].second);
+        if (common.width() > 0.5 && common.height() > 0.5)
+          over << names[i].first + QStringLiteral(" / ") + names[j].first;
+      }
+    EXPECT_TRUE(over.isEmpty()) << over.join(QStringLiteral(", ")).toStdString();
+  }
+  EXPECT_TRUE(view->grab().save(
+      dir +
+      QStringLiteral("/eegview-projected72-names-%1.png").arg(QGuiApplication::platformName())));
   const QSizeF panel(double(view->panelWidth) / view->canvasWidth,
                      double(view->panelHeight) / view->canvasHeight);
   EXPECT_FALSE(QVornaMainWindow::projectedPanelBox(view->panelCentres[0], panel)

@@ -202,7 +202,8 @@ TEST_F(EegViewInteraction, ContextMenuNamesTheChannelOrShowsItsNeutralForm) {
   grouper->groupSensorTexts = {{QStringLiteral("2")}};
   window->doc->dataSets.first()->dataTraces[1]->Excluded = 4;
 
-  QTest::mousePress(view, Qt::RightButton, {}, QPoint(300, 300));
+  // Left of every panel and of the one label: no channel.
+  QTest::mousePress(view, Qt::RightButton, {}, QPoint(2, 300));
   ASSERT_EQ(shownMenu, view->contextMenu);
   EXPECT_EQ(view->defineAsGoodAction->text(), QStringLiteral("define --- as good"));
   EXPECT_EQ(view->defineAsBadAction->text(), QStringLiteral("define --- as bad"));
@@ -234,6 +235,49 @@ TEST_F(EegViewInteraction, ContextMenuNamesTheChannelOrShowsItsNeutralForm) {
   view->OnContextDefineAsBad();
   view->OnContextDefineAsGood();
   EXPECT_EQ(window->doc->dataSets.first()->dataTraces[1]->Excluded, 1);
+}
+
+// A right press on a stacked trace, away from the names: the menu names that trace's channel,
+// also off its centre line, within its row of the stack.
+TEST_F(EegViewInteraction, ContextMenuOnAStackedTraceNamesItsChannel) {
+  setUpArrangement("AxesArrVertical");
+  view->firstVisibleChannel = 0;
+  view->visibleChannelCount = kChannels;
+  view->refreshPixmap();
+  ASSERT_GE(view->panelCentres.size(), 2);
+  // The pixel over a point of the stack (canvas units, y up), as the repaint maps it.
+  const auto stackPixel = [&](const QPointF& p) {
+    const int plotW = view->width() - view->marginLeft - view->marginRight;
+    const int plotH = view->height() - view->marginTop - view->marginBottom;
+    const double winTop = -view->canvasBottom;
+    return QPoint(
+        int(std::lround(view->marginLeft + (p.x() - view->canvasLeft) * plotW / view->canvasWidth)),
+        int(std::lround(view->marginTop + (p.y() - winTop) * plotH / -view->canvasHeight)));
+  };
+  const double pitch =
+      std::abs(view->panelCentres[1].y() - view->panelCentres[0].y()) * view->canvasHeight;
+  for (int c = 0; c < kChannels; ++c)
+    for (const double offset : {0.0, 0.3, -0.3}) {
+      SCOPED_TRACE(testing::Message() << "channel " << c << ", " << offset << " of a row");
+      const QRectF& r = view->channelAxes[c].plotRect;
+      const QPoint at =
+          stackPixel(QPointF(r.left() + 0.6 * r.width(), r.center().y() + offset * pitch));
+      ASSERT_TRUE(view->rect().contains(at)) << at.x() << "," << at.y();
+      // Not on a name: the names stand left of the panels.
+      for (const QRectF& label : *view->sensorLabelRects)
+        ASSERT_FALSE(label.contains(view->stackUnitsAt(at).x(), -view->stackUnitsAt(at).y()));
+      view->contextChannel = -1;
+      QTest::mousePress(view, Qt::RightButton, {}, at);
+      const QString name = view->channelLabels->value(c).trimmed();
+      EXPECT_EQ(view->contextChannel, c);
+      EXPECT_EQ(view->defineAsBadAction->text().toStdString(),
+                QStringLiteral("define %1 as bad").arg(name).toStdString());
+      EXPECT_EQ(view->defineAsGoodAction->text().toStdString(),
+                QStringLiteral("define %1 as good").arg(name).toStdString());
+      EXPECT_TRUE(view->defineAsBadAction->isEnabled());
+      EXPECT_EQ(view->zoomSensorAction->text().toStdString(),
+                QStringLiteral("zoom sensor %1").arg(name).toStdString());
+    }
 }
 
 TEST_F(EegViewInteraction, ContextMenuInTheProjectedArrangementNeedsAChannel) {
