@@ -416,8 +416,8 @@ void QVornaEEGView::paintPanels(QPainter& painter, bool wavelet) {
     placeNamesBesidePanels(s);
     if (!vertical) {
       // Beside the panels a name keeps clear of those drawn before it in this repaint.
-      for (QRectF& r : *sensorLabelRects)
-        r = QRectF();
+      for (QRectF& drawn : *sensorLabelRects)
+        drawn = QRectF();
     } else if (!toChannel && !toGroup) {
       // Labels outside the visible stack are not hit any more.
       const int labels = int(sensorLabelRects->size());
