@@ -702,10 +702,10 @@ TEST_P(StudyWithoutResults, TheTimingEditorAndTheDeleteDialogRefuseClearlyAndMak
     bool absolute; // the absolute-path setting, else the file in the study folder
     bool deleting; // the delete dialog, else the timing editor
   };
-  for (const Case& c : {Case{"in the study folder", false, false},
-                        Case{"absolute path", true, false},
-                        Case{"delete, in the study folder", false, true},
-                        Case{"delete, absolute path", true, true}}) {
+  for (const Case& c :
+       {Case{"in the study folder", false, false}, Case{"absolute path", true, false},
+        Case{"delete, in the study folder", false, true},
+        Case{"delete, absolute path", true, true}}) {
     SCOPED_TRACE(c.name);
     QVornaData::QVornaDef& def = doc.studyDefinition;
     const QString file = folder + QLatin1String(c.absolute ? "elsewhere.sqlite" : "VORNAdb.sqlite");
