@@ -65,6 +65,10 @@ protected:
                                   QMessageBox::StandardButtons) { return QMessageBox::Cancel; });
     window->toolActivateMapper();
     QVornaUi::setResponder(previous);
+    // The activation maps the cursor's sample; these pictures are of the interval maps, the
+    // third on show, as the interval manager's marker brings them back.
+    viewer->links.intervalManager->CurrentViewInterval = 3;
+    viewer->showIntervalMaps();
   }
   // The mapper's picture: Jet bands with black contour lines on the head, the 12 px bar at
   // w - 32 .. w - 20 from y 40 with captions and title, the latency text; then grid and axes
