@@ -218,7 +218,7 @@ void QVornaGLViewer::drawOnEmptyView() {
   // With the mapper on, pictures drawn before its map would keep a grey head: the activation
   // draws them once the map is there.
   const bool mapping = mainWindow && mainWindow->isActionChecked(QStringLiteral("ActivateMapper"));
-  if (mapping && (interpolationRequested || CorticalMapList.isEmpty() ||
+  if (mapping && (CorticalMapList.isEmpty() ||
                   CorticalMapList.first().n_rows != arma::uword(QVorna3dHelpers::kHeadVertices)))
     return;
   renderGraphPictures(0);
