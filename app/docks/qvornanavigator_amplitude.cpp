@@ -215,9 +215,12 @@ bool QVornaNavigator::scanData(int scaleType, int waveletChannels, float* lo, fl
   }
   if (!(range.lo <= range.hi))
     return false;
-  // Rounding to float is monotonic, so it commutes with min and max.
-  *lo = float(range.lo);
-  *hi = float(range.hi);
+  // The boxes keep the limits at their decimals: rounded outwards there, the limits still hold
+  // the extreme values (to the nearest they could cut them, and a map drawn in the range would
+  // pass its ends).
+  const double scale = std::pow(10.0, MaxAmpSpin ? MaxAmpSpin->decimals() : 3);
+  *lo = float(std::floor(range.lo * scale) / scale);
+  *hi = float(std::ceil(range.hi * scale) / scale);
   return true;
 }
 

@@ -37,6 +37,9 @@ void QVornaMain::toolActivateMapper() {
   // The cover is measured from the sensors as prepareMapping places them.
   glViewer->prepareMapping();
   glViewer->updateHeadCover();
+  // The map of where the cursor stands, unless a time selection was mapped since.
+  if (navigator && !glViewer->showsSamples())
+    glViewer->chooseSamples(navigator->CursorPoint, navigator->CursorPoint);
   glViewer->interpolationRequested = true;
   glViewer->interpolateScalpPotential();
   // The coloured head and its legend show from the next frame on.

@@ -358,6 +358,10 @@ bool readVORNAworkspace(QVornaMain& w, const QString& path) try {
   }
   if (w.eegView && hasDataSets)
     w.eegView->hasData = true;
+  // The mapper comes on again with the average it mapped (its set-up activates it); without
+  // one there is nothing to map.
+  if (!hasDataSets)
+    w.setActionCheck(QStringLiteral("ActivateMapper"), false, false);
   if (w.glViewer) {
     w.glViewer->mappingActive = true;
     w.glViewer->showRestoredDisplay();
@@ -372,6 +376,11 @@ bool readVORNAworkspace(QVornaMain& w, const QString& path) try {
   qCInfo(logCategory).noquote() << "workspace read:" << QFileInfo(path).fileName() << "with"
                                 << w.doc->dataSets.size() << "data sets";
   w.startWorkspaceDataFiles();
+  // Data sets already shown are mapped now, at the restored cursor; those still being read are
+  // mapped by their set-up, which finds the mapper on.
+  if (hasDataSets && w.isActionChecked(QStringLiteral("ActivateMapper")) &&
+      !w.analysisThread.isRunning())
+    w.setActionCheck(QStringLiteral("ActivateMapper"), true, true);
   // One box for all, once the state is restored (a second open stays refused meanwhile).
   if (!unread.isEmpty())
     QVornaUi::showMessage(

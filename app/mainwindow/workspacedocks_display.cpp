@@ -175,6 +175,8 @@ const std::vector<DockKey>& format3dKeys() {
       actionRow("HideNonGroupSensors", false, "3dChannelGroupsHideRemaining"),
       actionRow("ShowFiducials", false, "ShowFiducials"),
       actionRow("ShowAxes", false, "ShowAxes"),
+      // The mapper on: the reopened average is mapped again, at its cursor.
+      actionRow("MapperActive", false, "ActivateMapper"),
       {"GraphFormat3d", Kind::Int, 0, Write, [](QVornaMain&) { return QVariant(0); }, nullptr},
   };
   return table;

@@ -217,6 +217,9 @@ public:
   // Maps samples first .. last (either order) of every data set from now on, at once while the
   // mapper is active; wavelet data keep their interval maps.
   void showSamples(int first, int last);
+  // The span alone, mapped by the next interpolation; false (nothing changed) where showSamples
+  // would not map it or the first data set holds no samples.
+  bool chooseSamples(int first, int last);
   // Back to the maps of the intervals, at the interval manager's current one.
   void showIntervalMaps();
   // What the span maps: per data set one column, each trace's mean over the span's samples of

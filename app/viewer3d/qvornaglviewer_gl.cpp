@@ -252,6 +252,11 @@ QString QVornaGLViewer::contextDescription() const {
 void QVornaGLViewer::initializeGL() {
   m_shuttingDown = false;
   ++ctxSerial;
+  // A context that went without notice leaves names of its own: nothing of it is used here.
+  m_headColorVbo = QOpenGLBuffer(QOpenGLBuffer::VertexBuffer);
+  m_headHasColors = false;
+  m_headColorsDirty = true;
+  m_legendDirty = true;
   if (!initializeOpenGLFunctions()) {
     qWarning().noquote() << "[GL] no OpenGL 3.2 core functions:" << contextDescription();
     return;
@@ -261,6 +266,7 @@ void QVornaGLViewer::initializeGL() {
   qDeleteAll(m_vaoCache);
   m_vaoCache.clear();
   createGLResources();
+  m_headColorVbo.create();
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
@@ -406,10 +412,18 @@ void QVornaGLViewer::resetGLObjects() {
 }
 
 void QVornaGLViewer::onContextAboutToBeDestroyed() {
-  if (m_inDestructor)
+  if (m_inDestructor || m_shuttingDown || !context())
     return;
   makeCurrent();
-  // The head colours keep their wrapper: the next context uploads them again.
+  // Every name belongs to this context: the next one (floating or docking the mapper gives
+  // the widget another) makes its own, the head colours uploaded again.
+  if (m_headColorVbo.isCreated())
+    m_headColorVbo.destroy();
+  m_headHasColors = false;
+  m_headColorsDirty = true;
+  delete m_snapFbo.fbo;
+  m_snapFbo.fbo = nullptr;
+  m_snapFbo.context = nullptr;
   qDeleteAll(m_vaoCache);
   m_vaoCache.clear();
   delete m_litProgram;

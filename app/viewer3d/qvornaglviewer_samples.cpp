@@ -51,16 +51,29 @@ QList<arma::mat> QVornaGLViewer::sampleSpanViews() const {
   return views;
 }
 
-void QVornaGLViewer::showSamples(int first, int last) {
-  operations << QStringLiteral("showSamples %1 %2").arg(first).arg(last);
+bool QVornaGLViewer::chooseSamples(int first, int last) {
   if (first > last)
     std::swap(first, last);
   if (first < 1 || !links.doc || links.doc->dataSets.isEmpty() ||
       isWavelet(links.doc->dataSets.first()))
-    return;
+    return false;
+  // Data sets without samples (only interval values) have no sample to map.
+  const vornaData::vornaDataSet* set = links.doc->dataSets.first();
+  if (!set || std::none_of(set->dataTraces.begin(), set->dataTraces.end(),
+                           [](const vornaData::vornaDataTrace* trace) {
+                             return trace && (trace->DataCalc.n_elem || trace->Data.n_elem);
+                           }))
+    return false;
   m_sampleSpan = {first, last};
   m_displayedInterval = 1;
   interpolationRequested = true;
+  return true;
+}
+
+void QVornaGLViewer::showSamples(int first, int last) {
+  operations << QStringLiteral("showSamples %1 %2").arg(first).arg(last);
+  if (!chooseSamples(first, last))
+    return;
   if (!mainWindow || !mainWindow->isActionChecked(QStringLiteral("ActivateMapper")))
     return; // the activation maps the span
   interpolateScalpPotential();

@@ -215,6 +215,12 @@ void QVornaGLViewer::drawOnEmptyView() {
   if (!m_glReady || !view || !view->isVisible() || !view->pixmapItems.isEmpty() ||
       m_offscreenRendering)
     return;
+  // With the mapper on, pictures drawn before its map would keep a grey head: the activation
+  // draws them once the map is there.
+  const bool mapping = mainWindow && mainWindow->isActionChecked(QStringLiteral("ActivateMapper"));
+  if (mapping && (CorticalMapList.isEmpty() ||
+                  CorticalMapList.first().n_rows != arma::uword(QVorna3dHelpers::kHeadVertices)))
+    return;
   renderGraphPictures(0);
 }
 

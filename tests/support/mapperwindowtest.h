@@ -12,6 +12,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
+#include <QtTest/QSignalSpy>
 #include <QtWidgets/QDockWidget>
 
 #include <initializer_list>
@@ -25,6 +26,14 @@ inline bool waitForGLContext(const QVornaDockWidgets::QVornaGLViewer& viewer) {
   while (!viewer.m_glReady && clock.elapsed() < 20000)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   return viewer.m_glReady;
+}
+
+// Schedules a repaint of viewer and processes events until that frame was drawn and shown (its
+// frameSwapped), 30 s at most; false when none came.
+inline bool waitForFrame(QVornaDockWidgets::QVornaGLViewer& viewer) {
+  QSignalSpy swapped(&viewer, &QOpenGLWidget::frameSwapped);
+  viewer.update();
+  return swapped.wait(30000);
 }
 
 // Shows window at 1200 x 800 with its mapper dock floating and the viewer held at 800 x 600, and

@@ -648,6 +648,32 @@ TEST_F(Navigator, FitsAndCentringOfTheAmplitudeLimits) {
   EXPECT_EQ(nav->MaxAmp, hi);
 }
 
+// The fitted limits hold every value, also where the boxes' three decimals or single precision
+// would round an end inwards: a map drawn in this range reaches no value beyond its ends.
+TEST_F(Navigator, FittedAmplitudeLimitsHoldTheExtremeValues) {
+  struct Case {
+    double lo, hi;
+    bool centre;
+  };
+  const Case cases[] = {{-1.23449, 12.34541, false}, {-0.0004, 0.0004, false},
+                        {-3.0, 73.47971, true}, {-2.1e-7, 5.000000 + 1e-7, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hi);
+    arma::mat values(1, 20);
+    values.row(0) = arma::linspace<arma::rowvec>(c.lo, c.hi, 20);
+    qDeleteAll(window->doc->dataSets); // each case alone
+    window->doc->dataSets.clear();
+    load(values, 100.0, 1);
+    nav->CenterAmp->setChecked(c.centre);
+    for (const int type : {0, -1}) {
+      nav->AdjustAmpBoth(type);
+      EXPECT_LE(double(nav->MinAmp), c.centre ? -c.hi : c.lo);
+      EXPECT_GE(double(nav->MaxAmp), c.hi);
+      EXPECT_LT(double(nav->MaxAmp) - c.hi, 0.002);
+    }
+  }
+}
+
 TEST_F(Navigator, RoundingReachesThePlainNumbersOutsideTheLimits) {
   struct Case {
     double lo, hi, roundedLo, roundedHi;

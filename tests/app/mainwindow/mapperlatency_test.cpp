@@ -198,8 +198,14 @@ TEST_F(MapperLatency, TheCurrentIntervalMarkerBringsTheIntervalMapsBack) {
   viewer->showIntervalMaps();
   EXPECT_FALSE(viewer->showsSamples());
   EXPECT_EQ(int(viewer->sensorMapList[0].n_cols), columns);
-  // A newly opened file starts with the interval maps too.
+  // A newly opened file forgets the samples chosen before: the mapper, on again after the
+  // set-up, maps where the cursor stands; with the mapper off it starts with the interval maps.
   typeCursor(100);
+  window->eegView->setupAfterAnalysis(0, QString(), true, true, false);
+  ASSERT_TRUE(window->actionActivateMapper->isChecked());
+  EXPECT_EQ(viewer->m_sampleSpan.first, window->navigator->CursorPoint);
+  EXPECT_EQ(viewer->m_sampleSpan.last, window->navigator->CursorPoint);
+  window->actionDeactivateMapper->trigger();
   window->eegView->setupAfterAnalysis(0, QString(), true, true, false);
   EXPECT_FALSE(viewer->showsSamples());
 }

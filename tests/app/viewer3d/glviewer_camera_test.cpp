@@ -461,8 +461,7 @@ TEST(MapperForm, WithoutOpenGLTheViewerStaysOutOfTheShownWindow) {
   mapper->resize(300, 260);
   mapper->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(mapper.get()));
-  mapper->update();
-  QTest::qWait(20);
+  mapper->repaint(); // painted and flushed at once
   EXPECT_TRUE(mapper->findChildren<QOpenGLWidget*>().isEmpty());
   EXPECT_EQ(viewer->parentWidget(), nullptr);
   EXPECT_FALSE(viewer->isVisible());

@@ -31,8 +31,7 @@ protected:
     ASSERT_NO_FATAL_FAILURE(vornaTest::showDipolarMap(*window, *viewer));
   }
   void paintFrame() {
-    viewer->update();
-    QTest::qWait(60);
+    EXPECT_TRUE(vornaTest::waitForFrame(*viewer));
     viewer->grabFramebuffer();
   }
   std::unique_ptr<QVornaMainWindow::QVornaMain> window;

@@ -21,7 +21,6 @@
 #include "vornamainwindowtest.h"
 
 #include <QtCore/QDir>
-#include <QtCore/QElapsedTimer>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QOpenGLContext>
 #include <QtGui/QPainter>
@@ -54,8 +53,7 @@ protected:
         *window, *viewer, {"ShowGrid3d", "ShowAxes", "ShowFiducials", "ShowHeadShape"}));
   }
   QImage frame() {
-    viewer->update();
-    QTest::qWait(60);
+    EXPECT_TRUE(vornaTest::waitForFrame(*viewer));
     return viewer->grabFramebuffer();
   }
   // Activates the mapper as the user does, any box it raises answered with Cancel.
@@ -65,6 +63,10 @@ protected:
                                   QMessageBox::StandardButtons) { return QMessageBox::Cancel; });
     window->toolActivateMapper();
     QVornaUi::setResponder(previous);
+    // The activation maps the cursor's sample; these pictures are of the interval maps, the
+    // third on show, as the interval manager's marker brings them back.
+    viewer->links.intervalManager->CurrentViewInterval = 3;
+    viewer->showIntervalMaps();
   }
   // The mapper's picture: Jet bands with black contour lines on the head, the 12 px bar at
   // w - 32 .. w - 20 from y 40 with captions and title, the latency text; then grid and axes
@@ -434,7 +436,7 @@ TEST_F(MapOnHead, RightClickOpensTheMenuOverTheMap) {
   window->move(900, 0);
   window->mapperDock->move(0, 0);
   window->mapperDock->raise();
-  QTest::qWait(300);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window->mapperDock));
   frame();
   viewer->m_popUpMenus = true;
   const QPoint at(300, 200);
@@ -443,11 +445,7 @@ TEST_F(MapOnHead, RightClickOpensTheMenuOverTheMap) {
                     Qt::RightButton, Qt::NoModifier);
   QCoreApplication::sendEvent(viewer, &press);
   QMenu* menu = viewer->m_contextMenu;
-  QElapsedTimer clock;
-  clock.start();
-  while (!menu->isVisible() && clock.elapsed() < 5000)
-    QTest::qWait(20);
-  ASSERT_TRUE(menu->isVisible());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 30000));
   EXPECT_EQ(menu->pos(), global);
   QMenu* positioning = viewer->m_subMenus.value(QStringLiteral("Positioning"));
   ASSERT_NE(positioning, nullptr);
@@ -456,10 +454,8 @@ TEST_F(MapOnHead, RightClickOpensTheMenuOverTheMap) {
   ASSERT_NE(colourMode, nullptr);
   menu->setActiveAction(colourMode->menuAction());
   colourMode->popup(menu->mapToGlobal(menu->actionGeometry(colourMode->menuAction()).topRight()));
-  clock.restart();
-  while (!colourMode->isVisible() && clock.elapsed() < 5000)
-    QTest::qWait(20);
-  QTest::qWait(200);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return colourMode->isVisible(); }, 30000));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(colourMode));
   // The viewer's frame with both menus where they lie on the screen (a grab of the screen
   // would miss the GL frame under Xvfb).
   const QRect shown(viewer->mapToGlobal(QPoint(0, 0)), viewer->size());

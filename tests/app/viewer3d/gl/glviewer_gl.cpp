@@ -58,8 +58,7 @@ protected:
     ASSERT_TRUE(vornaTest::waitForGLContext(*viewer)) << "no GL context";
   }
   QImage picture() {
-    viewer->update();
-    QTest::qWait(50);
+    EXPECT_TRUE(vornaTest::waitForFrame(*viewer));
     return viewer->grabFramebuffer();
   }
   std::unique_ptr<QVornaDockWidgets::QVornaMapper> mapper;
@@ -165,25 +164,28 @@ TEST_F(GLViewer, ExportingSettersScheduleNoRepaint) {
   int frames = 0;
   const auto counting =
       QObject::connect(viewer, &QOpenGLWidget::frameSwapped, [&frames] { ++frames; });
-  // The set-up's own repaints first: on a busy machine they can come later than any fixed wait.
-  for (int quiet = 0; quiet < 20; ++quiet) {
-    frames = 0;
-    QTest::qWait(100);
-    if (frames == 0)
-      break;
-  }
+  // Every repaint requested so far is delivered: a scheduled one is a posted update request.
+  const auto deliverRepaints = [] {
+    for (int round = 0; round < 3; ++round) {
+      QCoreApplication::sendPostedEvents();
+      QCoreApplication::processEvents();
+    }
+  };
+  // The set-up's own repaints first: shown once the window's first frame is.
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(mapper.get()));
+  ASSERT_TRUE(vornaTest::waitForFrame(*viewer));
+  deliverRepaints();
   frames = 0;
   viewer->m_offscreenRendering = true;
   viewer->setAmbientLight(0.4);
   viewer->OnCameraThetaSpin(30);
   viewer->OnCameraZoomSpin(4);
-  QTest::qWait(200);
+  deliverRepaints();
   EXPECT_EQ(frames, 0);
   EXPECT_FLOAT_EQ(viewer->m_ambientLight, 0.4f);
   viewer->m_offscreenRendering = false;
   viewer->setAmbientLight(0.2);
-  QTest::qWait(200);
-  EXPECT_GT(frames, 0);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return frames > 0; }, 30000));
   QObject::disconnect(counting);
 }
 
@@ -436,7 +438,7 @@ TEST(GLViewerInWindow, MapperDockShowsTheHeadAndFollowsThePresets) {
   ASSERT_NE(viewer, nullptr) << "no GL context";
   QDockWidget* dock = window->mapperDock;
   dock->raise();
-  QTest::qWait(100);
+  ASSERT_TRUE(vornaTest::waitForFrame(*viewer));
   EXPECT_EQ(viewer->size(), QSize(800, 600));
   QDir().mkpath(vornaTest::buildPath(VORNA_SCREENSHOT_REL));
   const QImage left = viewer->grabFramebuffer();
@@ -456,7 +458,7 @@ TEST(GLViewerInWindow, MapperDockShowsTheHeadAndFollowsThePresets) {
   EXPECT_NEAR(first + last, w - 1, 6);
   window->actionFrontView->setEnabled(true);
   window->actionFrontView->trigger();
-  QTest::qWait(100);
+  ASSERT_TRUE(vornaTest::waitForFrame(*viewer));
   const QImage front = viewer->grabFramebuffer();
   front.save(vornaTest::buildPath(VORNA_SCREENSHOT_REL "/mapper_window_front.png"));
   dock->grab().save(vornaTest::buildPath(VORNA_SCREENSHOT_REL "/mapper_dock_front.png"));
@@ -498,7 +500,8 @@ TEST(GLViewerInWindow, DockedHeadTurnsOnADragAndZoomsOnTheWheel) {
 
   QVornaGLViewer* viewer = window->glViewer;
   ASSERT_TRUE(vornaTest::waitForGLContext(*viewer)) << "no GL context";
-  QTest::qWait(100);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  ASSERT_TRUE(vornaTest::waitForFrame(*viewer));
   ASSERT_TRUE(viewer->isVisible());
   ASSERT_GE(viewer->width(), 100);
   ASSERT_GE(viewer->height(), 100);
@@ -515,7 +518,7 @@ TEST(GLViewerInWindow, DockedHeadTurnsOnADragAndZoomsOnTheWheel) {
   for (int step = 1; step <= 8; ++step)
     QTest::mouseMove(handle, centre + QPoint(10 * step, 3 * step));
   QTest::mouseRelease(handle, Qt::LeftButton, {}, centre + QPoint(80, 24));
-  QTest::qWait(100);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !viewer->m_dragging; }, 30000));
   EXPECT_EQ(viewer->m_cameraMode, 1);
   EXPECT_FALSE(qFuzzyCompare(viewer->m_cameraOrientation, start));
   const QImage turned = viewer->grabFramebuffer();
@@ -530,7 +533,8 @@ TEST(GLViewerInWindow, DockedHeadTurnsOnADragAndZoomsOnTheWheel) {
   QWheelEvent wheel(QPointF(centre), QPointF(global), QPoint(), QPoint(0, 120), Qt::NoButton,
                     Qt::NoModifier, Qt::NoScrollPhase, false);
   QCoreApplication::sendEvent(handle, &wheel);
-  QTest::qWait(100);
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return std::abs(window->cameraZoomSpin->value() - zoom / 1.1) < 0.01; }, 30000));
   EXPECT_NEAR(window->cameraZoomSpin->value(), zoom / 1.1, 0.01);
   EXPECT_NE(viewer->grabFramebuffer(), turned);
 }

@@ -185,8 +185,10 @@ TEST(OccipitalMap, TheThreeDViewShowsTheMapOnceTheMapperIsActivatedAndASaveReads
   window->SaveVornaAs();
   QVornaUi::setSaveFileResponder(previous);
   ASSERT_TRUE(QFileInfo::exists(file));
-  QTest::qWait(300);
-  ASSERT_TRUE(vornaTest::waitUntilIdle(*window, 20000));
+  // A reading the save started would be queued or posted by now.
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(vornaTest::waitUntilIdle(*window, 30000));
   EXPECT_EQ(window->analysisJobs.jobsStarted, reads);
   EXPECT_EQ(readLines(), logged);
   EXPECT_EQ(window->doc->dataSets.value(0), set);

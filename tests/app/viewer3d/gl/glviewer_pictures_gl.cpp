@@ -39,9 +39,7 @@ namespace {
 using QVornaDockWidgets::QVornaGLViewer;
 
 bool waitForGL(QVornaGLViewer* viewer) {
-  const bool ready = vornaTest::waitForGLContext(*viewer);
-  QTest::qWait(50);
-  return ready;
+  return vornaTest::waitForGLContext(*viewer) && vornaTest::waitForFrame(*viewer);
 }
 
 int opaquePixels(const QImage& image) {
@@ -66,8 +64,6 @@ protected:
     mapper->show();
     viewer = mapper->glViewer;
     ASSERT_TRUE(waitForGL(viewer)) << "no GL context";
-    viewer->update();
-    QTest::qWait(50);
   }
   std::unique_ptr<QVornaDockWidgets::QVornaMapper> mapper;
   QVornaGLViewer* viewer = nullptr;
@@ -284,7 +280,8 @@ TEST_F(PictureWindow, ThreeDViewShowsTheHeadWhenItsTabIsShown) {
   QVornaMainWindow::QVorna3dView* view = window->viewSet3d->ui.QVorna3dViewer;
   ASSERT_NE(tabs, nullptr);
   tabs->setCurrentIndex(0);
-  QTest::qWait(50);
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
   ASSERT_TRUE(view->pixmapItems.isEmpty());
   for (int i = 0; i < tabs->count(); ++i)
     if (tabs->widget(i)->isAncestorOf(view))
@@ -298,7 +295,10 @@ TEST_F(PictureWindow, ThreeDViewShowsTheHeadWhenItsTabIsShown) {
   for (int i = 0; i < tabs->count(); ++i)
     if (tabs->widget(i)->isAncestorOf(view))
       tabs->setCurrentIndex(i);
-  QTest::qWait(50);
+  // The show's redraw is a posted call: delivered, it finds the tiles and keeps them.
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
   EXPECT_EQ(view->pixmapItems.first(), first);
 }
 
@@ -307,7 +307,8 @@ TEST_F(PictureWindow, ThreeDViewShowsTheHeadWhenItsTabIsShown) {
 TEST_F(PictureWindow, SeriesTilesAtTheViewsResolutionWithTheHeadFillingThem) {
   window->resize(1900, 1000);
   viewer->setFixedSize(100, 75);
-  QTest::qWait(50);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return viewer->size() == QSize(100, 75); }, 30000));
+  ASSERT_TRUE(vornaTest::waitForFrame(*viewer));
   window->actionColorBar->setChecked(true);
   dialog->manualSubPlotArrCheck->setChecked(true);
   dialog->rowsSubPlotSpin->setValue(1);

@@ -69,8 +69,7 @@ protected:
     return angles;
   }
   QImage frame() {
-    viewer->update();
-    QTest::qWait(60);
+    EXPECT_TRUE(vornaTest::waitForFrame(*viewer));
     return viewer->grabFramebuffer();
   }
   // The widget pixel of a world point under the frame's camera.
