@@ -655,8 +655,10 @@ TEST_F(Navigator, FittedAmplitudeLimitsHoldTheExtremeValues) {
     double lo, hi;
     bool centre;
   };
-  const Case cases[] = {{-1.23449, 12.34541, false}, {-0.0004, 0.0004, false},
-                        {-3.0, 73.47971, true}, {-2.1e-7, 5.000000 + 1e-7, false}};
+  const Case cases[] = {{-1.23449, 12.34541, false},
+                        {-0.0004, 0.0004, false},
+                        {-3.0, 73.47971, true},
+                        {-2.1e-7, 5.000000 + 1e-7, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.hi);
     arma::mat values(1, 20);

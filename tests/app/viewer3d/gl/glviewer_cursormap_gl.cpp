@@ -239,7 +239,8 @@ TEST_F(CursorMap, AReopenedWorkspaceShowsTheMapOfItsCursor) {
     window = vornaTest::mainWindow(false);
     window->resize(1200, 800);
     window->show();
-    QVornaUi::setFileResponder([&](const QString&, const QString&, const QString&) { return file; });
+    QVornaUi::setFileResponder(
+        [&](const QString&, const QString&, const QString&) { return file; });
     window->OpenVorna();
     ASSERT_TRUE(vornaTest::waitUntilIdle(*window, 30000));
     ASSERT_EQ(window->doc->dataSets.size(), 1);
