@@ -145,8 +145,9 @@ public:
   void setupCentralView(int newMode);
   void writeWindowSettings();
   void readWindowSettings(int mode);
-  // The least size at which the tool bars of the top area show every action and the status bar
-  // its longest line of the window's own (the way on after an analysis).
+  // The least size at which the tool bars of the top area show every action, the status bar
+  // its longest line of the window's own (the way on after an analysis) and the right-hand
+  // column its navigator, mapper and log each at its least height.
   QSize sizeShowingBarsWhole() const;
   // A window placed by a share of its screen (nothing stored) grows to sizeShowingBarsWhole,
   // within the screen's available area, and moves back into that area where it grew past it.

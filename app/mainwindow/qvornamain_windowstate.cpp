@@ -16,6 +16,7 @@
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QSizeGrip>
 #include <QtWidgets/QStatusBar>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QToolBar>
 
@@ -186,7 +187,24 @@ QSize QVornaMain::sizeShowingBarsWhole() const {
     const int gripWidth = grip && status->isSizeGripEnabled() ? grip->sizeHint().width() : 0;
     width = std::max(width, line + 6 + std::max(12, gripWidth + 12));
   }
-  return {width, minimumSizeHint().height()};
+  // Tall enough for the right-hand column's navigator, mapper and log at their least heights:
+  // opened later in a lower window, the main window lays those docks over each other.
+  int column = 0;
+  int docks = 0;
+  for (const QDockWidget* dock : {dockNavigator, dockMapper, dockLog})
+    if (dock) {
+      column += dock->minimumSizeHint().height();
+      ++docks;
+    }
+  if (docks > 0)
+    column += docks * style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this);
+  int barRow = 0;
+  for (QToolBar* bar : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
+    if (!bar->isHidden() && toolBarArea(bar) == Qt::TopToolBarArea)
+      barRow = std::max(barRow, bar->sizeHint().height());
+  const int chrome = (menuBar() ? menuBar()->sizeHint().height() : 0) + barRow +
+                     (statusBar() ? statusBar()->sizeHint().height() : 0);
+  return {width, std::max(minimumSizeHint().height(), chrome + column)};
 }
 
 void QVornaMain::fitScreenShareToBars() {
@@ -194,12 +212,24 @@ void QVornaMain::fitScreenShareToBars() {
   if (!screen)
     return;
   const QRect area = screen->availableGeometry();
-  const QSize fitted = size().expandedTo(sizeShowingBarsWhole()).boundedTo(area.size());
+  const QSize before = size();
+  const QSize fitted = before.expandedTo(sizeShowingBarsWhole()).boundedTo(area.size());
+  if (fitted == before)
+    return;
   resize(fitted);
-  const int x =
-      std::clamp(pos().x(), area.left(), std::max(area.left(), area.right() + 1 - fitted.width()));
-  const int y =
-      std::clamp(pos().y(), area.top(), std::max(area.top(), area.bottom() + 1 - fitted.height()));
+  // Grown, it stands centred in the area, as the share it grew from did: room on every side
+  // for the few pixels a later layout may add.
+  const auto centred = [](int start, int room, int length) {
+    return start + std::max(0, (room - length) / 2);
+  };
+  const int x = fitted.width() == before.width()
+                    ? std::clamp(pos().x(), area.left(),
+                                 std::max(area.left(), area.right() + 1 - fitted.width()))
+                    : centred(area.left(), area.width(), fitted.width());
+  const int y = fitted.height() == before.height()
+                    ? std::clamp(pos().y(), area.top(),
+                                 std::max(area.top(), area.bottom() + 1 - fitted.height()))
+                    : centred(area.top(), area.height(), fitted.height());
   move(x, y);
 }
 

@@ -222,13 +222,13 @@ TEST(StartUp, OnASmallScreenTheFirstWindowShowsItsToolBarAndStatusLineWhole) {
     qunsetenv("VORNA_TEST_SCREEN");
   else
     qputenv("VORNA_TEST_SCREEN", askedScreen);
-  vornaTest::presetResourceRoot();
   {
-    // As on a first start: no geometry stored (an earlier test's window may have left one).
+    // As on a first start: nothing stored (an earlier test's window may have left its geometry
+    // and its docks' state).
     QSettings store(QStringLiteral("qvorna"), QStringLiteral("VORNA (Qt version)"));
-    store.remove(QStringLiteral("pos"));
-    store.remove(QStringLiteral("size"));
+    store.clear();
   }
+  vornaTest::presetResourceRoot();
   QByteArray program("qvorna"), file = recording.toUtf8();
   char* argv[] = {program.data(), file.data(), nullptr};
   const QString png =
@@ -281,6 +281,25 @@ TEST(StartUp, OnASmallScreenTheFirstWindowShowsItsToolBarAndStatusLineWhole) {
         EXPECT_LE(status.fontMetrics().horizontalAdvance(line), statusLineRect(status).width())
             << "cut: " << line.toStdString();
         window.grab().save(png);
+        // View > Windows > Navigator and Mapper: the right-hand column holds them and the log
+        // each at its least height, none laid over another.
+        window.actionWindowsNavigator->trigger();
+        window.actionWindowsMapper->trigger();
+        vornaTest::waitUntilLaidOut(window);
+        const QList<QDockWidget*> column{window.dockNavigator, window.dockMapper, window.dockLog};
+        for (qsizetype i = 0; i < column.size(); ++i) {
+          SCOPED_TRACE(column[i]->objectName().toStdString());
+          ASSERT_TRUE(column[i]->isVisible());
+          EXPECT_GE(column[i]->height(), column[i]->minimumSizeHint().height());
+          for (qsizetype j = i + 1; j < column.size(); ++j)
+            EXPECT_FALSE(column[i]->geometry().intersects(column[j]->geometry()))
+                << "laid over " << column[j]->objectName().toStdString() << " in a window of "
+                << window.height() << ": " << column[i]->geometry().top() << "+"
+                << column[i]->height() << " and " << column[j]->geometry().top() << "+"
+                << column[j]->height() << " mins " << column[i]->minimumSizeHint().height() << "/"
+                << column[j]->minimumSizeHint().height() << " need "
+                << window.sizeShowingBarsWhole().height();
+        }
         window.close();
       },
       [&](ApplicationSettings&) { importAnswer = vornaTest::answerImportSignalsWithOk(); });
