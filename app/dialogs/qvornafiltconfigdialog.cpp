@@ -14,7 +14,9 @@
 #include <QtCore/QDebug>
 #include <QtWidgets/QPushButton>
 
+#include <initializer_list>
 #include <sstream>
+#include <vector>
 
 namespace QVornaDialogs {
 
@@ -51,6 +53,16 @@ bool isBandType(const QString& filtType) {
 // stores what was shown.
 void limitAbove(QDoubleSpinBox* box, double max) { box->setMaximum(std::max(max, box->value())); }
 void limitBelow(QDoubleSpinBox* box, double min) { box->setMinimum(std::min(min, box->value())); }
+
+// The edge boxes from the lowest edge to the highest: each may move only up to a margin d from
+// its neighbours, the first from 0 Hz and the last from the Nyquist frequency h.
+void limitInOrder(std::initializer_list<QDoubleSpinBox*> order, double d, double h) {
+  const std::vector<QDoubleSpinBox*> boxes(order);
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    limitBelow(boxes[i], i == 0 ? d : boxes[i - 1]->value() + d);
+    limitAbove(boxes[i], i + 1 == boxes.size() ? h - d : boxes[i + 1]->value() - d);
+  }
+}
 
 QString vectorText(const Vector_d& v) {
   std::ostringstream out;
@@ -312,39 +324,19 @@ void QVornaFiltConfigDialog::designFilter() {
     const double h = sampRate / 2;
 
     if (filtType == QLatin1String("LowPass")) {
-      limitBelow(ui.FPassSpin, d);
-      limitAbove(ui.FPassSpin, stop[0] - d);
-      limitBelow(ui.FStopSpin, pass[0] + d);
-      limitAbove(ui.FStopSpin, h - d);
+      limitInOrder({ui.FPassSpin, ui.FStopSpin}, d, h);
       passFreqVec = Vector_d{pass[0] / h};
       stopFreqVec = Vector_d{stop[0] / h};
     } else if (filtType == QLatin1String("HighPass")) {
-      limitBelow(ui.FPassSpin, stop[0] + d);
-      limitAbove(ui.FPassSpin, h - d);
-      limitBelow(ui.FStopSpin, d);
-      limitAbove(ui.FStopSpin, pass[0] - d);
+      limitInOrder({ui.FStopSpin, ui.FPassSpin}, d, h);
       passFreqVec = Vector_d{pass[0] / h};
       stopFreqVec = Vector_d{stop[0] / h};
     } else if (filtType == QLatin1String("StopBand")) {
-      limitBelow(ui.FPassSpin, d);
-      limitAbove(ui.FPassSpin, stop[0] - d);
-      limitBelow(ui.FStopSpin, pass[0] + d);
-      limitAbove(ui.FStopSpin, stop[1] - d);
-      limitBelow(ui.FStopSpin2, stop[0] + d);
-      limitAbove(ui.FStopSpin2, pass[1] - d);
-      limitBelow(ui.FPassSpin2, stop[1] + d);
-      limitAbove(ui.FPassSpin2, h - d);
+      limitInOrder({ui.FPassSpin, ui.FStopSpin, ui.FStopSpin2, ui.FPassSpin2}, d, h);
       passFreqVec = Vector_d{pass[0] / h, pass[1] / h};
       stopFreqVec = Vector_d{stop[0] / h, stop[1] / h};
     } else if (filtType == QLatin1String("PassBand")) {
-      limitBelow(ui.FStopSpin, d);
-      limitAbove(ui.FStopSpin, pass[0] - d);
-      limitBelow(ui.FPassSpin, stop[0] + d);
-      limitAbove(ui.FPassSpin, pass[1] - d);
-      limitBelow(ui.FPassSpin2, pass[0] + d);
-      limitAbove(ui.FPassSpin2, stop[1] - d);
-      limitBelow(ui.FStopSpin2, pass[1] + d);
-      limitAbove(ui.FStopSpin2, h - d);
+      limitInOrder({ui.FStopSpin, ui.FPassSpin, ui.FPassSpin2, ui.FStopSpin2}, d, h);
       passFreqVec = Vector_d{pass[0] / h, pass[1] / h};
       stopFreqVec = Vector_d{stop[0] / h, stop[1] / h};
     } else {
