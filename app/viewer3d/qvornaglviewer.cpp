@@ -70,6 +70,11 @@ void QVornaGLViewer::clearMappingState() {
   sensorCount = 0;
   scalpMaps.clear();
   m_sampleSpan = {};
+  // The maps of the data just closed go with them: the head is drawn plain until the next map.
+  clearDataSetLists();
+  m_headHasColors = false;
+  m_headColorsDirty = true;
+  update();
 }
 
 void QVornaGLViewer::deleteDisplayLists() { displayLists = 0; }

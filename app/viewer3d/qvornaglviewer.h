@@ -137,7 +137,7 @@ public:
   // The context menus built now where they are not yet (their first show does this): it builds
   // the study dialog where that is not built either.
   void prepareContextMenus();
-  // Drops the sensor configuration and the computed maps.
+  // Drops the sensor configuration and the computed maps, the head's colours with them.
   void clearMappingState();
   // Legacy display lists do not exist on the core profile: only the count is cleared.
   void deleteDisplayLists();

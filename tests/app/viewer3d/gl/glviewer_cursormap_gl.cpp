@@ -204,6 +204,17 @@ TEST_F(CursorMap, ActivationShowsTheMapOfTheCursorDockedAndFloated) {
   expectColoured3dView();
 }
 
+// New workspace: the head of the data just closed is no longer coloured with their map.
+TEST_F(CursorMap, ANewWorkspaceLeavesNoMapOnTheHead) {
+  window->actionActivateMapper->trigger();
+  expectMapOf(window->navigator->CursorPoint);
+  ASSERT_TRUE(window->NewVorna(true));
+  viewer->update();
+  ASSERT_TRUE(vornaTest::waitForFrame(*viewer)) << "no frame";
+  EXPECT_TRUE(viewer->m_lastHeadUniformColor) << "the closed data's map still on the head";
+  EXPECT_TRUE(viewer->CorticalMapList.isEmpty());
+}
+
 TEST_F(CursorMap, PicturesWaitForTheMapOfTheActivation) {
   // The mapper switched on, its map not yet made: no grey pictures on the 3D view.
   window->setActionCheck(QStringLiteral("ActivateMapper"), true, false);
