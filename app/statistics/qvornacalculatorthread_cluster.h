@@ -108,6 +108,11 @@ double criticalMass(const arma::vec& nullMaxima, double alpha);
 // The smallest permutation count that can give a p below alpha (the observed run counted among
 // the permutations when it is one of them, else on top).
 int permutationsNeeded(double alpha, bool observedAmongPermutations);
+// The runs `count` permutation files give the null distribution: the observed run is one of them
+// or counts on top.
+int runCount(int count, bool observedAmongPermutations);
+// The runs as the user reads them: "50 runs: the observed data and 49 permutations".
+QString runsText(int runs);
 // Why `count` permutations cannot give a p below alpha; empty when they can.
 QString tooFewPermutationsText(int count, bool observedAmongPermutations, double alpha);
 // Sorted distinct permutation indices at which the loop logs and looks at pause and stop.

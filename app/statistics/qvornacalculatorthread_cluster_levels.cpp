@@ -246,7 +246,13 @@ bool QVornaCalculatorThread::buildPermutationDistribution(ClusterPass& p, QStrin
                        message);
     return false;
   }
+  // The observed run belongs to the null distribution: when it is none of the permutation files
+  // it is counted on top, with its largest mass.
+  const int own = p.observedAmongPermutations ? 0 : 1;
+  const int runs = m + own;
   appendLog({QStringLiteral("File: ") + p.statsFiles.at(1)});
+  appendLog(
+      {QStringLiteral("The largest cluster mass of each of ") + clusterLevel::runsText(runs)});
   const double m0 = p.clusters.empty() ? 0.0 : p.clusters.front().mass;
   const std::vector<int> progress = clusterLevel::progressPoints(m);
   p.permutationMaxima.zeros(static_cast<arma::uword>(m));
@@ -294,9 +300,6 @@ bool QVornaCalculatorThread::buildPermutationDistribution(ClusterPass& p, QStrin
     for (std::thread& t : pool)
       t.join();
   };
-  // The observed run belongs to the null distribution: when it is none of the permutation files
-  // it is counted on top, with its largest mass.
-  const int own = p.observedAmongPermutations ? 0 : 1;
   int reached = own; // null maxima at least as large as m0 so far
   int done = 0;
   size_t nextProgress = 0;
@@ -313,7 +316,10 @@ bool QVornaCalculatorThread::buildPermutationDistribution(ClusterPass& p, QStrin
     done = to;
     if (nextProgress < progress.size()) {
       ++nextProgress;
-      appendLog({QStringLiteral("Perm: ") + QString::number(to) + QStringLiteral("; p: ") +
+      // Runs, not permutation files: the observed run is one of them.
+      appendLog({QStringLiteral("Runs read: %1 of %2; p of the largest cluster: ")
+                     .arg(to + own)
+                     .arg(runs) +
                  QString::number(std::round(p.biggestClusterP * 1e6) / 1e6, 'f', 6)});
       checkPause();
       if (stopMutex && !stopMutex->tryLock()) {

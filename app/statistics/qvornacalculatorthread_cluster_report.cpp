@@ -96,6 +96,11 @@ void QVornaCalculatorThread::handOverClusterResults(const ClusterPass& p) {
 void QVornaCalculatorThread::writeClusterReport(ClusterPass& p) {
   QStringList& r = p.report;
   const auto f = [](double x, int d) { return QString::number(x, 'f', d); };
+  // Every cluster is reported with its permutation p, the one its survival is judged by.
+  const auto pText = [&](double mass) {
+    const double pValue = clusterLevel::permutationP(p.nullMaxima, mass);
+    return QStringLiteral("; p: ") + f(std::round(pValue * 1e6) / 1e6, 6);
+  };
   const auto ms = [&p](int point) {
     return g6(std::round((point - p.preStimulusPoints) * 1000.0 / p.traceRate));
   };
@@ -105,20 +110,17 @@ void QVornaCalculatorThread::writeClusterReport(ClusterPass& p) {
   for (size_t c = 0; c < p.survivors.size(); ++c) {
     const ClusterRecord& s = p.survivors[c];
     r << QStringLiteral("Cluster#: ") + QString::number(c + 1);
-    QString mass = QStringLiteral("Mass: ") + f(std::round(s.mass * 10.0) / 10.0, 1);
-    if (c == 0)
-      mass += QStringLiteral("; p: ") + f(std::round(p.biggestClusterP * 1e6) / 1e6, 6);
-    r << mass;
+    r << QStringLiteral("Mass: ") + f(std::round(s.mass * 10.0) / 10.0, 1) + pText(s.mass);
     r << QStringLiteral("Interval in points: ") + QString::number(s.firstPoint) +
              QStringLiteral(" - ") + QString::number(s.endPoint);
     r << QStringLiteral("Interval in ms:     ") + ms(s.firstPoint) + QStringLiteral(" - ") +
              ms(s.endPoint);
   }
   r << QStringLiteral("Found ") + QString::number(p.clusters.size()) +
-           QStringLiteral(" sensor level significant cluster:");
+           QStringLiteral(" cluster(s) of sensor level significant points:");
   for (size_t j = 0; j < p.clusters.size(); ++j)
     r << QStringLiteral("Mass ") + QString::number(j) + QStringLiteral(": ") +
-             f(std::round(p.clusters[j].mass * 10.0) / 10.0, 1);
+             f(std::round(p.clusters[j].mass * 10.0) / 10.0, 1) + pText(p.clusters[j].mass);
   const QString rule(54, QLatin1Char('-'));
   r << rule << QStringLiteral("Settings:");
   r << QStringLiteral("SigCrit1p:       ") + f(p.sigCrit1p, 6);
@@ -137,7 +139,8 @@ void QVornaCalculatorThread::writeClusterReport(ClusterPass& p) {
   r << QStringLiteral("NNeighbors:      ") + QString::number(p.nNeighbors);
   r << QStringLiteral("MaxDistNeighbor: ") + g6(p.maxDistNeighbor);
   r << QStringLiteral("MaxPolarAngle:   ") + g6(p.maxPolarAngle);
-  r << QStringLiteral("NPerm:           ") + QString::number(p.nPerm);
+  r << QStringLiteral("Runs:            ") +
+           clusterLevel::runsText(clusterLevel::runCount(p.nPerm, p.observedAmongPermutations));
   r << QStringLiteral("No left-right sym.") << QStringLiteral("No back-front sym.");
   r << (p.frontBackCode == 0   ? QStringLiteral("Use front and back sensors.")
         : p.frontBackCode == 1 ? QStringLiteral("Use front sensors only.")

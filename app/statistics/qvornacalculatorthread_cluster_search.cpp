@@ -263,25 +263,54 @@ int permutationsNeeded(double alpha, bool observedAmongPermutations) {
   return std::max(1, n - extra);
 }
 
+namespace {
+
+// "the observed data and 49 permutations" for 50 runs.
+QString observedAndPermutations(int runs) {
+  const int permutations = std::max(0, runs - 1);
+  if (permutations == 0)
+    return QCoreApplication::translate("QVornaCalculatorThread",
+                                       "the observed data and no permutation");
+  if (permutations == 1)
+    return QCoreApplication::translate("QVornaCalculatorThread",
+                                       "the observed data and 1 permutation");
+  return QCoreApplication::translate("QVornaCalculatorThread",
+                                     "the observed data and %1 permutations")
+      .arg(permutations);
+}
+
+QString runsWord(int runs) {
+  return runs == 1 ? QCoreApplication::translate("QVornaCalculatorThread", "1 run")
+                   : QCoreApplication::translate("QVornaCalculatorThread", "%1 runs").arg(runs);
+}
+
+} // namespace
+
+int runCount(int count, bool observedAmongPermutations) {
+  return count + (observedAmongPermutations ? 0 : 1);
+}
+
+QString runsText(int runs) {
+  return runsWord(runs) + QStringLiteral(": ") + observedAndPermutations(runs);
+}
+
 QString tooFewPermutationsText(int count, bool observedAmongPermutations, double alpha) {
-  const int nullSize = count + (observedAmongPermutations ? 0 : 1);
-  if (nullSize > 0 && 1.0 / static_cast<double>(nullSize) < alpha)
+  const int runs = runCount(count, observedAmongPermutations);
+  if (runs > 0 && 1.0 / static_cast<double>(runs) < alpha)
     return QString();
   const QString a = QString::number(alpha, 'g', 6);
   const int needed = permutationsNeeded(alpha, observedAmongPermutations);
-  QString text =
-      QCoreApplication::translate("QVornaCalculatorThread",
-                                  "Sorry,\nwith %1 permutation(s) no cluster can reach the cluster "
-                                  "level alpha of %2:\nthe observed run counts in the permutation "
-                                  "distribution, so the smallest p they can give is %3.\n")
-          .arg(count)
-          .arg(a)
-          .arg(QString::number(1.0 / nullSize, 'g', 6));
+  QString text = QCoreApplication::translate("QVornaCalculatorThread",
+                                             "Sorry,\nwith %1 (%2) no cluster can reach the "
+                                             "cluster level alpha of %3:\nthe smallest p they can "
+                                             "give is 1/%4 = %5.\n")
+                     .arg(runsWord(runs), observedAndPermutations(runs), a)
+                     .arg(runs)
+                     .arg(QString::number(1.0 / runs, 'g', 6));
   if (needed > 0)
-    text += QCoreApplication::translate("QVornaCalculatorThread",
-                                        "A p below %1 needs at least %2 permutations.\n")
-                .arg(a)
-                .arg(needed);
+    text +=
+        QCoreApplication::translate("QVornaCalculatorThread", "A p below %1 needs at least %2.\n")
+            .arg(a, runsText(runCount(needed, observedAmongPermutations)));
   else
     text += QCoreApplication::translate("QVornaCalculatorThread",
                                         "Please choose a cluster level alpha above 0.\n");

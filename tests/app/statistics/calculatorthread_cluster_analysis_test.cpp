@@ -122,7 +122,8 @@ struct ClusterTree {
 // (sensor 15, points 40-69, F 4.5: more points, mass 135). Twenty permutations: of twenty the
 // 95 % point is the largest mass, 192, which the last sets with a 24-point cluster (points 0-23)
 // beside a 40-point one of less mass (180, points 60-99). Only A exceeds it: no permutation
-// reaches A, so only the observed run does (p 1 / 21).
+// reaches A, so only the observed run does (p 1 / 21); B is reached by eleven permutations and
+// the observed run (p 12 / 21).
 void writeTwoClusterTree(ClusterTree& t) {
   arma::mat observed = t.background();
   observed.submat(0, 20, 1, 29).fill(10.0);
@@ -148,9 +149,9 @@ const char* const kTwoClusterReport = "Report: \n"
                                       "Mass: 200.0; p: 0.047619\n"
                                       "Interval in points: 20 - 30\n"
                                       "Interval in ms:     -20 - 20\n"
-                                      "Found 2 sensor level significant cluster:\n"
-                                      "Mass 0: 200.0\n"
-                                      "Mass 1: 135.0\n"
+                                      "Found 2 cluster(s) of sensor level significant points:\n"
+                                      "Mass 0: 200.0; p: 0.047619\n"
+                                      "Mass 1: 135.0; p: 0.571429\n"
                                       "------------------------------------------------------\n"
                                       "Settings:\n"
                                       "SigCrit1p:       0.050000\n"
@@ -167,7 +168,8 @@ const char* const kTwoClusterReport = "Report: \n"
                                       "NNeighbors:      4\n"
                                       "MaxDistNeighbor: 0.025\n"
                                       "MaxPolarAngle:   180\n"
-                                      "NPerm:           20\n"
+                                      "Runs:            21 runs: the observed data and 20 "
+                                      "permutations\n"
                                       "No left-right sym.\n"
                                       "No back-front sym.\n"
                                       "Use front and back sensors.\n"
@@ -196,13 +198,16 @@ TEST(ClusterAnalysis, SurvivorsByMassWithFilesGroupsAndReport) {
 
     const QStringList log = t.log();
     EXPECT_TRUE(log.contains("==> 1 cluster(s) survived!"));
+    // The observed run counts first, on top of the twenty permutation files.
+    EXPECT_TRUE(log.contains(
+        "The largest cluster mass of each of 21 runs: the observed data and 20 permutations"));
     QStringList progress;
     for (const QString& line : log)
-      if (line.startsWith("Perm: "))
-        progress << line.section(';', 0, 0);
-    EXPECT_EQ(progress, QStringList({"Perm: 1", "Perm: 3", "Perm: 6", "Perm: 8", "Perm: 11",
-                                     "Perm: 13", "Perm: 15", "Perm: 18", "Perm: 20"}));
-    EXPECT_TRUE(log.contains("Perm: 20; p: 0.047619"));
+      if (line.startsWith("Runs read: "))
+        progress << line.section(';', 0, 0).mid(11);
+    EXPECT_EQ(progress, QStringList({"2 of 21", "4 of 21", "7 of 21", "9 of 21", "12 of 21",
+                                     "14 of 21", "16 of 21", "19 of 21", "21 of 21"}));
+    EXPECT_TRUE(log.contains("Runs read: 21 of 21; p of the largest cluster: 0.047619"));
 
     // The first-level file holds both clusters at the full size.
     bool error = false;
@@ -251,11 +256,13 @@ TEST(ClusterAnalysis, NegativeTClustersGroupTheirSensorsAndSumWithTheirSign) {
   EXPECT_DOUBLE_EQ(arma::accu(th.clusterSumMatrix), -380.0);
   EXPECT_DOUBLE_EQ(th.clusterSumMatrix(0, 0), 0.0);
   const QStringList log = t.log();
-  EXPECT_TRUE(log.contains("Perm: 1; p: 0.500000")); // one permutation: one progress line
+  // One permutation: one progress line.
+  EXPECT_TRUE(log.contains("Runs read: 2 of 2; p of the largest cluster: 0.500000"));
   EXPECT_TRUE(log.contains("Effect Df:       0"));
   EXPECT_TRUE(log.contains("SigCrit1F:       1.730")); // t(0.95; 19) = 1.7291
+  // Each surviving cluster with its own p.
   EXPECT_TRUE(log.contains("Mass: 200.0; p: 0.500000"));
-  EXPECT_TRUE(log.contains("Mass: 180.0"));
+  EXPECT_TRUE(log.contains("Mass: 180.0; p: 0.500000"));
 }
 
 // Without degrees of freedom the p-file beside the map sets the threshold: the smallest value
@@ -279,7 +286,7 @@ TEST(ClusterAnalysis, ThresholdFromTheCompanionPFile) {
   EXPECT_TRUE(log.contains("SigCrit1F:       3.000"));
   EXPECT_FALSE(log.contains("Effect Df:       -1"));
   EXPECT_TRUE(log.contains("Mass: 55.0; p: 0.500000")); // 10 x 3 + 5 x 5, joined over 2-6
-  EXPECT_TRUE(log.contains("Found 1 sensor level significant cluster:"));
+  EXPECT_TRUE(log.contains("Found 1 cluster(s) of sensor level significant points:"));
   EXPECT_EQ(t.run.responder->count("GetOpenFileName"), 0);
 
   // A missing p-file is asked for; cancelling ends the analysis without a message.
@@ -412,9 +419,9 @@ TEST(ClusterAnalysis, AHeldStopEndsTheLoopAtTheNextProgressPoint) {
   EXPECT_TRUE(t.stopped);
   QStringList progress;
   for (const QString& line : t.log())
-    if (line.startsWith("Perm: "))
+    if (line.startsWith("Runs read: "))
       progress << line;
-  EXPECT_EQ(progress, QStringList({"Perm: 1; p: 0.500000"}));
+  EXPECT_EQ(progress, QStringList({"Runs read: 2 of 21; p of the largest cluster: 0.500000"}));
   EXPECT_FALSE(t.run.thread.clusterResultsReady);
 }
 
@@ -569,6 +576,18 @@ TEST(ClusterAnalysis, TheCriticalMassIsTheOrderStatisticForAnyPermutationCount) 
         QStringLiteral("Mass: %1; p: %2")
             .arg(QString::number(std::round(masses.front() * 10.0) / 10.0, 'f', 1), p)))
         << p.toStdString();
+    // Every cluster with its own p, the same reaching count over the runs: in the sensor-level
+    // list, and among the survivors exactly when it is below alpha.
+    for (size_t i = 0; i < masses.size(); ++i) {
+      const QString mass = QString::number(std::round(masses[i] * 10.0) / 10.0, 'f', 1);
+      const QString own =
+          QString::number(static_cast<double>(c.reaching[i] + 1) / (c.permutations + 1), 'f', 6);
+      EXPECT_TRUE(log.contains(QStringLiteral("Mass %1: %2; p: %3").arg(i).arg(mass, own)))
+          << i << " " << own.toStdString();
+      EXPECT_EQ(log.contains(QStringLiteral("Mass: %1; p: %2").arg(mass, own)),
+                i < surviving.size())
+          << i;
+    }
     EXPECT_EQ(t.run.thread.clusterGroupMatrix.n_cols, surviving.size());
     double summed = 0.0;
     for (const double m : surviving)
@@ -650,17 +669,20 @@ TEST(ClusterAnalysis, AClusterSurvivesOnlyWithAPermutationPBelowAlpha) {
     ClusterTree t("p-ten");
     writeSeries(t, 10, {4});
     EXPECT_EQ(t.analyse(), 0);
-    EXPECT_EQ(t.message,
-              "Sorry,\nwith 10 permutation(s) no cluster can reach the cluster level alpha of "
-              "0.05:\nthe observed run counts in the permutation distribution, so the smallest p "
-              "they can give is 0.1.\nA p below 0.05 needs at least 21 permutations.\n");
-    EXPECT_TRUE(t.log().filter("Perm: ").isEmpty());
+    EXPECT_EQ(t.message, "Sorry,\nwith 10 runs (the observed data and 9 permutations) no "
+                         "cluster can reach the cluster level alpha of 0.05:\nthe smallest p "
+                         "they can give is 1/10 = 0.1.\nA p below 0.05 needs at least 21 runs: "
+                         "the observed data and 20 permutations.\n");
+    EXPECT_TRUE(t.log().filter("Runs read: ").isEmpty());
     EXPECT_FALSE(t.run.thread.clusterResultsReady);
 
     t.run.job.alpha2 = 0.2;
     EXPECT_EQ(t.analyse(), 0);
     EXPECT_EQ(t.message, "==> No cluster survived :-(");
-    EXPECT_TRUE(t.log().contains("Perm: 10; p: 0.200000"));
+    // The series' ten folders are ten runs, the observed one among them.
+    EXPECT_TRUE(t.log().contains(
+        "The largest cluster mass of each of 10 runs: the observed data and 9 permutations"));
+    EXPECT_TRUE(t.log().contains("Runs read: 10 of 10; p of the largest cluster: 0.200000"));
     EXPECT_FALSE(t.run.thread.clusterResultsReady);
     for (const auto& entry : fs::recursive_directory_iterator(t.root))
       EXPECT_NE(entry.path().filename().string().rfind("SigCm-", 0), 0u) << entry.path();
@@ -672,13 +694,14 @@ TEST(ClusterAnalysis, AClusterSurvivesOnlyWithAPermutationPBelowAlpha) {
     ASSERT_EQ(t.analyse(), 1) << t.message.toStdString();
     const QStringList log = t.log();
     EXPECT_TRUE(log.contains("Mass: 200.0; p: 0.010000"));
+    EXPECT_TRUE(log.contains("Runs:            100 runs: the observed data and 99 permutations"));
     EXPECT_TRUE(log.contains("Critical cluster mass: 32"));
     EXPECT_TRUE(log.contains("==> 1 cluster(s) survived!"));
     // Four more as strong make p 0.05: not below alpha.
     writeSeries(t, 100, {10, 20, 30, 40});
     EXPECT_EQ(t.analyse(), 0);
     EXPECT_EQ(t.message, "==> No cluster survived :-(");
-    EXPECT_TRUE(t.log().contains("Perm: 100; p: 0.050000"));
+    EXPECT_TRUE(t.log().contains("Runs read: 100 of 100; p of the largest cluster: 0.050000"));
   }
 }
 
@@ -688,14 +711,23 @@ TEST(ClusterAnalysis, TheRefusalOfTooFewPermutationsNamesTheCountNeeded) {
     double alpha;
     bool among; // the observed run is one of the permutations
     int needed;
-  } cases[] = {{0.05, true, 21}, {0.05, false, 20},    {0.01, true, 101}, {0.2, true, 6},
-               {0.1, true, 11},  {0.001, false, 1000}, {1.0, true, 2}};
+    const char* runs; // the count needed as the refusal words it
+  } cases[] = {
+      {0.05, true, 21, "21 runs: the observed data and 20 permutations"},
+      {0.05, false, 20, "21 runs: the observed data and 20 permutations"},
+      {0.01, true, 101, "101 runs: the observed data and 100 permutations"},
+      {0.2, true, 6, "6 runs: the observed data and 5 permutations"},
+      {0.1, true, 11, "11 runs: the observed data and 10 permutations"},
+      {0.001, false, 1000, "1001 runs: the observed data and 1000 permutations"},
+      {1.0, true, 2, "2 runs: the observed data and 1 permutation"},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.alpha);
     EXPECT_EQ(cl::permutationsNeeded(c.alpha, c.among), c.needed);
     EXPECT_TRUE(cl::tooFewPermutationsText(c.needed, c.among, c.alpha).isEmpty());
-    EXPECT_TRUE(cl::tooFewPermutationsText(c.needed - 1, c.among, c.alpha)
-                    .contains(QStringLiteral("needs at least %1 permutations").arg(c.needed)));
+    const QString refusal = cl::tooFewPermutationsText(c.needed - 1, c.among, c.alpha);
+    EXPECT_TRUE(refusal.contains(QStringLiteral("needs at least %1.\n").arg(c.runs)))
+        << refusal.toStdString();
   }
 }
 

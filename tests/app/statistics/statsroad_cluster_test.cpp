@@ -7,10 +7,13 @@
 // same F (1) and every run the same cluster. At the cluster-level alpha 0.05 ten permutations
 // cannot give a p below it: the dialog refuses before the run and names the count needed; at 0.2
 // the run reports that no cluster survived (p 1), and the user's sensor groups stay as they were.
+// Averages with three clusters, two of them below the cluster-level alpha and one above it, show
+// that every cluster is reported with its p and only those below alpha become sensor groups.
 #include "dialogs/calculate/qvornacalculatedialog.h"
 #include "docks/qvornachannelgrouper.h"
 #include "document/qvornadoc.h"
 #include "formats/drimsaverage.h"
+#include "statistics/qvornarthreaddriver.h"
 #include "statsroad.h"
 #include "statsroadwindow.h"
 #include "vornamainwindowtest.h"
@@ -52,16 +55,47 @@ arma::Mat<double> flatData(int subject, int condition) {
   return data;
 }
 
+// Averages with three clusters of known p (columns counted from 0), all sensors neighbours:
+// - A (Fz and Cz, columns 2-7, 12 points) and C (Pz, columns 10-15, 6 points) carry the same
+//   effect, each subject's second condition about 10 above its first by amounts in the same order
+//   (first 0, 0.25, 0.5; second 10, 10.25, 10.75). Only the arrangements that keep every
+//   subject's pair (in any order of the subjects, both conditions swapped or not) give the
+//   observed F, 14641; every other gives at most 3660.25, a quarter of it. So a permutation's
+//   largest mass stays below C's (6 x 14641) unless it repeats the observed map, which A and C
+//   then both reach: they share the p (1 + repeats) / runs.
+// - B (Fz, columns 17-18): one file 1 above the rest, F 1 in every arrangement, so every run
+//   reaches its mass: p 1.
+// Between them (columns 8-9 and 16) and on Oz the files agree.
+arma::Mat<double> threeClusterData(int subject, int condition) {
+  static const double first[kSubjects] = {0.0, 0.25, 0.5};
+  static const double second[kSubjects] = {10.0, 10.25, 10.75};
+  const double effect = condition == 0 ? first[subject] : second[subject];
+  arma::Mat<double> data(kChannels, kPoints);
+  for (arma::uword c = 0; c < data.n_rows; ++c)
+    for (arma::uword t = 0; t < data.n_cols; ++t) {
+      data(c, t) = 2.0 * static_cast<double>(c + 1);
+      if ((c < 2 && t >= 2 && t <= 7) || (c == 2 && t >= 10 && t <= 15))
+        data(c, t) += effect;
+      if (c == 0 && t >= 17 && t <= 18 && subject == 0 && condition == 0)
+        data(c, t) += 1.0;
+    }
+  return data;
+}
+
 class StatsRoadCluster : public AveragesWindow {
 protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(openTheRoad());
-    // The study's averages replaced by the flat ones, under the same names.
+    ASSERT_NO_FATAL_FAILURE(writeTheAverages(&flatData));
+  }
+
+  // The study's averages replaced by those of `data`, under the same names.
+  void writeTheAverages(arma::Mat<double> (*data)(int, int)) {
     for (int k = 0; k < files.size(); ++k) {
       const int s = k % kSubjects;
       const int c = k / kSubjects;
       const vornaIo::vornaString error = vornaFileTypes::SaveDrimsAvgFile(
-          vornaIo::vornaString(files[k]), flatData(s, c), kChannels, kPoints,
+          vornaIo::vornaString(files[k]), data(s, c), kChannels, kPoints,
           arma::Col<double>(kChannels, arma::fill::ones), arma::Mat<double>(1, kChannels), 500.0f,
           arma::Col<double>{1}, arma::Col<double>{1}, 1, 1, kTriggerPoint, 0, 0, 0, 0, {});
       ASSERT_TRUE(error.narrow.empty()) << files[k].toStdString();
@@ -71,18 +105,38 @@ protected:
   // File > Open of each average in turn, with the sensor configuration its averaging left.
   void openAverages() { ASSERT_NO_FATAL_FAILURE(openThroughFileOpen(files, boxes.texts)); }
 
-  // The user's own group in the sensor-group dock: "front" of Fz and Cz, set as the dock sets it.
-  void setTheUsersGroup() {
+  // The user's own group in the sensor-group dock, set as the dock sets it: "front" of Fz and Cz
+  // unless told otherwise.
+  void setTheUsersGroup(const QString& name = QStringLiteral("front"),
+                        const QStringList& sensors = {QStringLiteral("1"), QStringLiteral("2")}) {
     QVornaDockWidgets::QVornaChannelGrouper* grouper = window->QVornaChanGroup;
     QTableWidget* table = grouper->ui.channelGroupTable;
     table->clearContents();
     table->setColumnCount(1);
-    table->setRowCount(4);
-    table->setItem(0, 0, new QTableWidgetItem(QStringLiteral("front")));
-    table->setItem(2, 0, new QTableWidgetItem(QStringLiteral("1")));
-    table->setItem(3, 0, new QTableWidgetItem(QStringLiteral("2")));
+    table->setRowCount(static_cast<int>(sensors.size()) + 2);
+    table->setItem(0, 0, new QTableWidgetItem(name));
+    for (int k = 0; k < sensors.size(); ++k)
+      table->setItem(k + 2, 0, new QTableWidgetItem(sensors[k]));
     grouper->OnSetSensorGroups();
-    ASSERT_EQ(grouper->groupNames.toQStringList(), QStringList{QStringLiteral("front")});
+    ASSERT_EQ(grouper->groupNames.toQStringList(), QStringList{name});
+  }
+
+  // Tools > Cluster level on `statsFile` (the dialog still open for the permutations closed for
+  // it when the user agrees): all sensors neighbours, runs of at least two points, the
+  // sensor-level alpha 0.5 (F(1, 2) above 0.667).
+  QVornaCalculateDialog* openTheClusterLevel(const QString& statsFile) {
+    boxes.texts.clear();
+    window->actionClusterLevelAnalysis->trigger();
+    QVornaCalculateDialog* dialog = window->calculateDialog;
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(boxes.texts.size(), 1) << boxes.texts.join('\n').toStdString();
+    EXPECT_TRUE(boxes.texts.value(0).startsWith("The calculate dialog is open for"));
+    boxes.texts.clear();
+    dialog->clusterFileEdit->setText(statsFile);
+    dialog->maxDistNeighboursSpin->setValue(10.0);
+    dialog->minLagSpin->setValue(2);
+    dialog->alpha1Spin->setValue(0.5);
+    return dialog;
   }
 
   // Tools > ANOVA with permutations over all sensors and points, `runs` permutations.
@@ -107,21 +161,11 @@ TEST_F(StatsRoadCluster, TooFewPermutationsAreRefusedAndNoClusterSurvivesWithout
   const QString statsFile = QDir(studyFile("stats")).filePath("STATS-0001/condition-F.at.ar");
   ASSERT_TRUE(QFileInfo::exists(statsFile)) << log().toStdString();
   ASSERT_TRUE(QFileInfo::exists(QDir(studyFile("stats")).filePath("STATS-0010")));
-  boxes.texts.clear();
 
-  // Tools > Cluster level: the F map, the sensor-level alpha 0.5 (F(1, 2) above 0.667), all
-  // sensors neighbours, the interval 0 to 20 ms (points 4 to 14 after the event at point 4).
-  // The dialog still open for the permutations is closed for it when the user agrees.
-  window->actionClusterLevelAnalysis->trigger();
-  QVornaCalculateDialog* dialog = window->calculateDialog;
-  ASSERT_TRUE(dialog->isVisible());
-  ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join('\n').toStdString();
-  EXPECT_TRUE(boxes.texts[0].startsWith("The calculate dialog is open for"));
-  boxes.texts.clear();
-  dialog->clusterFileEdit->setText(statsFile);
-  dialog->maxDistNeighboursSpin->setValue(10.0);
-  dialog->minLagSpin->setValue(2);
-  dialog->alpha1Spin->setValue(0.5);
+  // Tools > Cluster level on the F map, the interval 0 to 20 ms (points 4 to 14 after the event
+  // at point 4).
+  QVornaCalculateDialog* dialog = openTheClusterLevel(statsFile);
+  ASSERT_FALSE(HasFailure());
   dialog->IOIGroup->setChecked(true);
   dialog->ioiCustomRadio->setChecked(true);
   dialog->ioiStartSpin->setValue(0.0);
@@ -130,10 +174,11 @@ TEST_F(StatsRoadCluster, TooFewPermutationsAreRefusedAndNoClusterSurvivesWithout
   dialog->findClustersButton->click();
   QCoreApplication::processEvents();
   ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join('\n').toStdString();
-  EXPECT_EQ(boxes.texts[0],
-            "Sorry,\nwith 10 permutation(s) no cluster can reach the cluster level alpha of "
-            "0.05:\nthe observed run counts in the permutation distribution, so the smallest p "
-            "they can give is 0.1.\nA p below 0.05 needs at least 21 permutations.\n");
+  // Ten asked are ten runs, the observed one among them.
+  EXPECT_EQ(boxes.texts[0], "Sorry,\nwith 10 runs (the observed data and 9 permutations) no "
+                            "cluster can reach the cluster level alpha of 0.05:\nthe smallest p "
+                            "they can give is 1/10 = 0.1.\nA p below 0.05 needs at least 21 "
+                            "runs: the observed data and 20 permutations.\n");
   EXPECT_FALSE(dialog->calculatorThread.isRunning());
   EXPECT_FALSE(log().contains("finding clusters"));
 
@@ -149,7 +194,8 @@ TEST_F(StatsRoadCluster, TooFewPermutationsAreRefusedAndNoClusterSurvivesWithout
   const QString text = log();
   EXPECT_TRUE(text.contains("finding clusters in the interval of interest from 0 to 20 ms."))
       << text.toStdString();
-  EXPECT_TRUE(text.contains("Perm: 10; p: 1.000000")) << text.toStdString();
+  EXPECT_TRUE(text.contains("Runs read: 10 of 10; p of the largest cluster: 1.000000"))
+      << text.toStdString();
   EXPECT_FALSE(text.contains("cluster(s) survived!"));
   QDir stats(studyFile("stats/STATS-0001"));
   for (const QString& cm : stats.entryList({"Cm-*"}, QDir::Dirs))
@@ -159,6 +205,97 @@ TEST_F(StatsRoadCluster, TooFewPermutationsAreRefusedAndNoClusterSurvivesWithout
   QVornaDockWidgets::QVornaChannelGrouper* grouper = window->QVornaChanGroup;
   EXPECT_EQ(grouper->groupNames.toQStringList(), QStringList{QStringLiteral("front")});
   EXPECT_EQ(grouper->groupSensorTexts, (QList<QStringList>{{"1", "2"}}));
+}
+
+// Fifty asked: STATS-0001 ... STATS-0050, the observed run and 49 permutations, as the log and
+// the report say. A and C are below the cluster-level alpha 0.2 and say their p; B (p 1) is
+// reported with it too but is neither called significant nor offered as a sensor group.
+TEST_F(StatsRoadCluster, EveryClusterSaysItsPAndOnlyThoseBelowAlphaBecomeSensorGroups) {
+  ASSERT_NO_FATAL_FAILURE(writeTheAverages(&threeClusterData));
+  ASSERT_NO_FATAL_FAILURE(openAverages());
+  // The user's group on Oz, which no cluster touches: it stays beside the clusters' groups.
+  ASSERT_NO_FATAL_FAILURE(setTheUsersGroup(QStringLiteral("back"), {QStringLiteral("4")}));
+  // A fixed seed, so that a failure can be repeated (this one repeats the observed map twice);
+  // the p expected is read from the maps.
+  window->calculateDialog->rThread.work = [](QVornaDataProcessing::QVornaRThreadDriver& driver) {
+    driver.permutationSeed = 12;
+    driver.run();
+  };
+  ASSERT_NO_FATAL_FAILURE(runPermutationsFromTheMenu(50));
+  const QDir stats(studyFile("stats"));
+  ASSERT_TRUE(stats.exists("STATS-0050")) << log().toStdString();
+  EXPECT_FALSE(stats.exists("STATS-0051"));
+  const QString statsFile = stats.filePath("STATS-0001/condition-F.at.ar");
+
+  // The observed F of A and C, and the permutations that repeat it.
+  arma::Mat<double> map;
+  ASSERT_TRUE(readAverageFile(statsFile, &map));
+  ASSERT_NEAR(map(0, 2), 14641.0, 0.01);
+  const double observedF = map(0, 2);
+  int repeats = 0;
+  for (int k = 2; k <= 50; ++k) {
+    const QString path = stats.filePath(
+        QStringLiteral("STATS-%1/condition-F.at.ar").arg(k, 4, 10, QLatin1Char('0')));
+    ASSERT_TRUE(readAverageFile(path, &map)) << path.toStdString();
+    ASSERT_EQ(map(0, 2), map(2, 10)) << path.toStdString(); // A and C alike in every run
+    if (map(0, 2) >= observedF / 2.0)
+      ++repeats;
+  }
+  const double shared = (1.0 + repeats) / 50.0;
+  ASSERT_LT(shared, 0.2) << repeats << " repeats of the observed map";
+  const QString p = QString::number(shared, 'f', 6);
+
+  QVornaCalculateDialog* dialog = openTheClusterLevel(statsFile);
+  ASSERT_FALSE(HasFailure());
+  dialog->IOIGroup->setChecked(false);
+  dialog->alpha2Spin->setValue(0.2);
+  dialog->findClustersButton->click();
+  ASSERT_TRUE(waitFor([&] { return dialog->calculatorThread.isFinished(); }, 60000));
+  ASSERT_TRUE(waitFor([&] { return window->actionRunCalculation->isEnabled(); }));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
+
+  const QString text = log();
+  EXPECT_TRUE(text.contains(
+      "The largest cluster mass of each of 50 runs: the observed data and 49 permutations"))
+      << text.toStdString();
+  EXPECT_TRUE(text.contains("Runs read: 50 of 50; p of the largest cluster: " + p));
+  EXPECT_TRUE(text.contains("2 cluster(s) survived!"));
+
+  // The report: each cluster with its p, the two below alpha as significant, the runs counted.
+  QDir first(stats.filePath("STATS-0001"));
+  const QStringList folders = first.entryList({"Cm-*"}, QDir::Dirs);
+  ASSERT_EQ(folders.size(), 1) << folders.join(' ').toStdString();
+  const QDir clusterFolder(first.filePath(folders[0]));
+  const QStringList logs = clusterFolder.entryList({"*.log"}, QDir::Files);
+  ASSERT_EQ(logs.size(), 1);
+  const QStringList report = readText(clusterFolder.filePath(logs[0])).split('\n');
+  const qsizetype found = report.indexOf("Found 2 cluster level significant cluster(s):");
+  ASSERT_GE(found, 0) << report.join('\n').toStdString();
+  const QStringList expected = {"Found 2 cluster level significant cluster(s):",
+                                "Cluster#: 1",
+                                "Mass: 175692.0; p: " + p,
+                                "Interval in points: 2 - 8",
+                                "Interval in ms:     -4 - 8",
+                                "Cluster#: 2",
+                                "Mass: 87846.0; p: " + p,
+                                "Interval in points: 10 - 16",
+                                "Interval in ms:     12 - 24",
+                                "Found 3 cluster(s) of sensor level significant points:",
+                                "Mass 0: 175692.0; p: " + p,
+                                "Mass 1: 87846.0; p: " + p,
+                                "Mass 2: 2.0; p: 1.000000",
+                                "------------------------------------------------------"};
+  EXPECT_EQ(report.mid(found, expected.size()).join('\n').toStdString(),
+            expected.join('\n').toStdString());
+  EXPECT_TRUE(report.contains("Runs:            50 runs: the observed data and 49 permutations"))
+      << report.join('\n').toStdString();
+  EXPECT_EQ(clusterFolder.entryList({"SigCm-*"}, QDir::Files).size(), 2);
+
+  // The sensor groups: the user's, then A's and C's, and none for B.
+  QVornaDockWidgets::QVornaChannelGrouper* grouper = window->QVornaChanGroup;
+  EXPECT_EQ(grouper->groupNames.toQStringList(), (QStringList{"back", "Cluster1", "Cluster2"}));
+  EXPECT_EQ(grouper->groupSensorTexts, (QList<QStringList>{{"4"}, {"1", "2"}, {"3"}}));
 }
 
 } // namespace statsroadclustertest
