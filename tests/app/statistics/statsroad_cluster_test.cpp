@@ -1,11 +1,11 @@
 // The cluster-level road as a user walks it, offscreen: six averages of three subjects x two
 // conditions opened through File > Open, Tools > ANOVA with permutations over all sensors and
-// points with ten permutations (the series' first run is the observed one), then Tools > Cluster
-// level on its F map with a custom interval in ms. The averages carry no effect that any
+// points with 10 asked (ten runs: the observed one first, then nine permutations), then Tools >
+// Cluster level on its F map with a custom interval in ms. The averages carry no effect that any
 // arrangement would not carry as well: at Fz and Cz, points 5 to 12, one subject's first
 // condition lies 1 above the other five values, so every arrangement of the six values gives the
-// same F (1) and every run the same cluster. At the cluster-level alpha 0.05 ten permutations
-// cannot give a p below it: the dialog refuses before the run and names the count needed; at 0.2
+// same F (1) and every run the same cluster. At the cluster-level alpha 0.05 ten runs cannot
+// give a p below it: the dialog refuses before the run and names the count needed; at 0.2
 // the run reports that no cluster survived (p 1), and the user's sensor groups stay as they were.
 // Averages with three clusters, two of them below the cluster-level alpha and one above it, show
 // that every cluster is reported with its p and only those below alpha become sensor groups.
