@@ -256,10 +256,10 @@ bool QVornaCalculateDialog::collectFactorialDesign(bool validate) {
     if (d.NSubjects == 0)
       return fail(QStringLiteral("Error in factorial design:\nnumber of subjects is zero! "));
     // Subject codes or conditions in every file name that contradict the design: no pairing is
-    // right. Where the names tell which files are missing, the refusal names them rather than
-    // counting the files.
+    // right. Before the counts: where the names tell which files are missing, the refusal names
+    // the subjects and conditions rather than counting the files.
     const DesignFilePairing pairing = designFilePairing();
-    if (pairing.rule == DesignFilePairing::Rule::Refused && !pairing.missing.isEmpty())
+    if (pairing.rule == DesignFilePairing::Rule::Refused)
       return fail(QStringLiteral("Error in factorial design:\n") + pairing.note);
     if (files % d.NSubjects != 0)
       return fail(QStringLiteral("Error in factorial design:\nnumber of data files ") + where +
@@ -273,8 +273,6 @@ bool QVornaCalculateDialog::collectFactorialDesign(bool validate) {
                   designNumber(d.NCustomWithinCells) +
                   QStringLiteral(") times the number of subjects (") + designNumber(d.NSubjects) +
                   QStringLiteral(") !"));
-    if (pairing.rule == DesignFilePairing::Rule::Refused)
-      return fail(QStringLiteral("Error in factorial design:\n") + pairing.note);
   }
 
   d.StatisticsBackend =
