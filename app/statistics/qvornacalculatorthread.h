@@ -159,6 +159,9 @@ public:
   // An output asked for that was not written: its reason in red in the log, and told at the
   // end of the steps in place of "done.".
   void reportUnwritten(const QString& reason);
+  // Each input of a difference step left without its partner, told as unwritten with the count
+  // of the differences the step wrote.
+  void reportUnpaired(const QStringList& unpaired, qsizetype written);
   QStringList unwrittenOutputs;
   // Ends the run in place of "done." when an output asked for was not written; false if all were.
   bool endWithUnwrittenOutputs();

@@ -205,6 +205,10 @@ void QVornaCalculatorThread::subtractConditions() {
   QList<std::pair<qsizetype, qsizetype>> pairs; // (minuend, subtrahend) positions in inputs
   QList<QStringList> pairNames;
   qsizetype carrying = 0;
+  // The inputs of either condition left without a partner, each with what it lacks; told once
+  // the differences are written, with their count.
+  QStringList unpaired;
+  QList<bool> partnered(inputs.size(), false);
   for (qsizetype k = 0; k < inputs.size(); ++k) {
     const QString& path = inputs[k].second;
     const QString name = fileNameOf(path);
@@ -214,13 +218,23 @@ void QVornaCalculatorThread::subtractConditions() {
     const QString partner = withCondition(name, n1);
     const auto found = partners.constFind(folderOf(path) + QLatin1Char('/') + partner);
     if (found == partners.constEnd()) {
-      reportUnwritten(tr("%1 (condition %2) has no partner %3 of condition %4 among %5: its "
-                         "difference was not written.")
-                          .arg(path, QString::number(n2), partner, QString::number(n1), what));
+      unpaired << tr("%1 (condition %2) has no partner %3 of condition %4 among %5: its "
+                     "difference was not written")
+                      .arg(path, QString::number(n2), partner, QString::number(n1), what);
       continue;
     }
+    partnered[*found] = true;
     pairs.append({k, *found});
     pairNames << QStringList{name, partner};
+  }
+  for (qsizetype k = 0; k < inputs.size(); ++k) {
+    const QString& path = inputs[k].second;
+    if (partnered[k] || fileCondition(fileNameOf(path)) != n1)
+      continue;
+    unpaired << tr("%1 (condition %2) has no partner %3 of condition %4 among %5: it is in no "
+                   "difference")
+                    .arg(path, QString::number(n1), withCondition(fileNameOf(path), n2),
+                         QString::number(n2), what);
   }
   if (carrying == 0) {
     reportUnwritten(
@@ -230,6 +244,7 @@ void QVornaCalculatorThread::subtractConditions() {
     return;
   }
   const QStringList outputNames = pairDifferenceNames(pairNames);
+  qsizetype written = 0;
   for (qsizetype p = 0; p < pairs.size(); ++p) {
     const auto& [minuend, minuendPath] = inputs[pairs[p].first];
     const auto& [subtrahend, subtrahendPath] = inputs[pairs[p].second];
@@ -240,10 +255,21 @@ void QVornaCalculatorThread::subtractConditions() {
           tr("differences by condition: %1 has no data.").arg(minuendPath).toStdString());
     const arma::Mat<double> difference = matrices[minuend] - matrices[subtrahend];
     appendLog({QStringLiteral(" = ") + outputNames[p]});
-    if (!saveDifference(difference, minuend, minuendPath, outputNames[p], p + 1))
+    if (saveDifference(difference, minuend, minuendPath, outputNames[p], p + 1))
+      ++written;
+    else
       reportUnwritten(tr("the difference %1 could not be written.").arg(outputNames[p]));
     Q_EMIT progress();
   }
+  reportUnpaired(unpaired, written);
+}
+
+void QVornaCalculatorThread::reportUnpaired(const QStringList& unpaired, qsizetype written) {
+  const QString count = written == 0   ? tr("no difference written")
+                        : written == 1 ? tr("1 difference written")
+                                       : tr("%1 differences written").arg(written);
+  for (const QString& input : unpaired)
+    reportUnwritten(input + QStringLiteral(" (") + count + QStringLiteral(")."));
 }
 
 void QVornaCalculatorThread::averageConditions(const QStringList& files) {

@@ -173,6 +173,7 @@ void QVornaCalculatorThread::subtractPairs() {
     pairNames << QStringList{opened ? shown(2 * k) : pairFileName(inputs[2 * k].second),
                              opened ? shown(2 * k + 1) : pairFileName(inputs[2 * k + 1].second)};
   const QStringList outputNames = pairDifferenceNames(pairNames);
+  qsizetype written = 0;
   for (qsizetype k = 0; k < pairs; ++k) {
     const auto& [ia, pathA] = inputs[2 * k];
     const qsizetype ib = inputs[2 * k + 1].first;
@@ -184,15 +185,15 @@ void QVornaCalculatorThread::subtractPairs() {
     const arma::Mat<double> difference = matrices[ia] - matrices[ib];
     const QString& name = outputNames[k];
     appendLog({QStringLiteral(" = ") + name});
-    if (!saveDifference(difference, ia, pathA, name, k + 1))
+    if (saveDifference(difference, ia, pathA, name, k + 1))
+      ++written;
+    else
       reportUnwritten(tr("the difference %1 could not be written.").arg(name));
   }
   if (inputs.size() % 2 != 0)
-    appendLog({QStringLiteral("<span style=\"color:#ff0000\">") +
-               tr(" warning: %1 has no partner (%2 hold an odd number): it is in no difference.")
-                   .arg(shown(inputs.size() - 1), what)
-                   .toHtmlEscaped() +
-               QStringLiteral("</span>")});
+    reportUnpaired({tr("%1 has no partner (%2 hold an odd number): it is in no difference")
+                        .arg(shown(inputs.size() - 1), what)},
+                   written);
 }
 
 void QVornaCalculatorThread::averageDataSets() {

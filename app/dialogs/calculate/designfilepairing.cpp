@@ -170,6 +170,88 @@ QString conditionFault(const std::map<int, QList<qsizetype>>& byCode, const QStr
            common->join(QStringLiteral(", ")), others.join(QStringLiteral("; ")));
 }
 
+// Names that all carry a code and a condition, in a count the design does not take: each file
+// takes the place its code and condition give (the subjects in the order of their codes, the
+// cells in that of the conditions) where the design has one, and `missing` says what is lacking
+// or beyond the design, subject by subject.
+void placeByCodesAndConditions(DesignFilePairing& p, const QStringList& fileNames, int subjects,
+                               int cells) {
+  removePlaces(p);
+  const std::map<int, QList<qsizetype>> byCode = filesByCode(fileNames);
+  const QStringList order = conditionOrder(p.conditions);
+  const auto filesText = [&fileNames](const QList<qsizetype>& files) {
+    QStringList names;
+    for (qsizetype i : files)
+      names << fileNames[i];
+    return names.join(QStringLiteral(", "));
+  };
+  QStringList faults;
+  int subject = 0;
+  for (const auto& [number, files] : byCode) {
+    const QString& code = p.codes[files.first()];
+    QList<QList<qsizetype>> held(order.size()); // per condition, the subject's files of it
+    for (qsizetype i : files)
+      held[order.indexOf(p.conditions[i])] << i;
+    if (subject >= subjects) {
+      faults << pairingText("subject %1 is beyond the design's %2 subjects (%3)")
+                    .arg(code)
+                    .arg(subjects)
+                    .arg(filesText(files));
+      ++subject;
+      continue;
+    }
+    QStringList lacking;
+    for (qsizetype k = 0; k < order.size(); ++k) {
+      if (held[k].isEmpty()) {
+        if (k < cells)
+          lacking << order[k];
+        continue;
+      }
+      if (held[k].size() > 1)
+        faults << pairingText("subject %1 has condition %2 twice (%3)")
+                      .arg(code, order[k], filesText(held[k]));
+      // One file per cell; a second of the same condition has no place.
+      if (k < cells) {
+        p.subjects[held[k].first()] = subject;
+        p.cells[held[k].first()] = int(k);
+      }
+    }
+    if (!lacking.isEmpty())
+      faults << (lacking.size() == 1 ? pairingText("subject %1 has no file of condition %2 "
+                                                   "(it has %3)")
+                                     : pairingText("subject %1 has no file of the conditions %2 "
+                                                   "(it has %3)"))
+                    .arg(code, lacking.join(QStringLiteral(", ")), filesText(files));
+    ++subject;
+  }
+  if (byCode.size() < std::size_t(subjects)) {
+    QStringList codes;
+    for (const auto& [number, files] : byCode)
+      codes << p.codes[files.first()];
+    faults << pairingText("the names give %1 of the design's %2 subjects (%3)")
+                  .arg(byCode.size())
+                  .arg(subjects)
+                  .arg(codes.join(QStringLiteral(", ")));
+  }
+  for (qsizetype k = cells; k < order.size(); ++k) {
+    QList<qsizetype> files;
+    for (qsizetype i = 0; i < fileNames.size(); ++i)
+      if (p.conditions[i] == order[k])
+        files << i;
+    faults << pairingText("condition %1 is beyond the design's %2 within cells (%3)")
+                  .arg(order[k])
+                  .arg(cells)
+                  .arg(filesText(files));
+  }
+  if (order.size() < cells)
+    faults << pairingText("the names give %1 of the design's %2 within cells (conditions %3)")
+                  .arg(order.size())
+                  .arg(cells)
+                  .arg(order.join(QStringLiteral(", ")));
+  p.rule = DesignFilePairing::Rule::Refused;
+  p.missing = faults.join(QStringLiteral("; "));
+}
+
 } // namespace
 
 DesignFilePairing pairDesignFiles(const QStringList& fileNames, int subjects, int cells,
@@ -193,13 +275,20 @@ DesignFilePairing pairDesignFiles(const QStringList& fileNames, int subjects, in
   const QString positions =
       pairingText("By position: the subject varies fastest, then the last within factor.");
   if (subjects < 1 || cells < 1 || n != qsizetype(subjects) * cells) {
-    p.note = positions + QLatin1Char(' ') +
-             pairingText("The design takes %1 (%2 subjects x %3 within cells), the data source "
-                         "has %4.")
-                 .arg(pairingFileCount(qsizetype(std::max(subjects, 0)) * std::max(cells, 0)))
-                 .arg(subjects)
-                 .arg(cells)
-                 .arg(pairingFileCount(n));
+    const QString counts =
+        pairingText("The design takes %1 (%2 subjects x %3 within cells), the data source has %4")
+            .arg(pairingFileCount(qsizetype(std::max(subjects, 0)) * std::max(cells, 0)))
+            .arg(subjects)
+            .arg(cells)
+            .arg(pairingFileCount(n));
+    // Codes and conditions in every name tell which files are missing: the list shows them so
+    // and the refusal names them; a place by position would pair other subjects' files.
+    if (byCodes && allCoded && allConditions && subjects > 0 && cells > 1) {
+      placeByCodesAndConditions(p, fileNames, subjects, cells);
+      p.note = counts + QStringLiteral(": ") + p.missing + QLatin1Char('.');
+      return p;
+    }
+    p.note = positions + QLatin1Char(' ') + counts + QLatin1Char('.');
     return p;
   }
   if (!byCodes) {
@@ -373,14 +462,16 @@ DesignFilePairing pairTTestFiles(const QStringList& fileNames, QVornaDataProcess
   const QString test =
       paired ? pairingText("the paired t-test") : pairingText("the one-sample t-test");
   if (subjects < 1 || n != qsizetype(subjects) * conditions) {
+    // What the codes and conditions of the names tell is missing, where they tell it.
     p.note =
         pairingText("%1 takes %2 per subject, %3 for %4 subjects, but the data source has "
-                    "%5.")
+                    "%5")
             .arg(paired ? pairingText("The paired t-test") : pairingText("The one-sample t-test"))
             .arg(pairingFileCount(conditions))
             .arg(pairingFileCount(qsizetype(std::max(subjects, 0)) * conditions))
             .arg(subjects)
-            .arg(pairingFileCount(n));
+            .arg(pairingFileCount(n)) +
+        (p.missing.isEmpty() ? QString() : QStringLiteral(": ") + p.missing) + QLatin1Char('.');
     return p;
   }
   const QString positions =

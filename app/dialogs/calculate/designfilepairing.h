@@ -9,7 +9,10 @@
 // token after ".at" that the averaging writes), each subject's files take their cells in the
 // order of their conditions, and conditions that differ between the subjects refuse the design;
 // where the names do not tell the cells, each subject's files take them in list order, and the
-// note says so. Names without codes keep the position rule.
+// note says so. Where every name carries a code and a condition but the files are not as many
+// as the design takes, each file keeps the place its code and condition give and the design is
+// refused, naming the subject and the condition without a file. Names without codes keep the
+// position rule.
 
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -45,6 +48,9 @@ struct DesignFilePairing {
   bool reordered = false;
   // What the dialog shows above the list and the log repeats; for a refusal, the reason.
   QString note;
+  // Coded names with conditions in a count the design does not take: what they lack or hold
+  // beyond it ("subject 003 has no file of condition 1 (it has ...)"); empty otherwise.
+  QString missing;
 };
 
 // The condition a file name carries: the token after its last ".at" up to the next '.' or the

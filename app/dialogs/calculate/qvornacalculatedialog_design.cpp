@@ -255,6 +255,12 @@ bool QVornaCalculateDialog::collectFactorialDesign(bool validate) {
                   links.mainWindow.data());
     if (d.NSubjects == 0)
       return fail(QStringLiteral("Error in factorial design:\nnumber of subjects is zero! "));
+    // Subject codes or conditions in every file name that contradict the design: no pairing is
+    // right. Before the counts: where the names tell which files are missing, the refusal names
+    // the subjects and conditions rather than counting the files.
+    const DesignFilePairing pairing = designFilePairing();
+    if (pairing.rule == DesignFilePairing::Rule::Refused)
+      return fail(QStringLiteral("Error in factorial design:\n") + pairing.note);
     if (files % d.NSubjects != 0)
       return fail(QStringLiteral("Error in factorial design:\nnumber of data files ") + where +
                   QStringLiteral(" (") + designNumber(files) +
@@ -267,11 +273,6 @@ bool QVornaCalculateDialog::collectFactorialDesign(bool validate) {
                   designNumber(d.NCustomWithinCells) +
                   QStringLiteral(") times the number of subjects (") + designNumber(d.NSubjects) +
                   QStringLiteral(") !"));
-    // Subject codes or conditions in every file name that contradict the design: no pairing is
-    // right.
-    const DesignFilePairing pairing = designFilePairing();
-    if (pairing.rule == DesignFilePairing::Rule::Refused)
-      return fail(QStringLiteral("Error in factorial design:\n") + pairing.note);
   }
 
   d.StatisticsBackend =

@@ -401,6 +401,12 @@ TEST(CalculatorConditions, DifferencesThatFindNothingSaySo) {
   } cases[] = {
       {"no file of the condition", "3", "4", "carries condition 4", {}},
       {"no partner", "1", "2", "has no partner s3.at1.ar", {"s1.at2-1.ar"}},
+      {"no partner of the subtracted condition",
+       "2",
+       "1",
+       "s3.at2.ar (condition 2) has no partner s3.at1.ar of condition 1 among the files in the "
+       "batch: it is in no difference (1 difference written).",
+       {"s1.at1-2.ar"}},
       {"not a condition", "one", "2", "must name one condition", {}},
       {"the same condition", "2", "2", "a condition minus itself", {}},
   };
@@ -754,17 +760,22 @@ TEST(CalculatorModes, AModeThatWritesNothingSaysWhy) {
   }
 }
 
-// An odd file of the pairs is named in red; the pairs are written and the run ends as done.
+// An odd file of the pairs is named in red and told with the count of the differences written;
+// the pairs are written, and the run does not end as done.
 TEST(CalculatorModes, TheOddFileOfThePairsIsNamed) {
   ModeRun r(Source::Batch, {"s1.at1.ar", "s1.at2.ar", "s1.at3.ar"});
   setDifference(r, "pairwise");
   r.run();
-  ASSERT_TRUE(r.errors.isEmpty()) << r.errors.join('\n').toStdString();
   EXPECT_EQ(r.written(), QStringList{"s1.at1-2.ar"});
+  const QString reason = QStringLiteral("s1.at3.ar has no partner (the files in the batch hold an "
+                                        "odd number): it is in no difference (1 difference "
+                                        "written).");
+  ASSERT_EQ(r.errors.size(), 1) << r.logLines.join('\n').toStdString();
+  EXPECT_TRUE(r.errors[0].contains(reason)) << r.errors[0].toStdString();
   const QStringList lines = red(r.logLines);
-  ASSERT_EQ(lines.size(), 1) << r.logLines.join('\n').toStdString();
-  EXPECT_TRUE(lines[0].contains(QLatin1String("s1.at3.ar has no partner")));
-  EXPECT_TRUE(logHasDone(r.logLines));
+  ASSERT_FALSE(lines.isEmpty()) << r.logLines.join('\n').toStdString();
+  EXPECT_TRUE(lines[0].contains(reason)) << lines[0].toStdString();
+  EXPECT_FALSE(logHasDone(r.logLines));
 }
 
 // --- processed average files ------------------------------------------------------------------
