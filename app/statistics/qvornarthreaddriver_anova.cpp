@@ -1306,8 +1306,8 @@ QStringList QVornaRThreadDriver::permutationSeriesHeader() const {
   QStringList lines;
   lines << (plan.withinSubjects
                 ? QStringLiteral("permutation type: permute only conditions within subjects (each "
-                                 "subject's data exchanged among its own %1 within cells; every "
-                                 "subject stays in its between group)")
+                                 "subject's data exchanged among its own %1 within cells, its "
+                                 "between group kept)")
                       .arg(design ? design->NWithinCells : 0)
                 : QStringLiteral("permutation type: permute subjects and conditions (all "
                                  "observations exchanged freely)"));

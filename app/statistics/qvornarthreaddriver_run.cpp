@@ -66,7 +66,7 @@ void reportPointwiseEnd(QVornaRThreadDriver& d) {
                        runFolder(QStringLiteral("CAVG"), runs));
     lines << rest;
   }
-  d.appendLog(lines, true, true);
+  d.appendLog(lines, true, false);
   Q_EMIT d.pointwiseSeriesEnded(
       QStringLiteral("The pointwise ANOVA with permutations has ended after %1.\n\nThe maps of "
                      "every run are in %2 (%3; %4 holds those of the observed data).")
@@ -170,11 +170,18 @@ void QVornaRThreadDriver::run() {
     } else if (design->AllSensorsAndTimePointsStatus) {
       // What the series will be, before its first run: the permutation type and the count.
       if (design->CalculatePermutationsStatus)
-        appendLog(permutationSeriesHeader(), true, true);
+        appendLog(permutationSeriesHeader(), true, false);
       const bool written = runPointwiseANOVA(&message, &canceled);
       endVornaREngine();
       if (written)
         reportPointwiseEnd(*this);
+      else if (canceled && design->CalculatePermutationsStatus && pointwiseRunsWritten > 0)
+        appendLog({QStringLiteral("written before the stop: %1, in %2 (%3 to %4)")
+                       .arg(runsText(pointwiseRunsWritten),
+                            pointwiseResultFolder(*this, QStringLiteral("stats")),
+                            runFolder(QStringLiteral("STATS"), 1),
+                            runFolder(QStringLiteral("STATS"), pointwiseRunsWritten))},
+                  true, false);
       if (canceled || !message.isEmpty()) {
         appendLog({separator(), canceled ? tr("... calculation stopped on user request.") : message,
                    separator()},

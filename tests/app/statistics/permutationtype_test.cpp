@@ -326,4 +326,35 @@ TEST(WithinSubjectSeries, MoreExchangesThanRunsAskedAreDrawnAndKeepTheGroups) {
   }
 }
 
+// A series stopped after its second run: the log says which runs were written, and where, and
+// no end box is signalled.
+TEST(WithinSubjectSeries, AStoppedSeriesSaysTheRunsWrittenBeforeTheStop) {
+  PointwiseDriver h;
+  QVornaRThreadDriver& d = h.driver;
+  *d.design = vornaTest::anovaDesign({2}, {}, 4);
+  d.design->StatisticsBackend = QStringLiteral("VORNA");
+  d.design->AllSensorsAndTimePointsStatus = true;
+  d.design->CalculatePermutationsStatus = true;
+  d.design->PermuteOnlyConditionsStatus = true;
+  d.design->NPermutations = 50;
+  d.permutationThreads = 1;
+  for (int c = 0; c < 8; ++c)
+    d.cellMatrices << arma::Mat<double>(2, 2, arma::fill::value(c * (c % 3 + 1.0)));
+  int ended = 0;
+  QObject::connect(
+      &d, &QVornaRThreadDriver::pointwiseSeriesEnded, &d, [&ended] { ++ended; },
+      Qt::DirectConnection);
+  // The GUI's stop, held before the run: the series stops after its first permutation.
+  h.stopMutex.lock();
+  d.run();
+  h.stopMutex.unlock();
+  EXPECT_EQ(h.entries(QStringLiteral("stats")).size(), 2);
+  EXPECT_TRUE(h.logLines.contains(
+      QStringLiteral("written before the stop: 2 runs: the observed data and 1 permutation, in "
+                     "%1 (STATS-0001 to STATS-0002)")
+          .arg(QDir::cleanPath(h.studyPath(QStringLiteral("stats"))))))
+      << h.logLines.join('\n').toStdString();
+  EXPECT_EQ(ended, 0);
+}
+
 } // namespace permutationtypetest
