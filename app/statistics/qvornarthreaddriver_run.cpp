@@ -66,11 +66,35 @@ void reportPointwiseEnd(QVornaRThreadDriver& d) {
                        runFolder(QStringLiteral("CAVG"), runs));
     lines << rest;
   }
+  // Folders of a longer earlier series stay (they are the user's files), but they are no runs of
+  // this one, and a cluster-level test that counted them would read two series as one.
+  QStringList earlier;
+  for (const QString& name : QDir(stats).entryList({QStringLiteral("STATS-*")},
+                                                   QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+    bool number = false;
+    const int k = name.mid(6).toInt(&number);
+    if (number && k > runs)
+      earlier << name;
+  }
+  QString leftOver;
+  if (!earlier.isEmpty())
+    leftOver = QStringLiteral("%1 also holds %2 from an earlier series: they are no runs of this "
+                              "one; remove them before a cluster-level test, which reads every "
+                              "STATS folder.")
+                   .arg(stats, earlier.size() == 1
+                                   ? earlier.front()
+                                   : earlier.front() + QStringLiteral(" to ") + earlier.back());
+  if (!leftOver.isEmpty())
+    lines << QStringLiteral("<span style=\"color:#ff0000\">") + leftOver +
+                 QStringLiteral("</span>");
   d.appendLog(lines, true, false);
-  Q_EMIT d.pointwiseSeriesEnded(
-      QStringLiteral("The pointwise ANOVA with permutations has ended after %1.\n\nThe maps of "
-                     "every run are in %2 (%3; %4 holds those of the observed data).")
-          .arg(QVornaRThreadDriver::runsText(runs), stats, range, first));
+  QString box = QStringLiteral("The pointwise ANOVA with permutations has ended after %1.\n\nThe "
+                               "maps of every run are in %2 (%3; %4 holds those of the observed "
+                               "data).")
+                    .arg(QVornaRThreadDriver::runsText(runs), stats, range, first);
+  if (!leftOver.isEmpty())
+    box += QStringLiteral("\n\n") + leftOver;
+  Q_EMIT d.pointwiseSeriesEnded(box);
 }
 
 } // namespace

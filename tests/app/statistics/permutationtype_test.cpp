@@ -326,6 +326,35 @@ TEST(WithinSubjectSeries, MoreExchangesThanRunsAskedAreDrawnAndKeepTheGroups) {
   }
 }
 
+// The folders of a longer earlier series beyond this one's runs are left, and named at the end
+// (log and box): a cluster-level test would otherwise read them as runs of this series.
+TEST(WithinSubjectSeries, FoldersOfALongerEarlierSeriesAreNamedAtTheEnd) {
+  PointwiseDriver h;
+  QVornaRThreadDriver& d = h.driver;
+  *d.design = vornaTest::anovaDesign({2}, {}, 4);
+  d.design->StatisticsBackend = QStringLiteral("VORNA");
+  d.design->AllSensorsAndTimePointsStatus = true;
+  d.design->CalculatePermutationsStatus = true;
+  d.design->PermuteOnlyConditionsStatus = true;
+  d.design->NPermutations = 50;
+  for (int c = 0; c < 8; ++c)
+    d.cellMatrices << arma::Mat<double>(2, 2, arma::fill::value(c * (c % 3 + 1.0)));
+  for (const char* earlier : {"stats/STATS-0017", "stats/STATS-0030"})
+    ASSERT_TRUE(QDir(h.study.path()).mkpath(QLatin1String(earlier)));
+  QStringList ended;
+  QObject::connect(
+      &d, &QVornaRThreadDriver::pointwiseSeriesEnded, &d,
+      [&ended](const QString& text) { ended << text; }, Qt::DirectConnection);
+  d.run();
+  const QString note = QStringLiteral("%1 also holds STATS-0017 to STATS-0030 from an earlier "
+                                      "series")
+                           .arg(QDir::cleanPath(h.studyPath(QStringLiteral("stats"))));
+  EXPECT_EQ(h.logLines.filter(note).size(), 1) << h.logLines.join('\n').toStdString();
+  ASSERT_EQ(ended.size(), 1);
+  EXPECT_TRUE(ended[0].contains(note)) << ended[0].toStdString();
+  EXPECT_TRUE(QDir(h.studyPath(QStringLiteral("stats/STATS-0030"))).exists());
+}
+
 // A series stopped after its second run: the log says which runs were written, and where, and
 // no end box is signalled.
 TEST(WithinSubjectSeries, AStoppedSeriesSaysTheRunsWrittenBeforeTheStop) {
