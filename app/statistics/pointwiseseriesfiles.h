@@ -39,6 +39,9 @@ bool writeSeriesRun(QVornaRThreadDriver& d, const SeriesMapFiles& files, int per
                     const EffectStatisticsList* statistics, bool writePMaps, bool writeCellAverages,
                     QStringList* written, QString* message);
 
+// The folder `top` ("stats", "cavg") the result files of a run go below.
+QString pointwiseResultFolder(const QVornaRThreadDriver& d, const QString& top);
+
 // Removes what writeSeriesMaps listed: the files, then the folder if it is empty.
 void removeSeriesMaps(const QStringList& written);
 

@@ -146,6 +146,13 @@ void QVornaRThread::run() {
                      &QVornaCalculateDialog::OnANOVAPermutationProgress);
     wires << connect(driver, &QVornaRThreadDriver::threadError, calculateDialog,
                      &QVornaCalculateDialog::OnStatisticsError);
+    // The maps of a series are files, not a document: its end is told in a box.
+    QVornaCalculateDialog* dialog = calculateDialog;
+    wires << connect(driver, &QVornaRThreadDriver::pointwiseSeriesEnded, calculateDialog,
+                     [dialog](const QString& text) {
+                       QVornaUi::showMessage(dialog, QMessageBox::Information, QVornaUi::kBoxTitle,
+                                             text, QMessageBox::Ok);
+                     });
     wires << connect(driver, &QVornaRThreadDriver::updateLog, calculateDialog,
                      &QVornaCalculateDialog::OnANOVAUpdateLog);
     wires << connect(driver, &QVornaRThreadDriver::updateLogFilePath, calculateDialog,

@@ -107,7 +107,33 @@ public:
   // to a worker, which computes the run with computePermutationRun into its own statistics.
   // computePermutationRun reads only the factor model and effect bookkeeping of the last set-up
   // run and the given cells: several threads may call it at once while the driver thread waits.
+  // With the design's "permute only conditions within subjects" each subject's entries are drawn
+  // anew among its own within cells (withinSubjectExchange of a uniform index), else the whole
+  // order is shuffled further.
   void shufflePermutationIndices();
+  // Exchanges of conditions within subjects: every subject's cell matrices permuted among its
+  // own within cells, the subject (and so its between group) kept. There are
+  // (nWithinCells!)^nSubjects, the identity included; the count is exact up to `cap` and cap + 1
+  // beyond it. Exchange `index` (0 .. count - 1, 0 the identity) is the cell order whose entry
+  // w x nSubjects + s is subject s's cell matrix of within cell pi_s(w), where pi_s is the
+  // (index / (nWithinCells!)^s mod nWithinCells!)-th permutation of the cells in lexicographic
+  // order.
+  static std::int64_t withinSubjectExchangeCount(int subjects, int withinCells, std::int64_t cap);
+  static std::vector<int> withinSubjectExchange(std::int64_t index, int subjects, int withinCells);
+  // The runs of the design's permutation series: the observed run and the permutations, as many
+  // as asked, or, when the within-subject exchanges are no more than that, each of them once.
+  struct PermutationSeriesPlan {
+    int runs = 1;
+    bool withinSubjects = false;
+    bool enumerated = false;    // every exchange once: run k is exchange k
+    std::int64_t exchanges = 0; // within subjects: their number, up to the runs asked + 1
+  };
+  PermutationSeriesPlan permutationSeriesPlan() const;
+  // The request's lines on a series: the permutation type, the exchanges when every one is run,
+  // and the runs ("N runs: the observed data and N - 1 permutations").
+  QStringList permutationSeriesHeader() const;
+  // "N runs: the observed data and N - 1 permutations" ("1 run: the observed data alone").
+  static QString runsText(int runs);
   // With writtenSlotsOnly the statistics may hold only what the result files read: Df,
   // ErrorDf, F and, with withPValues, P; the other slots may be left empty.
   void computePermutationRun(const QList<arma::Mat<double>>& cells, const std::vector<int>& order,
@@ -222,6 +248,8 @@ public:
   std::vector<std::vector<int>> runPermutationIndices;
   // Worker threads of a permutation series; 0 for one per core.
   int permutationThreads = 0;
+  // Runs of the last pointwise request whose files are written (the observed run included).
+  int pointwiseRunsWritten = 0;
   // Designs of two-level within factors only are analysed by their contrasts (the same
   // statistics up to rounding, several times faster); false keeps them on the general path.
   // Read by the set-up run.
@@ -236,6 +264,8 @@ Q_SIGNALS:
   void waitingForGuiTask();
   void anovaFinished();
   void anovaCanceled();
+  // A pointwise series ended with all its runs written: what it made and where, for a box.
+  void pointwiseSeriesEnded(const QString& text);
   void threadError(const QString& text);
   // The request's end, its backend and its messages (the statistics thread wires these).
   void updateLogFilePath();

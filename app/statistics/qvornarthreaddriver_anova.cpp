@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <numeric>
 #include <stdexcept>
 
 namespace QVornaDataProcessing {
@@ -1197,11 +1198,145 @@ void QVornaRThreadDriver::shufflePermutationIndices() {
     appendLog({QStringLiteral("permutation seed: %1").arg(*permutationSeed)}, true, true);
   }
   const int n = static_cast<int>(permutationIndices.size());
+  if (design && design->PermuteOnlyConditionsStatus) {
+    if (n != nSubjects * nWithinCells)
+      throw std::logic_error("shufflePermutationIndices: the cell order does not hold the "
+                             "subjects x within cells of the set-up run");
+    // Each subject's cells shuffled on their own (Fisher-Yates), from the identity: every
+    // exchange within subjects is equally likely, whatever was drawn before.
+    std::vector<int> cells(static_cast<std::size_t>(nWithinCells));
+    for (int s = 0; s < nSubjects; ++s) {
+      std::iota(cells.begin(), cells.end(), 0);
+      for (int i = 1; i < nWithinCells; ++i) {
+        const int j = uniformIndex(i + 1);
+        if (j != i)
+          std::swap(cells[static_cast<std::size_t>(i)], cells[static_cast<std::size_t>(j)]);
+      }
+      for (int w = 0; w < nWithinCells; ++w)
+        permutationIndices[static_cast<std::size_t>(w * nSubjects + s)] =
+            cells[static_cast<std::size_t>(w)] * nSubjects + s;
+    }
+    return;
+  }
   for (int i = 1; i < n; ++i) {
     const int j = uniformIndex(i + 1);
     if (j != i)
       std::swap(permutationIndices[i], permutationIndices[j]);
   }
+}
+
+namespace {
+
+// n! up to cap, cap + 1 beyond it.
+std::int64_t cappedFactorial(int n, std::int64_t cap) {
+  std::int64_t f = 1;
+  for (int i = 2; i <= n; ++i) {
+    if (f > cap / i)
+      return cap + 1;
+    f *= i;
+  }
+  return f;
+}
+
+} // namespace
+
+std::int64_t QVornaRThreadDriver::withinSubjectExchangeCount(int subjects, int withinCells,
+                                                             std::int64_t cap) {
+  cap = std::clamp<std::int64_t>(cap, 1, std::numeric_limits<std::int64_t>::max() - 1);
+  const std::int64_t orders = cappedFactorial(std::max(withinCells, 0), cap);
+  std::int64_t count = 1;
+  for (int s = 0; s < subjects; ++s) {
+    if (orders > cap || count > cap / orders)
+      return cap + 1;
+    count *= orders;
+  }
+  return count;
+}
+
+std::vector<int> QVornaRThreadDriver::withinSubjectExchange(std::int64_t index, int subjects,
+                                                            int withinCells) {
+  if (index < 0 || subjects < 0 || withinCells < 0)
+    throw std::invalid_argument("withinSubjectExchange: a negative index or count");
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max() - 1;
+  // (w!) for w = 0 .. withinCells, saturated: a saturated factorial exceeds every index.
+  std::vector<std::int64_t> factorials(static_cast<std::size_t>(withinCells) + 1);
+  for (int w = 0; w <= withinCells; ++w)
+    factorials[static_cast<std::size_t>(w)] = cappedFactorial(w, kMax);
+  const std::int64_t orders = factorials.back();
+  std::vector<int> order(static_cast<std::size_t>(subjects) *
+                         static_cast<std::size_t>(withinCells));
+  std::vector<int> left;
+  for (int s = 0; s < subjects; ++s) {
+    // The subject's digit, its cell order's rank among the orders in lexicographic order.
+    std::int64_t rank = index % orders;
+    index /= orders;
+    left.resize(static_cast<std::size_t>(withinCells));
+    std::iota(left.begin(), left.end(), 0);
+    for (int w = 0; w < withinCells; ++w) {
+      const std::int64_t block = factorials[static_cast<std::size_t>(withinCells - 1 - w)];
+      const auto pick = static_cast<std::size_t>(rank / block);
+      rank %= block;
+      order[static_cast<std::size_t>(w * subjects + s)] = left[pick] * subjects + s;
+      left.erase(left.begin() + static_cast<std::ptrdiff_t>(pick));
+    }
+  }
+  if (index != 0)
+    throw std::invalid_argument("withinSubjectExchange: the index lies beyond the exchanges");
+  return order;
+}
+
+QVornaRThreadDriver::PermutationSeriesPlan QVornaRThreadDriver::permutationSeriesPlan() const {
+  PermutationSeriesPlan plan;
+  if (!design)
+    return plan;
+  plan.runs = std::max(1, design->NPermutations);
+  plan.withinSubjects = design->PermuteOnlyConditionsStatus;
+  if (!plan.withinSubjects)
+    return plan;
+  plan.exchanges = withinSubjectExchangeCount(design->NSubjects, design->NWithinCells, plan.runs);
+  if (plan.exchanges <= plan.runs) {
+    plan.enumerated = true;
+    plan.runs = static_cast<int>(plan.exchanges);
+  }
+  return plan;
+}
+
+QStringList QVornaRThreadDriver::permutationSeriesHeader() const {
+  const PermutationSeriesPlan plan = permutationSeriesPlan();
+  QStringList lines;
+  lines << (plan.withinSubjects
+                ? QStringLiteral("permutation type: permute only conditions within subjects (each "
+                                 "subject's data exchanged among its own %1 within cells, its "
+                                 "between group kept)")
+                      .arg(design ? design->NWithinCells : 0)
+                : QStringLiteral("permutation type: permute subjects and conditions (all "
+                                 "observations exchanged freely)"));
+  if (plan.enumerated) {
+    const int asked = design ? design->NPermutations : 0;
+    if (plan.exchanges == 1)
+      lines << QStringLiteral("only 1 exchange of conditions within subjects exists (one within "
+                              "cell): the observed data are the only run of the %1 asked")
+                   .arg(asked);
+    else
+      lines << QStringLiteral("only %1 distinct exchanges of conditions within subjects exist "
+                              "(%2! orders of the within cells for each of %3 subjects): all %1 "
+                              "are run, the observed data first, instead of %4 drawn at random")
+                   .arg(plan.exchanges)
+                   .arg(design->NWithinCells)
+                   .arg(design->NSubjects)
+                   .arg(asked);
+  }
+  lines << runsText(plan.runs);
+  return lines;
+}
+
+QString QVornaRThreadDriver::runsText(int runs) {
+  if (runs <= 1)
+    return QStringLiteral("1 run: the observed data alone");
+  return QStringLiteral("%1 runs: the observed data and %2 permutation%3")
+      .arg(runs)
+      .arg(runs - 1)
+      .arg(runs == 2 ? QString() : QStringLiteral("s"));
 }
 
 bool QVornaRThreadDriver::runSingleANOVA(QString* message, bool* canceled) {

@@ -571,6 +571,10 @@ bool writeSeriesRun(QVornaRThreadDriver& d, const SeriesMapFiles& files, int per
   return !cellAverages || writeCellAverages(d, prepared, message);
 }
 
+QString pointwiseResultFolder(const QVornaRThreadDriver& d, const QString& top) {
+  return QDir::cleanPath(QDir(resultBase(d)).filePath(top));
+}
+
 void removeSeriesMaps(const QStringList& written) {
   for (auto it = written.crbegin(); it != written.crend(); ++it) {
     if (QFileInfo(*it).isDir())

@@ -242,6 +242,7 @@ bool QVornaRThreadDriver::runPointwiseANOVA(QString* message, bool* canceled) {
   appendLog({QStringLiteral("running pointwise ANOVA in VORNA ... ")}, true, true);
   const bool wavelet = design->AnalysisType == QVorna::VIEWWAVELET;
   runPermutationIndices.clear();
+  pointwiseRunsWritten = 0;
 
   // One run of wavelet data: every bin through the ANOVA, its statistics kept per bin.
   const auto frequencyRun = [&](int withPermutations, int permutationIndex, bool logBins) {
@@ -267,11 +268,13 @@ bool QVornaRThreadDriver::runPointwiseANOVA(QString* message, bool* canceled) {
   };
 
   if (!design->CalculatePermutationsStatus) {
-    if (!wavelet)
-      return calcRepeatedMeasuresANOVA(message, canceled, 0, -1) &&
-             writePointwiseAverageResults(false, -1, true, true, message);
-    return frequencyRun(0, -1, true) &&
-           writePointwiseWaveletResults(false, -1, true, true, message);
+    const bool written = !wavelet
+                             ? calcRepeatedMeasuresANOVA(message, canceled, 0, -1) &&
+                                   writePointwiseAverageResults(false, -1, true, true, message)
+                             : frequencyRun(0, -1, true) &&
+                                   writePointwiseWaveletResults(false, -1, true, true, message);
+    pointwiseRunsWritten = written ? 1 : 0;
+    return written;
   }
 
   if (!wavelet) {
@@ -282,7 +285,10 @@ bool QVornaRThreadDriver::runPointwiseANOVA(QString* message, bool* canceled) {
              !writePointwiseWaveletResults(true, 0, false, true, message)) {
     return false;
   }
-  const int nPermutations = design->NPermutations;
+  pointwiseRunsWritten = 1;
+  // The runs asked, or every exchange within subjects once when there are no more of them.
+  const PermutationSeriesPlan plan = permutationSeriesPlan();
+  const int nPermutations = plan.runs;
   if (nPermutations <= 1)
     return true;
   QElapsedTimer timer;
@@ -330,9 +336,15 @@ bool QVornaRThreadDriver::runPointwiseANOVA(QString* message, bool* canceled) {
       for (int r = 0; r < batchRuns && drawn < nPermutations; ++r) {
         auto run = std::make_unique<SeriesRun>();
         run->permutation = drawn++;
-        for (int f = 0; f < bins; ++f) {
-          shufflePermutationIndices();
-          run->orders.push_back(permutationIndices);
+        if (plan.enumerated) {
+          // Exchange k for run k: the same in every frequency bin.
+          run->orders.assign(static_cast<std::size_t>(bins),
+                             withinSubjectExchange(run->permutation, nSubjects, nWithinCells));
+        } else {
+          for (int f = 0; f < bins; ++f) {
+            shufflePermutationIndices();
+            run->orders.push_back(permutationIndices);
+          }
         }
         batch.push_back(run.get());
         ahead.push_back(std::move(run));
@@ -370,6 +382,7 @@ bool QVornaRThreadDriver::runPointwiseANOVA(QString* message, bool* canceled) {
         return false;
     }
     run.reset();
+    pointwiseRunsWritten = k + 1;
 
     if (k == 3 || k % 10 == 0) {
       const qint64 elapsed = timer.elapsed();

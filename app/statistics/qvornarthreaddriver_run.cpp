@@ -6,11 +6,14 @@
 #include "statistics/qvornarthreaddriver.h"
 
 #include "statistics/anovaresultdocument.h"
+#include "statistics/pointwiseseriesfiles.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QEventLoop>
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QThread>
 
+#include <algorithm>
 #include <exception>
 
 Q_LOGGING_CATEGORY(rDriverLog, "vorna")
@@ -20,6 +23,79 @@ namespace QVornaDataProcessing {
 namespace {
 
 QString separator() { return QString(73, QLatin1Char('-')); }
+
+// "STATS-0001" for run 1 of a series.
+QString runFolder(const QString& stem, int run) {
+  return QStringLiteral("%1-%2").arg(stem).arg(run, 4, 10, QLatin1Char('0'));
+}
+
+// The end of a pointwise request whose runs are all written: that it ended, its runs and where
+// they are, in the log; a series also in a box, since it runs long and its end must not go
+// unseen.
+void reportPointwiseEnd(QVornaRThreadDriver& d) {
+  const QString stats = pointwiseResultFolder(d, QStringLiteral("stats"));
+  const QString cavg = pointwiseResultFolder(d, QStringLiteral("cavg"));
+  if (!d.design->CalculatePermutationsStatus) {
+    d.appendLog({QStringLiteral("pointwise ANOVA ended: its maps are in %1, its cell averages in "
+                                "%2 (the files are listed above)")
+                     .arg(QDir(stats).filePath(QStringLiteral("STATS")),
+                          QDir(cavg).filePath(QStringLiteral("CAVG")))},
+                true, true);
+    return;
+  }
+  const int runs = std::max(1, d.pointwiseRunsWritten);
+  const QString first = runFolder(QStringLiteral("STATS"), 1);
+  const QString last = runFolder(QStringLiteral("STATS"), runs);
+  const QString range = runs > 1 ? first + QStringLiteral(" to ") + last : first;
+  QStringList lines;
+  lines << QStringLiteral("pointwise ANOVA with permutations ended after %1, written to %2 as "
+                          "%3 (%4 the observed data)")
+               .arg(QVornaRThreadDriver::runsText(runs), stats, range, first);
+  const QDir observed(QDir(stats).filePath(first));
+  lines << QStringLiteral("the maps of the observed data in %1:").arg(observed.path());
+  for (const QString& name : observed.entryList(QDir::Files, QDir::Name))
+    lines << observed.filePath(name);
+  if (runs > 1) {
+    QString rest =
+        QStringLiteral("%1 to %2 each hold the F maps%3 of one permutation")
+            .arg(runFolder(QStringLiteral("STATS"), 2), last,
+                 d.design->SavePermutationPFiles ? QStringLiteral(" and 1 - p maps") : QString());
+    if (d.design->SavePermutationCellAverages)
+      rest += QStringLiteral(", and %1 (%2 to %3) their cell averages")
+                  .arg(cavg, runFolder(QStringLiteral("CAVG"), 2),
+                       runFolder(QStringLiteral("CAVG"), runs));
+    lines << rest;
+  }
+  // Folders of a longer earlier series stay (they are the user's files), but they are no runs of
+  // this one, and a cluster-level test that counted them would read two series as one.
+  QStringList earlier;
+  for (const QString& name : QDir(stats).entryList({QStringLiteral("STATS-*")},
+                                                   QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+    bool number = false;
+    const int k = name.mid(6).toInt(&number);
+    if (number && k > runs)
+      earlier << name;
+  }
+  QString leftOver;
+  if (!earlier.isEmpty())
+    leftOver = QStringLiteral("%1 also holds %2 from an earlier series: they are no runs of this "
+                              "one; remove them before a cluster-level test, which reads every "
+                              "STATS folder.")
+                   .arg(stats, earlier.size() == 1
+                                   ? earlier.front()
+                                   : earlier.front() + QStringLiteral(" to ") + earlier.back());
+  if (!leftOver.isEmpty())
+    lines << QStringLiteral("<span style=\"color:#ff0000\">") + leftOver +
+                 QStringLiteral("</span>");
+  d.appendLog(lines, true, false);
+  QString box = QStringLiteral("The pointwise ANOVA with permutations has ended after %1.\n\nThe "
+                               "maps of every run are in %2 (%3; %4 holds those of the observed "
+                               "data).")
+                    .arg(QVornaRThreadDriver::runsText(runs), stats, range, first);
+  if (!leftOver.isEmpty())
+    box += QStringLiteral("\n\n") + leftOver;
+  Q_EMIT d.pointwiseSeriesEnded(box);
+}
 
 } // namespace
 
@@ -116,8 +192,20 @@ void QVornaRThreadDriver::run() {
       endVornaREngine();
       endRequest();
     } else if (design->AllSensorsAndTimePointsStatus) {
-      runPointwiseANOVA(&message, &canceled);
+      // What the series will be, before its first run: the permutation type and the count.
+      if (design->CalculatePermutationsStatus)
+        appendLog(permutationSeriesHeader(), true, false);
+      const bool written = runPointwiseANOVA(&message, &canceled);
       endVornaREngine();
+      if (written)
+        reportPointwiseEnd(*this);
+      else if (canceled && design->CalculatePermutationsStatus && pointwiseRunsWritten > 0)
+        appendLog({QStringLiteral("written before the stop: %1, in %2 (%3 to %4)")
+                       .arg(runsText(pointwiseRunsWritten),
+                            pointwiseResultFolder(*this, QStringLiteral("stats")),
+                            runFolder(QStringLiteral("STATS"), 1),
+                            runFolder(QStringLiteral("STATS"), pointwiseRunsWritten))},
+                  true, false);
       if (canceled || !message.isEmpty()) {
         appendLog({separator(), canceled ? tr("... calculation stopped on user request.") : message,
                    separator()},

@@ -1,5 +1,5 @@
 #pragma once
-// The factorial design group's 54 keys with the record fields they hold, stated apart from the
+// The factorial design group's 55 keys with the record fields they hold, stated apart from the
 // writer's own list, for the tests of the record's file and of the dialog that saves it: the
 // fields as comparable text, the group's raw lines and the record a JSON object describes (the
 // output of the committed configparser script).
@@ -83,8 +83,9 @@ inline const DesignKey kDesignKeys[] = {
     {"CalculatePermutationsStatus", &FactorialDesign::CalculatePermutationsStatus},
     {"NPermutations", &FactorialDesign::NPermutations},
     {"PermutationStartIndex", &FactorialDesign::PermutationStartIndex},
+    {"PermuteOnlyConditionsStatus", &FactorialDesign::PermuteOnlyConditionsStatus},
 };
-static_assert(std::size(kDesignKeys) == 54);
+static_assert(std::size(kDesignKeys) == 55);
 
 inline QJsonValue jsonOf(const FactorialDesign& design, const DesignMember& field) {
   return std::visit(

@@ -79,6 +79,8 @@ template <class D, class Visit> void forEachDesignKey(D& d, Visit&& visit) {
   visit("CalculatePermutationsStatus", d.CalculatePermutationsStatus);
   visit("NPermutations", d.NPermutations);
   visit("PermutationStartIndex", d.PermutationStartIndex);
+  // Missing in files written before the choice was stored: false, the free exchange.
+  visit("PermuteOnlyConditionsStatus", d.PermuteOnlyConditionsStatus);
 }
 
 QString chosenPath(const QString& path, const QString& designFile) {

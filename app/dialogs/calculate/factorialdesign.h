@@ -86,6 +86,9 @@ struct FactorialDesign {
   bool CalculatePermutationsStatus = false;
   int NPermutations = 0;
   int PermutationStartIndex = 0;
+  // The permutation type: each subject's cell matrices exchanged among its own within cells
+  // only (its between group kept), rather than all observations exchanged freely.
+  bool PermuteOnlyConditionsStatus = false;
 
   // Derived by the collection from the controls, one entry per active within factor in factor
   // order; a stride is the product of the cell counts of all later factors (row-major).
@@ -101,7 +104,7 @@ struct FactorialDesign {
   int AnalysisType = 0;
   int DataFormat = 0;
 
-  // Sets the 54 keys of the group "FactorialDesign" in the INI file at `path`, or at DesignFile
+  // Sets the 55 keys of the group "FactorialDesign" in the INI file at `path`, or at DesignFile
   // when `path` is empty (paths cleaned); other groups and keys of the file stay. The record is
   // unchanged. False with a text in *error when the settings class could not write the file.
   // Without any path there is nothing to write: true.

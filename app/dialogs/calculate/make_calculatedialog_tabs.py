@@ -338,9 +338,12 @@ def caption(name, text, props=()):
 
 def permutation_tab():
     n = Names("perm")
+    # The count is of runs: the observed data are run 1 (STATS-0001), the permutations the rest.
+    runs_tip = p_string("toolTip", "Runs of the series, the observed data included: N runs are the observed "
+                        "data and N - 1 permutations, written to stats/STATS-0001 ... STATS-N.")
     count_row = row_box(n, [
-        caption("NPermsLabel", "Number of permutations:   ", [min_width(195), max_height(20)]),
-        spin("NPermSpin", 10, 500000, 1000, [p_policy("Maximum", "Maximum"), kerned()], accelerated=True),
+        caption("NPermsLabel", "Number of runs:   ", [min_width(195), max_height(20), runs_tip]),
+        spin("NPermSpin", 10, 500000, 1000, [p_policy("Maximum", "Maximum"), kerned(), runs_tip], accelerated=True),
         hfill(n, 358),
     ])
     start_row = row_box(n, [

@@ -289,6 +289,7 @@ bool QVornaCalculateDialog::collectFactorialDesign(bool validate) {
 
   d.NPermutations = NPermSpin->value();
   d.PermutationStartIndex = PermStartIndexSpin->value();
+  d.PermuteOnlyConditionsStatus = permuteOnlyConditionsCheck->isChecked();
   d.SavePermutationCellAverages = savePermutationCellAverages->isChecked();
   d.SavePermutationPFiles = savePermutationPFiles->isChecked();
   return true;

@@ -142,6 +142,8 @@ void QVornaCalculateDialog::loadFactorialDesign(const QString& path) {
   calcPermutationTestCheck->setChecked(d.CalculatePermutationsStatus);
   NPermSpin->setValue(d.NPermutations);
   PermStartIndexSpin->setValue(d.PermutationStartIndex);
+  (d.PermuteOnlyConditionsStatus ? permuteOnlyConditionsCheck : permuteSubjectsAndConditionsCheck)
+      ->setChecked(true);
   factorialDesign = d;
   showDesignFiles();
 }

@@ -164,7 +164,7 @@ const CalcTabsControl kCalcTabsControls[] = {
     // Permutation tab
     {"permuteTab", "QWidget", true, -1, ""},
     {"calcPermutationTestCheck", "QGroupBox", true, 0, "Calc&ulate permutations"},
-    {"NPermsLabel", "QLabel", true, -1, "Number of permutations:   "},
+    {"NPermsLabel", "QLabel", true, -1, "Number of runs:   "},
     {"PermStartIndexLabel", "QLabel", true, -1, "Permutation start index:"},
     {"permuteSubjectsAndConditionsCheck", "QRadioButton", true, 1,
      "permute sub&jects and conditions"},
@@ -645,6 +645,20 @@ TEST(CalculateFormTabs, OwnBackendDisablesThePackageBoxAndKeepsItsChoice) {
   EXPECT_TRUE(form->ui.rPackageGroup->isEnabled());
   EXPECT_TRUE(form->ui.rPackageEzRadio->isEnabled());
   EXPECT_TRUE(form->ui.rPackageEzRadio->isChecked());
+}
+
+// The count is of runs, the observed one among them: 50 gives STATS-0001 (the observed data)
+// and 49 permutations. Label and spin box say so where the user reads them.
+TEST(CalculateFormTabs, TheRunCountSaysTheObservedDataAreOneOfTheRuns) {
+  const auto form = calcTabsForm();
+  EXPECT_TRUE(form->ui.NPermsLabel->text().startsWith(QStringLiteral("Number of runs")));
+  for (const QWidget* w :
+       {static_cast<QWidget*>(form->ui.NPermsLabel), static_cast<QWidget*>(form->ui.NPermSpin)}) {
+    SCOPED_TRACE(w->objectName().toStdString());
+    EXPECT_TRUE(w->toolTip().contains(
+        QStringLiteral("N runs are the observed data and N - 1 permutations")))
+        << w->toolTip().toStdString();
+  }
 }
 
 TEST(CalculateFormTabs, CancelInTheAnovaRowRejectsTheDialog) {

@@ -97,7 +97,9 @@ TEST_F(StatsRoadRerun, PermutationAnovaAfterASensorGroupAnovaGivesTheFMap) {
   EXPECT_TRUE(dialog->FirstCustomWithinCheck->isChecked());
   dialog->NPermSpin->setValue(5);
   EXPECT_FALSE(runAnova()); // a pointwise run ends without a document
-  EXPECT_TRUE(boxes.texts.isEmpty()) << boxTexts().toStdString();
+  // Only its end is told in a box.
+  EXPECT_TRUE(boxesBesidesTheSeriesEnd(boxes.texts).isEmpty()) << boxTexts().toStdString();
+  EXPECT_EQ(boxes.texts.filter(kSeriesEndBox).size(), 1) << boxTexts().toStdString();
   const QString text = log();
   EXPECT_TRUE(text.contains(QStringLiteral("running pointwise ANOVA in VORNA")))
       << text.toStdString();

@@ -545,7 +545,10 @@ TEST_F(StatsRoad, PointwiseAnovaWithPermutationsWritesTheClosedFormsFAtEveryPoin
   const StatisticsEnd end = runTheStatistics(*dialog, *dialog->runAnovaButton, 120000, true);
   ASSERT_TRUE(end.ended) << boxes.texts.join(QLatin1Char('\n')).toStdString();
   ASSERT_TRUE(end.threadEnded);
-  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
+  // Only the series' end is told in a box.
+  EXPECT_TRUE(boxesBesidesTheSeriesEnd(boxes.texts).isEmpty())
+      << boxes.texts.join('\n').toStdString();
+  EXPECT_EQ(boxes.texts.filter(kSeriesEndBox).size(), 1) << boxes.texts.join('\n').toStdString();
   EXPECT_EQ(fileChecksums(files), before);
   EXPECT_FALSE(log().contains(QStringLiteral("calculating baseline"))) << log().toStdString();
 

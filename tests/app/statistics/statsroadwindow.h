@@ -296,6 +296,19 @@ inline StatisticsEnd runTheStatistics(QVornaDialogs::QVornaCalculateDialog& dial
   return end;
 }
 
+// The box that tells the end of a pointwise ANOVA with permutations begins so.
+inline const QString kSeriesEndBox =
+    QStringLiteral("The pointwise ANOVA with permutations has ended after ");
+
+// The boxes shown but the one that tells a series' end.
+inline QStringList boxesBesidesTheSeriesEnd(const QStringList& texts) {
+  QStringList others;
+  for (const QString& text : texts)
+    if (!text.startsWith(kSeriesEndBox))
+      others << text;
+  return others;
+}
+
 // The text file of a value export of the road: its header, then per condition and subject the
 // average's name, the group named `group`, the road's interval and the known mean.
 inline void expectTheValuesTable(const QString& path, const QString& group) {

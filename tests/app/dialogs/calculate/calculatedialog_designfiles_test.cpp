@@ -145,6 +145,7 @@ void fillRichControls(QVornaCalculateDialog& d) {
   d.calcPermutationTestCheck->setChecked(true);
   d.NPermSpin->setValue(2000);
   d.PermStartIndexSpin->setValue(5);
+  d.permuteOnlyConditionsCheck->setChecked(true);
   // No control holds the data file: a path the writer cleans.
   d.factorialDesign.DataFile = QStringLiteral("/a/./b/../c//d.txt");
 }
@@ -165,10 +166,14 @@ QStringList controlTexts(const QVornaCalculateDialog& d) {
     else if (const auto* check = qobject_cast<const QCheckBox*>(child))
       lines << name + QLatin1Char('=') + (check->isChecked() ? "1" : "0");
   }
-  const QAbstractButton* radios[] = {
-      d.AllSensorsAndTimePointRadio, d.SelectedSensorsAndTimePointsRadio,
-      d.rserveBackendRadio,          d.vornaBackendRadio,
-      d.rPackageBaseRadio,           d.rPackageEzRadio};
+  const QAbstractButton* radios[] = {d.AllSensorsAndTimePointRadio,
+                                     d.SelectedSensorsAndTimePointsRadio,
+                                     d.rserveBackendRadio,
+                                     d.vornaBackendRadio,
+                                     d.rPackageBaseRadio,
+                                     d.rPackageEzRadio,
+                                     d.permuteSubjectsAndConditionsCheck,
+                                     d.permuteOnlyConditionsCheck};
   for (const QAbstractButton* b : radios)
     lines << b->objectName() + QLatin1Char('=') + (b->isChecked() ? "1" : "0");
   lines << QStringLiteral("NPermSpin=") + QString::number(d.NPermSpin->value());
@@ -207,7 +212,7 @@ TEST_F(CalculateDialogDesignFiles, SaveAsWritesTheControlsAsConfigparserReadsThe
   EXPECT_EQ(raw, committed);
   EXPECT_EQ(raw.value(QStringLiteral("DataFile")), QStringLiteral("/a/c/d.txt"));
   const QJsonObject seen = vornaTest::jsonFile(fixture("calculatedialog_design_configparser.json"));
-  ASSERT_EQ(seen.size(), 54);
+  ASSERT_EQ(seen.size(), 55);
   FactorialDesign read;
   ASSERT_TRUE(read.readDesignFile(saved));
   EXPECT_EQ(vornaTest::describe(read, false),

@@ -77,6 +77,7 @@ FactorialDesign richDesign() {
   d.CalculatePermutationsStatus = true;
   d.NPermutations = 1000;
   d.PermutationStartIndex = 5;
+  d.PermuteOnlyConditionsStatus = true;
   return d;
 }
 
@@ -140,7 +141,7 @@ TEST(DesignFile, CommittedFileReadsAsAnotherIniReaderSawIt) {
             rawGroup(committed, QStringLiteral("FactorialDesign")));
 
   const QJsonObject seen = vornaTest::jsonFile(fixture("factorialdesign_configparser.json"));
-  ASSERT_EQ(seen.size(), 54);
+  ASSERT_EQ(seen.size(), 55);
   FactorialDesign read;
   read.DesignFile = committed;
   ASSERT_TRUE(read.readDesignFile(committed));
