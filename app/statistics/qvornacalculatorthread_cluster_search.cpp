@@ -1,5 +1,6 @@
 // Cluster-level analysis: the sensor neighbourhood, the cluster search over runs of significant
 // points, and the names and numbers the steps share.
+#include "statistics/permutationruns.h"
 #include "statistics/qvornacalculatorthread_cluster.h"
 
 #include "matrix/concatenation.h"
@@ -263,36 +264,11 @@ int permutationsNeeded(double alpha, bool observedAmongPermutations) {
   return std::max(1, n - extra);
 }
 
-namespace {
-
-// "the observed data and 49 permutations" for 50 runs.
-QString observedAndPermutations(int runs) {
-  const int permutations = std::max(0, runs - 1);
-  if (permutations == 0)
-    return QCoreApplication::translate("QVornaCalculatorThread",
-                                       "the observed data and no permutation");
-  if (permutations == 1)
-    return QCoreApplication::translate("QVornaCalculatorThread",
-                                       "the observed data and 1 permutation");
-  return QCoreApplication::translate("QVornaCalculatorThread",
-                                     "the observed data and %1 permutations")
-      .arg(permutations);
-}
-
-QString runsWord(int runs) {
-  return runs == 1 ? QCoreApplication::translate("QVornaCalculatorThread", "1 run")
-                   : QCoreApplication::translate("QVornaCalculatorThread", "%1 runs").arg(runs);
-}
-
-} // namespace
-
 int runCount(int count, bool observedAmongPermutations) {
   return count + (observedAmongPermutations ? 0 : 1);
 }
 
-QString runsText(int runs) {
-  return runsWord(runs) + QStringLiteral(": ") + observedAndPermutations(runs);
-}
+QString runsText(int runs) { return permutationRunsText(runs); }
 
 QString tooFewPermutationsText(int count, bool observedAmongPermutations, double alpha) {
   const int runs = runCount(count, observedAmongPermutations);
@@ -304,7 +280,7 @@ QString tooFewPermutationsText(int count, bool observedAmongPermutations, double
                                              "Sorry,\nwith %1 (%2) no cluster can reach the "
                                              "cluster level alpha of %3:\nthe smallest p they can "
                                              "give is 1/%4 = %5.\n")
-                     .arg(runsWord(runs), observedAndPermutations(runs), a)
+                     .arg(permutationRunsWord(runs), permutationRunsMeaning(runs), a)
                      .arg(runs)
                      .arg(QString::number(1.0 / runs, 'g', 6));
   if (needed > 0)

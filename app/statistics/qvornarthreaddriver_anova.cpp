@@ -5,6 +5,7 @@
 // sensors x time-points map in a few milliseconds.
 
 #include "statistics/anovarunplan.h"
+#include "statistics/permutationruns.h"
 #include "statistics/qvornarthreaddriver.h"
 
 #include "matrix/sets.h"
@@ -1330,14 +1331,7 @@ QStringList QVornaRThreadDriver::permutationSeriesHeader() const {
   return lines;
 }
 
-QString QVornaRThreadDriver::runsText(int runs) {
-  if (runs <= 1)
-    return QStringLiteral("1 run: the observed data alone");
-  return QStringLiteral("%1 runs: the observed data and %2 permutation%3")
-      .arg(runs)
-      .arg(runs - 1)
-      .arg(runs == 2 ? QString() : QStringLiteral("s"));
-}
+QString QVornaRThreadDriver::runsText(int runs) { return permutationRunsText(runs); }
 
 bool QVornaRThreadDriver::runSingleANOVA(QString* message, bool* canceled) {
   const bool ok = calcRepeatedMeasuresANOVA(message, canceled, 0, -1);
