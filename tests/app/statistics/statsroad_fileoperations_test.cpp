@@ -1,7 +1,7 @@
 // Tools > ERP/ERF tools > Sensor groups / filters etc. on two averages in a folder, as a user
 // runs it offscreen: no sensor groups, no intervals, an operation on whole files (the baseline
 // over the points typed, a low pass) written as renamed copies or, after the user's Yes, over the
-// inputs.
+// inputs; with no operation ticked the run is refused before it starts and nothing is written.
 #include "dialogs/calculate/qvornacalculatedialog.h"
 #include "docks/qvornanavigator.h"
 #include "document/qvornadoc.h"
@@ -259,6 +259,33 @@ TEST_F(StatsRoadFileOperations, ALowPassIsWrittenAsRenamedCopies) {
       << log.toStdString();
   ASSERT_NO_FATAL_FAILURE(expectTheFiles(copies, ref.filtered, 1e-4));
   EXPECT_EQ(fileChecksums(inputs), before);
+}
+
+// Whole files out and no operation ticked: refused before the run, saying so, for either output;
+// nothing is written, the run never starts.
+TEST_F(StatsRoadFileOperations, NoOperationTickedIsRefusedBeforeTheRun) {
+  for (QRadioButton* QVornaCalculateDialog::*output :
+       {&QVornaCalculateDialog::DATAOUT_SingleDatasetsOperationsSaveRenamedCopiesRadio,
+        &QVornaCalculateDialog::DATAOUT_SingleDatasetsOperationsOverwriteFilesRadio}) {
+    const bool overwrite =
+        output == &QVornaCalculateDialog::DATAOUT_SingleDatasetsOperationsOverwriteFilesRadio;
+    SCOPED_TRACE(overwrite ? "overwrite" : "renamed copies");
+    Boxes boxes(QMessageBox::Yes);
+    QFile::remove(studyFile("qvornalog.html"));
+    ASSERT_NO_FATAL_FAILURE(runTheEntry(output, {}));
+    // The refusal only: the replacement is not even asked for.
+    EXPECT_EQ(boxes.texts,
+              QStringList{QStringLiteral(
+                              "Nothing to do: the data-out page writes the files again (\"%1\"), "
+                              "but no operation that changes them is ticked (\"calculate "
+                              "baseline\", \"calibrate\", a filter, \"differentiate\", \"calc "
+                              "group values\" or \"calc interval values\"). No file was written.")
+                              .arg(overwrite ? "overwrite files" : "save renamed copies")});
+    EXPECT_FALSE(QFile::exists(studyFile("qvornalog.html")));
+    EXPECT_EQ(fileChecksums(inputs), before);
+    for (const QString& copy : copies)
+      EXPECT_FALSE(QFile::exists(copy)) << copy.toStdString();
+  }
 }
 
 } // namespace statsroadfileoperationstest
