@@ -88,8 +88,8 @@ void setRunControlsEnabled(QVornaCalculateDialog& dialog, bool enabled) {
 }
 
 // A value export that writes the files again (`output`) while nothing ticked changes them: the
-// text refusing it before the run, else empty. Normalizing and the spatial filter are no steps of
-// the run, so they change no file either.
+// text refusing it before the run, else empty. Sensor groups and intervals send the values to the
+// table instead; normalizing and the spatial filter are no steps of the run.
 QString unchangedFilesText(const QVornaData::QVornaDef& d, CalculationOutput output) {
   QString choice;
   switch (output) {
@@ -111,15 +111,17 @@ QString unchangedFilesText(const QVornaData::QVornaDef& d, CalculationOutput out
                           (d.CALCULATE_CalcFirstDerivative || d.CALCULATE_CalcSecondDerivative);
   if (d.CALCULATE_CalcBaseline || d.CALCULATE_CalcCalibration || d.CALCULATE_FilterLowPassStatus ||
       d.CALCULATE_FilterHighPassStatus || d.CALCULATE_FilterStopBandStatus ||
-      d.CALCULATE_FilterPassBandStatus || derivative || d.CALCULATE_CalcGroups ||
-      d.CALCULATE_CalcIntervals)
+      d.CALCULATE_FilterPassBandStatus || derivative)
     return {};
-  return QVornaCalculateDialog::tr(
-             "Nothing to do: the data-out page writes the files again (\"%1\"), but no operation "
-             "that changes them is ticked (\"calculate baseline\", \"calibrate\", a filter, "
-             "\"differentiate\", \"calc group values\" or \"calc interval values\"). No file "
-             "was written.")
-      .arg(choice);
+  QString text = QVornaCalculateDialog::tr(
+                     "Nothing to do: the data-out page writes the files again (\"%1\"), but no "
+                     "operation that changes them is ticked (\"calculate baseline\", "
+                     "\"calibrate\", a filter or \"differentiate\"). No file was written.")
+                     .arg(choice);
+  if (d.CALCULATE_CalcNorm || d.CALCULATE_CalcSpatFilt)
+    text += QLatin1Char(' ') + QVornaCalculateDialog::tr("\"normalize\" and the spatial filter "
+                                                         "are not applied to whole files.");
+  return text;
 }
 
 // The job of the dialog's settings; `aborted` when a check failed or the user declined.

@@ -261,26 +261,38 @@ TEST_F(StatsRoadFileOperations, ALowPassIsWrittenAsRenamedCopies) {
   EXPECT_EQ(fileChecksums(inputs), before);
 }
 
-// Whole files out and no operation ticked: refused before the run, saying so, for either output;
-// nothing is written, the run never starts.
+// Whole files out and no operation ticked that changes them: refused before the run, saying so,
+// for either output (the replacement not even asked for); nothing is written, the run never
+// starts. Normalizing alone is no such operation, and the refusal says why.
 TEST_F(StatsRoadFileOperations, NoOperationTickedIsRefusedBeforeTheRun) {
-  for (QRadioButton* QVornaCalculateDialog::*output :
-       {&QVornaCalculateDialog::DATAOUT_SingleDatasetsOperationsSaveRenamedCopiesRadio,
-        &QVornaCalculateDialog::DATAOUT_SingleDatasetsOperationsOverwriteFilesRadio}) {
-    const bool overwrite =
-        output == &QVornaCalculateDialog::DATAOUT_SingleDatasetsOperationsOverwriteFilesRadio;
-    SCOPED_TRACE(overwrite ? "overwrite" : "renamed copies");
+  const QString refusal = QStringLiteral(
+      "Nothing to do: the data-out page writes the files again (\"%1\"), but no operation that "
+      "changes them is ticked (\"calculate baseline\", \"calibrate\", a filter or "
+      "\"differentiate\"). No file was written.");
+  const QString notApplied =
+      QStringLiteral(" \"normalize\" and the spatial filter are not applied to whole files.");
+  struct Case {
+    const char* choice;
+    QRadioButton* QVornaCalculateDialog::*output;
+    bool normalize;
+  };
+  const Case cases[] = {
+      {"save renamed copies",
+       &QVornaCalculateDialog::DATAOUT_SingleDatasetsOperationsSaveRenamedCopiesRadio, false},
+      {"overwrite files",
+       &QVornaCalculateDialog::DATAOUT_SingleDatasetsOperationsOverwriteFilesRadio, false},
+      {"save renamed copies",
+       &QVornaCalculateDialog::DATAOUT_SingleDatasetsOperationsSaveRenamedCopiesRadio, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.choice) + (c.normalize ? ", normalize" : ""));
     Boxes boxes(QMessageBox::Yes);
     QFile::remove(studyFile("qvornalog.html"));
-    ASSERT_NO_FATAL_FAILURE(runTheEntry(output, {}));
-    // The refusal only: the replacement is not even asked for.
-    EXPECT_EQ(boxes.texts,
-              QStringList{QStringLiteral(
-                              "Nothing to do: the data-out page writes the files again (\"%1\"), "
-                              "but no operation that changes them is ticked (\"calculate "
-                              "baseline\", \"calibrate\", a filter, \"differentiate\", \"calc "
-                              "group values\" or \"calc interval values\"). No file was written.")
-                              .arg(overwrite ? "overwrite files" : "save renamed copies")});
+    ASSERT_NO_FATAL_FAILURE(runTheEntry(c.output, [&c](QVornaCalculateDialog& shown) {
+      shown.normalizeGroup->setChecked(c.normalize);
+    }));
+    EXPECT_EQ(boxes.texts, QStringList{refusal.arg(QLatin1String(c.choice)) +
+                                       (c.normalize ? notApplied : QString())});
     EXPECT_FALSE(QFile::exists(studyFile("qvornalog.html")));
     EXPECT_EQ(fileChecksums(inputs), before);
     for (const QString& copy : copies)
