@@ -21,6 +21,8 @@ void QVornaCalculatorThread::readInputData() {
     return;
   startleRecords.clear();
   timingSets.clear();
+  // The matrices of an earlier run never stand in for an input this one does not read.
+  fileMatrices->clear();
   const QVornaData::QVornaDef& d = settings();
   if (d.CALCULATE_DataInDatabaseDataInDataBase) {
     readDatabaseInput();
@@ -30,17 +32,15 @@ void QVornaCalculatorThread::readInputData() {
   applyDesignOrder();
   if (d.CALCULATE_DataInERPERFOpenedDataSets)
     readOpenedDataSets();
-  else if (readsFileList(d))
-    switch (job->analysisType) {
-    case QVorna::VIEWAVERAGE:
-      readAverageFiles();
-      break;
-    case QVorna::VIEWWAVELET:
+  else if (readsFileList(d)) {
+    // The files are what the data-in page lists: wavelet files in the wavelet view, averages in
+    // any other. The window may be on another analysis (the averaging, the raw view) while the
+    // averages of a folder are processed; reading nothing then left the export without data.
+    if (job->analysisType == QVorna::VIEWWAVELET)
       readWaveletFiles();
-      break;
-    default:
-      break;
-    }
+    else
+      readAverageFiles();
+  }
 }
 
 void QVornaCalculatorThread::applyDesignOrder() {

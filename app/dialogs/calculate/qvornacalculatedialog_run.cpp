@@ -87,6 +87,43 @@ void setRunControlsEnabled(QVornaCalculateDialog& dialog, bool enabled) {
   }
 }
 
+// A value export that writes the files again (`output`) while nothing ticked changes them: the
+// text refusing it before the run, else empty. Sensor groups and intervals send the values to the
+// table instead; normalizing and the spatial filter are no steps of the run.
+QString unchangedFilesText(const QVornaData::QVornaDef& d, CalculationOutput output) {
+  QString choice;
+  switch (output) {
+  case CalculationOutput::OverwrittenFiles:
+    choice = QVornaCalculateDialog::tr("overwrite files");
+    break;
+  case CalculationOutput::RenamedCopies:
+    choice = QVornaCalculateDialog::tr("save renamed copies");
+    break;
+  case CalculationOutput::DifferentFolder:
+    choice = QVornaCalculateDialog::tr("save to a folder");
+    break;
+  default:
+    return {};
+  }
+  if (d.CALCULATE_DataInDatabaseDataInDataBase)
+    return {};
+  const bool derivative = d.CALCULATE_CalcDerivative &&
+                          (d.CALCULATE_CalcFirstDerivative || d.CALCULATE_CalcSecondDerivative);
+  if (d.CALCULATE_CalcBaseline || d.CALCULATE_CalcCalibration || d.CALCULATE_FilterLowPassStatus ||
+      d.CALCULATE_FilterHighPassStatus || d.CALCULATE_FilterStopBandStatus ||
+      d.CALCULATE_FilterPassBandStatus || derivative)
+    return {};
+  QString text = QVornaCalculateDialog::tr(
+                     "Nothing to do: the data-out page writes the files again (\"%1\"), but no "
+                     "operation that changes them is ticked (\"calculate baseline\", "
+                     "\"calibrate\", a filter or \"differentiate\"). No file was written.")
+                     .arg(choice);
+  if (d.CALCULATE_CalcNorm || d.CALCULATE_CalcSpatFilt)
+    text += QLatin1Char(' ') + QVornaCalculateDialog::tr("\"normalize\" and the spatial filter "
+                                                         "are not applied to whole files.");
+  return text;
+}
+
 // The job of the dialog's settings; `aborted` when a check failed or the user declined.
 CalculationJob buildCalculationJob(QVornaCalculateDialog& dialog) {
   CalculationJob job;
@@ -361,6 +398,13 @@ void QVornaCalculateDialog::OnRunCalculation() {
   // replaced only when the user agrees to it now.
   if (controlsShown)
     job.output = shownOutput();
+  if (job.calculationType == 0 && job.output && links.doc) {
+    const QString unchanged = unchangedFilesText(links.doc->studyDefinition, *job.output);
+    if (!unchanged.isEmpty()) {
+      refuse(*this, unchanged);
+      return;
+    }
+  }
   if (job.output == CalculationOutput::OverwrittenFiles && !job.batchFiles.isEmpty()) {
     const auto files = static_cast<int>(job.batchFiles.size());
     const QMessageBox::StandardButton answer =

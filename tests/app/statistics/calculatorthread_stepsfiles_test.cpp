@@ -850,6 +850,51 @@ TEST(CalculatorAverageFiles, ARenamedCopyWithoutTheFindTextLeavesTheInput) {
     EXPECT_TRUE(arma::approx_equal(readAverage(r.job.batchFiles[k]), r.inputs[k], "absdiff", 0.0));
 }
 
+// A second run of the same thread on inputs that changed meanwhile writes what it reads now, in
+// the average view and in any other but the wavelet view; with no evoked source chosen it reads
+// nothing, and the matrices of the first run are not written in their place.
+TEST(CalculatorAverageFiles, ASecondRunNeverWritesTheMatricesOfTheFirst) {
+  struct Case {
+    const char* name;
+    int analysis;
+    bool source;
+  };
+  const Case cases[] = {{"average view", QVorna::VIEWAVERAGE, true},
+                        {"averaging", QVorna::ERPERF, true},
+                        {"raw view", QVorna::VIEWRAW, true},
+                        {"no source", QVorna::VIEWAVERAGE, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BatchFiles r(2);
+    QVornaData::QVornaDef& d = r.settings();
+    d.CALCULATE_DataOutSingleFileOperationRenamedCopies = true;
+    d.CALCULATE_DataOutSingleFileOperationSaveRenamedFind = QStringLiteral("_raw");
+    d.CALCULATE_DataOutSingleFileOperationSaveRenamedReplaceWith = QStringLiteral("_flt");
+    r.run();
+    ASSERT_TRUE(r.errors.isEmpty()) << r.errors.join('\n').toStdString();
+    QStringList copies;
+    for (int k = 0; k < 2; ++k) {
+      copies << QString(r.job.batchFiles[k]).replace(QLatin1String("_raw"), QLatin1String("_flt"));
+      writeAverage(r.job.batchFiles[k], r.inputs[k] + 10.0);
+    }
+    r.job.analysisType = c.analysis;
+    d.CALCULATE_DataInERPERFDatasetsInBatch = c.source;
+    r.run();
+    for (int k = 0; k < 2; ++k) {
+      const arma::Mat<double> copy = readAverage(copies[k]);
+      const arma::Mat<double> expected = (r.inputs[k] + (c.source ? 10.0 : 0.0)) * 2.0;
+      EXPECT_TRUE(arma::approx_equal(copy, expected, "absdiff", 1e-6)) << k << "\n" << copy;
+    }
+    if (c.source) {
+      EXPECT_TRUE(r.errors.isEmpty()) << r.errors.join('\n').toStdString();
+    } else {
+      ASSERT_EQ(r.errors.size(), 1);
+      EXPECT_TRUE(r.errors[0].contains(QLatin1String("has no processed data")))
+          << r.errors[0].toStdString();
+    }
+  }
+}
+
 // A renamed copy keeps every header field of its input that the calculation does not change:
 // trial counts, the header block, the sampling rate, codes, trigger point, data type, degrees of
 // freedom and the two 120-value header vectors. Byte for byte, apart from the data values that

@@ -633,10 +633,11 @@ TEST_F(StatsRoad, PointwiseAnovaWithPermutationsWritesTheClosedFormsFAtEveryPoin
 }
 
 // Tools > Value export of the six averages opened, without sensor groups and intervals: the
-// data-out page offers whole data sets. Renamed copies, and copies in another folder with the
-// page's baseline ticked, hold the inputs' data (baseline-corrected over the navigator's window)
-// and leave the inputs as they were; "overwrite files" asks "Replace the 6 opened files?" once,
-// and No leaves every input byte for byte and writes nothing.
+// data-out page offers whole data sets. Renamed copies with the data calibrated, and copies in
+// another folder with the page's baseline ticked, hold the inputs' data (doubled, or
+// baseline-corrected over the navigator's window) and leave the inputs as they were; "overwrite
+// files" asks "Replace the 6 opened files?" once, and No leaves every input byte for byte and
+// writes nothing.
 TEST_F(StatsRoad, ValueExportOfWholeDataSetsWritesCopiesAndAsksBeforeReplacingTheInputs) {
   openAverages(files);
   if (HasFatalFailure())
@@ -654,13 +655,15 @@ TEST_F(StatsRoad, ValueExportOfWholeDataSetsWritesCopiesAndAsksBeforeReplacingTh
     Radio choice;
     bool baseline;
     std::function<QString(const QString&)> copyOf; // none: the inputs are to be replaced
+    bool calibrate = false;                        // y = 2 * x
   };
   const Case cases[] = {
       {"renamed copies",
        &QVornaCalculateDialog::DATAOUT_SingleDatasetsOperationsSaveRenamedCopiesRadio, false,
        [](const QString& input) {
          return QString(input).replace(QStringLiteral(".at.ar"), QStringLiteral("-copy.at.ar"));
-       }},
+       },
+       true},
       {"another folder, with the baseline",
        &QVornaCalculateDialog::DATAOUT_SingleDatasetsOperationsSaveToDifferentFolderFormatRadio,
        true,
@@ -670,7 +673,8 @@ TEST_F(StatsRoad, ValueExportOfWholeDataSetsWritesCopiesAndAsksBeforeReplacingTh
       {"overwrite files, answered No",
        &QVornaCalculateDialog::DATAOUT_SingleDatasetsOperationsOverwriteFilesRadio,
        false,
-       {}}};
+       {},
+       true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     vornaTest::BoxAnswers answers(c.copyOf ? QMessageBox::Ok : QMessageBox::No);
@@ -689,6 +693,8 @@ TEST_F(StatsRoad, ValueExportOfWholeDataSetsWritesCopiesAndAsksBeforeReplacingTh
       shown->intervalGroup->setChecked(false);
       baselineShown = shown->baselineGroup->isChecked();
       shown->baselineGroup->setChecked(c.baseline);
+      shown->calibrateGroup->setChecked(c.calibrate);
+      shown->calibrateSlopeEdit->setText(QStringLiteral("2"));
       page = shown->dataoutStackedWidget->currentWidget()->objectName();
       offered =
           shown->DATAOUT_SingleDatasetsOperationsOverwriteFilesRadio->isEnabled() &&
@@ -727,6 +733,8 @@ TEST_F(StatsRoad, ValueExportOfWholeDataSetsWritesCopiesAndAsksBeforeReplacingTh
       if (c.baseline)
         expected.each_col() -=
             arma::Col<double>(arma::mean(expected.cols(0, kTriggerPoint - 1), 1));
+      if (c.calibrate)
+        expected *= 2.0;
       ASSERT_EQ(data.n_rows, expected.n_rows);
       ASSERT_EQ(data.n_cols, expected.n_cols);
       EXPECT_TRUE(arma::approx_equal(data, expected, "absdiff", 1e-5)) << data.t() << "expected\n"
