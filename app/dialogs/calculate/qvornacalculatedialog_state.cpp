@@ -304,17 +304,20 @@ bool sameCalcValue(const QVornaData::QVornaDef& a, const QVornaData::QVornaDef& 
   return key == nullptr || calcValue(a, key) == calcValue(b, key);
 }
 
-// The buttons one choice is made among: the button group, else the buttons of one parent.
+// The buttons one choice is made among: the button group, else the exclusive buttons of one
+// parent; a check box is a choice of its own.
 const QObject* exclusiveUnit(QWidget* widget) {
   auto* button = qobject_cast<QAbstractButton*>(widget);
   if (button && button->group())
     return button->group();
+  if (button && !button->autoExclusive())
+    return button;
   return widget->parentWidget();
 }
 
 // The keys a store takes from the controls (`shown`); the others keep what the opening loaded.
 // A field the user changed is taken, and with it its exclusive neighbours (the buttons of the
-// same parent) and the fields inside a group box the user switched: a changed choice is stored
+// same choice) and the buttons inside a group box the user switched: a changed choice is stored
 // whole, never as half a pair.
 QSet<QByteArray> keysTakenFromControls(QVornaCalculateDialog& dialog,
                                        const QVornaData::QVornaDef& shown,
@@ -346,10 +349,10 @@ QSet<QByteArray> keysTakenFromControls(QVornaCalculateDialog& dialog,
     if (!field.key)
       continue;
     QWidget* widget = field.widget(dialog);
+    const bool choice = field.kind == CalcFieldKind::Check;
     const bool take =
         changed(field) ||
-        (field.kind == CalcFieldKind::Check && units.contains(exclusiveUnit(widget))) ||
-        insideChangedGroup(widget);
+        (choice && (units.contains(exclusiveUnit(widget)) || insideChangedGroup(widget)));
     if (!take)
       continue;
     taken.insert(QByteArray(field.key));

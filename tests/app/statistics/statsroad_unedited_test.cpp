@@ -18,7 +18,9 @@
 #include <QtCore/QFile>
 #include <QtCore/QSettings>
 #include <QtGui/QAction>
+#include <QtTest/QTest>
 #include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QSpinBox>
@@ -104,6 +106,28 @@ protected:
   }
   QVornaCalculateDialog& dialog() { return *window->calculateDialog; }
   QString definition() const { return study->definitionPath(); }
+  // The keys of the study file whose values differ from those of `before` (its bytes then).
+  QStringList movedKeys(const QByteArray& before) const {
+    const QString was = study->path() + QStringLiteral("/was.ini");
+    QFile copy(was);
+    if (!copy.open(QIODevice::WriteOnly))
+      return {QStringLiteral("(no copy)")};
+    copy.write(before);
+    copy.close();
+    QStringList moved;
+    {
+      const QSettings old(was, QSettings::IniFormat);
+      const QSettings now(definition(), QSettings::IniFormat);
+      QStringList keys = now.allKeys() + old.allKeys();
+      keys.removeDuplicates();
+      keys.sort();
+      for (const QString& key : keys)
+        if (now.value(key) != old.value(key))
+          moved << key;
+    }
+    QFile::remove(was);
+    return moved;
+  }
 
   // Opens `entry` from its menu action and ends it with `end` (applied to the dialog on screen).
   void openAndEnd(const Entry& entry, const std::function<void(QVornaCalculateDialog&)>& end) {
@@ -162,25 +186,58 @@ TEST_F(StatsRoadUnedited, EveryEntryOpenedAndClosedUneditedLeavesTheStudyFileAsI
         vornaTest::BoxAnswers boxes(QMessageBox::Ok);
         ASSERT_NO_FATAL_FAILURE(openAndEnd(entry, end.end));
         const QByteArray after = fileBytes(definition());
-        if (after != before) {
-          // The keys that moved, for the failure's text.
-          const QString was = study->path() + QStringLiteral("/was.ini");
-          QFile copy(was);
-          ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
-          copy.write(before);
-          copy.close();
-          const QSettings old(was, QSettings::IniFormat);
-          const QSettings now(definition(), QSettings::IniFormat);
-          QStringList moved;
-          for (const QString& key : now.allKeys())
-            if (now.value(key) != old.value(key))
-              moved << key + QStringLiteral(": ") + old.value(key).toString() +
-                           QStringLiteral(" -> ") + now.value(key).toString();
-          QFile::remove(was);
-          ADD_FAILURE() << "the study file changed:\n" << moved.join('\n').toStdString();
-        }
+        if (after != before)
+          ADD_FAILURE() << "the study file changed:\n"
+                        << movedKeys(before).join('\n').toStdString();
       }
     }
+  }
+}
+
+// One choice changed on the value export and the dialog cancelled: the study file takes that
+// choice whole (both buttons of a pair, the switched step with its buttons as shown) and nothing
+// else.
+TEST_F(StatsRoadUnedited, AnEditStoresThatChoiceAndNothingElse) {
+  const struct {
+    const char* what;
+    Flags flags;
+    std::function<void(QVornaCalculateDialog&)> edit;
+    QStringList moved;
+  } cases[] = {
+      {"second derivative clicked, both stored on",
+       Flags::AllOn,
+       [](QVornaCalculateDialog& shown) { shown.gradientSecondDerivativeRadio->click(); },
+       {QStringLiteral("CALCULATE/CALCULATE_CalcFirstDerivative")}},
+      {"derivative switched on, neither stored",
+       Flags::AllOff,
+       [](QVornaCalculateDialog& shown) { shown.gradientGroup->setChecked(true); },
+       {QStringLiteral("CALCULATE/CALCULATE_CalcDerivative"),
+        QStringLiteral("CALCULATE/CALCULATE_CalcFirstDerivative")}},
+      {"slope typed",
+       Flags::Flipped,
+       [](QVornaCalculateDialog& shown) {
+         shown.calibrateSlopeEdit->clear();
+         QTest::keyClicks(shown.calibrateSlopeEdit, QStringLiteral("2.5"));
+       },
+       {QStringLiteral("CALCULATE/CALCULATE_CalibrateSlope")}},
+      {"baseline end typed",
+       Flags::Flipped,
+       [](QVornaCalculateDialog& shown) { shown.baselineEndSpin->setValue(15); },
+       {QStringLiteral("CALCULATE/CALCULATE_BaselineEndPoint")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    setEveryCalculateKey(window->doc->studyDefinition, c.flags);
+    ASSERT_TRUE(study->save());
+    // A pair stored with neither button on shows the one the dialog had on.
+    dialog().gradientFirstDerivativeRadio->setChecked(true);
+    const QByteArray before = fileBytes(definition());
+    vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+    ASSERT_NO_FATAL_FAILURE(openAndEnd(kEntries[0], [&c](QVornaCalculateDialog& shown) {
+      c.edit(shown);
+      shownCancel(shown)->click();
+    }));
+    EXPECT_EQ(movedKeys(before).join(' ').toStdString(), c.moved.join(' ').toStdString());
   }
 }
 
