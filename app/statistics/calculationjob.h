@@ -12,6 +12,7 @@
 #include <armadillo>
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -22,6 +23,10 @@ struct GuiTaskChannel;
 
 namespace QVornaMainWindow {
 class QVornaDoc;
+}
+
+namespace QVornaData {
+class QVornaDef;
 }
 
 // One filter set carried unfilled by the dialog: the calculator keeps its own filters in the
@@ -67,6 +72,10 @@ struct CalculationJob {
   QString rImportFile;
   FactorialDesign* design = nullptr;
   QVornaMainWindow::QVornaDoc* document = nullptr;
+  // The settings of this run (the study definition with what the dialog showed and what the run
+  // needs for itself); null: the document's study definition. The user's stored choices are
+  // never changed for a run.
+  std::shared_ptr<const QVornaData::QVornaDef> settings;
   int calculationType = 0; // QVorna::CalculationType
   QMutex* workerMutex1 = nullptr;
   QMutex* calculationPauseMutex = nullptr;

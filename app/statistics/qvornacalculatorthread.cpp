@@ -77,6 +77,8 @@ void QVornaCalculatorThread::appendLog(const QStringList& lines) {
 // A thread without a document reads the defaults: a job is then still framed and logged.
 const QVornaData::QVornaDef& QVornaCalculatorThread::settings() const {
   static const QVornaData::QVornaDef defaults;
+  if (job && job->settings)
+    return *job->settings;
   return document ? document->studyDefinition : defaults;
 }
 

@@ -97,6 +97,7 @@ void QVornaRThread::run() {
   auto owned = std::make_unique<QVornaRThreadDriver>();
   driver = owned.get();
   driver->document = document;
+  driver->settings = task ? task->settings : nullptr;
   driver->mainWindow = document ? document->mainWindow : nullptr;
   driver->calculationPauseMutex = calculationPauseMutex;
   driver->anovaStopMutex = anovaStopMutex;

@@ -24,6 +24,9 @@ class QWaitCondition;
 namespace QVornaDockWidgets {
 class QVornaLogger;
 }
+namespace QVornaData {
+class QVornaDef;
+}
 namespace QVornaMainWindow {
 class QVornaDoc;
 class QVornaStatsView;
@@ -57,6 +60,8 @@ struct RTask {
   // The t-test page's choice, read by the t-tests only.
   TTestKind tTestKind = TTestKind::OneSample;
   int tTestSubjects = 0;
+  // The settings the dialog showed for this request; null: the document's study definition.
+  std::shared_ptr<const QVornaData::QVornaDef> settings;
 };
 
 // What a single ANOVA leaves for the statistics dialog's plots, copied out of the driver in the

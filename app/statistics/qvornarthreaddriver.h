@@ -29,6 +29,10 @@ class QTcpSocket;
 class QThread;
 class QWaitCondition;
 
+namespace QVornaData {
+class QVornaDef;
+}
+
 namespace QVornaMainWindow {
 class QVornaMain;
 class QVornaDoc;
@@ -183,6 +187,8 @@ public:
   QWaitCondition* taskWaitCondition = nullptr;
   bool* taskDone = nullptr; // set by the GUI when it has answered; guards against early wakes
   QVornaMainWindow::QVornaDoc* document = nullptr;
+  // The request's settings (see RTask); null: the document's study definition.
+  std::shared_ptr<const QVornaData::QVornaDef> settings;
   QVornaMainWindow::QVornaMain* mainWindow = nullptr;
   // Seed of the permutation shuffle: set it before a series to repeat one (tests); otherwise
   // the first shuffle of the request takes it from the clock. The seed is logged.

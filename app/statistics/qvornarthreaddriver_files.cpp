@@ -108,8 +108,8 @@ const QVornaMainWindow::QVornaMain* mainWindowOf(const Driver& d) {
 // The folder the results go below: the custom location when it is chosen and exists, else the
 // study folder (also when neither location is chosen).
 QString resultBase(const Driver& d) {
-  if (d.document) {
-    const QVornaData::QVornaDef& def = d.document->studyDefinition;
+  if (d.settings || d.document) {
+    const QVornaData::QVornaDef& def = d.settings ? *d.settings : d.document->studyDefinition;
     const QString& custom = def.CALCULATE_DataOutSelectedValuesSaveToFactorialDesignCustomLocation;
     if (def.CALCULATE_DataOutSelectedValuesSaveToFactorialDesignCustomLocationStatus &&
         !custom.isEmpty() && QDir(custom).exists())

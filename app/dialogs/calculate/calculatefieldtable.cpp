@@ -196,6 +196,9 @@ std::vector<CalcField> buildCalculateFieldTable() {
                        DATAOUT_SelectedValueExportStoreAtRadio, Check, AB, AfterQuestion),
       VORNA_CALC_FIELD(58, CALCULATE_DataOutSelectedValuesSaveToFactorialDesignCustomLocation,
                        DATAOUT_SelectedValueExportStoreAtEdit, PathEdit, AB, AfterQuestion),
+      // The two step switches of the average and difference entries, kept as the other ticks.
+      VORNA_CALC_FIELD(59, CALCULATE_CalcDiff, differencesGroup, Group, AB, AfterQuestion),
+      VORNA_CALC_FIELD(60, CALCULATE_CalcAvg, averagesGroup, Group, AB, AfterQuestion),
 
       // Written for the calculator thread, never filled: the controls keep what they show.
       VORNA_CALC_FIELD(0, CALCULATE_NormalizeCondition, normalizeConditionsRadio, Check, StoreOnly,
@@ -206,7 +209,6 @@ std::vector<CalcField> buildCalculateFieldTable() {
                        BeforeQuestion),
       VORNA_CALC_FIELD(0, CALCULATE_NormalizeAll, normalizeAllDataRadio, Check, StoreOnly,
                        BeforeQuestion),
-      VORNA_CALC_FIELD(0, CALCULATE_CalcAvg, averagesGroup, Group, StoreOnly, AfterQuestion),
       VORNA_CALC_FIELD(0, CALCULATE_AverageTrialNumberWeightingStatus,
                        averageTrialNumberWeightingCheck, Check, StoreOnly, AfterQuestion),
       VORNA_CALC_FIELD(0, CALCULATE_AverageBlockwiseStatus, calcAveragesByBlock, Check, StoreOnly,
@@ -225,7 +227,6 @@ std::vector<CalcField> buildCalculateFieldTable() {
                        StoreOnly, AfterQuestion),
       VORNA_CALC_FIELD(0, CALCULATE_AverageConditionsString, calcAverageConditionsEdit, PlainEdit,
                        StoreOnly, AfterQuestion),
-      VORNA_CALC_FIELD(0, CALCULATE_CalcDiff, differencesGroup, Group, StoreOnly, AfterQuestion),
       VORNA_CALC_FIELD(0, CALCULATE_DifferenceCalcPairwiseStatus, calcDifferencePairwiseRadio,
                        Check, StoreOnly, AfterQuestion),
       VORNA_CALC_FIELD(0, CALCULATE_DifferenceCalcBlockwiseStatus, calcDifferenceBlockwiseRadio,

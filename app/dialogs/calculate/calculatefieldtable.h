@@ -42,7 +42,7 @@ enum class CalcFillGroup { AB, B, StoreOnly };
 enum class CalcStoreStep { None, BeforeQuestion, AfterQuestion };
 
 struct CalcField {
-  int row;             // place in the fill order (1 to 58; the filter fields are 41); 0: store only
+  int row;             // place in the fill order (1 to 60; the filter fields are 41); 0: store only
   const char* key;     // field of the group "CALCULATE"; null for the data-set list
   const char* control; // the control's object name
   QWidget* (*widget)(QVornaCalculateDialog&);

@@ -12,12 +12,15 @@
 #include "statistics/qvornacalculatorthread.h"
 #include "statistics/qvornarthread.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QMutex>
+#include <QtCore/QSet>
 #include <QtCore/QStringList>
 #include <QtCore/QWaitCondition>
 #include <QtWidgets/QDialog>
 
 #include <array>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -34,6 +37,10 @@ class QSqlDatabase;
 
 namespace QVornaDataProcessing {
 class HeldResultsConnection;
+}
+
+namespace QVornaData {
+class QVornaDef;
 }
 
 namespace QVornaDialogs {
@@ -160,6 +167,28 @@ public:
   // store also writes the study-definition file (and the design for the design types).
   void fillControls();
   void storeControls();
+  // What an opening of the dialog loaded (before its fill) and the settings its controls showed
+  // once it was on screen. A store writes a field from its control only where the user changed
+  // what the opening showed (with the field's exclusive neighbours and the steps of a switched
+  // group); every other field keeps what was loaded, so that a dialog closed unedited stores
+  // exactly what it loaded. Empty before the first opening: a store then takes every control.
+  std::shared_ptr<QVornaData::QVornaDef> openedDefinition;
+  std::shared_ptr<QVornaData::QVornaDef> openedShown;
+  // The design as the opening showed it, in the form its file takes; the store writes the design
+  // into the study file only when it differs.
+  QByteArray openedDesign;
+  // The keys whose controls the user clicked or typed into since the opening: stored from the
+  // control even where the value is the one shown (a preset the user confirmed).
+  QSet<QByteArray> userTouchedKeys;
+  bool userEditsWatched = false;
+  void rememberOpeningStart();
+  void rememberOpeningShown();
+  // The study definition with every choice the controls show, the baseline page included: what
+  // a run takes. The study definition itself is not changed.
+  std::shared_ptr<QVornaData::QVornaDef> shownSettings();
+  // A control set for the run by another choice (not by the user): the opening's view of its
+  // keys follows, so that the store keeps the user's choice.
+  void takeAsShown(std::initializer_list<const char*> keys);
   // The interval tags the marker-tag combo offers.
   QStringList readIntervalTags();
   // Results-database reads of the value export. Each read opens the dialog's own connection

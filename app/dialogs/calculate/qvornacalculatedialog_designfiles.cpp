@@ -92,7 +92,10 @@ void QVornaCalculateDialog::loadFactorialDesign(const QString& path) {
   NSubjectsSpin->setValue(d.NSubjects);
   SensorGroupsNCellsSpin->setValue(d.NSensorGroups);
   SensorGroupsLabelsEdit->setText(joined(d.SensorGroupLabels));
-  IntevalsNCellsSpin->setValue(d.NIntervals);
+  // A design over every time point counts the data's samples as its cells, for its run only:
+  // the (greyed) count stays the user's.
+  if (!d.AllSensorsAndTimePointsStatus)
+    IntevalsNCellsSpin->setValue(d.NIntervals);
   IntevalsLabelsEdit->setText(joined(d.IntervalLabels));
 
   FirstCustomWithinCheck->setChecked(d.FirstCustomWithinStatus);

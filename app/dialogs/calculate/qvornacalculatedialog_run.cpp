@@ -16,6 +16,7 @@
 #include "shell/applicationsettings.h"
 #include "shell/userdialogs.h"
 #include "statistics/qvornacalculatorthread_cluster.h"
+#include "study/qvornadef.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -138,6 +139,14 @@ CalculationJob buildCalculationJob(QVornaCalculateDialog& dialog) {
   }
   job.calculationType = dialog.calculationType;
   job.document = dialog.links.doc;
+  // Once an entry showed the dialog, the run takes what it shows; the user's stored choices stay
+  // as the store left them. Before, the study definition's.
+  if (dialog.controlsShown && dialog.links.doc)
+    job.settings = dialog.shownSettings();
+  static const QVornaData::QVornaDef noStudy;
+  const QVornaData::QVornaDef& d = job.settings       ? *job.settings
+                                   : dialog.links.doc ? dialog.links.doc->studyDefinition
+                                                      : noStudy;
   job.design = &dialog.factorialDesign;
   job.logMutex = &dialog.logMutex;
   job.logFilePathMutex = &dialog.logFilePathMutex;
@@ -149,8 +158,7 @@ CalculationJob buildCalculationJob(QVornaCalculateDialog& dialog) {
     job.intervals = dialog.links.intervalManager->DefIntervals;
   QVornaDockWidgets::QVornaChannelGrouper* grouper = dialog.links.channelGrouper;
   // The groups the table shows, also where the set button was not pressed after typing.
-  if (grouper && dialog.links.doc && dialog.links.doc->studyDefinition.CALCULATE_CalcGroups &&
-      !grouper->applyTypedTable()) {
+  if (grouper && d.CALCULATE_CalcGroups && !grouper->applyTypedTable()) {
     job.aborted = true;
     return job;
   }
@@ -191,9 +199,8 @@ CalculationJob buildCalculationJob(QVornaCalculateDialog& dialog) {
   job.positiveStats = dialog.positiveStatsRadio->isChecked();
   job.negativeStats = dialog.negativeStatsRadio->isChecked();
 
-  if (!dialog.links.doc || !dialog.links.doc->studyDefinition.CALCULATE_CalcGroups)
+  if (!dialog.links.doc || !d.CALCULATE_CalcGroups)
     return job;
-  const QVornaData::QVornaDef& d = dialog.links.doc->studyDefinition;
   // The store before the run may have asked already: the user is asked once.
   const bool asked = std::exchange(dialog.sensorGroupsAskedAtStore, false);
   if (job.sensorGroups.empty()) {
@@ -332,6 +339,9 @@ void QVornaCalculateDialog::fillDifferenceReferences() {
 }
 
 bool QVornaCalculateDialog::storeControlsForRun() {
+  // A run's store starts without an earlier error.
+  if (links.doc)
+    links.doc->studyDefinition.CALCULATE_ConfigureError = false;
   storeControls();
   return !(links.doc && links.doc->studyDefinition.CALCULATE_ConfigureError);
 }
@@ -499,7 +509,13 @@ void QVornaCalculateDialog::OnCalculateUpdateLogFilePath() {
 
 void QVornaCalculateDialog::OnTextFileWritten() {
   const QString path = DATAOUT_SelectedValueExportTextFileEdit->text();
-  if (!links.doc || !links.doc->studyDefinition.CALCULATE_DataOutSelectedValuesOpenFileInEditor)
+  // The run took the page's tick once an entry showed it (the study keeps it only once the
+  // user changed it); before that, the study's.
+  const bool open =
+      controlsShown
+          ? DATAOUT_SelectedValueExportOpenFileInEditorCheck->isChecked()
+          : links.doc && links.doc->studyDefinition.CALCULATE_DataOutSelectedValuesOpenFileInEditor;
+  if (!open)
     return;
   const ApplicationSettings* settings = QVornaMainWindow::settingsRecordOf(links.mainWindow);
   if (!settings || settings->useBuiltInTextEditor) {

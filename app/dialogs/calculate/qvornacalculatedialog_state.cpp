@@ -17,13 +17,16 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QSet>
 #include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTextStream>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDoubleSpinBox>
 #include <QtWidgets/QGroupBox>
@@ -282,6 +285,103 @@ void storeCalcField(QVornaCalculateDialog& dialog, const CalcField& field,
   }
 }
 
+// The baseline page: its tick and window are the user's and the run's; the 1/f scaling comes
+// from the navigator.
+const char* const kBaselineKeys[] = {"CALCULATE_CalcBaseline", "CALCULATE_BaselineStartPoint",
+                                     "CALCULATE_BaselineEndPoint", "CALCULATE_CalcOneByFScaling"};
+
+void storeBaselinePage(const QVornaCalculateDialog& dialog, QVornaData::QVornaDef& def) {
+  def.CALCULATE_CalcBaseline = dialog.baselineGroup->isChecked();
+  def.CALCULATE_BaselineStartPoint = dialog.baselineStartSpin->value();
+  def.CALCULATE_BaselineEndPoint = dialog.baselineEndSpin->value();
+  if (const QVornaDockWidgets::QVornaNavigator* nav = dialog.links.navigator)
+    def.CALCULATE_CalcOneByFScaling =
+        nav->wavelet1ByFScalingCheck && nav->wavelet1ByFScalingCheck->isChecked();
+}
+
+bool sameCalcValue(const QVornaData::QVornaDef& a, const QVornaData::QVornaDef& b,
+                   const char* key) {
+  return key == nullptr || calcValue(a, key) == calcValue(b, key);
+}
+
+// The buttons one choice is made among: the button group, else the exclusive buttons of one
+// parent; a check box is a choice of its own.
+const QObject* exclusiveUnit(QWidget* widget) {
+  auto* button = qobject_cast<QAbstractButton*>(widget);
+  if (button && button->group())
+    return button->group();
+  if (button && !button->autoExclusive())
+    return button;
+  return widget->parentWidget();
+}
+
+// The keys a store takes from the controls (`shown`); the others keep what the opening loaded.
+// A field the user changed is taken, and with it its exclusive neighbours (the buttons of the
+// same choice) and the buttons inside a group box the user switched: a changed choice is stored
+// whole, never as half a pair.
+QSet<QByteArray> keysTakenFromControls(QVornaCalculateDialog& dialog,
+                                       const QVornaData::QVornaDef& shown,
+                                       const QVornaData::QVornaDef& opened) {
+  QSet<QByteArray> taken;
+  QSet<const QObject*> units;
+  QSet<const QWidget*> groups;
+  const auto changed = [&](const CalcField& field) {
+    return field.key && (dialog.userTouchedKeys.contains(QByteArray(field.key)) ||
+                         !sameCalcValue(shown, opened, field.key) ||
+                         !sameCalcValue(shown, opened, field.secondKey));
+  };
+  for (const CalcField& field : calculateFieldTable()) {
+    if (!changed(field))
+      continue;
+    QWidget* widget = field.widget(dialog);
+    if (field.kind == CalcFieldKind::Check)
+      units.insert(exclusiveUnit(widget));
+    if (field.kind == CalcFieldKind::Group)
+      groups.insert(widget);
+  }
+  const auto insideChangedGroup = [&groups](const QWidget* widget) {
+    for (const QWidget* up = widget->parentWidget(); up; up = up->parentWidget())
+      if (groups.contains(up))
+        return true;
+    return false;
+  };
+  for (const CalcField& field : calculateFieldTable()) {
+    if (!field.key)
+      continue;
+    QWidget* widget = field.widget(dialog);
+    const bool choice = field.kind == CalcFieldKind::Check;
+    const bool take =
+        changed(field) ||
+        (choice && (units.contains(exclusiveUnit(widget)) || insideChangedGroup(widget)));
+    if (!take)
+      continue;
+    taken.insert(QByteArray(field.key));
+    if (field.secondKey)
+      taken.insert(QByteArray(field.secondKey));
+  }
+  for (const char* key : kBaselineKeys)
+    if (dialog.userTouchedKeys.contains(QByteArray(key)) || !sameCalcValue(shown, opened, key))
+      taken.insert(QByteArray(key));
+  return taken;
+}
+
+// The design in the form its file takes, for comparing two states of it.
+QByteArray designFileBytes(const FactorialDesign& design) {
+  QTemporaryDir scratch;
+  if (!scratch.isValid())
+    return {};
+  const QString path = scratch.filePath(QStringLiteral("design.ini"));
+  if (!design.writeDesignFile(path, nullptr))
+    return {};
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool storesDesign(int calculationType) {
+  return calculationType == 1 || calculationType == 2 || calculationType == 3 ||
+         calculationType == 8;
+}
+
 } // namespace
 
 // The workspace keeps only some design keys, and the interval count under its own name.
@@ -423,32 +523,39 @@ void QVornaCalculateDialog::storeControls() {
   if (!links.doc)
     return;
   QVornaData::QVornaDef& def = links.doc->studyDefinition;
-  def.CALCULATE_ConfigureError = false;
   sensorGroupsAskedAtStore = false;
 
-  const auto storeStep = [this, &def](CalcStoreStep step) {
+  const std::shared_ptr<QVornaData::QVornaDef> shown = shownSettings();
+  const bool opened = openedDefinition && openedShown;
+  const QSet<QByteArray> taken =
+      opened ? keysTakenFromControls(*this, *shown, *openedShown) : QSet<QByteArray>();
+  const auto storeKey = [&](const char* key) {
+    if (!key)
+      return;
+    const bool fromControl = !opened || taken.contains(QByteArray(key));
+    setCalcValue(def, key, calcValue(fromControl ? *shown : *openedDefinition, key));
+  };
+  const auto storeStep = [&storeKey](CalcStoreStep step) {
     for (const CalcField& field : calculateFieldTable())
-      if (field.store == step)
-        storeCalcField(*this, field, def);
+      if (field.store == step) {
+        storeKey(field.key);
+        storeKey(field.secondKey);
+      }
   };
   storeStep(CalcStoreStep::BeforeQuestion);
-  if (const QVornaDockWidgets::QVornaNavigator* nav = links.navigator) {
-    // The page shows the navigator's baseline; unticked there, the job has none.
-    def.CALCULATE_CalcBaseline = baselineGroup->isChecked();
-    def.CALCULATE_BaselineStartPoint = nav->MinBaseline;
-    def.CALCULATE_BaselineEndPoint = nav->MaxBaseline;
-    def.CALCULATE_CalcOneByFScaling =
-        nav->wavelet1ByFScalingCheck && nav->wavelet1ByFScalingCheck->isChecked();
-  }
+  for (const char* key : kBaselineKeys)
+    storeKey(key);
 
+  // The question follows what the controls show: groups ticked there are the ones a run takes.
+  const bool groups = shown->CALCULATE_CalcGroups;
   QVornaDockWidgets::QVornaChannelGrouper* grouper = links.channelGrouper;
   // Sensor numbers typed into the table are the groups, set or not; a table the set refuses
   // (it has said why) runs nothing.
-  if (def.CALCULATE_CalcGroups && grouper && !grouper->applyTypedTable()) {
+  if (groups && grouper && !grouper->applyTypedTable()) {
     def.CALCULATE_ConfigureError = true;
     return;
   }
-  if (def.CALCULATE_CalcGroups && (!grouper || grouper->groupSensorIndices.empty())) {
+  if (groups && (!grouper || grouper->groupSensorIndices.empty())) {
     const QMessageBox::StandardButton answer = QVornaUi::showMessage(
         nullptr, QMessageBox::Question, QVornaUi::kBoxTitle,
         QStringLiteral("Sensor groups are activated for calculation but sensor groups\nare not "
@@ -463,18 +570,98 @@ void QVornaCalculateDialog::storeControls() {
     // Asked once: the job that follows does not ask again.
     sensorGroupsAskedAtStore = true;
   }
+  // A store that went through clears an error of this opening; one the file brought stays
+  // until a run's store (which starts without it).
+  if (!opened || def.CALCULATE_ConfigureError != openedDefinition->CALCULATE_ConfigureError)
+    def.CALCULATE_ConfigureError = false;
 
   storeStep(CalcStoreStep::AfterQuestion);
   if (!def.filePath.isEmpty())
     def.saveAll(nullptr, def.filePath);
-  if (calculationType == 1 || calculationType == 2 || calculationType == 3 ||
-      calculationType == 8) {
+  if (storesDesign(calculationType)) {
     collectFactorialDesign(false);
+    // The design the opening showed is in the study file already (or was never there).
+    const bool designChanged = !opened || designFileBytes(factorialDesign) != openedDesign;
     // Without a study the design goes to its own file only where that is a real place: a bare
     // name would land in whatever folder the program was started from.
-    if (!def.filePath.isEmpty() || QDir::isAbsolutePath(factorialDesign.DesignFile))
+    if (designChanged &&
+        (!def.filePath.isEmpty() || QDir::isAbsolutePath(factorialDesign.DesignFile)))
       storeFactorialDesign(def.filePath);
   }
+}
+
+std::shared_ptr<QVornaData::QVornaDef> QVornaCalculateDialog::shownSettings() {
+  if (!links.doc)
+    return std::make_shared<QVornaData::QVornaDef>();
+  auto shown = std::make_shared<QVornaData::QVornaDef>(links.doc->studyDefinition);
+  for (const CalcField& field : calculateFieldTable())
+    if (field.store != CalcStoreStep::None)
+      storeCalcField(*this, field, *shown);
+  storeBaselinePage(*this, *shown);
+  return shown;
+}
+
+void QVornaCalculateDialog::rememberOpeningStart() {
+  if (!userEditsWatched) {
+    userEditsWatched = true;
+    // Signals only a user's click or typing sends (never a fill's setChecked or setText).
+    const auto touched = [this](const char* key) {
+      return [this, key] { userTouchedKeys.insert(QByteArray(key)); };
+    };
+    for (const CalcField& field : calculateFieldTable()) {
+      if (!field.key)
+        continue;
+      QWidget* widget = field.widget(*this);
+      switch (field.kind) {
+      case CalcFieldKind::Check:
+        connect(static_cast<QAbstractButton*>(widget), &QAbstractButton::clicked, this,
+                touched(field.key));
+        break;
+      case CalcFieldKind::Group:
+        connect(static_cast<QGroupBox*>(widget), &QGroupBox::clicked, this, touched(field.key));
+        break;
+      case CalcFieldKind::PathEdit:
+      case CalcFieldKind::CleanPath:
+      case CalcFieldKind::NumberEdit:
+      case CalcFieldKind::PlainEdit:
+        connect(static_cast<QLineEdit*>(widget), &QLineEdit::textEdited, this, touched(field.key));
+        break;
+      case CalcFieldKind::TextCombo:
+      case CalcFieldKind::MarkerTag:
+        connect(static_cast<QComboBox*>(widget), &QComboBox::activated, this, touched(field.key));
+        break;
+      default:
+        break; // spin boxes and summaries: their value tells
+      }
+    }
+    connect(baselineGroup, &QGroupBox::clicked, this, touched("CALCULATE_CalcBaseline"));
+  }
+  userTouchedKeys.clear();
+  openedShown.reset();
+  openedDesign.clear();
+  openedDefinition = links.doc ? std::make_shared<QVornaData::QVornaDef>(links.doc->studyDefinition)
+                               : std::shared_ptr<QVornaData::QVornaDef>();
+}
+
+void QVornaCalculateDialog::rememberOpeningShown() {
+  if (!openedDefinition)
+    return;
+  openedShown = shownSettings();
+  if (storesDesign(calculationType)) {
+    // Collected from a copy: the opening changes nothing of the design record.
+    const FactorialDesign kept = factorialDesign;
+    collectFactorialDesign(false);
+    openedDesign = designFileBytes(factorialDesign);
+    factorialDesign = kept;
+  }
+}
+
+void QVornaCalculateDialog::takeAsShown(std::initializer_list<const char*> keys) {
+  if (!openedShown)
+    return;
+  const std::shared_ptr<QVornaData::QVornaDef> shown = shownSettings();
+  for (const char* key : keys)
+    setCalcValue(*openedShown, key, calcValue(*shown, key));
 }
 
 namespace {
@@ -522,12 +709,14 @@ void applyAnovaPreset(QVornaCalculateDialog& dialog) {
 int QVornaCalculateDialog::exec() {
   shownModal = true;
   restoreDialogGeometry(*this, kCalcGeometryKey);
+  rememberOpeningStart();
   fillControls();
   applyAnovaPreset(*this);
   showNavigatorBaseline();
   resetStepsNotOffered();
   controlsShown = true;
   restoreCalcActiveTab(calculateTabWidget);
+  rememberOpeningShown();
   const int result = QDialog::exec();
   storeControls();
   saveCalcGeometryAndTab(*this);
@@ -544,8 +733,13 @@ void QVornaCalculateDialog::showNavigatorBaseline() {
     fillingControls = true;
     baselineGroup->setChecked(tick && stepOffered(1));
     fillingControls = filling;
-    baselineStartSpin->setValue(nav->MinBaseline);
-    baselineEndSpin->setValue(nav->MaxBaseline);
+    // The window the study keeps (typed on this page before); a study without one (points count
+    // from 1) starts from the navigator's.
+    const QVornaData::QVornaDef* def = links.doc ? &links.doc->studyDefinition : nullptr;
+    const bool kept =
+        def && (def->CALCULATE_BaselineStartPoint != 0 || def->CALCULATE_BaselineEndPoint != 0);
+    baselineStartSpin->setValue(kept ? def->CALCULATE_BaselineStartPoint : nav->MinBaseline);
+    baselineEndSpin->setValue(kept ? def->CALCULATE_BaselineEndPoint : nav->MaxBaseline);
   }
   updateSummaryLabels();
 }
@@ -553,13 +747,14 @@ void QVornaCalculateDialog::showNavigatorBaseline() {
 void QVornaCalculateDialog::showModeless() {
   shownModal = false;
   restoreDialogGeometry(*this, kCalcGeometryKey);
+  rememberOpeningStart();
   fillControls();
   applyAnovaPreset(*this);
-  // The page starts from the navigator's baseline; the job takes what the page shows.
   showNavigatorBaseline();
   resetStepsNotOffered();
   controlsShown = true;
   restoreCalcActiveTab(calculateTabWidget);
+  rememberOpeningShown();
   setModal(false);
   show();
   raise();

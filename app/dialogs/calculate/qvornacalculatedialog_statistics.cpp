@@ -78,6 +78,9 @@ bool runStatistics(QVornaCalculateDialog& dialog, int calculationType, bool perm
   task.logLines = &dialog.logLines;
   task.logFilePath = &dialog.logFilePath;
   task.calculationType = calculationType;
+  // What the dialog showed once an entry showed it (the user's stored choices stay as they are).
+  if (dialog.controlsShown)
+    task.settings = dialog.shownSettings();
   // The t-test page the values were ordered by (as it stands, without a t-test run before).
   std::tie(task.tTestKind, task.tTestSubjects) = dialog.tTestRunPage.value_or(
       std::make_pair(dialog.tTestPageKind(), dialog.TTEST_NSubjectsSpin_2->value()));

@@ -428,6 +428,8 @@ void QVornaCalculateDialog::OnBaselineGroup(bool checked) {
 void QVornaCalculateDialog::OnAllSensorsAndTimePoints(bool checked) {
   sensorgroupGroup->setChecked(!checked);
   intervalGroup->setChecked(!checked);
+  // Switched for the design's run, not by the user: the stored ticks stay the user's.
+  takeAsShown({"CALCULATE_CalcGroups", "CALCULATE_CalcIntervals"});
   updateDataOutPage();
 }
 

@@ -258,8 +258,9 @@ TEST_F(InputFiles, AveragesAndDifferencesWriteNewDataSetsAndLeaveTheOpenedOnes) 
     EXPECT_FALSE(text.contains(QStringLiteral("calculating baseline"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("sensor group"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("interval"))) << text.toStdString();
+    // They are left out of the job, not out of the user's choices: the export's stay stored.
     const QVornaData::QVornaDef& d = window->doc->studyDefinition;
-    EXPECT_FALSE(d.CALCULATE_CalcGroups || d.CALCULATE_CalcIntervals || d.CALCULATE_CalcBaseline);
+    EXPECT_TRUE(d.CALCULATE_CalcGroups && d.CALCULATE_CalcIntervals);
   }
 }
 
@@ -292,7 +293,8 @@ TEST_F(InputFiles, TheAnovaWithPermutationsStartsWithoutTheAveragesChoices) {
   ASSERT_TRUE(shown.rThread.wait(30000));
   QCoreApplication::processEvents();
   EXPECT_FALSE(window->doc->studyDefinition.FACTORIALDESIGN_AllSensorsAndTimePointsStatus);
-  EXPECT_FALSE(window->doc->studyDefinition.CALCULATE_CalcAvg);
+  // The averages' tick stays the user's choice in the study; the ANOVA's job leaves it out.
+  EXPECT_TRUE(window->doc->studyDefinition.CALCULATE_CalcAvg);
   EXPECT_TRUE(changedInputs().isEmpty()) << changedInputs().join('\n').toStdString();
   const QString text = log();
   EXPECT_TRUE(text.contains(QStringLiteral("ANOVA WITH PERMUTATIONS"))) << text.toStdString();

@@ -151,13 +151,12 @@ TEST_F(CalculateDialogState,
       storeOnly << QLatin1String(field.key);
   }
   // One row per place of the fill order; 41 stands for the four filters' 14 controls each.
-  for (int row = 1; row <= 58; ++row)
+  for (int row = 1; row <= 60; ++row)
     EXPECT_EQ(rows.value(row), row == 41 ? 56 : 1) << "row " << row;
   const QStringList wantedStoreOnly = {"CALCULATE_NormalizeCondition",
                                        "CALCULATE_NormalizeSession",
                                        "CALCULATE_NormalizeSubject",
                                        "CALCULATE_NormalizeAll",
-                                       "CALCULATE_CalcAvg",
                                        "CALCULATE_AverageTrialNumberWeightingStatus",
                                        "CALCULATE_AverageBlockwiseStatus",
                                        "CALCULATE_AverageBlockSize",
@@ -166,7 +165,6 @@ TEST_F(CalculateDialogState,
                                        "CALCULATE_AverageByFactorialDesignStatus3",
                                        "CALCULATE_AverageConditionsStatus",
                                        "CALCULATE_AverageConditionsString",
-                                       "CALCULATE_CalcDiff",
                                        "CALCULATE_DifferenceCalcPairwiseStatus",
                                        "CALCULATE_DifferenceCalcBlockwiseStatus",
                                        "CALCULATE_DifferenceReferenceStatus",
@@ -524,10 +522,12 @@ TEST_F(CalculateDialogState, ExecForAnovaPresetsEvokedDataAndStoresWhateverEndsI
   EXPECT_FALSE(database);
   EXPECT_TRUE(toDesign);
   EXPECT_TRUE(defaultLocation);
-  // Stored after the run although it was cancelled, with the geometry and the tab's text.
-  EXPECT_TRUE(def().CALCULATE_DataInERPERF);
-  EXPECT_TRUE(def().CALCULATE_DataOutSelectedValuesSaveToFactorialDesign);
-  EXPECT_TRUE(fileValue("CALCULATE_DataInERPERF").toBool());
+  // Stored although it was cancelled, with the geometry and the tab's text: what the user set,
+  // which is nothing here. The entry's preset is its run's, not the user's choice.
+  EXPECT_FALSE(def().CALCULATE_DataInERPERF);
+  EXPECT_FALSE(def().CALCULATE_DataOutSelectedValuesSaveToFactorialDesign);
+  EXPECT_FALSE(fileValue("CALCULATE_DataInERPERF").toBool());
+  EXPECT_TRUE(fileValue("CALCULATE_DataInDatabaseDataInDataBase").toBool());
   const QSettings store = QVornaDialogs::dialogMemoryStore();
   EXPECT_EQ(store.value(QStringLiteral("ActiveTab")).toString(),
             dialog->calculateTabWidget->tabText(1));
@@ -647,8 +647,11 @@ TEST_F(CalculateDialogState, ARunFromTheDialogOnScreenReadsTheSourceItShows) {
     EXPECT_TRUE(def().CALCULATE_DataInERPERF);
     EXPECT_FALSE(def().CALCULATE_DataInDatabaseDataInDataBase);
     EXPECT_TRUE(def().CALCULATE_DataInERPERFDatasetsInBatch);
-    EXPECT_TRUE(def().CALCULATE_DataOutSelectedValuesSaveToFactorialDesign);
-    EXPECT_FALSE(def().CALCULATE_DataOutSelectedValuesSaveToText);
+    // The design-file output is the ANOVA's own (the run takes it from the dialog); the study
+    // keeps the user's text-file choice.
+    EXPECT_TRUE(dialog->shownSettings()->CALCULATE_DataOutSelectedValuesSaveToFactorialDesign);
+    EXPECT_FALSE(def().CALCULATE_DataOutSelectedValuesSaveToFactorialDesign);
+    EXPECT_TRUE(def().CALCULATE_DataOutSelectedValuesSaveToText);
     EXPECT_EQ(fileValue("CALCULATE_DataInERPERF").toBool(), true);
     dialog->hide();
     (window.get()->*entry)();
