@@ -113,12 +113,13 @@ protected:
     ASSERT_NO_FATAL_FAILURE(writeTheInputs());
     // The first average opened, as the evoked export needs one for its sensors and sample rate.
     ASSERT_NO_FATAL_FAILURE(openThroughFileOpen({inputs[0]}, {}));
-    // The navigator's baseline window is the one typed on the page as well.
+    // The navigator's baseline window is another one: the page fills from it, the points typed
+    // over it are the ones the run takes.
     QVornaDockWidgets::QVornaNavigator* navigator = window->QVNavigator;
     const QSignalBlocker quiet(navigator->calcBaselineCheck);
     navigator->calcBaselineCheck->setChecked(false);
-    navigator->MinBaseline = 1;
-    navigator->MaxBaseline = kBaselineEnd;
+    navigator->MinBaseline = 2;
+    navigator->MaxBaseline = kBaselineEnd + 6;
     ASSERT_TRUE(study->save());
   }
 
