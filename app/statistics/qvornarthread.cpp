@@ -145,6 +145,8 @@ void QVornaRThread::run() {
                      &QVornaCalculateDialog::OnANOVAProgress);
     wires << connect(driver, &QVornaRThreadDriver::permutationProgress, calculateDialog,
                      &QVornaCalculateDialog::OnANOVAPermutationProgress);
+    wires << connect(driver, &QVornaRThreadDriver::permutationRunsPlanned, calculateDialog,
+                     &QVornaCalculateDialog::OnANOVAPermutationRunsPlanned);
     wires << connect(driver, &QVornaRThreadDriver::threadError, calculateDialog,
                      &QVornaCalculateDialog::OnStatisticsError);
     // The maps of a series are files, not a document: its end is told in a box.

@@ -266,6 +266,9 @@ Q_SIGNALS:
   // The permutations of a t-test done so far, out of the design's NPermutations: sent on each
   // percent (and at the last), not per permutation, which would flood the GUI thread's queue.
   void permutationProgress(int done);
+  // A pointwise series makes fewer runs than asked (every exchange within subjects once): the
+  // progress counts to this many.
+  void permutationRunsPlanned(int runs);
   void updateLog(bool htmlDecode, bool breakLines);
   void waitingForGuiTask();
   void anovaFinished();

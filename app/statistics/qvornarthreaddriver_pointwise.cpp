@@ -289,6 +289,8 @@ bool QVornaRThreadDriver::runPointwiseANOVA(QString* message, bool* canceled) {
   // The runs asked, or every exchange within subjects once when there are no more of them.
   const PermutationSeriesPlan plan = permutationSeriesPlan();
   const int nPermutations = plan.runs;
+  if (nPermutations != design->NPermutations)
+    Q_EMIT permutationRunsPlanned(nPermutations);
   if (nPermutations <= 1)
     return true;
   QElapsedTimer timer;

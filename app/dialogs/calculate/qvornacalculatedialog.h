@@ -467,6 +467,7 @@ public Q_SLOTS:
   void OnANOVAProgress();
   // The log's bar (0 .. NPermutations) at the permutations done so far.
   void OnANOVAPermutationProgress(int done);
+  void OnANOVAPermutationRunsPlanned(int runs);
   void OnANOVAUpdateLog(bool htmlDecode, bool breakLines);
   void OnANOVAUpdateLogFilePath();
   // A statistics run that refused or failed: its text in a box (the log has it already).

@@ -132,6 +132,11 @@ void QVornaCalculateDialog::OnANOVAPermutationProgress(int done) {
     links.logger->logProgressBar->setValue(done);
 }
 
+void QVornaCalculateDialog::OnANOVAPermutationRunsPlanned(int runs) {
+  if (links.logger)
+    links.logger->logProgressBar->setMaximum(runs);
+}
+
 void QVornaCalculateDialog::OnANOVAUpdateLog(bool htmlDecode, bool breakLines) {
   OnCalculateUpdateLog(htmlDecode, breakLines);
 }

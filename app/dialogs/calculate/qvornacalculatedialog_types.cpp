@@ -72,6 +72,19 @@ void QVornaCalculateDialog::setCalculationType(int type) {
   // The t-tests' own run button; a code without a row leaves it.
   if (*calcDialogStepRow(type))
     runTTestButton->setVisible(type == 7 || type == 8);
+  // The ANOVA's series counts the observed data as one of its runs; the t-test draws its
+  // permutations on top of the observed data: the count says which it is.
+  if (type == 1 || type == 2 || type == 7 || type == 8) {
+    const bool tTest = type == 7 || type == 8;
+    NPermsLabel->setText(tTest ? tr("Number of permutations:   ") : tr("Number of runs:   "));
+    const QString tip =
+        tTest ? tr("Permutations of the t-test, drawn on top of the observed data: the "
+                   "permutation p counts N + 1 values, the observed one among them.")
+              : tr("Runs of the series, the observed data included: N runs are the observed "
+                   "data and N - 1 permutations, written to stats/STATS-0001 ... STATS-N.");
+    NPermsLabel->setToolTip(tip);
+    NPermSpin->setToolTip(tip);
+  }
   switch (type) {
   case 0:
     setWindowTitle(QStringLiteral("VORNA (Qt version) - Value export"));

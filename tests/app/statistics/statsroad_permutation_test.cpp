@@ -8,6 +8,7 @@
 // keeps the choice.
 #include "designfilekeys.h"
 #include "dialogs/calculate/qvornacalculatedialog.h"
+#include "docks/qvornalogger.h"
 #include "formats/drimsaverage.h"
 #include "statsroad.h"
 #include "statsroadwindow.h"
@@ -134,6 +135,8 @@ TEST_F(StatsRoadPermutation, WithinSubjectsEveryExchangeIsRunOnceAndTheRunEndsSa
   const QStringList runs = stats.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
   ASSERT_EQ(runs.size(), kExchanges) << text.toStdString();
   EXPECT_EQ(runs.last(), QStringLiteral("STATS-0016"));
+  // The progress counts to the runs made, not to the 50 asked.
+  EXPECT_EQ(window->QVLog->logProgressBar->maximum(), kExchanges);
   std::vector<arma::Mat<double>> exchanged;
   for (unsigned e = 0; e < kExchanges; ++e)
     exchanged.push_back(exchangedFMap(e));

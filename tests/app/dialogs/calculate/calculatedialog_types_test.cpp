@@ -119,6 +119,28 @@ TEST_F(CalculateDialogTypes, EachCodeSetsItsTitleButtonsAndPermutationSwitch) {
   }
 }
 
+// The ANOVA's series counts the observed data among its runs, the t-test draws its
+// permutations on top of them: the count's label says which, whatever entry came before.
+TEST_F(CalculateDialogTypes, ThePermutationCountSaysRunsOrPermutationsByEntry) {
+  const struct {
+    int type;
+    const char* label;
+    const char* tip;
+  } cases[] = {
+      {2, "Number of runs:", "N runs are the observed data and N - 1 permutations"},
+      {8, "Number of permutations:", "on top of the observed data"},
+      {1, "Number of runs:", "N runs are the observed data and N - 1 permutations"},
+      {7, "Number of permutations:", "on top of the observed data"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    dialog->setCalculationType(c.type);
+    EXPECT_EQ(dialog->NPermsLabel->text().trimmed(), QLatin1String(c.label));
+    EXPECT_TRUE(dialog->NPermSpin->toolTip().contains(QLatin1String(c.tip)))
+        << dialog->NPermSpin->toolTip().toStdString();
+  }
+}
+
 TEST_F(CalculateDialogTypes, AnovaTypesOfferFrequencyAsAFactorForWaveletsOnly) {
   struct Case {
     int analysis;
