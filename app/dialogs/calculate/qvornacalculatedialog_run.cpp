@@ -417,14 +417,23 @@ void QVornaCalculateDialog::OnRunCalculation() {
   }
   if (job.output == CalculationOutput::OverwrittenFiles && !job.batchFiles.isEmpty()) {
     const auto files = static_cast<int>(job.batchFiles.size());
-    const QMessageBox::StandardButton answer =
-        QVornaUi::showMessage(this, QMessageBox::Question, QVornaUi::kBoxTitle,
-                              tr("Replace the %1 opened files?").arg(files), QString(),
-                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    // Named by where the run takes them from: opened, of a folder or of the batch list.
+    QString inputs = tr("the %1 files of the batch list").arg(files);
+    if (erperfDataGroup->isChecked() && DATAIN_openedDataSetsRadio->isChecked())
+      inputs = tr("the %1 opened files").arg(files);
+    else if (inputFromFolder())
+      inputs = tr("the %1 files of the folder %2")
+                   .arg(files)
+                   .arg(QDir::toNativeSeparators(DATAIN_filesInFolderEdit->text().trimmed()));
+    const QMessageBox::StandardButton answer = QVornaUi::showMessage(
+        this, QMessageBox::Question, QVornaUi::kBoxTitle, tr("Replace %1?").arg(inputs), QString(),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes) {
-      if (QVornaDockWidgets::QVornaLogger* logger = links.logger)
-        logger->appendText(
-            tr("The %1 opened files were not replaced: nothing was written.").arg(files), false);
+      if (QVornaDockWidgets::QVornaLogger* logger = links.logger) {
+        QString sentence = tr("%1 were not replaced: nothing was written.").arg(inputs);
+        sentence[0] = sentence[0].toUpper();
+        logger->appendText(sentence, false);
+      }
       return;
     }
     job.replaceInputFiles = true;
