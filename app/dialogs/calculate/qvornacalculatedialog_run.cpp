@@ -231,6 +231,23 @@ CalculationJob buildCalculationJob(QVornaCalculateDialog& dialog) {
       return job;
     }
   }
+  // A cell that is no number (a label a group file brought, say) names no sensor: said here,
+  // with what to type, rather than as sensor 0 once the files are read.
+  for (qsizetype g = 0; g < job.sensorGroupTexts.size(); ++g)
+    for (const QString& text : job.sensorGroupTexts[g]) {
+      bool isNumber = false;
+      (void)text.trimmed().toInt(&isNumber);
+      if (isNumber)
+        continue;
+      refuse(dialog, QVornaCalculateDialog::tr(
+                         "Sensor group %1 holds \"%2\", which is no sensor number. Type the "
+                         "sensor's number (counted from 1), or a sensor label of the open data "
+                         "sets, into its cell.")
+                         .arg(g + 1)
+                         .arg(text));
+      job.aborted = true;
+      return job;
+    }
   // The design's factors count groups and intervals only where the design takes the values
   // (the ANOVAs); a value export, an average, a difference or a t-test (one test per sensor
   // group and interval) just needs them defined.
