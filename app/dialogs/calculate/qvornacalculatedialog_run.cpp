@@ -233,11 +233,12 @@ CalculationJob buildCalculationJob(QVornaCalculateDialog& dialog) {
   }
   // A cell that is no number (a label a group file brought, say) names no sensor: said here,
   // with what to type, rather than as sensor 0 once the files are read.
-  for (qsizetype g = 0; g < job.sensorGroupTexts.size(); ++g)
-    for (const QString& text : job.sensorGroupTexts[g]) {
+  for (std::size_t g = 0; g < job.sensorGroups.size(); ++g)
+    for (std::size_t k = 0; k < job.sensorGroups[g].size(); ++k) {
+      const QString text = job.sensorGroupTexts.value(qsizetype(g)).value(qsizetype(k));
       bool isNumber = false;
       (void)text.trimmed().toInt(&isNumber);
-      if (isNumber)
+      if (job.sensorGroups[g][k] >= 0 || isNumber)
         continue;
       refuse(dialog, QVornaCalculateDialog::tr(
                          "Sensor group %1 holds \"%2\", which is no sensor number. Type the "
