@@ -59,6 +59,7 @@ QVornaChannelGrouper::QVornaChannelGrouper(QWidget* parent, Qt::WindowFlags flag
   ui.autoGenerateGroup->setChecked(false);
   connect(ui.channelGroupTable, &QTableWidget::cellClicked, this,
           &QVornaChannelGrouper::OnCellClicked);
+  checkTypedSensorEntries();
 }
 
 QVornaChannelGrouper::~QVornaChannelGrouper() = default;

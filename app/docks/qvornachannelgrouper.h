@@ -71,6 +71,14 @@ public:
   // Fills the table from groupSensorTexts: `groups` columns, `rows` sensor rows, names Group1...
   void fillTableFromGroups(int groups, int rows);
 
+  // What a typed sensor cell keeps: a number (counted from 1) as typed; a sensor label of the
+  // open data sets, in any case, as its number where it names the same sensor in every one of
+  // them. Otherwise empty, and `refusal` says why and which numbers to type.
+  QString sensorEntryNumber(const QString& text, QString* refusal);
+  // A typed sensor cell the table did not take: the text in a box (once the cell editor has
+  // closed), and the next applyTypedTable fails.
+  void refuseSensorEntry(const QString& refusal);
+
   // The last sensor (0-based) clicked in a view.
   int lastClickedSensor = -1;
   // A click on a sensor: it joins or leaves the selected group, or seeds a cluster grown over its
@@ -154,6 +162,9 @@ private:
 
   QList<QBrush> groupBrushList;
   QMutex clusterMatrixMutex;
+  bool sensorEntryRefused = false;
+  // The sensor cells take what sensorEntryNumber gives (qvornachannelgrouper_groups.cpp).
+  void checkTypedSensorEntries();
 };
 
 } // namespace QVornaDockWidgets

@@ -4,6 +4,7 @@
 #include "docks/qvornachannelgrouper.h"
 
 #include "data/dataset.h"
+#include "data/datatrace.h"
 #include "docks/qvornaintervalmanager.h"
 #include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
@@ -12,8 +13,11 @@
 #include "viewer3d/qvornaglviewer.h"
 #include "views/qvornaeegview.h"
 
+#include <QtCore/QFileInfo>
 #include <QtWidgets/QAbstractItemDelegate>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QStyledItemDelegate>
 
 #include <algorithm>
 #include <cmath>
@@ -25,7 +29,118 @@ namespace {
 const QString kShowSensors = QStringLiteral("ShowSensors");
 
 bool isSensorEntry(const QTableWidgetItem* cell) { return cell && !cell->text().isEmpty(); }
+
+// The sensor cells (rows 2 and below) take a typed label as its number, or keep what they held
+// when the label names no sensor; names and colours are taken as typed.
+class SensorEntryDelegate : public QStyledItemDelegate {
+public:
+  SensorEntryDelegate(QVornaChannelGrouper& owner, QObject* parent)
+      : QStyledItemDelegate(parent), grouper(owner) {}
+  void setModelData(QWidget* editor, QAbstractItemModel* model,
+                    const QModelIndex& index) const override {
+    const auto* line = qobject_cast<const QLineEdit*>(editor);
+    if (index.row() < 2 || !line) {
+      QStyledItemDelegate::setModelData(editor, model, index);
+      return;
+    }
+    QString refusal;
+    const QString number = grouper.sensorEntryNumber(line->text(), &refusal);
+    if (refusal.isEmpty())
+      model->setData(index, number, Qt::EditRole);
+    else
+      grouper.refuseSensorEntry(refusal);
+  }
+
+private:
+  QVornaChannelGrouper& grouper;
+};
 } // namespace
+
+void QVornaChannelGrouper::checkTypedSensorEntries() {
+  ui.channelGroupTable->setItemDelegate(new SensorEntryDelegate(*this, ui.channelGroupTable));
+}
+
+QString QVornaChannelGrouper::sensorEntryNumber(const QString& text, QString* refusal) {
+  refusal->clear();
+  const QString typed = text.trimmed();
+  bool isNumber = false;
+  (void)typed.toInt(&isNumber);
+  if (typed.isEmpty() || isNumber)
+    return text;
+  // The sensor labels of each open data set, in the order of its sensors (its rows).
+  struct Labelled {
+    QString name;
+    QStringList labels;
+  };
+  QList<Labelled> sets;
+  if (QVornaMainWindow::QVornaDoc* doc = links.doc) {
+    // The analysis thread may change the data sets meanwhile.
+    QMutexLocker lock(&doc->documentMutex);
+    for (qsizetype k = 0; k < doc->dataSets.size(); ++k) {
+      const vornaData::vornaDataSet* set = doc->dataSets[k];
+      if (!set || set->dataTraces.empty())
+        continue;
+      Labelled entry;
+      const QString file = set->fileName.toQString().isEmpty()
+                               ? QFileInfo(set->filePath.toQString()).fileName()
+                               : set->fileName.toQString();
+      entry.name = file.isEmpty() ? tr("data set %1").arg(k + 1)
+                                  : tr("data set %1 (%2)").arg(k + 1).arg(file);
+      for (const vornaData::vornaDataTrace* trace : set->dataTraces)
+        entry.labels << (trace ? trace->Name.toQString().trimmed() : QString());
+      sets << entry;
+    }
+  }
+  if (sets.isEmpty()) {
+    *refusal = tr("\"%1\" is no sensor number, and no data set is open whose sensor labels could "
+                  "name it. Type the sensor's number instead, counted from 1 in the order of the "
+                  "data's sensors.")
+                   .arg(typed);
+    return {};
+  }
+  int number = -1;
+  QString numberedIn;
+  for (const Labelled& set : sets) {
+    // The label as written first; else in any case.
+    qsizetype at = set.labels.indexOf(typed);
+    for (qsizetype i = 0; at < 0 && i < set.labels.size(); ++i)
+      if (set.labels[i].compare(typed, Qt::CaseInsensitive) == 0)
+        at = i;
+    if (at < 0) {
+      *refusal = tr("\"%1\" is no sensor label of %2. Type a sensor number from 1 to %3 instead.")
+                     .arg(typed, set.name)
+                     .arg(set.labels.size());
+      return {};
+    }
+    if (number >= 0 && at + 1 != number) {
+      *refusal = tr("The sensor label \"%1\" is sensor %2 of %3 but sensor %4 of %5. Type the "
+                    "number of the sensor the group takes instead.")
+                     .arg(typed)
+                     .arg(number)
+                     .arg(numberedIn)
+                     .arg(at + 1)
+                     .arg(set.name);
+      return {};
+    }
+    number = static_cast<int>(at) + 1;
+    numberedIn = set.name;
+  }
+  return QString::number(number);
+}
+
+void QVornaChannelGrouper::refuseSensorEntry(const QString& refusal) {
+  sensorEntryRefused = true;
+  qCInfo(logCategory()) << "sensor groups:" << refusal;
+  // Shown once the cell editor is closed: a box over an open editor would take its focus
+  // while it commits.
+  QMetaObject::invokeMethod(
+      this,
+      [this, refusal] {
+        QVornaUi::showMessage(this, QMessageBox::Warning, QStringLiteral("VORNA (Qt version)"),
+                              refusal);
+      },
+      Qt::QueuedConnection);
+}
 
 QList<QStringList> QVornaChannelGrouper::takeSensorEntries() {
   QTableWidget* table = ui.channelGroupTable;
@@ -211,12 +326,16 @@ bool QVornaChannelGrouper::tableIsApplied() const {
 bool QVornaChannelGrouper::applyTypedTable() {
   QTableWidget* table = ui.channelGroupTable;
   // A number still in its cell editor is what the user sees in the table.
+  sensorEntryRefused = false;
   const QModelIndex current = table->currentIndex();
   if (QWidget* editor = current.isValid() ? table->indexWidget(current) : nullptr)
     if (QAbstractItemDelegate* delegate = table->itemDelegateForIndex(current)) {
       Q_EMIT delegate->commitData(editor);
       Q_EMIT delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
+  // A cell that refused what was typed into it stops the run that committed it.
+  if (sensorEntryRefused)
+    return false;
   if (tableIsApplied())
     return true;
   OnSetSensorGroups();

@@ -203,6 +203,9 @@ QVornaCalculateDialog::QVornaCalculateDialog(QVornaMainWindow::QVornaMain* mainW
   updateRPackageEnabled();
   connectEditors();
   // Its tallest tab is taller than a small screen: the tab shown scrolls, the close button stays.
+  // The value export's step pages scroll beside the step list of their own, so that its Cancel
+  // and Calculate below them stay in view on a small screen.
+  scrollWhereTaller(*calculatorStackWidget);
   scrollWhereTaller(*calculateTabWidget);
 }
 

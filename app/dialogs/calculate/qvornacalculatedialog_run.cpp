@@ -231,6 +231,24 @@ CalculationJob buildCalculationJob(QVornaCalculateDialog& dialog) {
       return job;
     }
   }
+  // A cell that is no number (a label a group file brought, say) names no sensor: said here,
+  // with what to type, rather than as sensor 0 once the files are read.
+  for (std::size_t g = 0; g < job.sensorGroups.size(); ++g)
+    for (std::size_t k = 0; k < job.sensorGroups[g].size(); ++k) {
+      const QString text = job.sensorGroupTexts.value(qsizetype(g)).value(qsizetype(k));
+      bool isNumber = false;
+      (void)text.trimmed().toInt(&isNumber);
+      if (job.sensorGroups[g][k] >= 0 || isNumber)
+        continue;
+      refuse(dialog, QVornaCalculateDialog::tr(
+                         "Sensor group %1 holds \"%2\", which is no sensor number. Type the "
+                         "sensor's number (counted from 1), or a sensor label of the open data "
+                         "sets, into its cell.")
+                         .arg(g + 1)
+                         .arg(text));
+      job.aborted = true;
+      return job;
+    }
   // The design's factors count groups and intervals only where the design takes the values
   // (the ANOVAs); a value export, an average, a difference or a t-test (one test per sensor
   // group and interval) just needs them defined.
@@ -417,14 +435,23 @@ void QVornaCalculateDialog::OnRunCalculation() {
   }
   if (job.output == CalculationOutput::OverwrittenFiles && !job.batchFiles.isEmpty()) {
     const auto files = static_cast<int>(job.batchFiles.size());
-    const QMessageBox::StandardButton answer =
-        QVornaUi::showMessage(this, QMessageBox::Question, QVornaUi::kBoxTitle,
-                              tr("Replace the %1 opened files?").arg(files), QString(),
-                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    // Named by where the run takes them from: opened, of a folder or of the batch list.
+    QString inputs = tr("the %1 files of the batch list").arg(files);
+    if (erperfDataGroup->isChecked() && DATAIN_openedDataSetsRadio->isChecked())
+      inputs = tr("the %1 opened files").arg(files);
+    else if (inputFromFolder())
+      inputs = tr("the %1 files of the folder %2")
+                   .arg(files)
+                   .arg(QDir::toNativeSeparators(DATAIN_filesInFolderEdit->text().trimmed()));
+    const QMessageBox::StandardButton answer = QVornaUi::showMessage(
+        this, QMessageBox::Question, QVornaUi::kBoxTitle, tr("Replace %1?").arg(inputs), QString(),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes) {
-      if (QVornaDockWidgets::QVornaLogger* logger = links.logger)
-        logger->appendText(
-            tr("The %1 opened files were not replaced: nothing was written.").arg(files), false);
+      if (QVornaDockWidgets::QVornaLogger* logger = links.logger) {
+        QString sentence = tr("%1 were not replaced: nothing was written.").arg(inputs);
+        sentence[0] = sentence[0].toUpper();
+        logger->appendText(sentence, false);
+      }
       return;
     }
     job.replaceInputFiles = true;

@@ -54,6 +54,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QStackedWidget>
@@ -244,6 +245,43 @@ TEST_F(DialogsFitTheScreen, NoCappedFormIsSmallerThanItsLayout) {
     EXPECT_EQ(cappedBelowTheirLayouts(*dock).join(QStringLiteral("; ")).toStdString(), "");
   }
   QVornaUi::setResponder(none);
+}
+
+// Tools > Value export on a small screen: Cancel and Calculate show whole inside the dialog at
+// every step page the export offers; a page taller than the room scrolls beside the step list
+// instead of pushing them below the dialog's edge or squeezing its controls.
+TEST_F(DialogsFitTheScreen, ValueExportShowsCancelAndCalculateAtEveryStep) {
+  vornaTest::TemporaryStudy study(*window); // the value export reads the definition first
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  int pages = 0;
+  vornaTest::ModalAnswerer answer(QStringLiteral("QVornaCalculateDialog"), [&](QWidget& modal) {
+    auto& dialog = static_cast<QVornaDialogs::QVornaCalculateDialog&>(modal);
+    EXPECT_TRUE(free.contains(dialog.frameGeometry()));
+    for (int row = 0; row < dialog.calculatorList->count(); ++row) {
+      if (!(dialog.calculatorList->item(row)->flags() & Qt::ItemIsEnabled))
+        continue;
+      dialog.calculatorList->setCurrentRow(row);
+      QApplication::processEvents();
+      QApplication::processEvents();
+      const QWidget* page = dialog.calculatorStackWidget->currentWidget();
+      SCOPED_TRACE(page->objectName().toStdString());
+      for (const QWidget* button : {static_cast<QWidget*>(dialog.cancelValueExportButton),
+                                    static_cast<QWidget*>(dialog.exportValuesButton)}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        ASSERT_TRUE(button->isVisible());
+        // Not cut by a scrolled area around it: all of it is on the dialog.
+        EXPECT_EQ(button->visibleRegion().boundingRect(), button->rect());
+        EXPECT_TRUE(
+            dialog.rect().contains(QRect(button->mapTo(&dialog, QPoint()), button->size())));
+      }
+      EXPECT_GE(page->height(), page->minimumSizeHint().height());
+      ++pages;
+    }
+    dialog.reject();
+  });
+  window->OnValueExport();
+  EXPECT_EQ(answer.answered, 1);
+  EXPECT_GE(pages, 8); // data in, baseline, the filters, groups, intervals, data out ...
 }
 
 // The study configuration as a user opens it on a study: a page taller than the room scrolls, a

@@ -224,6 +224,34 @@ TEST_F(InputFiles, AnOverwriteOfTheOpenedFilesIsAskedForOnceAndNoKeepsThem) {
   }
 }
 
+// The same export over the averages of the study folder instead of the opened ones: the question
+// and the log name the folder the files come from and count its files, never "opened".
+TEST_F(InputFiles, AnOverwriteOfTheFilesOfAFolderNamesTheFolder) {
+  Boxes boxes;
+  const QString shownFolder = QDir::toNativeSeparators(folder);
+  QStringList read;
+  valueExport([&](QVornaCalculateDialog& shown) {
+    shown.sensorgroupGroup->setChecked(false);
+    shown.intervalGroup->setChecked(false);
+    shown.DATAIN_filesInFolderRadio->setChecked(true);
+    shown.DATAIN_filesInFolderEdit->setText(folder);
+    read = shown.calculationInputFiles();
+  });
+  // The folder holds the six averages beside the study's other files.
+  QStringList sorted = files;
+  sorted.sort();
+  read.sort();
+  ASSERT_EQ(read.join('\n').toStdString(), sorted.join('\n').toStdString());
+  const QString question = QStringLiteral("Replace the 6 files of the folder %1?").arg(shownFolder);
+  EXPECT_EQ(boxes.count(question), 1) << boxes.texts.join('\n').toStdString();
+  EXPECT_TRUE(changedInputs().isEmpty()) << changedInputs().join('\n').toStdString();
+  const QString logged = window->QVLog->logEdit->toPlainText();
+  EXPECT_TRUE(logged.contains(
+      QStringLiteral("The 6 files of the folder %1 were not replaced").arg(shownFolder)))
+      << logged.toStdString();
+  EXPECT_FALSE(logged.contains(QStringLiteral("opened files"))) << logged.toStdString();
+}
+
 // Averages and differences after a value export of sensor groups and intervals: the choices of
 // the export do not act, the new data sets go to the study's "STATS", and the opened files keep
 // their bytes without a question.

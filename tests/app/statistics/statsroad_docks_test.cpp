@@ -117,14 +117,14 @@ TEST_F(StatsRoadDocks, OneIntervalFromTheDockExportsTheMeanOfEveryPoint) {
 TEST_F(StatsRoadDocks, SensorNumbersTypedIntoTheTableAreTheGroupOfTheNextRun) {
   QVornaDockWidgets::QVornaChannelGrouper* grouper = window->QVornaChanGroup;
   QTableWidget& table = *grouper->ui.channelGroupTable;
-  // An earlier group, set: a sensor's name, which names no sensor number.
+  // An earlier group, set: Fz by its number.
   ASSERT_GE(table.columnCount(), 1);
   ASSERT_GE(table.rowCount(), 3);
-  ASSERT_NO_FATAL_FAILURE(typeIntoCell(table, 2, 0, QStringLiteral("Fz")));
+  ASSERT_NO_FATAL_FAILURE(typeIntoCell(table, 2, 0, QStringLiteral("1")));
   ASSERT_TRUE(table.item(2, 0));
-  ASSERT_EQ(table.item(2, 0)->text(), QStringLiteral("Fz"));
+  ASSERT_EQ(table.item(2, 0)->text(), QStringLiteral("1"));
   window->actionSetSensorGroups->trigger();
-  ASSERT_EQ(grouper->groupSensorIndices, (std::vector<std::vector<int>>{{-1}}));
+  ASSERT_EQ(grouper->groupSensorIndices, (std::vector<std::vector<int>>{{0}}));
 
   // Pz and Oz typed in, not set.
   grouper->ui.NRowsSpin->setValue(2);

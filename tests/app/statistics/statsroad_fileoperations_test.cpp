@@ -215,9 +215,10 @@ TEST_F(StatsRoadFileOperations, TheBaselineIsWrittenAsRenamedCopiesOrOverTheInpu
     Boxes boxes(QMessageBox::Yes);
     ASSERT_NO_FATAL_FAILURE(runTheEntry(c.output, &typeTheBaseline));
     const QString log = runLog();
-    EXPECT_EQ(boxes.texts, c.renamed ? QStringList()
-                                     : QStringList{QStringLiteral("Replace the 2 opened files?")})
-        << log.toStdString();
+    // The question names the folder the two files come from.
+    const QString question = QStringLiteral("Replace the 2 files of the folder %1?")
+                                 .arg(QDir::toNativeSeparators(averages));
+    EXPECT_EQ(boxes.texts, c.renamed ? QStringList() : QStringList{question}) << log.toStdString();
     EXPECT_TRUE(log.contains(
         QStringLiteral("calculating baseline (point #1 to point #%1)").arg(kBaselineEnd)))
         << log.toStdString();

@@ -52,10 +52,13 @@
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlQuery>
 #include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QTableWidget>
 #include <QtWidgets/QTextEdit>
 #include <QtWidgets/QTreeWidget>
 
@@ -201,6 +204,50 @@ TEST_F(StatsRoad, ValueExportWritesTheGroupsIntervalMeans) {
   EXPECT_TRUE(text.contains(QStringLiteral("done."))) << text.toStdString();
   EXPECT_TRUE(filesNamedIn(text, folder).contains(studyFile("values.txt"))) << text.toStdString();
   expectNamedFilesWithTheirRows(text);
+}
+
+// The group typed by a sensor label of the loaded average, in another case, into the sensor-group
+// table: the export takes that sensor (Pz, the third) for every file of the batch.
+TEST_F(StatsRoad, ValueExportOfAGroupTypedAsALabelTakesThatSensor) {
+  QVornaData::QVornaDef& d = window->doc->studyDefinition;
+  d.CALCULATE_DataOutSelectedValuesSaveToText = true;
+  d.CALCULATE_DataOutSelectedValuesTextFile = studyFile("values.txt");
+  ASSERT_TRUE(study->save());
+  vornaData::vornaDataSet* loaded = window->doc->dataSets.first();
+  for (int c = 0; c < kChannels; ++c)
+    loaded->dataTraces[static_cast<std::size_t>(c)]->Name = vornaIo::vornaString(kSensors[c]);
+  QVornaDockWidgets::QVornaChannelGrouper* grouper = window->QVornaChanGroup;
+  grouper->groupSensorIndices.clear();
+  grouper->groupSensorTexts.clear();
+  QTableWidget* table = grouper->ui.channelGroupTable;
+  table->clear();
+  table->setColumnCount(1);
+  table->setRowCount(3);
+  table->setItem(0, 0, new QTableWidgetItem(QStringLiteral("Back")));
+  const QModelIndex cell = table->model()->index(2, 0);
+  table->setCurrentIndex(cell);
+  table->edit(cell);
+  auto* editor = qobject_cast<QLineEdit*>(table->indexWidget(cell));
+  ASSERT_TRUE(editor);
+  QTest::keyClicks(editor, QStringLiteral("pz"));
+  QTest::keyClick(editor, Qt::Key_Return);
+  QApplication::processEvents();
+  QApplication::processEvents();
+  ASSERT_TRUE(table->item(2, 0));
+  EXPECT_EQ(table->item(2, 0)->text(), QStringLiteral("3"));
+
+  ASSERT_NO_FATAL_FAILURE(runTheValueExport());
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
+  QStringList lines = dataLines(studyFile("values.txt"));
+  ASSERT_EQ(lines.size(), 1 + kSubjects * kConditions) << log().toStdString();
+  lines.removeFirst();
+  for (const QString& line : lines) {
+    const QStringList f = line.split(QLatin1Char('\t'));
+    ASSERT_EQ(f.size(), 4) << line.toStdString();
+    EXPECT_EQ(f[1], QStringLiteral("Back"));
+    // Pz holds 100 over the interval in every average.
+    EXPECT_DOUBLE_EQ(f[3].toDouble(), 100.0) << line.toStdString();
+  }
 }
 
 // Tools > ANOVA on the program's engine: the exported means, the result table against the

@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QLocale>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDoubleSpinBox>
 #include <QtWidgets/QGroupBox>
@@ -69,6 +71,34 @@ protected:
     table->setItem(0, 0, new QTableWidgetItem(QStringLiteral("Front")));
     table->setItem(2, 0, new QTableWidgetItem(QStringLiteral("1")));
     table->setItem(3, 0, new QTableWidgetItem(QStringLiteral("2")));
+  }
+  // An opened data set of file `name` whose sensors carry `labels`, in this order.
+  void loadLabelledDataSet(const QStringList& labels, const QString& name) {
+    auto* ds = new vornaData::vornaDataSet();
+    ds->fileName = vornaIo::vornaString(name);
+    for (const QString& label : labels) {
+      auto* trace = new vornaData::vornaDataTrace();
+      trace->Data = arma::vec(10, arma::fill::zeros);
+      trace->Name = vornaIo::vornaString(label);
+      ds->dataTraces.push_back(trace);
+    }
+    doc->dataSets.append(ds);
+  }
+  // Types `text` into the sensor cell `row` of the first group of the grouper's table and
+  // presses Return, as the user does; the box a refusal shows comes after the editor closed.
+  void typeIntoSensorCell(int row, const QString& text) {
+    QTableWidget* table = grouper->ui.channelGroupTable;
+    const QModelIndex cell = table->model()->index(row, 0);
+    table->setCurrentIndex(cell);
+    table->edit(cell);
+    auto* editor = qobject_cast<QLineEdit*>(table->indexWidget(cell));
+    ASSERT_TRUE(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    // Return commits the cell from the event loop, and the cell's box follows that commit.
+    QApplication::processEvents();
+    QApplication::processEvents();
   }
   void setPositions(const arma::mat& positions) { doc->sensorConfig.SensorPosCart = positions; }
   // The spin box after one neighbourhood update with k neighbours; it starts from `before`.
@@ -277,6 +307,88 @@ TEST_F(CalculateDialogGroups, AnEmptyTableIsAskedForOnceAndThenRefused) {
   EXPECT_TRUE(boxes[1].startsWith(QLatin1String("other: ")));
   EXPECT_TRUE(boxes[1].contains(QLatin1String("no sensor groups are defined")))
       << boxes[1].toStdString();
+}
+
+// A sensor typed by its label into the grouper's table: the label of the opened data sets, in any
+// case, becomes its number; a label they do not all give the same sensor is refused in its cell at
+// once, saying which numbers to type; numbers stay as typed.
+TEST_F(CalculateDialogGroups, TypedSensorLabelsBecomeTheirNumbersOrAreRefusedInTheirCell) {
+  const QStringList cap{QStringLiteral("Fz"), QStringLiteral("Cz"), QStringLiteral("Pz")};
+  const QStringList reordered{QStringLiteral("Pz"), QStringLiteral("Fz"), QStringLiteral("Cz")};
+  const QStringList shorter{QStringLiteral("Fz"), QStringLiteral("Cz")};
+  struct Case {
+    const char* what;
+    QList<QStringList> sets; // the sensor labels of each opened data set
+    const char* typed;
+    const char* cell; // what the cell holds afterwards (it held "1")
+    const char* box;  // the refusal shown, empty for none
+  };
+  const Case cases[] = {
+      {"a label", {cap}, "Pz", "3", ""},
+      {"a label in another case", {cap}, "cZ", "2", ""},
+      {"a number", {cap}, "3", "3", ""},
+      {"a number beyond the sensors, left to the run's check", {cap}, "80", "80", ""},
+      {"a label of every data set alike", {cap, cap}, "pz", "3", ""},
+      {"no data set to name the labels",
+       {},
+       "Pz",
+       "1",
+       "\"Pz\" is no sensor number, and no data set is open whose sensor labels could name it. "
+       "Type the sensor's number instead, counted from 1 in the order of the data's sensors."},
+      {"a label the data do not hold",
+       {cap},
+       "Oz",
+       "1",
+       "\"Oz\" is no sensor label of data set 1 (s1.at). Type a sensor number from 1 to 3 "
+       "instead."},
+      {"a label one data set lacks",
+       {cap, shorter},
+       "Pz",
+       "1",
+       "\"Pz\" is no sensor label of data set 2 (s2.at). Type a sensor number from 1 to 2 "
+       "instead."},
+      {"a label at another sensor of another data set",
+       {cap, reordered},
+       "cz",
+       "1",
+       "The sensor label \"cz\" is sensor 2 of data set 1 (s1.at) but sensor 3 of data set 2 "
+       "(s2.at). Type the number of the sensor the group takes instead."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    qDeleteAll(doc->dataSets);
+    doc->dataSets.clear();
+    for (qsizetype k = 0; k < c.sets.size(); ++k)
+      loadLabelledDataSet(c.sets[k], QStringLiteral("s%1.at").arg(k + 1));
+    typeOneGroupIntoTable();
+    QTableWidget* table = grouper->ui.channelGroupTable;
+    table->item(2, 0)->setText(QStringLiteral("1"));
+    vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+    ASSERT_NO_FATAL_FAILURE(typeIntoSensorCell(2, QString::fromUtf8(c.typed)));
+    EXPECT_EQ(table->item(2, 0)->text().toStdString(), c.cell);
+    const QStringList expected = *c.box ? QStringList{QString::fromUtf8(c.box)} : QStringList();
+    EXPECT_EQ(boxes.texts.join('\n').toStdString(), expected.join('\n').toStdString());
+    // A set makes the number the group's sensor.
+    grouper->OnSetSensorGroups();
+    ASSERT_EQ(grouper->groupSensorIndices.size(), 1U);
+    EXPECT_EQ(grouper->groupSensorIndices[0][0], QString::fromUtf8(c.cell).toInt() - 1);
+  }
+}
+
+// A label that came into the table another way than typing (a group file, say) names no sensor:
+// the run is refused before it starts, saying what to type, not later as "sensor 0".
+TEST_F(CalculateDialogGroups, ARunRefusesAGroupCellThatIsNoNumber) {
+  loadLabelledDataSet({QStringLiteral("Fz"), QStringLiteral("Cz")}, QStringLiteral("s1.at"));
+  typeOneGroupIntoTable();
+  grouper->ui.channelGroupTable->item(3, 0)->setText(QStringLiteral("Cz"));
+  dialog->sensorgroupGroup->setChecked(true);
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  ASSERT_TRUE(dialog->storeControlsForRun());
+  dialog->OnRunCalculation();
+  EXPECT_FALSE(dialog->calculatorThread.isRunning());
+  EXPECT_EQ(boxes.texts.join('\n').toStdString(),
+            "Sensor group 1 holds \"Cz\", which is no sensor number. Type the sensor's number "
+            "(counted from 1), or a sensor label of the open data sets, into its cell.");
 }
 
 } // namespace

@@ -73,9 +73,10 @@ TEST(CalculateDialogWiring, TheConstructorMakesItsEditorConnections) {
   // and the design-file location that the parameter and destination lines name (the difference
   // and average modes reach them through their button groups), "use reference file" that fills
   // the reference list, the 9 interval statistics and the database source that refresh the note
-  // under the statistics (and the note's label one of its own once it shows a text); the
-  // calculator thread's 8 come with its own class.
-  EXPECT_EQ(calcWiringConstructorConnections(d), 101);
+  // under the statistics (and the note's label one of its own once it shows a text), the step
+  // pages' change that fits their scroll area to the page shown; the calculator thread's 8 come
+  // with its own class.
+  EXPECT_EQ(calcWiringConstructorConnections(d), 102);
   // The sensor groups' count reaches the labels slot, the intervals' count the count slot.
   EXPECT_TRUE(QObject::disconnect(d.SensorGroupsNCellsSpin, &QSpinBox::valueChanged, &d,
                                   &QVornaCalculateDialog::OnLabelsEdited));
