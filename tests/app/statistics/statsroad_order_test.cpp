@@ -114,16 +114,12 @@ protected:
     QVornaCalculateDialog* dialog = window->calculateDialog;
     if (pointwise) {
       dialog->AllSensorsAndTimePointRadio->click();
+      dialog->NSubjectsSpin->setValue(kSubjects);
+      enterTheConditionFactor(*dialog);
+      dialog->vornaBackendRadio->setChecked(true);
     } else {
-      dialog->SelectedSensorsAndTimePointsRadio->setChecked(true);
-      dialog->SensorGroupsNCellsSpin->setValue(1);
-      dialog->SensorGroupsLabelsEdit->setText(QStringLiteral("FzCz"));
-      dialog->IntevalsNCellsSpin->setValue(1);
-      dialog->IntevalsLabelsEdit->setText(QStringLiteral("win"));
+      enterTheGroupAndIntervalDesign(*dialog, kSubjects);
     }
-    dialog->NSubjectsSpin->setValue(kSubjects);
-    enterTheConditionFactor(*dialog);
-    dialog->vornaBackendRadio->setChecked(true);
     dialog->baselineGroup->setChecked(false);
   }
 

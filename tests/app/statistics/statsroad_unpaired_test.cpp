@@ -202,14 +202,7 @@ TEST_F(UnpairedRoad, TheAnovaIsRefusedNamingTheSubjectAndTheCondition) {
   QVornaCalculateDialog* dialog = window->calculateDialog;
   ASSERT_TRUE(dialog->isVisible());
   exportForTheDesign();
-  dialog->SelectedSensorsAndTimePointsRadio->setChecked(true);
-  dialog->SensorGroupsNCellsSpin->setValue(1);
-  dialog->SensorGroupsLabelsEdit->setText(QStringLiteral("FzCz"));
-  dialog->IntevalsNCellsSpin->setValue(1);
-  dialog->IntevalsLabelsEdit->setText(QStringLiteral("win"));
-  dialog->NSubjectsSpin->setValue(kCodedSubjects);
-  enterTheConditionFactor(*dialog);
-  dialog->vornaBackendRadio->setChecked(true);
+  enterTheGroupAndIntervalDesign(*dialog, kCodedSubjects);
   dialog->baselineGroup->setChecked(false);
 
   QSignalSpy started(&dialog->calculatorThread, &QThread::started);

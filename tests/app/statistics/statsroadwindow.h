@@ -256,6 +256,20 @@ inline void enterTheConditionFactor(QVornaDialogs::QVornaCalculateDialog& dialog
   dialog.FirstCustomWithinLabelsEdit->setText(QStringLiteral("c1 c2"));
 }
 
+// The sensor-group ANOVA of the road: `subjects` subjects, the sensor group "FzCz" and the
+// interval "win" as the standard within factors, the condition factor, the program's engine.
+inline void enterTheGroupAndIntervalDesign(QVornaDialogs::QVornaCalculateDialog& dialog,
+                                           int subjects) {
+  dialog.SelectedSensorsAndTimePointsRadio->setChecked(true);
+  dialog.SensorGroupsNCellsSpin->setValue(1);
+  dialog.SensorGroupsLabelsEdit->setText(QStringLiteral("FzCz"));
+  dialog.IntevalsNCellsSpin->setValue(1);
+  dialog.IntevalsLabelsEdit->setText(QStringLiteral("win"));
+  dialog.NSubjectsSpin->setValue(subjects);
+  enterTheConditionFactor(dialog);
+  dialog.vornaBackendRadio->setChecked(true);
+}
+
 // The ANOVA with permutations over "All sensors and timepoints": the road's subjects, the
 // condition factor, the program's engine, `permutations` permutations.
 inline void enterThePermutationDesign(QVornaDialogs::QVornaCalculateDialog& dialog,
