@@ -121,24 +121,10 @@ protected:
     ASSERT_EQ(grouper->groupNames.toQStringList(), QStringList{name});
   }
 
-  // Tools > Cluster level on `statsFile` (the dialog still open for the permutations closed for
-  // it when the user agrees): all sensors neighbours, runs of at least two points, the
-  // sensor-level alpha 0.5 (F(1, 2) above 0.667).
+  // Tools > Cluster level on `statsFile` (F(1, 2) above 0.667 at the sensor-level alpha).
   QVornaCalculateDialog* openTheClusterLevel(const QString& statsFile) {
-    boxes.texts.clear();
-    window->actionClusterLevelAnalysis->trigger();
-    QVornaCalculateDialog* dialog = window->calculateDialog;
-    EXPECT_TRUE(dialog->isVisible());
-    EXPECT_EQ(boxes.texts.size(), 1) << boxes.texts.join('\n').toStdString();
-    EXPECT_TRUE(boxes.texts.value(0).startsWith("The calculate dialog is open for"));
-    boxes.texts.clear();
-    dialog->clusterFileEdit->setText(statsFile);
-    dialog->maxDistNeighboursSpin->setValue(10.0);
-    dialog->minLagSpin->setValue(2);
-    dialog->alpha1Spin->setValue(0.5);
-    return dialog;
+    return vornaTest::statsroad::openTheClusterLevel(*window, boxes.texts, statsFile);
   }
-
   // Tools > ANOVA with permutations over all sensors and points, `runs` permutations.
   void runPermutationsFromTheMenu(int runs) {
     window->actionRunANOVAWithPermutations->trigger();

@@ -18,8 +18,12 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QRegularExpression>
 #include <QtGui/QAction>
+#include <QtWidgets/QDoubleSpinBox>
 #include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QSpinBox>
 
@@ -195,6 +199,32 @@ TEST_F(StatsRoadPermutation, WithinSubjectsEveryExchangeIsRunOnceAndTheRunEndsSa
   EXPECT_EQ(vornaTest::rawGroup(designFile, QStringLiteral("FactorialDesign"))
                 .value(QStringLiteral("PermuteOnlyConditionsStatus")),
             QStringLiteral("true"));
+
+  // The cluster level on these runs: the observed data and every subject swapped give the same
+  // map, so no cluster can have a p below 2/16, and the runs are counted as the series made them.
+  QVornaCalculateDialog* cluster = openTheClusterLevel(
+      *window, boxes.texts, stats.filePath(QStringLiteral("STATS-0001/condition-F.at.ar")));
+  ASSERT_FALSE(HasFailure());
+  cluster->IOIGroup->setChecked(false);
+  cluster->alpha2Spin->setValue(0.2);
+  cluster->findClustersButton->click();
+  ASSERT_TRUE(waitFor([&] { return cluster->calculatorThread.isFinished(); }, 60000));
+  ASSERT_TRUE(waitFor([&] { return window->actionRunCalculation->isEnabled(); }));
+  QCoreApplication::processEvents();
+  const QDir first(stats.filePath(QStringLiteral("STATS-0001")));
+  const QStringList clusterFolders = first.entryList({QStringLiteral("Cm-*")}, QDir::Dirs);
+  ASSERT_EQ(clusterFolders.size(), 1) << log().toStdString();
+  const QDir clusterFolder(first.filePath(clusterFolders[0]));
+  const QStringList reports = clusterFolder.entryList({QStringLiteral("*.log")}, QDir::Files);
+  ASSERT_EQ(reports.size(), 1);
+  const QString report = readText(clusterFolder.filePath(reports[0]));
+  EXPECT_TRUE(report.contains(QStringLiteral("16 runs: the observed data and 15 permutations")))
+      << report.toStdString();
+  static const QRegularExpression pValue(QStringLiteral("; p: ([0-9.]+)"));
+  int clusters = 0;
+  for (auto match = pValue.globalMatch(report); match.hasNext(); ++clusters)
+    EXPECT_GE(match.next().captured(1).toDouble(), 2.0 / kExchanges - 1e-9) << report.toStdString();
+  EXPECT_GT(clusters, 0) << report.toStdString();
 }
 
 } // namespace statsroadpermutationtest

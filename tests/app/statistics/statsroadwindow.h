@@ -30,6 +30,7 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QDoubleSpinBox>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -279,6 +280,26 @@ inline void enterThePermutationDesign(QVornaDialogs::QVornaCalculateDialog& dial
   enterTheConditionFactor(dialog);
   dialog.vornaBackendRadio->setChecked(true);
   dialog.NPermSpin->setValue(permutations);
+}
+
+// Tools > Cluster level on `statsFile` (the dialog still open for the permutations closed for
+// it when the user agrees; `boxTexts` holds the boxes answered): all sensors neighbours, runs of
+// at least two points, the sensor-level alpha 0.5.
+inline QVornaDialogs::QVornaCalculateDialog*
+openTheClusterLevel(QVornaMainWindow::QVornaMain& window, QStringList& boxTexts,
+                    const QString& statsFile) {
+  boxTexts.clear();
+  window.actionClusterLevelAnalysis->trigger();
+  QVornaDialogs::QVornaCalculateDialog* dialog = window.calculateDialog;
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(boxTexts.size(), 1) << boxTexts.join('\n').toStdString();
+  EXPECT_TRUE(boxTexts.value(0).startsWith("The calculate dialog is open for"));
+  boxTexts.clear();
+  dialog->clusterFileEdit->setText(statsFile);
+  dialog->maxDistNeighboursSpin->setValue(10.0);
+  dialog->minLagSpin->setValue(2);
+  dialog->alpha1Spin->setValue(0.5);
+  return dialog;
 }
 
 // How a statistics request ended (see runTheStatistics).
