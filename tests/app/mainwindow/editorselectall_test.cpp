@@ -1,6 +1,7 @@
 // Ctrl+A, the main window's shortcut for the averages of the calculate dialog, inside editors:
 // a focused text field, spin box, table cell editor or table selects all of its own contents and
 // leaves the action alone; with the focus anywhere else the key still reaches the action.
+#include "dialogs/calculate/qvornacalculatedialog.h"
 #include "vornamainwindowtest.h"
 #include "widgets/qvornatablewidget.h"
 
@@ -9,6 +10,7 @@
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
@@ -105,6 +107,36 @@ TEST(EditorSelectAll, EditorsKeepCtrlAAndTheActionHasItElsewhere) {
     EXPECT_EQ(triggered.count(), c.triggers);
     EXPECT_TRUE(c.selected(target));
   }
+  window->close();
+}
+
+// The same key in a spin box of the calculate dialog, a window of its own above the main window:
+// the spin box selects its text, and the averages action stays untouched.
+TEST(EditorSelectAll, ASpinBoxOfTheCalculateDialogKeepsCtrlA) {
+  std::unique_ptr<QVornaMainWindow::QVornaMain> window = vornaTest::mainWindow();
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  QAction* averages = window->actionERPERFAverages;
+  averages->setEnabled(true); // as with averages open
+  window->show();
+  QVornaDialogs::QVornaCalculateDialog* dialog = window->calculateDialog;
+  dialog->baselineGroup->setChecked(true);
+  dialog->baselineEndSpin->setValue(103);
+  dialog->show();
+  QApplication::setActiveWindow(dialog);
+  if (!QTest::qWaitForWindowActive(dialog))
+    GTEST_SKIP() << "no active window on this platform";
+  dialog->baselineEndSpin->setFocus(Qt::OtherFocusReason);
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), dialog->baselineEndSpin);
+
+  QSignalSpy triggered(averages, &QAction::triggered);
+  QTest::keyClick(dialog->baselineEndSpin, Qt::Key_A, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(triggered.count(), 0);
+  const auto* edit = dialog->baselineEndSpin->findChild<QLineEdit*>();
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->selectedText(), QStringLiteral("103"));
+  dialog->hide();
   window->close();
 }
 
