@@ -419,6 +419,11 @@ const std::vector<DockKey>& factorialDesignKeys() {
         spinRow("PermutationStartIndex", 1, VORNA_CALC(PermStartIndexSpin)),
         buttonRow("SavePermutationCellAverages", false, VORNA_CALC(savePermutationCellAverages)),
         buttonRow("SavePermutationPFile", false, VORNA_CALC(savePermutationPFiles)),
+        // The permutation type: the radio button checked is the one written true (a workspace
+        // without them comes back to the form's "permute subjects and conditions").
+        buttonRow("PermuteSubjectsAndConditionsStatus", true,
+                  VORNA_CALC(permuteSubjectsAndConditionsCheck)),
+        buttonRow("PermuteOnlyConditionsStatus", false, VORNA_CALC(permuteOnlyConditionsCheck)),
         spinRow("ClusterMinTemporalLag", 5, VORNA_CALC(minLagSpin)),
         spinRow("ClusterMinNeighbours", 5, VORNA_CALC(minNeighboursSpin)),
         groupRow("roiStatus", false, VORNA_CALC(ROIGroup)),

@@ -237,6 +237,7 @@ TEST_F(WorkspaceCalculator, WithoutTheDesignGroupTheControlsTakeTheirDefaults) {
   d.FirstCustomWithinCheck->setChecked(true);
   d.FirstCustomWithinNameEdit->setText("side");
   d.NPermSpin->setValue(500);
+  d.permuteOnlyConditionsCheck->setChecked(true);
   d.roiRightRadio->setChecked(true);
   d.clusterFileEdit->setText("/e.txt");
   readGroups({});
@@ -259,6 +260,7 @@ TEST_F(WorkspaceCalculator, WithoutTheDesignGroupTheControlsTakeTheirDefaults) {
   EXPECT_FALSE(d.calcPermutationTestCheck->isChecked());
   EXPECT_EQ(d.NPermSpin->value(), 1000);
   EXPECT_EQ(d.PermStartIndexSpin->value(), 1);
+  EXPECT_TRUE(d.permuteSubjectsAndConditionsCheck->isChecked());
   EXPECT_EQ(d.minLagSpin->value(), 5);
   EXPECT_EQ(d.minNeighboursSpin->value(), 5);
   EXPECT_FALSE(d.ROIGroup->isChecked());
@@ -383,6 +385,8 @@ TEST_F(WorkspaceCalculator, TheCalculateDialogComesBackAsSaved) {
                        {"NPermutations", 2000},
                        {"PermutationStartIndex", 3},
                        {"SavePermutationPFile", true},
+                       {"PermuteSubjectsAndConditionsStatus", false},
+                       {"PermuteOnlyConditionsStatus", true},
                        {"ClusterMinTemporalLag", 7},
                        {"roiStatus", true},
                        {"roiSubselectFrontBack", true},
