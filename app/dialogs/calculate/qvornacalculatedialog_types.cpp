@@ -84,6 +84,9 @@ void QVornaCalculateDialog::setCalculationType(int type) {
                    "data and N - 1 permutations, written to stats/STATS-0001 ... STATS-N.");
     NPermsLabel->setToolTip(tip);
     NPermSpin->setToolTip(tip);
+    // The t-test's permutations are its own (sign flips of the pairs, relabelled groups): the
+    // ANOVA's permutation type is not offered there.
+    groupBox_perm1->setVisible(!tTest);
   }
   switch (type) {
   case 0:

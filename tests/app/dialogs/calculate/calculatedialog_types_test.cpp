@@ -120,7 +120,8 @@ TEST_F(CalculateDialogTypes, EachCodeSetsItsTitleButtonsAndPermutationSwitch) {
 }
 
 // The ANOVA's series counts the observed data among its runs, the t-test draws its
-// permutations on top of them: the count's label says which, whatever entry came before.
+// permutations on top of them: the count's label says which, whatever entry came before, and
+// only the ANOVA offers the permutation type.
 TEST_F(CalculateDialogTypes, ThePermutationCountSaysRunsOrPermutationsByEntry) {
   const struct {
     int type;
@@ -138,6 +139,8 @@ TEST_F(CalculateDialogTypes, ThePermutationCountSaysRunsOrPermutationsByEntry) {
     EXPECT_EQ(dialog->NPermsLabel->text().trimmed(), QLatin1String(c.label));
     EXPECT_TRUE(dialog->NPermSpin->toolTip().contains(QLatin1String(c.tip)))
         << dialog->NPermSpin->toolTip().toStdString();
+    // The permutation type is the ANOVA's: the t-test does not offer it.
+    EXPECT_EQ(dialog->groupBox_perm1->isHidden(), c.type == 7 || c.type == 8);
   }
 }
 
