@@ -63,10 +63,13 @@ void showPairedFiles(QTreeWidget* tree, const QStringList& files, const DesignFi
 
 DesignFilePairing QVornaCalculateDialog::designFilePairing() const {
   const QStringList names = inputFileNames(calculationInputFiles());
-  // The ANOVAs read their inputs in the pairing's order; the other calculations as listed.
+  // The ANOVAs read their inputs in the pairing's order, and the averages by the design place
+  // each file by its code and condition; the other calculations take the files as listed.
   const bool anova = calculationType == 1 || calculationType == 2;
+  const bool averagesByDesign =
+      averagesGroup->isChecked() && calcAverageByFactorialDesignRadio->isChecked();
   return pairDesignFiles(names, factorialDesign.NSubjects, factorialDesign.NCustomWithinCells,
-                         anova);
+                         anova || averagesByDesign);
 }
 
 void QVornaCalculateDialog::showDesignFiles() {

@@ -207,6 +207,25 @@ TEST_P(StatsRoadOrder, TheAnovaOfTheGroupAndIntervalIsTheSubjectsOwn) {
   EXPECT_EQ(subjects.size(), kSubjects);
 }
 
+// Tools > Averages by the factorial design: the "Files of the design" list places every file
+// by its code and condition, as the averaging does, whatever the order they were opened in.
+TEST_P(StatsRoadOrder, TheAveragesByTheDesignListTheFilesByTheirCodes) {
+  ASSERT_NO_FATAL_FAILURE(openInOrder(GetParam().made));
+  ASSERT_TRUE(window->actionERPERFAverages->isEnabled());
+  window->actionERPERFAverages->trigger();
+  QVornaCalculateDialog* dialog = window->calculateDialog;
+  ASSERT_TRUE(dialog->isVisible());
+  dialog->averagesGroup->setChecked(true);
+  dialog->calcAverageByFactorialDesignRadio->click();
+  // The list follows the subject count, typed last, and the tab coming into view.
+  enterTheConditionFactor(*dialog);
+  dialog->NSubjectsSpin->setValue(kSubjects);
+  dialog->calculateTabWidget->setCurrentWidget(dialog->factorialDesignTab);
+  QCoreApplication::processEvents();
+  expectTheFilesOfTheDesign();
+  dialog->cancelValueExportButton->click();
+}
+
 // The ANOVA over every sensor and time point: the F map holds at every point the closed-form F
 // of the six values there (NaN at Pz and Oz, which hold one value in every file).
 TEST_P(StatsRoadOrder, ThePointwiseFMapIsTheSubjectsOwn) {
