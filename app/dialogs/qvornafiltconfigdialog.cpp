@@ -414,6 +414,15 @@ void QVornaFiltConfigDialog::designFilter() {
       sosMat = sos;
       setCoefficients(numVec, denVec);
       checkTestSignal(numVec, denVec);
+      // Edges out of order still design, but what comes out stops another band than the one
+      // the edges seem to name: the status says so instead of "ok".
+      if (filtType == QLatin1String("StopBand") &&
+          !(pass[0] < stop[0] && stop[0] < stop[1] && stop[1] < pass[1]))
+        ui.FilterStatusLabel->setText(
+            tr("Warning: these edges make no band-stop, which needs FPass < FStop < second "
+               "FStop < second FPass (here %1 / %2 / %3 / %4 Hz)!")
+                .arg(QString::number(pass[0], 'g', 6), QString::number(stop[0], 'g', 6),
+                     QString::number(stop[1], 'g', 6), QString::number(pass[1], 'g', 6)));
       calcFilterResponses(numVec, denVec, kNFft, sampRate);
       configureScaling(filtType, sampRate, rip, rangeType);
       setAttenuationLines(double(kNFft), rip, passFreqVec, stopFreqVec, sampRate);

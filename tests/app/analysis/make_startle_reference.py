@@ -6,6 +6,7 @@ Writes startle_reference.inc beside this script:
   at 1000 Hz: high-pass order 3 at 28 Hz, band-stop order 2 over 49.5 to 51 Hz, low-pass order 1
   at 15.9 Hz; a low-pass of order 4 at 520 Hz for a 2000 Hz recording), and the first-order
   100 Hz low-pass of the rectified EMG at 1000 Hz;
+- a new study's notch as the study dialog designs it at 1000 Hz, with its damping around 50 Hz;
 - normalised amplitudes of a set of scored trials (response peak, baseline, zero verdict,
   condition): amplitude = peak - baseline (0 for a zero trial), mean and sample standard deviation
   (ddof 1) of the reference values that are numbers, z = (amplitude - mean) / sd and 10 z + 50.
@@ -79,6 +80,24 @@ lines.append("const std::vector<double> kNormAmplitudes = " + vec(amp) + ";")
 lines.append("const std::vector<double> kNormZAll = " + vec(z_all) + ";")
 lines.append("const std::vector<double> kNormTAll = " + vec(10.0 * z_all + 50.0) + ";")
 lines.append("const std::vector<double> kNormZCondition3 = " + vec(z_specific) + ";")
+
+# A new study's notch as the filter design dialog makes it at the page's 1000 Hz: order 2, each
+# cut-off between a pass edge and its stop edge, weighted by half the pass ripple (1.5 dB) and the
+# stop attenuation (25 dB); pass edges 49 and 51 Hz, stop edges 49.5 and 50.5 Hz. Its damping at
+# 50 Hz and at the stop edges, in dB.
+def natural(fpass, fstop, apass=1.5, astop=25.0):
+    return (apass * fstop + astop * fpass) / (apass + astop)
+
+
+notch_wn = np.array([natural(49.0, 49.5), natural(51.0, 50.5)]) / 500.0
+notch_b, notch_a = signal.butter(2, notch_wn, "bandstop")
+_, notch_h = signal.freqz(notch_b, notch_a, worN=[49.5, 50.0, 50.5], fs=1000.0)
+lines.append("// The default notch: cut-offs, b, a, damping at 49.5, 50 and 50.5 Hz [dB].")
+lines.append("const std::vector<double> kDefaultNotchWn = " + vec(notch_wn) + ";")
+lines.append("const std::vector<double> kDefaultNotchB = " + vec(notch_b) + ";")
+lines.append("const std::vector<double> kDefaultNotchA = " + vec(notch_a) + ";")
+lines.append("const std::vector<double> kDefaultNotchDampingDb = "
+             + vec(-20.0 * np.log10(np.abs(notch_h))) + ";")
 
 out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "startle_reference.inc")
 with open(out, "w") as f:

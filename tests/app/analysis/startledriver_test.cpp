@@ -22,6 +22,9 @@
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
 
+#include <cmath>
+#include <complex>
+
 namespace {
 
 using QVornaDataProcessing::StartleScore;
@@ -141,7 +144,7 @@ TEST_F(StartleDriver, StageZeroBuildsTheFourTracesAndScoresEveryTrial) {
 
   const QStringList lines{QStringLiteral("preparing data traces ... "),
                           QStringLiteral("filtering highpass 28Hz..."),
-                          QStringLiteral("filtering notch 50.25Hz..."),
+                          QStringLiteral("filtering notch 50Hz..."),
                           QStringLiteral("rectifying ..."),
                           QStringLiteral("filtering lowpass 15.9Hz..."),
                           QStringLiteral("initializing scoring windows ...")};
@@ -179,7 +182,7 @@ TEST_F(StartleDriver, TheLowPassRunsFirstWhenHalfTheRateExceedsItsStopEdge) {
   ASSERT_EQ(stage(0), QString());
   EXPECT_EQ(log().mid(1, 3), (QStringList{QStringLiteral("filtering lowpass 520Hz..."),
                                           QStringLiteral("filtering highpass 28Hz..."),
-                                          QStringLiteral("filtering notch 50.25Hz...")}));
+                                          QStringLiteral("filtering notch 50Hz...")}));
   const arma::vec f =
       filtered(ref::kStopBand50B, ref::kStopBand50A,
                filtered(ref::kHighPass28B, ref::kHighPass28A,
@@ -272,9 +275,9 @@ TEST_F(StartleDriver, AFilterGroupWithoutADesignEndsTheStageAndChangesNothing) {
   EXPECT_EQ(dataSet().dataTraces.size(), 1u);
 }
 
-// The study dialog's "configure details" of the notch, confirmed without an edit, keeps the edges
-// it was shown (a new study's 49/50.5 Hz pass and 49.5/51 Hz stop edges): the run notches midway
-// between those stop edges.
+// The study dialog's "configure details" of the notch, confirmed without an edit, designs a new
+// study's edges (pass 49/51 Hz, stop 49.5/50.5 Hz) as scipy does: the mains frequency its page
+// names is damped by at least the stop attenuation asked, and the run logs that same centre.
 TEST_F(StartleDriver, ANotchConfirmedWithoutAnEditRunsAtTheCentreShown) {
   vornaTest::ScopedMemoryStore secrets;
   vornaTest::BoxAnswers boxes{QMessageBox::Ok};
@@ -292,12 +295,37 @@ TEST_F(StartleDriver, ANotchConfirmedWithoutAnEditRunsAtTheCentreShown) {
   });
   dialog.OnSTARTLEStopbandDetailsButton();
   ASSERT_EQ(ok.answered, 1);
-  EXPECT_EQ(dialog.STARTLE_StopBandFStop->text().toStdString(), "FStop: 49.5/51");
+  EXPECT_EQ(dialog.STARTLE_StopBandFPass->text().toStdString(), "FPass: 49/51");
+  EXPECT_EQ(dialog.STARTLE_StopBandFStop->text().toStdString(), "FStop: 49.5/50.5");
+  EXPECT_EQ(dialog.STARTLEStopbandCenterCombo->currentText().toStdString(), "50");
   ASSERT_TRUE(dialog.applyToDefinition());
   thread.studyDefinition = dialog.workingDefinition;
-  ASSERT_NE(thread.studyDefinition.STARTLE_FilterStopBandNum, def.STARTLE_FilterStopBandNum);
+  const QVornaData::QVornaDef& stored = thread.studyDefinition;
+  const auto numbers = [](const QString& text) {
+    std::vector<double> v;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+      v.push_back(word.toDouble());
+    return arma::vec(v);
+  };
+  const arma::vec b = numbers(stored.STARTLE_FilterStopBandNum);
+  const arma::vec a = numbers(stored.STARTLE_FilterStopBandDen);
+  EXPECT_TRUE(vornaTest::allClose(b, arma::vec(ref::kDefaultNotchB), vornaTest::absTol(1e-9)));
+  EXPECT_TRUE(vornaTest::allClose(a, arma::vec(ref::kDefaultNotchA), vornaTest::absTol(1e-9)));
+  EXPECT_TRUE(vornaTest::allClose(numbers(stored.STARTLE_FilterStopBandWn),
+                                  arma::vec(ref::kDefaultNotchWn), vornaTest::absTol(1e-12)));
+  // |H| at 50 Hz of the stored coefficients: z = exp(-j 2 pi 50 / 1000) in powers of z^-1.
+  const auto damping = [&](double hz) {
+    std::complex<double> num = 0.0, den = 0.0;
+    for (arma::uword k = 0; k < b.n_elem; ++k)
+      num += b(k) * std::polar(1.0, -2.0 * arma::datum::pi * hz / 1000.0 * double(k));
+    for (arma::uword k = 0; k < a.n_elem; ++k)
+      den += a(k) * std::polar(1.0, -2.0 * arma::datum::pi * hz / 1000.0 * double(k));
+    return -20.0 * std::log10(std::abs(num / den));
+  };
+  EXPECT_GE(damping(50.0), double(stored.STARTLE_FilterStopBandRStop));
+  EXPECT_NEAR(damping(50.0), ref::kDefaultNotchDampingDb[1], 0.5);
   ASSERT_EQ(stage(0), QString());
-  EXPECT_TRUE(log().contains(QStringLiteral("filtering notch 50.25Hz...")))
+  EXPECT_TRUE(log().contains(QStringLiteral("filtering notch 50Hz...")))
       << log().join('\n').toStdString();
 }
 

@@ -631,7 +631,7 @@ TEST_F(StudyDialogFilterBlocks, OkWithoutAnEditKeepsWhatEveryBlockShowsAndStores
        false},
       {&StudyDialog::OnSTARTLEHighpassDetailsButton, "STARTLE_HighPass", "STARTLE", "HighPass",
        false, true},
-      // Its upper pass edge 50.5 Hz lies below its upper stop edge 51 Hz.
+      // The mains notch: pass edges 49/51 Hz around stop edges 49.5/50.5 Hz.
       {&StudyDialog::OnSTARTLEStopbandDetailsButton, "STARTLE_StopBand", "STARTLE", "StopBand",
        true, true},
       {&StudyDialog::OnSTARTLELowpass2DetailsButton, "STARTLE_LowPass2", "STARTLE", "LowPass2",
@@ -686,8 +686,10 @@ TEST_F(StudyDialogFilterBlocks, OkWithoutAnEditKeepsWhatEveryBlockShowsAndStores
           << suffix;
     }
   }
-  // The notch the startle run logs lies midway between the stop edges shown.
-  EXPECT_EQ(0.5 * (after.STARTLE_FilterStopBandF1Stop + after.STARTLE_FilterStopBandF2Stop), 50.25);
+  // The notch the startle run logs lies midway between the stop edges shown: the 50 Hz the page
+  // names.
+  EXPECT_EQ(0.5 * (after.STARTLE_FilterStopBandF1Stop + after.STARTLE_FilterStopBandF2Stop), 50.0);
+  EXPECT_EQ(dialog.STARTLEStopbandCenterCombo->currentText().toStdString(), "50");
 }
 
 // --- End to end, in the main window ------------------------------------------------------------

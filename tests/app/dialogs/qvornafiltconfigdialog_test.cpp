@@ -234,6 +234,39 @@ TEST_F(FiltConfig, EdgesGivenOutOfOrderStandAsGivenAndMoveOnlyTowardsOrder) {
   EXPECT_TRUE(okEnabled()) << status().toStdString();
 }
 
+// A band-stop needs FPass < FStop < second FStop < second FPass. Edges out of that order still
+// design (and OK still hands them over), but the status must not call them ok; an edit that
+// puts them in order clears the warning.
+TEST_F(FiltConfig, TheStatusSaysWhenStopBandEdgesMakeNoBandStop) {
+  const QString ok = QStringLiteral("Filter settings seem ok!");
+  const struct {
+    Vector_d edges; // pass, stop, second stop, second pass [Hz]
+    bool bandStop;
+  } cases[] = {
+      {{49, 49.5, 50.5, 51}, true},  {{45, 48, 52, 55}, true},
+      {{49, 49.5, 51, 50.5}, false}, // the upper pass edge inside the upper stop edge
+      {{49.5, 49, 50.5, 51}, false}, // the lower pass edge inside the lower stop edge
+      {{49.5, 49, 51, 50.5}, false}, // both: a band-pass's edges
+      {{49, 49.5, 49.5, 51}, false}, // the stop edges coincide
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.edges.t());
+    run("StopBand", 1000, c.edges, {3, 25}, 2, false, "butterworth (IIR)");
+    ASSERT_TRUE(okEnabled()) << status().toStdString();
+    if (c.bandStop)
+      EXPECT_EQ(status(), ok);
+    else
+      EXPECT_TRUE(status().startsWith(QStringLiteral("Warning: these edges make no band-stop")))
+          << status().toStdString();
+  }
+  run("StopBand", 1000, {49, 49.5, 51, 50.5}, {3, 25}, 2, false, "butterworth (IIR)");
+  EXPECT_EQ(status(), QStringLiteral("Warning: these edges make no band-stop, which needs FPass < "
+                                     "FStop < second FStop < second FPass (here 49 / 49.5 / 51 / "
+                                     "50.5 Hz)!"));
+  dialog->ui.FStopSpin2->setValue(50.3);
+  EXPECT_EQ(status(), ok);
+}
+
 TEST_F(FiltConfig, AnOrderAboveTheLimitKeepsTheShownDesignAndSwitchesOkOff) {
   auto& ui = dialog->ui;
   run("LowPass", 500, {30, 40}, {3, 40}, 4, false, "butterworth (IIR)");

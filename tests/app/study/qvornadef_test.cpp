@@ -25,7 +25,9 @@ TEST(StudyDef, DefaultConstructedHoldsTheDefaults) {
   EXPECT_EQ(def.EDA_FilterLowPassFPass, 1);
   EXPECT_EQ(def.EDA_CalibrateSlope, 0.001);
   EXPECT_EQ(def.EDA_OptimizationAutomaticStartTau1ListSDeco.first(), QStringLiteral("1.0"));
-  EXPECT_EQ(def.STARTLE_FilterStopBandF2Pass, 50.5);
+  // The mains notch is a band-stop: pass edges outside its stop edges.
+  EXPECT_EQ(def.STARTLE_FilterStopBandF2Pass, 51.0);
+  EXPECT_EQ(def.STARTLE_FilterStopBandF2Stop, 50.5);
   EXPECT_EQ(def.STARTLE_FilterLowPass2RStop, 5);
   EXPECT_TRUE(std::isinf(def.MARKER_MaxLength) && def.MARKER_MaxLength > 0);
   EXPECT_EQ(def.MARKER_ModificationConditionCommands.size(), 6);
