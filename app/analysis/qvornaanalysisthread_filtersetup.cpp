@@ -68,12 +68,22 @@ QString QVornaAnalysisThread::setUpFilters(const FilterSetup& setup, double samp
     for (const QString& kind : enabled) {
       const QVornaDialogs::StoredFilter stored =
           QVornaDialogs::readStoredFilter(def, setup.group, kind);
-      if (!QVornaDialogs::storedFilterComplete(stored))
+      const bool complete = QVornaDialogs::storedFilterComplete(stored);
+      if (!complete && !setup.designWithoutCoefficients)
         return incompleteFilterText(kind);
-      // Through the design's own sections, at the rate it was made for.
-      QVornaDialogs::AppliedFilter applied = QVornaDialogs::applicableFilter(stored, sampleRate);
+      // Through the design's own sections, at the rate it was made for; a filter switched on
+      // without coefficients as its filter dialog would design it, at the data's rate.
+      QVornaDialogs::AppliedFilter applied =
+          complete ? QVornaDialogs::applicableFilter(stored, sampleRate)
+                   : QVornaDialogs::settingsDesign(stored, sampleRate);
       if (!applied.error.isEmpty())
         return applied.error;
+      if (!complete)
+        appendLog({tr("%1 %2 filter has no coefficients: designed from its settings at %3 Hz "
+                      "(%4).")
+                       .arg(setup.group, kind.toLower(), QString::number(sampleRate, 'g', 6),
+                            applied.design.typeStr)
+                       .toHtmlEscaped()});
       designs.append(std::move(applied.design));
     }
     logDesignNotes(designs);

@@ -1,6 +1,6 @@
-// The ECG engine's entry and stage 0: stored coefficients, the filter dialog's paths, designs
-// applied in order with a stop between them, the wait cursor, the hand-over of loaded R waves,
-// and a save of edited data at stage 0.
+// The ECG engine's entry and stage 0: stored coefficients and designs from the settings, the filter
+// dialog's paths, designs applied in order with a stop between them, the wait cursor, the hand-over
+// of loaded R waves, and a save of edited data at stage 0.
 #include "analysis/ecgbeatparameters.h"
 #include "analysis/resultfilepath.h"
 #include "dsp/filtering/sectionfilter.h"
@@ -9,6 +9,8 @@
 #include "vornatest.h"
 
 #include <QtCore/QFileInfo>
+
+#include <cmath>
 
 namespace {
 
@@ -45,11 +47,31 @@ protected:
   arma::vec signal;
 };
 
-TEST_F(EcgDriver, StoredCoefficientsAtTheirDefaultsAreRefused) {
+// As shipped: the low-pass and high-pass on without coefficients, the stored settings used. Each
+// is designed from its settings at the recording's rate (not the page's 400 Hz) and the stage
+// filters with both: the 100 Hz hum and the offset are gone.
+TEST_F(EcgDriver, ShippedFiltersWithoutCoefficientsAreDesignedAtTheDataRate) {
+  const double fs = 250.0;
+  const arma::vec t = arma::regspace(0.0, double(signal.n_elem) - 1.0) / fs;
+  const arma::vec hum = 0.3 * arma::sin(2.0 * arma::datum::pi * 100.0 * t);
+  setEcg(signal + 1.0 + hum, fs);
   thread.studyDefinition.ECG_FilterPromptForSettingsStatus = false;
-  EXPECT_EQ(stage(0), QStringLiteral("Lowpass filter not fully configured: filter coefficients "
-                                     "are empty! Check filter options and reconfigure filter."));
-  EXPECT_TRUE(vornaTest::allClose(ecg().Data, signal, vornaTest::absTol(0.0)));
+  EXPECT_EQ(stage(0), QString());
+  for (const char* kind : {"lowpass", "highpass"})
+    EXPECT_TRUE(log().contains(
+        QStringLiteral("ECG %1 filter has no coefficients: designed from its settings at 250 Hz")
+            .arg(QLatin1String(kind))))
+        << log().toStdString();
+  const arma::vec& out = ecg().Data;
+  ASSERT_EQ(out.n_elem, signal.n_elem);
+  const auto amplitudeAt100Hz = [&](const arma::vec& x) {
+    const double c = arma::dot(x, arma::cos(2.0 * arma::datum::pi * 100.0 * t));
+    const double s = arma::dot(x, arma::sin(2.0 * arma::datum::pi * 100.0 * t));
+    return 2.0 * std::hypot(c, s) / double(x.n_elem);
+  };
+  EXPECT_NEAR(amplitudeAt100Hz(signal + hum), 0.3, 0.01);
+  EXPECT_LT(amplitudeAt100Hz(out), 0.003);
+  EXPECT_LT(std::abs(arma::mean(out)), 0.05);
   EXPECT_FALSE(ecg().Editable);
 }
 
