@@ -1,14 +1,19 @@
 // The ECG engine's entry and stage 0: stored coefficients and designs from the settings, the filter
 // dialog's paths, designs applied in order with a stop between them, the wait cursor, the hand-over
 // of loaded R waves, and a save of edited data at stage 0.
+#include "../study/memorycredentialstore.h"
 #include "analysis/ecgbeatparameters.h"
 #include "analysis/resultfilepath.h"
+#include "dialogs/qvornaconfigurestudydialog.h"
 #include "dsp/filtering/sectionfilter.h"
 #include "ecgstagetest.h"
 #include "progressstop.h"
+#include "vornamainwindowtest.h"
 #include "vornatest.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
 
 #include <cmath>
 
@@ -47,16 +52,31 @@ protected:
   arma::vec signal;
 };
 
-// As shipped: the low-pass and high-pass on without coefficients, the stored settings used. Each
-// is designed from its settings at the recording's rate (not the page's 400 Hz) and the stage
-// filters with both: the 100 Hz hum and the offset are gone.
+// As shipped, with "Use the settings" chosen in the study dialog: the low-pass and high-pass on
+// without coefficients. Each is designed from its settings at the recording's rate (not the
+// page's 400 Hz) and the stage filters with both: the 100 Hz hum and the offset are gone.
 TEST_F(EcgDriver, ShippedFiltersWithoutCoefficientsAreDesignedAtTheDataRate) {
   const double fs = 250.0;
   const arma::vec t = arma::regspace(0.0, double(signal.n_elem) - 1.0) / fs;
   const arma::vec hum = 0.3 * arma::sin(2.0 * arma::datum::pi * 100.0 * t);
   setEcg(signal + 1.0 + hum, fs);
-  thread.studyDefinition.ECG_FilterPromptForSettingsStatus = false;
-  EXPECT_EQ(stage(0), QString());
+  {
+    vornaTest::ScopedMemoryStore secrets;
+    vornaTest::BoxAnswers boxes{QMessageBox::Ok};
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QVornaData::QVornaDef def;
+    def.filePath = QDir(folder.path()).filePath(QStringLiteral("qvornadef.ini"));
+    QVornaDialogs::QVornaConfigureStudyDialog dialog{nullptr};
+    dialog.setDefinition(folder.path(), def);
+    dialog.ECG_filterUseTheSettingsRadio->setChecked(true);
+    ASSERT_TRUE(dialog.applyToDefinition());
+    thread.studyDefinition = dialog.workingDefinition;
+  }
+  ASSERT_FALSE(thread.studyDefinition.ECG_FilterPromptForSettingsStatus);
+  ASSERT_TRUE(thread.studyDefinition.ECG_FilterLowPassStatus &&
+              thread.studyDefinition.ECG_FilterHighPassStatus);
+  EXPECT_EQ(stage(0).toStdString(), "");
   for (const char* kind : {"lowpass", "highpass"})
     EXPECT_TRUE(log().contains(
         QStringLiteral("ECG %1 filter has no coefficients: designed from its settings at 250 Hz")
