@@ -312,6 +312,33 @@ double SDeconvolutionAnalysis(arma::Col<double>* parameters, EdaDecompDataset* d
   kernel /= arma::accu(kernel);
   const arma::uword nK = kernel.n_elem;
 
+  // A signal without variation is its own tonic level. Deconvolved, the slow response the
+  // fade-in rises by would leave a phasic transient at its start and a tonic part below it.
+  if (const double level = ds.data(0); std::isfinite(level) && arma::all(ds.data == level)) {
+    const arma::Col<double> grid = internal::tonicGrid(ds.time, ds.continuousTonicGridWidth);
+    arma::Col<double> levels(grid.n_elem);
+    levels.fill(level);
+    ds.continuousTonicPolynomial = vornaMath::pchip(grid, levels);
+    ds.groundLevels = levels;
+    internal::storeTonicFit(dataset, grid, levels, ds.time, ds.data);
+    const arma::Col<double> none(n, arma::fill::zeros);
+    ds.continuousTau = {tau1, tau2};
+    ds.phasicDriver = none;
+    ds.tonicDriver = ds.data;
+    ds.deconvolvedDriver = ds.data;
+    ds.remainder = none;
+    ds.kernel = kernel;
+    ds.phasicData = none;
+    ds.tonicData = ds.data;
+    ds.phasicDriverRaw = none;
+    ds.phasicDriverCopy = none;
+    ds.errorMse = ds.errorRmse = ds.errorChi2 = 0.0;
+    ds.errorDeviation = {0.0, 0.0};
+    ds.errorDiscreteness = {0.0, 0.0};
+    ds.errorNegativity = ds.errorCompound = 0.0;
+    return 0.0;
+  }
+
   double sigc = 10.0 * (ds.peakThreshold / kernel.max());
   if (!(sigc >= 0.1))
     sigc = 0.1;
