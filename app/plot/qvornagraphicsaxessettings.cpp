@@ -19,6 +19,17 @@ namespace {
 // search leaves behind.
 bool usable(double v) { return std::isfinite(v) && std::fabs(v) < DBL_MAX; }
 
+// A window without variation at `value` keeps the last range where that holds the value (no jump
+// while scrolling along a flat stretch); otherwise the range is laid around the value, so a
+// constant trace is seen at its level.
+void holdFlat(double value, double& lastMin, double& lastMax) {
+  if (value >= lastMin && value <= lastMax)
+    return;
+  const double half = value != 0.0 ? 0.05 * std::fabs(value) : 0.5;
+  lastMin = value - half;
+  lastMax = value + half;
+}
+
 int clampIndex(double v, int n) {
   const double c = std::clamp(v, 0.0, double(std::max(n - 1, 0)));
   return static_cast<int>(c);
@@ -149,6 +160,8 @@ double QVornaGraphicsAxesSettings::windowExtremes(double& maxValue) {
     }
   }
   if (mn == mx || !usable(mn) || !usable(mx)) {
+    if (mn == mx && usable(mn))
+      holdFlat(mn, lastGoodMin, lastGoodMax);
     maxValue = lastGoodMax;
     return lastGoodMin;
   }

@@ -312,6 +312,43 @@ double SDeconvolutionAnalysis(arma::Col<double>* parameters, EdaDecompDataset* d
   kernel /= arma::accu(kernel);
   const arma::uword nK = kernel.n_elem;
 
+  // A signal without variation (up to the rounding filters leave) is its own tonic part.
+  // Deconvolved, the slow response the fade-in rises by would leave a phasic transient at its
+  // start and a tonic part below it.
+  if (ds.data.is_finite() &&
+      ds.data.max() - ds.data.min() <=
+          1e-9 * std::max({std::abs(ds.data.min()), std::abs(ds.data.max()), 1e-3})) {
+    const arma::Col<double> grid = internal::tonicGrid(ds.time, ds.continuousTonicGridWidth);
+    arma::Col<double> levels(grid.n_elem);
+    levels.fill(arma::mean(ds.data));
+    ds.continuousTonicPolynomial = vornaMath::pchip(grid, levels);
+    ds.groundLevels = levels;
+    internal::storeTonicFit(dataset, grid, levels, ds.time, ds.data);
+    const arma::Col<double> none(n, arma::fill::zeros);
+    ds.continuousTau = {tau1, tau2};
+    ds.phasicDriver = none;
+    ds.tonicDriver = ds.data;
+    ds.deconvolvedDriver = ds.data;
+    ds.remainder = none;
+    ds.kernel = kernel;
+    ds.phasicData = none;
+    ds.tonicData = ds.data;
+    ds.phasicDriverRaw = none;
+    ds.phasicDriverCopy = none;
+    // The errors as for any signal: the driver is all zeros, so it is discrete and never
+    // negative.
+    const double mse = FitError(dataset, ds.data, none, 0, "MSE");
+    const double discreteness = SuccNZ(none, 0.01, 2.0, sr);
+    ds.errorMse = mse;
+    ds.errorRmse = std::sqrt(mse);
+    ds.errorChi2 = ds.errorRmse / ds.measurementError;
+    ds.errorDeviation = {DevError(none, arma::Col<double>{0.0, 0.2}), 0.0};
+    ds.errorDiscreteness = {discreteness, 0.0};
+    ds.errorNegativity = 0.0;
+    ds.errorCompound = discreteness;
+    return discreteness;
+  }
+
   double sigc = 10.0 * (ds.peakThreshold / kernel.max());
   if (!(sigc >= 0.1))
     sigc = 0.1;

@@ -7,7 +7,9 @@
 // refused and leaves the first one's rows as they were; a shorter run of the same recording,
 // its overwrite declined, ends as canceled with the rows kept, and agreed to overwrite, leaves
 // only its own rows; a signal without variation keeps its value and is its own tonic part or
-// refused with the reason; and on SQLite, PostgreSQL and MariaDB, a copy of
+// refused with the reason, on the generated recordings and on the shipped one with its EDA
+// samples set to one value, decomposed with the constants the decomposition starts from; and on
+// SQLite, PostgreSQL and MariaDB, a copy of
 // the recording with another file time finds its stored results and replaces them at the same
 // times.
 #include "analysis/resultsstatement.h"
@@ -658,6 +660,104 @@ TEST_F(EdaRoad, ASignalWithoutVariationIsItsOwnTonicLevelOrRefusedWithTheReason)
       EXPECT_TRUE(eds.amplitudes.is_empty()) << eds.amplitudes.t();
       EXPECT_TRUE(eds.onsetTimes.is_empty()) << eds.onsetTimes.t();
     }
+}
+
+TEST_F(EdaRoad, ARecordedChannelHeldAtOneValueStaysFlatOnTheWholeRoad) {
+  // The later save of the shipped recording with every EDA sample set to one raw step (2218,
+  // 3.395 uS), its other channels as recorded: 61.9 s at 2000 Hz, resampled to 16 Hz, low-pass
+  // filtered, decomposed. Every step keeps the level: the continuous decomposition stores the
+  // level as the tonic part and no phasic part; the discrete one refuses with the reason and
+  // stores nothing.
+  const auto dir = vornaTest::testDataDir();
+  if (!dir)
+    GTEST_SKIP() << missing(Source::Shipped);
+  const fs::path flat = folder / "flat-4.4.0.acq";
+  const std::int16_t step = 2218;
+  double value = 0.0;
+  {
+    const fs::path later = *dir / "acq" / "nojournal-4.4.0.acq";
+    bool error = true;
+    vornaIo::vornaString message;
+    const vornaFileTypes::vornaBiopacHeader h =
+        vornaFileTypes::ReadBiopacHeader(&error, &message, vornaIo::vornaString(later.string()));
+    ASSERT_FALSE(error) << message.narrow;
+    const int c =
+        vornaFileTypes::GetBiopacChannelInfo(h, vornaIo::vornaString(kChannel)).ChannelIndex;
+    ASSERT_EQ(h.SampleTypes[c], 2); // 16-bit steps
+    value = step * h.AmplitudeScales[c] + h.AmplitudeOffsets[c];
+    // The samples' slots: at base tick T every channel whose divider divides T and which has
+    // samples left holds one, in channel order.
+    const auto n = h.BufferLengths.size();
+    const auto divider = [&](std::size_t k) {
+      return h.EqualLengths || h.SampleDividers[k] < 1 ? 1 : h.SampleDividers[k];
+    };
+    std::int64_t ticks = 0;
+    for (std::size_t k = 0; k < n; ++k)
+      ticks = std::max<std::int64_t>(ticks, std::int64_t{h.BufferLengths[k]} * divider(k));
+    std::string bytes = vornaTest::readBytes(later);
+    std::int64_t at = h.DataStart;
+    for (std::int64_t t = 0; t < ticks; ++t)
+      for (std::size_t k = 0; k < n; ++k) {
+        if (t % divider(k) != 0 || t / divider(k) >= h.BufferLengths[k])
+          continue;
+        if (static_cast<int>(k) == c) {
+          const auto hi = static_cast<char>((step >> 8) & 0xFF);
+          const auto lo = static_cast<char>(step & 0xFF);
+          bytes[static_cast<std::size_t>(at)] = h.ByteSwapped ? hi : lo;
+          bytes[static_cast<std::size_t>(at) + 1] = h.ByteSwapped ? lo : hi;
+        }
+        at += h.SampleSizes[k];
+      }
+    ASSERT_EQ(at, h.DataEnd);
+    vornaTest::writeBytes(flat, bytes);
+  }
+  ASSERT_NEAR(value, 3.39508, 5e-6);
+  {
+    const arma::vec x = periRoad::readChannel(flat, kChannel);
+    ASSERT_EQ(x.n_elem, 123787u);
+    ASSERT_EQ(x.min(), value);
+    ASSERT_EQ(x.max(), value);
+  }
+  const QString eda = QStringLiteral("eda");
+  int n = 0;
+  for (const char* method : kMethods) {
+    SCOPED_TRACE(method);
+    study = periRoad::qpath(folder / ("Study-held-" + std::to_string(++n)));
+    QDir().mkpath(study);
+    thread.studyFolder = study;
+    chosenMethod = QString::fromLatin1(method);
+    optimizePasses = 0;
+    useRecording(flat, "ABC00712.acq", kChannel, kFileTime);
+    ASSERT_TRUE(runStage(0)) << log().toStdString();
+    ASSERT_TRUE(runStage(1)) << log().toStdString();
+    {
+      const arma::vec& x = dataSet().dataTraces.front()->Data;
+      ASSERT_EQ(x.n_elem, 991u); // 61.89 s at 16 Hz
+      EXPECT_LE(arma::abs(x - value).max(), 1e-12 * value)
+          << "filtered: " << x.min() - value << " .. " << x.max() - value;
+    }
+    if (QLatin1String(method) == QLatin1String(kMethods[1])) {
+      EXPECT_FALSE(runStage(2));
+      EXPECT_TRUE(log().contains(QStringLiteral("The EDA signal does not vary: it stays at ") +
+                                 QString::number(value, 'g', 6) + QStringLiteral(" uS")))
+          << log().toStdString();
+      EXPECT_TRUE(column(eda, QStringLiteral("EDA_SCL_R"), 7, 12).empty());
+      continue;
+    }
+    for (const int stage : {2, 3, 3, 4})
+      ASSERT_TRUE(runStage(stage)) << stage << ": " << log().toStdString();
+    const std::vector<double> filtered = column(eda, QStringLiteral("EDA_SCL_EF"), 7, 12);
+    const std::vector<double> tonic = column(eda, QStringLiteral("EDA_TON"), 7, 12);
+    const std::vector<double> driver = column(eda, QStringLiteral("EDA_PHAS"), 7, 12);
+    ASSERT_EQ(filtered.size(), 991u);
+    ASSERT_EQ(tonic.size(), filtered.size());
+    ASSERT_EQ(driver.size(), filtered.size());
+    EXPECT_LE(arma::abs(arma::vec(filtered) - value).max(), 1e-12 * value);
+    EXPECT_LE(arma::abs(arma::vec(tonic) - value).max(), 1e-12 * value);
+    EXPECT_EQ(arma::abs(arma::vec(driver)).max(), 0.0);
+    const EdaDecomp::EdaDecompDataset& eds = *dataSet().edaDataset;
+    EXPECT_TRUE(eds.amplitudes.is_empty()) << eds.amplitudes.t();
+  }
 }
 
 // The road of one recording across sessions, on SQLite, PostgreSQL and MariaDB: analysed to its

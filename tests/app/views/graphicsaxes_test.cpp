@@ -1,5 +1,6 @@
 // Scene axes of the graphics view: tick labels, signal and y labels, hide flags, the amplitude
-// range over the visible window, and the curve paths built segment by segment.
+// range over the visible window (a constant trace at its level), and the curve paths built segment
+// by segment.
 #include "graphicsscene.h"
 
 #include <QtWidgets/QGraphicsLineItem>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 using QVornaPlot::QVornaGraphicsAxes;
 using QVornaPlot::QVornaGraphicsAxesSettings;
@@ -266,19 +268,26 @@ TEST(GraphicsAmplitudeRange, WindowExtremesMatchTheReference) {
 TEST(GraphicsAmplitudeRange, FlatOrEmptyWindowsKeepTheLastRange) {
   GraphicsSceneFixture f;
   arma::vec x = ramp(1000);
-  x.subvec(600, 999).fill(2.0);
+  x.subvec(600, 799).fill(0.5);
+  x.subvec(800, 999).fill(2.0);
   f.addTrace({QStringLiteral("x"), QString(), 100, x});
   // Samples with their own times, all before 5 s.
   f.addTrace(
       {QStringLiteral("t"), QString(), 100, ramp(50), true, 0, arma::linspace(0.0, 4.9, 50)});
   f.view->buildScene();
   const double yMin0 = f.settings(0).yMin;
+  const double yMax0 = f.settings(0).yMax;
   const double yMax1 = f.settings(1).yMax;
   ASSERT_TRUE(std::isfinite(yMax1));
-  f.setWindow(7, 9);
-  EXPECT_EQ(f.settings(0).yMin, yMin0) << "a constant window keeps the range";
+  f.setWindow(6.5, 7.5);
+  EXPECT_EQ(f.settings(0).yMin, yMin0) << "a constant window inside the range keeps it";
+  EXPECT_EQ(f.settings(0).yMax, yMax0) << "a constant window inside the range keeps it";
   EXPECT_TRUE(std::isfinite(f.settings(1).yMin));
   EXPECT_EQ(f.settings(1).yMax, yMax1) << "every time before the window keeps the range";
+  // A constant window outside the last range is shown at its level.
+  f.setWindow(8.5, 9.5);
+  EXPECT_LT(f.settings(0).yMin, 2.0);
+  EXPECT_GT(f.settings(0).yMax, 2.0);
 
   // A range typed into the properties dock survives the update.
   QVornaGraphicsAxesSettings& s = f.settings(0);
@@ -289,6 +298,25 @@ TEST(GraphicsAmplitudeRange, FlatOrEmptyWindowsKeepTheLastRange) {
   EXPECT_EQ(s.yMin, -50);
   EXPECT_EQ(s.yMax, 50);
   EXPECT_EQ(s.yTickStep, 20);
+}
+
+TEST(GraphicsAmplitudeRange, AConstantTraceIsShownAtItsLevel) {
+  // A recorded channel without variation (a sensor held at one value): the range holds its level
+  // strictly inside, on the fresh scene and in a later window, whatever the level.
+  const double levels[] = {3.39508, -2.5, 1.0e6, 0.0};
+  for (const double level : levels) {
+    SCOPED_TRACE(level);
+    GraphicsSceneFixture f;
+    f.addTrace({QStringLiteral("EDA"), QStringLiteral("muS"), 16, arma::vec(991).fill(level)});
+    f.view->buildScene();
+    for (const auto [from, to] : {std::pair{0.0, 0.0}, std::pair{20.0, 30.0}}) {
+      if (to > from)
+        f.setWindow(from, to);
+      const QVornaGraphicsAxesSettings& s = f.settings(0);
+      EXPECT_LT(s.yMin, level) << from << ".." << to;
+      EXPECT_GT(s.yMax, level) << from << ".." << to;
+    }
+  }
 }
 
 TEST(GraphicsAmplitudeRange, SpectrumDisplayWithoutSpectrumShowsNoCurve) {

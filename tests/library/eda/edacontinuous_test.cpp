@@ -1,6 +1,6 @@
 // Continuous decomposition: parameter clamping, the criterion, the tonic fit, the driver's
-// downsampling and its refusal of signals it cannot analyse, and recovery of known Bateman
-// responses.
+// downsampling and its refusal of signals it cannot analyse, a signal without variation as its
+// own tonic part, and recovery of known Bateman responses.
 #include "dsp/filtering/convolution.h"
 #include "eda/edacontinuous.h"
 #include "eda/edadecompdataset.h"
@@ -393,4 +393,42 @@ TEST(EdaSDecoInterImpulseFit, LongQuietStretchesOfAnHourAtOneKilohertz) {
   EXPECT_EQ(ds.interImpulseTimes.n_elem, 1u + 1001u + (3599000u - 9000u + 1u));
   EXPECT_EQ(tonic.n_elem, 3600000u);
   EXPECT_NEAR(tonic(1800000), 2.0 + 0.18, 1e-6);
+}
+
+TEST(EdaContinuousDriver, ASignalWithoutVariationIsItsOwnTonicPart) {
+  // A sensor held at one value, exactly or up to the rounding a filter leaves: the analysis and
+  // the full-rate re-application give the signal as the tonic part and a phasic driver of zeros,
+  // for the start constants and the slowest ones, at the analysis rate and downsampled from
+  // 1 kHz. The fade-in in front of the signal must not show up as a response at its start.
+  arma::Col<double> rounded = constant(62.0, 16.0, 3.39508);
+  for (arma::uword k = 1; k < rounded.n_elem; k += 2)
+    rounded(k) = std::nextafter(rounded(k), 4.0);
+  struct Case {
+    const char* name;
+    arma::Col<double> data;
+    double rate;
+  };
+  const Case cases[] = {
+      {"skin conductance", constant(62.0, 16.0, 3.39508), 16.0},
+      // The level a low-pass filter leaves of a recorded one (four steps of rounding below it).
+      {"filtered", constant(61.9375, 16.0, 3.3950807293901857), 16.0},
+      {"rounded", rounded, 16.0},
+      {"below zero", constant(62.0, 16.0, -1.5), 16.0},
+      {"at 1 kHz", constant(40.0, 1000.0, 2.0), 1000.0},
+  };
+  for (const Case& c : cases)
+    for (const arma::Col<double>& tau : {arma::Col<double>{1.0, 3.75}, arma::Col<double>{10, 20}}) {
+      SCOPED_TRACE(::testing::Message() << c.name << ", tau " << tau(0) << " " << tau(1));
+      EdaDecompDataset ds = signalAt(c.data, c.rate);
+      ds.continuousStartTau = tau;
+      ASSERT_NO_THROW(ContinuousDecompositionAnalysis(nullptr, &ds, 0));
+      EXPECT_EQ(arma::abs(ds.phasicDriver).max(), 0.0);
+      EXPECT_EQ(ds.errorNegativity, 0.0);
+      ds.continuousTau = tau;
+      ASSERT_NO_THROW(DeconvApplyContinuous(&ds));
+      ASSERT_EQ(ds.tonicData.n_elem, c.data.n_elem);
+      EXPECT_LE(arma::abs(ds.tonicData - c.data).max(), 1e-12 * std::abs(c.data(0)));
+      EXPECT_EQ(arma::abs(ds.phasicDriver).max(), 0.0);
+      EXPECT_TRUE(ds.amplitudes.is_empty()) << ds.amplitudes.t();
+    }
 }
