@@ -994,6 +994,7 @@ TEST(BiopacData, ALateChannelGivesEverySampleItsSlotsHoldAndFillsTheOneTheyLack)
   // last of them for its sample at the period's first tick (not in the file), then the samples
   // its slots hold from the second tick on; it ends at its stated length, as every other
   // channel. A later version's save of the same layout, where the samples tell it, reads alike.
+  const auto filledFrom = [](int64_t missing) { return missing > 0 ? missing - 1 : missing + 1; };
   struct Case {
     const char* what;
     std::vector<BuiltChannel> channels;
@@ -1023,6 +1024,12 @@ TEST(BiopacData, ALateChannelGivesEverySampleItsSlotsHoldAndFillsTheOneTheyLack)
        {{"RSP", 8, true, 3, 0.5, 1.0}, {"EDA", 1, false, 25, 100.0, 1.0}},
        24,
        false},
+      // No whole period, after a channel without samples: the missing first sample takes the
+      // value of the one after it.
+      {"dividers 16, 1: 12 ticks, no whole period",
+       {{"RSP", 16, true, 0, 0.5, 1.0}, {"EDA", 1, false, 12, 100.0, 1.0}},
+       0,
+       false},
   };
   for (const Case& c : cases) {
     for (const char* fixture : {"acq_v38_variable.acq", "acq_v84_variable.acq"}) {
@@ -1043,7 +1050,7 @@ TEST(BiopacData, ALateChannelGivesEverySampleItsSlotsHoldAndFillsTheOneTheyLack)
         SCOPED_TRACE(ch.name);
         std::vector<double> expected;
         for (int64_t j = 0; j < ch.samples; ++j)
-          expected.push_back(ch.value(built.late[k] && j == c.lastPeriod ? j - 1 : j));
+          expected.push_back(ch.value(built.late[k] && j == c.lastPeriod ? filledFrom(j) : j));
         vornaTest::expectColumn(readChannel(h, ch.name), expected, 0.0, "whole");
         EXPECT_EQ(list.SampleCounts[k], double(ch.samples));
         if (!built.late[k])
@@ -1055,8 +1062,9 @@ TEST(BiopacData, ALateChannelGivesEverySampleItsSlotsHoldAndFillsTheOneTheyLack)
                                 slice(expected, m, m + 1), 0.0, "the filled sample");
         vornaTest::expectColumn(readChannel(h, ch.name, double(m), INFINITY), slice(expected, m, n),
                                 0.0, "from the filled sample");
-        vornaTest::expectColumn(readChannel(h, ch.name, double(m - 2), double(m + 1)),
-                                slice(expected, m - 2, m + 1), 0.0, "up to the filled sample");
+        if (m >= 2)
+          vornaTest::expectColumn(readChannel(h, ch.name, double(m - 2), double(m + 1)),
+                                  slice(expected, m - 2, m + 1), 0.0, "up to the filled sample");
       }
     }
   }
