@@ -202,10 +202,10 @@ VORNA_EXPORT vornaBiopacChannelInfo GetBiopacChannelInfo(vornaBiopacHeader heade
 // length. Where the last period is partial and laid out the older way (`OlderLastPeriod`), a
 // channel sampled at the base rate after one whose samples end before that period lacks its
 // first sample of the partial one in the file: that sample takes the value of the one before it,
-// and the channel keeps its stated length. 16-bit samples are scaled
-// to physical values. Throws "requested channel not found in data file!" and
-// "error reading data file!" (file not openable). When the samples cannot be read (the file ends
-// early, a seek or read fails) *error is set to true, *message tells why and the result is empty.
+// and the channel keeps its stated length. 16-bit samples are scaled to physical values. Throws
+// "requested channel not found in data file!" and "error reading data file!" (file not
+// openable). When the samples cannot be read (the file ends early, a seek or read fails) *error
+// is set to true, *message tells why and the result is empty.
 VORNA_EXPORT arma::Col<double> ReadBiopacData(bool* error, vornaIo::vornaString* message,
                                               vornaBiopacHeader& header,
                                               vornaIo::vornaString channel, double first,
