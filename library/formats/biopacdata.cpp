@@ -25,10 +25,11 @@ namespace {
 // Some files, mostly before version 45 but also later saves of such a recording, lay out that
 // period the older way: a base-rate channel after one whose samples all lie before the period is
 // one tick late there: no slot of its at the period's first tick, one at each tick after it up to
-// its length, the last thus beyond its end. Its first sample of the period is not in the file and
-// its last slot holds none of its (in a 3.8.1 save a step larger than any of the channel's), so it
-// is read up to that period; the other channels are read whole. The header tells which layout
-// the file has.
+// its length, the last thus beyond its end. Its slots there hold its samples from the period's
+// second tick on, and its last slot none of its (in a 3.8.1 save a step larger than any of the
+// channel's). Its first sample of the period is not in the file: it is given the value of the
+// sample before it (see biopacMissingSample), so that the channel ends where the recording does.
+// The header tells which layout the file has.
 class SampleLayout {
 public:
   SampleLayout(const vornaBiopacHeader& h, std::size_t i, bool older) : h_(h), i_(i) {
@@ -51,14 +52,26 @@ public:
   bool late() const { return late_[i_]; }
   int64_t lastPeriod() const { return lastPeriod_; }
 
-  // Samples of channel i the file holds in time order from its first one.
+  // Samples of channel i in time order from its first one, a late channel's missing one
+  // included (none when it has no sample of its own to take that one's value from).
   int64_t length() const {
     const int64_t stated = h_.BufferLengths[i_];
-    return late_[i_] ? std::min(stated, lastPeriod_) : stated;
+    if (!late_[i_])
+      return stated;
+    return lastPeriod_ > 0 || stated > lastPeriod_ + 1 ? stated : 0;
   }
 
-  // Byte offset of sample j (below length()) of channel i from the start of the file; for a late
-  // channel also that of its slot at tick j after the last period's first tick, up to its length.
+  // The sample of the file that gives sample j (below length()): j itself, but for a late
+  // channel's missing sample the one before it, or after it where none is before.
+  int64_t source(int64_t j) const {
+    if (!late_[i_] || j != lastPeriod_)
+      return j;
+    return j > 0 ? j - 1 : j + 1;
+  }
+
+  // Byte offset of sample j of channel i from the start of the file, for every j below length()
+  // but a late channel's missing one; for a late channel also that of its slot at tick j after
+  // the last period's first tick, up to its length.
   int64_t position(int64_t j) const {
     const int64_t tick = j * dividers_[i_];
     int64_t bytes = h_.DataStart;
@@ -293,7 +306,7 @@ arma::Col<double> ReadBiopacData(bool* error, vornaIo::vornaString* message,
     return arma::Col<double>();
 
   const int64_t fileSize = file.size();
-  const int64_t lastByte = layout.position(to - 1) + width;
+  const int64_t lastByte = layout.position(layout.source(to - 1)) + width;
   if (lastByte > fileSize || lastByte > header.DataEnd)
     return failed(error, message, "the samples reach beyond the end of the file.",
                   header.SourceFilePath);
@@ -307,13 +320,15 @@ arma::Col<double> ReadBiopacData(bool* error, vornaIo::vornaString* message,
   std::vector<unsigned char> buffer;
   for (int64_t j0 = from; j0 < to; j0 += chunk) {
     const int64_t j1 = std::min(to, j0 + chunk); // exclusive
-    const int64_t start = layout.position(j0);
-    buffer.resize(static_cast<std::size_t>(layout.position(j1 - 1) + width - start));
+    // Sources rise with j, so the run's bytes lie between its first and its last source.
+    const int64_t start = layout.position(layout.source(j0));
+    buffer.resize(static_cast<std::size_t>(layout.position(layout.source(j1 - 1)) + width - start));
     if (!file.readAt(start, buffer.data(), buffer.size()))
       return failed(error, message, "seek error!", header.SourceFilePath);
     for (int64_t j = j0; j < j1; ++j)
-      out[static_cast<arma::uword>(j - from)] = decode(buffer.data() + (layout.position(j) - start),
-                                                       type, header.ByteSwapped, scale, offset);
+      out[static_cast<arma::uword>(j - from)] =
+          decode(buffer.data() + (layout.position(layout.source(j)) - start), type,
+                 header.ByteSwapped, scale, offset);
   }
   return out;
 }

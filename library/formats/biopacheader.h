@@ -200,11 +200,12 @@ VORNA_EXPORT vornaBiopacChannelInfo GetBiopacChannelInfo(vornaBiopacHeader heade
 // `first` up to `end` (exclusive; not finite: to the end of the channel), both counted in that
 // channel's own samples and truncated to whole samples; the window is clipped to the channel's
 // length. Where the last period is partial and laid out the older way (`OlderLastPeriod`), a
-// channel sampled at the base rate after one whose samples end before that period ends with the
-// whole periods: the file lacks its first sample of the partial one. 16-bit samples are scaled
-// to physical values. Throws "requested channel not found in data file!" and
-// "error reading data file!" (file not openable). When the samples cannot be read (the file ends
-// early, a seek or read fails) *error is set to true, *message tells why and the result is empty.
+// channel sampled at the base rate after one whose samples end before that period lacks its
+// first sample of the partial one in the file: that sample takes the value of the one before it,
+// and the channel keeps its stated length. 16-bit samples are scaled to physical values. Throws
+// "requested channel not found in data file!" and "error reading data file!" (file not
+// openable). When the samples cannot be read (the file ends early, a seek or read fails) *error
+// is set to true, *message tells why and the result is empty.
 VORNA_EXPORT arma::Col<double> ReadBiopacData(bool* error, vornaIo::vornaString* message,
                                               vornaBiopacHeader& header,
                                               vornaIo::vornaString channel, double first,

@@ -69,15 +69,24 @@ inline bool biopacLateInLastPeriod(const vornaBiopacHeader& header, std::size_t 
   return header.OlderLastPeriod && biopacLateCandidate(header, c);
 }
 
-// Samples of channel c the file holds in time order from its first one: the stated length, but
-// a late channel ends with the whole periods (the file lacks its first sample of the partial
-// one).
+// The sample a late channel lacks: the first of its last, partial period (the period's first
+// tick). Readers give it the value of the channel's sample before it, the last of the whole
+// periods (or, with no whole period, the one after it), so that the channel keeps its stated
+// length; every other sample is the file's own.
+inline int64_t biopacMissingSample(const vornaBiopacHeader& header) {
+  return biopacLastPeriodStart(header);
+}
+
+// Samples of channel c in time order from its first one: the stated length, the sample a late
+// channel lacks filled in; a late channel with no sample of its own in the file gives none.
 inline int64_t biopacReadableLength(const vornaBiopacHeader& header, std::size_t c) {
   if (c >= header.BufferLengths.size())
     return 0;
   const int64_t stated = header.BufferLengths[c];
-  return biopacLateInLastPeriod(header, c) ? std::min(stated, biopacLastPeriodStart(header))
-                                           : stated;
+  if (!biopacLateInLastPeriod(header, c))
+    return stated;
+  const int64_t missing = biopacMissingSample(header);
+  return missing > 0 || stated > missing + 1 ? stated : 0;
 }
 
 // Whether the file of `header` (its channel lists and data block already read) lays out its

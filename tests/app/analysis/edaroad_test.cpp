@@ -462,26 +462,32 @@ TEST_F(EdaRoad, ASecondRecordingWithTheSameSubjectAndSessionIsRefusedAndTheFirst
 
 TEST_F(EdaRoad, TheOlderSaveOfTheRecordingGivesTheRoadOfTheLaterSave) {
   // One recording saved by software 3.8.1 and by 4.4.0. The older save holds the same EDA
-  // samples but for its last, partial period of 0.2 s, whose first sample it lacks: its road
-  // is the later save's road of the samples it holds (the later save with the EDA channel's
-  // count cut to them), row for row, and follows the later save's whole road to its end.
+  // samples but for the first one of its last, partial period of 0.2 s, which it lacks and the
+  // reader fills with the one before: its road is the later save's road with that one sample
+  // so filled, row for row, to the recording's end, and follows the later save's own road.
   const auto dir = vornaTest::testDataDir();
   if (!dir)
     GTEST_SKIP() << missing(Source::Shipped);
-  const int held = 241 * 512; // RESP's 241 samples, each 512 base ticks apart
-  // The later save's EDA count: a big-endian 32-bit integer at 88 in its third channel header
-  // (after a 2410-byte graph header, a 40-byte block and two 1826-byte channel headers).
-  const fs::path cut = folder / "cut-4.4.0.acq";
+  const int samples = 123787;           // 61.8935 s at 2000 Hz
+  const arma::uword missed = 241 * 512; // after RESP's 241 samples, each 512 base ticks apart
+  // The later save's 16-bit big-endian EDA samples from byte 7948 on; in its last period each
+  // tick holds an ECG sample (every second tick) and an EDA one, RESP having none left.
+  const fs::path filled = folder / "filled-4.4.0.acq";
   {
-    std::string bytes = vornaTest::readBytes(*dir / "acq" / "nojournal-4.4.0.acq");
-    const std::size_t at = 2410 + 40 + 2 * 1826 + 88;
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(bytes[at + k]); };
-    ASSERT_EQ((byte(0) << 24) | (byte(1) << 16) | (byte(2) << 8) | byte(3), 123787);
-    for (std::size_t k = 0; k < 4; ++k)
-      bytes[at + k] = static_cast<char>((held >> (8 * (3 - k))) & 0xFF);
-    vornaTest::writeBytes(cut, bytes);
+    const fs::path later = *dir / "acq" / "nojournal-4.4.0.acq";
+    std::string bytes = vornaTest::readBytes(later);
+    // Sample j's slot: after the ECG slots of the ticks up to j, RESP's 241 and j EDA ones.
+    const auto slot = [](std::size_t j) { return 7948 + 2 * (j / 2 + 1 + 241 + j); };
+    bytes[slot(missed)] = bytes[slot(missed - 1)];
+    bytes[slot(missed) + 1] = bytes[slot(missed - 1) + 1];
+    vornaTest::writeBytes(filled, bytes);
+    arma::Col<double> expected = periRoad::readChannel(later, kChannel);
+    ASSERT_EQ(expected.n_elem, static_cast<arma::uword>(samples));
+    ASSERT_NE(expected[missed], expected[missed - 1]);
+    expected[missed] = expected[missed - 1];
+    ASSERT_TRUE(
+        arma::approx_equal(periRoad::readChannel(filled, kChannel), expected, "absdiff", 0.0));
   }
-  ASSERT_EQ(periRoad::readChannel(cut, kChannel).n_elem, static_cast<arma::uword>(held));
   struct Road {
     std::vector<std::vector<double>> columns; // the `eda` rows in time order, one per name
     QVariantList stamps, milliseconds;
@@ -515,11 +521,11 @@ TEST_F(EdaRoad, TheOlderSaveOfTheRecordingGivesTheRoadOfTheLaterSave) {
     return r;
   };
   const Road older = road(*dir / "acq" / "nojournal-3.8.1.acq");
-  const Road later = road(cut);
+  const Road later = road(filled);
   const Road whole = road(*dir / "acq" / "nojournal-4.4.0.acq");
 
-  // 2000 Hz to 16 Hz: one row per 125 samples, the last one begun included.
-  const std::size_t rows = (held + 124) / 125;
+  // 2000 Hz to 16 Hz: one row per 125 samples, the last one begun included: 991.
+  const std::size_t rows = (samples + 124) / 125;
   ASSERT_EQ(later.stamps.size(), rows);
   ASSERT_EQ(older.stamps.size(), rows);
   EXPECT_EQ(older.stamps, later.stamps);
@@ -536,11 +542,10 @@ TEST_F(EdaRoad, TheOlderSaveOfTheRecordingGivesTheRoadOfTheLaterSave) {
   ASSERT_EQ(later.tau1.size(), 1u);
   EXPECT_TRUE(vornaTest::close(older.tau1[0], later.tau1[0], 1e-9));
   EXPECT_TRUE(vornaTest::close(older.tau2[0], later.tau2[0], 1e-9));
-  // The later save's whole road: the older one's rows are its first ones, and the recording's
-  // level stays with it to the older save's end (the resampling to 16 Hz reaches back from each
-  // end by less than a second; 0.001 uS is 0.03 % of the level).
-  ASSERT_GT(whole.stamps.size(), rows);
-  EXPECT_EQ(older.stamps, whole.stamps.mid(0, static_cast<qsizetype>(rows)));
+  // The later save's own road: the same rows, the recording's level with it to the end (one
+  // sample of 123787 differs by one step of 0.0015 uS; 0.001 uS is 0.03 % of the level).
+  ASSERT_EQ(whole.stamps.size(), rows);
+  EXPECT_EQ(older.stamps, whole.stamps);
   for (std::size_t i = 0; i < rows; ++i)
     ASSERT_TRUE(vornaTest::close(older.columns[0][i], whole.columns[0][i], 0.0, 1e-3))
         << "row " << i;

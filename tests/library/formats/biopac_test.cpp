@@ -186,11 +186,10 @@ TEST(BiopacRealRecording, Version41LittleEndianWithDividedRates) {
   EXPECT_EQ(h.ChannelCount, 3);
   EXPECT_DOUBLE_EQ(h.SampleTime, 0.5);
   EXPECT_FALSE(h.EqualLengths);
-  // The EDA channel is read up to its last, partial period, whose first sample the file lacks.
-  std::vector<RealChannel> held = kRealShared;
-  held[2].held = 241 * 512;
-  expectRealChannels(h, held, 61.893); // 61893 samples at 1000 Hz
-  expectPlausible(h, held);
+  // The EDA channel's first sample of its last, partial period is not in the file: it is filled,
+  // and the channel keeps its stated length.
+  expectRealChannels(h, kRealShared, 61.893); // 61893 samples at 1000 Hz
+  expectPlausible(h, kRealShared);
 }
 
 TEST(BiopacRealRecording, Version84SavedBigEndian) {
@@ -213,28 +212,62 @@ TEST(BiopacRealRecording, TheOlderSaveReadsToTheSamplesOfTheLaterOnes) {
   // after RESP's last sample. In the later saves a channel without samples left stops taking
   // slots there; in the version-41 one the EDA channel (every base tick) is one tick late in
   // that period: the ECG's samples there sit between other slots than in the later saves, and
-  // the EDA channel's first sample of it is not in the file, so it ends with the whole periods.
+  // the EDA channel's first sample of it (at 61.696 s, after RESP's 241 periods of 512 ticks) is
+  // not in the file: it takes the value of the sample before it, every other sample is the
+  // later saves' one of the same time.
   VORNA_REQUIRE_TESTDATA(dir);
   vornaBiopacHeader old = readHeader(dir / "acq" / "nojournal-3.8.1.acq");
   EXPECT_TRUE(old.OlderLastPeriod);
-  const std::vector<arma::uword> held = {61893, 241, 241 * 512};
+  const arma::uword missing = 241 * 512;
   for (const char* later : {"nojournal-4.4.0.acq", "physio-4.1.0.acq", "physio-3.9.1.acq"}) {
     SCOPED_TRACE(later);
     vornaBiopacHeader h = readHeader(dir / "acq" / later);
     EXPECT_FALSE(h.OlderLastPeriod); // told by the samples: the version would say so too
-    for (std::size_t k = 0; k < kRealShared.size(); ++k) {
-      const RealChannel& c = kRealShared[k];
+    for (const RealChannel& c : kRealShared) {
       SCOPED_TRACE(c.name);
       const arma::Col<double> a = readChannel(old, c.name);
-      const arma::Col<double> b = readChannel(h, c.name);
-      ASSERT_EQ(b.n_elem, static_cast<arma::uword>(c.samples));
-      ASSERT_EQ(a.n_elem, held[k]);
+      arma::Col<double> b = readChannel(h, c.name);
+      const auto n = static_cast<arma::uword>(c.samples);
+      ASSERT_EQ(b.n_elem, n);
+      ASSERT_EQ(a.n_elem, n);
+      const bool late = c.name.starts_with("EDA");
+      if (late) {
+        EXPECT_NE(b[missing], b[missing - 1]); // the fill is told from the later save's sample
+        b[missing] = b[missing - 1];
+      }
       // The same 16-bit samples with the same scales: equal values.
-      EXPECT_TRUE(arma::approx_equal(a, b.head(held[k]), "absdiff", 0.0));
-      // A window over the channel's end is the same part of it.
-      const double from = static_cast<double>(held[k]) - 100.0;
-      EXPECT_TRUE(arma::approx_equal(readChannel(old, c.name, from, INFINITY),
-                                     b.subvec(held[k] - 100, held[k] - 1), "absdiff", 0.0));
+      EXPECT_TRUE(arma::approx_equal(a, b, "absdiff", 0.0));
+      // Windows over the channel's end and over the filled sample are the same parts of it.
+      EXPECT_TRUE(arma::approx_equal(readChannel(old, c.name, double(n - 100), INFINITY),
+                                     b.tail(100), "absdiff", 0.0));
+      if (late)
+        EXPECT_TRUE(
+            arma::approx_equal(readChannel(old, c.name, double(missing - 3), double(missing + 2)),
+                               b.subvec(missing - 3, missing + 1), "absdiff", 0.0));
+    }
+  }
+}
+
+TEST(BiopacRealRecording, EveryChannelLastsAsLongAsTheRecording) {
+  // The length the import dialog and the log show is the first channel's (61.893 s of ECG, or
+  // 61.8935 s of a derived EDA channel); every channel's samples times its interval reach it,
+  // short of it by less than one interval (RESP's 241 samples of 0.256 s end 0.197 s before).
+  VORNA_REQUIRE_TESTDATA(dir);
+  for (const char* file :
+       {"nojournal-3.8.1.acq", "nojournal-4.4.0.acq", "physio-3.9.1.acq", "physio-4.1.0.acq"}) {
+    SCOPED_TRACE(file);
+    vornaBiopacHeader h = readHeader(dir / "acq" / file);
+    const vornaSignalList list = GetHeaderSignalList(h);
+    EXPECT_NEAR(list.RecordingLength, 61.893, 0.001);
+    for (std::size_t c = 0; c < list.SignalNames.size(); ++c) {
+      const std::string name = list.SignalNames[c].narrow;
+      SCOPED_TRACE(name);
+      const double interval = 1.0 / list.SamplingRates[c];
+      const double read = double(readChannel(h, name).n_elem);
+      EXPECT_EQ(list.SampleCounts[c], read);
+      EXPECT_EQ(read, double(h.BufferLengths[c]));
+      EXPECT_GT(read * interval, list.RecordingLength - interval);
+      EXPECT_LE(read * interval, list.RecordingLength + interval);
     }
   }
 }
@@ -725,7 +758,8 @@ TEST(BiopacData, TheLastPartialPeriodOfEachLayout) {
   // on, where RSP has no sample left. The later layout (version 45) stores at each tick the
   // channels that still have a sample there. The older one (version 38) has the base-rate EDA
   // one tick late in that period: no slot at tick 24, slots at ticks 25 to 29, the last beyond
-  // its 29 samples and holding none of its.
+  // its 29 samples and holding none of its. Its sample 24, not in the file, takes the value of
+  // sample 23.
   struct Channel {
     const char* name;
     int16_t divider, size, type;
@@ -789,13 +823,10 @@ TEST(BiopacData, TheLastPartialPeriodOfEachLayout) {
     for (std::size_t c = 0; c < 3; ++c) {
       const Channel& ch = channels[c];
       SCOPED_TRACE(ch.name);
-      // The older layout's EDA is read up to the last period: its first sample there is not in
-      // the file.
-      const int64_t held =
-          layout.older && ch.divider == 1 ? lastPeriod : static_cast<int64_t>(ch.samples);
+      const bool late = layout.older && ch.divider == 1;
       std::vector<double> expected;
-      for (int64_t k = 0; k < held; ++k)
-        expected.push_back(value(c, k));
+      for (int64_t k = 0; k < ch.samples; ++k)
+        expected.push_back(value(c, late && k == lastPeriod ? k - 1 : k));
       vornaTest::expectColumn(readChannel(h, ch.name), expected, 0.0, "whole");
       const auto n = expected.size();
       vornaTest::expectColumn(readChannel(h, ch.name, double(n - 3), INFINITY),
@@ -942,17 +973,99 @@ TEST(BiopacData, TheLastPartialPeriodIsReadByTheLayoutItsSamplesContinue) {
     for (std::size_t c = 0; c < channels.size(); ++c) {
       const BuiltChannel& ch = channels[c];
       SCOPED_TRACE(ch.name);
-      // A late channel is read up to the last period: its first sample there is not in the file.
-      const int64_t held = built.late[c] ? built.lastPeriod : int64_t{ch.samples};
+      // A late channel's first sample of the last period is not in the file: it takes the value
+      // of the one before it.
       std::vector<double> expected;
-      for (int64_t k = 0; k < held; ++k)
-        expected.push_back(ch.value(k));
+      for (int64_t k = 0; k < ch.samples; ++k)
+        expected.push_back(ch.value(built.late[c] && k == built.lastPeriod ? k - 1 : k));
       vornaTest::expectColumn(readChannel(h, ch.name), expected, 0.0, "whole");
       const auto n = expected.size();
       vornaTest::expectColumn(readChannel(h, ch.name, double(n - 3), INFINITY),
                               slice(expected, n - 3, n), 0.0, "the last three");
-      EXPECT_EQ(list.SampleCounts[c], double(held));
-      EXPECT_EQ(GetBiopacChannelInfo(h, ch.name).SampleCount, held);
+      EXPECT_EQ(list.SampleCounts[c], double(ch.samples));
+      EXPECT_EQ(GetBiopacChannelInfo(h, ch.name).SampleCount, ch.samples);
+    }
+  }
+}
+
+TEST(BiopacData, ALateChannelGivesEverySampleItsSlotsHoldAndFillsTheOneTheyLack) {
+  // Recordings of the older layout at several dividers, their last periods 1 to 5 ticks long:
+  // every late channel gives, in order, the samples before the last period, the value of the
+  // last of them for its sample at the period's first tick (not in the file), then the samples
+  // its slots hold from the second tick on; it ends at its stated length, as every other
+  // channel. A later version's save of the same layout, where the samples tell it, reads alike.
+  const auto filledFrom = [](int64_t missing) { return missing > 0 ? missing - 1 : missing + 1; };
+  struct Case {
+    const char* what;
+    std::vector<BuiltChannel> channels;
+    int64_t lastPeriod;
+    bool told; // the period holds enough samples to tell the layout without the version
+  };
+  const Case cases[] = {
+      {"dividers 4, 1: 3 ticks",
+       {{"RSP", 4, false, 5, 7.0, 2.0}, {"EDA", 1, false, 23, 100.0, 3.0}},
+       20,
+       true},
+      {"dividers 2, 8, 1, 1: two late channels, 5 ticks",
+       {{"ECG", 2, false, 14, -20.0, 3.0},
+        {"RSP", 8, true, 3, 0.5, 1.0},
+        {"EDA", 1, false, 29, 100.0, 1.0},
+        {"EMG", 1, true, 29, -3.25, -0.5}},
+       24,
+       true},
+      {"dividers 3, 6, 1: 3 ticks",
+       {{"ECG", 3, false, 9, 40.0, -2.0},
+        {"RSP", 6, true, 4, 0.5, 1.0},
+        {"EDA", 1, false, 27, 200.0, 2.0}},
+       24,
+       true},
+      // Only the slot past the end lies in the period: the file holds no sample of it.
+      {"dividers 8, 1: 1 tick",
+       {{"RSP", 8, true, 3, 0.5, 1.0}, {"EDA", 1, false, 25, 100.0, 1.0}},
+       24,
+       false},
+      // No whole period, after a channel without samples: the missing first sample takes the
+      // value of the one after it.
+      {"dividers 16, 1: 12 ticks, no whole period",
+       {{"RSP", 16, true, 0, 0.5, 1.0}, {"EDA", 1, false, 12, 100.0, 1.0}},
+       0,
+       false},
+  };
+  for (const Case& c : cases) {
+    for (const char* fixture : {"acq_v38_variable.acq", "acq_v84_variable.acq"}) {
+      if (!c.told && std::string(fixture) != "acq_v38_variable.acq")
+        continue;
+      SCOPED_TRACE(std::string(c.what) + ", " + fixture);
+      const BuiltRecording built = buildDividedRecording(fixture, c.channels, true);
+      ASSERT_EQ(built.lastPeriod, c.lastPeriod);
+      ASSERT_NE(std::find(built.late.begin(), built.late.end(), true), built.late.end());
+      const auto p = vornaTest::scratchFile("biopac", "latechannel.acq");
+      vornaTest::writeBytes(p, built.bytes);
+      vornaBiopacHeader h = readHeader(p);
+      ASSERT_EQ(h.DataEnd + 8, static_cast<int64_t>(built.bytes.size()));
+      EXPECT_TRUE(h.OlderLastPeriod);
+      const vornaSignalList list = GetHeaderSignalList(h);
+      for (std::size_t k = 0; k < c.channels.size(); ++k) {
+        const BuiltChannel& ch = c.channels[k];
+        SCOPED_TRACE(ch.name);
+        std::vector<double> expected;
+        for (int64_t j = 0; j < ch.samples; ++j)
+          expected.push_back(ch.value(built.late[k] && j == c.lastPeriod ? filledFrom(j) : j));
+        vornaTest::expectColumn(readChannel(h, ch.name), expected, 0.0, "whole");
+        EXPECT_EQ(list.SampleCounts[k], double(ch.samples));
+        if (!built.late[k])
+          continue;
+        // Windows from, to and over the filled sample.
+        const auto m = static_cast<std::size_t>(c.lastPeriod);
+        const auto n = expected.size();
+        vornaTest::expectColumn(readChannel(h, ch.name, double(m), double(m + 1)),
+                                slice(expected, m, m + 1), 0.0, "the filled sample");
+        vornaTest::expectColumn(readChannel(h, ch.name, double(m), INFINITY), slice(expected, m, n),
+                                0.0, "from the filled sample");
+        if (m >= 2)
+          vornaTest::expectColumn(readChannel(h, ch.name, double(m - 2), double(m + 1)),
+                                  slice(expected, m - 2, m + 1), 0.0, "up to the filled sample");
+      }
     }
   }
 }
