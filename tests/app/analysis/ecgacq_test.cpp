@@ -716,8 +716,10 @@ TEST_P(EcgAcqRoad, ASessionSavedAfterTheRWaveStageResumesWithItsBeatsAndSavesAga
     const std::vector<std::vector<std::string>> first = storedRows(results);
     ASSERT_EQ(first.size(), beats.size());
     const auto rMax = static_cast<std::size_t>(rowColumns().indexOf("ECG_RMAXTIME"));
-    for (std::size_t i = 0; i < first.size(); ++i)
-      EXPECT_NE(first[i][rMax], "NULL") << "row " << i << ": a resume needs the R time";
+    EXPECT_EQ(std::count_if(first.begin(), first.end(),
+                            [&](const auto& row) { return row[rMax] == "NULL"; }),
+              0)
+        << "rows without the R time a resume needs";
     if (withoutRTimes) {
       ASSERT_TRUE(thread.initResultsDatabase(QVorna::ECG));
       {
@@ -742,14 +744,18 @@ TEST_P(EcgAcqRoad, ASessionSavedAfterTheRWaveStageResumesWithItsBeatsAndSavesAga
         << log().toStdString();
     const std::vector<double> again = rTimes();
     ASSERT_EQ(again.size(), beats.size());
+    double shift = 0.0;
     for (std::size_t i = 0; i < beats.size(); ++i)
-      EXPECT_NEAR(again[i], beats[i], 1e-9) << "beat " << i;
+      shift = std::max(shift, std::abs(again[i] - beats[i]));
+    EXPECT_LT(shift, 1e-9) << "the largest shift of a beat, s";
     // The RR plot: an interval between every two beats.
     const auto rrIndex = static_cast<std::size_t>(ecg().EventLists.front().LinkedTraceIndex);
     const vornaData::vornaDataTrace& rr = *dataSet().dataTraces[rrIndex];
     ASSERT_EQ(rr.Data.n_elem, beats.size());
+    std::size_t wrong = 0;
     for (std::size_t i = 0; i + 1 < beats.size(); ++i)
-      EXPECT_NEAR(rr.Data(i), (beats[i + 1] - beats[i]) * 1000.0, 1e-6) << "interval " << i;
+      wrong += !(std::abs(rr.Data(i) - (beats[i + 1] - beats[i]) * 1000.0) < 1e-6);
+    EXPECT_EQ(wrong, 0u) << "intervals that are not those of the beats";
 
     ASSERT_TRUE(runStage(1)) << log().toStdString();
     ASSERT_TRUE(save(1)) << log().toStdString();
@@ -794,9 +800,16 @@ TEST_P(EcgAcqRoad, ASaveRightAfterAResumeKeepsTheStoredValuesOfEveryUntouchedBea
 
   const std::vector<std::vector<std::string>> again = storedRows(results);
   ASSERT_EQ(again.size(), first.size() + 1);
+  // Every untouched row as it was; the one before the inserted beat ends its interval there now.
+  std::vector<std::size_t> changed;
   for (std::size_t i = 0; i < first.size(); ++i)
-    if (i != before) // its interval ends at the inserted beat now
-      EXPECT_EQ(again[i <= before ? i : i + 1], first[i]) << "row " << i;
+    if (i != before && again[i <= before ? i : i + 1] != first[i])
+      changed.push_back(i);
+  EXPECT_TRUE(changed.empty()) << changed.size() << " untouched rows changed";
+  if (!changed.empty()) {
+    const std::size_t i = changed.front();
+    EXPECT_EQ(again[i <= before ? i : i + 1], first[i]) << "row " << i;
+  }
   // The inserted beat has its own results.
   const auto qt = static_cast<std::size_t>(rowColumns().indexOf("ECG_QT"));
   EXPECT_NE(again[before + 1][qt], "NULL");
