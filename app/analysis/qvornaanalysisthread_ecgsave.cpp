@@ -78,6 +78,19 @@ int storedEcgResumePoint(QSqlDatabase& db, const ResultsStatement& names,
   return point;
 }
 
+// How many of the key's beat rows hold P/Q/S/T marks.
+qlonglong storedMarkedRows(QSqlDatabase& db, const ResultsStatement& names,
+                           const QVariantList& keyValues) {
+  const QStringList key = ResultsStatement::keyColumns(QStringLiteral("ecg"));
+  const QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + names.table(QStringLiteral("ecg")) +
+                      QStringLiteral(" WHERE ") + keyCondition(names, key) +
+                      QStringLiteral(" AND ") + names.quoted(QStringLiteral("ECG_TMAXTIME")) +
+                      QStringLiteral(" IS NOT NULL;");
+  QSqlQuery q(db);
+  q.setForwardOnly(true);
+  return execBound(q, sql, keyValues) && q.next() ? q.value(0).toLongLong() : 0;
+}
+
 QString saveTr(const char* text) {
   return QCoreApplication::translate("QVornaDataProcessing::QVornaAnalysisThread", text);
 }
@@ -235,13 +248,20 @@ QString QVornaAnalysisThread::writeEcgRows(const arma::Mat<double>& given, bool*
   arma::Mat<double> parameters = given;
   const int storedPoint = existing ? storedEcgResumePoint(db, names, keyValues) : -1;
   constexpr int marksStage = 2;
-  if (storedPoint >= marksStage && !ecgBeatsMarked(*ds)) {
+  // The rows to save carry no mark of any beat (the R time aside).
+  const auto rMaxColumn =
+      static_cast<arma::uword>(ecgBeatParameterNames().indexOf(QStringLiteral("ECG_RMAXTIME")));
+  bool unmarked = !ecgBeatsMarked(*ds);
+  for (arma::uword c = 3; unmarked && c < given.n_cols; ++c) // after ECG_RT, ECG_IBI, ECG_HR
+    unmarked = c == rMaxColumn || arma::uvec(arma::find_finite(given.col(c))).is_empty();
+  const qlonglong markedRows = unmarked && existing ? storedMarkedRows(db, names, keyValues) : 0;
+  if (markedRows > 0) {
     appendLog(
-        {tr("the stored results of %1 hold the P-, Q-, S- and T-waves of the beats (saved "
-            "at stage %2): they are detected for the beats as they are now before the "
-            "save, so that no stored value is lost ...")
+        {tr("the stored results of %1 hold the P-, Q-, S- and T-waves of %2 beats: they are "
+            "detected for the beats as they are now before the save, so that no stored value "
+            "is lost ...")
              .arg(tr("Subject %1, Session %2, Channel %3").arg(subject).arg(session).arg(channel))
-             .arg(storedPoint + 1)});
+             .arg(markedRows)});
     appendLog(ecgBeatChanges(db, names, keyValues, given, trace->SampleRate));
     const QString detected = detectPqstWaves(stopRequested);
     if (*stopRequested)
