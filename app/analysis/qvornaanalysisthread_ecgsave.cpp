@@ -96,7 +96,7 @@ QString saveTr(const char* text) {
 }
 
 // The beats that differ from the stored rows of the key: inserted or moved, with another
-// interval, or gone; one log line, the times in seconds.
+// interval, or gone; a log line for each kind, the times in seconds.
 QStringList ecgBeatChanges(QSqlDatabase& db, const ResultsStatement& names,
                            const QVariantList& keyValues, const arma::Mat<double>& beats,
                            double fs) {
