@@ -61,6 +61,21 @@ const QStringList& ecgBeatParameterNames() {
   return names;
 }
 
+bool ecgBeatsMarked(const vornaData::vornaDataSet& ds) {
+  const auto& traces = ds.dataTraces;
+  if (traces.empty() || !traces[0] || traces[0]->EventLists.empty())
+    return false;
+  const int rrIndex = traces[0]->EventLists[0].LinkedTraceIndex;
+  if (rrIndex < 0)
+    return false;
+  for (int i = 1; i <= 3; ++i) {
+    const auto index = static_cast<std::size_t>(rrIndex + i);
+    if (index >= traces.size() || !traces[index])
+      return false;
+  }
+  return true;
+}
+
 arma::Mat<double> ecgBeatParameters(const vornaData::vornaDataSet& ds, QString* error) {
   error->clear();
   const auto& traces = ds.dataTraces;
@@ -84,7 +99,7 @@ arma::Mat<double> ecgBeatParameters(const vornaData::vornaDataSet& ds, QString* 
     perBeat[i] = index < traces.size() ? traces[index] : nullptr;
   }
   // Before the P/Q/S/T stage there are no marks to read: those columns stay NaN.
-  const bool marked = perBeat[0] && perBeat[1] && perBeat[2];
+  const bool marked = ecgBeatsMarked(ds);
 
   const arma::uword n = rr.Time.n_elem;
   arma::Mat<double> p(n, ColumnCount);
@@ -96,6 +111,8 @@ arma::Mat<double> ecgBeatParameters(const vornaData::vornaDataSet& ds, QString* 
     p(i, RTime) = t;
     p(i, Ibi) = ibi;
     p(i, Hr) = finiteOrNaN(60000.0 / ibi);
+    // The R time is stored at every stage: a resumed session reloads its beats from it.
+    p(i, RMaxTime) = t;
     if (!marked)
       continue;
     const double qt = at(perBeat[1]->Data, i);

@@ -19,8 +19,13 @@ const QStringList& ecgBeatParameterNames();
 
 // The quantities of every R wave of the data set's ECG trace (trace 0); NaN marks a missing
 // value. An empty matrix and a non-empty *error when the data set holds no R-wave analysis.
-// Before the P/Q/S/T stage only ECG_RT, ECG_IBI and ECG_HR carry numbers.
+// Before the P/Q/S/T stage only ECG_RT, ECG_IBI, ECG_HR and ECG_RMAXTIME (the R time) carry
+// numbers.
 arma::Mat<double> ecgBeatParameters(const vornaData::vornaDataSet& ds, QString* error);
+
+// Whether the data set holds the P/Q/S/T stage's per-beat results (a resumed session reloads its
+// R waves only).
+bool ecgBeatsMarked(const vornaData::vornaDataSet& ds);
 
 // The time stamps of a result row for an R wave `rTime` seconds after the start of the window
 // that was read, which begins `windowStart` seconds after `recordingStart`: the start plus the

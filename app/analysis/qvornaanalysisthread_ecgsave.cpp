@@ -11,13 +11,16 @@
 #include "shell/logcategory.h"
 #include "shell/matfileexport.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace QVornaDataProcessing {
 
@@ -55,6 +58,101 @@ QString isoText(QDate day, qint64 msOfDay, bool utc) {
   if (utc)
     c[23] = QLatin1Char('Z');
   return text;
+}
+
+// The stage of the key's last save; -1 when no state row says.
+int storedEcgResumePoint(QSqlDatabase& db, const ResultsStatement& names,
+                         const QVariantList& keyValues) {
+  const QStringList key = ResultsStatement::keyColumns(QStringLiteral("ecg_analysis"));
+  const QString sql = QStringLiteral("SELECT ") +
+                      names.quoted(QStringLiteral("lastsaveresumepoint_ecg")) +
+                      QStringLiteral(" FROM ") + names.table(QStringLiteral("ecg_analysis")) +
+                      QStringLiteral(" WHERE ") + keyCondition(names, key) + QLatin1Char(';');
+  QSqlQuery q(db);
+  q.setForwardOnly(true);
+  int point = -1;
+  if (execBound(q, sql, keyValues))
+    while (q.next())
+      if (!q.value(0).isNull())
+        point = std::max(point, q.value(0).toInt());
+  return point;
+}
+
+// How many of the key's beat rows hold P/Q/S/T marks.
+qlonglong storedMarkedRows(QSqlDatabase& db, const ResultsStatement& names,
+                           const QVariantList& keyValues) {
+  const QStringList key = ResultsStatement::keyColumns(QStringLiteral("ecg"));
+  const QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + names.table(QStringLiteral("ecg")) +
+                      QStringLiteral(" WHERE ") + keyCondition(names, key) +
+                      QStringLiteral(" AND ") + names.quoted(QStringLiteral("ECG_TMAXTIME")) +
+                      QStringLiteral(" IS NOT NULL;");
+  QSqlQuery q(db);
+  q.setForwardOnly(true);
+  return execBound(q, sql, keyValues) && q.next() ? q.value(0).toLongLong() : 0;
+}
+
+QString saveTr(const char* text) {
+  return QCoreApplication::translate("QVornaDataProcessing::QVornaAnalysisThread", text);
+}
+
+// The beats that differ from the stored rows of the key: inserted or moved, with another
+// interval, or gone; a log line for each kind, the times in seconds.
+QStringList ecgBeatChanges(QSqlDatabase& db, const ResultsStatement& names,
+                           const QVariantList& keyValues, const arma::Mat<double>& beats,
+                           double fs) {
+  const QStringList key = ResultsStatement::keyColumns(QStringLiteral("ecg"));
+  const QString sql = QStringLiteral("SELECT ") + names.quoted(QStringLiteral("ECG_RMAXTIME")) +
+                      QStringLiteral(", ") + names.quoted(QStringLiteral("ECG_IBI")) +
+                      QStringLiteral(" FROM ") + names.table(QStringLiteral("ecg")) +
+                      QStringLiteral(" WHERE ") + keyCondition(names, key) + QLatin1Char(';');
+  QSqlQuery q(db);
+  q.setForwardOnly(true);
+  std::vector<std::pair<double, double>> stored; // R time, IBI (NaN: missing)
+  if (execBound(q, sql, keyValues))
+    while (q.next())
+      if (!q.value(0).isNull())
+        stored.emplace_back(q.value(0).toDouble(),
+                            q.value(1).isNull() ? kNaN : q.value(1).toDouble());
+  q.finish();
+  std::sort(stored.begin(), stored.end());
+  // Times on one sample are one beat; intervals agree to the nanosecond the rows keep.
+  const double slack = fs > 0.0 ? 0.5 / fs : 1e-6;
+  std::vector<bool> found(stored.size(), false);
+  QStringList added, changed, gone;
+  const auto seconds = [](double t) { return QString::number(t, 'f', 4); };
+  for (arma::uword i = 0; i < beats.n_rows; ++i) {
+    const double t = beats(i, 0), ibi = beats(i, 1);
+    const auto it =
+        std::lower_bound(stored.begin(), stored.end(), std::make_pair(t - slack, -HUGE_VAL));
+    if (it == stored.end() || it->first > t + slack) {
+      added << seconds(t);
+      continue;
+    }
+    found[static_cast<std::size_t>(it - stored.begin())] = true;
+    const bool same =
+        (std::isnan(ibi) && std::isnan(it->second)) || std::abs(ibi - it->second) < 1e-6;
+    if (!same || std::abs(it->first - t) > 1e-9)
+      changed << seconds(t);
+  }
+  for (std::size_t j = 0; j < stored.size(); ++j)
+    if (!found[j])
+      gone << seconds(stored[j].first);
+  QStringList lines;
+  if (added.isEmpty() && changed.isEmpty() && gone.isEmpty())
+    return {saveTr("no beat differs from the stored rows.")};
+  if (!added.isEmpty())
+    lines << saveTr(
+                 "beats inserted or moved (their P-, Q-, S- and T-waves are detected now) at: %1 s")
+                 .arg(added.join(QStringLiteral(", ")));
+  if (!changed.isEmpty())
+    lines << saveTr(
+                 "beats with another RR interval (their P-, Q-, S- and T-waves are detected again) "
+                 "at: %1 s")
+                 .arg(changed.join(QStringLiteral(", ")));
+  if (!gone.isEmpty())
+    lines << saveTr("stored beats deleted or moved (their rows go) at: %1 s")
+                 .arg(gone.join(QStringLiteral(", ")));
+  return lines;
 }
 
 } // namespace
@@ -98,8 +196,7 @@ QString QVornaAnalysisThread::writeEcgMatFile(const arma::Mat<double>& parameter
   return {};
 }
 
-QString QVornaAnalysisThread::writeEcgRows(const arma::Mat<double>& parameters,
-                                           bool* stopRequested) {
+QString QVornaAnalysisThread::writeEcgRows(const arma::Mat<double>& given, bool* stopRequested) {
   setResultsSaved(false);
   appendLog({tr("Saving ECG analysis results to DATABASE ...")});
   // Whatever happens below, the connection is not left open for the next file.
@@ -143,6 +240,41 @@ QString QVornaAnalysisThread::writeEcgRows(const arma::Mat<double>& parameters,
     }
   }
   qCDebug(logCategory) << "Final AskOverWrite value:" << existing;
+
+  // A resumed session reloads the R waves alone. Saved so, rows that held the P/Q/S/T results
+  // would lose them for every beat and the resume point would fall back: the beats as they are
+  // now are measured first. The beats the user left alone come out as stored (the same signal,
+  // the same settings); the log names the changed ones.
+  arma::Mat<double> parameters = given;
+  const int storedPoint = existing ? storedEcgResumePoint(db, names, keyValues) : -1;
+  constexpr int marksStage = 2;
+  // The rows to save carry no mark of any beat (the R time aside).
+  const auto rMaxColumn =
+      static_cast<arma::uword>(ecgBeatParameterNames().indexOf(QStringLiteral("ECG_RMAXTIME")));
+  bool unmarked = !ecgBeatsMarked(*ds);
+  for (arma::uword c = 3; unmarked && c < given.n_cols; ++c) // after ECG_RT, ECG_IBI, ECG_HR
+    unmarked = c == rMaxColumn || arma::uvec(arma::find_finite(given.col(c))).is_empty();
+  const qlonglong markedRows = unmarked && existing ? storedMarkedRows(db, names, keyValues) : 0;
+  if (markedRows > 0) {
+    appendLog(
+        {tr("the stored results of %1 hold the P-, Q-, S- and T-waves of %2 beats: they are "
+            "detected for the beats as they are now before the save, so that no stored value "
+            "is lost ...")
+             .arg(tr("Subject %1, Session %2, Channel %3").arg(subject).arg(session).arg(channel))
+             .arg(markedRows)});
+    appendLog(ecgBeatChanges(db, names, keyValues, given, trace->SampleRate));
+    const QString detected = detectPqstWaves(stopRequested);
+    if (*stopRequested)
+      return {};
+    if (!detected.isEmpty() || pqstDetectionCanceled || !ecgBeatsMarked(*ds))
+      return tr("the results were not saved: the stored P-, Q-, S- and T-wave results would be "
+                "lost, and their detection for the beats as they are now did not end%1")
+          .arg(detected.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + detected);
+    QString error;
+    parameters = ecgBeatParameters(*ds, &error);
+    if (!error.isEmpty())
+      return error;
+  }
 
   if (existing && !overwriteAgreed(false)) {
     saveEnd = false;
@@ -246,6 +378,14 @@ QString QVornaAnalysisThread::writeEcgRows(const arma::Mat<double>& parameters,
     QMutexLocker lock(&jobQueue->mutex);
     resumePoint = jobQueue->currentStage;
   }
+  // Rows that hold the marks were saved past the stage that made them.
+  if (ecgBeatsMarked(*ds) && resumePoint < marksStage && storedPoint >= marksStage)
+    resumePoint = storedPoint;
+  if (storedPoint > resumePoint)
+    appendLog({tr("the resume point of the stored results goes back from stage %1 to stage %2: "
+                  "a resumed session goes on from there.")
+                   .arg(storedPoint + 1)
+                   .arg(resumePoint + 1)});
   const QStringList stateKey = ResultsStatement::keyColumns(QStringLiteral("ecg_analysis"));
   const QString insertState = QStringLiteral("INSERT INTO ") + stateTable + QStringLiteral(" (") +
                               names.quoted(QStringLiteral("lastsaveresumepoint_ecg")) +

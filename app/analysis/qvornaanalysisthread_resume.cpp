@@ -56,7 +56,8 @@ QString QVornaAnalysisThread::loadPreviousEditing(int type, QString startText, Q
                        QStringLiteral("millisecond"), QStringLiteral("EDA_SCL_R"),
                        QStringLiteral("EDA_SCL_E")};
   else if (type == QVorna::ECG)
-    read = QStringList{QStringLiteral("ECG_RMAXTIME"), QStringLiteral("ECG_IBI")};
+    read = QStringList{QStringLiteral("ECG_RMAXTIME"), QStringLiteral("ECG_IBI"),
+                       QStringLiteral("time_abs"), QStringLiteral("millisecond")};
   QStringList items;
   for (const QString& c : read)
     items << selectItem(c, names);
@@ -167,9 +168,33 @@ QString QVornaAnalysisThread::loadPreviousEditing(int type, QString startText, Q
     std::vector<double> times, intervals;
     const int rTime = indexOf("ECG_RMAXTIME");
     const int ibi = indexOf("ECG_IBI");
+    const int abs = indexOf("time_abs");
+    const int ms = indexOf("millisecond");
+    // Rows saved before the P/Q/S/T stage by earlier versions hold no R time: a row's time stamp
+    // is the recording's start plus the beat's whole seconds in the recording, its millisecond
+    // column the rest, and the beat counts from the start of the window that was read. A server
+    // that keeps whole seconds only gives the same count.
+    const auto wholeSecond = [](const QDateTime& t) { return t.addMSecs(-t.time().msec()); };
+    const QDateTime start = wholeSecond(storedTime(startDateTime));
+    const double windowStart = readWindowStart();
+    qsizetype fromStamps = 0, unplaced = 0;
     bool storedIntervals = false;
     while (q.next()) {
-      times.push_back(number(rTime));
+      const QVariant stored = rTime < 0 ? QVariant() : q.value(rTime);
+      double time = stored.isNull() ? kNaN : stored.toDouble();
+      if (std::isnan(time)) {
+        const QDateTime stamp = abs < 0 ? QDateTime() : storedTime(q.value(abs));
+        const QVariant rest = ms < 0 ? QVariant() : q.value(ms);
+        if (!stamp.isValid() || !start.isValid() || rest.isNull()) {
+          // Without a time the beat cannot be placed, and two beats at one time cannot be saved.
+          ++unplaced;
+          continue;
+        }
+        time = static_cast<double>(start.secsTo(wholeSecond(stamp))) + rest.toDouble() / 1000.0 -
+               windowStart;
+        ++fromStamps;
+      }
+      times.push_back(time);
       // NULL: an interval the user set missing, or the last beat's.
       const QVariant v = ibi < 0 ? QVariant() : q.value(ibi);
       intervals.push_back(v.isNull() ? kNaN : v.toDouble());
@@ -182,6 +207,16 @@ QString QVornaAnalysisThread::loadPreviousEditing(int type, QString startText, Q
       return {};
     }
     appendLog({QString::number(times.size()) + tr(" R-waves loaded from database!")});
+    if (fromStamps > 0)
+      appendLog({tr("%1 of the stored rows hold no R time (ECG_RMAXTIME): their R times are "
+                    "taken from their time stamps (time_abs and millisecond).")
+                     .arg(fromStamps)});
+    if (unplaced > 0)
+      appendLog({QStringLiteral("<span style=\"color:#ff0000\">") +
+                 tr("%1 of the stored rows hold neither an R time (ECG_RMAXTIME) nor a time "
+                    "stamp: they are left out.")
+                     .arg(unplaced) +
+                 QStringLiteral("</span>")});
     const arma::uword n = times.size();
     arma::vec t(times);
     // The intervals as stored: an interval of beats the user left alone is the difference of

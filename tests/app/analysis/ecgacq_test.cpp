@@ -622,7 +622,202 @@ TEST_F(EcgAcq, ARestartKeepsTheStoredRowsUntilItsSaveIsAgreed) {
 // there. The stored results are found and the user is asked; a restart replaces them, and the
 // rows carry the same times both times and on every server. And a resume whose stored R times
 // come back from each server onto the samples they were found on.
-class EcgAcqRoad : public EcgAcq, public testing::WithParamInterface<vornaTest::Backend> {};
+class EcgAcqRoad : public EcgAcq, public testing::WithParamInterface<vornaTest::Backend> {
+protected:
+  // The menu's Save at the stage the job stands at.
+  bool save(int stage) {
+    thread.saveEdited = true;
+    const bool done = runStage(stage);
+    thread.saveEdited = false;
+    return done && log().contains(QStringLiteral("successfully saved"));
+  }
+  // Every column of the stored rows, in time order, row by row, each value as its bytes say it:
+  // NULL, a double to its last digit, a time stamp to its millisecond, or its text.
+  std::vector<std::vector<std::string>> storedRows(vornaTest::RoadResults& results) {
+    std::vector<std::vector<std::string>> out;
+    for (const QString& name : rowColumns()) {
+      const QVariantList column =
+          results.values(thread, QVorna::ECG, QStringLiteral("ecg"), name, 7, 12);
+      out.resize(static_cast<std::size_t>(column.size()));
+      for (qsizetype i = 0; i < column.size(); ++i) {
+        const QVariant& v = column[i];
+        std::string text = v.isNull() ? "NULL"
+                           : v.typeId() == QMetaType::Double
+                               ? QString::number(v.toDouble(), 'g', 17).toStdString()
+                           : v.typeId() == QMetaType::QDateTime
+                               ? v.toDateTime().toString(Qt::ISODateWithMs).toStdString()
+                               : v.toString().toStdString();
+        out[static_cast<std::size_t>(i)].push_back(text);
+      }
+    }
+    return out;
+  }
+  static QStringList rowColumns() {
+    QStringList names{QStringLiteral("time_abs"), QStringLiteral("time_rel"),
+                      QStringLiteral("millisecond")};
+    return names << QVornaDataProcessing::ecgBeatParameterNames().mid(1);
+  }
+  // The stage stored in the state row of the recording; -1 without one.
+  int storedResumePoint(vornaTest::RoadResults& results) {
+    const QVariantList v = results.values(thread, QVorna::ECG, QStringLiteral("ecg_analysis"),
+                                          QStringLiteral("lastsaveresumepoint_ecg"), 7, 12,
+                                          {QStringLiteral("lastsaveresumepoint_ecg")});
+    return v.size() == 1 && !v.front().isNull() ? v.front().toInt() : -1;
+  }
+  // The beat a user inserts by a click in the middle of the longest interval, as the view's
+  // "insert R-Wave" does: the R event and its IBI sample, and the preceding IBI corrected.
+  // Returns the index of the beat before it.
+  std::size_t insertBeatInLongestInterval() {
+    std::vector<vornaData::vornaEvent>& r = ecg().EventLists.front().Events;
+    const auto rrIndex = static_cast<std::size_t>(ecg().EventLists.front().LinkedTraceIndex);
+    vornaData::vornaDataTrace& rr = *dataSet().dataTraces[rrIndex];
+    std::size_t before = 0;
+    for (std::size_t i = 0; i + 1 < r.size(); ++i)
+      if (r[i + 1].EventTime - r[i].EventTime > r[before + 1].EventTime - r[before].EventTime)
+        before = i;
+    const double click =
+        r[before].EventTime + 0.5 * (r[before + 1].EventTime - r[before].EventTime) + 0.000117668;
+    vornaData::vornaEvent added;
+    added.EventTime = click;
+    added.EventExcluded = false;
+    added.EventCode = 0;
+    added.EventMarked = true;
+    const auto at = static_cast<arma::uword>(before + 1);
+    const double next = (r[before + 1].EventTime - click) * 1000.0;
+    const double previous = (click - r[before].EventTime) * 1000.0;
+    r.insert(r.begin() + static_cast<std::ptrdiff_t>(at), added);
+    rr.Data.insert_rows(at, arma::vec{next});
+    rr.Time.insert_rows(at, arma::vec{click});
+    rr.NumberOfSamples += 1.0;
+    rr.Data(at - 1) = previous;
+    return before;
+  }
+};
+
+// Saved right after the R-wave stage, reopened and resumed: the beats come back where they were,
+// with their intervals, and the save over them succeeds. Rows stored without R times (as earlier
+// versions saved them at that stage) come back from their time stamps.
+TEST_P(EcgAcqRoad, ASessionSavedAfterTheRWaveStageResumesWithItsBeatsAndSavesAgain) {
+  vornaTest::RoadResults results;
+  if (const std::string why = results.use(GetParam(), thread); !why.empty())
+    GTEST_SKIP() << why;
+  queue.batchRunning = false;
+  responder.on(QStringLiteral("AskOverWritePreviousData"),
+               [this] { channel.taskAnswer = QMessageBox::Ok; });
+  for (const bool withoutRTimes : {false, true}) {
+    SCOPED_TRACE(withoutRTimes ? "rows without R times" : "rows as saved");
+    openRecording();
+    channel.resumeChoice = 1; // the second round restarts over the first's rows
+    ASSERT_TRUE(runStage(0)) << log().toStdString();
+    ASSERT_TRUE(runStage(1)) << log().toStdString();
+    const std::vector<double> beats = rTimes();
+    ASSERT_GT(beats.size(), 40u);
+    ASSERT_TRUE(save(1)) << log().toStdString();
+    const std::vector<std::vector<std::string>> first = storedRows(results);
+    ASSERT_EQ(first.size(), beats.size());
+    const auto rMax = static_cast<std::size_t>(rowColumns().indexOf("ECG_RMAXTIME"));
+    EXPECT_EQ(std::count_if(first.begin(), first.end(),
+                            [&](const auto& row) { return row[rMax] == "NULL"; }),
+              0)
+        << "rows without the R time a resume needs";
+    if (withoutRTimes) {
+      ASSERT_TRUE(thread.initResultsDatabase(QVorna::ECG));
+      {
+        const QVornaDataProcessing::ResultsStatement names(*thread.database);
+        QSqlQuery q(*thread.database);
+        EXPECT_TRUE(q.exec(QStringLiteral("UPDATE ") + names.table(QStringLiteral("ecg")) +
+                           QStringLiteral(" SET ") + names.quoted(QStringLiteral("ECG_RMAXTIME")) +
+                           QStringLiteral(" = NULL")))
+            << q.lastError().text().toStdString();
+      }
+      vornaTest::RoadResults::close(thread);
+    }
+
+    // The next session: the file opened again, its editing resumed.
+    openRecording();
+    channel.resumeChoice = 0;
+    responder.tasks.clear();
+    ASSERT_TRUE(runStage(0)) << log().toStdString();
+    EXPECT_EQ(responder.count(QStringLiteral("AskResumePreviousEditing")), 1);
+    EXPECT_TRUE(log().contains(QString::number(beats.size()) +
+                               QStringLiteral(" R-waves loaded from database!")))
+        << log().toStdString();
+    const std::vector<double> again = rTimes();
+    ASSERT_EQ(again.size(), beats.size());
+    double shift = 0.0;
+    for (std::size_t i = 0; i < beats.size(); ++i)
+      shift = std::max(shift, std::abs(again[i] - beats[i]));
+    EXPECT_LT(shift, 1e-9) << "the largest shift of a beat, s";
+    // The RR plot: an interval between every two beats.
+    const auto rrIndex = static_cast<std::size_t>(ecg().EventLists.front().LinkedTraceIndex);
+    const vornaData::vornaDataTrace& rr = *dataSet().dataTraces[rrIndex];
+    ASSERT_EQ(rr.Data.n_elem, beats.size());
+    std::size_t wrong = 0;
+    for (std::size_t i = 0; i + 1 < beats.size(); ++i)
+      wrong += !(std::abs(rr.Data(i) - (beats[i + 1] - beats[i]) * 1000.0) < 1e-6);
+    EXPECT_EQ(wrong, 0u) << "intervals that are not those of the beats";
+
+    ASSERT_TRUE(runStage(1)) << log().toStdString();
+    ASSERT_TRUE(save(1)) << log().toStdString();
+    EXPECT_EQ(responder.count(QStringLiteral("AskOverWritePreviousData")), 1);
+    EXPECT_EQ(responder.count(QStringLiteral("SQLError")), 0) << log().toStdString();
+    EXPECT_EQ(storedRows(results), first);
+  }
+}
+
+// Saved after the P/Q/S/T stage, resumed, one beat inserted, Resume pressed once and saved at
+// once: no row of a beat the user left alone loses a value, the log names the changed beats, and
+// the stored stage stays.
+TEST_P(EcgAcqRoad, ASaveRightAfterAResumeKeepsTheStoredValuesOfEveryUntouchedBeat) {
+  vornaTest::RoadResults results;
+  if (const std::string why = results.use(GetParam(), thread); !why.empty())
+    GTEST_SKIP() << why;
+  queue.batchRunning = false;
+  responder.on(QStringLiteral("AskOverWritePreviousData"),
+               [this] { channel.taskAnswer = QMessageBox::Ok; });
+  for (int stage = 0; stage <= 2; ++stage) {
+    const bool done = runStage(stage);
+    if (!done && stage == 2 && log().contains(QStringLiteral("not available in this version")))
+      GTEST_SKIP() << "beat averaging is not part of this build";
+    ASSERT_TRUE(done) << stage << ": " << log().toStdString();
+  }
+  ASSERT_TRUE(save(2)) << log().toStdString();
+  const std::vector<std::vector<std::string>> first = storedRows(results);
+  ASSERT_GT(first.size(), 50u);
+  const int point = storedResumePoint(results);
+  ASSERT_EQ(point, 2);
+
+  openRecording();
+  channel.resumeChoice = 0;
+  ASSERT_TRUE(runStage(0)) << log().toStdString();
+  const std::size_t before = insertBeatInLongestInterval();
+  const double inserted = ecg().EventLists.front().Events[before + 1].EventTime;
+  ASSERT_TRUE(runStage(1)) << log().toStdString();
+  responder.tasks.clear();
+  ASSERT_TRUE(save(1)) << log().toStdString();
+  const QString saved = log();
+  EXPECT_EQ(responder.count(QStringLiteral("SQLError")), 0) << saved.toStdString();
+
+  const std::vector<std::vector<std::string>> again = storedRows(results);
+  ASSERT_EQ(again.size(), first.size() + 1);
+  // Every untouched row as it was; the one before the inserted beat ends its interval there now.
+  std::vector<std::size_t> changed;
+  for (std::size_t i = 0; i < first.size(); ++i)
+    if (i != before && again[i <= before ? i : i + 1] != first[i])
+      changed.push_back(i);
+  EXPECT_TRUE(changed.empty()) << changed.size() << " untouched rows changed";
+  if (!changed.empty()) {
+    const std::size_t i = changed.front();
+    EXPECT_EQ(again[i <= before ? i : i + 1], first[i]) << "row " << i;
+  }
+  // The inserted beat has its own results.
+  const auto qt = static_cast<std::size_t>(rowColumns().indexOf("ECG_QT"));
+  EXPECT_NE(again[before + 1][qt], "NULL");
+  // The log names the inserted beat.
+  EXPECT_NE(saved.indexOf(QStringLiteral("beats inserted or moved")), -1) << saved.toStdString();
+  EXPECT_NE(saved.indexOf(QString::number(inserted, 'f', 4)), -1) << saved.toStdString();
+  EXPECT_EQ(storedResumePoint(results), point) << saved.toStdString();
+}
 
 TEST_P(EcgAcqRoad, ACopiedRecordingFindsItsResultsAndARestartReplacesThem) {
   namespace fs = std::filesystem;

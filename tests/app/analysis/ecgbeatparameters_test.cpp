@@ -160,7 +160,7 @@ TEST_F(EcgBeatParameters, RowTimeStampsMatchNumpy) {
   EXPECT_TRUE(std::isnan(none.millisecond));
 }
 
-TEST_F(EcgBeatParameters, BeforeThePqstStageOnlyTheIntervalsCarryNumbers) {
+TEST_F(EcgBeatParameters, BeforeThePqstStageOnlyTheIntervalsAndRTimesCarryNumbers) {
   for (size_t t = 2; t < ds.dataTraces.size(); ++t)
     delete ds.dataTraces[t];
   ds.dataTraces.resize(2);
@@ -172,7 +172,11 @@ TEST_F(EcgBeatParameters, BeforeThePqstStageOnlyTheIntervalsCarryNumbers) {
   EXPECT_EQ(p(0, RT), 61.25);
   EXPECT_EQ(p(0, IBI), 800.0);
   EXPECT_EQ(p(0, HR), 75.0);
-  EXPECT_EQ(arma::uvec(arma::find_finite(p.cols(TWA, BASEEND))).n_elem, 0u) << "all NaN";
+  // The R time as well: a resumed session reloads its beats from it.
+  EXPECT_EQ(p(0, RMAX), 61.25);
+  EXPECT_EQ(arma::uvec(arma::find_finite(p.cols(TWA, BASEEND))).n_elem, p.n_rows)
+      << "all NaN but the R times";
+  EXPECT_EQ(arma::uvec(arma::find_finite(p.col(RMAX))).n_elem, p.n_rows);
 }
 
 TEST_F(EcgBeatParameters, ShortListsLeaveNaNAndMissingRWavesAreAnError) {
