@@ -376,7 +376,7 @@ QStringList referenceSamples(const QString& table, const QString& channel,
         continue;
       out << QStringList{f[2],
                          f[3],
-                         QString::number(f[5].toDouble(), 'f', 3),
+                         QString::number(f[5].toDouble(), 'f', 4), // 400 Hz, 16 Hz
                          channel,
                          name,
                          value == QLatin1String("NULL") ? QStringLiteral("nan")
@@ -422,7 +422,10 @@ TEST(CalculateDialogFreshExport, TheChannelTheChooserShowsIsExported) {
        {},
        ecg,
        {QStringLiteral("Not every part asked for was exported; the others were written:\nNone "
-                       "of the 3 sessions has an EDA analysis of source channel \"EDA\".")}}};
+                       "of the 3 sessions has an EDA analysis of source channel \"EDA\" (the "
+                       "results database holds EDA analyses of \"EDA1\").\nThe source channel "
+                       "of each part is chosen with the \"...\" button beside its box (ecg, eda, "
+                       "startle) under \"Database data\" in the calculate dialog.")}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto window = vornaTest::mainWindow();
