@@ -509,13 +509,11 @@ void QVornaCalculatorThread::readDatabaseInput() {
       return; // the part as a whole found nothing: its own reason tells
     for (qsizetype i = 0; i < recordCount; ++i)
       if (!has(i))
-        appendLog({QStringLiteral("<span style=\"color:#ff0000\"> ") +
-                   tr("subject %1, session %2 (%3) has no %4 of source channel \"%5\": its %6 "
-                      "values are not exported")
-                       .arg(subjects.value(i), sessions.value(i), sessionFiles.value(i), lacking,
-                            channel, QString::fromLatin1(name))
-                       .toHtmlEscaped() +
-                   QStringLiteral(" <br></span>")});
+        appendLog(
+            {tr("<span style=\"color:#ff0000\"> subject %1, session %2 (%3) has no %4 of "
+                "source channel \"%5\": its %6 values are not exported <br></span>")
+                 .arg(subjects.value(i), sessions.value(i), sessionFiles.value(i).toHtmlEscaped(),
+                      lacking, channel.toHtmlEscaped(), QString::fromLatin1(name))});
     if (count > 0)
       partsMissingInSessions.append({QString::fromLatin1(name), channel, lacking, count});
   };

@@ -233,12 +233,10 @@ void QVornaCalculatorThread::checkStop() {
 
 void QVornaCalculatorThread::writeLogEnd() {
   for (const PartMissingInSessions& part : std::as_const(partsMissingInSessions))
-    appendLog({QStringLiteral("<span style=\"color:#ff0000\">") +
-               tr("%1 session(s) without %2 values: no %3 of source channel \"%4\".")
+    appendLog({tr("<span style=\"color:#ff0000\">%1 session(s) without %2 values: no %3 of "
+                  "source channel \"%4\".</span>")
                    .arg(part.sessions)
-                   .arg(part.name, part.lacking, part.channel)
-                   .toHtmlEscaped() +
-               QStringLiteral("</span>")});
+                   .arg(part.name, part.lacking, part.channel.toHtmlEscaped())});
   // A part left out is told, not passed off as a run that exported everything.
   QStringList skipped, reasons;
   for (const SkippedPart& part : std::as_const(skippedParts)) {

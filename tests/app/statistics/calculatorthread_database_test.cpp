@@ -371,7 +371,7 @@ TEST_P(CalculatorDatabase, SessionsWithoutTheEdaAnalysisOfTheChannelAreSkipped) 
     ASSERT_EQ(named.size(), 1) << r.logLines.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(named[0].contains(QStringLiteral("subject 9, session 2 (") + c.skippedFile +
                                   QStringLiteral(") has no EDA analysis of source channel "
-                                                 "&quot;EDA1&quot;: its EDA values are not "
+                                                 "\"EDA1\": its EDA values are not "
                                                  "exported")))
         << named[0].toStdString();
     // The end of the log counts them, just before it says the job is done.
@@ -380,7 +380,7 @@ TEST_P(CalculatorDatabase, SessionsWithoutTheEdaAnalysisOfTheChannelAreSkipped) 
     EXPECT_EQ(
         r.logLines[done - 1],
         QStringLiteral("<span style=\"color:#ff0000\">1 session(s) without EDA values: no EDA "
-                       "analysis of source channel &quot;EDA1&quot;.</span>"));
+                       "analysis of source channel \"EDA1\".</span>"));
 
     QFile written(out);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly | QIODevice::Text));
@@ -478,11 +478,11 @@ TEST_P(CalculatorDatabase, EachPartExportsEverySessionThatHasIt) {
     EXPECT_EQ(named,
               QStringList({QStringLiteral("<span style=\"color:#ff0000\"> subject 9, session 2 "
                                           "(x.bdf) has no ECG rows of source channel "
-                                          "&quot;ECG1&quot;: its ECG values are not exported "
+                                          "\"ECG1\": its ECG values are not exported "
                                           "<br></span>"),
                            QStringLiteral("<span style=\"color:#ff0000\"> subject 12, session 3 "
                                           "(abc01203.edf) has no EDA analysis of source channel "
-                                          "&quot;EDA1&quot;: its EDA values are not exported "
+                                          "\"EDA1\": its EDA values are not exported "
                                           "<br></span>")}))
         << r.logLines.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(r.logLines.filter(QStringLiteral("1 session(s) without")).size(), 2);
