@@ -54,7 +54,7 @@ void QVornaCalculatorThread::setCalculation(const CalculationJob& calculation) {
 void QVornaCalculatorThread::clearSessionRecords() {
   ecgRecords.clear();
   edaRecords.clear();
-  skippedSessions = 0;
+  partsMissingInSessions.clear();
   skippedParts.clear();
 }
 

@@ -218,9 +218,20 @@ public:
   };
   bool readEdaFit(const QString& subject, const QString& session, const QString& channel,
                   EdaFit* fit);
-  // Sessions of the last database read left out for want of their EDA analysis; the log's end
-  // counts them.
-  qsizetype skippedSessions = 0;
+  // Parts of the last database read that some sessions lack (no rows, no EDA analysis of the
+  // chosen channel), with the number of those sessions; the log's end counts them.
+  struct PartMissingInSessions {
+    QString name;
+    QString channel;
+    QString lacking; // what those sessions have not: "ECG rows", "EDA analysis"
+    qsizetype sessions = 0;
+  };
+  QList<PartMissingInSessions> partsMissingInSessions;
+  // " (the results database holds <part> <what> of "A", "B")", from the table's source channels:
+  // a refusal for a channel the database does not hold says which it does.
+  QString heldChannelsNote(const QString& table, const QString& part, const QString& what);
+  // Where the source channel of a part is chosen, for the refusals that name a channel.
+  static QString sourceChannelChoiceNote();
   // Parts (ECG, EDA, startle) of the last database read that found nothing in any session, each
   // with its reason: left out of the export while the others are written; the run's end tells.
   struct SkippedPart {

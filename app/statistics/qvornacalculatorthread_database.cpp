@@ -377,11 +377,12 @@ void QVornaCalculatorThread::readDatabaseInput() {
   qsizetype sessionsWithTiming = 0;
   QString firstTimingFile;
   // A part that finds nothing in any session (its channel named otherwise in this study) is left
-  // out with its reason, and the others are still exported.
+  // out with its reason and the channels the database holds for it, and the others are still
+  // exported.
   skippedParts.clear();
   QString edaNone;
-  // Whether any session has the EDA analysis of the chosen channel decides what its absence
-  // costs: the sessions without one when some have it, else the EDA part alone.
+  // Whether any session has the EDA analysis of the chosen channel decides how its absence is
+  // told: per session when some have it, else for the EDA part.
   std::vector<std::optional<EdaFit>> fits(static_cast<std::size_t>(sessionFiles.size()));
   bool edaRead = d.CALCULATE_DataInValuesEdaStatus;
   if (edaRead) {
@@ -393,33 +394,24 @@ void QVornaCalculatorThread::readDatabaseInput() {
     }
     if (std::none_of(fits.begin(), fits.end(), [](const auto& f) { return f.has_value(); })) {
       edaRead = false;
-      edaNone = tr("None of the %1 sessions has an EDA analysis of source channel \"%2\"")
-                    .arg(sessionFiles.size())
-                    .arg(d.CALCULATE_DataInEdaSourceChannel);
+      edaNone =
+          tr("None of the %1 sessions has an EDA analysis of source channel \"%2\"")
+              .arg(sessionFiles.size())
+              .arg(d.CALCULATE_DataInEdaSourceChannel) +
+          heldChannelsNote(QStringLiteral("eda_analysis"), QStringLiteral("EDA"), tr("analyses"));
     }
   }
-  // Sessions without the EDA analysis of the chosen channel (a subject whose channel has another
-  // name) are left out, so that the record lists and the timing sets keep one entry per session
-  // that is read.
-  QStringList keptSubjects, keptSessions, keptFiles;
-  skippedSessions = 0;
+  // Every session keeps its place in the record lists and the timing sets (the steps and the
+  // export pair them by position); a session without the EDA analysis of the chosen channel gets
+  // an empty EDA record, as a session without ECG or startle rows gets empty ones, and each part
+  // exports the sessions that have it.
+  partsMissingInSessions.clear();
   for (qsizetype i = 0; i < sessionFiles.size(); ++i) {
     const QString subject = subjects.value(i);
     const QString session = sessions.value(i);
     appendLog(
         {tr("get data (subject ") + subject + tr(", session ") + session + QStringLiteral("):")});
     const EdaFit fit = fits[static_cast<std::size_t>(i)].value_or(EdaFit());
-    if (edaRead && !fits[static_cast<std::size_t>(i)]) {
-      ++skippedSessions;
-      appendLog({tr("<span style=\"color:#ff0000\"> skipped: subject %1, session %2 (%3) has no "
-                    "EDA analysis of source channel \"%4\" <br></span>")
-                     .arg(subject, session, sessionFiles[i].toHtmlEscaped(),
-                          d.CALCULATE_DataInEdaSourceChannel.toHtmlEscaped())});
-      continue;
-    }
-    keptSubjects << subject;
-    keptSessions << session;
-    keptFiles << sessionFiles[i];
     timingSets.append(vornaFileTypes::vornaTimingSet());
     if (d.CALCULATE_CalcIntervals) {
       if (d.CALCULATE_IntervalsSourceTimingFiles) {
@@ -467,7 +459,12 @@ void QVornaCalculatorThread::readDatabaseInput() {
         *fields[c] = dbColumn(rows.values[c]);
       ecgRecords.append(std::move(r));
     }
-    if (edaRead) {
+    if (edaRead && !fits[static_cast<std::size_t>(i)]) {
+      EdaSessionRecord r;
+      r.subject = dbNumber(subject);
+      r.session = dbNumber(session);
+      edaRecords.append(std::move(r));
+    } else if (edaRead) {
       const DbRows rows =
           readDbRows(*database, QStringLiteral("eda"), edaColumns, edaWanted, subject, session,
                      d.CALCULATE_DataInEdaSourceChannel, "Failed to retrieve eda data:");
@@ -501,9 +498,39 @@ void QVornaCalculatorThread::readDatabaseInput() {
       startleRecords.append(std::move(r));
     }
   }
-  subjects = keptSubjects;
-  sessions = keptSessions;
-  sessionFiles = keptFiles;
+  // A part that some sessions have names each session without it, ECG, EDA and startle alike.
+  const auto noteSessionsWithout = [&](const char* name, const QString& channel,
+                                       qsizetype recordCount, const auto& has,
+                                       const QString& lacking) {
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < recordCount; ++i)
+      count += has(i) ? 0 : 1;
+    if (count == recordCount)
+      return; // the part as a whole found nothing: its own reason tells
+    for (qsizetype i = 0; i < recordCount; ++i)
+      if (!has(i))
+        appendLog(
+            {tr("<span style=\"color:#ff0000\"> subject %1, session %2 (%3) has no %4 of "
+                "source channel \"%5\": its %6 values are not exported <br></span>")
+                 .arg(subjects.value(i), sessions.value(i), sessionFiles.value(i).toHtmlEscaped(),
+                      lacking, channel.toHtmlEscaped(), QString::fromLatin1(name))});
+    if (count > 0)
+      partsMissingInSessions.append({QString::fromLatin1(name), channel, lacking, count});
+  };
+  if (d.CALCULATE_DataInValuesEcgStatus)
+    noteSessionsWithout(
+        "ECG", d.CALCULATE_DataInEcgSourceChannel, ecgRecords.size(),
+        [this](qsizetype i) { return !ecgRecords[i].time.is_empty(); }, tr("ECG rows"));
+  // Sessions without the analysis are named for it.
+  if (edaRead)
+    noteSessionsWithout(
+        "EDA", d.CALCULATE_DataInEdaSourceChannel, edaRecords.size(),
+        [&fits](qsizetype i) { return fits[static_cast<std::size_t>(i)].has_value(); },
+        tr("EDA analysis"));
+  if (d.CALCULATE_DataInValuesStartleStatus)
+    noteSessionsWithout(
+        "startle", d.CALCULATE_DataInStartleSourceChannel, startleRecords.size(),
+        [this](qsizetype i) { return !startleRecords[i].time.is_empty(); }, tr("startle rows"));
   // A part whose records hold no row in any session read has found nothing either.
   int asked = 0;
   const auto checkPart = [&](bool isAsked, const char* name, const QString& channel, QString reason,
@@ -515,7 +542,9 @@ void QVornaCalculatorThread::readDatabaseInput() {
                                         [](const auto& r) { return r.time.is_empty(); }))
       reason = tr("None of the %1 sessions has %2 rows of source channel \"%3\"")
                    .arg(sessionFiles.size())
-                   .arg(QString::fromLatin1(name), channel);
+                   .arg(QString::fromLatin1(name), channel) +
+               heldChannelsNote(QString::fromLatin1(name).toLower(), QString::fromLatin1(name),
+                                tr("rows"));
     if (reason.isEmpty())
       return;
     // The steps and the export go over the record lists: an empty one leaves its part out.
@@ -537,10 +566,36 @@ void QVornaCalculatorThread::readDatabaseInput() {
     QStringList reasons;
     for (const SkippedPart& part : std::as_const(skippedParts))
       reasons << part.reason;
-    throw std::runtime_error(
-        (reasons.join(QStringLiteral("; ")) + tr(": nothing was exported.")).toStdString());
+    throw std::runtime_error((reasons.join(QStringLiteral("; ")) + tr(": nothing was exported.") +
+                              QLatin1Char('\n') + sourceChannelChoiceNote())
+                                 .toStdString());
   }
   requireSessionTiming(sessionsWithTiming, firstTimingFile);
+}
+
+QString QVornaCalculatorThread::sourceChannelChoiceNote() {
+  return tr("The source channel of each part is chosen with the \"...\" button beside its box "
+            "(ecg, eda, startle) under \"Database data\" in the calculate dialog.");
+}
+
+QString QVornaCalculatorThread::heldChannelsNote(const QString& table, const QString& part,
+                                                 const QString& what) {
+  const ResultsStatement names(*database);
+  const QString column = QStringLiteral("sourcechannel_") + table;
+  const QString sql = QStringLiteral("SELECT DISTINCT ") + names.quoted(column) +
+                      QStringLiteral(" FROM ") + names.table(table) + QLatin1Char(';');
+  QSqlQuery q(*database);
+  q.setForwardOnly(true);
+  if (!execBound(q, sql, {}))
+    dbFail("Failed to retrieve the source channels:", sql, q.lastError().text());
+  QStringList held;
+  while (q.next())
+    held << QLatin1Char('"') + q.value(0).toString() + QLatin1Char('"');
+  if (held.isEmpty())
+    return tr(" (the results database holds no %1 %2)").arg(part, what);
+  held.sort();
+  return tr(" (the results database holds %1 %2 of %3)")
+      .arg(part, what, held.join(QStringLiteral(", ")));
 }
 
 bool QVornaCalculatorThread::readEdaFit(const QString& subject, const QString& session,

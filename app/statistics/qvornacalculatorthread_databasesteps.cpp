@@ -172,6 +172,10 @@ void intervalValuesOf(QList<Record>& records, const std::vector<DbParameter<Reco
     const auto found = timingSets[i].conditions.find(tag);
     if (found == timingSets[i].conditions.end())
       continue;
+    // A session without this part (no rows, no EDA analysis of the channel) has no values of it:
+    // no interval of it is "empty", the log names the session instead.
+    if (r.time.is_empty())
+      continue;
     const std::string source = r.sourceChannel.toStdString();
     for (vornaData::vornaNamedIntervalF& interval : found->second) {
       selectDbSamples(index, r.time, interval.start, interval.end);
@@ -238,11 +242,27 @@ void QVornaCalculatorThread::calcDatabaseDerivatives() {
 
 namespace {
 
+// The decimals a time needs at `rate`: as many as keep every sample time exact where a few do
+// (400 Hz: 4, so 4.8175 s stays 4.8175), else enough for a tenth of a sample; never fewer than
+// the stored milliseconds, and microseconds for a rate not known (0: the recording's own).
+int timeDecimalsForRate(double rate) {
+  constexpr int fewest = 3, most = 6;
+  if (!(rate > 0.0))
+    return most;
+  for (int decimals = fewest; decimals <= most; ++decimals) {
+    const double samples = std::pow(10.0, decimals) / rate;
+    if (std::abs(samples - std::round(samples)) < 1e-9 * std::max(1.0, samples))
+      return decimals;
+  }
+  return std::clamp(static_cast<int>(std::ceil(std::log10(rate))) + 1, fewest, most);
+}
+
 // Every sample of every selected parameter, one row each; the number of rows written.
 template <class Record>
 qsizetype writeDbSamples(QTextStream& out, const Record& r, const QString& subject,
                          const QString& session, const std::vector<DbParameter<Record>>& params,
-                         const QVornaDef& d) {
+                         const QVornaDef& d, double rate) {
+  const int decimals = timeDecimalsForRate(rate);
   qsizetype rows = 0;
   const QString source = r.sourceChannel;
   for (arma::uword k = 0; k < r.time.n_elem; ++k)
@@ -251,7 +271,7 @@ qsizetype writeDbSamples(QTextStream& out, const Record& r, const QString& subje
       if (!(d.*p.flag) || k >= column.n_elem)
         continue;
       out << subject << '\t' << session << '\t' << (k + 1) << '\t'
-          << QString::number(r.time[k], 'f', 3) << '\t' << source << '\t' << p.label << '\t'
+          << QString::number(r.time[k], 'f', decimals) << '\t' << source << '\t' << p.label << '\t'
           << QString::number(column[k], 'g', 6) << '\n';
       ++rows;
     }
@@ -264,16 +284,20 @@ qsizetype QVornaCalculatorThread::writeDatabaseSamplesTable(QTextStream& out) {
   out << tr("Subject\tSession\tSampleNr\tTime\tSourceChannel\tSignalName\tData\n");
   const QVornaDef& d = settings();
   qsizetype rows = 0;
-  // Per session its ECG, EDA and startle rows, each in the order the database gave them.
+  // Per session its ECG, EDA and startle rows, each in the order the database gave them; the
+  // times at the rate each analysis stored its rows (the study's analysis rates).
   for (qsizetype i = 0; i < sessionFiles.size(); ++i) {
     const QString subject = subjects.value(i);
     const QString session = sessions.value(i);
     if (d.CALCULATE_DataInValuesEcgStatus && i < ecgRecords.size())
-      rows += writeDbSamples(out, ecgRecords[i], subject, session, ecgDbParameters(), d);
+      rows += writeDbSamples(out, ecgRecords[i], subject, session, ecgDbParameters(), d,
+                             d.ECG_AnalysisSampleRate);
     if (d.CALCULATE_DataInValuesEdaStatus && i < edaRecords.size())
-      rows += writeDbSamples(out, edaRecords[i], subject, session, edaDbParameters(), d);
+      rows += writeDbSamples(out, edaRecords[i], subject, session, edaDbParameters(), d,
+                             d.EDA_AnalysisSampleRate);
     if (d.CALCULATE_DataInValuesStartleStatus && i < startleRecords.size())
-      rows += writeDbSamples(out, startleRecords[i], subject, session, startleDbParameters(), d);
+      rows += writeDbSamples(out, startleRecords[i], subject, session, startleDbParameters(), d,
+                             d.STARTLE_AnalysisSamplingRate);
   }
   return rows;
 }

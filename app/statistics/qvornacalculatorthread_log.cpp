@@ -232,11 +232,11 @@ void QVornaCalculatorThread::checkStop() {
 }
 
 void QVornaCalculatorThread::writeLogEnd() {
-  if (skippedSessions > 0)
-    appendLog({tr("<span style=\"color:#ff0000\">%1 session(s) skipped: no EDA analysis of source "
-                  "channel \"%2\".</span>")
-                   .arg(skippedSessions)
-                   .arg(settings().CALCULATE_DataInEdaSourceChannel.toHtmlEscaped())});
+  for (const PartMissingInSessions& part : std::as_const(partsMissingInSessions))
+    appendLog({tr("<span style=\"color:#ff0000\">%1 session(s) without %2 values: no %3 of "
+                  "source channel \"%4\".</span>")
+                   .arg(part.sessions)
+                   .arg(part.name, part.lacking, part.channel.toHtmlEscaped())});
   // A part left out is told, not passed off as a run that exported everything.
   QStringList skipped, reasons;
   for (const SkippedPart& part : std::as_const(skippedParts)) {
@@ -245,7 +245,8 @@ void QVornaCalculatorThread::writeLogEnd() {
   }
   if (!skipped.isEmpty())
     Q_EMIT threadError(tr("Not every part asked for was exported; the others were written:") +
-                       QLatin1Char('\n') + reasons.join(QLatin1Char('\n')));
+                       QLatin1Char('\n') + reasons.join(QLatin1Char('\n')) + QLatin1Char('\n') +
+                       sourceChannelChoiceNote());
   if (settings().CALCULATE_DataOutSelectedValuesSaveToFactorialDesign)
     return;
   if (skipped.isEmpty())

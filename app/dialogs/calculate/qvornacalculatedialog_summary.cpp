@@ -196,7 +196,9 @@ void QVornaCalculateDialog::updateSummaryLabels() {
                   : tr(" from all sessions/files registered in database");
     if (links.doc) {
       const Def& def = links.doc->studyDefinition;
-      const auto addModality = [&](const QCheckBox* box, const QString& channel,
+      // Each part with the source channel whose rows it reads: a channel the database does not
+      // hold (the study's default "ECG") is seen before the run finds nothing.
+      const auto addModality = [&](const QCheckBox* box, const char* part, const QString& channel,
                                    const auto& values) {
         if (!box->isChecked())
           return;
@@ -204,12 +206,13 @@ void QVornaCalculateDialog::updateSummaryLabels() {
         for (const DatabaseValue& value : values)
           if (def.*value.flag)
             names += QString::fromLatin1(value.name) + QStringLiteral(", ");
-        signalText += QLatin1Char(' ') + channel + QLatin1Char('(') + summaryClosedList(names) +
-                      QLatin1String(") ");
+        signalText += QLatin1Char(' ') +
+                      tr("%1 of channel \"%2\"").arg(QString::fromLatin1(part), channel) +
+                      QStringLiteral(" (") + summaryClosedList(names) + QLatin1String(") ");
       };
-      addModality(dataBaseEcgDataCheck, def.CALCULATE_DataInEcgSourceChannel, kEcgValues);
-      addModality(dataBaseEdaDataCheck, def.CALCULATE_DataInEdaSourceChannel, kEdaValues);
-      addModality(dataBaseStartleDataCheck, def.CALCULATE_DataInStartleSourceChannel,
+      addModality(dataBaseEcgDataCheck, "ECG", def.CALCULATE_DataInEcgSourceChannel, kEcgValues);
+      addModality(dataBaseEdaDataCheck, "EDA", def.CALCULATE_DataInEdaSourceChannel, kEdaValues);
+      addModality(dataBaseStartleDataCheck, "startle", def.CALCULATE_DataInStartleSourceChannel,
                   kStartleValues);
     }
     destination +=

@@ -283,9 +283,9 @@ TEST_P(CalculatorDatabase, ALoginWithoutThePasswordSaysWhereToEnterIt) {
 }
 
 // Subject 9's EDA channel is named GSR: with EDA1 chosen, its session has no analysis of that
-// channel. It is skipped, named in the log, and counted at the end; the other two sessions are
-// exported, whether the sessions come from the database or from a batch in which one row was
-// emptied (that row is no session at all).
+// channel. It exports no EDA value, is named in the log and counted at the end; the other two
+// sessions are exported, whether the sessions come from the database or from a batch in which
+// one row was emptied (that row is no session at all).
 TEST_P(CalculatorDatabase, SessionsWithoutTheEdaAnalysisOfTheChannelAreSkipped) {
   values.db.open();
   QVornaDataProcessing::setUpResultsSession(values.db);
@@ -362,23 +362,25 @@ TEST_P(CalculatorDatabase, SessionsWithoutTheEdaAnalysisOfTheChannelAreSkipped) 
       d.*flag = false;
     r.run();
     ASSERT_TRUE(r.errors.isEmpty()) << r.errors.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(r.thread.subjects, QStringList({"7", "12"}));
-    EXPECT_EQ(r.thread.edaRecords.size(), 2);
-    EXPECT_EQ(r.thread.timingSets.size(), 2);
+    // Every session keeps its place, its records paired with its timing set.
+    EXPECT_EQ(r.thread.subjects, QStringList({"7", "9", "12"}));
+    EXPECT_EQ(r.thread.edaRecords.size(), 3);
+    EXPECT_EQ(r.thread.timingSets.size(), 3);
     EXPECT_TRUE(r.logLines.filter(QStringLiteral("get data (subject 0")).isEmpty());
-    const QStringList skipped = r.logLines.filter(QStringLiteral("skipped"));
-    ASSERT_EQ(skipped.size(), 2) << r.logLines.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(skipped[0].contains(QStringLiteral("skipped: subject 9, session 2 (") +
-                                    c.skippedFile +
-                                    QStringLiteral(") has no EDA analysis of "
-                                                   "source channel \"EDA1\"")))
-        << skipped[0].toStdString();
+    const QStringList named = r.logLines.filter(QStringLiteral("has no EDA"));
+    ASSERT_EQ(named.size(), 1) << r.logLines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(named[0].contains(QStringLiteral("subject 9, session 2 (") + c.skippedFile +
+                                  QStringLiteral(") has no EDA analysis of source channel "
+                                                 "\"EDA1\": its EDA values are not "
+                                                 "exported")))
+        << named[0].toStdString();
     // The end of the log counts them, just before it says the job is done.
     const qsizetype done = r.logLines.indexOf(QStringLiteral("done."));
     ASSERT_GT(done, 0);
-    EXPECT_EQ(r.logLines[done - 1],
-              QStringLiteral("<span style=\"color:#ff0000\">1 session(s) skipped: no EDA analysis "
-                             "of source channel \"EDA1\".</span>"));
+    EXPECT_EQ(
+        r.logLines[done - 1],
+        QStringLiteral("<span style=\"color:#ff0000\">1 session(s) without EDA values: no EDA "
+                       "analysis of source channel \"EDA1\".</span>"));
 
     QFile written(out);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly | QIODevice::Text));
@@ -399,15 +401,194 @@ TEST_P(CalculatorDatabase, SessionsWithoutTheEdaAnalysisOfTheChannelAreSkipped) 
   }
 }
 
+// ECG and EDA over sessions where one part is missing: 12/3 has ECG rows but no EDA analysis,
+// 9/2 EDA rows but no ECG. Each part exports every session that has it, in the table of every
+// sample and in the interval table alike; a session without a part writes nothing of it (no
+// empty interval values) and is named in the log for ECG and EDA alike.
+TEST_P(CalculatorDatabase, EachPartExportsEverySessionThatHasIt) {
+  values.db.open();
+  QVornaDataProcessing::setUpResultsSession(values.db);
+  ASSERT_EQ(values.run(QStringLiteral("DELETE FROM ") +
+                       values.names().table(QStringLiteral("eda_analysis")) +
+                       QStringLiteral(" WHERE ") +
+                       values.names().quoted(QStringLiteral("subject_eda_analysis")) +
+                       QStringLiteral(" = 12;")),
+            QString());
+  for (const double t : {1.25, 1.75}) {
+    std::map<QString, QVariant> v = values.stamps(t);
+    v[QStringLiteral("time_abs")] = QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC);
+    v[QStringLiteral("subject_eda")] = 9;
+    v[QStringLiteral("session_eda")] = 2;
+    v[QStringLiteral("sourcechannel_eda")] = QStringLiteral("EDA1");
+    v[QStringLiteral("EDA_SCL_EF")] = 5.0;
+    ASSERT_EQ(values.insert(QStringLiteral("eda"), v), QString());
+  }
+  ASSERT_EQ(values.insertMarker(9, 2, QStringLiteral("cond"), 1.0, 2.0, 1), QString());
+  values.close();
+
+  using Counts = std::map<QString, int>; // rows per "subject/session part"
+  const struct {
+    const char* name;
+    bool intervals;
+    Counts rows;
+  } cases[] = {
+      // 24 beats of two measurements, 12 (or 2) EDA samples of one.
+      {"every sample", false, {{"7/1 ECG", 48}, {"7/1 EDA", 12}, {"12/3 ECG", 48}, {"9/2 EDA", 2}}},
+      // One average per segment and measurement: three segments, one for 9/2.
+      {"intervals", true, {{"7/1 ECG", 6}, {"7/1 EDA", 3}, {"12/3 ECG", 6}, {"9/2 EDA", 1}}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    vornaTest::CalculatorRun r;
+    r.settings() = run.settings();
+    r.job.studyFolder = values.folder;
+    QVornaData::QVornaDef& d = r.settings();
+    d.CALCULATE_CalcIntervals = c.intervals;
+    const QString out = values.folder + QStringLiteral("both.txt");
+    QFile::remove(out);
+    d.CALCULATE_DataOutSelectedValuesSaveToText = true;
+    d.CALCULATE_DataOutSelectedValuesTextFile = out;
+    for (bool QVornaData::QVornaDef::*flag :
+         {&QVornaData::QVornaDef::CALCULATE_IntervalsValueMedian,
+          &QVornaData::QVornaDef::CALCULATE_IntervalsValueSum,
+          &QVornaData::QVornaDef::CALCULATE_IntervalsValueCount,
+          &QVornaData::QVornaDef::CALCULATE_IntervalsValueMaximum,
+          &QVornaData::QVornaDef::CALCULATE_IntervalsValueMinimum,
+          &QVornaData::QVornaDef::CALCULATE_IntervalsValueStd,
+          &QVornaData::QVornaDef::CALCULATE_IntervalsValueFirst})
+      d.*flag = false;
+    r.run();
+    ASSERT_TRUE(r.errors.isEmpty()) << r.errors.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(r.logLines.contains(QStringLiteral("done.")));
+
+    QFile written(out);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly | QIODevice::Text));
+    QStringList lines = QString::fromUtf8(written.readAll()).split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.takeLast(), QString());
+    lines.removeFirst(); // the header
+    Counts got;
+    for (const QString& line : lines) {
+      const QStringList f = line.split(QLatin1Char('\t'));
+      const QString signal = f.value(c.intervals ? 7 : 5);
+      ++got[f[0] + QLatin1Char('/') + f[1] + QLatin1Char(' ') +
+            signal.section(QLatin1Char('_'), 0, 0)];
+    }
+    EXPECT_EQ(got, c.rows);
+
+    const QStringList named = r.logLines.filter(QStringLiteral("values are not exported"));
+    EXPECT_EQ(named,
+              QStringList({QStringLiteral("<span style=\"color:#ff0000\"> subject 9, session 2 "
+                                          "(x.bdf) has no ECG rows of source channel "
+                                          "\"ECG1\": its ECG values are not exported "
+                                          "<br></span>"),
+                           QStringLiteral("<span style=\"color:#ff0000\"> subject 12, session 3 "
+                                          "(abc01203.edf) has no EDA analysis of source channel "
+                                          "\"EDA1\": its EDA values are not exported "
+                                          "<br></span>")}))
+        << r.logLines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(r.logLines.filter(QStringLiteral("1 session(s) without")).size(), 2);
+  }
+}
+
+// The table of every sample gives each time the decimals its analysis rate needs: a beat at
+// 400 Hz lies on a quarter millisecond, an EDA sample at 16 Hz on 62.5 ms. A rate whose samples
+// need more decimals than a few gets a tenth of a sample; a rate not known (0, the recording's
+// own) microseconds.
+TEST_P(CalculatorDatabase, SampleTimesKeepTheDecimalsOfTheirRate) {
+  const struct {
+    const char* name;
+    int ecgRate, edaRate, startleRate;
+    double ecgTime, edaTime, startleTime;
+    QStringList times; // ECG, EDA, startle
+  } cases[] = {
+      {"study defaults", 400, 16, 1000, 4.8175, 1.0625, 15.35, {"4.8175", "1.0625", "15.350"}},
+      {"other rates",
+       300,
+       2048,
+       0,
+       1.0 + 1.0 / 300.0,
+       1.0 / 2048.0,
+       4.8175,
+       {"1.0033", "0.00049", "4.817500"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // One row of each part for 9/2, which holds no other rows.
+    values.db.open();
+    QVornaDataProcessing::setUpResultsSession(values.db);
+    for (const char* table : {"ecg", "eda", "startle"})
+      ASSERT_EQ(values.run(
+                    QStringLiteral("DELETE FROM ") +
+                    values.names().table(QString::fromLatin1(table)) + QStringLiteral(" WHERE ") +
+                    values.names().quoted(QStringLiteral("subject_") + QString::fromLatin1(table)) +
+                    QStringLiteral(" = 9;")),
+                QString());
+    const std::tuple<const char*, const char*, double, const char*> rows[] = {
+        {"ecg", "ECG1", c.ecgTime, "ECG_IBI"},
+        {"eda", "EDA1", c.edaTime, "EDA_SCL_EF"},
+        {"startle", "EMG1", c.startleTime, "STARTLE_AMPLITUDE"}};
+    for (const auto& [table, channel, time, column] : rows) {
+      const QString t = QString::fromLatin1(table);
+      std::map<QString, QVariant> v = values.stamps(time);
+      v[QStringLiteral("time_abs")] = QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC);
+      v[QStringLiteral("subject_") + t] = 9;
+      v[QStringLiteral("session_") + t] = 2;
+      v[QStringLiteral("sourcechannel_") + t] = QString::fromLatin1(channel);
+      v[QString::fromLatin1(column)] = 1.5;
+      if (t == QLatin1String("startle"))
+        v[QStringLiteral("STARTLE_TRIALINDEX")] = 99;
+      ASSERT_EQ(values.insert(t, v), QString());
+    }
+    values.close();
+
+    vornaTest::CalculatorRun r;
+    r.settings() = run.settings();
+    r.job.studyFolder = values.folder;
+    QVornaData::QVornaDef& d = r.settings();
+    d.ECG_AnalysisSampleRate = c.ecgRate;
+    d.EDA_AnalysisSampleRate = c.edaRate;
+    d.STARTLE_AnalysisSamplingRate = c.startleRate;
+    d.CALCULATE_CalcIntervals = false;
+    d.CALCULATE_DataInValuesStartleStatus = true;
+    d.CALCULATE_DataInStartleSourceChannel = QStringLiteral("EMG1");
+    d.CALCULATE_DataInValuesEcgHR_Status = false;
+    for (bool QVornaData::QVornaDef::*flag :
+         {&QVornaData::QVornaDef::CALCULATE_DataInValuesStartleAMPLITUDE_NORM_Status,
+          &QVornaData::QVornaDef::CALCULATE_DataInValuesStartleLATENCY_Status,
+          &QVornaData::QVornaDef::CALCULATE_DataInValuesStartleONSETLATENCY_Status,
+          &QVornaData::QVornaDef::CALCULATE_DataInValuesStartleBASELINEAMPLITUDE_Status,
+          &QVornaData::QVornaDef::CALCULATE_DataInValuesStartleCONDITION_Status})
+      d.*flag = false;
+    d.CALCULATE_DataInValuesStartleAMPLITUDE_Status = true;
+    const QString out = values.folder + QStringLiteral("times.txt");
+    QFile::remove(out);
+    d.CALCULATE_DataOutSelectedValuesSaveToText = true;
+    d.CALCULATE_DataOutSelectedValuesTextFile = out;
+    r.run();
+    ASSERT_TRUE(r.errors.isEmpty()) << r.errors.join(QLatin1Char('|')).toStdString();
+    QFile written(out);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly | QIODevice::Text));
+    QStringList times;
+    for (const QString& line : QString::fromUtf8(written.readAll()).split(QLatin1Char('\n')))
+      if (line.startsWith(QStringLiteral("9\t2\t")))
+        times << line.section(QLatin1Char('\t'), 3, 3);
+    EXPECT_EQ(times, c.times);
+  }
+}
+
 // A part that finds nothing in any session (no EDA analysis of the chosen channel, no ECG rows
 // of it) is left out with its reason, in the log and to the user, and the other parts are
 // written, every value the database's; the log does not end as if everything were exported.
 // When no part finds anything the job ends and writes nothing.
 TEST_P(CalculatorDatabase, APartThatFindsNothingIsSkippedAndTheOthersAreWritten) {
+  // Each refusal names the channels the database does hold, and where they are chosen.
   const QString edaNone =
-      QStringLiteral("None of the 3 sessions has an EDA analysis of source channel \"GSR\"");
+      QStringLiteral("None of the 3 sessions has an EDA analysis of source channel \"GSR\" (the "
+                     "results database holds EDA analyses of \"EDA1\")");
   const QString ecgNone =
-      QStringLiteral("None of the 3 sessions has ECG rows of source channel \"ECG9\"");
+      QStringLiteral("None of the 3 sessions has ECG rows of source channel \"ECG9\" (the results "
+                     "database holds ECG rows of \"ECG0\", \"ECG1\")");
+  const QString choose = QStringLiteral(
+      "\nThe source channel of each part is chosen with the \"...\" button beside its box (ecg, "
+      "eda, startle) under \"Database data\" in the calculate dialog.");
   const struct {
     const char* name;
     bool ecg;
@@ -424,7 +605,7 @@ TEST_P(CalculatorDatabase, APartThatFindsNothingIsSkippedAndTheOthersAreWritten)
        {"ECG_IBI", "ECG_HR"},
        {edaNone},
        QStringLiteral("Not every part asked for was exported; the others were written:\n") +
-           edaNone + QLatin1Char('.')},
+           edaNone + QLatin1Char('.') + choose},
       {"ECG of no session, EDA written",
        true,
        "ECG9",
@@ -432,21 +613,22 @@ TEST_P(CalculatorDatabase, APartThatFindsNothingIsSkippedAndTheOthersAreWritten)
        {"EDA_SCL_EF"},
        {ecgNone},
        QStringLiteral("Not every part asked for was exported; the others were written:\n") +
-           ecgNone + QLatin1Char('.')},
+           ecgNone + QLatin1Char('.') + choose},
       {"EDA alone, of no session",
        false,
        "ECG1",
        "GSR",
        {},
        {edaNone},
-       edaNone + QStringLiteral(": nothing was exported.")},
+       edaNone + QStringLiteral(": nothing was exported.") + choose},
       {"neither of any session",
        true,
        "ECG9",
        "GSR",
        {},
        {ecgNone, edaNone},
-       ecgNone + QStringLiteral("; ") + edaNone + QStringLiteral(": nothing was exported.")}};
+       ecgNone + QStringLiteral("; ") + edaNone + QStringLiteral(": nothing was exported.") +
+           choose}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     vornaTest::CalculatorRun r;
@@ -462,11 +644,15 @@ TEST_P(CalculatorDatabase, APartThatFindsNothingIsSkippedAndTheOthersAreWritten)
     d.CALCULATE_DataOutSelectedValuesTextFile = out;
     r.run();
     EXPECT_EQ(r.errors, QStringList{c.error});
-    for (const QString& reason : c.skipped)
+    for (const QString& reason : c.skipped) {
       EXPECT_EQ(r.logLines.filter(reason.toHtmlEscaped()).size(), 1)
           << r.logLines.join(QLatin1Char('\n')).toStdString();
-    // No session is left out for want of a part that no session has.
-    EXPECT_TRUE(r.logLines.filter(QStringLiteral("skipped: subject")).isEmpty());
+      // No session is named for a part that no session has.
+      const QString part = reason.contains(QStringLiteral("ECG rows")) ? QStringLiteral("ECG")
+                                                                       : QStringLiteral("EDA");
+      EXPECT_TRUE(
+          r.logLines.filter(QStringLiteral("its ") + part + QStringLiteral(" values")).isEmpty());
+    }
     EXPECT_FALSE(r.logLines.contains(QStringLiteral("done.")));
     if (c.written.empty()) {
       EXPECT_FALSE(QFile::exists(out));
@@ -658,9 +844,9 @@ TEST_P(CalculatorDatabase, WithoutIntervalsEverySampleIsExported) {
   const auto rows = [&lines](const char* pattern) {
     return lines.filter(QRegularExpression(QString::fromLatin1(pattern))).size();
   };
-  EXPECT_EQ(rows("^7\t1\t\\d+\t10\\.000\tECG1\tECG_IBI\t897\\.77$"), 1);
-  EXPECT_EQ(rows("^7\t1\t\\d+\t10\\.000\tECG1\tECG_HR\t66\\.832$"), 1);
-  EXPECT_EQ(rows("^12\t3\t\\d+\t15\\.750\tECG1\tECG_IBI\tnan$"), 1);
+  EXPECT_EQ(rows("^7\t1\t\\d+\t10\\.0000\tECG1\tECG_IBI\t897\\.77$"), 1);
+  EXPECT_EQ(rows("^7\t1\t\\d+\t10\\.0000\tECG1\tECG_HR\t66\\.832$"), 1);
+  EXPECT_EQ(rows("^12\t3\t\\d+\t15\\.7500\tECG1\tECG_IBI\tnan$"), 1);
   EXPECT_TRUE(lines.filter(QStringLiteral("ECG0")).isEmpty());
   EXPECT_TRUE(run.logLines.contains(QStringLiteral("done.")));
 }

@@ -633,11 +633,11 @@ TEST(CalculatorExport, WithoutIntervalsEveryDatabaseSampleIsExported) {
   r.thread.exportValues();
   EXPECT_EQ(readText(path),
             QStringLiteral("Subject\tSession\tSampleNr\tTime\tSourceChannel\tSignalName\tData\n"
-                           "7\t1\t1\t10.000\tECG1\tECG_IBI\t897.77\n"
-                           "7\t1\t1\t10.000\tECG1\tECG_HR\t66.832\n"
-                           "7\t1\t2\t11.500\tECG1\tECG_IBI\tnan\n"
-                           "7\t1\t2\t11.500\tECG1\tECG_HR\t73.498\n"
-                           "7\t1\t1\t10.250\tEDA1\tEDA_SCL_EF\t2.097\n"));
+                           "7\t1\t1\t10.0000\tECG1\tECG_IBI\t897.77\n"
+                           "7\t1\t1\t10.0000\tECG1\tECG_HR\t66.832\n"
+                           "7\t1\t2\t11.5000\tECG1\tECG_IBI\tnan\n"
+                           "7\t1\t2\t11.5000\tECG1\tECG_HR\t73.498\n"
+                           "7\t1\t1\t10.2500\tEDA1\tEDA_SCL_EF\t2.097\n"));
   EXPECT_TRUE(r.logLines.contains(QStringLiteral("saving results in textfile:")));
   EXPECT_EQ(r.milestones(), QStringList{QStringLiteral("textFileWritten")});
 }

@@ -1324,20 +1324,21 @@ void walkEdaRoad(QVornaMainWindow::QVornaMain& window, vornaTest::TemporaryStudy
   EXPECT_EQ(preselected, QStringLiteral("EDA"));
   EXPECT_EQ(d.CALCULATE_DataInEdaSourceChannel, kChosen);
 
-  // The first session is skipped with a line naming it (subject, session, file and the chosen
-  // channel), and counted at the log's end, before "done.".
+  // The first session exports no EDA value, with a line naming it (subject, session, file and
+  // the chosen channel), and is counted at the log's end, before "done.".
   const QStringList logLines = log->split(QStringLiteral("<br>"));
-  const QStringList skips = logLines.filter(QStringLiteral("skipped: subject"));
+  const QStringList skips = logLines.filter(QStringLiteral("has no EDA"));
   ASSERT_EQ(skips.size(), 1) << logText;
-  EXPECT_TRUE(skips[0].contains(QStringLiteral("skipped: subject %1, session 1 (%2) has no EDA "
-                                               "analysis of source channel \"%3\"")
+  EXPECT_TRUE(skips[0].contains(QStringLiteral("subject %1, session 1 (%2) has no EDA analysis of "
+                                               "source channel \"%3\": its EDA values are not "
+                                               "exported")
                                     .arg(sessions[0].subject)
                                     .arg(sessionName(sessions[0]), kChosen)))
       << skips[0].toStdString();
-  const QStringList counts = logLines.filter(QStringLiteral("session(s) skipped"));
+  const QStringList counts = logLines.filter(QStringLiteral("session(s) without"));
   ASSERT_EQ(counts.size(), 1) << logText;
   EXPECT_TRUE(counts[0].contains(
-      QStringLiteral("1 session(s) skipped: no EDA analysis of source channel \"%1\".")
+      QStringLiteral("1 session(s) without EDA values: no EDA analysis of source channel \"%1\".")
           .arg(kChosen)))
       << counts[0].toStdString();
   const qsizetype counted = logLines.indexOf(counts[0]);

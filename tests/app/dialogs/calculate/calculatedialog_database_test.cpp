@@ -376,7 +376,7 @@ QStringList referenceSamples(const QString& table, const QString& channel,
         continue;
       out << QStringList{f[2],
                          f[3],
-                         QString::number(f[5].toDouble(), 'f', 3),
+                         QString::number(f[5].toDouble(), 'f', 4), // 400 Hz, 16 Hz
                          channel,
                          name,
                          value == QLatin1String("NULL") ? QStringLiteral("nan")
@@ -422,7 +422,10 @@ TEST(CalculateDialogFreshExport, TheChannelTheChooserShowsIsExported) {
        {},
        ecg,
        {QStringLiteral("Not every part asked for was exported; the others were written:\nNone "
-                       "of the 3 sessions has an EDA analysis of source channel \"EDA\".")}}};
+                       "of the 3 sessions has an EDA analysis of source channel \"EDA\" (the "
+                       "results database holds EDA analyses of \"EDA1\").\nThe source channel "
+                       "of each part is chosen with the \"...\" button beside its box (ecg, eda, "
+                       "startle) under \"Database data\" in the calculate dialog.")}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto window = vornaTest::mainWindow();
@@ -485,6 +488,57 @@ TEST(CalculateDialogFreshExport, TheChannelTheChooserShowsIsExported) {
     expected.sort();
     EXPECT_EQ(got, expected);
   }
+}
+
+// A first export as a user meets it: ECG, EDA and startle ticked, their choosers never opened,
+// the study still naming the defaults "ECG", "EDA" and "STARTLE", which the database does not
+// hold. The summary names each part's channel before the run; the run refuses, and its box names
+// the channels the database does hold for each part and where they are chosen.
+TEST(CalculateDialogFreshExport, ARefusedChannelIsNamedWithTheChannelsHeld) {
+  vornaTest::application();
+  vornaTest::ResultsValuesDb values;
+  ASSERT_TRUE(values.create(Backend::Sqlite)) << values.error.toStdString();
+  ASSERT_EQ(values.load(kReference), QString());
+  values.close();
+  auto window = vornaTest::mainWindow();
+  const QString out = textExportStudy(*window, values, "first.txt");
+  ASSERT_FALSE(out.isEmpty());
+  QString summary;
+  vornaTest::ModalAnswerer answerer(QStringLiteral("QVornaCalculateDialog"), [&](QWidget& modal) {
+    auto& calc = static_cast<QVornaCalculateDialog&>(modal);
+    calc.databaseDataGroup->setChecked(true);
+    calc.dataBaseEcgDataCheck->setChecked(true);
+    calc.dataBaseEdaDataCheck->setChecked(true);
+    calc.dataBaseStartleDataCheck->setChecked(true);
+    calc.filesInDataBaseRadio->setChecked(true);
+    summary = calc.signalsLabel->text();
+    calc.accept();
+  });
+  QVornaCalculateDialog* dialog = window->calculateDialog;
+  ASSERT_TRUE(dialog);
+  QStringList errors;
+  QObject::connect(&dialog->calculatorThread,
+                   &QVornaDataProcessing::QVornaCalculatorThread::threadError, window.get(),
+                   [&errors](const QString& text) { errors << text; });
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  window->actionValueExport->trigger();
+  ASSERT_EQ(answerer.answered, 1);
+  ASSERT_TRUE(dialog->calculatorThread.wait(60000));
+  QCoreApplication::processEvents();
+  for (const char* part :
+       {"ECG of channel \"ECG\" (", "EDA of channel \"EDA\" (", "startle of channel \"STARTLE\" ("})
+    EXPECT_TRUE(summary.contains(QString::fromLatin1(part))) << summary.toStdString();
+  ASSERT_EQ(errors.size(), 1) << errors.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(errors[0].toStdString(),
+            "None of the 3 sessions has ECG rows of source channel \"ECG\" (the results database "
+            "holds ECG rows of \"ECG0\", \"ECG1\"); None of the 3 sessions has an EDA analysis "
+            "of source channel \"EDA\" (the results database holds EDA analyses of \"EDA1\"); "
+            "None of the 3 sessions has startle rows of source channel \"STARTLE\" (the results "
+            "database holds startle rows of \"EMG1\"): nothing was exported.\nThe source "
+            "channel of each part is chosen with the \"...\" button beside its box (ecg, eda, "
+            "startle) under \"Database data\" in the calculate dialog.");
+  EXPECT_EQ(boxes.texts.size(), 1);
+  EXPECT_FALSE(QFile::exists(out));
 }
 
 class CalculateDialogFiles : public CalculateDialogDatabaseBase, public testing::Test {

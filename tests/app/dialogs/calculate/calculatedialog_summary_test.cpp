@@ -253,7 +253,8 @@ TEST_F(CalculateDialogSummary, DatabaseModalitiesListTheirChannelAndValues) {
   // Evoked-data outputs do not matter.
   calcSummarySet(d->DATAOUT_SelectedValueExportSaveToFactorialDesignRadio, true);
   d->updateSummaryLabels();
-  EXPECT_EQ(signalLine(), "signals:  ECG() ");
+  // The channel is named as such: the study's default "ECG" is no name of the part.
+  EXPECT_EQ(signalLine(), "signals:  ECG of channel \"ECG\" () ");
   EXPECT_EQ(source(), "source:  database data from all sessions/files registered in database");
   EXPECT_EQ(destination(), "destination: textfile (/r/db.txt)");
 
@@ -263,9 +264,10 @@ TEST_F(CalculateDialogSummary, DatabaseModalitiesListTheirChannelAndValues) {
   calcSummarySet(d->dataBaseStartleDataCheck, true);
   calcSummarySet(d->filesInBatchRadio, true);
   d->updateSummaryLabels();
-  EXPECT_EQ(signalLine(), "signals:  ECG()  Gsr(SCL_R, TAU2)  " +
+  EXPECT_EQ(signalLine(), "signals:  ECG of channel \"ECG\" ()  EDA of channel \"Gsr\" (SCL_R, "
+                          "TAU2)  startle of channel \"" +
                               def.CALCULATE_DataInStartleSourceChannel.toStdString() +
-                              "(STARTLE_AMPLITUDE, STARTLE_AMPLITUDE_NORM, STARTLE_LATENCY, "
+                              "\" (STARTLE_AMPLITUDE, STARTLE_AMPLITUDE_NORM, STARTLE_LATENCY, "
                               "STARTLE_ONSETLATENCY, STARTLE_BASELINEAMPLITUDE, "
                               "STARTLE_CONDITION) ");
   EXPECT_EQ(source(), "source:  database data corresponding raw data files in batch");
