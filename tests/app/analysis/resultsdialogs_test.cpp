@@ -689,6 +689,21 @@ TEST_P(BatchTimingDialogs, TimingEditorReadsTheBatchFilesAsEntries) {
   EXPECT_EQ(editor.timingEditorTable->rowCount(), 0);
 }
 
+TEST_P(BatchTimingDialogs, TimingEditorNamesABatchFileItRefusesAndShowsNoneOfItsRows) {
+  const QString good = writeTiming(QStringLiteral("abc00203.t"), {{"task", {{1, 0, 1}}}});
+  const QString bad = batchFolder + QStringLiteral("abc00301.t");
+  vornaTest::writeBytes(bad.toStdString(), "Condition\tStart\tEnd\n\nprobes:\n\n1\t12.5\t12.6\n"
+                                           "2 abc 15.35\n");
+  BoxLog boxes;
+  manager.batchList = {good, bad};
+  editor.sourceCombo->setCurrentText(QStringLiteral("Files in batch"));
+  ASSERT_TRUE(editor.showWithSavedGeometry());
+  EXPECT_EQ(editor.entryTags, QStringList({"task"}));
+  const QString all = (boxes.texts + boxes.informative).join(QLatin1Char('\n'));
+  EXPECT_TRUE(all.contains(bad + QStringLiteral(", line 6 (\"2 abc 15.35\")")))
+      << all.toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Sqlite, BatchTimingDialogs, testing::Values(Backend::Sqlite),
                          vornaTest::backendName);
 
