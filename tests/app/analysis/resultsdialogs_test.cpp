@@ -140,21 +140,28 @@ TEST_F(ConnectionSettings, PasswordPortAndDriverSettings) {
   }
 }
 
-TEST(ResultsConnection, TheReportMasksThePassword) {
+TEST(ResultsConnection, TheReportMasksThePasswordAndSaysWhenNoneIsHeld) {
   vornaTest::application();
-  {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("rep"));
-    db.setDatabaseName(QStringLiteral("db"));
-    db.setHostName(QStringLiteral("host"));
-    db.setUserName(QStringLiteral("user"));
-    db.setPassword(QStringLiteral("hunter2"));
-    const QString report = QVornaDataProcessing::connectionReport(
-        db, {QStringLiteral("D: "), QStringLiteral("R: "), QStringLiteral("H: "),
-             QStringLiteral("P: "), QStringLiteral("U: "), QStringLiteral("W: ")});
-    EXPECT_EQ(report, QStringLiteral("\n\nD: db\nR: QSQLITE\nH: host\nP: -1\nU: user\nW: "
-                                     "********\n\n"));
+  const struct {
+    const char* password;
+    const char* shown;
+  } cases[] = {{"hunter2", "********"}, {"", "(none)"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("rep"));
+      db.setDatabaseName(QStringLiteral("db"));
+      db.setHostName(QStringLiteral("host"));
+      db.setUserName(QStringLiteral("user"));
+      db.setPassword(QString::fromLatin1(c.password));
+      const QString report = QVornaDataProcessing::connectionReport(
+          db, {QStringLiteral("D: "), QStringLiteral("R: "), QStringLiteral("H: "),
+               QStringLiteral("P: "), QStringLiteral("U: "), QStringLiteral("W: ")});
+      EXPECT_EQ(report, QStringLiteral("\n\nD: db\nR: QSQLITE\nH: host\nP: -1\nU: user\nW: ") +
+                            QString::fromLatin1(c.shown) + QStringLiteral("\n\n"));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("rep"));
   }
-  QSqlDatabase::removeDatabase(QStringLiteral("rep"));
 }
 
 // --- the dialogs on the three backends ---------------------------------------------------------
