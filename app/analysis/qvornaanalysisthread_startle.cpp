@@ -143,7 +143,8 @@ QString QVornaAnalysisThread::conditionStartleEmg(bool* stopRequested) {
                           sixDigits(length)) +
                  QStringLiteral("<br></span>")});
     }
-    if (kept.empty())
+    // A tag without probes scores nothing; probes all outside the recording are refused.
+    if (kept.empty() && nr > 0)
       return tr("none of the %1 probes of \"%2\" in the timing file %3 lies in the recording "
                 "(0 to %4 s).")
           .arg(nr)
