@@ -855,7 +855,9 @@ QString QVornaAnalysisThread::readTimingFile(int fileIndex) {
   QMutexLocker lock(&document->documentMutex);
   document->timingSet.setFilePath(libraryPath);
   if (!document->timingSet.read(vornaIo::vornaString()))
-    return tr("timing file (") + timingPath + tr(") could not be read!");
+    return document->timingSet.error.empty()
+               ? tr("timing file (") + timingPath + tr(") could not be read!")
+               : QString::fromStdString(document->timingSet.error);
   return {};
 }
 

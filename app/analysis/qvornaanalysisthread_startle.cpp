@@ -114,13 +114,42 @@ QString QVornaAnalysisThread::conditionStartleEmg(bool* stopRequested) {
   std::vector<double> onsetList;
   {
     QMutexLocker lock(&document->documentMutex);
-    const auto& conditions = document->timingSet.conditions;
+    auto& conditions = document->timingSet.conditions;
     const auto it = conditions.find(tag.toStdString());
+    // A refused timing file holds no conditions: its reason names the file and the line.
+    if (it == conditions.end() && !document->timingSet.error.empty())
+      return QString::fromStdString(document->timingSet.error);
     if (it == conditions.end())
       return tr("Specified MARKER tag (") + tag +
              tr(") could not be found in the timing definition...");
-    for (const vornaData::vornaNamedIntervalF& segment : it->second)
-      onsetList.push_back(segment.start);
+    // A probe outside the EMG read has no trial to score: it is left out of the working set,
+    // which the save stores, so no row stands for it.
+    const double length = static_cast<double>(emg->Data.n_elem) / fs;
+    const QString file = document->timingSet.filePath.toQString();
+    std::vector<vornaData::vornaNamedIntervalF> kept;
+    int nr = 0;
+    for (const vornaData::vornaNamedIntervalF& segment : it->second) {
+      ++nr;
+      if (segment.start >= 0.0 && segment.start < length) {
+        kept.push_back(segment);
+        onsetList.push_back(segment.start);
+        continue;
+      }
+      appendLog({QStringLiteral("<span style=\"color:#ff0000\">## ") +
+                 tr("probe %1 of \"%2\" in the timing file %3 starts at %4 s, outside the "
+                    "recording (0 to %5 s): left out, nothing is stored for it.")
+                     .arg(nr)
+                     .arg(tag.toHtmlEscaped(), file.toHtmlEscaped(), sixDigits(segment.start),
+                          sixDigits(length)) +
+                 QStringLiteral("<br></span>")});
+    }
+    // A tag without probes scores nothing; probes all outside the recording are refused.
+    if (kept.empty() && nr > 0)
+      return tr("none of the %1 probes of \"%2\" in the timing file %3 lies in the recording "
+                "(0 to %4 s).")
+          .arg(nr)
+          .arg(tag, file, sixDigits(length));
+    it->second = std::move(kept);
   }
   const arma::vec onsets(onsetList);
 

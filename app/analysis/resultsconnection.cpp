@@ -153,7 +153,10 @@ QString connectionReport(const QSqlDatabase& db, const ConnectionReportLabels& l
   return QString(lf) + lf + labels.database + db.databaseName() + lf + labels.driver +
          db.driverName() + lf + labels.host + db.hostName() + lf + labels.port +
          QString::number(db.port()) + lf + labels.user + db.userName() + lf + labels.password +
-         QStringLiteral("********") + lf + lf;
+         // The password is never shown, but whether one is held is: a missing one is a cause.
+         (db.password().isEmpty() ? QCoreApplication::translate("ResultsConnection", "(none)")
+                                  : QStringLiteral("********")) +
+         lf + lf;
 }
 
 ResultsDatabaseCreation createResultsDatabase(QSqlDatabase& db) {

@@ -254,6 +254,12 @@ bool QVornaImportSessionsDialog::registerEntry(QSqlTableModel& model, QSqlTableM
       if (sessionModel.record(row).value(QStringLiteral("sessionnum")).toInt() == session)
         match = row;
   if (match >= 0) {
+    // A registration the analysis wrote holds the bare file name: it keeps that form, so the
+    // column does not mix the analysis's names with paths for the same recordings.
+    const QString stored = sessionModel.record(match).value(QStringLiteral("filename")).toString();
+    if (!stored.isEmpty() && !stored.contains(QLatin1Char('/')) &&
+        !stored.contains(QLatin1Char('\\')))
+      record.setValue(QStringLiteral("filename"), fileName);
     qCDebug(logCategory) << "updating record into SQL table model:" << record;
     if (!sessionModel.setRecord(match, record)) {
       *error = sessionModel.lastError().text();

@@ -16,6 +16,7 @@
 #include <QtCore/QDebug>
 #include <QtCore/QFileInfo>
 #include <QtCore/QHash>
+#include <QtCore/QScopeGuard>
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
@@ -311,13 +312,24 @@ QVornaTimingEditorDialog::readMarkerSegments(const QString& subject, const QStri
 void QVornaTimingEditorDialog::collectBatchEntries() {
   if (!links.batchManager)
     return;
+  QStringList refused;
+  // A refused file is named once all are read; its rows are none of the entries.
+  const auto nameRefused = qScopeGuard([this, &refused] {
+    if (!refused.isEmpty())
+      QVornaUi::showMessage(this, QMessageBox::Warning, QVornaUi::kBoxTitle,
+                            tr("These timing files are not shown:") + QStringLiteral("\n\n") +
+                                refused.join(QLatin1Char('\n')));
+  });
   for (const QString& path : links.batchManager->batchList) {
     const QString timingPath = timingFileOf(path);
     vornaFileTypes::vornaTimingSet set;
     try {
       set.setFilePath(vornaIo::vornaString(timingPath));
-      if (!set.read(vornaIo::vornaString(timingPath)))
+      if (!set.read(vornaIo::vornaString(timingPath))) {
+        if (!set.error.empty())
+          refused << QString::fromStdString(set.error);
         continue;
+      }
     } catch (const char* text) {
       qCDebug(logCategory) << text;
       continue;

@@ -353,8 +353,8 @@ vornaFileTypes::vornaTimingSet readTimingSetForDataFile(const QString& dataFile,
   if (!QFileInfo(path).isFile())
     return set;
   try {
-    // A missing or unreadable timing file leaves the set without conditions; the STARTLE check
-    // reports that later.
+    // A missing, unreadable or refused timing file leaves the set without conditions; the
+    // STARTLE check reports that later, with the reader's reason where it gave one.
     if (!set.read(vornaIo::vornaString()))
       set.conditions.clear();
   } catch (...) {

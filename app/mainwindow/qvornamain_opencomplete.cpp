@@ -30,7 +30,11 @@ void QVornaMain::completeOpening(char entry, int format, int analysis, const QSt
   };
 
   if (entry == 'A') {
-    if (doc->timingSet.conditions.empty())
+    if (doc->timingSet.conditions.empty() && !doc->timingSet.error.empty())
+      QVornaUi::showMessage(this, QMessageBox::Critical, QStringLiteral("VORNA (Qt version)"),
+                            tr("The timing file of this recording is refused: %1")
+                                .arg(QString::fromStdString(doc->timingSet.error)));
+    else if (doc->timingSet.conditions.empty())
       QVornaUi::showMessage(
           this, QMessageBox::Critical, QStringLiteral("VORNA (Qt version)"),
           tr("The STARTLE analysis requires a timing file containing the onset times of the "

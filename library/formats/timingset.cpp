@@ -8,10 +8,13 @@
 
 #include <QtCore/QFileInfo>
 
+#include <charconv>
+#include <cmath>
 #include <fstream>
-#include <locale>
 #include <sstream>
 #include <string>
+#include <system_error>
+#include <utility>
 
 namespace vornaFileTypes {
 
@@ -47,20 +50,41 @@ std::string timingsetLocalPath(const vornaIo::vornaString& p) {
   return p.narrow.empty() ? p.toQString().toStdString() : p.narrow;
 }
 
-// One row: code, start and end; the rest of the line is ignored. Fields that do not parse
-// stay 0.
-vornaData::vornaNamedIntervalF timingsetParseRow(const std::string& line) {
-  std::istringstream in(line);
-  in.imbue(std::locale::classic());
+// One row: code, start and end; further columns are not read. Each of the three must be a
+// whole field (a code "2x" or a start "abc" is no zero), the times finite, the start not before
+// the recording and the end not before the start. Gives the reason a row is refused, else empty.
+std::string timingsetParseRow(const std::string& line, vornaData::vornaNamedIntervalF* seg) {
+  std::vector<std::string> fields;
+  for (std::size_t at = line.find_first_not_of(kBlanks); at != std::string::npos;) {
+    const auto stop = line.find_first_of(kBlanks, at);
+    fields.push_back(line.substr(at, stop == std::string::npos ? std::string::npos : stop - at));
+    at = stop == std::string::npos ? stop : line.find_first_not_of(kBlanks, stop);
+  }
+  const char* const layout = "a segment is a condition code (a whole number), its start and its "
+                             "end in seconds, with a point as the decimal sign";
+  if (fields.size() < 3)
+    return std::string("it has ") + std::to_string(fields.size()) + " of the 3 fields: " + layout;
   int code = 0;
-  double start = 0.0;
-  double end = 0.0;
-  in >> code >> start >> end;
-  vornaData::vornaNamedIntervalF seg;
-  seg.conditionCode = code;
-  seg.setStart(start);
-  seg.setEnd(end);
-  return seg;
+  double times[2] = {0.0, 0.0};
+  const auto whole = [](const std::string& f, auto* value) {
+    const auto [end, ec] = std::from_chars(f.data(), f.data() + f.size(), *value);
+    return ec == std::errc() && end == f.data() + f.size();
+  };
+  if (!whole(fields[0], &code))
+    return "its condition code \"" + fields[0] + "\" is no whole number: " + layout;
+  const char* const names[2] = {"start", "end"};
+  for (int i = 0; i < 2; ++i)
+    if (!whole(fields[i + 1], &times[i]) || !std::isfinite(times[i]))
+      return std::string("its ") + names[i] + " \"" + fields[i + 1] + "\" is no number: " + layout;
+  const auto num = [](double v) { return vornaIo::vornaString::fromNum(v).narrow; };
+  if (times[0] < 0.0)
+    return "it starts at " + num(times[0]) + " s, before the recording";
+  if (times[1] < times[0])
+    return "it ends at " + num(times[1]) + " s, before its start at " + num(times[0]) + " s";
+  seg->conditionCode = code;
+  seg->setStart(times[0]);
+  seg->setEnd(times[1]);
+  return {};
 }
 
 } // namespace
@@ -68,6 +92,7 @@ vornaData::vornaNamedIntervalF timingsetParseRow(const std::string& line) {
 void vornaTimingSet::setFilePath(vornaIo::vornaString path) { filePath = std::move(path); }
 
 bool vornaTimingSet::read(vornaIo::vornaString path) {
+  error.clear();
   if (!pathEmpty(path))
     filePath = path;
   if (pathEmpty(filePath))
@@ -84,16 +109,20 @@ bool vornaTimingSet::read(vornaIo::vornaString path) {
   if (in.eof())
     return true;
 
+  // Taken into the set only when every row reads: a refused file changes nothing.
+  std::map<std::string, std::vector<vornaData::vornaNamedIntervalF>> read;
+  int lineNr = 1;
   std::string pending = "default";
   bool skippedEmpty = false;
   bool incomplete = false;
   while (true) {
     std::string blockName = pending;
-    std::vector<std::string> rows;
+    std::vector<std::pair<int, std::string>> rows;
     while (true) {
       bool atCondition = false;
       while (in.good()) {
         std::getline(in, line);
+        ++lineNr;
         const auto colon = line.find(':');
         if (colon != std::string::npos) {
           pending = trimBlanks(line.substr(0, colon));
@@ -101,7 +130,7 @@ bool vornaTimingSet::read(vornaIo::vornaString path) {
           break;
         }
         if (!trimBlanks(line).empty())
-          rows.push_back(line);
+          rows.emplace_back(lineNr, line);
       }
       if (!rows.empty())
         break;
@@ -115,13 +144,24 @@ bool vornaTimingSet::read(vornaIo::vornaString path) {
       incomplete = true;
       break;
     }
-    auto& segments = conditions[blockName];
+    auto& segments = read[blockName];
     segments.clear();
-    for (const auto& r : rows)
-      segments.push_back(timingsetParseRow(r));
+    for (const auto& [nr, text] : rows) {
+      vornaData::vornaNamedIntervalF seg;
+      const std::string why = timingsetParseRow(text, &seg);
+      if (!why.empty()) {
+        error = "timing file " + timingsetLocalPath(filePath) + ", line " + std::to_string(nr) +
+                " (\"" + trimBlanks(text) + "\"): " + why + ".";
+        return false;
+      }
+      segments.push_back(seg);
+    }
     if (!in.good())
-      return !incomplete && !in.bad();
+      break;
   }
+  for (auto& [name, segments] : read)
+    conditions[name] = std::move(segments);
+  return !incomplete && !in.bad();
 }
 
 bool vornaTimingSet::save(vornaIo::vornaString path, bool overwrite) {

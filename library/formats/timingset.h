@@ -22,10 +22,14 @@ public:
 
   void setFilePath(vornaIo::vornaString path);
 
+  // Why the last read refused the file, naming the file and the line; empty otherwise.
+  std::string error;
+
   // Reads the timing file (a non-empty `path` replaces filePath first). Conditions the file
   // names are replaced, others stay. False when the file cannot be opened or a condition block
-  // without rows was stored. Throws "trying to open a textfile without valid path!" for an
-  // empty path.
+  // without rows was stored; false, with `error` and the set unchanged, when a row is no
+  // segment, starts before the recording or ends before its start. Throws "trying to open a
+  // textfile without valid path!" for an empty path.
   bool read(vornaIo::vornaString path);
 
   // Writes the set (a non-empty `path` replaces filePath first). Without `overwrite`,

@@ -140,21 +140,28 @@ TEST_F(ConnectionSettings, PasswordPortAndDriverSettings) {
   }
 }
 
-TEST(ResultsConnection, TheReportMasksThePassword) {
+TEST(ResultsConnection, TheReportMasksThePasswordAndSaysWhenNoneIsHeld) {
   vornaTest::application();
-  {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("rep"));
-    db.setDatabaseName(QStringLiteral("db"));
-    db.setHostName(QStringLiteral("host"));
-    db.setUserName(QStringLiteral("user"));
-    db.setPassword(QStringLiteral("hunter2"));
-    const QString report = QVornaDataProcessing::connectionReport(
-        db, {QStringLiteral("D: "), QStringLiteral("R: "), QStringLiteral("H: "),
-             QStringLiteral("P: "), QStringLiteral("U: "), QStringLiteral("W: ")});
-    EXPECT_EQ(report, QStringLiteral("\n\nD: db\nR: QSQLITE\nH: host\nP: -1\nU: user\nW: "
-                                     "********\n\n"));
+  const struct {
+    const char* password;
+    const char* shown;
+  } cases[] = {{"hunter2", "********"}, {"", "(none)"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("rep"));
+      db.setDatabaseName(QStringLiteral("db"));
+      db.setHostName(QStringLiteral("host"));
+      db.setUserName(QStringLiteral("user"));
+      db.setPassword(QString::fromLatin1(c.password));
+      const QString report = QVornaDataProcessing::connectionReport(
+          db, {QStringLiteral("D: "), QStringLiteral("R: "), QStringLiteral("H: "),
+               QStringLiteral("P: "), QStringLiteral("U: "), QStringLiteral("W: ")});
+      EXPECT_EQ(report, QStringLiteral("\n\nD: db\nR: QSQLITE\nH: host\nP: -1\nU: user\nW: ") +
+                            QString::fromLatin1(c.shown) + QStringLiteral("\n\n"));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("rep"));
   }
-  QSqlDatabase::removeDatabase(QStringLiteral("rep"));
 }
 
 // --- the dialogs on the three backends ---------------------------------------------------------
@@ -687,6 +694,21 @@ TEST_P(BatchTimingDialogs, TimingEditorReadsTheBatchFilesAsEntries) {
   EXPECT_EQ(items(editor.subjectCombo), QStringList({"all"}));
   EXPECT_EQ(editor.subjectCombo->currentIndex(), -1);
   EXPECT_EQ(editor.timingEditorTable->rowCount(), 0);
+}
+
+TEST_P(BatchTimingDialogs, TimingEditorNamesABatchFileItRefusesAndShowsNoneOfItsRows) {
+  const QString good = writeTiming(QStringLiteral("abc00203.t"), {{"task", {{1, 0, 1}}}});
+  const QString bad = batchFolder + QStringLiteral("abc00301.t");
+  vornaTest::writeBytes(bad.toStdString(), "Condition\tStart\tEnd\n\nprobes:\n\n1\t12.5\t12.6\n"
+                                           "2 abc 15.35\n");
+  BoxLog boxes;
+  manager.batchList = {good, bad};
+  editor.sourceCombo->setCurrentText(QStringLiteral("Files in batch"));
+  ASSERT_TRUE(editor.showWithSavedGeometry());
+  EXPECT_EQ(editor.entryTags, QStringList({"task"}));
+  const QString all = (boxes.texts + boxes.informative).join(QLatin1Char('\n'));
+  EXPECT_TRUE(all.contains(bad + QStringLiteral(", line 6 (\"2 abc 15.35\")")))
+      << all.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, BatchTimingDialogs, testing::Values(Backend::Sqlite),

@@ -4,7 +4,10 @@
 // its filter pages design them, the recording resampled to the analysis rate, scored and saved
 // to SQLite. The rows carry every blink at its latency with its amplitude and no response where
 // none was; a second recording whose name gives the same subject and session is refused and
-// leaves the first one's rows as they were.
+// leaves the first one's rows as they were. A timing file beside the recording, read as the
+// opening reads it: a row that is no segment refuses the file by its line, a probe past the
+// recording is left out by name, and no row is stored for either.
+#include "mainwindow/openingrules.h"
 #include "peripheralroad.h"
 #include "startlefixture.h"
 
@@ -153,6 +156,72 @@ TEST_F(StartleRoad, ASecondRecordingWithTheSameSubjectAndSessionIsRefusedAndTheF
                                     vornaTest::absTol(0.0)));
     EXPECT_TRUE(vornaTest::allClose(rows("STARTLE_ONSETLATENCY", c.subject, c.session), onset,
                                     vornaTest::absTol(0.0)));
+  }
+}
+
+TEST_F(StartleRoad, ATimingFileRowThatIsNoSegmentOrAProbeOutsideTheRecordingStoresNothingForIt) {
+  const QJsonObject truth = periRoad::readTruth(dir / "EMG00101.json");
+  const std::vector<double> onsets = periRoad::numbers(truth["onsets"]);
+  const double seconds = truth["seconds"].toDouble();
+  ASSERT_GT(seconds, onsets.back());
+  const auto row = [](double t) {
+    return "1\t" + std::to_string(t) + "\t" + std::to_string(t + 0.1);
+  };
+  const struct {
+    const char* bad;
+    int line; // 0: the file reads and the bad row is a probe past the recording
+  } cases[] = {{"2 abc 15.35", 5},
+               {"x 35.75 35.85", 5},
+               {"1\t-3\t-2.9", 5},
+               {"1\t25\t24.9", 5},
+               {nullptr, 0}};
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bad ? c.bad : "past the recording");
+    study = periRoad::qpath(folder / ("Study-timing-" + std::to_string(++n)));
+    QDir().mkpath(study);
+    thread.studyFolder = study;
+    useRecording(dir / "EMG00101.acq", "ABC00712.acq", kChannel, kFileTime);
+    ASSERT_FALSE(HasFatalFailure());
+    // Line 1 the header, 2 the tag, 3 and 4 the first two probes, then the bad row.
+    std::string text = "Condition\tStart\tEnd\tDuration\tSegmentNr\tConditionNr\nstartle:\n";
+    for (std::size_t i = 0; i < onsets.size(); ++i) {
+      if (i == 2)
+        text += c.bad ? std::string(c.bad) + "\n" : row(seconds + 8.0) + "\n";
+      text += row(onsets[i]) + "\n";
+    }
+    const QString timing = periRoad::qpath(folder / "ABC00712.t");
+    vornaTest::writeBytes(timing.toStdString(), text);
+    doc.timingSet = QVornaOpening::readTimingSetForDataFile(periRoad::qpath(recording),
+                                                            QVorna::STARTLE, QVorna::ACQ);
+    const bool read = runStage(0);
+    if (c.line) {
+      EXPECT_FALSE(read) << log().toStdString();
+      const QString naming = timing + QStringLiteral(", line 5 (\"") + QString::fromLatin1(c.bad);
+      // The log is HTML.
+      EXPECT_FALSE(channel.logLines.filter(naming.toHtmlEscaped()).isEmpty())
+          << log().toStdString();
+      if (read)
+        runStage(1);
+      EXPECT_TRUE(rows("STARTLE_AMPLITUDE").empty());
+      continue;
+    }
+    ASSERT_TRUE(read) << log().toStdString();
+    EXPECT_FALSE(
+        channel.logLines.filter(QStringLiteral("probe 3 of \"startle\" in the timing file "))
+            .filter(timing)
+            .filter(QStringLiteral("left out"))
+            .isEmpty())
+        << log().toStdString();
+    ASSERT_TRUE(runStage(1)) << log().toStdString();
+    // One row for each probe in the recording, none of them NULL where a blink was.
+    const std::vector<double> amplitude = rows("STARTLE_AMPLITUDE");
+    const std::vector<double> bursts = periRoad::numbers(truth["bursts"]);
+    ASSERT_EQ(amplitude.size(), onsets.size());
+    for (std::size_t i = 0; i < bursts.size(); ++i)
+      if (bursts[i] > 0.0) {
+        EXPECT_FALSE(std::isnan(amplitude[i])) << "trial " << i + 1;
+      }
   }
 }
 

@@ -510,6 +510,26 @@ TEST_P(ImportSessionsRegistration, RegistersSubjectsAndSessionsAndReplacesPaths)
     EXPECT_FALSE(line.contains(password)) << line.toStdString();
 }
 
+TEST_P(ImportSessionsRegistration, ARecordingTheAnalysisRegisteredKeepsItsBareName) {
+  // The analysis registers a recording by its bare name; importing the recording keeps that
+  // form. A new row gets the path, as before. A first import makes the tables.
+  const QString first = QStringLiteral("/data/abc00301.bdf");
+  EXPECT_EQ(run({first}), QStringList{success});
+  dialog().OnClearButton();
+  execute({QStringLiteral("INSERT INTO %1 (subject) VALUES (1);")
+               .arg(table(QStringLiteral("subjects"))),
+           QStringLiteral("INSERT INTO %1 (subject_session, sessionnum, filename) VALUES (1, 1, "
+                          "'77700101.bdf');")
+               .arg(table(QStringLiteral("sessions")))});
+  const QString again = QStringLiteral("/data/77700101.bdf");
+  const QString other = QStringLiteral("/data/77700102.bdf");
+  EXPECT_EQ(run({again, other}), QStringList{success});
+  EXPECT_EQ(rows(QStringLiteral("SELECT subject_session, sessionnum, filename FROM {sessions} "
+                                "ORDER BY subject_session, sessionnum")),
+            (QStringList{QStringLiteral("1|1|77700101.bdf"), QStringLiteral("1|2|") + other,
+                         QStringLiteral("3|1|") + first}));
+}
+
 TEST_P(ImportSessionsRegistration, OfTwoEntriesWithTheSameNumbersTheLaterPathStays) {
   const QString earlier = QStringLiteral("/a/exp01203.bdf");
   const QString later = QStringLiteral("/b/xyz01203.bdf");

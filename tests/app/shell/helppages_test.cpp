@@ -504,4 +504,29 @@ TEST(HelpPages, TheTimingFileExampleReadsAsATimingFile) {
   }
 }
 
+// The timing editor only shows segments (its cells take no edits and it writes nothing): no
+// sentence of the guide that sends the user there says it edits or corrects them. The window's
+// own title, a text the program shows, is left out of the check.
+TEST(HelpPages, TheTimingEditorIsDescribedAsShowingSegments) {
+  static const QRegularExpression sentence(
+      QStringLiteral(R"re(<(li|p)>((?:(?!</?(?:li|p)>).)*?Timing editor</span>.*?)</\1>)re"),
+      QRegularExpression::DotMatchesEverythingOption);
+  static const QRegularExpression uiSpan(QStringLiteral(R"re(<span class="ui">.*?</span>)re"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+  static const QRegularExpression claims(QStringLiteral(R"re(\b(edit|correct)(s|ed|ing)?\b)re"),
+                                         QRegularExpression::CaseInsensitiveOption);
+  int found = 0;
+  const QDir dir(q(vornaTest::sourceDir() / "resources" / "help"));
+  for (const QString& file : dir.entryList({QStringLiteral("*.html")})) {
+    const QString page = readText(dir.filePath(file));
+    for (auto it = sentence.globalMatch(page); it.hasNext();) {
+      QString text = it.next().captured(2);
+      text.remove(uiSpan);
+      ++found;
+      EXPECT_FALSE(text.contains(claims)) << file.toStdString() << ": " << text.toStdString();
+    }
+  }
+  EXPECT_GE(found, 2);
+}
+
 } // namespace helpPagesTest

@@ -64,7 +64,7 @@ TEST(TimingSet, ReaderBlockRules) {
       {head + "\nA:\nB:\n2\t0\t1\nC:\nD:\n3 0 1\n",
        false,
        {{"A", 0}, {"B", 1}, {"C", 0}, {"D", 1}}},
-      {head + "\n5\t2\t1\n", true, {{"default", 1}}}};
+      {head + "\n5\t2\t2\n", true, {{"default", 1}}}};
   int n = 0;
   for (const Case& c : cases) {
     const std::string p = path("rules" + std::to_string(n++) + ".t");
@@ -75,14 +75,55 @@ TEST(TimingSet, ReaderBlockRules) {
     for (const auto& [name, size] : c.sizes)
       EXPECT_EQ(set.conditions[name].size(), size) << c.text << " / " << name;
   }
-  vornaTimingSet set;
-  vornaTest::writeBytes(path("nan.t"), head + "\n5\t2\t1\n");
-  set.read(vornaString(path("nan.t")));
-  EXPECT_TRUE(std::isnan(set.conditions["default"][0].duration));
-  EXPECT_FALSE(set.read(vornaString(path("missing.t"))));
+  EXPECT_FALSE(vornaTimingSet().read(vornaString(path("missing.t"))));
   vornaTimingSet unnamed;
   EXPECT_EQ(vornaTest::fatalText([&] { unnamed.read(vornaString()); }),
             "trying to open a textfile without valid path!");
+}
+
+TEST(TimingSet, ARowThatIsNoSegmentIsRefusedNamingTheFileAndItsLine) {
+  // Each row stands on line 6 of a "probes" list between two good ones; rows of a start before
+  // the recording or an end before the start are refused like unreadable ones.
+  const std::string head = "Condition\tStart\tEnd\tDuration\tSegmentNr\tConditionNr\n\nprobes:\n\n"
+                           "1\t12.5\t12.6\t0.1\t1\t1\n";
+  const struct {
+    const char* row;
+    const char* why;
+  } refused[] = {{"2 abc 15.35", "start \"abc\" is no number"},
+                 {"x 35.75 35.85", "condition code \"x\" is no whole number"},
+                 {"1.5\t3\t4", "condition code \"1.5\" is no whole number"},
+                 {"1\t3x\t4", "start \"3x\" is no number"},
+                 {"1\t3\tnan", "end \"nan\" is no number"},
+                 {"1\t12.5", "2 of the 3 fields"},
+                 {"1\t-3\t-2.9\t0.1\t2\t2", "starts at -3 s, before the recording"},
+                 {"1\t25\t24.9", "ends at 24.9 s, before its start at 25 s"}};
+  int n = 0;
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.row);
+    const std::string p = path("refused" + std::to_string(n++) + ".t");
+    vornaTest::writeBytes(p, head + c.row + "\n1\t47\t47.1\t0.1\t3\t2\n");
+    vornaTimingSet set;
+    set.conditions["probes"] = {segment(4, 1, 2)};
+    EXPECT_FALSE(set.read(vornaString(p)));
+    EXPECT_NE(set.error.find(p + ", line 6 (\"" + c.row + "\")"), std::string::npos) << set.error;
+    EXPECT_NE(set.error.find(c.why), std::string::npos) << set.error;
+    // Nothing of the refused file is taken.
+    ASSERT_EQ(set.conditions.size(), 1u);
+    ASSERT_EQ(set.conditions["probes"].size(), 1u);
+    EXPECT_EQ(set.conditions["probes"][0].conditionCode, 4);
+  }
+  // Rows that are segments: further columns, blanks for tabs, a segment of no length, a
+  // Windows line end. A good read clears an earlier refusal's reason.
+  const std::string p = path("accepted.t");
+  vornaTest::writeBytes(p, head + "2  30.25 30.35 x y\n1\t47\t47\r\n");
+  vornaTimingSet set;
+  set.error = "earlier";
+  EXPECT_TRUE(set.read(vornaString(p))) << set.error;
+  EXPECT_TRUE(set.error.empty());
+  ASSERT_EQ(set.conditions["probes"].size(), 3u);
+  EXPECT_EQ(set.conditions["probes"][1].conditionCode, 2);
+  EXPECT_DOUBLE_EQ(set.conditions["probes"][1].end, 30.35);
+  EXPECT_DOUBLE_EQ(set.conditions["probes"][2].end, 47.0);
 }
 
 TEST(TimingSet, SavingKeepsOrDropsConditionsOfTheOldFile) {
