@@ -62,6 +62,18 @@ std::map<ValueKey, double> expectedValues() {
   return out;
 }
 
+// Of the interval statistics only the average, so that a table holds one value per interval.
+void keepOnlyTheAverage(QVornaData::QVornaDef& d) {
+  for (bool QVornaData::QVornaDef::*flag : {&QVornaData::QVornaDef::CALCULATE_IntervalsValueMedian,
+                                            &QVornaData::QVornaDef::CALCULATE_IntervalsValueSum,
+                                            &QVornaData::QVornaDef::CALCULATE_IntervalsValueCount,
+                                            &QVornaData::QVornaDef::CALCULATE_IntervalsValueMaximum,
+                                            &QVornaData::QVornaDef::CALCULATE_IntervalsValueMinimum,
+                                            &QVornaData::QVornaDef::CALCULATE_IntervalsValueStd,
+                                            &QVornaData::QVornaDef::CALCULATE_IntervalsValueFirst})
+    d.*flag = false;
+}
+
 class CalculatorDatabase : public testing::TestWithParam<Backend> {
 protected:
   void SetUp() override {
@@ -351,15 +363,7 @@ TEST_P(CalculatorDatabase, SessionsWithoutTheEdaAnalysisOfTheChannelAreSkipped) 
     QFile::remove(out);
     d.CALCULATE_DataOutSelectedValuesSaveToText = true;
     d.CALCULATE_DataOutSelectedValuesTextFile = out;
-    for (bool QVornaData::QVornaDef::*flag :
-         {&QVornaData::QVornaDef::CALCULATE_IntervalsValueMedian,
-          &QVornaData::QVornaDef::CALCULATE_IntervalsValueSum,
-          &QVornaData::QVornaDef::CALCULATE_IntervalsValueCount,
-          &QVornaData::QVornaDef::CALCULATE_IntervalsValueMaximum,
-          &QVornaData::QVornaDef::CALCULATE_IntervalsValueMinimum,
-          &QVornaData::QVornaDef::CALCULATE_IntervalsValueStd,
-          &QVornaData::QVornaDef::CALCULATE_IntervalsValueFirst})
-      d.*flag = false;
+    keepOnlyTheAverage(d);
     r.run();
     ASSERT_TRUE(r.errors.isEmpty()) << r.errors.join(QLatin1Char('|')).toStdString();
     // Every session keeps its place, its records paired with its timing set.
@@ -447,15 +451,7 @@ TEST_P(CalculatorDatabase, EachPartExportsEverySessionThatHasIt) {
     QFile::remove(out);
     d.CALCULATE_DataOutSelectedValuesSaveToText = true;
     d.CALCULATE_DataOutSelectedValuesTextFile = out;
-    for (bool QVornaData::QVornaDef::*flag :
-         {&QVornaData::QVornaDef::CALCULATE_IntervalsValueMedian,
-          &QVornaData::QVornaDef::CALCULATE_IntervalsValueSum,
-          &QVornaData::QVornaDef::CALCULATE_IntervalsValueCount,
-          &QVornaData::QVornaDef::CALCULATE_IntervalsValueMaximum,
-          &QVornaData::QVornaDef::CALCULATE_IntervalsValueMinimum,
-          &QVornaData::QVornaDef::CALCULATE_IntervalsValueStd,
-          &QVornaData::QVornaDef::CALCULATE_IntervalsValueFirst})
-      d.*flag = false;
+    keepOnlyTheAverage(d);
     r.run();
     ASSERT_TRUE(r.errors.isEmpty()) << r.errors.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(r.logLines.contains(QStringLiteral("done.")));
