@@ -574,6 +574,10 @@ vornaBiopacHeader ReadBiopacHeader(bool* error, vornaIo::vornaString* message,
     h.ForeignLength = len;
     h.ForeignId = id;
   }
+  // Read as no foreign data, a negative length would put the data types inside the block and
+  // the fault would be told as an unknown type.
+  if (h.ForeignLength < 0)
+    failAt(f, "the foreign data length is negative!");
   const int64_t foreignBytes = std::max<int64_t>(0, int64_t{h.ForeignLength} - fieldBytes);
   if (start + fieldBytes + foreignBytes + 4 * int64_t{h.ChannelCount} > fileSize)
     failAt(f, "the foreign data block reaches beyond the end of the file!");
@@ -585,8 +589,11 @@ vornaBiopacHeader ReadBiopacHeader(bool* error, vornaIo::vornaString* message,
     w.value(typeStart + 4 * static_cast<int64_t>(c) + 2, h.SampleTypes[c]);
     h.SampleSizeColumn[c] = h.SampleSizes[c];
     h.SampleTypeColumn[c] = h.SampleTypes[c];
-    if (!knownDataType(h.SampleSizes[c], h.SampleTypes[c]))
+    if (h.SampleTypes[c] != 1 && h.SampleTypes[c] != 2)
       failAt(f, "unknown channel data type!");
+    if (!knownDataType(h.SampleSizes[c], h.SampleTypes[c]))
+      failAt(f, "a channel's sample size does not fit its data type (8 bytes for doubles, 2 for "
+                "16-bit integers)!");
   }
   h.DataStart = f.tell();
 
@@ -599,6 +606,17 @@ vornaBiopacHeader ReadBiopacHeader(bool* error, vornaIo::vornaString* message,
       h.EqualLengths = false;
     dataBytes += int64_t{h.SampleSizes[c]} * h.BufferLengths[c];
   }
+  // The recording's length is the first channel's, and the samples a channel declares too few
+  // of are taken for the markers behind the data. A channel sampled more slowly than the
+  // recording is long may hold none.
+  int64_t ticks = 0;
+  for (std::size_t c = 0; c < n; ++c)
+    ticks = std::max(ticks, int64_t{h.BufferLengths[c]} * biopacLayoutDivider(h, c));
+  if (ticks == 0)
+    failAt(f, "every channel's sample count is 0: the file holds no recording!");
+  for (std::size_t c = 0; c < n; ++c)
+    if (h.BufferLengths[c] == 0 && ticks >= biopacLayoutDivider(h, c))
+      failAt(f, "a channel's sample count is 0 while the other channels hold samples!");
   h.DataEnd = h.DataStart + dataBytes;
   if (h.DataEnd > fileSize)
     failAt(f, "the samples reach beyond the end of the file: it is truncated or compressed!");

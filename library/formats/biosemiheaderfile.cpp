@@ -295,9 +295,16 @@ vornaBiosemiHeader ReadBiosemiHeader(bool* error, vornaIo::vornaString* message,
                           "a signal has more samples than the readers can index.");
     return h;
   }
-  // A signal without samples per record has no sampling rate, and one whose digital minimum
-  // equals its maximum no scaling (its gain divides by zero). Annotation signals hold texts in
-  // their bytes: neither field means anything for them.
+  // No record, no sample: the import dialog would offer a recording of 0 s that cannot be read.
+  if (h.recordCount == 0) {
+    biosemiheaderfileFail(error, message, path,
+                          "the number of data records is 0: the file holds no recording.");
+    return h;
+  }
+  // A signal without samples per record has no sampling rate, one whose digital minimum equals
+  // its maximum no scaling (its gain divides by zero), and one whose physical minimum equals its
+  // maximum a gain of 0 (every sample reads as that one value, whatever the file holds).
+  // Annotation signals hold texts in their bytes: these fields mean nothing for them.
   for (int i = 0; i < ns; ++i) {
     if (h.isAnnotationSignal(i))
       continue;
@@ -325,6 +332,13 @@ vornaBiosemiHeader ReadBiosemiHeader(bool* error, vornaIo::vornaString* message,
       const std::string reason =
           signal + " has a physical or digital range that is no number: its samples cannot be "
                    "scaled.";
+      biosemiheaderfileFail(error, message, path, reason.c_str());
+      return h;
+    }
+    if (h.physicalMaximum(u) == h.physicalMinimum(u)) {
+      const std::string reason = signal + " has the same physical minimum and maximum (" +
+                                 doubleText(h.physicalMinimum(u)) +
+                                 "): its samples cannot be scaled.";
       biosemiheaderfileFail(error, message, path, reason.c_str());
       return h;
     }

@@ -91,8 +91,9 @@ vornaEgisHeader ReadEgisHeader(bool* error, vornaString* message, vornaString pa
                "could not be opened for reading.\n";
     return h;
   }
-  const auto fail = [&](const char* why) {
-    const vornaString text = vornaString("error in ReadEgisHeader - file:\n") + path + "\n" + why;
+  const auto fail = [&](const std::string& why) {
+    const vornaString text =
+        vornaString("error in ReadEgisHeader - file:\n") + path + "\n" + why.c_str();
     vornaIo::vornaDebug() << text;
     *error = true;
     *message = text;
@@ -135,8 +136,18 @@ vornaEgisHeader ReadEgisHeader(bool* error, vornaString* message, vornaString pa
 
   const int C = categoryCount(h);
   const int N = channelCountOf(h);
-  if (C < 0 || N < 0) {
-    fail("negative category or channel count.\n");
+  if (C < 0) {
+    fail("the category count " + std::to_string(C) + " is negative.\n");
+    return h;
+  }
+  // The category blocks lie behind the channels' zeros and gains: without channels they would be
+  // looked for in the wrong place, and the fault told as a block beyond the end of the file.
+  if (N < 0) {
+    fail("the channel count " + std::to_string(N) + " is negative.\n");
+    return h;
+  }
+  if (N == 0) {
+    fail("the channel count is 0: the header declares no channels.\n");
     return h;
   }
   const int64_t S = kFixedBytes + 2 * int64_t{C} + 4 * int64_t{N};
@@ -182,7 +193,12 @@ vornaEgisHeader ReadEgisHeader(bool* error, vornaString* message, vornaString pa
     const int16_t T = EgisBinary::getI16(k + 82);
     const int16_t L = EgisBinary::getI16(k + 88);
     const int64_t perTrial = L >= 2 ? L / 2 : 0;
-    if (T < 0 || pos + kBlockFixedBytes + int64_t{T} * perTrial * 2 > size) {
+    if (T < 0) {
+      fail("category " + std::to_string(j + 1) + " declares " + std::to_string(T) +
+           " trials: a trial count cannot be negative.\n");
+      return h;
+    }
+    if (pos + kBlockFixedBytes + int64_t{T} * perTrial * 2 > size) {
       fail("Seek error in ReadEgisHeader: a category block lies beyond the end of the file.\n");
       return h;
     }
@@ -237,6 +253,11 @@ bool EgisSessionSamplesInFile(const vornaEgisHeader& h, vornaString* message) {
     return refuse("the file's categories hold no trials.");
   if (h.headerBytes < 0)
     return refuse("the header length " + std::to_string(h.headerBytes) + " is negative.");
+  // A channel's scale is the mean gain over its own: a gain of 0 gives it an infinite scale.
+  for (std::size_t c = 0; c < h.channelGains.size(); ++c)
+    if (h.channelGains[c] == 0)
+      return refuse("channel " + std::to_string(c + 1) +
+                    " has the gain 0: its samples cannot be scaled.");
   // The trials as the trial functions find them: each category's after the ones before it.
   int64_t declared = 0;
   for (std::size_t j = 0; j < h.categoryTrialCounts.size(); ++j) {
@@ -247,6 +268,11 @@ bool EgisSessionSamplesInFile(const vornaEgisHeader& h, vornaString* message) {
     if (P <= 0)
       return refuse("category " + std::to_string(j + 1) + " holds " + std::to_string(T) +
                     " trials of " + std::to_string(P) + " samples.");
+    // Without a rate the trials have no time axis and the recording no length.
+    const int rate = j < h.categorySamplingRates.size() ? h.categorySamplingRates[j] : 0;
+    if (rate <= 0)
+      return refuse("category " + std::to_string(j + 1) + " has the sampling rate " +
+                    std::to_string(rate) + " Hz: its trials have no time axis.");
     declared += int64_t{T} * N * P * sampleWidth(h);
   }
   if (h.headerBytes > size)

@@ -597,6 +597,92 @@ TEST(BiopacHeader, HeadersWithoutChannelsOrSampleIntervalAreRefused) {
   }
 }
 
+// The fields behind the channel headers, each broken alone in copies of files of every layout
+// and of the real recordings: a channel that declares no samples while the others hold some, no
+// samples at all, a negative foreign-data length and a sample size that does not fit its data
+// type are refused with the field named (not as an unknown data type, not read as a recording
+// of 0 s). The positions are found from the file's own header: the data types (4 bytes per
+// channel) end at DataStart, the foreign-data block comes before them and the channel headers
+// (their stated lengths) before it, each channel's sample count a 32-bit integer at 88.
+TEST(BiopacHeader, SampleCountsForeignLengthAndSampleSizesAreNamed) {
+  std::vector<std::filesystem::path> files;
+  for (const char* name : {"acq_v35_rate100.acq", "acq_v38_variable.acq", "acq_v45_equal.acq",
+                           "acq_v45_variable_bigendian.acq", "acq_v84_variable.acq",
+                           "acq_v128_variable_bigendian.acq"})
+    files.push_back(formatFixtures::path(name));
+  if (const auto data = vornaTest::testDataDir())
+    for (const char* name : {"acq/nojournal-3.8.1.acq", "acq/physio-3.9.1.acq",
+                             "acq/physio-4.1.0.acq", "acq/nojournal-4.4.0.acq"})
+      files.push_back(*data / name);
+  enum Field { FirstChannelSamples, EverySampleCount, ForeignLength, SecondSampleSize, None };
+  const struct {
+    Field field;
+    int32_t value;
+    const char* thrown; // empty: read
+  } cases[] = {
+      {FirstChannelSamples, 0,
+       "a channel's sample count is 0 while the other channels hold samples!"},
+      {EverySampleCount, 0, "every channel's sample count is 0: the file holds no recording!"},
+      {ForeignLength, -6, "the foreign data length is negative!"},
+      {SecondSampleSize, 0,
+       "a channel's sample size does not fit its data type (8 bytes for doubles, 2 for 16-bit "
+       "integers)!"},
+      {SecondSampleSize, 4,
+       "a channel's sample size does not fit its data type (8 bytes for doubles, 2 for 16-bit "
+       "integers)!"},
+      {None, 0, ""},
+  };
+  for (const auto& file : files) {
+    const std::string original = vornaTest::readBytes(file);
+    const vornaBiopacHeader h = readHeader(file);
+    const bool big = h.ByteSwapped;
+    const auto put = [big](std::string& bytes, int64_t at, int64_t value, int width) {
+      const auto u = static_cast<uint64_t>(value);
+      for (int k = 0; k < width; ++k)
+        bytes[static_cast<std::size_t>(at + (big ? width - 1 - k : k))] =
+            static_cast<char>((u >> (8 * k)) & 0xFF);
+    };
+    const int64_t n = h.ChannelCount;
+    const int fieldBytes = h.FileVersion >= 68 ? 8 : 4;
+    const int64_t types = h.DataStart - 4 * n;
+    const int64_t foreign = types - std::max<int64_t>(0, h.ForeignLength - fieldBytes) - fieldBytes;
+    std::vector<int64_t> channelAt(static_cast<std::size_t>(n));
+    int64_t at = foreign;
+    for (int64_t c = n - 1; c >= 0; --c)
+      channelAt[static_cast<std::size_t>(c)] = at -= h.ChannelInts0[static_cast<std::size_t>(c)];
+    for (const auto& c : cases) {
+      SCOPED_TRACE(file.filename().string() + ": field " + std::to_string(c.field) + " = " +
+                   std::to_string(c.value));
+      std::string bytes = original;
+      switch (c.field) {
+      case FirstChannelSamples:
+        put(bytes, channelAt[0] + 88, c.value, 4);
+        break;
+      case EverySampleCount:
+        for (const int64_t channel : channelAt)
+          put(bytes, channel + 88, c.value, 4);
+        break;
+      case ForeignLength:
+        put(bytes, foreign, c.value, fieldBytes / 2);
+        break;
+      case SecondSampleSize:
+        put(bytes, types + 4, c.value, 2);
+        break;
+      case None:
+        break;
+      }
+      const std::string thrown = c.thrown;
+      EXPECT_EQ(headerFailure(bytes), thrown.empty() ? "(nothing thrown)" : thrown);
+    }
+    // The positions found are the fields read.
+    std::string unchanged = original;
+    put(unchanged, channelAt[0] + 88, h.BufferLengths[0], 4);
+    put(unchanged, foreign, h.ForeignLength, fieldBytes / 2);
+    put(unchanged, types + 4, h.SampleSizes[1], 2);
+    EXPECT_EQ(unchanged, original) << file.filename().string();
+  }
+}
+
 TEST(BiopacHeader, CompressedFilesAreRefusedWhateverTheirVersion) {
   // A valid file of each layout, given the version of the row and its "compressed" flag set:
   // a 32-bit integer at 1936 in the older graph header, at 972 in the later one.

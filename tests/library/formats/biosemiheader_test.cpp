@@ -111,6 +111,7 @@ TEST(BiosemiHeader, RecordCountAndDurationMustBeNumbers) {
                {236, "6       ", false},
                {236, "  6     ", false},
                {236, "+6      ", false},
+               {236, "0       ", true},
                // the duration of a data record: a number of seconds above zero
                {244, "abcdefgh", true},
                {244, "        ", true},
@@ -143,10 +144,10 @@ TEST(BiosemiHeader, RecordCountAndDurationMustBeNumbers) {
   }
 }
 
-// A signal that carries samples needs samples in a data record (else it has no rate) and a
-// digital range that is not empty (else its gain divides by zero); broken copies of the real
-// recordings are refused with the signal named. Annotation signals hold texts: their fields
-// are left alone. An empty physical range draws a flat line but is defined: it is read.
+// A signal that carries samples needs samples in a data record (else it has no rate), a digital
+// range that is not empty (else its gain divides by zero) and a physical range that is not empty
+// (else every sample reads as one value); broken copies of the real recordings are refused with
+// the signal named. Annotation signals hold texts: their fields are left alone.
 TEST(BiosemiHeader, SignalsWithoutRateOrScalingAreRefused) {
   VORNA_REQUIRE_TESTDATA(dir);
   const std::string edf = vornaTest::readBytes(dir / "edf/test.edf"); // 140 signals
@@ -182,7 +183,12 @@ TEST(BiosemiHeader, SignalsWithoutRateOrScalingAreRefused) {
        "signal 4 \"A4\" has a physical or digital range that is no number"},
       {"infinite physical range", false, 3, PhysicalMax, "1e999",
        "signal 4 \"A4\" has a physical or digital range that is no number"},
-      {"flat physical range", false, 3, PhysicalMax, "0", ""},
+      {"flat physical range", false, 3, PhysicalMax, "0",
+       "signal 4 \"A4\" has the same physical minimum and maximum (0): its samples cannot be "
+       "scaled."},
+      {"flat physical range bdf", true, 3, PhysicalMax, "-262144",
+       "signal 4 \"F1\" has the same physical minimum and maximum (-262144)"},
+      {"physical range reversed", false, 3, PhysicalMax, "-100", ""},
       {"annotation equal range", false, 139, DigitalMin, "32767", ""},
       {"whole edf", false, 0, SamplesPerRecord, "512", ""},
       {"whole bdf", true, 0, SamplesPerRecord, "2048", ""},
@@ -211,6 +217,55 @@ TEST(BiosemiHeader, SignalsWithoutRateOrScalingAreRefused) {
   const auto h = readOk(fixture("emptyannotations.bdf", f));
   EXPECT_EQ(h.annotationSignals, std::vector<int>{2});
   EXPECT_EQ(GetHeaderSignalList(h).SignalNames.size(), 2u);
+}
+
+// A header without data records, or with a signal whose physical minimum is its maximum, gives
+// no recording to show: EDF and BDF files built byte by byte are refused with the field named.
+TEST(BiosemiHeader, NoRecordsOrAnEmptyPhysicalRangeAreRefused) {
+  const auto edfOf = [](edfFixture::File f) {
+    f.bdf = false;
+    for (auto& signal : f.signals) {
+      signal.digitalMin = "-32768";
+      signal.digitalMax = "32767";
+    }
+    return f;
+  };
+  auto noRecords = twoSignals();
+  noRecords.records = "0";
+  for (auto& signal : noRecords.signals)
+    signal.digital.clear();
+  auto flat = twoSignals();
+  flat.signals[0].physicalMax = flat.signals[0].physicalMin;
+  auto flatStatus = twoSignals();
+  flatStatus.signals[1].physicalMin = "1";
+  const struct {
+    const char* name;
+    edfFixture::File file;
+    const char* refusal; // empty: read
+  } cases[] = {
+      {"records.bdf", noRecords, "the number of data records is 0: the file holds no recording."},
+      {"records.edf", edfOf(noRecords), "the number of data records is 0"},
+      {"flat.bdf", flat,
+       "signal 1 \"Fz\" has the same physical minimum and maximum (-100): its samples cannot be "
+       "scaled."},
+      {"flat.edf", edfOf(flat), "signal 1 \"Fz\" has the same physical minimum and maximum"},
+      {"flatstatus.bdf", flatStatus, "signal 2 \"Status\" has the same physical minimum"},
+      {"whole.bdf", twoSignals(), ""},
+      {"whole.edf", edfOf(twoSignals()), ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto p = fixture(c.name, c.file);
+    bool error = false;
+    vornaString message;
+    ReadBiosemiHeader(&error, &message, vornaString(p.string()));
+    const std::string refusal = c.refusal;
+    EXPECT_EQ(error, !refusal.empty()) << message.narrow;
+    if (!refusal.empty()) {
+      EXPECT_NE(message.narrow.find(refusal), std::string::npos) << message.narrow;
+      EXPECT_NE(message.narrow.find(p.string()), std::string::npos) << message.narrow;
+    }
+  }
 }
 
 // Two-digit years 85-99 are 19xx, the rest 20xx; a fractional record duration is kept.

@@ -473,6 +473,52 @@ TEST(EgisSessionSamples, TheTrialsMustLieInTheFile) {
   EXPECT_NE(message.narrow.find("could not be opened"), std::string::npos) << message.narrow;
 }
 
+// Each field that leaves a session file without a recording is named when the file is opened:
+// by the header reader (counts the blocks' places depend on) or by the check of what the trials
+// need (a rate for their time axis, a gain for every channel's scale). Copies of the 16-bit
+// fixture (3 channels; categories of 3 and 2 trials at 250 Hz, their blocks at 146 and 248)
+// with one 16-bit field patched.
+TEST(EgisSessionSamples, FieldsThatGiveNoRecordingAreNamed) {
+  vornaSys::DebugCapture capture;
+  const std::string full = session16() + std::string(2 * 30, '\0');
+  const struct {
+    const char* name;
+    std::size_t at; // of the big-endian 16-bit field
+    int value;
+    const char* fault; // empty: the file passes
+  } cases[] = {
+      {"whole", 228, 3, ""},
+      {"no channels", 120, 0, "the channel count is 0: the header declares no channels."},
+      {"negative channels", 120, -2, "the channel count -2 is negative."},
+      {"negative categories", 118, -1, "the category count -1 is negative."},
+      {"negative trials", 228, -3,
+       "category 1 declares -3 trials: a trial count cannot be negative."},
+      {"negative trials in the second category", 330, -3, "category 2 declares -3 trials"},
+      {"no sampling rate", 232, 0,
+       "category 1 has the sampling rate 0 Hz: its trials have no time axis."},
+      {"negative rate in the second category", 334, -250,
+       "category 2 has the sampling rate -250 Hz"},
+      {"gain 0", 142, 0, "channel 2 has the gain 0: its samples cannot be scaled."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes = full;
+    bytes.replace(c.at, 2, egiFixture::be16(c.value));
+    const std::string path = egiFixture::place("fields.ses", bytes);
+    bool error = false;
+    vornaString message;
+    const vornaEgisHeader h = ReadEgisHeader(&error, &message, vornaString(path));
+    if (!error && !EgisSessionSamplesInFile(h, &message))
+      error = true;
+    const std::string fault = c.fault;
+    EXPECT_EQ(error, !fault.empty()) << message.narrow;
+    if (!fault.empty()) {
+      EXPECT_NE(message.narrow.find(fault), std::string::npos) << message.narrow;
+      EXPECT_EQ(message.narrow.find("beyond the end"), std::string::npos) << message.narrow;
+    }
+  }
+}
+
 TEST(EgisHeader, SignalList) {
   vornaEgisHeader h;
   h.filePath = vornaString("/s.ses");
