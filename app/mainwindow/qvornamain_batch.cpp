@@ -87,6 +87,8 @@ void QVornaMain::refuseBatch(QWidget* parent, const QString& text) {
 
 void QVornaMain::reportOpeningRefusal(const QString& text) {
   if (!batchRunning) {
+    // Whatever the format and whichever check refused it, the reason stays in the log file.
+    qCWarning(logCategory).noquote() << "opening refused:" << text.simplified();
     QVornaUi::showMessage(nullptr, QMessageBox::Critical, QVornaUi::kBoxTitle, text);
     return;
   }

@@ -183,7 +183,6 @@ void QVornaMain::openDataFile(const QString& path, bool interactive, bool quiet,
     completeOpening(entry, format, analysis, filePath, index, duration, interactive);
   } catch (...) {
     const QString reason = QVornaShell::currentExceptionText();
-    qCWarning(logCategory).noquote() << "opening refused:" << filePath << "-" << reason;
     critical(this, tr("The file\n\n%1\n\ncannot be opened:\n\n%2").arg(filePath, reason));
     NewVorna(true);
     updateControlsForState(0, true, false, false);

@@ -412,7 +412,6 @@ QVornaMain::OpenStep QVornaMain::readHeadersOnOpening(int format, int analysis, 
   return OpenStep::Continue;
 } catch (...) {
   const QString reason = QVornaShell::currentExceptionText();
-  qCWarning(logCategory).noquote() << "opening refused:" << path << "-" << reason;
   if (workspaceReading()) {
     openingError = reason;
     return OpenStep::Refused;

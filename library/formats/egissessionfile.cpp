@@ -141,12 +141,13 @@ vornaEgisHeader ReadEgisHeader(bool* error, vornaString* message, vornaString pa
     return h;
   }
   // The category blocks lie behind the channels' zeros and gains: without channels they would be
-  // looked for in the wrong place, and the fault told as a block beyond the end of the file.
+  // looked for in the wrong place, and the fault told as a block beyond the end of the file. A
+  // header of neither categories nor channels is whole (a session without cells).
   if (N < 0) {
     fail("the channel count " + std::to_string(N) + " is negative.\n");
     return h;
   }
-  if (N == 0) {
+  if (N == 0 && C > 0) {
     fail("the channel count is 0: the header declares no channels.\n");
     return h;
   }

@@ -1418,29 +1418,145 @@ TEST_F(Opening, Revision35BigEndianAcqKnowledgeOpens) {
   EXPECT_EQ(window->doc->dataSets[0]->biopacHeader->MarkerCount, 7);
 }
 
-// Headers that cannot give a recording (an EDF/BDF signal without samples per record or without
-// a digital range, a raw EGI file without channels or rate, an AcqKnowledge file without
-// channels or sample interval) are refused when File > Open datafile reads them: one box naming
-// the file and the fault, no import dialog, no data set. A good file of the format chosen next
-// is the one read.
-TEST_F(Opening, HeadersWithoutARecordingAreRefusedAndTheNextFileIsRead) {
-  VORNA_REQUIRE_TESTDATA(data);
+// A header that cannot give a recording, and the good file of its format opened after it.
+struct HeaderCase {
+  const char* name;
+  int format, analysis;
+  std::string bytes;
+  QString fault; // part of the box's and the log's text
+  const char* good;
+  std::string goodBytes;
+};
+
+// Each broken header through File > Open datafile: one box naming the file and the fault, the
+// same reason once in the log ("opening refused: ..."), no import dialog, no data set. The good
+// file of its format opened next is read: its import dialog comes up, and Ok gives its data set
+// without a word of failure.
+void refusedThenGoodRead(QVornaMain& window, QString& chosen,
+                         const std::vector<HeaderCase>& cases) {
   vornaTest::BoxAnswers boxes(QMessageBox::Ok);
   QStringList imported;
   int otherModals = 0;
   vornaTest::ModalAnswerer answerer([&](QWidget& w) {
     if (w.objectName() == QStringLiteral("QVornaImportSignalsDlg")) {
-      imported << window->importSignalsDialog->filePath;
-      vornaTest::click(window->importSignalsDialog->cancelButton);
+      imported << window.importSignalsDialog->filePath;
+      auto* ok = w.findChild<QAbstractButton*>(QStringLiteral("okButton"));
+      if (ok && ok->isEnabled())
+        ok->click();
+      else
+        vornaTest::click(window.importSignalsDialog->cancelButton);
     } else {
       ++otherModals;
       w.close();
     }
   });
   answerer.start();
+  vornaTest::TemporaryStudy study(window); // File > Open datafile reads it strictly
+  QVornaUi::setFileResponder(
+      [&chosen](const QString&, const QString&, const QString&) { return chosen; });
+  for (const HeaderCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    window.NewVorna(true);
+    window.setDataFormat(c.format, false);
+    window.setAnalysisType(c.analysis, false);
+    const auto broken = vornaTest::scratchFile("opening", c.name);
+    vornaTest::writeBytes(broken, c.bytes);
+    const auto good = vornaTest::scratchFile("opening", c.good);
+    vornaTest::writeBytes(good, c.goodBytes);
+    boxes.texts.clear();
+    imported.clear();
+    otherModals = 0;
+    chosen = QString::fromStdString(broken.string());
+    {
+      vornaTest::LogCapture log;
+      EXPECT_NO_THROW(window.OnOpenDataFile());
+      ASSERT_TRUE(vornaTest::waitUntilIdle(window, 20000));
+      ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join(QLatin1Char('|')).toStdString();
+      EXPECT_TRUE(boxes.texts[0].contains(chosen)) << boxes.texts[0].toStdString();
+      EXPECT_TRUE(boxes.texts[0].contains(c.fault)) << boxes.texts[0].toStdString();
+      const QStringList refused = log.lines.filter(QStringLiteral("opening refused:"));
+      ASSERT_EQ(refused.size(), 1) << log.lines.join(QLatin1Char('|')).toStdString();
+      EXPECT_TRUE(refused[0].contains(chosen)) << refused[0].toStdString();
+      EXPECT_TRUE(refused[0].contains(c.fault.simplified())) << refused[0].toStdString();
+    }
+    EXPECT_TRUE(imported.isEmpty());
+    EXPECT_EQ(otherModals, 0);
+    EXPECT_EQ(window.doc->dataSets.size(), 0);
+    EXPECT_EQ(window.doc->importSelections.size(), 0);
+    EXPECT_EQ(window.controlState, 0);
+
+    boxes.texts.clear();
+    window.QVLog->clear();
+    chosen = QString::fromStdString(good.string());
+    EXPECT_NO_THROW(window.OnOpenDataFile());
+    ASSERT_TRUE(vornaTest::waitUntilIdle(window, 20000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(boxes.texts.filter(QLatin1String("cannot be")).isEmpty())
+        << boxes.texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(imported, QStringList{chosen});
+    EXPECT_EQ(otherModals, 0);
+    ASSERT_EQ(window.doc->dataSets.size(), 1);
+    EXPECT_EQ(window.doc->dataSets[0]->filePath.toQString(), chosen);
+    const QString log = window.QVLog->logEdit->toPlainText();
+    EXPECT_FALSE(log.contains(QLatin1String("unable to continue"))) << log.toStdString();
+  }
+  QVornaUi::setFileResponder({});
+}
+
+// `bytes` with the field of `width` bytes at `at` set to `value`, in the given byte order.
+std::string patched(std::string bytes, std::size_t at, int64_t value, int width, bool bigEndian) {
+  const auto u = static_cast<uint64_t>(value);
+  for (int k = 0; k < width; ++k)
+    bytes[at + static_cast<std::size_t>(bigEndian ? width - 1 - k : k)] =
+        static_cast<char>((u >> (8 * k)) & 0xFF);
+  return bytes;
+}
+
+// Where an AcqKnowledge file keeps the fields behind its channel headers, found from its own
+// header: the data types (4 bytes per channel) end where the samples start, the foreign-data
+// block lies before them and the channel headers (their stated lengths) before it.
+struct AcqFields {
+  bool bigEndian = false;
+  int foreignWidth = 2;       // the foreign-data length field: 16 bits before version 68
+  std::size_t foreign = 0;    // the foreign-data length
+  std::size_t firstCount = 0; // channel 1's sample count (32 bits)
+  std::size_t secondSize = 0; // channel 2's sample size (16 bits)
+};
+AcqFields acqFields(const std::filesystem::path& file) {
+  bool error = true;
+  vornaIo::vornaString message;
+  const vornaFileTypes::vornaBiopacHeader h =
+      vornaFileTypes::ReadBiopacHeader(&error, &message, vornaIo::vornaString(file.string()));
+  EXPECT_FALSE(error) << message.narrow;
+  AcqFields f;
+  f.bigEndian = h.ByteSwapped;
+  const int fieldBytes = h.FileVersion >= 68 ? 8 : 4;
+  f.foreignWidth = fieldBytes / 2;
+  const int64_t types = h.DataStart - 4 * int64_t{h.ChannelCount};
+  const int64_t foreign =
+      types - std::max<int64_t>(0, int64_t{h.ForeignLength} - fieldBytes) - fieldBytes;
+  int64_t first = foreign;
+  for (const int32_t length : h.ChannelInts0)
+    first -= length;
+  f.foreign = static_cast<std::size_t>(foreign);
+  f.firstCount = static_cast<std::size_t>(first + 88);
+  f.secondSize = static_cast<std::size_t>(types + 4);
+  return f;
+}
+
+// Headers that cannot give a recording (an EDF/BDF signal without samples per record or without
+// a digital range, a raw EGI file without channels or rate, an AcqKnowledge file without
+// channels or sample interval; EDF/BDF copies without data records or with a signal whose
+// physical minimum is its maximum; AcqKnowledge copies of versions 41 and 45 whose first channel
+// declares no samples, with a negative foreign-data length or a sample size of 0) are refused
+// when File > Open datafile reads them: one box naming the file and the field, no import
+// dialog, no data set. A good file of the format chosen next is the one read.
+TEST_F(Opening, HeadersWithoutARecordingAreRefusedAndTheNextFileIsRead) {
+  VORNA_REQUIRE_TESTDATA(data);
   const std::string edf = vornaTest::readBytes(data / "edf/test.edf");            // 140 signals
   const std::string bdf = vornaTest::readBytes(data / "bdf/test.bdf");            // 73 signals
   const std::string acq = vornaTest::readBytes(data / "acq/nojournal-3.8.1.acq"); // little-endian
+  const std::string acq45 = vornaTest::readBytes(data / "acq/physio-3.9.1.acq");
   const std::string egi = rawEgiBytes(4, 1000);
   std::string noSamples = edf; // signal 1's samples per record
   noSamples.replace(256 + 216 * 140, 8, "0       ");
@@ -1455,67 +1571,120 @@ TEST_F(Opening, HeadersWithoutARecordingAreRefusedAndTheNextFileIsRead) {
   std::string acqNoInterval = acq; // the sample interval, a double at 16
   const double nan = std::nan("");
   acqNoInterval.replace(16, 8, std::string(reinterpret_cast<const char*>(&nan), 8));
+  const auto noRecords = [](std::string bytes) { return bytes.replace(236, 8, "0       "); };
+  std::string edfFlatPhysical = edf; // signal 4's physical maximum made its minimum (0)
+  edfFlatPhysical.replace(256 + 112 * 140 + 3 * 8, 8, "0       ");
+  std::string bdfFlatPhysical = bdf; // the same in the BDF (-262144)
+  bdfFlatPhysical.replace(256 + 112 * 73 + 3 * 8, 8, "-262144 ");
+  const AcqFields v41 = acqFields(data / "acq/nojournal-3.8.1.acq");
+  const AcqFields v45 = acqFields(data / "acq/physio-3.9.1.acq");
   const QString acqRefusal = QStringLiteral("cannot be opened:\n\n");
-  const struct {
-    const char* name;
-    int format;
-    std::string bytes;
-    QString fault; // part of the box's text
-    const char* good;
-    std::string goodBytes;
-  } cases[] = {
-      {"nosamples.edf", QVorna::BDF, noSamples,
+  const QString noSamplesOfFirst =
+      acqRefusal + QStringLiteral("a channel's sample count is 0 while the other channels hold "
+                                  "samples!");
+  const int raw = QVorna::VIEWRAW;
+  const std::vector<HeaderCase> cases = {
+      {"nosamples.edf", QVorna::BDF, raw, noSamples,
        QStringLiteral("signal 1 \"A1\" has 0 samples in a data record: it has no sampling rate."),
        "good.edf", edf},
-      {"flat.bdf", QVorna::BDF, flat,
+      {"flat.bdf", QVorna::BDF, raw, flat,
        QStringLiteral("signal 4 \"F1\" has the same digital minimum and maximum (8388607): its "
                       "samples cannot be scaled."),
        "good.bdf", bdf},
-      {"nochannels.raw", QVorna::EGI, noChannels,
+      {"nochannels.raw", QVorna::EGI, raw, noChannels,
        QStringLiteral("the header declares no channels."), "good.raw", egi},
-      {"norate.raw", QVorna::EGI, noRate,
+      {"norate.raw", QVorna::EGI, raw, noRate,
        QStringLiteral("the sampling rate 0 Hz is not above zero."), "good.raw", egi},
-      {"nochannels.acq", QVorna::ACQ, acqNoChannels,
+      {"nochannels.acq", QVorna::ACQ, raw, acqNoChannels,
        acqRefusal + QStringLiteral("the header declares no channels!"), "good.acq", acq},
-      {"nointerval.acq", QVorna::ACQ, acqNoInterval,
+      {"nointerval.acq", QVorna::ACQ, raw, acqNoInterval,
        acqRefusal + QStringLiteral(
                         "the header's sample interval is not a number of milliseconds above zero!"),
        "good.acq", acq},
+      {"norecords.edf", QVorna::BDF, raw, noRecords(edf),
+       QStringLiteral("the number of data records is 0: the file holds no recording."), "good.edf",
+       edf},
+      {"norecords.bdf", QVorna::BDF, raw, noRecords(bdf),
+       QStringLiteral("the number of data records is 0: the file holds no recording."), "good.bdf",
+       bdf},
+      {"flatphysical.edf", QVorna::BDF, raw, edfFlatPhysical,
+       QStringLiteral("signal 4 \"A4\" has the same physical minimum and maximum (0): its samples "
+                      "cannot be scaled."),
+       "good.edf", edf},
+      {"flatphysical.bdf", QVorna::BDF, raw, bdfFlatPhysical,
+       QStringLiteral("signal 4 \"F1\" has the same physical minimum and maximum (-262144)"),
+       "good.bdf", bdf},
+      {"firstempty41.acq", QVorna::ACQ, raw, patched(acq, v41.firstCount, 0, 4, v41.bigEndian),
+       noSamplesOfFirst, "good.acq", acq},
+      {"firstempty45.acq", QVorna::ACQ, raw, patched(acq45, v45.firstCount, 0, 4, v45.bigEndian),
+       noSamplesOfFirst, "good45.acq", acq45},
+      {"foreign.acq", QVorna::ACQ, raw,
+       patched(acq, v41.foreign, -6, v41.foreignWidth, v41.bigEndian),
+       acqRefusal + QStringLiteral("the foreign data length is negative!"), "good.acq", acq},
+      {"samplesize.acq", QVorna::ACQ, raw, patched(acq, v41.secondSize, 0, 2, v41.bigEndian),
+       acqRefusal + QStringLiteral("a channel's sample size does not fit its data type"),
+       "good.acq", acq},
   };
-  vornaTest::TemporaryStudy study(*window); // File > Open datafile reads it strictly
-  answerFileDialogsWithChosen();
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    window->NewVorna(true);
-    window->setDataFormat(c.format, false);
-    window->setAnalysisType(QVorna::VIEWRAW, false);
-    const auto broken = vornaTest::scratchFile("opening", c.name);
-    vornaTest::writeBytes(broken, c.bytes);
-    const auto good = vornaTest::scratchFile("opening", c.good);
-    vornaTest::writeBytes(good, c.goodBytes);
-    boxes.texts.clear();
-    imported.clear();
-    otherModals = 0;
-    chosen = QString::fromStdString(broken.string());
-    EXPECT_NO_THROW(window->OnOpenDataFile());
-    ASSERT_TRUE(waitIdle());
-    ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(boxes.texts[0].contains(chosen)) << boxes.texts[0].toStdString();
-    EXPECT_TRUE(boxes.texts[0].contains(c.fault)) << boxes.texts[0].toStdString();
-    EXPECT_TRUE(imported.isEmpty());
-    EXPECT_EQ(otherModals, 0);
-    EXPECT_EQ(dataSetCount(), 0);
-    EXPECT_EQ(window->doc->importSelections.size(), 0);
-    EXPECT_EQ(window->controlState, 0);
+  refusedThenGoodRead(*window, chosen, cases);
+}
 
-    boxes.texts.clear();
-    chosen = QString::fromStdString(good.string());
-    EXPECT_NO_THROW(window->OnOpenDataFile());
-    ASSERT_TRUE(waitIdle());
-    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(imported, QStringList{chosen});
-    EXPECT_EQ(otherModals, 0);
-  }
+// The same for headers built here, without the recordings: an EDF without data records or with
+// a signal whose physical range is empty; EGI sessions of 8 channels without channels, with a
+// trial count of -3, a gain of 0 or a sampling rate of 0; AcqKnowledge files of version 45
+// whose first channel declares no samples, with a negative foreign-data length or a sample size
+// of 0.
+TEST_F(Opening, BuiltHeadersWithoutARecordingAreRefusedAndTheNextFileIsRead) {
+  const std::string edf = vornaTest::readBytes(writeEdf("built.edf", 1000, 0.01, 4));
+  std::string flatEdf = edf; // signal 2's physical maximum made its minimum
+  flatEdf.replace(256 + 112 * 4 + 1 * 8, 8, "-100    ");
+  const std::string session =
+      vornaTest::readBytes(contentFixture::egiSession("opening", "built.ses", 8, 10).toStdString());
+  // One category: its block lies behind the 8 channels' zeros and gains.
+  const std::size_t block = 130 + 2 + 4 * 8;
+  const auto sessionWith = [&](std::size_t at, int value) {
+    std::string b = session;
+    contentFixture::put16(b, at, value);
+    return b;
+  };
+  const std::filesystem::path acqFile = vornaTest::sourceDir() / "tests" / "library" / "formats" /
+                                        "fixtures" / "acq_v45_variable.acq";
+  const std::string acq = vornaTest::readBytes(acqFile);
+  const AcqFields v45 = acqFields(acqFile);
+  const QString acqRefusal = QStringLiteral("cannot be opened:\n\n");
+  const int raw = QVorna::VIEWRAW;
+  const int epochs = QVorna::VIEWEPOCH;
+  const std::vector<HeaderCase> cases = {
+      {"norecords.edf", QVorna::BDF, raw, vornaTest::readBytes(writeEdf("none.edf", 0, 0.01, 4)),
+       QStringLiteral("the number of data records is 0: the file holds no recording."), "good.edf",
+       edf},
+      {"flatphysical.edf", QVorna::BDF, raw, flatEdf,
+       QStringLiteral("signal 2 \"Pulse2\" has the same physical minimum and maximum (-100)"),
+       "good.edf", edf},
+      {"nochannels.ses", QVorna::EGI, epochs, sessionWith(120, 0),
+       QStringLiteral("the channel count is 0: the header declares no channels."), "good.ses",
+       session},
+      {"trials.ses", QVorna::EGI, epochs, sessionWith(block + 82, -3),
+       QStringLiteral("category 1 declares -3 trials: a trial count cannot be negative."),
+       "good.ses", session},
+      {"gain.ses", QVorna::EGI, epochs, sessionWith(132 + 16 + 2 * 2, 0),
+       QStringLiteral("channel 3 has the gain 0: its samples cannot be scaled."), "good.ses",
+       session},
+      {"rate.ses", QVorna::EGI, epochs, sessionWith(block + 86, 0),
+       QStringLiteral("category 1 has the sampling rate 0 Hz: its trials have no time axis."),
+       "good.ses", session},
+      {"firstempty.acq", QVorna::ACQ, raw, patched(acq, v45.firstCount, 0, 4, v45.bigEndian),
+       acqRefusal +
+           QStringLiteral("a channel's sample count is 0 while the other channels hold samples!"),
+       "good.acq", acq},
+      {"foreign.acq", QVorna::ACQ, raw,
+       patched(acq, v45.foreign, -6, v45.foreignWidth, v45.bigEndian),
+       acqRefusal + QStringLiteral("the foreign data length is negative!"), "good.acq", acq},
+      {"samplesize.acq", QVorna::ACQ, raw, patched(acq, v45.secondSize, 0, 2, v45.bigEndian),
+       acqRefusal + QStringLiteral("a channel's sample size does not fit its data type (8 bytes "
+                                   "for doubles, 2 for 16-bit integers)!"),
+       "good.acq", acq},
+  };
+  refusedThenGoodRead(*window, chosen, cases);
 }
 
 } // namespace
