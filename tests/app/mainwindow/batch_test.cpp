@@ -729,6 +729,32 @@ TEST(BatchFailureReason, TheErrorLineOfEachWayARunEnds) {
   }
 }
 
+TEST(BatchOpeningReason, TheRefusalsOwnWordsWithoutReaderNameOrPath) {
+  const QString path = QStringLiteral("/data/s03.bdf");
+  struct Case {
+    const char* what;
+    QString refusal;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a header reader's message",
+       "error in ReadBiosemiHeader - file:\n" + path +
+           "\nthe file holds 2242560 bytes of data records, its header declares 16819200.\n",
+       "the file holds 2242560 bytes of data records, its header declares 16819200."},
+      {"a reader that threw, framed by the opening",
+       "The file\n\n" + path +
+           "\n\ncannot be opened:\n\nerror in vornaFileTypes::ReadX - bad "
+           "record count\n",
+       "bad record count"},
+      {"plain words on two lines", QStringLiteral("No sensor configuration\nfor 8 channels."),
+       "No sensor configuration for 8 channels."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(QVornaBatch::openingReason(c.refusal, path).toStdString(), c.reason);
+  }
+}
+
 TEST_F(BatchRun, ARunStartsFromAnEmptySession) {
   useStandInEngine();
   vornaTest::BoxAnswers boxes(QMessageBox::Ok);
