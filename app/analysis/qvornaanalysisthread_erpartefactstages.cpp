@@ -1,7 +1,9 @@
 // ERP/ERF stages 4 and 5: settling the artefact parameters, building the editing matrices and the
 // bad-channel files, then the editing of the matrix, the averaging and the final reload.
+#include "analysis/erpsteptext.h"
 #include "analysis/qvornaanalysisthread.h"
 #include "dialogs/editaem/aemfiles.h"
+#include "dialogs/epochwindow.h"
 #include "document/qvornadoc.h"
 #include "shell/logcategory.h"
 
@@ -144,6 +146,15 @@ QString QVornaAnalysisThread::runErpStage4(bool& canceled, int /*fileIndex*/) {
   artefactCalcWithAverageReference = a.ERPERF_ArtefactsCalcWithARStatus;
   const int pre = epochSettings.ERPERF_EpochsPreTrig;
   const int post = epochSettings.ERPERF_EpochsPostTrig;
+  // A window the epoch does not hold (an epoch the run's own dialog shortened, say) is said in
+  // words, as the dialogs say it.
+  if (!a.ERPERF_ArtefactsUseTotalIntervalStatus &&
+      !epochWindow::artefactWindowFits(a.ERPERF_ArtefactsUseOnlyPreTrig,
+                                       a.ERPERF_ArtefactsUseOnlyPostTrig, pre, post))
+    return erpStep::redLine(epochWindow::artefactWindowRefusal(a.ERPERF_ArtefactsUseOnlyPreTrig,
+                                                               a.ERPERF_ArtefactsUseOnlyPostTrig,
+                                                               pre, post, 0.0)
+                                .toHtmlEscaped());
   const arma::Col<double> timeStatus = artefactTimeStatus(a, pre, post);
   const int W = artefactWindowLength(a, pre, post);
 

@@ -63,4 +63,30 @@ inline QString baselineRefusal(const EpochsReply& e, double rate) {
       .arg(baseline, epoch);
 }
 
+// True when the artefact parameters' window, `windowPre` points before and `windowPost` after
+// the trigger, holds a sample and lies in the epoch of `pre` and `post` points.
+inline bool artefactWindowFits(int windowPre, int windowPost, int pre, int post) {
+  return windowPre <= pre && windowPost <= post && windowPre + windowPost >= 0;
+}
+
+// Why the artefact window does not fit the epoch, naming both in points and the epoch in ms at
+// `rate` Hz when it is known (plain text).
+inline QString artefactWindowRefusal(int windowPre, int windowPost, int pre, int post,
+                                     double rate) {
+  const QString ms = rate > 0.0 ? QStringLiteral(" (") + epochMs(pre, post, rate) +
+                                      QCoreApplication::translate("EpochsReply", " at %1 Hz)")
+                                          .arg(QString::number(rate, 'g', 10))
+                                : QString();
+  return QCoreApplication::translate("EpochsReply",
+                                     "The artefact window of %1 pretrigger and %2 posttrigger "
+                                     "points does not lie inside the epoch of %3 pretrigger and "
+                                     "%4 posttrigger points%5. Shorten the window or lengthen "
+                                     "the epoch.")
+      .arg(windowPre)
+      .arg(windowPost)
+      .arg(pre)
+      .arg(post)
+      .arg(ms);
+}
+
 } // namespace epochWindow

@@ -20,6 +20,6 @@ void offerRegressionOnly(QComboBox& algorithms, QWidget& label) {
   label.setToolTip(why);
 }
 
-int shownOcularAlgorithm(int stored) { return stored == 1 || stored == 2 ? 0 : stored; }
+int shownOcularAlgorithm(int) { return 0; }
 
 } // namespace QVornaDialogs

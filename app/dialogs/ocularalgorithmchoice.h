@@ -10,8 +10,8 @@ namespace QVornaDialogs {
 // The regression is the only entry that can be chosen; the ICA entries stay in the list,
 // greyed, and they, the list and its label say why (QVornaOcular::regressionOnlyReason).
 void offerRegressionOnly(QComboBox& algorithms, QWidget& label);
-// The entry for an algorithm a study stores: what the correction runs, so the regression (0)
-// for the ICA ones (1, 2); any other number as it is.
+// The entry for an algorithm a study stores: what the correction runs, the regression (0), for
+// the ICA ones (1, 2) and for a number the list does not offer alike. OK stores what is shown.
 int shownOcularAlgorithm(int stored);
 
 } // namespace QVornaDialogs

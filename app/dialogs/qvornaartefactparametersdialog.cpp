@@ -2,11 +2,17 @@
 #include "dialogs/qvornaartefactparametersdialog.h"
 
 #include "analysis/qvornaanalysisthread.h"
+#include "data/dataset.h"
+#include "data/datatrace.h"
 #include "dialogs/dialoggeometry.h"
+#include "dialogs/epochwindow.h"
 #include "document/qvornadoc.h"
 #include "shell/dialogfont.h"
+#include "shell/userdialogs.h"
 
 #include <QtWidgets/QPushButton>
+
+#include <cmath>
 
 namespace QVornaDialogs {
 
@@ -21,6 +27,49 @@ QVornaArtefactParametersDialog::QVornaArtefactParametersDialog(QWidget* parent,
 QVornaArtefactParametersDialog::~QVornaArtefactParametersDialog() = default;
 
 int QVornaArtefactParametersDialog::exec() { return execWithStoredGeometry(*this, geometryKey()); }
+
+std::pair<int, int> QVornaArtefactParametersDialog::epochPoints() const {
+  if (links.analysisThread)
+    return {links.analysisThread->epochSettings.ERPERF_EpochsPreTrig,
+            links.analysisThread->epochSettings.ERPERF_EpochsPostTrig};
+  if (links.doc)
+    return {links.doc->studyDefinition.ERPERF_EpochsPreTrig,
+            links.doc->studyDefinition.ERPERF_EpochsPostTrig};
+  return {0, 0};
+}
+
+double QVornaArtefactParametersDialog::shownRate() const {
+  if (!links.doc)
+    return 0.0;
+  {
+    QMutexLocker lock(&links.doc->documentMutex);
+    const auto& sets = links.doc->dataSets;
+    if (!sets.isEmpty() && sets.front() && !sets.front()->dataTraces.empty() &&
+        sets.front()->dataTraces.front()) {
+      const double rate = sets.front()->dataTraces.front()->SampleRate;
+      if (std::isfinite(rate) && rate > 0.0)
+        return rate;
+    }
+  }
+  return links.doc->studyDefinition.ERPERF_GeneralSampleRate;
+}
+
+void QVornaArtefactParametersDialog::accept() {
+  // A window outside the epoch would stop the artefact stage: say so while it can be changed.
+  if (ERPERF_useOnlyArtefactsRadio->isChecked()) {
+    const auto [pre, post] = epochPoints();
+    const int windowPre = ERPERF_useOnlyPreTrigEdit->value();
+    const int windowPost = ERPERF_useOnlyPostTrigEdit->value();
+    if (!epochWindow::artefactWindowFits(windowPre, windowPost, pre, post)) {
+      const double rate = shownRate();
+      QVornaUi::showMessage(
+          this, QMessageBox::Warning, QVornaUi::kBoxTitle,
+          epochWindow::artefactWindowRefusal(windowPre, windowPost, pre, post, rate));
+      return;
+    }
+  }
+  QDialog::accept();
+}
 
 void QVornaArtefactParametersDialog::fillFromSettings() {
   if (!links.doc)

@@ -12,6 +12,8 @@
 
 #include <QtWidgets/QDialog>
 
+#include <utility>
+
 namespace QVornaDialogs {
 
 class QVornaArtefactParametersDialog : public QDialog, public Ui::QVornaArtefactParametersDialog {
@@ -24,6 +26,14 @@ public:
   static QString geometryKey() { return QStringLiteral("OccularDialogGeometry"); }
 
   int exec() override;
+  // Refuses, with a message naming the epoch, a "use only" window that does not lie inside it.
+  void accept() override;
+  // The epoch the window must lie in, in points before and after the trigger: the run's own
+  // (its epoch stage has set it) with an analysis thread, else the study's.
+  std::pair<int, int> epochPoints() const;
+  // The rate the epoch is also told in ms at: the loaded recording's (its first trace's), else
+  // the study's design rate.
+  double shownRate() const;
   void fillFromSettings();
   void writeReply();
   void execForAnalysis();

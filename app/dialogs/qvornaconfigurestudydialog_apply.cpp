@@ -273,6 +273,10 @@ bool QVornaConfigureStudyDialog::applyToDefinition() {
       if (now != entry.getter(&*shownDefinition) || shownResultsFile(entry, now))
         entry.setter(&workingDefinition, now);
     }
+    // The page shows the correction that runs (the regression) for a stored ICA choice or a
+    // number it does not offer: OK stores that, or the study would keep naming another.
+    if (ERPERF_eyeCorrAlgorithmCombo->currentIndex() >= 0)
+      workingDefinition.ERPERF_OccularAlgorithm = fromPages.ERPERF_OccularAlgorithm;
   }
   if (shownDefinition)
     shownDefinition = std::move(fromPages);

@@ -5,6 +5,7 @@
 
 #include "data/sensorconfigfiles.h"
 #include "dialogs/dialoggeometry.h"
+#include "dialogs/studyepochwindow.h"
 #include "dialogs/studyfilterblocks.h"
 #include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
@@ -91,6 +92,10 @@ void QVornaConfigureStudyDialog::OnOK() {
     show();
     return;
   }
+  if (!workingDefinition.filePath.isEmpty() && !studyEpochWindowsAcceptable(*this)) {
+    show();
+    return;
+  }
   if (!applyAndStore()) {
     show();
     return;
@@ -100,6 +105,8 @@ void QVornaConfigureStudyDialog::OnOK() {
 }
 
 void QVornaConfigureStudyDialog::OnApply() {
+  if (!workingDefinition.filePath.isEmpty() && !studyEpochWindowsAcceptable(*this))
+    return;
   if (applyAndStore())
     setApplyEnabled(false);
 }

@@ -3,9 +3,11 @@
 
 #include "dialogs/epochwindow.h"
 #include "dialogs/qvornaconfigurestudydialog.h"
+#include "shell/userdialogs.h"
 
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QRadioButton>
 
 namespace QVornaDialogs {
 
@@ -59,6 +61,33 @@ void showStudyEpochWindow(QVornaConfigureStudyDialog& d) {
                          d.ERPERF_BaselineEndEdit, d.ERPERF_generalSampleRateSpin})
     QObject::connect(spin, &QSpinBox::textChanged, label, refresh);
   refresh();
+}
+
+bool studyEpochWindowsAcceptable(QVornaConfigureStudyDialog& d) {
+  EpochsReply e;
+  e.ERPERF_EpochsPreTrig = d.ERPERF_PreTrigEdit->value();
+  e.ERPERF_EpochsPostTrig = d.ERPERF_PostTrigEdit->value();
+  e.ERPERF_BaselineStart = d.ERPERF_BaselineStartEdit->value();
+  e.ERPERF_BaselineEnd = d.ERPERF_BaselineEndEdit->value();
+  const double rate = d.ERPERF_generalSampleRateSpin->value();
+  QStringList reasons;
+  if (d.ERPERF_SubtractBaselineGroup->isChecked() && rate > 0.0 &&
+      !epochWindow::baselineFits(e, rate))
+    reasons << epochWindow::baselineRefusal(e, rate);
+  const int windowPre = d.ERPERF_useOnlyPreTrigEdit->value();
+  const int windowPost = d.ERPERF_useOnlyPostTrigEdit->value();
+  if (d.ERPERF_useOnlyArtefactsRadio->isChecked() &&
+      !epochWindow::artefactWindowFits(windowPre, windowPost, e.ERPERF_EpochsPreTrig,
+                                       e.ERPERF_EpochsPostTrig))
+    reasons << epochWindow::artefactWindowRefusal(windowPre, windowPost, e.ERPERF_EpochsPreTrig,
+                                                  e.ERPERF_EpochsPostTrig, rate);
+  if (reasons.isEmpty())
+    return true;
+  QVornaUi::showMessage(&d, QMessageBox::Warning, QVornaUi::kBoxTitle,
+                        QVornaConfigureStudyDialog::tr("ERP/ERF: ") +
+                            reasons.join(QStringLiteral("\n\nERP/ERF: ")),
+                        QMessageBox::Ok);
+  return false;
 }
 
 } // namespace QVornaDialogs

@@ -2,6 +2,8 @@
 #include "mainwindow/batchsummary.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QRegularExpression>
 #include <QtGui/QTextDocumentFragment>
 
 namespace QVornaBatch {
@@ -14,6 +16,11 @@ QString trMain(const char* text) {
 
 QString plainText(const QString& html) {
   return QTextDocumentFragment::fromHtml(html).toPlainText().simplified();
+}
+
+// "1 file ...", "2 files ...": the count with its noun.
+QString fileCount(qsizetype n, const char* one, const char* many) {
+  return trMain(n == 1 ? one : many).arg(n);
 }
 
 } // namespace
@@ -52,6 +59,26 @@ QString failureReason(const QStringList& htmlLines) {
   return trMain("the run ended without a result (no error was logged)");
 }
 
+QString openingReason(const QString& refusal, const QString& path) {
+  static const QRegularExpression heading(
+      QStringLiteral("^error in [A-Za-z_:]+\\s*(-\\s*(file:?)?)?\\s*"),
+      QRegularExpression::CaseInsensitiveOption);
+  const QString native = QDir::toNativeSeparators(path);
+  QStringList kept;
+  for (QString line : refusal.split(QLatin1Char('\n'))) {
+    line = line.trimmed();
+    line.remove(heading);
+    line = line.trimmed();
+    if (line.isEmpty() || line == path || line == native ||
+        line.compare(QLatin1String("The file"), Qt::CaseInsensitive) == 0 ||
+        line.compare(QLatin1String("cannot be opened:"), Qt::CaseInsensitive) == 0)
+      continue;
+    kept << line;
+  }
+  const QString reason = kept.join(QLatin1Char(' ')).simplified();
+  return reason.isEmpty() ? refusal.simplified() : reason;
+}
+
 Summary summarize(const std::vector<FileOutcome>& outcomes, bool halted) {
   Summary s;
   QStringList failedLines;
@@ -68,17 +95,20 @@ Summary summarize(const std::vector<FileOutcome>& outcomes, bool halted) {
   }
   const QString title = halted ? trMain("Batch processing ended after a failure:")
                                : trMain("Batch processing completed:");
-  const QString processed = trMain("%1 files have been processed.").arg(s.processed);
+  const QString processed =
+      fileCount(s.processed, "%1 file has been processed.", "%1 files have been processed.");
   s.logLines << title << processed;
   QString details;
   if (s.failed > 0) {
-    const QString head = trMain("%1 files could not be processed:").arg(s.failed);
+    const QString head =
+        fileCount(s.failed, "%1 file could not be processed:", "%1 files could not be processed:");
     s.logLines << head << failedLines;
     details +=
         QStringLiteral("\n\n") + head + QLatin1Char('\n') + failedLines.join(QLatin1Char('\n'));
   }
   if (!notReached.isEmpty()) {
-    const QString head = trMain("%1 files were not started:").arg(notReached.size());
+    const QString head =
+        fileCount(notReached.size(), "%1 file was not started:", "%1 files were not started:");
     s.logLines << head << notReached;
     details +=
         QStringLiteral("\n\n") + head + QLatin1Char('\n') + notReached.join(QLatin1Char('\n'));

@@ -21,6 +21,11 @@ struct FileOutcome {
 // step a canceled stage stopped at; a fixed text when the run logged none of these.
 QString failureReason(const QStringList& htmlLines);
 
+// The reason a file's opening refused it, for the log and the summary line that already name
+// the file: a reader's "error in <reader> - file:" heading, the framing "The file ... cannot be
+// opened:" and the path itself are dropped, the rest joined on one line.
+QString openingReason(const QString& refusal, const QString& path);
+
 // The closing summary: the lines for the log (between dash lines), and the message box's text.
 // `halted`: the run ended at the failed file without going on to the files after it.
 struct Summary {

@@ -26,9 +26,11 @@ namespace {
 
 QString tr(const char* text) { return QCoreApplication::translate("QVornaMainWindow", text); }
 
-// The sensor names the ocular stage will see for `path`, or why there are none.
+// The sensor names the ocular stage will see for `path`, or why there are none. A recording
+// whose header cannot be read sets `unreadable`: its opening in the run refuses it with its own
+// reason, and the ocular stage never meets it.
 QStringList stageSensorNames(const QVornaData::QVornaDef& def, int format, const QString& path,
-                             const QString& folder, QString* problem) {
+                             const QString& folder, QString* problem, bool* unreadable) {
   bool error = false;
   vornaIo::vornaString message;
   QStringList recorded;
@@ -38,7 +40,7 @@ QStringList stageSensorNames(const QVornaData::QVornaDef& def, int format, const
     const vornaFileTypes::vornaBiosemiHeader header =
         vornaFileTypes::ReadBiosemiHeader(&error, &message, vornaIo::vornaString(path));
     if (error) {
-      *problem = message.toQString();
+      *unreadable = true;
       return {};
     }
     for (const vornaIo::vornaString& label : header.labels)
@@ -52,7 +54,7 @@ QStringList stageSensorNames(const QVornaData::QVornaDef& def, int format, const
     const vornaFileTypes::vornaRawEgisHeader header =
         vornaFileTypes::ReadRawEgisHeader(&error, &message, vornaIo::vornaString(path));
     if (error) {
-      *problem = message.toQString();
+      *unreadable = true;
       return {};
     }
     channels = header.channelCount;
@@ -100,7 +102,11 @@ QString ocularBatchProblem(const QVornaData::QVornaDef& def, int analysisType, i
   QStringList lines;
   for (qsizetype i = 0; i < files.size(); ++i) {
     QString problem;
-    const QStringList names = stageSensorNames(def, format, files.at(i), sensorCfgFolder, &problem);
+    bool unreadable = false;
+    const QStringList names =
+        stageSensorNames(def, format, files.at(i), sensorCfgFolder, &problem, &unreadable);
+    if (unreadable)
+      continue;
     const QStringList missing =
         problem.isEmpty() ? QVornaOcular::missingStudySensors(def, names) : QStringList();
     if (!problem.isEmpty())

@@ -15,7 +15,8 @@ namespace QVornaMainWindow {
 // The refusal text naming each recording and the sensors it lacks; empty when the batch may
 // start (another analysis, prompting on, no correction, or every sensor present). Recordings
 // are looked at as their opening will: the study's configuration for them, read from the
-// settings' sensor-configuration folder, meets their own channel labels.
+// settings' sensor-configuration folder, meets their own channel labels. A recording whose header
+// cannot be read is left to its opening in the run, which names it with its reason.
 QString ocularBatchProblem(const QVornaData::QVornaDef& def, int analysisType, int format,
                            const QStringList& files, const ApplicationSettings* settings);
 

@@ -24,8 +24,9 @@ namespace QVornaMainWindow {
 
 namespace {
 
-// The channel labels of a recording's header; none when the header cannot be read.
-QStringList headerLabels(const QString& path, int format) {
+// The channel labels of a recording's header; none, and `readable` false, when the header
+// cannot be read.
+QStringList headerLabels(const QString& path, int format, bool* readable) {
   bool error = false;
   vornaIo::vornaString message;
   const vornaIo::vornaString libraryPath(path);
@@ -43,6 +44,7 @@ QStringList headerLabels(const QString& path, int format) {
       for (const vornaIo::vornaString& label : header.ChannelNames)
         labels << label.toQString();
   }
+  *readable = !error;
   return labels;
 }
 
@@ -95,7 +97,7 @@ void QVornaMain::reportOpeningRefusal(const QString& text) {
   // An unattended run must not wait for a click: the reason goes to the log and the summary.
   qCWarning(logCategory).noquote() << "batch file refused:" << text;
   if (batchOpeningRefusal.isEmpty())
-    batchOpeningRefusal = text.simplified();
+    batchOpeningRefusal = QVornaBatch::openingReason(text, currentBatchFile);
 }
 
 void QVornaMain::openBatchFile(const QString& path, int overrideAnalysis) {
@@ -235,7 +237,12 @@ void QVornaMain::OnRunBatchProcessing(int overrideAnalysis) {
     }
     if ((type == QVorna::ECG || type == QVorna::EDA) &&
         (format == QVorna::BDF || format == QVorna::VPD)) {
-      const QStringList labels = headerLabels(path, format);
+      bool readable = true;
+      const QStringList labels = headerLabels(path, format, &readable);
+      // A header that cannot be read has no channel to look for: the file's opening in the run
+      // names it with its own reason, and the other files run.
+      if (!readable)
+        continue;
       const QString wanted = channel.trimmed().toLower();
       bool found = false;
       for (const QString& label : labels)

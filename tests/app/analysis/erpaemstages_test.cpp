@@ -215,7 +215,11 @@ TEST_F(ErpArtefactStages, AWindowOutsideTheEpochEndsStage4BeforeAnyStep) {
   thread.studyDefinition.ERPERF_ArtefactsUseTotalIntervalStatus = false;
   thread.studyDefinition.ERPERF_ArtefactsUseOnlyPreTrig = 11;
   const fs::path dir = prepare("stage4-outside");
-  EXPECT_THROW(stage(4), std::out_of_range);
+  // Its error line names both windows in points, as the dialogs do; no exception's type.
+  EXPECT_EQ(stage(4).toStdString(),
+            "<span style=\"color:#ff0000\">## The artefact window of 11 pretrigger and 100 "
+            "posttrigger points does not lie inside the epoch of 10 pretrigger and 29 posttrigger "
+            "points. Shorten the window or lengthen the epoch.<br></span>");
   EXPECT_FALSE(fs::exists(dir / "s1.SES.AEM"));
 }
 

@@ -2,6 +2,7 @@
 // the reply handed to the thread.
 #include "dialogs/qvornaartefactparametersdialog.h"
 #include "parameterdialogtest.h"
+#include "vornamainwindowtest.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,11 @@ void expectEnabled(const QList<QWidget*>& widgets, bool enabled) {
 
 class ArtefactParametersDialog : public ::testing::Test {
 protected:
+  // As in a run, whose epoch stage has cut the study's epochs before the artefact stage asks.
+  ArtefactParametersDialog() {
+    rig.thread.epochSettings.ERPERF_EpochsPreTrig = def.ERPERF_EpochsPreTrig;
+    rig.thread.epochSettings.ERPERF_EpochsPostTrig = def.ERPERF_EpochsPostTrig;
+  }
   vornaTest::ParameterDialogRig<Dialog> rig;
   QVornaData::QVornaDef& def = rig.doc.studyDefinition;
   const ArtefactParametersReply& handed = rig.thread.artefactParameters;
@@ -149,6 +155,58 @@ TEST_F(ArtefactParametersDialog, CancelEscapeAndCloseHandTheShownValuesAsCancell
     }));
     EXPECT_TRUE(rig.thread.artefactParametersCanceled);
     EXPECT_DOUBLE_EQ(handed.ERPERF_ArtefactsFindBadTrialsStdFac, 3.0);
+  }
+}
+
+// The run's epoch of 102 pre- and 410 posttrigger points at 512 Hz: a "use only" window outside it
+// is refused at OK with a box naming the epoch, and the dialog stays open for another; one inside
+// it, to its very edges, is handed on. The total interval is never refused.
+TEST_F(ArtefactParametersDialog, OkRefusesAWindowOutsideTheRunsEpoch) {
+  rig.thread.epochSettings.ERPERF_EpochsPreTrig = 102;
+  rig.thread.epochSettings.ERPERF_EpochsPostTrig = 410;
+  def.ERPERF_GeneralSampleRate = 512;
+  struct Case {
+    bool useOnly;
+    int pre;
+    int post;
+    bool refused;
+  };
+  const Case cases[] = {
+      {true, 500, 100, true},  {true, 103, 0, true}, {true, 0, 411, true},
+      {true, 102, 410, false}, {true, 0, 0, false},  {false, 500, 500, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.pre) + "/" + std::to_string(c.post));
+    vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+    bool stayedOpen = false;
+    ASSERT_TRUE(rig.run([&](Dialog& d) {
+      click(c.useOnly ? d.ERPERF_useOnlyArtefactsRadio : d.ERPERF_useTotalIntervalArtefactsRadio);
+      d.ERPERF_useOnlyPreTrigEdit->setValue(c.pre);
+      d.ERPERF_useOnlyPostTrigEdit->setValue(c.post);
+      click(d.buttonBox->button(QDialogButtonBox::Ok));
+      stayedOpen = d.isVisible();
+      if (stayedOpen) {
+        // Mended, it is accepted.
+        d.ERPERF_useOnlyPreTrigEdit->setValue(50);
+        d.ERPERF_useOnlyPostTrigEdit->setValue(100);
+        click(d.buttonBox->button(QDialogButtonBox::Ok));
+      }
+    }));
+    EXPECT_EQ(stayedOpen, c.refused);
+    EXPECT_FALSE(rig.thread.artefactParametersCanceled);
+    if (c.refused) {
+      ASSERT_EQ(boxes.texts.size(), 1);
+      EXPECT_EQ(boxes.texts.front().toStdString(),
+                "The artefact window of " + std::to_string(c.pre) + " pretrigger and " +
+                    std::to_string(c.post) +
+                    " posttrigger points does not lie inside the epoch of 102 pretrigger and 410 "
+                    "posttrigger points (-199.2 ... 800.8 ms at 512 Hz). Shorten the window or "
+                    "lengthen the epoch.");
+      EXPECT_EQ(handed.ERPERF_ArtefactsUseOnlyPreTrig, 50);
+    } else {
+      EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('|').toStdString();
+      EXPECT_EQ(handed.ERPERF_ArtefactsUseOnlyPreTrig, c.pre);
+    }
   }
 }
 

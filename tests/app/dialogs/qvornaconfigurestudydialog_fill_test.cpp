@@ -476,7 +476,7 @@ TEST_F(StudyDialogFill, ThreeSwitchesToggleOnEveryFillSoThatTheirSlotsRun) {
 
 // The ERP/ERF page offers what the correction runs, as the ocular dialog does: the ICA entries
 // are greyed and they, the list and its label say why; a study that stores an ICA choice (a new
-// study does) shows the regression that runs in its place.
+// study does) or a number the list lacks shows the regression that runs in its place.
 TEST_F(StudyDialogFill, TheCorrectionAlgorithmShowsTheRegressionThatRuns) {
   const QString why = QVornaOcular::regressionOnlyReason();
   QComboBox* combo = dialog.ERPERF_eyeCorrAlgorithmCombo;
@@ -491,7 +491,8 @@ TEST_F(StudyDialogFill, TheCorrectionAlgorithmShowsTheRegressionThatRuns) {
   EXPECT_EQ(dialog.label_220->toolTip(), why);
 
   EXPECT_EQ(definition.ERPERF_OccularAlgorithm, 2);
-  for (const int stored : {2, 1, 0}) {
+  // A number the list does not offer shows the regression as well, never an empty list.
+  for (const int stored : {2, 1, 0, 3, 7, -1}) {
     definition.ERPERF_OccularAlgorithm = stored;
     open();
     EXPECT_EQ(combo->currentIndex(), 0) << stored;

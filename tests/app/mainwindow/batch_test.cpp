@@ -318,7 +318,7 @@ TEST_F(BatchRun, AnEdfBatchRunsThroughItsFile) {
   EXPECT_EQ(played.bar, (std::vector<int>{0, 1, 2, 3}));
   ASSERT_EQ(boxes.texts.size(), 1);
   EXPECT_EQ(boxes.texts.front().toStdString(),
-            "Batch processing completed:\n\n1 files have been processed.");
+            "Batch processing completed:\n\n1 file has been processed.");
 }
 
 TEST_F(BatchRun, ThreeEcgFilesRunEveryStageAndReportTheRun) {
@@ -442,7 +442,7 @@ TEST_F(BatchRun, ALaterFileTheOpeningRefusesCountsAsAFailedStage) {
       {false, {"s01001.bdf:0"}, nullptr},
       {true,
        {"s01001.bdf:0", "s03001.bdf:0"},
-       "Batch processing completed:\n\n2 files have been processed.\n\n1 files could not be "
+       "Batch processing completed:\n\n2 files have been processed.\n\n1 file could not be "
        "processed:\n"},
   };
   for (const Case& c : cases) {
@@ -499,7 +499,7 @@ TEST_F(BatchRun, AnUnreadableFileIsLoggedAndSkippedWithoutABox) {
     ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join("|").toStdString();
     const QString box = boxes.texts.front();
     EXPECT_TRUE(box.startsWith("Batch processing completed:\n\n2 files have been processed.\n\n1 "
-                               "files could not be processed:\n" +
+                               "file could not be processed:\n" +
                                unreadable + ": "))
         << box.toStdString();
     EXPECT_FALSE(box.contains(files[0]) || box.contains(files[2])) << box.toStdString();
@@ -508,6 +508,82 @@ TEST_F(BatchRun, AnUnreadableFileIsLoggedAndSkippedWithoutABox) {
     EXPECT_TRUE(window->QVLog->logEdit->toPlainText().contains("... " + unreadable + ": "));
     EXPECT_EQ(window->batchIndex, -1);
     EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
+    TearDown();
+  }
+}
+
+// A recording cut short (as `head -c` leaves it) does not stop the start checks with a word about
+// another matter: the ERP/ERF ocular check and the ECG channel check leave it to its opening,
+// the other files run, and the summary names it with the reader's own reason.
+TEST_F(BatchRun, ACutFileIsNamedWithItsOwnReasonAndTheOthersRun) {
+  struct Case {
+    const char* what;
+    int type;
+    std::vector<std::string> labels;
+    int stages; // per file
+  };
+  const Case cases[] = {
+      {"ERP/ERF with a predefined ocular correction",
+       QVorna::ERPERF,
+       {"Fz", "EXG3", "EXG4", "EXG5", "EXG6", "Status"},
+       6},
+      {"ECG with its channel", QVorna::ECG, {"EKG", "Fz", "Status"}, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    useStandInEngine();
+    window->setAnalysisType(c.type, false);
+    QVornaData::QVornaDef& d = window->doc->studyDefinition;
+    d.ERPERF_FilterPromptForSettingsStatus = false;
+    d.ERPERF_EpochsPromptForSettingsStatus = false;
+    d.ERPERF_ArtefactsPromptForSettingsStatus = false;
+    d.ERPERF_ThresholdPromptForSettingsStatus = false;
+    d.ERPERF_OccularPromptForSettingsStatus = false;
+    d.ERPERF_OccularUseTheSettingsStatus = true;
+    d.ERPERF_OccularDoCorrectionStatus = true;
+    d.ERPERF_OccularHEOGStatus = true;
+    d.ERPERF_OccularLHEOG = QStringLiteral("EXG3");
+    d.ERPERF_OccularRHEOG = QStringLiteral("EXG4");
+    d.ERPERF_OccularVEOGStatus = d.ERPERF_OccularLVEOGStatus = true;
+    d.ERPERF_OccularLVEOGTop = QStringLiteral("EXG5");
+    d.ERPERF_OccularLVEOGBottom = QStringLiteral("EXG6");
+    const QStringList whole{bdfRecording("cut01.bdf", c.labels),
+                            bdfRecording("cut02.bdf", c.labels),
+                            bdfRecording("cut03.bdf", c.labels)};
+    // The third loses the end of its last data record.
+    QFile third(whole[2]);
+    ASSERT_TRUE(third.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(third.resize(third.size() - 5));
+    third.close();
+    setBatch(whole);
+    if (c.type == QVorna::ECG)
+      answerNextDialog(true);
+    vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+    run();
+    ASSERT_TRUE(waitForRunEnd()) << "the run did not end";
+    std::vector<QString> expected;
+    for (const char* name : {"cut01.bdf", "cut02.bdf"})
+      for (int stage = 0; stage < c.stages; ++stage)
+        expected.push_back(QStringLiteral("%1:%2").arg(QLatin1String(name)).arg(stage));
+    EXPECT_EQ(ran(), expected);
+    // The summary is the only box.
+    ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join("|").toStdString();
+    const QString box = boxes.texts.front();
+    const QString head = "Batch processing completed:\n\n2 files have been processed.\n\n1 file "
+                         "could not be processed:\n" +
+                         whole[2] + ": ";
+    ASSERT_TRUE(box.startsWith(head)) << box.toStdString();
+    const QString reason = box.mid(head.size());
+    EXPECT_TRUE(reason.contains("bytes of data records, its header declares"))
+        << reason.toStdString();
+    // Said once, in words: no reader's name, no path repeated, one line.
+    EXPECT_FALSE(reason.contains("ReadBiosemiHeader") || reason.contains("error in") ||
+                 reason.contains(whole[2]) || reason.contains('\n'))
+        << reason.toStdString();
+    EXPECT_FALSE(box.contains("EOG") || box.contains("has no channel")) << box.toStdString();
+    EXPECT_TRUE(window->QVLog->logEdit->toPlainText().contains("... " + whole[2] + ": " + reason))
+        << window->QVLog->logEdit->toPlainText().toStdString();
     TearDown();
   }
 }
@@ -538,16 +614,16 @@ TEST_F(BatchRun, TheSummaryCountsOnlyCompletedFilesAndNamesEachFailureWithItsErr
        true,
        {"s01001.bdf:0", "s01001.bdf:1", "s01001.bdf:2", "s01001.bdf:3", "s02001.bdf:0",
         "s02001.bdf:1", "s03001.bdf:0", "s03001.bdf:1", "s03001.bdf:2", "s03001.bdf:3"},
-       "Batch processing completed:\n\n2 files have been processed.\n\n1 files could not be "
+       "Batch processing completed:\n\n2 files have been processed.\n\n1 file could not be "
        "processed:\n%2: " +
            unstable.toStdString()},
       {"the run ends at the failed file",
        false,
        {"s01001.bdf:0", "s01001.bdf:1", "s01001.bdf:2", "s01001.bdf:3", "s02001.bdf:0",
         "s02001.bdf:1"},
-       "Batch processing ended after a failure:\n\n1 files have been processed.\n\n1 files could "
+       "Batch processing ended after a failure:\n\n1 file has been processed.\n\n1 file could "
        "not be processed:\n%2: " +
-           unstable.toStdString() + "\n\n1 files were not started:\n%3"},
+           unstable.toStdString() + "\n\n1 file was not started:\n%3"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -650,6 +726,32 @@ TEST(BatchFailureReason, TheErrorLineOfEachWayARunEnds) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(QVornaBatch::failureReason(c.lines).toStdString(), c.reason);
+  }
+}
+
+TEST(BatchOpeningReason, TheRefusalsOwnWordsWithoutReaderNameOrPath) {
+  const QString path = QStringLiteral("/data/s03.bdf");
+  struct Case {
+    const char* what;
+    QString refusal;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a header reader's message",
+       "error in ReadBiosemiHeader - file:\n" + path +
+           "\nthe file holds 2242560 bytes of data records, its header declares 16819200.\n",
+       "the file holds 2242560 bytes of data records, its header declares 16819200."},
+      {"a reader that threw, framed by the opening",
+       "The file\n\n" + path +
+           "\n\ncannot be opened:\n\nerror in vornaFileTypes::ReadX - bad "
+           "record count\n",
+       "bad record count"},
+      {"plain words on two lines", QStringLiteral("No sensor configuration\nfor 8 channels."),
+       "No sensor configuration for 8 channels."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(QVornaBatch::openingReason(c.refusal, path).toStdString(), c.reason);
   }
 }
 

@@ -3,8 +3,10 @@
 // once in the log and once on screen; the results-database password stays for the session and
 // never reaches the study file.
 // Restoring the defaults after an Apply resets every page; OK on an unchanged dialog changes no
-// key of the study file, for the defaults and for a study of its own; reopened without an edit,
-// the dialog offers no Apply.
+// key of the study file but the correction algorithm, which takes the one shown, for the defaults
+// and for a study of its own; reopened without an edit, the dialog offers no Apply. The ERP/ERF
+// page stores the correction it shows, and OK and Apply refuse a baseline or artefact window
+// outside the epoch.
 #include "../study/memorycredentialstore.h"
 #include "dialogs/qvornaconfigurestudydialog.h"
 #include "dialogs/qvornacreatestudyfolderdialog.h"
@@ -93,6 +95,11 @@ QStringList changedKeys(const QMap<QString, QVariant>& before,
 // "VORNAdb.sqlite" the results page shows (and Test connection uses).
 const QString kShownResultsFile =
     QStringLiteral("RESULTS/RESULTS_Sql_FileInStudyFolder: INVALID -> VORNAdb.sqlite");
+
+// The correction algorithm OK writes without an edit: the regression the ERP/ERF page shows for
+// a new study's ICA choice, and for the number of the fixture the list does not offer.
+const QString kShownCorrection = QStringLiteral("ERPERF/ERPERF_OccularAlgorithm: 2 -> 0");
+const QString kShownCorrectionOfFixture = QStringLiteral("ERPERF/ERPERF_OccularAlgorithm: 3 -> 0");
 
 QByteArray fileBytes(const QString& path) {
   QFile file(path);
@@ -232,11 +239,13 @@ TEST_F(ConfigureStudyOnADesktop, RestoringTheDefaultsAfterAnApplyResetsEveryPage
   ASSERT_FALSE(failed);
   QStringList changed = changedKeys(fileKeys(reset), fileKeys(study.definitionPath()));
   EXPECT_EQ(changed.removeAll(kShownResultsFile), 1);
+  EXPECT_EQ(changed.removeAll(kShownCorrection), 1);
   EXPECT_TRUE(changed.isEmpty()) << changed.size() << " keys differ from the defaults:\n"
                                  << changed.join(QLatin1Char('\n')).toStdString();
 }
 
-// OK on an unchanged dialog leaves every key of the study file as it was, for the default
+// OK on an unchanged dialog leaves every key of the study file as it was (the correction algorithm
+// aside, which takes the one shown), for the default
 // definition and for one with a value of its own in every setting; opened again without an edit,
 // Apply stays disabled.
 TEST_F(ConfigureStudyOnADesktop, OkOnAnUnchangedDialogChangesNoKey) {
@@ -286,6 +295,9 @@ TEST_F(ConfigureStudyOnADesktop, OkOnAnUnchangedDialogChangesNoKey) {
     QStringList changed = changedKeys(before, fileKeys(study.definitionPath()));
     // The defaults leave the results file unset; the fixture names its own.
     EXPECT_EQ(changed.removeAll(kShownResultsFile), c.fixture ? 0 : 1);
+    // The correction shown, the regression, stands for the stored ICA choice (or the fixture's
+    // number the list does not offer).
+    EXPECT_EQ(changed.removeAll(c.fixture ? kShownCorrectionOfFixture : kShownCorrection), 1);
     EXPECT_TRUE(changed.isEmpty()) << changed.size() << " keys changed:\n"
                                    << changed.join(QLatin1Char('\n')).toStdString();
 
@@ -297,6 +309,99 @@ TEST_F(ConfigureStudyOnADesktop, OkOnAnUnchangedDialogChangesNoKey) {
     EXPECT_FALSE(dialog->isVisible());
   }
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('\n')).toStdString();
+}
+
+// The correction algorithm the ERP/ERF page shows is the one OK stores: the regression, the only
+// one the correction runs, for a stored ICA choice (a new study's 2), for a number the list does
+// not offer, and for the regression itself.
+TEST_F(ConfigureStudyOnADesktop, TheErpPageStoresTheCorrectionAlgorithmItShows) {
+  vornaTest::ScopedMemoryStore credentials;
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  vornaTest::TemporaryStudy study(*window);
+  EXPECT_EQ(fileKeys(study.definitionPath()).value("ERPERF/ERPERF_OccularAlgorithm").toInt(), 2);
+  for (const int stored : {2, 1, 7, -1, 0}) {
+    SCOPED_TRACE(stored);
+    QVornaData::QVornaDef(study.definitionPath())
+        .saveField("ERPERF", "ERPERF_OccularAlgorithm", stored);
+    QVornaConfigureStudyDialog* dialog = configure();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->ERPERF_eyeCorrAlgorithmCombo->currentIndex(), 0);
+    EXPECT_EQ(dialog->ERPERF_eyeCorrAlgorithmCombo->currentText(),
+              QStringLiteral("multiple linear regression"));
+    QTest::mouseClick(dialog->buttonOk, Qt::LeftButton);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(fileKeys(study.definitionPath()).value("ERPERF/ERPERF_OccularAlgorithm").toInt(), 0);
+    EXPECT_EQ(window->doc->studyDefinition.ERPERF_OccularAlgorithm, 0);
+  }
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('\n')).toStdString();
+}
+
+// OK and Apply refuse, with a box naming the epoch, a ticked baseline or a "use only" artefact
+// window outside the epoch (102 pre- and 410 posttrigger points at 512 Hz: -199.2 ... 800.8 ms);
+// the study file keeps what it held and the dialog stays open. Unticked, or inside, they pass.
+TEST_F(ConfigureStudyOnADesktop, OkAndApplyRefuseAWindowOutsideTheEpoch) {
+  vornaTest::ScopedMemoryStore credentials;
+  vornaTest::TemporaryStudy study(*window);
+  struct Case {
+    const char* what;
+    bool baseline;
+    int baselineStart;
+    bool useOnly;
+    int windowPre;
+    const char* refusal; // the box's text starts so; null: accepted
+  };
+  const Case cases[] = {
+      {"baseline -300 ms", true, -300, false, 0,
+       "ERP/ERF: The baseline window -300 ... 0 ms does not lie inside the epoch -199.2 ... 800.8 "
+       "ms (102 pretrigger and 410 posttrigger points at 512 Hz)."},
+      {"artefact window 500 pre", false, -300, true, 500,
+       "ERP/ERF: The artefact window of 500 pretrigger and 100 posttrigger points does not lie "
+       "inside the epoch of 102 pretrigger and 410 posttrigger points (-199.2 ... 800.8 ms at 512 "
+       "Hz)."},
+      {"both", true, -300, true, 500, "ERP/ERF: The baseline window -300 ... 0 ms"},
+      {"baseline not subtracted, total interval", false, -300, false, 500, nullptr},
+      {"both inside", true, -199, true, 102, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const bool ok : {false, true}) {
+      SCOPED_TRACE(ok ? "OK" : "Apply");
+      const QMap<QString, QVariant> before = fileKeys(study.definitionPath());
+      QVornaConfigureStudyDialog* dialog = configure();
+      ASSERT_NE(dialog, nullptr);
+      dialog->ERPERF_generalSampleRateSpin->setValue(512);
+      dialog->ERPERF_PreTrigEdit->setValue(102);
+      dialog->ERPERF_PostTrigEdit->setValue(410);
+      dialog->ERPERF_SubtractBaselineGroup->setChecked(c.baseline);
+      dialog->ERPERF_BaselineStartEdit->setValue(c.baselineStart);
+      dialog->ERPERF_BaselineEndEdit->setValue(0);
+      (c.useOnly ? dialog->ERPERF_useOnlyArtefactsRadio
+                 : dialog->ERPERF_useTotalIntervalArtefactsRadio)
+          ->setChecked(true);
+      dialog->ERPERF_useOnlyPreTrigEdit->setValue(c.windowPre);
+      dialog->ERPERF_useOnlyPostTrigEdit->setValue(100);
+      vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+      QTest::mouseClick(ok ? dialog->buttonOk : dialog->buttonApply, Qt::LeftButton);
+      const QMap<QString, QVariant> after = fileKeys(study.definitionPath());
+      if (c.refusal) {
+        ASSERT_EQ(boxes.texts.size(), 1);
+        EXPECT_TRUE(boxes.texts.front().startsWith(QString::fromUtf8(c.refusal)))
+            << boxes.texts.front().toStdString();
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_TRUE(changedKeys(before, after).isEmpty())
+            << changedKeys(before, after).join('\n').toStdString();
+        QTest::mouseClick(dialog->buttonCancel, Qt::LeftButton);
+      } else {
+        EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
+        EXPECT_EQ(after.value("ERPERF/ERPERF_EpochsPreTrig").toInt(), 102);
+        EXPECT_EQ(after.value("ERPERF/ERPERF_BaselineStart").toInt(), c.baselineStart);
+        EXPECT_EQ(after.value("ERPERF/ERPERF_ArtefactsUseOnlyPreTrig").toInt(), c.windowPre);
+        if (!ok)
+          QTest::mouseClick(dialog->buttonOk, Qt::LeftButton);
+      }
+      EXPECT_FALSE(dialog->isVisible());
+    }
+  }
 }
 
 } // namespace

@@ -99,8 +99,10 @@ TEST(ConfigureStudyAsANewUser, ChangesOnEverySectionReachTheFileAndTheNextJob) {
        "OO"},
       {"MARKER", nullptr, "MARKERChannelLabelEdit", type("Trigger"), "MARKER",
        "MARKER_ChannelLabel", "Trigger"},
-      {"ERP/ERF", nullptr, "ERPERF_generalSampleRateSpin", type("512"), "ERPERF",
-       "ERPERF_GeneralSampleRate", 512},
+      // A rate at which the default epoch (25 pretrigger points) still holds the default
+      // baseline (-100 ... 0 ms): at 512 Hz Apply would refuse it.
+      {"ERP/ERF", nullptr, "ERPERF_generalSampleRateSpin", type("200"), "ERPERF",
+       "ERPERF_GeneralSampleRate", 200},
       {"SPECTRAL", nullptr, "SPECTRAL_AnalysisSamplingRate", type("256"), "SPECTRAL",
        "SPECTRAL_SignalSamplingRate", 256.0},
       {"VIEWAVERAGE", "snapshotStackButton", "snapshot3dQualitySpin", type("37"), "VIEWAVERAGE",

@@ -2,9 +2,10 @@
 // EXG1-8 + Status at 512 Hz, two conditions of 60 events) in the batch list, every setting
 // predefined in the study file (the filters designed at the study's rate, the epoch widened so
 // the default baseline fits, the ocular correction on the cap's EOG channels, automatic
-// thresholds), the shipped configurations copied on the first start. The run ends with one
-// summary that counts all three files, and every subject has an average per condition with the
-// event's point as its trigger point and a zero baseline.
+// thresholds), the shipped configurations copied on the first start, and a fourth recording cut
+// short. The run ends with one summary that counts the three files and names the cut one with
+// its reason, and every subject has an average per condition with the event's point as its
+// trigger point and a zero baseline.
 #include "../analysis/erproad.h"
 
 #include "aemfixture.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QFile>
 #include <QtTest/QTest>
 
 namespace {
@@ -59,6 +61,17 @@ TEST(ErpBatchRoad, ThreeSubjectsRunFromTheMenuToTheirAveragesAndOneSummary) {
     fs::copy_file(*generated / name, study / name);
     files << qpath(study / name);
   }
+  // A fourth recording cut short, as `head -c` leaves one: the others run, and the summary names
+  // it with the reader's reason.
+  const fs::path cut = study / "ERP00104.bdf";
+  {
+    QFile whole(qpath(*generated / "ERP00103.bdf"));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    QFile part(qpath(cut));
+    ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+    ASSERT_GT(part.write(whole.read(whole.size() / 7)), 0);
+  }
+  files << qpath(cut);
   window->QVornaBatchMan->batchList = files;
 
   // No dialog may stop the run; one that does is named and closed.
@@ -74,8 +87,14 @@ TEST(ErpBatchRoad, ThreeSubjectsRunFromTheMenuToTheirAveragesAndOneSummary) {
       [&] { return !window->batchRunning && !window->analysisThread.isRunning(); }, 1200000));
   EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(' ').toStdString();
   ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join('|').toStdString();
-  EXPECT_EQ(boxes.texts.front().toStdString(),
-            "Batch processing completed:\n\n3 files have been processed.");
+  const QString box = boxes.texts.front();
+  const QString head = "Batch processing completed:\n\n3 files have been processed.\n\n1 file "
+                       "could not be processed:\n" +
+                       qpath(cut) + ": ";
+  EXPECT_TRUE(box.startsWith(head)) << box.toStdString();
+  EXPECT_TRUE(box.mid(head.size()).contains("bytes of data records, its header declares"))
+      << box.toStdString();
+  EXPECT_FALSE(box.contains("ReadBiosemiHeader") || box.contains("EOG")) << box.toStdString();
 
   SCOPED_TRACE("files: " + listing(study));
   const auto [b0, b1] = baselinePoints(kPre, 512, -100, 0);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QFile>
+
 namespace {
 
 // A BDF recording with these labels and Status, its configuration beside it naming `configured`
@@ -81,6 +83,23 @@ TEST(OcularBatchCheck, NamesEachRecordingAndTheSensorsItLacks) {
   EXPECT_TRUE(QVornaMainWindow::ocularBatchProblem(predefined(), QVorna::ERPERF, QVorna::BDF,
                                                    {files[0]}, &settings)
                   .isEmpty());
+
+  // A recording whose header cannot be read (cut short) is its opening's to name, with its own
+  // reason: the check has nothing to say about its sensors.
+  const QString cut = recording("s04.bdf", eog, eog);
+  {
+    QFile file(cut);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.resize(file.size() - 5));
+  }
+  EXPECT_TRUE(QVornaMainWindow::ocularBatchProblem(predefined(), QVorna::ERPERF, QVorna::BDF,
+                                                   {files[0], cut}, &settings)
+                  .isEmpty());
+  const QString named = QVornaMainWindow::ocularBatchProblem(
+      predefined(), QVorna::ERPERF, QVorna::BDF, {cut, files[1]}, &settings);
+  EXPECT_FALSE(named.contains(cut)) << named.toStdString();
+  EXPECT_TRUE(named.contains("file 2 (" + files[1] + ") lacks HEOG right (EXG4)"))
+      << named.toStdString();
 }
 
 } // namespace
