@@ -17,9 +17,12 @@
 #include <QtCore/QSettings>
 #include <QtCore/QThread>
 #include <QtGui/QKeySequence>
+#include <QtWidgets/QDockWidget>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QToolBar>
 
 namespace QVornaDialogs {
 
@@ -122,35 +125,58 @@ void QVornaGlobalOptionsDialog::listMenuShortcuts() {
   if (!mainWindow || !mainWindow->menuBar())
     return;
   struct Row {
-    QString text, menus, keys;
+    QString text, place, keys;
   };
   QList<Row> rows;
-  QSet<const QAction*> listed; // an action in two menus is one shortcut
+  QSet<const QAction*> listed; // an action in two places is one shortcut
+  const auto add = [&](const QAction* action, const QString& place) {
+    if (action->isSeparator() || action->menu() || action->shortcuts().isEmpty() ||
+        listed.contains(action))
+      return;
+    listed.insert(action);
+    rows.push_back({shownText(action->text()), place,
+                    QKeySequence::listToString(action->shortcuts(), QKeySequence::NativeText)});
+  };
   const auto walk = [&](const auto& self, const QMenu* menu, const QString& menus) -> void {
     for (const QAction* action : menu->actions()) {
-      if (action->isSeparator())
-        continue;
-      if (const QMenu* sub = action->menu()) {
+      if (const QMenu* sub = action->menu())
         self(self, sub, menus + QStringLiteral(" > ") + shownText(sub->title()));
-        continue;
-      }
-      if (action->shortcuts().isEmpty() || listed.contains(action))
-        continue;
-      listed.insert(action);
-      rows.push_back({shownText(action->text()), menus,
-                      QKeySequence::listToString(action->shortcuts(), QKeySequence::NativeText)});
+      else
+        add(action, menus);
     }
   };
   for (const QAction* top : mainWindow->menuBar()->actions())
     if (const QMenu* menu = top->menu())
       walk(walk, menu, shownText(menu->title()));
+  // A shortcut works wherever its action stands in the window, a tool bar alone included
+  // ("New qvorna workspace"); an action that stands nowhere has none and is left out.
+  for (const QToolBar* bar : mainWindow->findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
+    for (const QAction* action : bar->actions())
+      add(action, tr("%1 tool bar").arg(bar->windowTitle()));
+  for (const QAction* action : mainWindow->findChildren<QAction*>()) {
+    for (const QObject* owner : action->associatedObjects()) {
+      const auto* widget = qobject_cast<const QWidget*>(owner);
+      const QWidget* window = widget;
+      while (window && !qobject_cast<const QMainWindow*>(window))
+        window = window->parentWidget();
+      if (window != mainWindow)
+        continue; // another window's (the text editor's own File menu)
+      const QDockWidget* dock = nullptr;
+      for (const QWidget* w = widget; w && !dock; w = w->parentWidget())
+        dock = qobject_cast<const QDockWidget*>(w);
+      add(action, dock ? tr("%1 dock").arg(dock->windowTitle()) : tr("Main window"));
+      break;
+    }
+  }
   tableWidget->clearContents();
   tableWidget->setRowCount(static_cast<int>(rows.size()));
   for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
     tableWidget->setItem(r, 0, readOnlyCell(rows[r].text));
-    tableWidget->setItem(r, 1, readOnlyCell(rows[r].menus));
+    tableWidget->setItem(r, 1, readOnlyCell(rows[r].place));
     tableWidget->setItem(r, 2, readOnlyCell(rows[r].keys));
   }
+  // Whole texts, whatever the font: the form's fixed width cut them.
+  tableWidget->resizeColumnsToContents();
 }
 
 void QVornaGlobalOptionsDialog::OnPATHS_ResourceButton() {

@@ -2,7 +2,7 @@
 // The application preferences dialog: outside programs (file browser, text editor, HTML viewer, R,
 // Inkscape), the interface language, the user resource folder, the channel count that chooses the
 // EEG-type display, the default analysis for files opened without options, and raw-view and import
-// options; its keyboard page lists the shortcuts of the main window's menus. The main window
+// options; its keyboard page lists the shortcuts of the main window. The main window
 // creates the one instance and shows it modally; the settings record fills it
 // (ApplicationSettings::writeToGui) and takes its values back (ApplicationSettings::readFromGui).
 
@@ -61,9 +61,10 @@ protected:
   void showEvent(QShowEvent* event) override;
 
 private:
-  // Fills the keyboard page's table: one row per action of the main window's menus (submenus
-  // included) that has a shortcut, in menu order, with its text, the menus it stands in and its
-  // keys. Without a main window the table keeps the form's rows.
+  // Fills the keyboard page's table: one row per action of the main window that has a shortcut
+  // and stands in one of its menus (submenus included, in menu order), tool bars or docks, with
+  // its text, where it stands and its keys; columns as wide as their texts. Without a main
+  // window the table keeps the form's rows.
   void listMenuShortcuts();
   // The record of the program run (the application's, or the one the window was given).
   ApplicationSettings* record() const;

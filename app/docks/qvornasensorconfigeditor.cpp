@@ -10,6 +10,7 @@
 #include "shell/applicationsettings.h"
 #include "shell/dialogfont.h"
 #include "shell/userdialogs.h"
+#include "widgets/qvornasensortypedelegate.h"
 
 #include <QtCore/QFileInfo>
 #include <QtGui/QKeyEvent>
@@ -61,6 +62,8 @@ QVornaSensorConfigEditor::QVornaSensorConfigEditor(QWidget* parent, Qt::WindowFl
   actionRadians = ui.actionRadians;
   actionDegrees = ui.actionDegrees;
   NSensorsSpin = ui.NSensorsSpin;
+  // A type is chosen, never typed: a text typed into the cell would be saved as a type.
+  ui.econfigTable->setItemDelegateForColumn(0, new QVornaWidgets::QVornaSensorTypeDelegate(this));
   applyDialogFont(this, children());
   keepRoomForRows();
   // The form's fixed 30 px would let the table go: the editor is as high as its layout needs.

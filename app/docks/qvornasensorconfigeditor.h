@@ -111,6 +111,11 @@ protected:
   void showEvent(QShowEvent* event) override;
 
 private:
+  // Reads the table into the editor and applies the set to the loaded data. Without data only
+  // the editor takes it, and a save (`beforeSave`) says nothing of it.
+  void applyTable(bool beforeSave);
+  // Whether the editor holds a sensor to save; if not, says so.
+  bool holdsSensors();
   // Shared by both fills: columns 0 to 4 from the lists, 5 to 7 from `positions` (theta and
   // phi in degrees when asked), the given header labels.
   void fillTable(const arma::Mat<double>& positions, bool degrees, const QStringList& header);

@@ -21,7 +21,9 @@ namespace {
 constexpr int kColumns = 8;
 } // namespace
 
-void QVornaSensorConfigEditor::OnSetSensorSet() {
+void QVornaSensorConfigEditor::OnSetSensorSet() { applyTable(false); }
+
+void QVornaSensorConfigEditor::applyTable(bool beforeSave) {
   QTableWidget* table = ui.econfigTable;
   if (table->rowCount() == 0)
     return;
@@ -116,8 +118,17 @@ void QVornaSensorConfigEditor::OnSetSensorSet() {
 
   QVornaMainWindow::QVornaEEGView* view = links.eegView;
   QVornaMainWindow::QVornaDoc* doc = links.doc;
+  if (!doc || doc->dataSets.isEmpty()) {
+    // Nothing to apply it to; a save goes on with the set the editor now holds.
+    if (!beforeSave)
+      QVornaUi::showMessage(this, QMessageBox::Information, QStringLiteral("VORNA (Qt version)"),
+                            tr("No data are loaded to apply the sensor configuration to. The "
+                               "editor keeps its %1 sensors; they can be saved.")
+                                .arg(n));
+    return;
+  }
   const int loaded = view ? int(view->sensorPositions.n_rows) : 0;
-  if (!view || !doc || n != loaded) {
+  if (!view || n != loaded) {
     QVornaUi::showMessage(
         this, QMessageBox::Information, QStringLiteral("VORNA (Qt version)"),
         QStringLiteral("Sensor configuration could not be applied\nas the number of sensors does "

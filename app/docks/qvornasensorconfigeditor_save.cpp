@@ -63,8 +63,19 @@ bool QVornaSensorConfigEditor::writeSensorSet(const QString& path, int format) {
   return written;
 }
 
+bool QVornaSensorConfigEditor::holdsSensors() {
+  if (sensorPosSpher.n_rows > 0)
+    return true;
+  QVornaUi::showMessage(this, QMessageBox::Information, QVornaUi::kBoxTitle,
+                        tr("There is no sensor configuration to save: the editor holds no "
+                           "sensors. Open a sensor configuration or fill the table first."));
+  return false;
+}
+
 void QVornaSensorConfigEditor::OnSaveSensorSetAs() {
-  OnSetSensorSet();
+  applyTable(true);
+  if (!holdsSensors())
+    return;
   const QString start = currentFilePath.isEmpty() ? defPathSetting(1, QString()) : currentFilePath;
   const QString filter = tr("VORNA (Qt version) sensor configuration (*.qvcfg);;VORNA Matlab "
                             "sensor configuration (*.vcfg)\n");
@@ -101,7 +112,9 @@ void QVornaSensorConfigEditor::OnSaveSensorSetAs() {
 }
 
 void QVornaSensorConfigEditor::OnSaveSensorSet() {
-  OnSetSensorSet();
+  applyTable(true);
+  if (!holdsSensors())
+    return;
   if (currentFilePath.isEmpty()) {
     OnSaveSensorSetAs();
     return;
@@ -149,9 +162,13 @@ QString QVornaSensorConfigEditor::sensorSetHtml() const {
 
 void QVornaSensorConfigEditor::showListing(const QString& listing, bool html) {
   QVornaMainWindow::QVornaMain* window = links.mainWindow;
-  if (!window || !window->applicationSettings)
+  if (!window)
     return;
-  const ApplicationSettings& settings = *window->applicationSettings;
+  // The program's own record (a window holds one of its own only in tests); without either,
+  // the defaults, which show listings in the built-in editor.
+  const ApplicationSettings defaults;
+  const ApplicationSettings* record = QVornaMainWindow::settingsRecordOf(window);
+  const ApplicationSettings& settings = record ? *record : defaults;
   const bool external = html ? settings.useExternalWebbrowser : settings.useExternalTextEditor;
   const bool builtIn =
       html ? settings.useBuiltInTextEditorForWebbrowser : settings.useBuiltInTextEditor;
@@ -188,6 +205,9 @@ void QVornaSensorConfigEditor::showListing(const QString& listing, bool html) {
     links.textEditor->showPlainText(listing);
   window->setActionCheck(QStringLiteral("TextEditor"), true, false);
   links.textEditor->show();
+  // In front and taking the keys, so that what is typed next goes to the listing, not a cell.
+  links.textEditor->raise();
+  links.textEditor->activateWindow();
 }
 
 void QVornaSensorConfigEditor::OnSaveSensorSetText() { showListing(sensorSetText(), false); }

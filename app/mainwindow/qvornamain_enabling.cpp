@@ -48,8 +48,6 @@ void QVornaMain::updateDataActions() {
                           actionZoomInOnSelection,
                           actionPaste,
                           actionCut,
-                          actionUndo,
-                          actionRedo,
                           actionBackground,
                           actionBaselineArea,
                           actionFrame,
@@ -83,6 +81,10 @@ void QVornaMain::updateDataActions() {
                           actionShowTrialSelector,
                           actionShowNTrials})
     action->setEnabled(present);
+  // Undo and Redo only with a step of the edit history to take back or do again: data alone
+  // (a channel defined as bad, which is no edit) offers neither.
+  actionUndo->setEnabled(present && editUndoStack && editUndoStack->canUndo());
+  actionRedo->setEnabled(present && editUndoStack && editUndoStack->canRedo());
   for (QWidget* widget :
        {static_cast<QWidget*>(QVNavigator), static_cast<QWidget*>(QVornaIntervalMan),
         static_cast<QWidget*>(QVornaChanGroup), static_cast<QWidget*>(QVornaPropertiesWnd),

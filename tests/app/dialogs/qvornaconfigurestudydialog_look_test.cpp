@@ -226,9 +226,9 @@ TEST_F(AverageLook, FittedSensorsBecomeTheEditorsAnglesOnItsRadius) {
   }
   EXPECT_EQ(editor.sensorNames(), (QStringList{"A", "B", "C"}));
   EXPECT_FLOAT_EQ(editor.radius(), 0.1f);
-  // No data is loaded here: the editor says the set does not match and applies nothing.
-  EXPECT_EQ(message, "VORNA (Qt version)|Sensor configuration could not be applied\nas the number "
-                     "of sensors does not match the number of sensors in the loaded data!");
+  // No data is loaded here: the editor says so and keeps the set.
+  EXPECT_EQ(message, "VORNA (Qt version)|No data are loaded to apply the sensor configuration "
+                     "to. The editor keeps its 3 sensors; they can be saved.");
 }
 
 TEST_F(AverageLook, TheFittingSpinsGoBackToIdentityWhileTheMapIsHeld) {
@@ -525,7 +525,7 @@ TEST(AverageLookWiring, TheWindowsActionTakesTheViewersSensorsIntoItsEditor) {
   EXPECT_NEAR(spherical(0, 1), 3 * kLookPi / 2, 1e-4);
   EXPECT_NEAR(spherical(1, 1), kLookPi, 1e-4);
   // Nothing is loaded: the editor's own message.
-  EXPECT_TRUE(message.startsWith("Sensor configuration could not be applied"));
+  EXPECT_TRUE(message.startsWith("No data are loaded to apply the sensor configuration"));
 }
 
 } // namespace

@@ -14,8 +14,10 @@
 #include <QtGui/QImage>
 #include <QtGui/QKeySequence>
 #include <QtTest/QTest>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QToolBar>
 
 #include <filesystem>
 #include <fstream>
@@ -662,15 +664,19 @@ TEST_F(GlobalOptions, ValuesTheCombosDoNotOfferSurviveAGather) {
   EXPECT_EQ(settings.customLocale, QStringLiteral("de_DE"));
 }
 
-// The keyboard page lists the shortcuts a user finds in the menus: each menu action that has
-// one (submenus included, an action in two menus once), with its text and its keys, and no
-// empty row; actions that stand in no menu are not listed.
-TEST_F(GlobalOptions, TheShortcutsTableListsEveryShortcutOfTheMenus) {
+// The keyboard page lists the shortcuts a user finds in the window: each action of a menu
+// (submenus included) or a tool bar that has one (an action in two places once), with its text
+// and its keys, menus first in menu order, and no empty row; actions that stand nowhere (so their
+// keys do nothing) are not listed. Each column is as wide as its texts.
+TEST_F(GlobalOptions, TheShortcutsTableListsEveryShortcutOfTheMenusAndToolBars) {
   startUp();
   const auto shown = [](QString text) {
     text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
     text.remove(QLatin1Char('&'));
     return text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+  };
+  const auto entry = [&](const QAction* action) {
+    return shown(action->text()) + u'|' + action->shortcut().toString(QKeySequence::PortableText);
   };
   QStringList inMenus; // "text|keys" in menu order
   const auto walk = [&](const auto& self, const QMenu* menu) -> void {
@@ -678,14 +684,20 @@ TEST_F(GlobalOptions, TheShortcutsTableListsEveryShortcutOfTheMenus) {
       if (action->menu())
         self(self, action->menu());
       else if (!action->shortcut().isEmpty())
-        inMenus << shown(action->text()) + u'|' +
-                       action->shortcut().toString(QKeySequence::PortableText);
+        inMenus << entry(action);
     }
   };
   for (const QAction* top : window->menuBar()->actions())
     if (top->menu())
       walk(walk, top->menu());
   inMenus.removeDuplicates();
+  QStringList onToolBars;
+  // The window's own tool bars (the text editor window has its own).
+  for (const QToolBar* bar : window->findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
+    for (const QAction* action : bar->actions())
+      if (!action->shortcut().isEmpty() && !inMenus.contains(entry(action)))
+        onToolBars << entry(action);
+  onToolBars.removeDuplicates();
 
   QStringList listed;
   bool shownModal = false;
@@ -703,15 +715,30 @@ TEST_F(GlobalOptions, TheShortcutsTableListsEveryShortcutOfTheMenus) {
                     QKeySequence(cells[2], QKeySequence::NativeText)
                         .toString(QKeySequence::PortableText);
     }
+    // No text is elided: no column is narrower than fitting it to its texts makes it.
+    QHeaderView* header = table->horizontalHeader();
+    QList<int> shownWidths;
+    for (int column = 0; column < 3; ++column)
+      shownWidths << header->sectionSize(column);
+    dialog->tableWidget->resizeColumnsToContents();
+    for (int column = 0; column < 3; ++column)
+      EXPECT_GE(shownWidths[column], header->sectionSize(column)) << column;
     dialog->reject();
   });
   window->actionPreferences->trigger();
   ASSERT_TRUE(shownModal);
-  EXPECT_EQ(listed.join(u'\n').toStdString(), inMenus.join(u'\n').toStdString());
+  ASSERT_GE(listed.size(), inMenus.size());
+  EXPECT_EQ(listed.mid(0, inMenus.size()).join(u'\n').toStdString(),
+            inMenus.join(u'\n').toStdString());
+  QStringList rest = listed.mid(inMenus.size());
+  rest.sort();
+  onToolBars.sort();
+  EXPECT_EQ(rest.join(u'\n').toStdString(), onToolBars.join(u'\n').toStdString());
   for (const char* row : {"Save VORNA workspace as...|Ctrl+Shift+S", "Help|F1", "Undo|Ctrl+Z",
-                          "Cluster level analysis|Ctrl+W"})
+                          "Cluster level analysis|Ctrl+W", "New qvorna workspace|Ctrl+N"})
     EXPECT_TRUE(listed.contains(QLatin1String(row))) << row;
   EXPECT_FALSE(listed.contains(QStringLiteral("Save data set|Ctrl+E")));
+  EXPECT_FALSE(listed.contains(QStringLiteral("Open data set|Ctrl+I")));
 }
 
 TEST_F(GlobalOptions, ScreenshotOfTheApplicationsPage) {

@@ -24,6 +24,8 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QTextEdit>
@@ -400,6 +402,51 @@ TEST_F(SensorConfigEditor, LoadingTakesTheFirstRhoAsRadiusAndTheSourceFile) {
   EXPECT_EQ(cell(2, 1), QString());
 }
 
+// The Type cell offers the types the files use and takes no typed text: a file name typed over
+// it (as after a listing that did not show) leaves the type as it was.
+TEST_F(SensorConfigEditor, TheTypeCellOffersTheKnownTypesAndTakesNoTypedText) {
+  vornaData::vornaSensorConfig set = sensorSet(3);
+  set.SensorTypes[2] = vornaIo::vornaString(QStringLiteral("EOG"));
+  editor->setSensorConfiguration(set);
+  window->show();
+  window->dockEConfigEditor->show();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  table->setFocus();
+  table->setCurrentCell(0, 0);
+  // Each key goes where a user's key goes: the widget with the focus.
+  for (const QChar c : QStringLiteral("/home/u/s1.qvcfg"))
+    QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+  auto* combo = qobject_cast<QComboBox*>(QApplication::focusWidget());
+  ASSERT_NE(combo, nullptr) << "the cell is edited with a choice";
+  EXPECT_FALSE(combo->isEditable());
+  QStringList offered;
+  for (int i = 0; i < combo->count(); ++i)
+    offered << combo->itemText(i);
+  EXPECT_EQ(offered, (QStringList{QStringLiteral("EEG"), QStringLiteral("Status")}));
+  QTest::keyClick(combo, Qt::Key_Return);
+  QCoreApplication::processEvents(); // the delegate commits from the event loop
+  EXPECT_EQ(cell(0, 0), QStringLiteral("EEG"));
+
+  // Another type read from a file stays choosable for its row; a choice reaches the cell.
+  table->setCurrentCell(2, 0);
+  table->edit(table->currentIndex());
+  combo = qobject_cast<QComboBox*>(QApplication::focusWidget());
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(combo->currentText(), QStringLiteral("EOG"));
+  combo->setCurrentIndex(combo->findText(QStringLiteral("Status")));
+  QTest::keyClick(combo, Qt::Key_Return);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(cell(2, 0), QStringLiteral("Status"));
+  Boxes boxes; // no data loaded
+  SaveAnswer answer(path("types"), 0);
+  window->actionSaveSensorSetAs->trigger();
+  const vornaData::vornaSensorConfig back = readSet(path("types.qvcfg"));
+  ASSERT_EQ(back.SensorTypes.size(), 3u);
+  EXPECT_EQ(back.SensorTypes[0].toQString(), QStringLiteral("EEG"));
+  EXPECT_EQ(back.SensorTypes[2].toQString(), QStringLiteral("Status"));
+}
+
 // --- applying and clearing
 // ------------------------------------------------------------------------
 
@@ -501,6 +548,44 @@ TEST_F(SensorConfigEditor, ClearEmptiesTablesAndDisablesSaveUntilTheNextApply) {
   EXPECT_TRUE(boxes.texts.isEmpty()) << "an empty table applies nothing";
 }
 
+// Without data an apply has nothing to reach: the box says so (not that the counts differ), the
+// editor keeps the set, and Save As writes it without a word on the apply. An editor without
+// sensors says there is nothing to save and asks for no name.
+TEST_F(SensorConfigEditor, WithoutDataApplySaysSoAndSavingSaysWhetherThereIsASet) {
+  ASSERT_TRUE(window->doc->dataSets.isEmpty());
+  editor->setSensorConfiguration(sensorSet(5));
+  {
+    Boxes boxes;
+    window->actionSetSensorSet->trigger();
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].startsWith(QStringLiteral("No data are loaded")))
+        << boxes.texts[0].toStdString();
+    EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("5 sensors")));
+    EXPECT_FALSE(boxes.texts[0].contains(QStringLiteral("does not match")));
+    EXPECT_EQ(editor->sensorNames().size(), 5);
+  }
+  {
+    Boxes boxes;
+    SaveAnswer answer(path("nodata"), 0);
+    window->actionSaveSensorSetAs->trigger();
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+    EXPECT_EQ(readSet(path("nodata.qvcfg")).SensorNames.size(), 5u);
+  }
+  window->actionClearSensorSet->trigger();
+  for (QAction* save : {window->actionSaveSensorSetAs, window->actionSaveSensorSet}) {
+    SCOPED_TRACE(save->objectName().toStdString());
+    Boxes boxes;
+    SaveAnswer answer(path("empty"), 0);
+    save->setEnabled(true);
+    save->trigger();
+    EXPECT_EQ(answer.calls, 0);
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(
+        boxes.texts[0].startsWith(QStringLiteral("There is no sensor configuration to save")));
+    EXPECT_FALSE(QFile::exists(path("empty.qvcfg")));
+  }
+}
+
 // --- saving ---------------------------------------------------------------------------------
 
 TEST_F(SensorConfigEditor, SaveAsGivesTheFormatsExtensionAndReadsBackEqual) {
@@ -520,7 +605,7 @@ TEST_F(SensorConfigEditor, SaveAsGivesTheFormatsExtensionAndReadsBackEqual) {
   };
   const vornaData::vornaSensorConfig set = sensorSet(6);
   editor->setSensorConfiguration(set);
-  Boxes boxes; // no data loaded: each apply reports the count
+  Boxes boxes; // no data loaded: the saves apply the set to none and need no word on it
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     SaveAnswer answer(path(c.typed), c.filter);
@@ -539,6 +624,7 @@ TEST_F(SensorConfigEditor, SaveAsGivesTheFormatsExtensionAndReadsBackEqual) {
                                    "reldiff", 1e-5));
   }
   EXPECT_FALSE(QFile::exists(path("s2.txt")));
+  EXPECT_EQ(boxes.texts.join(u'|').toStdString(), "");
 }
 
 // The shipped 72-channel cap opened, one cell typed in, saved under a new name: every value the
@@ -579,7 +665,7 @@ TEST_F(SensorConfigEditor, SaveAsWritesUntouchedValuesAtFullPrecisionAndTypedOne
     // As the table's editor hands a typed text to its cell.
     table->item(3, c.column)->setData(Qt::EditRole, QString::fromLatin1(c.typed));
     const QString written = path(("cap" + std::to_string(++k)).c_str()) + ".qvcfg";
-    Boxes boxes; // no data loaded: the apply reports the count
+    Boxes boxes; // answers any box
     SaveAnswer answer(written, 0);
     window->actionSaveSensorSetAs->trigger();
     ASSERT_TRUE(QFile::exists(written));
@@ -686,7 +772,7 @@ TEST_F(SensorConfigEditor, SaveWithoutAFileAsksAndAFailedOrUnknownSaveKeepsThePa
   {
     SaveAnswer answer(path("missing/folder/s9"), 0);
     editor->OnSaveSensorSetAs();
-    ASSERT_EQ(boxes.texts.size(), before + 2); // the count box, then the failure
+    ASSERT_EQ(boxes.texts.size(), before + 1); // no data loaded: the failure alone
     EXPECT_TRUE(
         boxes.texts.last().startsWith(QStringLiteral("Failed to save sensor configuration.")));
     EXPECT_EQ(answer.startFolders.value(0), path("first.qvcfg"));
@@ -768,6 +854,33 @@ TEST_F(SensorConfigEditor, ListingsGoWhereTheSettingsSay) {
   EXPECT_EQ(readAll(record), listing.toUtf8() + '\n');
   EXPECT_EQ(QString::fromUtf8(readAll(listing)), editor->sensorSetHtml());
   EXPECT_FALSE(text->isVisible());
+}
+
+// The window holds no settings record of its own in the program: the listings follow the
+// program's record, whose defaults put both into the built-in text editor, shown in front.
+TEST_F(SensorConfigEditor, ListingsWithTheProgramsDefaultSettingsShowInTheTextEditor) {
+  window->applicationSettings = nullptr;
+  editor->setSensorConfiguration(sensorSet(2));
+  QVornaDockWidgets::QVornaTextEditor* text = window->textEditor;
+  window->show();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  for (QAction* action : {window->actionSaveSensorSetText, window->actionSaveSensorSetHtml}) {
+    SCOPED_TRACE(action->objectName().toStdString());
+    text->hide();
+    window->actionTextEditor->setChecked(false);
+    window->activateWindow();
+    text->textEdit->clear();
+    text->textEdit->document()->setModified(false);
+    action->trigger();
+    EXPECT_TRUE(text->isVisible());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(text)) << "typing goes to the listing";
+    EXPECT_TRUE(window->actionTextEditor->isChecked());
+    for (const char* shown : {"Type", "Rho", "E2"})
+      EXPECT_TRUE(text->textEdit->toPlainText().contains(QLatin1String(shown))) << shown;
+  }
+  EXPECT_TRUE(text->textEdit->toHtml().contains(QStringLiteral("<table")));
+  text->hide();
 }
 
 TEST_F(SensorConfigEditor, WithoutAStudyFolderTheTemporaryListingGoesToTheTempFolder) {

@@ -12,6 +12,7 @@
 #include "data/datatrace.h"
 #include "formats/egisheader.h"
 #include "shell/names.h"
+#include <QtGui/QUndoStack>
 #include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
@@ -104,6 +105,47 @@ TEST_F(EegViewInteractionWiring, ContextActionsMarkTheChannel) {
   EXPECT_EQ(window->doc->dataSets[0]->dataTraces[2]->Excluded, 1);
   view->defineAsGoodAction->trigger();
   EXPECT_EQ(window->doc->dataSets[0]->dataTraces[2]->Excluded, 0);
+}
+
+// Defining a channel as bad is no edit of the history: Edit > Undo, Redo and their keys offer
+// nothing after it. An edit on the history is what they take back and do again, through every
+// refresh of the data actions.
+TEST_F(EegViewInteractionWiring, UndoAndRedoOfferOnlyStepsOfTheEditHistory) {
+  window->show();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  ASSERT_TRUE(window->actionSave->isEnabled()) << "data are on screen";
+  view->contextChannel = 2;
+  view->defineAsBadAction->trigger();
+  window->updateDataActions();
+  EXPECT_FALSE(window->actionUndo->isEnabled());
+  EXPECT_FALSE(window->actionRedo->isEnabled());
+  QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClick(window.get(), Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(window->doc->dataSets[0]->dataTraces[2]->Excluded, 1) << "the channel stays bad";
+
+  // One edit: a step that sets a sample and takes it back.
+  struct SetSample : QUndoCommand {
+    explicit SetSample(double& target) : QUndoCommand(QStringLiteral("edit sample")), at(target) {}
+    void redo() override { at = 5.0; }
+    void undo() override { at = 0.0; }
+    double& at;
+  };
+  double& sample = window->doc->dataSets[0]->dataTraces[0]->Data(3);
+  window->editUndoStack->push(new SetSample(sample));
+  ASSERT_EQ(sample, 5.0);
+  window->updateDataActions();
+  EXPECT_TRUE(window->actionUndo->isEnabled());
+  EXPECT_FALSE(window->actionRedo->isEnabled());
+  QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(sample, 0.0);
+  window->updateDataActions();
+  EXPECT_FALSE(window->actionUndo->isEnabled());
+  EXPECT_TRUE(window->actionRedo->isEnabled());
+  QTest::keyClick(window.get(), Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(sample, 5.0);
+  EXPECT_TRUE(window->actionUndo->isEnabled());
+  EXPECT_FALSE(window->actionRedo->isEnabled());
 }
 
 TEST_F(EegViewInteractionWiring, GrouperActionsReachTheView) {

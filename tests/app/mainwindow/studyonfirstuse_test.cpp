@@ -45,7 +45,7 @@ protected:
   static int refusals(const vornaTest::BoxAnswers& boxes) {
     int n = 0;
     for (const QString& text : boxes.texts)
-      n += text.startsWith("Sensor configuration could not be applied") ? 1 : 0;
+      n += text.startsWith("No data are loaded to apply the sensor configuration") ? 1 : 0;
     return n;
   }
 };
