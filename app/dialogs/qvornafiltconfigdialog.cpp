@@ -414,6 +414,7 @@ void QVornaFiltConfigDialog::designFilter() {
       sosMat = sos;
       setCoefficients(numVec, denVec);
       checkTestSignal(numVec, denVec);
+      checkEdges(Vector_d{ui.RPassSpin->value(), ui.RStopSpin->value()});
       // Edges out of order still design, but what comes out stops another band than the one
       // the edges seem to name: the status says so instead of "ok".
       if (filtType == QLatin1String("StopBand") &&
