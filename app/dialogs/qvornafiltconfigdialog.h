@@ -143,6 +143,8 @@ public Q_SLOTS:
 
 protected:
   void resizeEvent(QResizeEvent* event) override;
+  // A plot area resized by its layout alone is redrawn once, as after a resize of the dialog.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   void setupAxesLines();

@@ -135,8 +135,7 @@ void QVornaFiltConfigDialog::checkEdges(const Vector_d& rip) {
   for (arma::uword i = 0; i < pass.n_elem; ++i) {
     const double below = peak - passMag[i];
     if (!(below <= ripple + 1e-9))
-      misses << tr("pass edge %1 Hz is %2 dB below the pass band's peak, %3 dB more than the "
-                   "%4 dB ripple asked")
+      misses << tr("pass edge %1 Hz is %2 dB below the peak, %3 dB over the %4 dB ripple asked")
                     .arg(hz(pass[i]), db(below), db(below - ripple), db(ripple));
   }
   for (arma::uword i = 0; i < stopEdges.n_elem; ++i) {
@@ -144,14 +143,13 @@ void QVornaFiltConfigDialog::checkEdges(const Vector_d& rip) {
     // A zero of the response (-inf dB) meets any attenuation.
     const double shortfall = std::isnan(m) ? kNaN : m + stop;
     if (!(shortfall <= 1e-9))
-      misses << tr("stop edge %1 Hz is at %2 dB, %3 dB short of the %4 dB attenuation asked")
+      misses << tr("stop edge %1 Hz is at %2 dB, %3 dB short of the %4 dB asked")
                     .arg(hz(stopEdges[i]), db(m), db(shortfall), db(stop));
   }
   if (misses.isEmpty())
     ui.FilterStatusLabel->setText(tr("Filter settings seem ok!"));
   else
-    ui.FilterStatusLabel->setText(tr("Warning: the design misses what was asked: %1. Raise the "
-                                     "order, widen the transition or ask for less.")
+    ui.FilterStatusLabel->setText(tr("Warning: the design misses what was asked: %1.")
                                       .arg(misses.join(QStringLiteral("; "))));
 }
 

@@ -462,7 +462,7 @@ TEST_F(FiltConfig, TheCheckComparesTheResponseAtTheEdgesWithWhatWasAsked) {
       << text.toStdString();
   EXPECT_TRUE(text.contains(
       QStringLiteral("stop edge 0.05 Hz is at %1 dB, %2 dB short of the "
-                     "25.0 dB attenuation asked")
+                     "25.0 dB asked")
           .arg(QString::number(at005, 'f', 1), QString::number(at005 + 25.0, 'f', 1))))
       << text.toStdString();
   const double at47 = firMagnitudeAt(dialog->numVec, 47, 512);
@@ -603,6 +603,27 @@ TEST_F(FiltConfig, ABurstOfResizesRedrawsEachPlotOnceAtTheNewSize) {
   for (int k = 0; k < 3; ++k)
     EXPECT_EQ(redraws[k], 1) << "plot " << k;
   const QVornaPlot::QVornaFigurePlotArea* area = dialog->ui.magPhasePlotArea;
+  EXPECT_EQ(area->image.size(), area->size());
+}
+
+// A status naming several edges wraps to more lines and takes room from the plots: they are
+// drawn again at their new size, not cut off at the bottom.
+TEST_F(FiltConfig, AWrappedStatusRedrawsThePlotsAtTheirNewSize) {
+  dialog->resize(671, 458);
+  dialog->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+  run("LowPass", 500, {30, 40}, {3, 40}, 4, true, "butterworth (IIR)");
+  ASSERT_EQ(status(), QStringLiteral("Filter settings seem ok!"));
+  ASSERT_TRUE(vornaTest::waitFor(
+      [&] { return !dialog->redrawTimer->isActive() && !dialog->updateTimer->isActive(); }, 30000));
+  const QVornaPlot::QVornaFigurePlotArea* area = dialog->ui.magPhasePlotArea;
+  const int height = area->height();
+  run("PassBand", 512, {0.05, 0.1, 45, 47}, {3, 25}, 250, false, "hamming (FIR)");
+  ASSERT_TRUE(status().startsWith(QStringLiteral("Warning: the design misses")));
+  // The layout takes the longer status.
+  ASSERT_TRUE(vornaTest::waitFor([&] { return area->height() < height; }, 5000))
+      << area->height() << " " << dialog->ui.FilterStatusLabel->height();
+  EXPECT_TRUE(vornaTest::waitFor([&] { return !dialog->redrawTimer->isActive(); }, 30000));
   EXPECT_EQ(area->image.size(), area->size());
 }
 
