@@ -422,6 +422,7 @@ void QVornaFiltConfigDialog::designFilter() {
       sosMat = sos;
       setCoefficients(numVec, denVec);
       checkTestSignal(numVec, denVec);
+      calcFilterResponses(numVec, denVec, kNFft, sampRate);
       checkEdges(Vector_d{ui.RPassSpin->value(), ui.RStopSpin->value()});
       // Edges out of order still design, but what comes out stops another band than the one
       // the edges seem to name: the status says so instead of "ok".
@@ -432,7 +433,6 @@ void QVornaFiltConfigDialog::designFilter() {
                "FStop < second FPass (here %1 / %2 / %3 / %4 Hz)!")
                 .arg(QString::number(pass[0], 'g', 6), QString::number(stop[0], 'g', 6),
                      QString::number(stop[1], 'g', 6), QString::number(pass[1], 'g', 6)));
-      calcFilterResponses(numVec, denVec, kNFft, sampRate);
       configureScaling(filtType, sampRate, rip, rangeType);
       setAttenuationLines(double(kNFft), rip, passFreqVec, stopFreqVec, sampRate);
       setDesignValid(true);

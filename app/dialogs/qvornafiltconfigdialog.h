@@ -66,7 +66,7 @@ public:
   // Compares the designed response at the edges with what was asked, rip = [APass, AStop] as
   // the spin boxes show them: each pass edge at most APass below the pass band's peak (the
   // ripple), each stop edge at least AStop down. The status names each edge that misses and by
-  // how much; "ok" only when none does.
+  // how much; "ok" only when none does. Runs after calcFilterResponses, whose magnitude it reads.
   void checkEdges(const Vector_d& rip);
   // The responses of sosMat when it holds sections, else of num / den.
   void calcFilterResponses(const Vector_d& num, const Vector_d& den, int NFft, double SampleRate);

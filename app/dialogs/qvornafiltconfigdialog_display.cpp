@@ -112,9 +112,10 @@ void QVornaFiltConfigDialog::checkEdges(const Vector_d& rip) {
   const Vector_d stopEdges = stopFreqVec * N;
   const Vector_d passMag = magnitudeAt(pass);
   const Vector_d stopMag = magnitudeAt(stopEdges);
-  // The pass band's peak gain: its edges and the full view's frequencies inside it.
-  const Vector_d grid = vornaMath::FilterFrequencyVector(2048, sampRate);
-  const Vector_d gridMag = magnitudeAt(grid);
+  // The pass band's peak gain: its edges and the full view's frequencies inside it (the
+  // responses of this design, computed just before).
+  const Vector_d& grid = freqVec;
+  const Vector_d& gridMag = magVec;
   const auto inPassBand = [&](double f) {
     if (filtType == QLatin1String("LowPass"))
       return f <= pass.at(0);
@@ -128,7 +129,7 @@ void QVornaFiltConfigDialog::checkEdges(const Vector_d& rip) {
   for (double m : passMag)
     if (std::isfinite(m))
       peak = std::max(peak, m);
-  for (arma::uword i = 0; i < grid.n_elem; ++i)
+  for (arma::uword i = 0; i < std::min(grid.n_elem, gridMag.n_elem); ++i)
     if (std::isfinite(gridMag[i]) && inPassBand(grid[i]))
       peak = std::max(peak, gridMag[i]);
   QStringList misses;
