@@ -75,6 +75,12 @@ QString vectorText(const Vector_d& v) {
 QVornaFiltConfigDialog::QVornaFiltConfigDialog(QWidget* parent, Qt::WindowFlags flags)
     : QDialog(parent, flags) {
   ui.setupUi(this);
+  // The check names every edge that misses: the status gets a line of the dialog's whole width
+  // below the plots, and wraps there, instead of being cut off at the Range box.
+  ui.horizontalLayout_2->removeWidget(ui.FilterStatusLabel);
+  ui.gridLayout_3->addWidget(ui.FilterStatusLabel, 5, 0, 1, 3);
+  ui.FilterStatusLabel->setWordWrap(true);
+  ui.FilterStatusLabel->setContentsMargins(8, 0, 2, 4); // as the Range row above it
   applyDialogFont(this, children());
 
   for (QVornaPlot::QVornaFigurePlotArea* area :
@@ -83,6 +89,8 @@ QVornaFiltConfigDialog::QVornaFiltConfigDialog(QWidget* parent, Qt::WindowFlags 
     area->image.fill(Qt::white);
     // The dialog re-renders once after a burst of resizes instead.
     area->reRenderOnResize = false;
+    // A plot also changes size without the dialog: a status that wraps to more lines.
+    area->installEventFilter(this);
   }
   magPhaseAxes = ui.magPhasePlotArea->addAxes();
   impulseAxes = ui.impulsePlotArea->addAxes();
@@ -414,6 +422,8 @@ void QVornaFiltConfigDialog::designFilter() {
       sosMat = sos;
       setCoefficients(numVec, denVec);
       checkTestSignal(numVec, denVec);
+      calcFilterResponses(numVec, denVec, kNFft, sampRate);
+      checkEdges(Vector_d{ui.RPassSpin->value(), ui.RStopSpin->value()});
       // Edges out of order still design, but what comes out stops another band than the one
       // the edges seem to name: the status says so instead of "ok".
       if (filtType == QLatin1String("StopBand") &&
@@ -423,7 +433,6 @@ void QVornaFiltConfigDialog::designFilter() {
                "FStop < second FPass (here %1 / %2 / %3 / %4 Hz)!")
                 .arg(QString::number(pass[0], 'g', 6), QString::number(stop[0], 'g', 6),
                      QString::number(stop[1], 'g', 6), QString::number(pass[1], 'g', 6)));
-      calcFilterResponses(numVec, denVec, kNFft, sampRate);
       configureScaling(filtType, sampRate, rip, rangeType);
       setAttenuationLines(double(kNFft), rip, passFreqVec, stopFreqVec, sampRate);
       setDesignValid(true);
@@ -516,6 +525,12 @@ void QVornaFiltConfigDialog::OnCurrentTabChanged(int index) {
     Q_EMIT impulseAxes->axesChanged();
   else
     Q_EMIT delayAxes->axesChanged();
+}
+
+bool QVornaFiltConfigDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize && redrawTimer)
+    redrawTimer->start(200);
+  return QDialog::eventFilter(watched, event);
 }
 
 void QVornaFiltConfigDialog::resizeEvent(QResizeEvent* event) {

@@ -60,6 +60,14 @@ public:
   // Filters the test signal forward and backward as a smoke test (the signal is lengthened by
   // its own formula when the order needs more samples), through sosMat when it holds sections.
   void checkTestSignal(const Vector_d& num, const Vector_d& den);
+  // The designed magnitude (dB) at the listed frequencies (Hz), through sosMat when it holds
+  // sections, else of numVec / denVec.
+  Vector_d magnitudeAt(const Vector_d& hz) const;
+  // Compares the designed response at the edges with what was asked, rip = [APass, AStop] as
+  // the spin boxes show them: each pass edge at most APass below the pass band's peak (the
+  // ripple), each stop edge at least AStop down. The status names each edge that misses and by
+  // how much; "ok" only when none does. Runs after calcFilterResponses, whose magnitude it reads.
+  void checkEdges(const Vector_d& rip);
   // The responses of sosMat when it holds sections, else of num / den.
   void calcFilterResponses(const Vector_d& num, const Vector_d& den, int NFft, double SampleRate);
   void configureScaling(const QString& FilterTypeTmp, double SampRate, const Vector_d& RibTmp,
@@ -101,6 +109,9 @@ public:
 
   // Responses and view limits.
   Vector_d freqVec, magVec, phaseVec, phaseDelayVec, groupDelayVec, impulseVec, impulseTimeVec;
+  // The magnitude drawn in a pass-band or stop-band view: the view's range on a grid of its own,
+  // as fine as the full view's, so that a narrow band (0 to 0.1 Hz at 512 Hz) shows its curve.
+  Vector_d viewFreqVec, viewMagVec;
   arma::Col<std::complex<double>> freqResponseVec;
   QList<int> viewIndices;
   QPair<double, double> freqLimits{0, 1}, magLimits{0, 1}, phaseLimits{0, 1},
@@ -132,6 +143,8 @@ public Q_SLOTS:
 
 protected:
   void resizeEvent(QResizeEvent* event) override;
+  // A plot area resized by its layout alone is redrawn once, as after a resize of the dialog.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   void setupAxesLines();

@@ -91,6 +91,69 @@ void QVornaFiltConfigDialog::checkTestSignal(const Vector_d& num, const Vector_d
   ui.FilterStatusLabel->setText(tr("Filter settings seem ok!"));
 }
 
+Vector_d QVornaFiltConfigDialog::magnitudeAt(const Vector_d& hz) const {
+  if (hz.is_empty())
+    return {};
+  const Vector_c h =
+      !sosMat.is_empty()
+          ? vornaMath::SectionsFrequencyResponse(sosMat, int(hz.n_elem), sampRate, hz)
+          : vornaMath::FilterFrequencyResponse(numVec, denVec, int(hz.n_elem), sampRate, hz,
+                                               vornaIo::vornaString("onesided"));
+  return 20.0 * arma::log10(arma::abs(h));
+}
+
+void QVornaFiltConfigDialog::checkEdges(const Vector_d& rip) {
+  const double N = 0.5 * sampRate;
+  const double ripple = rip.at(0);
+  const double stop = rip.at(1);
+  const auto hz = [](double f) { return QString::number(f, 'g', 6); };
+  const auto db = [](double v) { return QString::number(v, 'f', 1); };
+  const Vector_d pass = passFreqVec * N;
+  const Vector_d stopEdges = stopFreqVec * N;
+  const Vector_d passMag = magnitudeAt(pass);
+  const Vector_d stopMag = magnitudeAt(stopEdges);
+  // The pass band's peak gain: its edges and the full view's frequencies inside it (the
+  // responses of this design, computed just before).
+  const Vector_d& grid = freqVec;
+  const Vector_d& gridMag = magVec;
+  const auto inPassBand = [&](double f) {
+    if (filtType == QLatin1String("LowPass"))
+      return f <= pass.at(0);
+    if (filtType == QLatin1String("HighPass"))
+      return f >= pass.at(0);
+    if (filtType == QLatin1String("PassBand"))
+      return f >= pass.at(0) && f <= pass.at(1);
+    return f <= pass.at(0) || f >= pass.at(1); // band-stop
+  };
+  double peak = -std::numeric_limits<double>::infinity();
+  for (double m : passMag)
+    if (std::isfinite(m))
+      peak = std::max(peak, m);
+  for (arma::uword i = 0; i < std::min(grid.n_elem, gridMag.n_elem); ++i)
+    if (std::isfinite(gridMag[i]) && inPassBand(grid[i]))
+      peak = std::max(peak, gridMag[i]);
+  QStringList misses;
+  for (arma::uword i = 0; i < pass.n_elem; ++i) {
+    const double below = peak - passMag[i];
+    if (!(below <= ripple + 1e-9))
+      misses << tr("pass edge %1 Hz is %2 dB below the peak, %3 dB over the %4 dB ripple asked")
+                    .arg(hz(pass[i]), db(below), db(below - ripple), db(ripple));
+  }
+  for (arma::uword i = 0; i < stopEdges.n_elem; ++i) {
+    const double m = stopMag[i];
+    // A zero of the response (-inf dB) meets any attenuation.
+    const double shortfall = std::isnan(m) ? kNaN : m + stop;
+    if (!(shortfall <= 1e-9))
+      misses << tr("stop edge %1 Hz is at %2 dB, %3 dB short of the %4 dB asked")
+                    .arg(hz(stopEdges[i]), db(m), db(shortfall), db(stop));
+  }
+  if (misses.isEmpty())
+    ui.FilterStatusLabel->setText(tr("Filter settings seem ok!"));
+  else
+    ui.FilterStatusLabel->setText(tr("Warning: the design misses what was asked: %1.")
+                                      .arg(misses.join(QStringLiteral("; "))));
+}
+
 void QVornaFiltConfigDialog::calcFilterResponses(const Vector_d& num, const Vector_d& den, int NFft,
                                                  double SampleRate) {
   freqVec = vornaMath::FilterFrequencyVector(NFft, SampleRate);
@@ -184,9 +247,19 @@ void QVornaFiltConfigDialog::configureScaling(const QString& FilterTypeTmp, doub
     else if (filtType == QLatin1String("StopBand"))
       freqLimits = {s.at(0) * N, s.at(1) * N};
     else if (filtType == QLatin1String("PassBand"))
-      freqLimits = {0.0, N};
+      // Two stop bands cannot share one axis: the lower one with its transition, where a
+      // band-pass with a low first edge (0.05 / 0.1 Hz) is hardest to meet.
+      freqLimits = {0.0, p.at(0) * N};
   } else {
     freqLimits = {0.0, N};
+  }
+  viewFreqVec.reset();
+  viewMagVec.reset();
+  if (rangeType == QLatin1String("pass band") || rangeType == QLatin1String("stop band")) {
+    viewFreqVec = arma::linspace<Vector_d>(freqLimits.first, freqLimits.second,
+                                           std::max<arma::uword>(freqVec.n_elem, 2));
+    viewMagVec = magnitudeAt(viewFreqVec);
+    infinitiesToNaN(viewMagVec);
   }
   applyAxisLimits();
 }
@@ -209,7 +282,10 @@ void QVornaFiltConfigDialog::setAttenuationLines(double NFft, const Vector_d& Ri
                                                  const Vector_d& PassFreqVec,
                                                  const Vector_d& StopFreqVec, double SampleRate) {
   Q_UNUSED(NFft);
-  magPhaseAxes->setLineData(0, freqVec, magVec);
+  if (!viewMagVec.is_empty())
+    magPhaseAxes->setLineData(0, viewFreqVec, viewMagVec);
+  else
+    magPhaseAxes->setLineData(0, freqVec, magVec);
   magPhaseAxes->setLineData(1, freqVec, phaseVec);
   impulseAxes->setLineData(0, impulseTimeVec, impulseVec);
   delayAxes->setLineData(0, freqVec, phaseDelayVec);

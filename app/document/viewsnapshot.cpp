@@ -167,11 +167,27 @@ QString saveViewSnapshot(QGraphicsView* view, const SnapshotSettings& settings,
     if (fileName.isEmpty())
       return {};
     // A typed suffix of an offered format names the format ("snap.png" under the BMP filter is
-    // a PNG file of that name); otherwise the selected filter's format and extension apply.
+    // a PNG file of that name), one of a format not offered is refused; otherwise the selected
+    // filter's format and extension apply, the study's where "all files" names none.
+    const QString suffix = QFileInfo(fileName).suffix();
     if (const std::optional<SnapshotFormat> typed = snapshotFormatForName(fileName)) {
       format = *typed;
+    } else if (!suffix.isEmpty()) {
+      QStringList extensions;
+      for (const SnapshotFormat& f : snapshotFormats())
+        extensions << f.extension;
+      QVornaUi::showMessage(
+          nullptr, QMessageBox::Warning, title,
+          QCoreApplication::translate(translationContext,
+                                      "The snapshot was not saved: the name\n\n%1\n\nends in "
+                                      ".%2, a format the snapshot does not write. Name the file "
+                                      "with one of %3, or without an extension for the format "
+                                      "of the filter chosen.")
+              .arg(fileName, suffix, extensions.join(QStringLiteral(", "))));
+      return {};
     } else {
-      format = snapshotFormatForFilter(selected);
+      format = selected == kAllFiles ? snapshotFormatForText(settings.formatText)
+                                     : snapshotFormatForFilter(selected);
       if (!fileName.contains(format.extension))
         fileName += format.extension;
     }

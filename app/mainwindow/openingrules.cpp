@@ -173,8 +173,34 @@ bool suffixAccepted(const SuffixRule& rule, const QString& path) {
   return false;
 }
 
+namespace {
+
+// What the wavelet openings take and which step of the program writes such files: the
+// approximation files of the ERP/ERF averaging, the wavelet files of the statistics.
+QString drimsWaveletHint(int analysis) {
+  if (analysis == QVorna::WAVELET)
+    return trMain("DRIMS WAVELET opens DRIMS approximation files: names ending in .app or .APP, "
+                  "a condition code may follow (s1.E1.APP12). The ERP/ERF averaging writes one "
+                  "per condition beside the average files when \"Save approximated trials in APP "
+                  "files\" is ticked (Settings > Configure study > ERP/ERF > Threshold & "
+                  "Averaging). Average files (s1.E1.at12) open with VIEW AVERAGE, session files "
+                  "(.SES, .E1) with the data format EGI and VIEW EPOCH.");
+  if (analysis == QVorna::VIEWWAVELET)
+    return trMain("DRIMS VIEWWAVELET opens wavelet files: names ending in .awa or .AWA "
+                  "(amplitude) or .pwa or .PWA (phase locking), a condition code may follow. The "
+                  "statistics write them (F and p maps, cell averages) when they run on wavelet "
+                  "files; no analysis of this program makes them from a recording. Average files "
+                  "of the ERP/ERF averaging (s1.E1.at12) open with VIEW AVERAGE.");
+  return {};
+}
+
+} // namespace
+
 QString suffixRefusal(const SuffixRule& rule, int format, int analysis, const QString& path) {
   QString text = trMain(rule.message.toLatin1().constData());
+  if (format == QVorna::DRIMS)
+    if (const QString hint = drimsWaveletHint(analysis); !hint.isEmpty())
+      text += QStringLiteral("\n\n") + hint;
   const QStringList names = ::dataFormatNames();
   // Only the file name counts: a suffix-like text in a folder name names no format.
   const QString name = QFileInfo(path).fileName();

@@ -65,6 +65,7 @@ QVornaMain::QVornaMain(QWidget* parent, Qt::WindowFlags flags, QSplashScreen* sp
   showProgress("       creating status bar...");
   showProgress("       creating file toolbar...");
   createFileToolBar();
+  disableEntriesWithoutBehaviour();
   showProgress("       creating camera toolbar...");
   createCameraToolBar();
   showProgress("       creating edit toolbar...");

@@ -156,6 +156,10 @@ public:
   // then the mapping actions.
   void updateDataActions();
   void updateMapperActions();
+  // The entries the program offers no behaviour for yet (printing, the zoomed-curve snapshot,
+  // Extract trials and the batch plots): disabled for good, their tips saying so.
+  QList<QAction*> entriesWithoutBehaviour() const;
+  void disableEntriesWithoutBehaviour();
   // The index of the last analysis stage of the current analysis type (stages count from 0).
   int lastStageIndex() const;
   // Shows, raises and focuses the log dock (the GUI task "EnsureLogVisible").

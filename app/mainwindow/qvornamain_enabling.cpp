@@ -15,6 +15,7 @@
 #include "views/qvornaeegviewrawvertnavigator.h"
 
 #include <QtWidgets/QDockWidget>
+#include <QtWidgets/QMenu>
 
 #include <initializer_list>
 
@@ -70,7 +71,6 @@ void QVornaMain::updateDataActions() {
                           actionClipData,
                           actionShowData,
                           actionSnapshotCurves,
-                          actionSnapshotZoomedCurve,
                           actionAxesArrVertical,
                           actionAxesArrTiled,
                           actionSelectionRubberband,
@@ -139,15 +139,13 @@ void QVornaMain::updateMapperActions() {
                           actionShowFiducials,
                           actionShowAxes,
                           actionShow3dGrid,
-                          actionPrint3d,
                           actionSnapshot3d,
                           actionAxesArrProjected,
                           actionDataSetNames3d,
                           actionShowHeadShape,
                           actionCoverBySensorDistance,
                           actionCoverNonGroupSensors,
-                          actionSnapshot3dview,
-                          actionPrint3dView})
+                          actionSnapshot3dview})
     action->setEnabled(ready);
   if (glViewer)
     glViewer->setEnabled(ready);
@@ -160,8 +158,30 @@ void QVornaMain::updateERPERFToolsMenu() {
   for (QAction* action :
        {actionRunANOVA, actionRunANOVAWithPermutations, actionClusterLevelAnalysis,
         actionERPERFAverages, actionTTest, actionTTestWithPermutations, actionERPERFDifferences,
-        actionSourceLocalization, actionBatchPlot2d, actionBatchPlot3d})
+        actionSourceLocalization})
     action->setEnabled(enable);
+}
+
+QList<QAction*> QVornaMain::entriesWithoutBehaviour() const {
+  return {actionPrintCurves, actionPrintZoomedCurve,    actionPrint3d,
+          actionPrint3dView, actionSnapshotZoomedCurve, actionExtractTrials,
+          actionBatchPlot,   actionBatchPlot2d,         actionBatchPlot3d};
+}
+
+void QVornaMain::disableEntriesWithoutBehaviour() {
+  // Offered but doing nothing, they would answer a click with silence; the enabling steps leave
+  // them out, so they stay off whatever is loaded.
+  for (QAction* action : entriesWithoutBehaviour()) {
+    const QString tip = tr("%1: not available yet, this version of the program does not do it.")
+                            .arg(action->text().remove(QLatin1Char('&')));
+    action->setEnabled(false);
+    action->setToolTip(tip);
+    action->setStatusTip(tip);
+    // A menu shows the tips of its entries only when asked to.
+    for (QObject* holder : action->associatedObjects())
+      if (auto* menu = qobject_cast<QMenu*>(holder))
+        menu->setToolTipsVisible(true);
+  }
 }
 
 int QVornaMain::lastStageIndex() const {

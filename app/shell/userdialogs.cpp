@@ -214,12 +214,23 @@ QString chooseSaveFile(QWidget* parent, const QString& caption, const QString& f
   // As the toolkit's save dialog, answering with the name typed last.
   TypedNameDialog dialog(parent, caption, folder, filter);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
+  // The dialog keeps its filters with runs of blanks made one ("Group  (*.jpg)" becomes
+  // "Group (*.jpg)"): the caller's texts are matched and answered in that form, else the dialog
+  // starts on its first filter and the caller finds none of its own in the answer.
+  const QStringList offered = filter.split(
+      filter.contains(QLatin1String(";;")) ? QStringLiteral(";;") : QStringLiteral("\n"),
+      Qt::SkipEmptyParts);
   if (selectedFilter && !selectedFilter->isEmpty())
-    dialog.selectNameFilter(*selectedFilter);
+    dialog.selectNameFilter(selectedFilter->simplified());
   if (dialog.exec() != QDialog::Accepted)
     return {};
-  if (selectedFilter)
-    *selectedFilter = dialog.selectedNameFilter();
+  if (selectedFilter) {
+    const QString chosen = dialog.selectedNameFilter();
+    *selectedFilter = chosen;
+    for (const QString& own : offered)
+      if (own.simplified() == chosen)
+        *selectedFilter = own;
+  }
   return dialog.selectedFiles().value(0);
 }
 

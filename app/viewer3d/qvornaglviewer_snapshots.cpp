@@ -242,11 +242,25 @@ void QVornaGLViewer::saveSnapshot() {
     if (path.isEmpty())
       return;
     // A typed suffix of a known format names the format: "snap.png" under the BMP filter is a
-    // PNG file of that name, never "snap.png.bmp".
+    // PNG file of that name, never "snap.png.bmp"; one of a format not offered ("view3d.svg")
+    // is refused rather than written as something else under a doubled name.
+    const QString suffix = QFileInfo(path).suffix();
     if (const auto typed = QVorna3dHelpers::snapshotFormatOfName(path)) {
       format = *typed;
+    } else if (!suffix.isEmpty()) {
+      QVornaUi::showMessage(
+          nullptr, QMessageBox::Warning, QStringLiteral("VORNA (Qt version)"),
+          tr("The snapshot was not saved: the name\n\n%1\n\nends in .%2, a format the 3D "
+             "snapshot does not write. Name the file with one of %3, or without an extension "
+             "for the format of the filter chosen.")
+              .arg(path, suffix, QVorna3dHelpers::snapshotExtensionList()),
+          QMessageBox::Ok);
+      return;
     } else {
-      format = QVorna3dHelpers::snapshotFormat(selected);
+      // The "all files" entry names no format: the study's format holds.
+      const QVorna3dHelpers::SnapshotFormat chosen = QVorna3dHelpers::snapshotFormat(selected);
+      if (!chosen.fallback)
+        format = chosen;
       path = QVorna3dHelpers::snapshotPathWithExtension(path, format.extension);
     }
   }

@@ -76,4 +76,11 @@ std::optional<SnapshotFormat> snapshotFormatOfName(const QString& path) {
   return std::nullopt;
 }
 
+QString snapshotExtensionList() {
+  QStringList extensions;
+  for (const FormatRow& row : kFormats)
+    extensions << QLatin1String(row.extension);
+  return extensions.join(QStringLiteral(", "));
+}
+
 } // namespace QVorna3dHelpers

@@ -28,5 +28,7 @@ QString automaticSnapshotPath(const QString& folder, const QString& baseName, in
 QString snapshotPathWithExtension(const QString& path, const QString& extension);
 // The format whose extension a typed file name ends with (in any case); none for other names.
 std::optional<SnapshotFormat> snapshotFormatOfName(const QString& path);
+// The extensions of the formats the save dialog offers, as ".bmp, .jpg, ...".
+QString snapshotExtensionList();
 
 } // namespace QVorna3dHelpers

@@ -18,7 +18,9 @@
 #include <QtWidgets/QHBoxLayout>
 
 #include <cmath>
+#include <complex>
 #include <limits>
+#include <numbers>
 #include <string>
 
 namespace {
@@ -180,7 +182,10 @@ TEST_F(FiltConfig, EdgesAndNaturalFrequenciesOfAManualDesign) {
   EXPECT_NEAR(dialog->wnVec[0], 0.0809876543, 1e-10);
   EXPECT_EQ(dialog->numVec.n_elem, 5u);
   EXPECT_TRUE(okEnabled());
-  EXPECT_EQ(status(), QStringLiteral("Filter settings seem ok!"));
+  // Order 4 with these natural frequencies meets neither edge: the check says so.
+  EXPECT_TRUE(status().startsWith(QStringLiteral("Warning: the design misses what was asked: "
+                                                 "pass edge 10 Hz")))
+      << status().toStdString();
 
   run("PassBand", 250, {5, 8, 30, 40}, {1, 40}, 3, false, "butterworth (IIR)");
   EXPECT_NEAR(dialog->passFreqVec[0], 0.064, 1e-12);
@@ -236,9 +241,10 @@ TEST_F(FiltConfig, EdgesGivenOutOfOrderStandAsGivenAndMoveOnlyTowardsOrder) {
 
 // A band-stop needs FPass < FStop < second FStop < second FPass. Edges out of that order still
 // design (and OK still hands them over), but the status must not call them ok; an edit that
-// puts them in order clears the warning.
+// puts them in order clears the warning. Edges in order get the check of the response at them,
+// which order 2 misses at the stop edges.
 TEST_F(FiltConfig, TheStatusSaysWhenStopBandEdgesMakeNoBandStop) {
-  const QString ok = QStringLiteral("Filter settings seem ok!");
+  const QString misses = QStringLiteral("Warning: the design misses what was asked: stop edge ");
   const struct {
     Vector_d edges; // pass, stop, second stop, second pass [Hz]
     bool bandStop;
@@ -254,7 +260,7 @@ TEST_F(FiltConfig, TheStatusSaysWhenStopBandEdgesMakeNoBandStop) {
     run("StopBand", 1000, c.edges, {3, 25}, 2, false, "butterworth (IIR)");
     ASSERT_TRUE(okEnabled()) << status().toStdString();
     if (c.bandStop)
-      EXPECT_EQ(status(), ok);
+      EXPECT_TRUE(status().startsWith(misses)) << status().toStdString();
     else
       EXPECT_TRUE(status().startsWith(QStringLiteral("Warning: these edges make no band-stop")))
           << status().toStdString();
@@ -264,7 +270,8 @@ TEST_F(FiltConfig, TheStatusSaysWhenStopBandEdgesMakeNoBandStop) {
                                      "FStop < second FStop < second FPass (here 49 / 49.5 / 51 / "
                                      "50.5 Hz)!"));
   dialog->ui.FStopSpin2->setValue(50.3);
-  EXPECT_EQ(status(), ok);
+  EXPECT_TRUE(status().startsWith(misses)) << status().toStdString();
+  EXPECT_TRUE(status().contains(QStringLiteral("stop edge 50.3 Hz"))) << status().toStdString();
 }
 
 TEST_F(FiltConfig, AnOrderAboveTheLimitKeepsTheShownDesignAndSwitchesOkOff) {
@@ -343,7 +350,10 @@ TEST_F(FiltConfig, ARefusedOrderMovesTheSpinBoxOnceInTheUsersDirection) {
 
 TEST_F(FiltConfig, LongFirDesignsPassTheTestFiltering) {
   run("PassBand", 1000, {0.5, 1, 40, 45}, {3, 40}, 3000, false, "kaiser (FIR)");
-  EXPECT_EQ(status(), QStringLiteral("Filter settings seem ok!"));
+  // Filtered and shown; a 0.5 Hz transition at 1000 Hz is more than 3000 taps give.
+  EXPECT_TRUE(status().startsWith(QStringLiteral("Warning: the design misses what was asked: "
+                                                 "pass edge 1 Hz")))
+      << status().toStdString();
   EXPECT_TRUE(okEnabled());
   EXPECT_EQ(dialog->numVec.n_elem, 3001u);
   EXPECT_EQ(dialog->filteredTestSignal.n_elem, dialog->testSignal.n_elem);
@@ -357,7 +367,10 @@ TEST_F(FiltConfig, LongFirDesignsPassTheTestFiltering) {
 TEST_F(FiltConfig, HighOrdersAndEllipticDesignsAt2048HzAreAccepted) {
   auto& ui = dialog->ui;
   const auto shown = [&](const std::string& what) {
-    EXPECT_EQ(status(), QStringLiteral("Filter settings seem ok!")) << what;
+    // Shown, not refused: manual orders below the estimate miss the stop edge and say so.
+    EXPECT_TRUE(status() == QStringLiteral("Filter settings seem ok!") ||
+                status().startsWith(QStringLiteral("Warning: the design misses what was asked")))
+        << what << ": " << status().toStdString();
     EXPECT_TRUE(okEnabled()) << what;
     EXPECT_EQ(vornaMath::SectionsOrder(dialog->sosMat), static_cast<int>(dialog->denVec.n_elem) - 1)
         << what;
@@ -379,6 +392,7 @@ TEST_F(FiltConfig, HighOrdersAndEllipticDesignsAt2048HzAreAccepted) {
   run("LowPass", 2048, {40, 50}, {3, 45}, 4, true, "butterworth (IIR)");
   EXPECT_GE(dialog->order, 13);
   shown("automatic order");
+  EXPECT_EQ(status(), QStringLiteral("Filter settings seem ok!")) << status().toStdString();
   ui.autoOrderCheck->setChecked(false);
   for (const int n : {13, 14, 20, 40, 80}) {
     ui.OrderSpin->setValue(n);
@@ -394,7 +408,9 @@ TEST_F(FiltConfig, HighOrdersAndEllipticDesignsAt2048HzAreAccepted) {
     shown("elliptic order " + std::to_string(n));
   }
   run("StopBand", 2048, {49, 49.5, 50.5, 51}, {3, 45}, 13, false, "butterworth (IIR)");
-  EXPECT_EQ(status(), QStringLiteral("Filter settings seem ok!"));
+  EXPECT_TRUE(status() == QStringLiteral("Filter settings seem ok!") ||
+              status().startsWith(QStringLiteral("Warning: the design misses what was asked")))
+      << status().toStdString();
   EXPECT_TRUE(okEnabled());
   EXPECT_EQ(vornaMath::SectionsOrder(dialog->sosMat), 26);
 }
@@ -423,6 +439,91 @@ TEST_F(FiltConfig, ToleranceLinesLimitsAndViewRanges) {
   ui.rangeCombo->setCurrentIndex(2);
   EXPECT_DOUBLE_EQ(dialog->freqLimits.first, 40);
   EXPECT_DOUBLE_EQ(dialog->magPhaseAxes->xScale.min, 40);
+}
+
+// |H| in dB of an FIR design at f Hz, summed here term by term.
+double firMagnitudeAt(const Vector_d& b, double f, double rate) {
+  std::complex<double> sum = 0.0;
+  for (arma::uword k = 0; k < b.n_elem; ++k)
+    sum += b[k] * std::polar(1.0, -2.0 * std::numbers::pi * f * double(k) / rate);
+  return 20.0 * std::log10(std::abs(sum));
+}
+
+// The study's ERP/ERF band-pass (stop 0.05, pass 0.1 to 45, stop 47 Hz; APass 3, AStop 25 dB;
+// Hamming FIR of order 250 at 512 Hz) cannot cut 0.05 Hz: the check says which edges miss and
+// by how much, from the designed response at the edges, and OK still hands the design over.
+TEST_F(FiltConfig, TheCheckComparesTheResponseAtTheEdgesWithWhatWasAsked) {
+  run("PassBand", 512, {0.05, 0.1, 45, 47}, {3, 25}, 250, false, "hamming (FIR)");
+  ASSERT_TRUE(okEnabled());
+  const double at005 = firMagnitudeAt(dialog->numVec, 0.05, 512);
+  ASSERT_GT(at005, -25.0 + 15.0); // far from the 25 dB asked
+  const QString text = status();
+  EXPECT_TRUE(text.startsWith(QStringLiteral("Warning: the design misses what was asked: ")))
+      << text.toStdString();
+  EXPECT_TRUE(text.contains(
+      QStringLiteral("stop edge 0.05 Hz is at %1 dB, %2 dB short of the "
+                     "25.0 dB asked")
+          .arg(QString::number(at005, 'f', 1), QString::number(at005 + 25.0, 'f', 1))))
+      << text.toStdString();
+  const double at47 = firMagnitudeAt(dialog->numVec, 47, 512);
+  EXPECT_EQ(text.contains(QStringLiteral("stop edge 47 Hz")), at47 > -25.0) << text.toStdString();
+  const double at45 = firMagnitudeAt(dialog->numVec, 45, 512);
+  EXPECT_EQ(text.contains(QStringLiteral("pass edge 45 Hz")), at45 < -3.0) << text.toStdString();
+
+  // Which edges miss, per design; a design that meets every edge is ok.
+  const struct {
+    const char* type;
+    Vector_d edges;
+    Vector_d rip;
+    int order;
+    bool automatic;
+    const char* family;
+    QStringList named; // empty: "ok"
+  } cases[] = {
+      {"LowPass", {30, 40}, {3, 40}, 4, true, "butterworth (IIR)", {}},
+      {"LowPass", {30, 40}, {3, 40}, 2, false, "butterworth (IIR)", {"stop edge 40 Hz"}},
+      {"HighPass", {40, 30}, {3, 40}, 2, false, "butterworth (IIR)", {"stop edge 30 Hz"}},
+      {"HighPass", {40, 30}, {3, 40}, 4, true, "elliptic (IIR)", {}},
+      {"PassBand", {5, 8, 12, 15}, {3, 40}, 4, true, "butterworth (IIR)", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + " " + c.family + " order " + std::to_string(c.order));
+    run(c.type, 500, c.edges, c.rip, c.order, c.automatic, c.family);
+    ASSERT_TRUE(okEnabled()) << status().toStdString();
+    if (c.named.isEmpty()) {
+      EXPECT_EQ(status(), QStringLiteral("Filter settings seem ok!"));
+      continue;
+    }
+    for (const QString& edge : c.named)
+      EXPECT_TRUE(status().contains(edge)) << status().toStdString();
+    EXPECT_FALSE(status().contains(QStringLiteral("pass edge"))) << status().toStdString();
+  }
+}
+
+// The Range choice shows the band it names; the band-pass's stop band (its lower one, with the
+// transition) is drawn on a grid of its own, fine enough for 0 to 0.1 Hz at 512 Hz.
+TEST_F(FiltConfig, TheRangeChoiceChangesTheViewOfABandPass) {
+  auto& ui = dialog->ui;
+  run("PassBand", 512, {0.05, 0.1, 45, 47}, {3, 25}, 250, false, "hamming (FIR)");
+  const auto& curve = dialog->magPhaseAxes->lines[0];
+  EXPECT_DOUBLE_EQ(dialog->magPhaseAxes->xScale.max, 256);
+  const arma::uword full = curve.x.n_elem;
+  ui.rangeCombo->setCurrentIndex(2); // stop band
+  EXPECT_DOUBLE_EQ(dialog->freqLimits.first, 0);
+  EXPECT_DOUBLE_EQ(dialog->freqLimits.second, 0.1);
+  EXPECT_DOUBLE_EQ(dialog->magPhaseAxes->xScale.max, 0.1);
+  ASSERT_EQ(curve.x.n_elem, full);
+  EXPECT_DOUBLE_EQ(curve.x[0], 0);
+  EXPECT_NEAR(curve.x[curve.x.n_elem - 1], 0.1, 1e-12);
+  const arma::uword middle = curve.x.n_elem / 2;
+  EXPECT_NEAR(curve.y[middle], firMagnitudeAt(dialog->numVec, curve.x[middle], 512), 1e-6);
+  ui.rangeCombo->setCurrentIndex(1); // pass band
+  EXPECT_DOUBLE_EQ(dialog->freqLimits.first, 0.1);
+  EXPECT_DOUBLE_EQ(dialog->freqLimits.second, 45);
+  ui.rangeCombo->setCurrentIndex(0);
+  EXPECT_DOUBLE_EQ(dialog->magPhaseAxes->xScale.max, 256);
+  EXPECT_EQ(curve.x.n_elem, dialog->freqVec.n_elem);
+  EXPECT_DOUBLE_EQ(curve.x[1], dialog->freqVec[1]);
 }
 
 // The magnitude curve of a band stop is the response of the coefficients the dialog hands over:
@@ -502,6 +603,27 @@ TEST_F(FiltConfig, ABurstOfResizesRedrawsEachPlotOnceAtTheNewSize) {
   for (int k = 0; k < 3; ++k)
     EXPECT_EQ(redraws[k], 1) << "plot " << k;
   const QVornaPlot::QVornaFigurePlotArea* area = dialog->ui.magPhasePlotArea;
+  EXPECT_EQ(area->image.size(), area->size());
+}
+
+// A status naming several edges wraps to more lines and takes room from the plots: they are
+// drawn again at their new size, not cut off at the bottom.
+TEST_F(FiltConfig, AWrappedStatusRedrawsThePlotsAtTheirNewSize) {
+  dialog->resize(671, 458);
+  dialog->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+  run("LowPass", 500, {30, 40}, {3, 40}, 4, true, "butterworth (IIR)");
+  ASSERT_EQ(status(), QStringLiteral("Filter settings seem ok!"));
+  ASSERT_TRUE(vornaTest::waitFor(
+      [&] { return !dialog->redrawTimer->isActive() && !dialog->updateTimer->isActive(); }, 30000));
+  const QVornaPlot::QVornaFigurePlotArea* area = dialog->ui.magPhasePlotArea;
+  const int height = area->height();
+  run("PassBand", 512, {0.05, 0.1, 45, 47}, {3, 25}, 250, false, "hamming (FIR)");
+  ASSERT_TRUE(status().startsWith(QStringLiteral("Warning: the design misses")));
+  // The layout takes the longer status.
+  ASSERT_TRUE(vornaTest::waitFor([&] { return area->height() < height; }, 5000))
+      << area->height() << " " << dialog->ui.FilterStatusLabel->height();
+  EXPECT_TRUE(vornaTest::waitFor([&] { return !dialog->redrawTimer->isActive(); }, 30000));
   EXPECT_EQ(area->image.size(), area->size());
 }
 

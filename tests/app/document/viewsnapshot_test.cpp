@@ -16,8 +16,10 @@
 #include <QtGui/QImageReader>
 #include <QtSvg/QSvgRenderer>
 #include <QtSvgWidgets/QGraphicsSvgItem>
+#include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QSpinBox>
 
@@ -142,10 +144,13 @@ TEST(ViewSnapshot, DialogNamesAndFilters) {
     EXPECT_EQ(QImageReader(saved).format(), QByteArray(t.reader)) << t.name;
   }
   {
+    // A suffix of no offered format is refused, however much of an offered one the name holds.
+    vornaTest::BoxAnswers refusal(QMessageBox::Ok);
     SaveAnswer answer(QDir(folder).filePath("a.jpg.txt"), QString());
-    const QString saved = saveViewSnapshot(&v.view, s, "QVorna3dView");
-    EXPECT_EQ(saved, QDir(folder).filePath("a.jpg.txt"));
-    EXPECT_EQ(QImageReader(saved).format(), "jpeg");
+    EXPECT_TRUE(saveViewSnapshot(&v.view, s, "QVorna3dView").isEmpty());
+    EXPECT_FALSE(QFile::exists(QDir(folder).filePath("a.jpg.txt")));
+    ASSERT_EQ(refusal.texts.size(), 1);
+    EXPECT_TRUE(refusal.texts.front().contains(QLatin1String("ends in .txt")));
   }
   {
     SaveAnswer cancel{QString(), QString()};
@@ -156,6 +161,63 @@ TEST(ViewSnapshot, DialogNamesAndFilters) {
   SaveAnswer missing(QDir(folder).filePath("nope/x.jpg"), QString());
   EXPECT_TRUE(saveViewSnapshot(&v.view, s, "QVorna3dView").isEmpty());
   EXPECT_EQ(boxes.texts, QStringList{"Warning: error during screenshot!"});
+}
+
+// The toolkit's own save dialog, answered as a user does: it starts on the study's format, a
+// typed extension of an offered format is honoured, one of no offered format is refused saying
+// so, and a name without one takes the filter's format.
+TEST(ViewSnapshot, TheSaveDialogStartsOnTheStudysFormatAndHonoursTypedExtensions) {
+  SceneView v(200, 150);
+  const QString folder = freshFolder("realdialog");
+  SnapshotSettings s;
+  s.formatText = QStringLiteral("JPG");
+  QString typed;
+  QStringList startFilters;
+  vornaTest::ModalAnswerer answerer([&](QWidget& modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(&modal);
+    if (!dialog) {
+      modal.close();
+      return;
+    }
+    startFilters << dialog->selectedNameFilter();
+    dialog->setDirectory(folder);
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setText(typed);
+    QTest::keyClick(name, Qt::Key_Return);
+  });
+  answerer.start();
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  const struct {
+    const char* typed;
+    const char* saved; // empty: refused
+    const char* reader;
+  } cases[] = {{"view3d.svg", "", ""},
+               {"view3d", "view3d.jpg", "jpeg"},
+               {"view3d.png", "view3d.png", "png"},
+               {"view3d.BMP", "view3d.BMP", "bmp"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    typed = QLatin1String(c.typed);
+    boxes.texts.clear();
+    const QString saved = saveViewSnapshot(&v.view, s, "QVorna3dView");
+    ASSERT_FALSE(startFilters.isEmpty());
+    EXPECT_EQ(startFilters.last(), QStringLiteral("Joint Photographic Experts Group (*.jpg)"));
+    if (QLatin1String(c.saved).isEmpty()) {
+      EXPECT_TRUE(saved.isEmpty());
+      ASSERT_EQ(boxes.texts.size(), 1);
+      EXPECT_TRUE(boxes.texts.front().contains(QLatin1String("ends in .svg")))
+          << boxes.texts.front().toStdString();
+      EXPECT_TRUE(boxes.texts.front().contains(QLatin1String(".jpg, .png")));
+      EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList());
+      continue;
+    }
+    EXPECT_EQ(saved, QDir(folder).filePath(QLatin1String(c.saved)));
+    EXPECT_EQ(QImageReader(saved).format(), QByteArray(c.reader));
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
+  }
+  EXPECT_FALSE(QFile::exists(QDir(folder).filePath("view3d.svg.bmp")));
+  EXPECT_FALSE(QFile::exists(QDir(folder).filePath("view3d.svg")));
 }
 
 TEST(ViewSnapshot, ImageIsTheViewsSizeInScreenPixels) {

@@ -102,7 +102,8 @@ TEST_F(Enabling, ErpErfStatisticsEntriesNeedAveragedData) {
   loadDataSet(true, false);
   window->updateERPERFToolsMenu();
   EXPECT_TRUE(window->actionRunANOVA->isEnabled());
-  EXPECT_TRUE(window->actionBatchPlot3d->isEnabled());
+  // The batch plots do nothing yet: they stay off with averaged data too.
+  EXPECT_FALSE(window->actionBatchPlot3d->isEnabled());
   window->setAnalysisType(QVorna::ECG, false);
   window->updateERPERFToolsMenu();
   EXPECT_FALSE(window->actionTTest->isEnabled());

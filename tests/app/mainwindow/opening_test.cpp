@@ -42,6 +42,7 @@
 #include <QtWidgets/QDoubleSpinBox>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTabWidget>
@@ -204,6 +205,19 @@ TEST_F(Opening, OpenDatafileTakesOneFileAtATime) {
   EXPECT_EQ(imported, QStringList{QString::fromStdString(second.string())});
 }
 
+// What the two wavelet openings take and which step writes such files.
+const QString kWaveletOpens = QStringLiteral(
+    "DRIMS WAVELET opens DRIMS approximation files: names ending in .app or .APP, a condition "
+    "code may follow (s1.E1.APP12). The ERP/ERF averaging writes one per condition beside the "
+    "average files when \"Save approximated trials in APP files\" is ticked (Settings > "
+    "Configure study > ERP/ERF > Threshold & Averaging). Average files (s1.E1.at12) open with "
+    "VIEW AVERAGE, session files (.SES, .E1) with the data format EGI and VIEW EPOCH.");
+const QString kViewWaveletOpens = QStringLiteral(
+    "DRIMS VIEWWAVELET opens wavelet files: names ending in .awa or .AWA (amplitude) or .pwa or "
+    ".PWA (phase locking), a condition code may follow. The statistics write them (F and p maps, "
+    "cell averages) when they run on wavelet files; no analysis of this program makes them from "
+    "a recording. Average files of the ERP/ERF averaging (s1.E1.at12) open with VIEW AVERAGE.");
+
 TEST_F(Opening, RefusalsAddNothingAndGiveTheControlsBack) {
   vornaTest::TemporaryStudy study(*window); // interactive openings read it strictly
   vornaTest::BoxAnswers boxes(QMessageBox::Ok);
@@ -264,7 +278,7 @@ TEST_F(Opening, RefusalsAddNothingAndGiveTheControlsBack) {
       {QVorna::DRIMS, QVorna::VIEWEPOCH, approximated, 0,
        QStringLiteral("Unknown file extension for DRIMS VIEWEPOCH!") + egiHint},
       {QVorna::DRIMS, QVorna::WAVELET, approximated, 0,
-       QStringLiteral("Unknown file extension for DRIMS WAVELET!")},
+       QStringLiteral("Unknown file extension for DRIMS WAVELET!\n\n") + kWaveletOpens},
       {QVorna::DRIMS, QVorna::VIEWEPOCH, renamed, 0, notApproximation + egiHint},
       {QVorna::DRIMS, QVorna::WAVELET, renamed, 0, notApproximation},
       {QVorna::GTEC, QVorna::VIEWRAW, QStringLiteral("/nowhere/x.H5"), 0,
@@ -287,6 +301,44 @@ TEST_F(Opening, RefusalsAddNothingAndGiveTheControlsBack) {
     EXPECT_TRUE(window->openDataFileButton->isEnabled());
   }
   EXPECT_TRUE(dialogFilter.startsWith(QStringLiteral("Biosemi/EDF")));
+}
+
+// Every file the ERP/ERF road writes, opened with DRIMS in WAVELET or VIEW WAVELET: the refusal
+// says which names the analysis opens and which step of the program writes them.
+TEST_F(Opening, WaveletOpeningsSayWhatTheyOpenAndWhatWritesSuchFiles) {
+  vornaTest::TemporaryStudy study(*window);
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  int modals = 0;
+  vornaTest::ModalAnswerer answerer([&](QWidget& modal) {
+    ++modals;
+    modal.close();
+  });
+  answerer.start();
+  const char* written[] = {
+      "s1_r.TAW",   "s1_r.hv.TAW",   "s1_r.hv_at.SES", "s1_r.hv_at.SES.CON", "s1.E1",
+      "s1.E1.at12", "s1.E1.at12.ar", "s1.E1.APP.E1",   "s1_r.hv_at.qvcfg",   "s1_r.t"};
+  const struct {
+    int analysis;
+    const char* message;
+    QString hint;
+  } openings[] = {
+      {QVorna::WAVELET, "Unknown file extension for DRIMS WAVELET!", kWaveletOpens},
+      {QVorna::VIEWWAVELET, "Unknown file extension for DRIMS VIEWWAVELET!", kViewWaveletOpens}};
+  for (const auto& opening : openings)
+    for (const char* name : written) {
+      SCOPED_TRACE(std::string(name) + " analysis " + std::to_string(opening.analysis));
+      const QString path = QString::fromStdString(writeEdf(name, 2, 1.0).string());
+      boxes.texts.clear();
+      window->setDataFormat(QVorna::DRIMS, false);
+      window->setAnalysisType(opening.analysis, false);
+      window->openDataFile(path, true, false, 23);
+      ASSERT_EQ(boxes.texts.size(), 1);
+      EXPECT_TRUE(boxes.texts.front().startsWith(QLatin1String(opening.message) +
+                                                 QStringLiteral("\n\n") + opening.hint))
+          << boxes.texts.front().toStdString();
+      EXPECT_EQ(dataSetCount(), 0);
+      EXPECT_EQ(modals, 0);
+    }
 }
 
 TEST_F(Opening, EdfLengthIsRecordsTimesRecordDuration) {
@@ -638,6 +690,47 @@ TEST_F(Opening, AverageKindsSetTheBaselineAndCenterBoxes) {
     EXPECT_EQ(window->controlState, 4);
   }
   EXPECT_EQ(groupRowCounts(), (QList<int>{3, 3}));
+}
+
+// With an average and its 3D map on screen, the entries the program has no behaviour for stay
+// disabled and say why in their tips (menus show them); their neighbours work.
+TEST_F(Opening, EntriesWithoutBehaviourStayOffAndSaySoWithAnAverageMapped) {
+  window->setAnalysisType(QVorna::VIEWAVERAGE, false);
+  addDataSet(1.0);
+  window->doc->dataSets[0]->drimsHeader = new vornaFileTypes::vornaDrimsHeader();
+  fakeQueue(1, 1);
+  finishStage();
+  ASSERT_TRUE(window->eegView->mappingReady);
+  window->updateERPERFToolsMenu();
+  const struct {
+    QAction* action;
+    const char* text;
+  } idle[] = {{window->actionPrintCurves, "Print curves"},
+              {window->actionPrintZoomedCurve, "Print zoomed curve"},
+              {window->actionPrint3d, "Print mapper"},
+              {window->actionPrint3dView, "Print 3d view"},
+              {window->actionSnapshotZoomedCurve, "Snapshot zoomed curve"},
+              {window->actionExtractTrials, "Extract trials"},
+              {window->actionBatchPlot, "Batch plot"},
+              {window->actionBatchPlot2d, "Batch plot 2d"},
+              {window->actionBatchPlot3d, "Batch plot 3d"}};
+  for (const auto& entry : idle) {
+    SCOPED_TRACE(entry.text);
+    EXPECT_FALSE(entry.action->isEnabled());
+    const QString tip = QLatin1String(entry.text) +
+                        QStringLiteral(": not available yet, this version of the program does "
+                                       "not do it.");
+    EXPECT_EQ(entry.action->toolTip(), tip);
+    EXPECT_EQ(entry.action->statusTip(), tip);
+    for (QObject* holder : entry.action->associatedObjects())
+      if (auto* menu = qobject_cast<QMenu*>(holder))
+        EXPECT_TRUE(menu->toolTipsVisible()) << menu->title().toStdString();
+  }
+  EXPECT_FALSE(window->printMenuButton->isEnabled());
+  EXPECT_TRUE(window->printMenuButton->toolTip().contains(QLatin1String("not available yet")));
+  for (QAction* working : {window->actionSnapshot3d, window->actionSnapshot3dview,
+                           window->actionSnapshotCurves, window->actionRunANOVA})
+    EXPECT_TRUE(working->isEnabled()) << working->objectName().toStdString();
 }
 
 // Shown averages can be mapped: the 3D viewer (which takes no mouse or wheel while disabled) and

@@ -136,7 +136,13 @@ TEST(OpeningRules, ARefusalNamesTheFormatThatOpensTheFile) {
       // The averaging step's approximated session file, ".APP" in its name.
       {QVorna::DRIMS, QVorna::VIEWEPOCH, "/d/ERP00101_r.hv_at.SES.APP.SES",
        "Unknown file extension for DRIMS VIEWEPOCH!" + hint.arg("EGI")},
-      {QVorna::DRIMS, QVorna::WAVELET, "/d/s1_r.TAW", "Unknown file extension for DRIMS WAVELET!"},
+      {QVorna::DRIMS, QVorna::WAVELET, "/d/s1_r.TAW",
+       "Unknown file extension for DRIMS WAVELET!\n\nDRIMS WAVELET opens DRIMS approximation "
+       "files: names ending in .app or .APP, a condition code may follow (s1.E1.APP12). The "
+       "ERP/ERF averaging writes one per condition beside the average files when \"Save "
+       "approximated trials in APP files\" is ticked (Settings > Configure study > ERP/ERF > "
+       "Threshold & Averaging). Average files (s1.E1.at12) open with VIEW AVERAGE, session files "
+       "(.SES, .E1) with the data format EGI and VIEW EPOCH."},
       {QVorna::EGI, QVorna::VIEWEPOCH, "/d/ERP00101.APP",
        "Unknown file extension for EGI VIEWEPOCH!" + hint.arg("DRIMS")},
       {QVorna::EGI, QVorna::VIEWRAW, "/d/s1.bdf",

@@ -25,6 +25,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDockWidget>
 #include <QtWidgets/QDoubleSpinBox>
+#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QGraphicsPixmapItem>
 #include <QtWidgets/QGraphicsTextItem>
 #include <QtWidgets/QLineEdit>
@@ -198,6 +199,50 @@ TEST_F(PictureWindow, SnapshotsThroughTheSaveDialog) {
   answer.clear();
   viewer->saveSnapshot();
   EXPECT_EQ(int(QDir(dir.path()).entryList(QDir::Files).size()), files);
+}
+
+// The 3D snapshot through the toolkit's own save dialog, answered as a user does: it starts on
+// the study's format (JPG, as a new study has it), a typed extension of an offered format is
+// honoured, and one of no offered format is refused saying so, writing nothing.
+TEST_F(PictureWindow, TheSaveDialogStartsOnTheStudysFormatAndRefusesAnExtensionNotOffered) {
+  dialog->automaticSnapShotNamingCheck->setChecked(false);
+  ASSERT_EQ(dialog->snapshot3dFormatCombo->currentText(), QStringLiteral("JPG"));
+  QString typed;
+  QStringList startFilters;
+  vornaTest::ModalAnswerer answerer([&](QWidget& modal) {
+    auto* files = qobject_cast<QFileDialog*>(&modal);
+    if (!files) {
+      modal.close();
+      return;
+    }
+    startFilters << files->selectedNameFilter();
+    files->setDirectory(dir.path());
+    auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setText(typed);
+    QTest::keyClick(name, Qt::Key_Return);
+  });
+  answerer.start();
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  typed = QStringLiteral("view3d.svg");
+  window->OnSnapShot3d();
+  ASSERT_EQ(startFilters.size(), 1);
+  EXPECT_EQ(startFilters.front(), QStringLiteral("Joint Photographic Experts Group (*.jpg)"));
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_TRUE(boxes.texts.front().contains(QLatin1String("ends in .svg, a format the 3D snapshot "
+                                                         "does not write")))
+      << boxes.texts.front().toStdString();
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
+  boxes.texts.clear();
+  typed = QStringLiteral("view3d");
+  window->OnSnapShot3d();
+  EXPECT_EQ(head(dir.filePath(QStringLiteral("view3d.jpg")), 2), QByteArray("\xff\xd8"));
+  typed = QStringLiteral("view3d.png");
+  window->OnSnapShot3d();
+  EXPECT_EQ(head(dir.filePath(QStringLiteral("view3d.png")), 4), QByteArray("\x89PNG"));
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+            (QStringList{QStringLiteral("view3d.jpg"), QStringLiteral("view3d.png")}));
 }
 
 TEST_F(PictureWindow, ColumnsAndRowsTileCaptionedPicturesWithAColourBar) {
