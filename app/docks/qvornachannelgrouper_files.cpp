@@ -28,9 +28,12 @@ void warn(QWidget* parent, const QString& text) {
 }
 
 QString groupsFolder(const QVornaMainWindow::QVornaMain* main) {
-  if (!main || !main->applicationSettings || main->applicationSettings->util2dFolder.isEmpty())
+  // The program's settings record (the application's; a window's own only where no application
+  // runs, as in tests).
+  const ApplicationSettings* settings = QVornaMainWindow::settingsRecordOf(main);
+  if (!settings || settings->util2dFolder.isEmpty())
     return QString();
-  return QDir(main->applicationSettings->util2dFolder).filePath(QStringLiteral("Groups"));
+  return QDir(settings->util2dFolder).filePath(QStringLiteral("Groups"));
 }
 
 } // namespace

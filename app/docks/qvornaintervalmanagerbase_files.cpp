@@ -73,8 +73,8 @@ void QVornaSpanManager::clearFile() {
 
 void QVornaSpanManager::openFile() {
   QString folder;
-  if (links.mainWindow && links.mainWindow->applicationSettings)
-    folder = QDir(links.mainWindow->applicationSettings->resourcePath).filePath(kind.fileFolder);
+  if (const ApplicationSettings* settings = QVornaMainWindow::settingsRecordOf(links.mainWindow))
+    folder = QDir(settings->resourcePath).filePath(kind.fileFolder);
   const QString path = QVornaUi::chooseOpenFile(nullptr, kind.fileCaption, folder, QString());
   if (path.isEmpty())
     return;

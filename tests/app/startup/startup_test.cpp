@@ -3,6 +3,8 @@
 // under the splash screen (in-process and under a real X server), exceptions in slots, and the
 // translation search.
 #include "dialogs/qvornainstallationerrordialog.h"
+#include "docks/qvornachannelgrouper.h"
+#include "docks/qvornaintervalmanager.h"
 #include "docks/qvornapropertiesviewcontainer.h"
 #include "document/qvornadoc.h"
 #include "importsignalsanswer.h"
@@ -199,6 +201,42 @@ TEST(StartUp, InProcessWithARecordingShowsTheWindowAndLogsItsLife) {
       colours.insert(image.pixel(x, y));
   EXPECT_GE(colours.size(), 2) << "the window is one flat colour";
   expectStartUpAndShutdownLines(readAll(logFilePath()));
+}
+
+TEST(StartUp, TheDocksFileChoosersStartInTheProgramsOwnFolders) {
+  // In the program the settings belong to the application, not to the window: the group and
+  // interval file choosers start in the program's folders for them.
+  vornaTest::useOffscreenScreen();
+  vornaTest::presetResourceRoot();
+  QByteArray program("qvorna");
+  char* argv[] = {program.data(), nullptr};
+  QStringList folders;
+  QString util2d, resources;
+  bool found = false;
+  runQVorna(1, argv, [&](QVornaMainWindow::QVornaMain& window) {
+    const ApplicationSettings* settings = QVornaMainWindow::settingsRecordOf(&window);
+    auto* grouper = window.findChild<QVornaDockWidgets::QVornaChannelGrouper*>();
+    auto* intervals = window.findChild<QVornaDockWidgets::QVornaIntervalManager*>();
+    found = settings && grouper && intervals;
+    if (found) {
+      util2d = settings->util2dFolder;
+      resources = settings->resourcePath;
+      const QVornaUi::FileResponder previous =
+          QVornaUi::setFileResponder([&](const QString&, const QString& folder, const QString&) {
+            folders << folder;
+            return QString();
+          });
+      grouper->OnOpenGroupFile();
+      intervals->OnOpenIntervalFile();
+      QVornaUi::setFileResponder(previous);
+    }
+    window.close();
+  });
+  ASSERT_TRUE(found) << "no settings record, channel grouper or interval manager";
+  ASSERT_FALSE(util2d.isEmpty());
+  ASSERT_FALSE(resources.isEmpty());
+  EXPECT_EQ(folders, QStringList({QDir(util2d).filePath(QStringLiteral("Groups")),
+                                  QDir(resources).filePath(QStringLiteral("Intervals"))}));
 }
 
 // Where the status bar writes its line: 6 pixels in, up to 12 before its end or its size grip.
