@@ -1519,3 +1519,85 @@ TEST_F(Opening, HeadersWithoutARecordingAreRefusedAndTheNextFileIsRead) {
 }
 
 } // namespace
+
+namespace {
+
+// Three EDF signals of which the first and the third carry one label, each of its own ramp
+// (physical value = digital / 327.67 µV), as File > Open datafile opens them into the graphics
+// view: every trace holds its own signal's samples, the signal box and the axes tell the two
+// labels apart by number, and a press on the third axes selects the third trace, whose samples
+// the readout then shows.
+TEST_F(Opening, SignalsWithOneLabelEachShowTheirOwnSamples) {
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  vornaTest::ModalAnswerer answerer([&](QWidget& w) {
+    if (w.objectName() == QStringLiteral("QVornaImportSignalsDlg"))
+      vornaTest::click(window->importSignalsDialog->okButton);
+    else
+      w.close();
+  });
+  answerer.start();
+  edfFixture::File file;
+  file.bdf = false;
+  const int32_t firsts[] = {-3000, 2000, 7000};
+  const char* labels[] = {"EEG F1-Ref", "EEG F2-Ref", "EEG F1-Ref"};
+  for (int c = 0; c < 3; ++c) {
+    edfFixture::Signal signal;
+    signal.label = labels[c];
+    signal.samplesPerRecord = 100; // 100 Hz, 10 s
+    signal.physicalMin = "-100";
+    signal.physicalMax = "100";
+    signal.digitalMin = "-32767";
+    signal.digitalMax = "32767";
+    signal.digital = edfFixture::ramp(1000, firsts[c], 3 + c);
+    file.signals.push_back(signal);
+  }
+  const auto path = vornaTest::scratchFile("opening", "duplicate_channel_labels.edf");
+  vornaTest::writeBytes(path, edfFixture::image(file));
+  vornaTest::TemporaryStudy study(*window);
+  answerFileDialogsWithChosen();
+  window->setDataFormat(QVorna::BDF, false);
+  window->setAnalysisType(QVorna::VIEWRAW, false);
+  chosen = QString::fromStdString(path.string());
+  window->OnOpenDataFile();
+  ASSERT_TRUE(waitIdle());
+  ASSERT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('|')).toStdString();
+  ASSERT_EQ(dataSetCount(), 1);
+  const auto& traces = window->doc->dataSets[0]->dataTraces;
+  ASSERT_EQ(traces.size(), 3u);
+  for (int c = 0; c < 3; ++c) {
+    SCOPED_TRACE(c);
+    ASSERT_EQ(traces[size_t(c)]->Data.n_elem, 1000u);
+    for (const arma::uword s : {arma::uword(0), arma::uword(60), arma::uword(805)})
+      EXPECT_NEAR(traces[size_t(c)]->Data(s), (firsts[c] + double(s) * (3 + c)) * 100.0 / 32767.0,
+                  1e-9)
+          << s;
+  }
+  QComboBox* box = properties()->activeSignalCombo;
+  ASSERT_TRUE(box);
+  QStringList entries;
+  for (int k = 0; k < box->count(); ++k)
+    entries << box->itemText(k);
+  EXPECT_EQ(entries, (QStringList{"EEG F1-Ref (1)", "EEG F2-Ref", "EEG F1-Ref (3)"}));
+  QVornaMainWindow::QVornaGraphicsView& view = *window->graphicsView;
+  ASSERT_EQ(window->doc->graphicsAxesSettings.size(), 3);
+  QVornaPlot::GraphicsSignalSource source;
+  ASSERT_TRUE(window->doc->graphicsAxesSettings[2]->source(source));
+  EXPECT_EQ(source.name, QStringLiteral("EEG F1-Ref (3)"));
+  EXPECT_EQ(source.values, &traces[2]->Data);
+  window->resize(1280, 800);
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  QCoreApplication::processEvents();
+  for (const int pressed : {2, 1, 2, 0}) {
+    SCOPED_TRACE(pressed);
+    const QPoint at =
+        view.mapFromScene(window->doc->graphicsAxesSettings[pressed]->plotRect.center());
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(view.currentSignalIndex, pressed);
+    EXPECT_EQ(box->currentIndex(), pressed);
+    EXPECT_EQ(properties()->activeSignalPosition(), pressed);
+  }
+}
+
+} // namespace
