@@ -1601,3 +1601,93 @@ TEST_F(Opening, SignalsWithOneLabelEachShowTheirOwnSamples) {
 }
 
 } // namespace
+
+namespace {
+
+// A 5-channel average and an 8-channel session file with no sensor configuration beside them
+// open through File > Open datafile as raw recordings do: no box, the import dialog offers every
+// signal and takes Ok, each signal becomes a trace (numbered where nothing names it), and the
+// 2D view draws a panel of its own for each, in a grid (no position would place them on a
+// head).
+TEST_F(Opening, FilesWithoutASensorConfigurationOpenAndDrawTheirTraces) {
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  QStringList offered;
+  int otherModals = 0;
+  vornaTest::ModalAnswerer answerer([&](QWidget& w) {
+    if (w.objectName() != QStringLiteral("QVornaImportSignalsDlg")) {
+      ++otherModals;
+      w.close();
+      return;
+    }
+    QVornaDialogs::QVornaImportSignalsDialog& dialog = *window->importSignalsDialog;
+    offered << dialog.selectSignalsLabel->text();
+    vornaTest::click(dialog.okButton->isEnabled() ? dialog.okButton : dialog.cancelButton);
+  });
+  answerer.start();
+  vornaTest::TemporaryStudy study(*window);
+  answerFileDialogsWithChosen();
+  constexpr int kAverageChannels = 5, kPoints = 100;
+  arma::Mat<double> averaged(kAverageChannels, kPoints);
+  for (arma::uword c = 0; c < averaged.n_rows; ++c)
+    for (arma::uword s = 0; s < averaged.n_cols; ++s)
+      averaged(c, s) = 10.0 * double(c) + 0.1 * double(s) * double(c + 1);
+  const std::string average = vornaTest::scratchFile("unconfigured", "s01.at").string();
+  ASSERT_TRUE(vornaFileTypes::SaveDrimsAvgFile(vornaIo::vornaString(average), averaged,
+                                               kAverageChannels, kPoints, {}, {}, 250.0f, {}, {}, 1,
+                                               0, 20, 0, -1, -1, 0, {})
+                  .narrow.empty());
+  const struct {
+    int format, analysis;
+    QString file;
+    int channels;
+    const char* offer; // part of the dialog's count line
+  } cases[] = {
+      {QVorna::DRIMS, QVorna::VIEWAVERAGE, QString::fromStdString(average), kAverageChannels,
+       "(5 signals to display)"},
+      {QVorna::EGI, QVorna::VIEWEPOCH, contentFixture::egiSession("unconfigured", "s02.SES", 8), 8,
+       ""},
+  };
+  window->resize(1280, 800);
+  window->eegViewContainer->resize(1200, 800);
+  window->eegViewContainer->show();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file.toStdString());
+    window->NewVorna(true);
+    window->setDataFormat(c.format, false);
+    window->setAnalysisType(c.analysis, false);
+    boxes.texts.clear();
+    offered.clear();
+    chosen = c.file;
+    window->OnOpenDataFile();
+    ASSERT_TRUE(waitIdle());
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(otherModals, 0);
+    ASSERT_EQ(offered.size(), 1);
+    EXPECT_TRUE(offered[0].contains(QLatin1String(c.offer))) << offered[0].toStdString();
+    ASSERT_EQ(dataSetCount(), 1);
+    const auto& traces = window->doc->dataSets[0]->dataTraces;
+    ASSERT_EQ(traces.size(), size_t(c.channels));
+    for (int k = 0; k < c.channels; ++k)
+      EXPECT_EQ(traces[size_t(k)]->Name.toQString(), QStringLiteral("Signal %1").arg(k + 1));
+    if (c.format == QVorna::DRIMS)
+      for (arma::uword k = 0; k < averaged.n_rows; ++k)
+        EXPECT_NEAR(arma::abs(traces[k]->Data - averaged.row(k).t()).max(), 0.0, 1e-4) << k;
+
+    QVornaMainWindow::QVornaEEGView& view = *window->eegView;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.resizeTimer->isActive(); }, 10000));
+    view.paintRecord.clear();
+    view.refreshPixmap(nullptr, false);
+    EXPECT_EQ(view.paintRecord.plots.size(), c.channels);
+    ASSERT_EQ(view.channelAxes.size(), c.channels);
+    for (int k = 0; k < c.channels; ++k) {
+      SCOPED_TRACE(k);
+      const QRectF panel = view.channelAxes[k].plotRect;
+      EXPECT_TRUE(std::isfinite(panel.x()) && std::isfinite(panel.y()) && !panel.isEmpty());
+      for (int j = 0; j < k; ++j)
+        EXPECT_FALSE(panel.intersects(view.channelAxes[j].plotRect)) << j;
+    }
+    EXPECT_TRUE(window->isActionChecked(QStringLiteral("AxesArrTiled")));
+  }
+}
+
+} // namespace
