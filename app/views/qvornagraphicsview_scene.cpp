@@ -385,7 +385,7 @@ void QVornaGraphicsView::updateScrollBarRange() {
     return; // no first signal: the range stays as it was
   const double w = doc->graphicsScales->tMax - doc->graphicsScales->tMin;
   sliderUpdating = true;
-  timeScrollBar->setMaximum(int(d * 10.0 - 0.5 * w * 10.0));
+  timeScrollBar->setMaximum(lastScrollCentre(d, w));
   timeScrollBar->setMinimum(int(0.5 * w * 10.0));
   timeScrollBar->setPageStep(int(w * 10.0));
   timeScrollBar->setSingleStep(1);
