@@ -220,6 +220,9 @@ void QVornaGraphicsView::buildScene() {
   // A scene left from an earlier build is released first, so nothing leaks or doubles.
   if (!axesList.empty() || timeAxes || doc->graphicsScales || !doc->graphicsAxesSettings.isEmpty())
     clearScene();
+  // Nothing of the last file's readout stays beside the new signals.
+  showCursorTime(0.0, true);
+  showCursorValue(0.0, true);
   currentSignalIndex = 0;
   auto* scales = new QVornaPlot::QVornaGraphicsScales(doc);
   scales->tMin = 0.0;

@@ -19,6 +19,7 @@
 #include "viewer3d/maplegend.h"
 #include "viewer3d/qvornaglviewer.h"
 #include "views/qvornaeegview.h"
+#include "views/qvornaeegviewboxes.h"
 #include "views/qvornaeegviewrawhorznavigator.h"
 #include "views/qvornaeegviewrawvertnavigator.h"
 #include "views/qvornagraphicsview.h"
@@ -42,6 +43,7 @@
 #include <QtWidgets/QDoubleSpinBox>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTabWidget>
@@ -334,6 +336,42 @@ TEST_F(Opening, NewWorkspaceForgetsTheTitleAndTheNavigatorOfTheLastFile) {
   EXPECT_EQ(nav.navigatorChannelButton->count(), 0);
   EXPECT_TRUE(nav.nPointsEdit->text().isEmpty());
   EXPECT_TRUE(nav.overviewImage.isNull());
+}
+
+// What a file showed goes with it: after New workspace the 2D view's data-set list no longer
+// names it, and after another file is opened the graphics view's time and value readout no
+// longer shows a sample of the last one.
+TEST_F(Opening, NewWorkspaceAndTheNextFileClearWhatTheLastFileShowed) {
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  window->setAnalysisType(QVorna::VIEWRAW, false);
+  window->resize(1280, 800);
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  const auto many = writeEdf("s10.edf", 20, 1.0, 8); // the 2D view
+  window->openDataFile(QString::fromStdString(many.string()), false, true, 23);
+  ASSERT_TRUE(waitIdle());
+  ASSERT_EQ(window->centralTabWidget->widget(0), window->eegViewContainer.data());
+  QListWidget* names = window->eegView->labelBox->list;
+  ASSERT_EQ(names->count(), 1);
+  EXPECT_EQ(names->item(0)->text(), QStringLiteral("s10.edf"));
+  window->actionNewVorna->trigger();
+  EXPECT_EQ(names->count(), 0);
+
+  const auto one = writeEdf("s11.edf", 20, 1.0); // the graphics view
+  window->openDataFile(QString::fromStdString(one.string()), false, true, 23);
+  ASSERT_TRUE(waitIdle());
+  QVornaMainWindow::QVornaGraphicsView& view = *window->graphicsView;
+  ASSERT_EQ(window->doc->graphicsAxesSettings.size(), 1);
+  QCoreApplication::processEvents();
+  QTest::mouseMove(view.viewport(),
+                   view.mapFromScene(window->doc->graphicsAxesSettings[0]->plotRect.center()));
+  ASSERT_FALSE(view.timeMonitor->text().isEmpty());
+  ASSERT_FALSE(view.valueMonitor->text().isEmpty());
+  window->openDataFile(QString::fromStdString(writeEdf("s12.edf", 10, 1.0).string()), false, true,
+                       23);
+  ASSERT_TRUE(waitIdle());
+  EXPECT_TRUE(view.timeMonitor->text().isEmpty()) << view.timeMonitor->text().toStdString();
+  EXPECT_TRUE(view.valueMonitor->text().isEmpty()) << view.valueMonitor->text().toStdString();
 }
 
 TEST_F(Opening, ReusedSelectionIsStoredWithTheSectionItsJobReads) {
