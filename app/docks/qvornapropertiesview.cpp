@@ -123,13 +123,19 @@ int QVornaPropertiesView::activeSignalPosition() const {
         return int(i);
     return -1;
   }
-  // Each entry holds its trace's place: two traces may carry one name.
+  // The box's entries hold their traces' places (two traces may carry one name); an entry put
+  // in by name alone is looked up by it.
   const vornaData::vornaDataSet* ds = doc->dataSets.value(0, nullptr);
-  const QVariant trace = activeSignalCombo->currentData();
-  if (!ds || !trace.isValid())
+  if (!ds)
     return -1;
-  const int i = trace.toInt();
-  return i >= 0 && size_t(i) < ds->dataTraces.size() && ds->dataTraces[size_t(i)] ? i : -1;
+  if (const QVariant trace = activeSignalCombo->currentData(); trace.isValid()) {
+    const int i = trace.toInt();
+    return i >= 0 && size_t(i) < ds->dataTraces.size() && ds->dataTraces[size_t(i)] ? i : -1;
+  }
+  for (size_t i = 0; i < ds->dataTraces.size(); ++i)
+    if (ds->dataTraces[i] && ds->dataTraces[i]->Name.toQString() == name)
+      return int(i);
+  return -1;
 }
 
 void QVornaPropertiesView::fillPropertyTree(bool force) {
