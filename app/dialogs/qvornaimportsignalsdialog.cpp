@@ -324,9 +324,10 @@ ImportSignalsSelection QVornaImportSignalsDialog::selectSignals(
   int required = 0;
   for (const int count : requiredCounts)
     required += count;
-  // A view without a configuration shows every signal of the file.
-  const int sensors =
-      currentConfig.isEmpty() && dataFormat == DRIMS ? signalCount : currentConfig.NSensors;
+  // A view (not the wavelet analysis) without a configuration shows every signal of the file.
+  const int sensors = currentConfig.isEmpty() && dataFormat == DRIMS && a != WAVELET
+                          ? signalCount
+                          : currentConfig.NSensors;
   // One signal, any other count signals.
   const auto count = [](int n, const QString& one, const QString& more) {
     return QString::number(n) + (n == 1 ? one : more);
