@@ -329,8 +329,12 @@ QString QVornaAnalysisThread::readChannels(vornaData::vornaDataSet& ds, bool* re
         return tr("the BDF header of the data set is missing");
       const vornaIo::vornaString label = marker ? libraryText(QStringLiteral("Status")) : name;
       logRead(label);
-      arma::Col<double> samples = vornaFileTypes::ReadBiosemiData(
-          &error, &message, *ds.biosemiHeader, label, from, to, false);
+      // Signals are read by their place in the list: two may carry one label.
+      arma::Col<double> samples =
+          marker ? vornaFileTypes::ReadBiosemiData(&error, &message, *ds.biosemiHeader, label, from,
+                                                   to, false)
+                 : vornaFileTypes::ReadBiosemiSignal(&error, &message, *ds.biosemiHeader,
+                                                     entry.channel, from, to);
       if (error)
         return failed(label.toQString());
       if (entry.hasReference) {
@@ -340,8 +344,8 @@ QString QVornaAnalysisThread::readChannels(vornaData::vornaDataSet& ds, bool* re
               .arg(label.toQString());
         const vornaIo::vornaString& reference = signals.SignalNames[entry.referenceChannel];
         logRead(reference);
-        const arma::Col<double> referenceSamples = vornaFileTypes::ReadBiosemiData(
-            &error, &message, *ds.biosemiHeader, reference, from, to, false);
+        const arma::Col<double> referenceSamples = vornaFileTypes::ReadBiosemiSignal(
+            &error, &message, *ds.biosemiHeader, entry.referenceChannel, from, to);
         if (error)
           return failed(reference.toQString());
         appendLog({tr("rereferencing ...")});

@@ -252,7 +252,10 @@ ImportSignalsSelection QVornaImportSignalsDialog::selectSignals(
   setSensorControlsVisible(showConfiguration, showConfiguration && bdf && a == ERPERF);
   if (showConfiguration) {
     lineEditSensorConfiguration->setText(currentConfig.SourceFilePath.toQString());
-    if (currentConfig.isEmpty() && a != VIEWRAW) {
+    // The views show a file without a configuration as they show a raw recording: its channels
+    // by their names or numbers, in the file's order. Only the analyses need sensor places.
+    const bool view = a == VIEWRAW || a == VIEWEPOCH || a == VIEWAVERAGE || a == VIEWWAVELET;
+    if (currentConfig.isEmpty() && !view) {
       if (interactive) {
         QVornaUi::showMessage(
             links.mainWindow, QMessageBox::Critical, QVornaUi::kBoxTitle,
@@ -321,7 +324,10 @@ ImportSignalsSelection QVornaImportSignalsDialog::selectSignals(
   int required = 0;
   for (const int count : requiredCounts)
     required += count;
-  const int sensors = currentConfig.NSensors;
+  // A view (not the wavelet analysis) without a configuration shows every signal of the file.
+  const int sensors = currentConfig.isEmpty() && dataFormat == DRIMS && a != WAVELET
+                          ? signalCount
+                          : currentConfig.NSensors;
   // One signal, any other count signals.
   const auto count = [](int n, const QString& one, const QString& more) {
     return QString::number(n) + (n == 1 ? one : more);

@@ -220,7 +220,12 @@ bool QVornaImportSignalsDialog::checkRoles() {
   const int rows = channelModel->rowCount();
   const QString analysisText = roleText("analyze1");
   const QString displayText = roleText("display");
-  const int sensors = currentConfig.NSensors;
+  // A DRIMS view (not the wavelet analysis) without a configuration shows every signal of the
+  // file.
+  const int sensors =
+      currentConfig.isEmpty() && dataFormat == QVorna::DRIMS && analysisType != QVorna::WAVELET
+          ? static_cast<int>(signalList.SignalNames.size())
+          : currentConfig.NSensors;
   bool passed = false;
   const bool erpLike =
       analysisType == QVorna::ERPERF && (dataFormat == QVorna::EGI || dataFormat == QVorna::BDF);

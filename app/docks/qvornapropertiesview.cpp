@@ -6,6 +6,7 @@
 #include "document/qvornadoc.h"
 #include "document/resultssignal.h"
 #include "document/resultssignalset.h"
+#include "document/sensorlabels.h"
 #include "mainwindow/qvornamain.h"
 #include "plot/qvornagraphicsaxessettings.h"
 #include "shell/names.h"
@@ -122,9 +123,15 @@ int QVornaPropertiesView::activeSignalPosition() const {
         return int(i);
     return -1;
   }
+  // The box's entries hold their traces' places (two traces may carry one name); an entry put
+  // in by name alone is looked up by it.
   const vornaData::vornaDataSet* ds = doc->dataSets.value(0, nullptr);
   if (!ds)
     return -1;
+  if (const QVariant trace = activeSignalCombo->currentData(); trace.isValid()) {
+    const int i = trace.toInt();
+    return i >= 0 && size_t(i) < ds->dataTraces.size() && ds->dataTraces[size_t(i)] ? i : -1;
+  }
   for (size_t i = 0; i < ds->dataTraces.size(); ++i)
     if (ds->dataTraces[i] && ds->dataTraces[i]->Name.toQString() == name)
       return int(i);
@@ -249,9 +256,9 @@ void QVornaPropertiesView::fillSignalCombo() {
           activeSignalCombo->addItem(r ? r->signalName : QString());
     } else if (const vornaData::vornaDataSet* ds = doc->dataSets.value(0, nullptr)) {
       // Only the traces the signal view shows: the combo index is not the trace index.
-      for (const vornaData::vornaDataTrace* t : ds->dataTraces)
-        if (t && t->Visible)
-          activeSignalCombo->addItem(t->Name.toQString());
+      for (size_t i = 0; i < ds->dataTraces.size(); ++i)
+        if (const vornaData::vornaDataTrace* t = ds->dataTraces[i]; t && t->Visible)
+          activeSignalCombo->addItem(QVornaMainWindow::traceLabel(*ds, int(i)), int(i));
     }
   }
   activeSignalCombo->setCurrentIndex(0);
@@ -292,13 +299,8 @@ void QVornaPropertiesView::OnActiveSignalChanged(int index) {
   refilling = true;
   fillPropertyTree(false);
   refilling = false;
-  int selected = index;
-  if (doc && activeSignalCombo)
-    if (const vornaData::vornaDataSet* ds = doc->dataSets.value(0, nullptr))
-      for (size_t i = 0; i < ds->dataTraces.size(); ++i)
-        if (ds->dataTraces[i] &&
-            ds->dataTraces[i]->Name.toQString() == activeSignalCombo->currentText())
-          selected = int(i); // the last trace of that name wins
+  const int position = activeSignalPosition();
+  const int selected = position >= 0 ? position : index;
   if (!graphicsView)
     return;
   graphicsView->currentSignalIndex = selected;
@@ -328,12 +330,7 @@ void QVornaPropertiesView::OnItemClicked(const QModelIndex& index) {
   }
   if (!doc || !activeSignalCombo)
     return;
-  const vornaData::vornaDataSet* ds = doc->dataSets.value(0, nullptr);
-  bool named = false;
-  if (ds)
-    for (const vornaData::vornaDataTrace* t : ds->dataTraces)
-      named = named || (t && t->Name.toQString() == activeSignalCombo->currentText());
-  if (!named || c != 1 || !p.isValid() || !enabled)
+  if (activeSignalPosition() < 0 || c != 1 || !p.isValid() || !enabled)
     return;
   const int section = p.row();
   if (((section == 1 || section == 2 || section == 4) && r <= 2) || (section == 5 && r <= 4) ||

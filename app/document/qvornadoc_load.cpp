@@ -323,8 +323,9 @@ bool QVornaDoc::loadWindows(vornaData::vornaDataSet& ds, int format,
       break;
     case QVorna::BDF:
       if (ds.biosemiHeader) {
-        samples = vornaFileTypes::ReadBiosemiData(&failed, &message, *ds.biosemiHeader, name, from,
-                                                  to, false);
+        // By place: two signals may carry one label.
+        samples =
+            vornaFileTypes::ReadBiosemiSignal(&failed, &message, *ds.biosemiHeader, c, from, to);
         path = &ds.biosemiHeader->filePath;
       }
       break;

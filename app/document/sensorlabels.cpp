@@ -3,6 +3,8 @@
 
 #include "document/qvornadoc.h"
 
+#include "data/datatrace.h"
+
 namespace QVornaMainWindow {
 
 QString labelOf(const QStringList& labels, int index) {
@@ -17,6 +19,17 @@ QString sensorLabel(const QVornaDoc* document, int index) {
   if (document && index >= 0 && size_t(index) < document->sensorConfig.SensorNames.size())
     return document->sensorConfig.SensorNames[size_t(index)].toQString();
   return QString::number(index + 1);
+}
+
+QString traceLabel(const vornaData::vornaDataSet& ds, int index) {
+  const auto& traces = ds.dataTraces;
+  if (index < 0 || size_t(index) >= traces.size() || !traces[size_t(index)])
+    return QString();
+  const QString name = traces[size_t(index)]->Name.toQString();
+  for (size_t i = 0; i < traces.size(); ++i)
+    if (int(i) != index && traces[i] && traces[i]->Name.toQString() == name)
+      return name + QStringLiteral(" (%1)").arg(index + 1);
+  return name;
 }
 
 } // namespace QVornaMainWindow

@@ -11,6 +11,7 @@
 #include "mainwindow/qvornamain.h"
 #include "viewer3d/qvornaglviewer.h"
 #include "views/qvornaeegview.h"
+#include "views/qvornaeegviewboxes.h"
 #include "views/qvornagraphicsview.h"
 
 #include <QtCore/QMutexLocker>
@@ -113,6 +114,11 @@ void QVornaMain::resetDisplayViews() {
     QVFrequencyEditor->VisibleRanges->clear();
   }
   if (eegView) {
+    // The data-set list and the legend's title named the files just closed.
+    if (eegView->labelBox)
+      eegView->labelBox->fillLabels();
+    if (eegView->legendBox)
+      eegView->legendBox->update();
     eegView->dataSetNames.clear();
     eegView->channelLabels->clear();
     eegView->panelCentres.clear();

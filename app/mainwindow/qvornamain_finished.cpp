@@ -257,7 +257,11 @@ void QVornaMain::setupViewDataSet(int index, int analysis) {
       eegView->sensorConfigName = config.SourceFileName.toQString();
     }
   }
-  setActionCheck(QStringLiteral("AxesArrProjected"), true, true);
+  // Without a configuration nothing places the sensors: the panels stand in a grid, as the
+  // channels of a raw recording stand in rows.
+  const bool placed = !doc->sensorConfig.isEmpty();
+  setActionCheck(placed ? QStringLiteral("AxesArrProjected") : QStringLiteral("AxesArrTiled"), true,
+                 true);
   markDataSetShown(index, analysis == QVorna::VIEWEPOCH || analysis == QVorna::VIEWAVERAGE);
   if (eegView) {
     eegView->setupAfterAnalysis(index, QString(), true, true, false);

@@ -130,10 +130,16 @@ void QVornaMain::readWindowSettings(int mode) {
           trigger);
     }
   };
+  // Data the 2D view shows keep the arrangement and panel sizes they were laid out with: the
+  // layout's own would change both under the panels already laid out (stacked names were then
+  // drawn in the font of tiled panels, far smaller).
+  const bool keepArrangement = eegView && eegView->axesArranged && doc &&
+                               !doc->dataSets.isEmpty() && centralTabWidget &&
+                               centralTabWidget->widget(0) == eegViewContainer.data();
   readGroup("3dFormat", false, false);
   store.endGroup();
   readGroup("2dFormat", true, true);
-  if (eegView) {
+  if (eegView && !keepArrangement) {
     const auto size = [&](const char* suffix) {
       const double value = store.value(modeName + QLatin1String(suffix), 50).toDouble();
       return static_cast<int>(static_cast<float>(value) * 10.0);
@@ -148,8 +154,10 @@ void QVornaMain::readWindowSettings(int mode) {
   store.endGroup();
   readGroup("SelectionType", false, false);
   store.endGroup();
-  readGroup("AxesLayout", false, false);
-  store.endGroup();
+  if (!keepArrangement) {
+    readGroup("AxesLayout", false, false);
+    store.endGroup();
+  }
   store.endGroup();
 
   if (isGraphicsViewMode(mode) && graphicsView)

@@ -3,6 +3,7 @@
 
 #include "document/qvornadoc.h"
 #include "document/resultssignalset.h"
+#include "document/sensorlabels.h"
 #include "matrix/reductions.h"
 #include "matrix/selection.h"
 #include "plot/qvornaticks.h"
@@ -122,7 +123,7 @@ bool QVornaGraphicsAxesSettings::sourceAt(int index, GraphicsSignalSource& out) 
   out.markerLimit = t.MaxMarkers;
   out.spectrumX = &t.SpectrumFrequencies;
   out.spectrumY = &t.SpectrumAmplitude;
-  out.name = t.Name.toQString();
+  out.name = QVornaMainWindow::traceLabel(*ds, index);
   out.unit = t.Unit.toQString();
   return true;
 }

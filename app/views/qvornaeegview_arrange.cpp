@@ -166,7 +166,10 @@ void QVornaEEGView::arrangeAxes() {
       mainWindow->setActionCheck(QStringLiteral("ShowTrialSelector"), false, true);
     return;
   }
-  const bool tiled = isChecked("AxesArrTiled");
+  // Without a single sensor position (a file opened without a configuration) the projection
+  // would stack every panel on the centre: the panels take the grid instead.
+  const bool placed = sensorPositions.n_rows > 0 && sensorPositions.n_cols >= 2;
+  const bool tiled = isChecked("AxesArrTiled") || (isChecked("AxesArrProjected") && !placed);
   if (!tiled && !isChecked("AxesArrProjected"))
     return;
   for (QWidget* bar : {static_cast<QWidget*>(horzNavigator), static_cast<QWidget*>(vertNavigator),

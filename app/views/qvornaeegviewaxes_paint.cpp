@@ -581,25 +581,29 @@ QFont stackedNameFont(QPainter* painter, const QFont& font, double rowHeight) {
   return sized;
 }
 
-// Main text of a time-strip label: whole seconds, m:ss or h:mm:ss, empty for negative times of
-// a minute or more. The fraction beside it is v to three decimals, so the whole seconds are
-// those of v rounded to the millisecond and then truncated: 0.6 s reads 0 and .600, 0.9996 s
-// reads 1 and .000, 59.6 s never reads 60. Below zero the sign stays even on 0 (-0.3 s: -0).
-QString clockText(double v) {
+// The time of a time-strip tick as one text: whole seconds, m:ss or h:mm:ss, and the
+// milliseconds after the point (0.6 s reads 0.600, 75.25 s 1:15.250, -90 s -1:30.000). Rounded
+// to the millisecond first, so 0.9996 s reads 1.000 and a tick summed up to 59.9999999 s reads
+// 1:00.000. Below zero the sign stays even on 0 (-0.3 s: -0.300).
+QString tickTimeText(double v) {
   if (!std::isfinite(v) || std::abs(v) > 1.0e12)
     return QString();
   const long long ms = std::llround(v * 1000.0);
-  const long long s = ms / 1000; // toward zero
+  const long long whole = ms < 0 ? -ms : ms;
+  const long long s = whole / 1000;
   const long long m = s / 60;
   const long long hr = s / 3600;
-  const auto two = [](long long x) { return QString::number(x).rightJustified(2, u'0'); };
-  if (m == 0 && hr == 0)
-    return (ms < 0 ? QStringLiteral("-") : QString()) + QString::number(s < 0 ? -s : s);
-  if (s > 59 && hr == 0)
-    return QString::number(m) + u':' + two(s - 60 * m);
-  if (s > 3599)
-    return QString::number(hr) + u':' + two(m - 60 * hr) + u':' + two(s - 60 * m);
-  return QString();
+  const auto padded = [](long long x, int width) {
+    return QString::number(x).rightJustified(width, u'0');
+  };
+  QString text = ms < 0 ? QStringLiteral("-") : QString();
+  if (hr > 0)
+    text += QString::number(hr) + u':' + padded(m % 60, 2) + u':' + padded(s % 60, 2);
+  else if (m > 0)
+    text += QString::number(m) + u':' + padded(s % 60, 2);
+  else
+    text += QString::number(s);
+  return text + u'.' + padded(whole % 1000, 3);
 }
 
 } // namespace
@@ -701,35 +705,22 @@ void QVornaEEGViewAxes::paintXTickLabels(QPainter* painter) {
     if (!finite(x) || x < L || x > R)
       continue;
     const double v = (*xTickFirstValue + i * *xTickStep) / 1000.0; // s
-    const QString fraction = QString::number(v, 'f', 3).right(4);
-    // The main text ends 3 label heights below the strip and the fraction 16 above it, unless
-    // the font's lines are taller than that leaves: then the fraction stands on the main text.
-    // Neither runs into the tick hanging a quarter of the strip from its top edge: a main text
-    // reaching up into it hangs lower, a fraction reaching into it stands on the strip's top
-    // edge. Each box is as large as its text, centred on the tick. Canvas y (up) first.
-    const QString main = clockText(v);
-    const QSizeF mainSize = textSize(painter, painter->font(), main);
-    const QSizeF fractionSize = textSize(painter, painter->font(), fraction);
+    // One text per tick, ending 3 label heights below the strip unless the font's line is taller
+    // than that leaves; it never runs into the tick hanging a quarter of the strip from its top
+    // edge: a text reaching up into it hangs lower. The box is as large as the text, centred on
+    // the tick. Canvas y (up) first.
+    const QString text = tickTimeText(v);
+    const QSizeF size = textSize(painter, painter->font(), text);
     const double gap = h;
     const double tickEnd = T - plotRect.height() / 4.0;
-    const double mainHeight = std::max(3.0 * h, mainSize.height() * ts);
-    const double mainTop = std::min(B - 3.0 * h + mainHeight, tickEnd - gap);
-    const double fractionHeight = std::max(4.0 * h, fractionSize.height() * ts);
-    double fractionLow = std::max(B + 16.0 * h, mainTop);
-    if (fractionLow < T && fractionLow + fractionHeight > tickEnd - gap)
-      fractionLow = std::max(fractionLow, T + gap);
-    const double mainBottom = -(mainTop - mainHeight) / ts; // the text layer's y, down
-    const double fractionBottom = -fractionLow / ts;
-    const double mainWidth = std::max(3.0 * w / ts, mainSize.width());
-    const double fractionWidth = std::max(3.0 * w / ts, fractionSize.width());
+    const double height = std::max(3.0 * h, size.height() * ts);
+    const double top = std::min(B - 3.0 * h + height, tickEnd - gap);
+    const double bottom = -(top - height) / ts; // the text layer's y, down
+    const double width = std::max(3.0 * w / ts, size.width());
     drawLabel(*this, painter,
-              QRectF(stripLabelLeft(x / ts, mainWidth, L / ts, R / ts),
-                     mainBottom - mainHeight / ts, mainWidth, mainHeight / ts),
-              Qt::AlignHCenter | Qt::AlignBottom | kNoClip, main);
-    drawLabel(*this, painter,
-              QRectF(stripLabelLeft(x / ts, fractionWidth, L / ts, R / ts),
-                     fractionBottom - fractionHeight / ts, fractionWidth, fractionHeight / ts),
-              Qt::AlignHCenter | Qt::AlignBottom | kNoClip, fraction);
+              QRectF(stripLabelLeft(x / ts, width, L / ts, R / ts), bottom - height / ts, width,
+                     height / ts),
+              Qt::AlignHCenter | Qt::AlignBottom | kNoClip, text);
   }
 }
 

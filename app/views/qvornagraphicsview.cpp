@@ -395,6 +395,9 @@ void QVornaGraphicsView::clearScene() {
   }
   delete timeAxes;
   timeAxes = nullptr;
+  // The readout named a sample of the signals just released.
+  showCursorTime(0.0, true);
+  showCursorValue(0.0, true);
 }
 
 void QVornaGraphicsView::setNavigationBlocked(bool blocked) {

@@ -77,6 +77,9 @@ public:
   // The recording's duration (s): the first trace of the first data set, or for the results view
   // the first record (longest: the longest record).
   double recordingDuration(bool longest = false) const;
+  // The time scroll bar's largest value (tenths of a second, the window's centre) for a window
+  // of `width` s over `duration` s: one whose window reaches the recording's end.
+  static int lastScrollCentre(double duration, double width);
   int analysisType() const;
 
   // Blocks (true) or frees the time navigation: the time toolbar and scroll bar follow.

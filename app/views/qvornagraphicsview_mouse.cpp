@@ -89,7 +89,8 @@ void QVornaGraphicsView::showCursorValue(double value, bool clear) {
 }
 
 // The press on another signal's axes makes it the current one, through the properties view's
-// signal box. A name the box lacks, or holds more than once, keeps the current signal.
+// signal box, whose entries hold their trace's place (names may repeat). A trace the box lacks
+// keeps the current signal.
 bool QVornaGraphicsView::selectSignalAt(const QPointF& scenePos) {
   QVornaDoc* doc = links.doc;
   int hit = -1;
@@ -100,28 +101,12 @@ bool QVornaGraphicsView::selectSignalAt(const QPointF& scenePos) {
     }
   if (hit < 0 || hit == currentSignalIndex)
     return false;
-  const auto& traces = doc->dataSets.front()->dataTraces;
-  QString name;
-  if (size_t(hit) < traces.size() && traces[size_t(hit)])
-    name = traces[size_t(hit)]->Name.toQString();
   QComboBox* box = propertiesView ? propertiesView->activeSignalCombo.data() : nullptr;
-  int found = -1;
-  if (box) {
-    int matches = 0;
-    for (int k = 0; k < box->count(); ++k)
-      if (box->itemText(k) == name) {
-        found = k;
-        ++matches;
-      }
-    if (matches != 1)
-      found = -1;
-  } else {
-    found = hit;
-  }
-  if (found >= 0) {
-    currentSignalIndex = found;
+  const int entry = box ? box->findData(hit) : hit;
+  if (entry >= 0) {
+    currentSignalIndex = hit;
     if (box)
-      box->setCurrentIndex(found);
+      box->setCurrentIndex(entry);
   }
   return axesAreaRect.contains(scenePos);
 }

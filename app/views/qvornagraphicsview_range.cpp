@@ -30,6 +30,11 @@ bool traceProcessing(const vornaData::vornaDataTrace& t) {
 }
 } // namespace
 
+int QVornaGraphicsView::lastScrollCentre(double duration, double width) {
+  // Rounded up: truncated, the window could stop short of the end by up to a tenth of a second.
+  return int(std::ceil(duration * 10.0 - width * 5.0 - 1e-6));
+}
+
 double QVornaGraphicsView::recordingDuration(bool longest) const {
   const QVornaDoc* doc = links.doc;
   if (!doc)
@@ -130,7 +135,7 @@ void QVornaGraphicsView::updateVisibleRange(bool setScrollBarValue) {
       const double d = recordingDuration();
       sliderUpdating = true;
       timeScrollBar->setPageStep(int(w * 10.0));
-      timeScrollBar->setMaximum(int(d * 10.0 - w / 2.0 * 10.0));
+      timeScrollBar->setMaximum(lastScrollCentre(d, w));
       timeScrollBar->setMinimum(int(w / 2.0 * 10.0));
       if (setScrollBarValue)
         timeScrollBar->setValue(int((scales.tMin + w / 2.0) * 10.0));
@@ -198,8 +203,15 @@ void QVornaGraphicsView::OnTimeSliderMoved(int value) {
     return;
   const double w = doc->graphicsScales->tMax - doc->graphicsScales->tMin;
   const double centre = value / 10.0;
-  navigate(centre - w / 2.0, centre + w / 2.0, true, QVornaDockWidgets::TimeSlider,
-           tr("Time slider"));
+  double start = centre - w / 2.0;
+  double end = centre + w / 2.0;
+  // The bar counts in tenths of a second: its last step may lie past the recording's end, and
+  // there the window ends with the recording, keeping its size.
+  if (const double d = recordingDuration(true); end > d && d - w >= 0.0) {
+    start = d - w;
+    end = d;
+  }
+  navigate(start, end, true, QVornaDockWidgets::TimeSlider, tr("Time slider"));
 }
 
 void QVornaGraphicsView::ZoomInOnSelection() {

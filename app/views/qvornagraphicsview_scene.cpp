@@ -220,6 +220,9 @@ void QVornaGraphicsView::buildScene() {
   // A scene left from an earlier build is released first, so nothing leaks or doubles.
   if (!axesList.empty() || timeAxes || doc->graphicsScales || !doc->graphicsAxesSettings.isEmpty())
     clearScene();
+  // Nothing of the last file's readout stays beside the new signals.
+  showCursorTime(0.0, true);
+  showCursorValue(0.0, true);
   currentSignalIndex = 0;
   auto* scales = new QVornaPlot::QVornaGraphicsScales(doc);
   scales->tMin = 0.0;
@@ -385,7 +388,7 @@ void QVornaGraphicsView::updateScrollBarRange() {
     return; // no first signal: the range stays as it was
   const double w = doc->graphicsScales->tMax - doc->graphicsScales->tMin;
   sliderUpdating = true;
-  timeScrollBar->setMaximum(int(d * 10.0 - 0.5 * w * 10.0));
+  timeScrollBar->setMaximum(lastScrollCentre(d, w));
   timeScrollBar->setMinimum(int(0.5 * w * 10.0));
   timeScrollBar->setPageStep(int(w * 10.0));
   timeScrollBar->setSingleStep(1);

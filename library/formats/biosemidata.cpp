@@ -73,10 +73,12 @@ bool coversWindow(const BiosemiRawFile& file, const BiosemiRecordLayout& L, int 
   return file.size() >= L.bytePosition(last / Q, c, last % Q) + L.width;
 }
 
-// The shared body of ReadBdfSegment and ReadBdfMarkerSegment; *ok false on every failure.
+// The shared body of ReadBdfSegment, ReadBdfMarkerSegment and ReadBiosemiSignal: the signal
+// labelled `channel`, or the header's signal `signal` where that is not negative (labels need
+// not be unique). *ok false on every failure.
 arma::Col<double> readSegment(vornaString* message, const vornaBiosemiHeader& h,
                               const std::string& channel, double start, double end, bool status,
-                              bool* ok) {
+                              bool* ok, int signal = -1) {
   *ok = false;
   const int width = BiosemiRecordLayout::sampleWidth(h);
   if (width == 0) {
@@ -95,7 +97,12 @@ arma::Col<double> readSegment(vornaString* message, const vornaBiosemiHeader& h,
     report(message, vornaString("error in ReadBdfSegment: ") + why);
     return {};
   }
-  const int c = findLabelIgnoringCase(h, channel);
+  if (signal >= h.signalCount || signal >= static_cast<int>(layout.length.size())) {
+    report(message, vornaString("error in ReadBdfSegment: the file has no signal ") +
+                        vornaString::fromNum(signal + 1) + ".");
+    return {};
+  }
+  const int c = signal >= 0 ? signal : findLabelIgnoringCase(h, channel);
   if (c < 0) {
     report(message, vornaString("error in ReadBdfSegment: requested channel >> ") + channel +
                         " << not found in data file!");
@@ -192,6 +199,30 @@ arma::Col<double> ReadBiosemiData(bool* error, vornaString* message, vornaBiosem
     out = readSegment(message, header, "Status", start, end, true, &ok);
   else
     out = readSegment(message, header, channel.narrow, start, end, false, &ok);
+  *error = !ok;
+  return out;
+}
+
+int BiosemiListedSignal(const vornaBiosemiHeader& header, int entry) {
+  if (entry < 0)
+    return -1;
+  for (int i = 0; i < header.signalCount; ++i)
+    if (!header.isAnnotationSignal(i) && entry-- == 0)
+      return i;
+  return -1;
+}
+
+arma::Col<double> ReadBiosemiSignal(bool* error, vornaString* message, vornaBiosemiHeader& header,
+                                    int entry, double start, double end) {
+  *message = vornaString();
+  bool ok = false;
+  arma::Col<double> out;
+  const int signal = BiosemiListedSignal(header, entry);
+  if (signal < 0)
+    report(message, vornaString("error in ReadBdfSegment: the file has no signal ") +
+                        vornaString::fromNum(entry + 1) + " with samples.");
+  else
+    out = readSegment(message, header, std::string(), start, end, false, &ok, signal);
   *error = !ok;
   return out;
 }

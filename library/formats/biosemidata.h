@@ -38,6 +38,17 @@ VORNA_EXPORT arma::Col<double> ReadBiosemiData(bool* error, vornaIo::vornaString
                                                vornaIo::vornaString channel, double start,
                                                double end, bool unused);
 
+// The header's index of entry `entry` of its signal list (the signals with samples in file
+// order, annotation signals left out), -1 where there is no such entry.
+VORNA_EXPORT int BiosemiListedSignal(const vornaBiosemiHeader& header, int entry);
+
+// Physical values of entry `entry` of the header's signal list, a window of its own samples as
+// ReadBdfSegment: by place, since two signals may carry one label. *error is false on success,
+// true on every failure; *message is cleared on entry and holds the reason.
+VORNA_EXPORT arma::Col<double> ReadBiosemiSignal(bool* error, vornaIo::vornaString* message,
+                                                 vornaBiosemiHeader& header, int entry,
+                                                 double start, double end);
+
 // All signals from startTime to endTime seconds (first signal's rate) into `data`, signals x
 // samples. True on success; failures go to the debug output.
 VORNA_EXPORT bool ReadBdfBlock(vornaBiosemiHeader& header, arma::Mat<double>& data,

@@ -85,18 +85,25 @@ TEST_F(GraphicsMouse, PressOnAnotherAxesSelectsThatSignal) {
   QComboBox* box =
       w->view->propertiesView ? w->view->propertiesView->activeSignalCombo.data() : nullptr;
   ASSERT_TRUE(box);
+  // The box's entries hold their traces' places, as the properties view fills it.
   box->clear();
-  box->addItems({"ECG", "RR interval", "T-wave amp.", "QT-interval", "PQ-interval"});
+  int place = 0;
+  for (const char* name : {"ECG", "RR interval", "T-wave amp.", "QT-interval", "PQ-interval"})
+    box->addItem(QString::fromLatin1(name), place++);
   QTest::mousePress(port(), Qt::LeftButton, {}, plotCentre(EcgEditWindow::kRr));
   EXPECT_EQ(w->view->currentSignalIndex, EcgEditWindow::kRr);
   EXPECT_EQ(box->currentIndex(), EcgEditWindow::kRr);
   EXPECT_FALSE(w->view->rubberBandActive);
   QTest::mouseRelease(port(), Qt::LeftButton, {}, plotCentre(EcgEditWindow::kRr));
-  // A name the box lacks or holds twice keeps the current signal.
+  // A name the box holds twice selects the trace pressed on, by its place.
   box->setItemText(EcgEditWindow::kQt, QStringLiteral("PQ-interval"));
   QTest::mousePress(port(), Qt::LeftButton, {}, plotCentre(EcgEditWindow::kPq));
-  EXPECT_EQ(w->view->currentSignalIndex, EcgEditWindow::kRr);
+  EXPECT_EQ(w->view->currentSignalIndex, EcgEditWindow::kPq);
+  EXPECT_EQ(box->currentIndex(), EcgEditWindow::kPq);
   QTest::mouseRelease(port(), Qt::LeftButton, {}, plotCentre(EcgEditWindow::kPq));
+  QTest::mousePress(port(), Qt::LeftButton, {}, plotCentre(EcgEditWindow::kRr));
+  QTest::mouseRelease(port(), Qt::LeftButton, {}, plotCentre(EcgEditWindow::kRr));
+  // A trace the box lacks keeps the current signal.
   box->removeItem(EcgEditWindow::kTwa);
   QTest::mousePress(port(), Qt::LeftButton, {}, plotCentre(EcgEditWindow::kTwa));
   EXPECT_EQ(w->view->currentSignalIndex, EcgEditWindow::kRr);

@@ -87,4 +87,39 @@ TEST_F(GraphicsViewWiring, BlockedNavigationDisablesTheTimeControls) {
   EXPECT_TRUE(view->timeScrollBar->isEnabled());
 }
 
+// Zoomed in on a 61.89 s recording, the time bar's last step (its End key, also after Home) shows
+// the recording's last seconds whatever the window's size: the window ends at 61.89 s and keeps
+// its size, though the bar counts in tenths of a second.
+TEST(GraphicsViewScrolling, TheEndOfTheRecordingIsReachableAtEveryZoom) {
+  auto window = vornaTest::mainWindow();
+  window->resize(1280, 800);
+  window->setAnalysisType(QVorna::ECG, true);
+  auto* ds = new vornaData::vornaDataSet();
+  auto* trace = new vornaData::vornaDataTrace();
+  trace->Name = vornaIo::vornaString(std::string("ECG"));
+  trace->SampleRate = 100;
+  trace->Data = arma::sin(arma::linspace(0, 300, 6189)); // 61.89 s
+  ds->dataTraces.push_back(trace);
+  ds->traceRoles.push_back(0);
+  vornaTest::finishAnalysis(*window, ds, QStringLiteral("ecg.bdf"));
+  QVornaMainWindow::QVornaGraphicsView* view = window->graphicsView;
+  QScrollBar* bar = view->timeScrollBar;
+  const QVornaPlot::QVornaGraphicsScales& scales = *window->doc->graphicsScales;
+  for (const double size : {1.6, 2.4, 2.45, 0.5, 10.0}) {
+    SCOPED_TRACE(size);
+    window->timeLeftSpin->setValue(20.0);
+    Q_EMIT window->timeLeftSpin->editingFinished();
+    window->timeRightSpin->setValue(20.0 + size);
+    Q_EMIT window->timeRightSpin->editingFinished();
+    ASSERT_NEAR(scales.tMax - scales.tMin, size, 1e-9);
+    for (const Qt::Key key : {Qt::Key_End, Qt::Key_Home, Qt::Key_End}) {
+      QTest::keyClick(bar, key);
+      EXPECT_NEAR(key == Qt::Key_End ? scales.tMax : scales.tMin, key == Qt::Key_End ? 61.89 : 0.0,
+                  1e-9)
+          << key;
+      EXPECT_NEAR(scales.tMax - scales.tMin, size, 1e-9) << key;
+    }
+  }
+}
+
 } // namespace

@@ -19,6 +19,7 @@
 #include "viewer3d/maplegend.h"
 #include "viewer3d/qvornaglviewer.h"
 #include "views/qvornaeegview.h"
+#include "views/qvornaeegviewboxes.h"
 #include "views/qvornaeegviewrawhorznavigator.h"
 #include "views/qvornaeegviewrawvertnavigator.h"
 #include "views/qvornagraphicsview.h"
@@ -42,6 +43,7 @@
 #include <QtWidgets/QDoubleSpinBox>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QSpinBox>
@@ -386,6 +388,42 @@ TEST_F(Opening, NewWorkspaceForgetsTheTitleAndTheNavigatorOfTheLastFile) {
   EXPECT_EQ(nav.navigatorChannelButton->count(), 0);
   EXPECT_TRUE(nav.nPointsEdit->text().isEmpty());
   EXPECT_TRUE(nav.overviewImage.isNull());
+}
+
+// What a file showed goes with it: after New workspace the 2D view's data-set list no longer
+// names it, and after another file is opened the graphics view's time and value readout no
+// longer shows a sample of the last one.
+TEST_F(Opening, NewWorkspaceAndTheNextFileClearWhatTheLastFileShowed) {
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  window->setAnalysisType(QVorna::VIEWRAW, false);
+  window->resize(1280, 800);
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  const auto many = writeEdf("s10.edf", 20, 1.0, 8); // the 2D view
+  window->openDataFile(QString::fromStdString(many.string()), false, true, 23);
+  ASSERT_TRUE(waitIdle());
+  ASSERT_EQ(window->centralTabWidget->widget(0), window->eegViewContainer.data());
+  QListWidget* names = window->eegView->labelBox->list;
+  ASSERT_EQ(names->count(), 1);
+  EXPECT_EQ(names->item(0)->text(), QStringLiteral("s10.edf"));
+  window->actionNewVorna->trigger();
+  EXPECT_EQ(names->count(), 0);
+
+  const auto one = writeEdf("s11.edf", 20, 1.0); // the graphics view
+  window->openDataFile(QString::fromStdString(one.string()), false, true, 23);
+  ASSERT_TRUE(waitIdle());
+  QVornaMainWindow::QVornaGraphicsView& view = *window->graphicsView;
+  ASSERT_EQ(window->doc->graphicsAxesSettings.size(), 1);
+  QCoreApplication::processEvents();
+  QTest::mouseMove(view.viewport(),
+                   view.mapFromScene(window->doc->graphicsAxesSettings[0]->plotRect.center()));
+  ASSERT_FALSE(view.timeMonitor->text().isEmpty());
+  ASSERT_FALSE(view.valueMonitor->text().isEmpty());
+  window->openDataFile(QString::fromStdString(writeEdf("s12.edf", 10, 1.0).string()), false, true,
+                       23);
+  ASSERT_TRUE(waitIdle());
+  EXPECT_TRUE(view.timeMonitor->text().isEmpty()) << view.timeMonitor->text().toStdString();
+  EXPECT_TRUE(view.valueMonitor->text().isEmpty()) << view.valueMonitor->text().toStdString();
 }
 
 TEST_F(Opening, ReusedSelectionIsStoredWithTheSectionItsJobReads) {
@@ -1778,6 +1816,178 @@ TEST_F(Opening, BuiltHeadersWithoutARecordingAreRefusedAndTheNextFileIsRead) {
        "good.acq", acq},
   };
   refusedThenGoodRead(*window, chosen, cases);
+}
+
+} // namespace
+
+namespace {
+
+// Three EDF signals of which the first and the third carry one label, each of its own ramp
+// (physical value = digital / 327.67 µV), as File > Open datafile opens them into the graphics
+// view: every trace holds its own signal's samples, the signal box and the axes tell the two
+// labels apart by number, and a press on the third axes selects the third trace, whose samples
+// the readout then shows.
+TEST_F(Opening, SignalsWithOneLabelEachShowTheirOwnSamples) {
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  vornaTest::ModalAnswerer answerer([&](QWidget& w) {
+    if (w.objectName() == QStringLiteral("QVornaImportSignalsDlg"))
+      vornaTest::click(window->importSignalsDialog->okButton);
+    else
+      w.close();
+  });
+  answerer.start();
+  edfFixture::File file;
+  file.bdf = false;
+  const int32_t firsts[] = {-3000, 2000, 7000};
+  const char* labels[] = {"EEG F1-Ref", "EEG F2-Ref", "EEG F1-Ref"};
+  for (int c = 0; c < 3; ++c) {
+    edfFixture::Signal signal;
+    signal.label = labels[c];
+    signal.samplesPerRecord = 100; // 100 Hz, 10 s
+    signal.physicalMin = "-100";
+    signal.physicalMax = "100";
+    signal.digitalMin = "-32767";
+    signal.digitalMax = "32767";
+    signal.digital = edfFixture::ramp(1000, firsts[c], 3 + c);
+    file.signals.push_back(signal);
+  }
+  const auto path = vornaTest::scratchFile("opening", "duplicate_channel_labels.edf");
+  vornaTest::writeBytes(path, edfFixture::image(file));
+  vornaTest::TemporaryStudy study(*window);
+  answerFileDialogsWithChosen();
+  window->setDataFormat(QVorna::BDF, false);
+  window->setAnalysisType(QVorna::VIEWRAW, false);
+  chosen = QString::fromStdString(path.string());
+  window->OnOpenDataFile();
+  ASSERT_TRUE(waitIdle());
+  ASSERT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('|')).toStdString();
+  ASSERT_EQ(dataSetCount(), 1);
+  const auto& traces = window->doc->dataSets[0]->dataTraces;
+  ASSERT_EQ(traces.size(), 3u);
+  for (int c = 0; c < 3; ++c) {
+    SCOPED_TRACE(c);
+    ASSERT_EQ(traces[size_t(c)]->Data.n_elem, 1000u);
+    for (const arma::uword s : {arma::uword(0), arma::uword(60), arma::uword(805)})
+      EXPECT_NEAR(traces[size_t(c)]->Data(s), (firsts[c] + double(s) * (3 + c)) * 100.0 / 32767.0,
+                  1e-9)
+          << s;
+  }
+  QComboBox* box = properties()->activeSignalCombo;
+  ASSERT_TRUE(box);
+  QStringList entries;
+  for (int k = 0; k < box->count(); ++k)
+    entries << box->itemText(k);
+  EXPECT_EQ(entries, (QStringList{"EEG F1-Ref (1)", "EEG F2-Ref", "EEG F1-Ref (3)"}));
+  QVornaMainWindow::QVornaGraphicsView& view = *window->graphicsView;
+  ASSERT_EQ(window->doc->graphicsAxesSettings.size(), 3);
+  QVornaPlot::GraphicsSignalSource source;
+  ASSERT_TRUE(window->doc->graphicsAxesSettings[2]->source(source));
+  EXPECT_EQ(source.name, QStringLiteral("EEG F1-Ref (3)"));
+  EXPECT_EQ(source.values, &traces[2]->Data);
+  window->resize(1280, 800);
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  QCoreApplication::processEvents();
+  for (const int pressed : {2, 1, 2, 0}) {
+    SCOPED_TRACE(pressed);
+    const QPoint at =
+        view.mapFromScene(window->doc->graphicsAxesSettings[pressed]->plotRect.center());
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(view.currentSignalIndex, pressed);
+    EXPECT_EQ(box->currentIndex(), pressed);
+    EXPECT_EQ(properties()->activeSignalPosition(), pressed);
+  }
+}
+
+} // namespace
+
+namespace {
+
+// A 5-channel average and an 8-channel session file with no sensor configuration beside them
+// open through File > Open datafile as raw recordings do: no box, the import dialog offers every
+// signal and takes Ok, each signal becomes a trace (numbered where nothing names it), and the
+// 2D view draws a panel of its own for each, in a grid (no position would place them on a
+// head).
+TEST_F(Opening, FilesWithoutASensorConfigurationOpenAndDrawTheirTraces) {
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  QStringList offered;
+  int otherModals = 0;
+  vornaTest::ModalAnswerer answerer([&](QWidget& w) {
+    if (w.objectName() != QStringLiteral("QVornaImportSignalsDlg")) {
+      ++otherModals;
+      w.close();
+      return;
+    }
+    QVornaDialogs::QVornaImportSignalsDialog& dialog = *window->importSignalsDialog;
+    offered << dialog.selectSignalsLabel->text();
+    vornaTest::click(dialog.okButton->isEnabled() ? dialog.okButton : dialog.cancelButton);
+  });
+  answerer.start();
+  vornaTest::TemporaryStudy study(*window);
+  answerFileDialogsWithChosen();
+  constexpr int kAverageChannels = 5, kPoints = 100;
+  arma::Mat<double> averaged(kAverageChannels, kPoints);
+  for (arma::uword c = 0; c < averaged.n_rows; ++c)
+    for (arma::uword s = 0; s < averaged.n_cols; ++s)
+      averaged(c, s) = 10.0 * double(c) + 0.1 * double(s) * double(c + 1);
+  const std::string average = vornaTest::scratchFile("unconfigured", "s01.at").string();
+  ASSERT_TRUE(vornaFileTypes::SaveDrimsAvgFile(vornaIo::vornaString(average), averaged,
+                                               kAverageChannels, kPoints, {}, {}, 250.0f, {}, {}, 1,
+                                               0, 20, 0, -1, -1, 0, {})
+                  .narrow.empty());
+  const struct {
+    int format, analysis;
+    QString file;
+    int channels;
+    const char* offer; // part of the dialog's count line
+  } cases[] = {
+      {QVorna::DRIMS, QVorna::VIEWAVERAGE, QString::fromStdString(average), kAverageChannels,
+       "(5 signals to display)"},
+      {QVorna::EGI, QVorna::VIEWEPOCH, contentFixture::egiSession("unconfigured", "s02.SES", 8), 8,
+       ""},
+  };
+  window->resize(1280, 800);
+  window->eegViewContainer->resize(1200, 800);
+  window->eegViewContainer->show();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file.toStdString());
+    window->NewVorna(true);
+    window->setDataFormat(c.format, false);
+    window->setAnalysisType(c.analysis, false);
+    boxes.texts.clear();
+    offered.clear();
+    chosen = c.file;
+    window->OnOpenDataFile();
+    ASSERT_TRUE(waitIdle());
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(otherModals, 0);
+    ASSERT_EQ(offered.size(), 1);
+    EXPECT_TRUE(offered[0].contains(QLatin1String(c.offer))) << offered[0].toStdString();
+    ASSERT_EQ(dataSetCount(), 1);
+    const auto& traces = window->doc->dataSets[0]->dataTraces;
+    ASSERT_EQ(traces.size(), size_t(c.channels));
+    for (int k = 0; k < c.channels; ++k)
+      EXPECT_EQ(traces[size_t(k)]->Name.toQString(), QStringLiteral("Signal %1").arg(k + 1));
+    if (c.format == QVorna::DRIMS)
+      for (arma::uword k = 0; k < averaged.n_rows; ++k)
+        EXPECT_NEAR(arma::abs(traces[k]->Data - averaged.row(k).t()).max(), 0.0, 1e-4) << k;
+
+    QVornaMainWindow::QVornaEEGView& view = *window->eegView;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.resizeTimer->isActive(); }, 10000));
+    view.paintRecord.clear();
+    view.refreshPixmap(nullptr, false);
+    EXPECT_EQ(view.paintRecord.plots.size(), c.channels);
+    ASSERT_EQ(view.channelAxes.size(), c.channels);
+    for (int k = 0; k < c.channels; ++k) {
+      SCOPED_TRACE(k);
+      const QRectF panel = view.channelAxes[k].plotRect;
+      EXPECT_TRUE(std::isfinite(panel.x()) && std::isfinite(panel.y()) && !panel.isEmpty());
+      for (int j = 0; j < k; ++j)
+        EXPECT_FALSE(panel.intersects(view.channelAxes[j].plotRect)) << j;
+    }
+    EXPECT_TRUE(window->isActionChecked(QStringLiteral("AxesArrTiled")));
+  }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // and a workspace saved without a usable amplitude range leaves the next recording drawn.
 #include "docks/qvornanavigator.h"
 #include "document/qvornadoc.h"
+#include "eegwindowfixture.h"
 #include "mainwindow/workspacefiles.h"
 #include "screenshotlook.h"
 #include "views/qvornaeegview.h"
@@ -151,6 +152,54 @@ TEST_F(WorkspaceRoundTrip, APhysiologicalRecordingIsDrawnAgainFromItsWorkspace) 
   const QImage next = eegPicture();
   next.save(vornaTest::screenshotPath("workspace-ecg-then-bdf.png"));
   EXPECT_GT(curvePixels(next).size(), next.height()) << "the next recording is not drawn";
+}
+
+} // namespace
+
+namespace {
+
+// The size of the font the 2D view draws its channel names in ("1: E1"), read from its paint
+// record: the largest among the names (a name too long for its box is written smaller, by its
+// measured width), in pixels or points, whichever the font is set in (its stretch, which undoes
+// the canvas' squeeze, follows the view's width).
+std::pair<int, double> channelNameSize(QVornaMainWindow::QVornaEEGView& view) {
+  view.paintRecord.clear();
+  view.refreshPixmap(nullptr, false);
+  std::pair<int, double> largest{-1, -1.0};
+  for (const auto& text : view.paintRecord.texts)
+    if (text.text.contains(QStringLiteral(": ")))
+      largest = std::max(largest, std::pair{text.font.pixelSize(), text.font.pointSizeF()});
+  return largest;
+}
+
+// The stacked channel names of a raw recording keep the size they were drawn in when the
+// workspace is saved and opened again, and when a desktop layout over the same view is chosen
+// (whose own stored arrangement used to replace the checks under the stacked panels, so that
+// the names came out in the tiled panels' far smaller font) while the window keeps its size.
+TEST_F(WorkspaceRoundTrip, ChannelNamesKeepTheirSizeOverAReopenAndALayoutChange) {
+  const std::string bdf = vornaTest::scratchFile("roundtrip", "names01.bdf").string();
+  ASSERT_TRUE(vornaTest::writeLibraryBdf(bdf, 20, 256, 12));
+  window->setDataFormat(QVorna::BDF, true);
+  window->setAnalysisType(QVorna::VIEWRAW, true);
+  window->openDataFile(QString::fromStdString(bdf), false, true, 23);
+  ASSERT_TRUE(waitUntilShown(*window));
+  const std::pair<int, double> first = channelNameSize(*window->eegView);
+  ASSERT_GT(first.first, 0) << "stacked names are sized in pixels";
+  const QString file = dir.filePath(QStringLiteral("names.vws"));
+  ASSERT_TRUE(QVornaMainWindow::writeVORNAworkspace(*window, file));
+  ASSERT_TRUE(window->NewVorna(true));
+  ASSERT_TRUE(QVornaMainWindow::readVORNAworkspace(*window, file));
+  ASSERT_TRUE(waitUntilShown(*window));
+  EXPECT_EQ(channelNameSize(*window->eegView), first) << "after the reopening";
+  for (QAction* layout :
+       {window->actionDesktopLayoutERPERF, window->actionDesktopLayoutERPERF_Preprocessing}) {
+    SCOPED_TRACE(layout->objectName().toStdString());
+    layout->trigger();
+    ASSERT_TRUE(waitUntilShown(*window));
+    ASSERT_EQ(window->doc->dataSets.size(), 1) << "the layout keeps the recording";
+    EXPECT_TRUE(window->isActionChecked(QStringLiteral("AxesArrVertical")));
+    EXPECT_EQ(channelNameSize(*window->eegView), first);
+  }
 }
 
 } // namespace

@@ -285,40 +285,40 @@ TEST_F(ChannelPanel, TickLabelsUseSixSignificantDigits) {
     EXPECT_TRUE(out.contains(QLatin1String(label))) << label;
 }
 
-// Whole seconds are truncated, never rounded up past the fraction shown beside them: the two
-// texts together read the tick's time to the millisecond.
+// Each tick's time is one text, whole to the millisecond (never split into seconds and a
+// fraction over two lines): rounded to the millisecond first, so the seconds never read one less
+// than the time.
 TEST_F(ChannelPanel, TimeStripWritesClockTimes) {
   settings.xTickCount = 0;
   struct Case {
     double ms;
-    const char* main; // "": no main text
-    const char* fraction;
+    const char* text;
   };
   for (const Case& c : {
-           Case{75250, "1:15", ".250"},
-           Case{3725000, "1:02:05", ".000"},
-           Case{0, "0", ".000"},
-           Case{600, "0", ".600"},
-           Case{999.9996, "1", ".000"}, // rounded to the millisecond first
-           Case{59600, "59", ".600"},
-           Case{119600, "1:59", ".600"},
-           Case{60000 - 1e-7, "1:00", ".000"}, // a tick value summed up in steps
-           Case{3599600, "59:59", ".600"},
-           Case{3659600, "1:00:59", ".600"},
-           Case{-300, "-0", ".300"},
-           Case{-30000, "-30", ".000"},
-           Case{-30500, "-30", ".500"},
-           Case{-59600, "-59", ".600"},
-           Case{-90000, "", ".000"},
+           Case{75250, "1:15.250"},
+           Case{3725000, "1:02:05.000"},
+           Case{0, "0.000"},
+           Case{600, "0.600"},
+           Case{1000, "1.000"},
+           Case{999.9996, "1.000"}, // rounded to the millisecond first
+           Case{59600, "59.600"},
+           Case{119600, "1:59.600"},
+           Case{60000 - 1e-7, "1:00.000"}, // a tick value summed up in steps
+           Case{3599600, "59:59.600"},
+           Case{3659600, "1:00:59.600"},
+           Case{-300, "-0.300"},
+           Case{-30000, "-30.000"},
+           Case{-30500, "-30.500"},
+           Case{-59600, "-59.600"},
+           Case{-90000, "-1:30.000"},
        }) {
     SCOPED_TRACE(c.ms);
     settings.xTickFirstValue = c.ms;
     settings.paintRecord.clear();
     vornaTest::SvgCanvas svg;
     panel(QVornaEEGViewAxes::TimeStrip).paintXTickLabels(&svg.painter);
-    ASSERT_EQ(settings.paintRecord.texts.size(), 2);
-    EXPECT_EQ(settings.paintRecord.texts[0].text, QString::fromLatin1(c.main));
-    EXPECT_EQ(settings.paintRecord.texts[1].text, QString::fromLatin1(c.fraction));
+    ASSERT_EQ(settings.paintRecord.texts.size(), 1);
+    EXPECT_EQ(settings.paintRecord.texts[0].text, QString::fromLatin1(c.text));
   }
 }
 
@@ -397,12 +397,11 @@ bool within(const QRectF& inner, const QRectF& outer) {
   return outer.adjusted(-0.5, -0.5, 0.5, 0.5).contains(inner);
 }
 
-// The two texts of a time-strip tick stand apart whatever the font's size: at the places of the
-// label box while its lines are short enough, the fraction on top of the main text otherwise.
-// Measured with the font actually drawn.
-TEST_F(ChannelPanel, TimeStripTextsStandApartInTheirBoxes) {
+// A time-strip tick's text lies in its label box whatever the font's size, ending 3 label
+// heights under the strip. Measured with the font actually drawn.
+TEST_F(ChannelPanel, TimeStripTextsLieInTheirBoxes) {
   settings.xTickCount = 0;
-  settings.xTickFirstValue = 100.0; // "0" and ".100"
+  settings.xTickFirstValue = 100.0; // "0.100"
   const double h = settings.tickLabelHeight;
   for (const int pixels : {10, 60, 160}) {
     SCOPED_TRACE(pixels);
@@ -411,30 +410,18 @@ TEST_F(ChannelPanel, TimeStripTextsStandApartInTheirBoxes) {
     TextImage out;
     QVornaEEGViewAxes strip = panel(QVornaEEGViewAxes::TimeStrip);
     strip.paintXTickLabels(&out.painter);
-    ASSERT_EQ(settings.paintRecord.texts.size(), 2);
-    const auto& main = settings.paintRecord.texts[0];
-    const auto& fraction = settings.paintRecord.texts[1];
-    EXPECT_EQ(main.text, QStringLiteral("0"));
-    EXPECT_EQ(fraction.text, QStringLiteral(".100"));
-    EXPECT_TRUE(within(main.bounds, main.box));
-    EXPECT_TRUE(within(fraction.bounds, fraction.box));
-    EXPECT_FALSE(main.bounds.intersects(fraction.bounds));
-    // The main text ends 3 label heights under the strip (y down, origin at row 300).
+    ASSERT_EQ(settings.paintRecord.texts.size(), 1);
+    const auto& label = settings.paintRecord.texts[0];
+    EXPECT_EQ(label.text, QStringLiteral("0.100"));
+    EXPECT_TRUE(within(label.bounds, label.box));
+    // The text ends 3 label heights under the strip (y down, origin at row 300).
     const double B = strip.plotRect.top();
-    EXPECT_NEAR(main.box.bottom(), 300.0 - B + 3.0 * h, 1e-9);
-    // The fraction ends 16 label heights above the strip, or on the main text's top.
-    out.painter.setFont(settings.tickLabelFont);
-    const double lineHeight =
-        out.painter.boundingRect(QRectF(), Qt::TextSingleLine, main.text).height();
-    if (lineHeight <= 19.0 * h)
-      EXPECT_NEAR(fraction.box.bottom(), 300.0 - B - 16.0 * h, 1e-9);
-    else
-      EXPECT_NEAR(fraction.box.bottom(), main.box.top(), 1e-9);
+    EXPECT_NEAR(label.box.bottom(), 300.0 - B + 3.0 * h, 1e-9);
   }
 }
 
-// A tick at either end of the time strip gets its texts whole inside the strip's span, beside
-// the tick, instead of half past the view's edge (the last second's ".000" was cut at the
+// A tick at either end of the time strip gets its text whole inside the strip's span, beside
+// the tick, instead of half past the view's edge (the last second's "1.000" was cut at the
 // right).
 TEST_F(ChannelPanel, TimeStripLabelsAtTheEndsStayInsideTheStrip) {
   settings.xTickCount = 1;
@@ -446,7 +433,7 @@ TEST_F(ChannelPanel, TimeStripLabelsAtTheEndsStayInsideTheStrip) {
   TextImage out;
   QVornaEEGViewAxes strip = panel(QVornaEEGViewAxes::TimeStrip);
   strip.paintXTickLabels(&out.painter);
-  ASSERT_EQ(settings.paintRecord.texts.size(), 4);
+  ASSERT_EQ(settings.paintRecord.texts.size(), 2);
   const double left = 300.0 + strip.plotRect.left();
   const double right = 300.0 + strip.plotRect.right();
   for (const auto& t : settings.paintRecord.texts) {
@@ -461,22 +448,22 @@ TEST_F(ChannelPanel, TimeStripLabelsAtTheEndsStayInsideTheStrip) {
   settings.paintRecord.clear();
   TextImage middle;
   panel(QVornaEEGViewAxes::TimeStrip).paintXTickLabels(&middle.painter);
-  ASSERT_EQ(settings.paintRecord.texts.size(), 2);
+  ASSERT_EQ(settings.paintRecord.texts.size(), 1);
   const double centre = 300.0 + strip.plotRect.center().x();
   for (const auto& t : settings.paintRecord.texts)
     EXPECT_NEAR(t.box.center().x(), centre, 1.0) << t.text.toStdString();
 }
 
 // A time-strip tick hangs a quarter of the strip from its top edge without running through the
-// texts of its label, on a strip of the view's own proportions (250 units, texts scaled by 10):
-// small texts keep their places, a main text reaching up into the tick hangs lower and a
-// fraction reaching into it stands on the strip's top edge. Measured with the font drawn.
+// text of its label, on a strip of the view's own proportions (250 units, texts scaled by 10):
+// small texts keep their place, a text reaching up into the tick hangs lower. Measured with the
+// font drawn.
 TEST_F(ChannelPanel, TimeStripTicksKeepClearOfTheTexts) {
   settings.panelHeight = 250;
   settings.textScale = 10.0f;
   settings.xTickCount = 0;
   settings.xTickOffset = -100.0;    // the one tick 50 units right of the left edge
-  settings.xTickFirstValue = 500.0; // "0" and ".500"
+  settings.xTickFirstValue = 500.0; // "0.500"
   const double h = settings.tickLabelHeight;
   for (const int pixels : {3, 15, 27, 40}) {
     SCOPED_TRACE(pixels);
@@ -498,23 +485,16 @@ TEST_F(ChannelPanel, TimeStripTicksKeepClearOfTheTexts) {
     TextImage out;
     out.painter.scale(10.0, 10.0);
     strip.paintXTickLabels(&out.painter);
-    ASSERT_EQ(settings.paintRecord.texts.size(), 2);
+    ASSERT_EQ(settings.paintRecord.texts.size(), 1);
     // Boxes in canvas y (up): the text image's row r is canvas y 300 - r.
     const auto up = [](const QRectF& r) { return std::pair{300.0 - r.bottom(), 300.0 - r.top()}; };
-    const auto& main = settings.paintRecord.texts[0];
-    const auto& fraction = settings.paintRecord.texts[1];
-    const auto [mainLow, mainHigh] = up(main.box);
-    const auto [fractionLow, fractionHigh] = up(fraction.box);
-    EXPECT_TRUE(within(main.bounds, main.box));
-    EXPECT_TRUE(within(fraction.bounds, fraction.box));
-    EXPECT_LE(mainHigh, fractionLow + 1e-9);
-    EXPECT_LT(mainHigh, lowest) << "the tick runs through the main text";
-    EXPECT_TRUE(fractionHigh < lowest || fractionLow > T)
-        << "the tick runs through the fraction " << fractionLow << " .. " << fractionHigh;
-    if (pixels == 3) { // small texts keep their places
-      EXPECT_NEAR(mainLow, B - 3.0 * h, 1e-9);
-      EXPECT_NEAR(fractionLow, B + 16.0 * h, 1e-9);
-    }
+    const auto& label = settings.paintRecord.texts[0];
+    const auto [low, high] = up(label.box);
+    EXPECT_EQ(label.text, QStringLiteral("0.500"));
+    EXPECT_TRUE(within(label.bounds, label.box));
+    EXPECT_LT(high, lowest) << "the tick runs through the text";
+    if (pixels == 3) // small texts keep their place
+      EXPECT_NEAR(low, B - 3.0 * h, 1e-9);
   }
 }
 

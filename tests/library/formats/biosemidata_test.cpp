@@ -512,3 +512,42 @@ TEST(BiosemiData, ReadsAtTheEndOfALargeFile) {
 }
 
 } // namespace
+
+namespace {
+
+// Signals are read by their place in the signal list, whatever their labels: of three signals
+// where the first and the last share a label and an annotation signal stands between them, each
+// entry gives its own signal's samples (the annotation signal is no entry), and an entry past
+// the list is refused with a reason.
+TEST(BiosemiData, SignalsAreReadByTheirPlaceInTheList) {
+  edfFixture::File f;
+  f.signals.push_back(
+      {"EEG F1-Ref", 2, "-100", "100", "-8388608", "8388607", edfFixture::ramp(4, 100, 1)});
+  f.signals.push_back(
+      {"EEG F2-Ref", 2, "-100", "100", "-8388608", "8388607", edfFixture::ramp(4, 200, 1)});
+  f.signals.push_back({"BDF Annotations", 2, "-1", "1", "-8388608", "8388607", {0, 0, 0, 0}});
+  f.signals.push_back(
+      {"EEG F1-Ref", 2, "-100", "100", "-8388608", "8388607", edfFixture::ramp(4, 300, 1)});
+  vornaBiosemiHeader h = fixtureHeader("duplicates.bdf", f);
+  const double gain = 200.0 / 16777215.0;
+  for (const int entry : {0, 1, 2}) {
+    SCOPED_TRACE(entry);
+    bool error = true;
+    vornaString message;
+    const arma::Col<double> samples = ReadBiosemiSignal(&error, &message, h, entry, 0.0, kInf);
+    ASSERT_FALSE(error) << message.narrow;
+    ASSERT_EQ(samples.n_elem, 4u);
+    const double first = 100.0 * (entry + 1);
+    for (arma::uword s = 0; s < samples.n_elem; ++s)
+      EXPECT_NEAR(samples(s), -100.0 + (first + double(s) + 8388608.0) * gain, 1e-9) << s;
+  }
+  EXPECT_EQ(BiosemiListedSignal(h, 2), 3);
+  EXPECT_EQ(BiosemiListedSignal(h, 3), -1);
+  bool error = false;
+  vornaString message;
+  EXPECT_TRUE(ReadBiosemiSignal(&error, &message, h, 3, 0.0, kInf).is_empty());
+  EXPECT_TRUE(error);
+  EXPECT_FALSE(message.narrow.empty());
+}
+
+} // namespace
