@@ -224,13 +224,29 @@ QVornaAnalysisThread::createBdfTimingFile(bool& skipped,
     return tr("timing file exists, continuing with next step.");
   }
   QString failure;
+  vornaFileTypes::StepFunctionCounts found;
   try {
-    failure = vornaFileTypes::ReadBdfMarker(header).toQString();
+    failure = vornaFileTypes::ReadBdfMarker(header, &found).toQString();
   } catch (const std::exception& e) {
     failure = QString::fromLatin1(e.what());
   }
   if (!failure.isEmpty())
     return redLine(failure.toHtmlEscaped());
+  // The user learns what the timing file holds: a recording without events is no silent
+  // success, nor are dropped level changes.
+  const QString name = QFileInfo(recording).fileName().toHtmlEscaped();
+  QString line = found.events == 0 ? tr("%1: no events found in the status channel").arg(name)
+                 : found.events == 1
+                     ? tr("%1: 1 event found in the status channel").arg(name)
+                     : tr("%1: %2 events found in the status channel").arg(name).arg(found.events);
+  if (found.glitches > 0)
+    line += found.glitches == 1
+                ? tr("; 1 one-sample step between two other levels was taken as a glitch and "
+                     "joined to the level before it")
+                : tr("; %1 one-sample steps between two other levels were taken as glitches and "
+                     "joined to the levels before them")
+                      .arg(found.glitches);
+  appendLog({line + QLatin1Char('.')});
   return {};
 }
 

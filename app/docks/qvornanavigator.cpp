@@ -250,13 +250,27 @@ void QVornaNavigator::resizeEvent(QResizeEvent* event) {
     layoutControls();
 }
 
+double QVornaNavigator::timeBoxScale() const {
+  return timeUnit == 1 && sampleRate > 0.0F ? 1000.0 / double(sampleRate) : 1.0;
+}
+
+int QVornaNavigator::shownTime(int shifted) const {
+  return static_cast<int>(std::lround(double(shifted) * timeBoxScale()));
+}
+
+void QVornaNavigator::rangeTimeSpin(QSpinBox* spin, int point, int offset) {
+  if (!spin)
+    return;
+  const double x = timeBoxScale();
+  spin->setRange(static_cast<int>(std::floor((relFirstPoint + offset) * x)),
+                 static_cast<int>(std::ceil((relLastPoint + offset) * x)));
+  // At rates above 1000 Hz one point is shorter than a millisecond: step by one.
+  spin->setSingleStep(static_cast<int>(std::max(x, 1.0)));
+  spin->setValue(shownTime(point - TriggerPoint + offset));
+}
+
 int QVornaNavigator::relativeTime(int point) const {
-  const int shown = point - TriggerPoint + windowOffset();
-  if (timeUnit == 1) {
-    const float f = 1000.0F / sampleRate;
-    return static_cast<int>(float(shown) * f);
-  }
-  return shown;
+  return shownTime(point - TriggerPoint + windowOffset());
 }
 
 int QVornaNavigator::windowOffset() const {

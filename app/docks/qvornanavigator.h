@@ -385,7 +385,15 @@ private:
   void editingFinished(const QString& key, bool& armed, int dragIndex, bool testGuard);
   void textChanged(const QString& key, const QString& text, bool& armed, int dragIndex,
                    bool testGuard, bool focusCommits);
-  // A point as a time spin box shows it (truncating form).
+  // Milliseconds per point while the time boxes show milliseconds, else 1.
+  double timeBoxScale() const;
+  // What a time box shows for `shifted` points after the trigger: the nearest millisecond (or
+  // the points themselves). Typed values go back to the nearest point, so a shown value read
+  // back is the point it was shown for.
+  int shownTime(int shifted) const;
+  // A time box's range (the data's first to last point, shifted by `offset` points) and value.
+  void rangeTimeSpin(QSpinBox* spin, int point, int offset);
+  // A point as a time spin box shows it.
   int relativeTime(int point) const;
   void setTimeSpin(QSpinBox* spin, int point);
   void refreshView();

@@ -55,6 +55,22 @@ QString valueName(const QString& key) {
   return i < 0 ? key : QVornaNavigator::tr(names[i]);
 }
 
+// The stored point a time box shows relative to the trigger; null for the trigger box itself
+// (it shows points) and the frequency boxes.
+const int* timeValueOf(const QVornaNavigator& n, const QString& key) {
+  if (key == QLatin1String("MinTime"))
+    return &n.MinTime;
+  if (key == QLatin1String("MaxTime"))
+    return &n.MaxTime;
+  if (key == QLatin1String("MinBaseline"))
+    return &n.MinBaseline;
+  if (key == QLatin1String("MaxBaseline"))
+    return &n.MaxBaseline;
+  if (key == QLatin1String("CursorPoint"))
+    return &n.CursorPoint;
+  return nullptr;
+}
+
 } // namespace
 
 // --- Typed values ------------------------------------------------------------------------------
@@ -74,14 +90,9 @@ bool QVornaNavigator::readTypedValue(const QString& key, const QString& text, in
   }
   if (key != QLatin1String("TriggerPoint")) {
     // The boxes show positions in the recording: the window's start is taken off again.
+    // A typed time goes to its nearest point.
     const int origin = TriggerPoint - windowOffset();
-    if (timeUnit == 1) {
-      const float f = 1000.0F / sampleRate;
-      const int t = static_cast<int>(float(origin) * f + float(v));
-      x = static_cast<int>(float(t) / f);
-    } else {
-      x = v + origin;
-    }
+    x = origin + static_cast<int>(std::lround(double(v) / timeBoxScale()));
   }
   *value = x;
   return true;
@@ -96,7 +107,10 @@ bool QVornaNavigator::acceptTypedValue(const QString& key, const QString& text, 
   QSpinBox* spin = findChild<QSpinBox*>(key + QLatin1String("Spin"));
   const QString name = valueName(key);
   const QString typed = text.trimmed();
-  if (*value < 1 || *value > last) {
+  // A time beyond the box's ends is refused even where its nearest point is the first or last.
+  const bool beyondBox = spin && !frequency && key != QLatin1String("TriggerPoint") &&
+                         (typed.toInt() < spin->minimum() || typed.toInt() > spin->maximum());
+  if (*value < 1 || *value > last || beyondBox) {
     if (tell && spin) {
       tellRefused(tr("%1 %2 lies outside the data (%3 ... %4): the value is kept.")
                       .arg(name, typed, QString::number(spin->minimum()),
@@ -244,6 +258,14 @@ void QVornaNavigator::editingFinished(const QString& key, bool& armed, int drag,
   if ((testGuard && updatingSpins) || (drag >= 0 && labelDragging[drag]) || !spin)
     return;
   armed = false;
+  // A box that still shows its value (a focus-out or Return without an edit) moves nothing:
+  // in milliseconds several points may share one shown number.
+  if (const int* stored = timeValueOf(*this, key)) {
+    bool ok = false;
+    const int typed = spin->text().trimmed().toInt(&ok, 10);
+    if (ok && typed == relativeTime(*stored))
+      return;
+  }
   int value = 0;
   if (acceptTypedValue(key, spin->text(), true, &value))
     commitValue(key, value);
@@ -321,20 +343,11 @@ void QVornaNavigator::setTriggerPoint(int point) {
   updatingSpins = true;
   relFirstPoint = 1 - point;
   relLastPoint = NPoints - point;
-  const bool ms = timeUnit == 1 && sampleRate > 0.0F;
-  const float f = ms ? 1000.0F / sampleRate : 1.0F;
-  // At rates above 1000 Hz one point is shorter than a millisecond: step by one.
-  const int step = std::max(1, static_cast<int>(f));
   QVornaIntervalManager* intervals = links.intervalManager;
   // The navigator's own boxes show positions in the recording; the interval dock's count
   // within the data as before.
-  const auto set = [&](QSpinBox* spin, int value, int offset) {
-    if (!spin)
-      return;
-    spin->setRange(static_cast<int>(float(relFirstPoint + offset) * f),
-                   static_cast<int>(float(relLastPoint + offset) * f));
-    spin->setSingleStep(step);
-    spin->setValue(static_cast<int>(float(value - point + offset) * f));
+  const auto set = [this](QSpinBox* spin, int value, int offset) {
+    rangeTimeSpin(spin, value, offset);
   };
   const int offset = windowOffset();
   set(MinTimeSpin, MinTime, offset);
@@ -470,21 +483,14 @@ void QVornaNavigator::OnPtsMsecButton(bool updateOnly) {
     count = intervals->form.countSpin ? intervals->form.countSpin->value() : intervals->NIntervals;
   }
   timeUnit = updateOnly ? timeUnit : (timeUnit == 0 ? 1 : 0);
-  const double x = timeUnit == 1 && sampleRate > 0.0F ? 1000.0 / double(sampleRate) : 1.0;
   ptsMsecButton->setText(timeUnit == 1 ? tr("msec") : tr("pts"));
   updatingSpins = true;
   if (intervals)
     intervals->UpdatesBlocked = true;
-  const int step = static_cast<int>(std::max(x, 1.0));
   // The navigator's own boxes show positions in the recording; the interval dock's count
   // within the data as before.
-  const auto set = [&](QSpinBox* spin, int point, int offset) {
-    if (!spin)
-      return;
-    spin->setRange(static_cast<int>(std::floor((relFirstPoint + offset) * x)),
-                   static_cast<int>(std::ceil((relLastPoint + offset) * x)));
-    spin->setSingleStep(step);
-    spin->setValue(static_cast<int>(std::round((point - TriggerPoint + offset) * x)));
+  const auto set = [this](QSpinBox* spin, int point, int offset) {
+    rangeTimeSpin(spin, point, offset);
   };
   first3d = std::min(first3d, NPoints);
   last3d = std::min(last3d, NPoints);

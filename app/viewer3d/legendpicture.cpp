@@ -79,11 +79,13 @@ void amplitudeLayout(const LegendPictureInput& in, int w, int h, bool vertical,
   for (int i = 0; i < n; ++i) {
     float v = 0.0f;
     QRectF rect;
+    // The colour of the values at the band's middle.
     if (vertical) {
-      v = first - static_cast<float>(i) * s;
+      v = first - (static_cast<float>(i) + 0.5f) * s;
       rect = QRectF(w - 70, 20 + i * bh, 50, bh);
     } else {
-      v = fMode ? lower + static_cast<float>(cr / 2 + i) * s : min + static_cast<float>(i) * s;
+      v = fMode ? lower + (static_cast<float>(cr / 2 + i) + 0.5f) * s
+                : min + (static_cast<float>(i) + 0.5f) * s;
       rect = QRectF(40 + i * bw, h - 70, bw, 50);
     }
     out.bands.append({rect, legendAmplitudeColor(v, min, max, n, in.colormap, in.flip)});
@@ -168,15 +170,10 @@ QString legendValueText(double v) {
 }
 
 QColor legendAmplitudeColor(float v, float min, float max, int n, int colormap, bool flip) {
-  const float d = max - min;
-  const float bands = static_cast<float>(n);
-  const float q = std::floor(v * bands / d) / (bands / d);
-  const float kf = q * 1000.0f / d + 500.0f - (min + max) / 2.0f * 1000.0f / d;
-  // A non-finite index takes the lower limit; the clamp keeps the read inside the map.
-  int k = 1;
-  if (std::isfinite(kf))
-    k = static_cast<int>(std::clamp(kf, 1.0f, 999.0f));
-  return tableColor(colormap, flip ? 999 - k : k);
+  int band = amplitudeBand(v, min, max, n);
+  if (flip)
+    band = n - 1 - band;
+  return tableColor(colormap, amplitudeBandEntry(band, n));
 }
 
 QColor legendStatisticsColor(double v, const StatisticsScale& s, double coverRange,

@@ -79,7 +79,7 @@ QPixmap paintLegendPicture(const LegendPictureLayout& layout, int w, int h, bool
 double legendPictureDesignFactor(int w, int h);
 // Caption text of a value: two decimals, "+" before positive values, a blank before zero.
 QString legendValueText(double v);
-// The colour of an amplitude v on a scale min..max of n bands (table entry m*1000 + k).
+// The colour the head gives amplitude v on a scale min..max of n bands (amplitudeBandEntry).
 QColor legendAmplitudeColor(float v, float min, float max, int n, int colormap, bool flip);
 // The statistics mapping of a value: thresholds, edge width, cover range, fading into cover.
 QColor legendStatisticsColor(double v, const StatisticsScale& s, double coverRange,

@@ -47,6 +47,26 @@ int coverSteps(float coverRange) { return truncOr(double(coverRange) * 1000.0, 0
 
 } // namespace
 
+int amplitudeBandEntry(int band, int bands) {
+  if (bands < 1)
+    return 499;
+  band = std::clamp(band, 0, bands - 1);
+  const int mirror = bands - 1 - band;
+  // The lower half rounds its middles to the nearest entry; the upper half mirrors it.
+  const int low = std::min(band, mirror);
+  const int k = ((2 * low + 1) * 998 + bands) / (2 * bands);
+  return band <= mirror ? k : 998 - k;
+}
+
+int amplitudeBand(double v, double low, double high, int bands) {
+  if (bands < 1)
+    return 0;
+  const double range = high - low;
+  double t = range != 0.0 ? (v - low) / range : 0.5;
+  t = std::isfinite(t) ? std::clamp(t, 0.0, 1.0) : 0.5;
+  return std::clamp(int(std::floor(t * bands)), 0, bands - 1);
+}
+
 QString legendCaption(double value) {
   QString text = QString::number(value, 'f', 2);
   if (value > 0)
@@ -183,12 +203,14 @@ LegendLists computeLegend(const LegendSettings& s, const ColormapLookup& lookup)
       return out;
     const float bh = height / float(n);
     const float step = d / float(n);
+    // Each band shows the colour the head gives the values at its middle (flipped: the band's
+    // mirror image, as the head takes it).
     for (int i = 0; i < n; ++i) {
-      const float v = mx - float(i) * step;
-      const float q = std::floor(v * float(n) / d) / (float(n) / d);
-      const float kf = q * 1000.0f / d + 500.0f - (mn + mx) / 2.0f * 1000.0f / d;
-      const int k = std::clamp(truncOr(kf, 1), 1, kEntries - 1);
-      addBand(out, w, i, bh, entryColour(lookup, map, k, s.flip));
+      const double middle = double(mx) - (double(i) + 0.5) * double(step);
+      int band = amplitudeBand(middle, mn, mx, n);
+      if (s.flip)
+        band = n - 1 - band;
+      addBand(out, w, i, bh, entryColour(lookup, map, amplitudeBandEntry(band, n), false));
     }
     addCaption(out, w - 68, 0, bh, mx);
     addCaption(out, w - 68, n, bh, mx - float(n) * step);

@@ -28,6 +28,16 @@ QString legendCaption(double value);
 // 3 source strength, 4 and 5 statistics), untranslated.
 QString amplitudeLegendTitle(int dataType);
 
+// The bands of the amplitude colour modes, one rule for the head, the legends and the legend
+// picture. Band b (0 holds the lowest values) of n takes the colour-map entry at its middle on
+// entries 0 ... 998, mirrored about entry 499 (the middle of the maps' symmetric part): bands b
+// and n - 1 - b take entries k and 998 - k, and up to 499 bands each their own entry. The head's
+// fragment program computes the same in GLSL.
+int amplitudeBandEntry(int band, int bands);
+// The band of value v on low ... high as the head's colouring bands it: values beyond an end are
+// in that end's band; equal limits give the middle band.
+int amplitudeBand(double v, double low, double high, int bands);
+
 // The settings one legend is made from.
 struct LegendSettings {
   int width = 0;     // widget pixels

@@ -89,10 +89,16 @@ void main() {
     int n = max(uNColors, 1);
     float stepSize = 1.0 / float(n);
     float band = clamp(floor(t / stepSize), 0.0, float(n - 1));
-    float q = (band + 0.5) * stepSize;
-    float start = float(uPaletteIndex) / 8.0;
-    float end = float(uPaletteIndex + 1) / 8.0 - 1.0 / 8000.0;
-    base = texture(uColormap, clamp(start + q / 8.0, start, end)).rgb;
+    // The entry of the band's middle, mirrored about entry 499, exactly as the legends take it
+    // (amplitudeBandEntry); read as a whole texel, never at a texel's edge.
+    int b = int(band);
+    int mirror = n - 1 - b;
+    int low = min(b, mirror);
+    int k = ((2 * low + 1) * 998 + n) / (2 * n);
+    if (b > mirror)
+      k = 998 - k;
+    int palette = clamp(uPaletteIndex, 0, 7);
+    base = texelFetch(uColormap, palette * 1000 + k, 0).rgb;
     if (uRenderType == 0 && uContourWidth > 0.0 && w > 0.01 && range != 0.0) {
       float g = length(vec2(dFdx(phi), dFdy(phi)));
       float b = range / float(n);

@@ -99,7 +99,7 @@ arma::Mat<unsigned long long> ReadBdfMarkerMat(vornaBiosemiHeader header, vornaI
   return bits;
 }
 
-vornaIo::vornaString ReadBdfMarker(vornaBiosemiHeader header) {
+vornaIo::vornaString ReadBdfMarker(vornaBiosemiHeader header, StepFunctionCounts* counts) {
   const vornaIo::vornaDebug debug;
   // Every failure is both printed and returned, so callers can stop instead of going on
   // without a timing file.
@@ -131,7 +131,7 @@ vornaIo::vornaString ReadBdfMarker(vornaBiosemiHeader header) {
     return fail("seek error in ReadBdfMarker.");
   file.close();
   const double rate = header.samplingRates[static_cast<std::size_t>(status)];
-  vornaTimingSet set = FindStepFunction(codes, rate);
+  vornaTimingSet set = FindStepFunction(codes, rate, counts);
   set.filePath = timingPath;
   set.save(vornaIo::vornaString(), false);
   return {};

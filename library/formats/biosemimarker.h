@@ -4,6 +4,7 @@
 
 #include "core/vornastring.h"
 #include "formats/biosemiheader.h"
+#include "formats/stepfunction.h"
 #include "vorna_export.h"
 
 #include <armadillo>
@@ -22,6 +23,8 @@ VORNA_EXPORT arma::Mat<unsigned long long> ReadBdfMarkerMat(vornaBiosemiHeader h
 // timing file beside the recording, keeping conditions already in that file. Throws "Unknown
 // file extension!" when the file name does not end in the kind's extension (any letter case);
 // other failures go to the debug output, write no file and are returned (empty: success).
-VORNA_EXPORT vornaIo::vornaString ReadBdfMarker(vornaBiosemiHeader header);
+// `counts`, when given, receives what the search found.
+VORNA_EXPORT vornaIo::vornaString ReadBdfMarker(vornaBiosemiHeader header,
+                                                StepFunctionCounts* counts = nullptr);
 
 } // namespace vornaFileTypes

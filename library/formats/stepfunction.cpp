@@ -11,7 +11,8 @@
 
 namespace vornaFileTypes {
 
-vornaTimingSet FindStepFunction(arma::Col<double> signal, double samplingRate) {
+vornaTimingSet FindStepFunction(arma::Col<double> signal, double samplingRate,
+                                StepFunctionCounts* counts) {
   // Event length limits in seconds: no minimum, no maximum.
   const double minimumLength = 0.0 / 1000.0;
   const double maximumLength = std::numeric_limits<double>::infinity();
@@ -20,28 +21,47 @@ vornaTimingSet FindStepFunction(arma::Col<double> signal, double samplingRate) {
   for (double& v : signal)
     v = std::round(v); // halves away from zero
 
-  std::vector<arma::uword> changes;
-  for (arma::uword i = 0; i + 1 < signal.n_elem; ++i)
-    if (signal[i + 1] != signal[i])
-      changes.push_back(i);
+  // The plateaus of constant level, in order.
+  struct Plateau {
+    double level;
+    arma::uword first;
+    arma::uword length;
+  };
+  std::vector<Plateau> runs;
+  for (arma::uword i = 0; i < signal.n_elem; ++i)
+    if (runs.empty() || signal[i] != runs.back().level)
+      runs.push_back({signal[i], i, 1});
+    else
+      ++runs.back().length;
 
-  // A change followed by another one sample later marks a one-sample plateau: that sample
-  // joins the plateau before it. Each kept change + 1 is the first sample of a new level.
-  std::vector<arma::uword> bounds;
-  for (std::size_t k = 0; k < changes.size(); ++k)
-    if (k + 1 >= changes.size() || changes[k + 1] != changes[k] + 1)
-      bounds.push_back(changes[k] + 1);
+  // A one-sample plateau between two different levels joins the plateau before it; one that
+  // goes back to the level it left is a pulse and stays, however short.
+  std::vector<Plateau> plateaus;
+  int glitches = 0;
+  for (std::size_t r = 0; r < runs.size(); ++r) {
+    const bool inner = !plateaus.empty() && r + 1 < runs.size();
+    if (inner && runs[r].length == 1 && runs[r + 1].level != plateaus.back().level) {
+      ++plateaus.back().length;
+      ++glitches;
+      continue;
+    }
+    if (!plateaus.empty() && runs[r].level == plateaus.back().level)
+      plateaus.back().length += runs[r].length;
+    else
+      plateaus.push_back(runs[r]);
+  }
 
   vornaTimingSet set;
   auto& segments = set.conditions["default"];
-  for (std::size_t j = 1; j < bounds.size(); ++j) {
-    const double level = signal[bounds[j - 1] + 1];
+  for (std::size_t j = 1; j + 1 < plateaus.size(); ++j) {
+    const double level = plateaus[j].level;
     if (level == 0.0 || level == 255.0 || level == 254.0) {
       debug << "Segment ignored: " << level << "\n";
       continue;
     }
-    const double endTime = static_cast<double>(bounds[j]) / samplingRate;
-    const double startTime = static_cast<double>(bounds[j - 1]) / samplingRate;
+    const double endTime =
+        static_cast<double>(plateaus[j].first + plateaus[j].length) / samplingRate;
+    const double startTime = static_cast<double>(plateaus[j].first) / samplingRate;
     const double length = endTime - startTime;
     if (std::isnan(length) || length < minimumLength || length > maximumLength) {
       debug << "Segment excluded due to min/max duration: " << level << "\n";
@@ -59,6 +79,10 @@ vornaTimingSet FindStepFunction(arma::Col<double> signal, double samplingRate) {
     seg.setEnd(endTime);
     segments.push_back(std::move(seg));
     debug << "Segment added: " << level << "\n";
+  }
+  if (counts) {
+    counts->events = static_cast<int>(segments.size());
+    counts->glitches = glitches;
   }
   debug << set; // the printer takes its own copy
   return set;

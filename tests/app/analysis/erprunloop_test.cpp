@@ -280,15 +280,15 @@ void expectEndedWith(const QStringList& lines, const QString& error, int finishe
   EXPECT_EQ(queue.currentStage, stage - 1);
 }
 
-// Single-sample pulses on the status channel are no events (the step search drops them):
-// filtering completes, and the epoch stage ends the job naming the recording and the reason
-// instead of leaving an empty session file behind a "done.".
+// A status channel that never leaves its idle level holds no events: filtering completes, and
+// the epoch stage ends the job naming the recording and the reason instead of leaving an empty
+// session file behind a "done.".
 TEST_F(ErpRunLoop, ARecordingWithoutEventsEndsTheJobAtTheEpochStage) {
   const fs::path dir = folder("noevents");
   constexpr int rate = 256, samples = 10 * rate;
   const QStringList labels{"Fz", "Cz", "Pz"};
   const edfFixture::File f =
-      erpRunLoop::statusRecording(labels, rate, samples, 3, eventSecond, eventCode, false, 1);
+      erpRunLoop::statusRecording(labels, rate, samples, 0, eventSecond, eventCode, false);
   Opened o{dir / "sub00104.edf", rate, samples, labels, std::vector<double>(3, 0.0)};
   vornaTest::writeBytes(o.recording, edfFixture::image(f));
   open(QVorna::BDF, o);

@@ -99,7 +99,8 @@ TEST_F(ErpStages, BdfStatusEventsBecomeTheTimingFileWithCursorTasksOnlyOutsideBa
     const auto timing = recording.parent_path() / "status.t";
     std::filesystem::remove(timing);
     EXPECT_EQ(stage0(QVorna::BDF, recording), QString());
-    EXPECT_EQ(channel.logLines, QStringList{"extracting BDF status channel info ..."});
+    EXPECT_EQ(channel.logLines, (QStringList{"extracting BDF status channel info ...",
+                                             "status.bdf: 2 events found in the status channel."}));
     EXPECT_EQ(tasks, (batch ? QStringList{} : QStringList{"InitWaitCursor", "EndWaitCursor"}));
     vornaFileTypes::vornaTimingSet set;
     ASSERT_TRUE(set.read(vornaIo::vornaString(timing.string())));
@@ -110,6 +111,83 @@ TEST_F(ErpStages, BdfStatusEventsBecomeTheTimingFileWithCursorTasksOnlyOutsideBa
     EXPECT_EQ(segments[1].conditionCode, 9);
     EXPECT_DOUBLE_EQ(segments[1].start, 1.5);
   }
+}
+
+// One-sample trigger pulses become events of the timing file, and the log says how many events
+// the search found and how many one-sample steps it took as glitches.
+TEST_F(ErpStages, OneSampleStatusPulsesAreEventsAndTheLogCountsThem) {
+  struct Case {
+    const char* what;
+    std::vector<int32_t> status; // 16 samples at 8 Hz
+    std::vector<std::pair<int, double>> events;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"one-sample pulses",
+       {0, 0, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9, 0, 0, 0},
+       {{5, 0.25}, {9, 1.5}},
+       "pulses.bdf: 2 events found in the status channel."},
+      {"a pulse and a step through a level",
+       {0, 0, 4, 0, 0, 0, 1, 3, 3, 3, 0, 0, 0, 0, 0, 0},
+       {{4, 0.25}, {3, 0.875}},
+       "pulses.bdf: 2 events found in the status channel; 1 one-sample step between two other "
+       "levels was taken as a glitch and joined to the level before it."},
+      {"one pulse",
+       {0, 0, 0, 0, 0, 0, 0, 7, 0, 0, 0, 0, 0, 0, 0, 0},
+       {{7, 0.875}},
+       "pulses.bdf: 1 event found in the status channel."},
+      {"no pulse",
+       std::vector<int32_t>(16, 0),
+       {},
+       "pulses.bdf: no events found in the status channel."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    channel.logLines.clear();
+    edfFixture::File f;
+    f.signals = {{"Fz", 8, "-1", "1", "-8388608", "8388607", edfFixture::ramp(16, 0, 1)},
+                 {"Status", 8, "-1", "1", "-8388608", "8388607", c.status}};
+    const auto recording = vornaTest::scratchFile("erpstages", "pulses.bdf");
+    vornaTest::writeBytes(recording, edfFixture::image(f));
+    const auto timing = recording.parent_path() / "pulses.t";
+    std::filesystem::remove(timing);
+    EXPECT_EQ(stage0(QVorna::BDF, recording), QString());
+    EXPECT_EQ(channel.logLines.value(1), QLatin1String(c.said));
+    if (c.events.empty())
+      continue;
+    vornaFileTypes::vornaTimingSet set;
+    ASSERT_TRUE(set.read(vornaIo::vornaString(timing.string())));
+    const auto& segments = set.conditions["default"];
+    ASSERT_EQ(segments.size(), c.events.size());
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+      EXPECT_EQ(segments[i].conditionCode, c.events[i].first) << i;
+      EXPECT_DOUBLE_EQ(segments[i].start, c.events[i].second) << i;
+    }
+  }
+}
+
+// The real recording with nine one-sample triggers on its status channel gives its nine events.
+TEST_F(ErpStages, TheNineOneSampleTriggersOfARealRecordingBecomeItsEvents) {
+  VORNA_REQUIRE_TESTDATA(dir);
+  const auto source = dir / "bdf" / "test_bdf_stim_channel.bdf";
+  if (!std::filesystem::exists(source))
+    GTEST_SKIP() << "test recording not found: " << source.string();
+  // A copy: the timing file is written beside the recording.
+  const auto recording = vornaTest::scratchFile("erpstages", "test_bdf_stim_channel.bdf");
+  std::filesystem::copy_file(source, recording, std::filesystem::copy_options::overwrite_existing);
+  const auto timing = recording.parent_path() / "test_bdf_stim_channel.t";
+  std::filesystem::remove(timing);
+  EXPECT_EQ(stage0(QVorna::BDF, recording), QString());
+  ASSERT_EQ(channel.logLines.size(), 2);
+  EXPECT_TRUE(channel.logLines[1].startsWith(
+      "test_bdf_stim_channel.bdf: 9 events found in the status channel"))
+      << channel.logLines[1].toStdString();
+  vornaFileTypes::vornaTimingSet set;
+  ASSERT_TRUE(set.read(vornaIo::vornaString(timing.string())));
+  const auto& segments = set.conditions["default"];
+  ASSERT_EQ(segments.size(), 9u);
+  for (const auto& segment : segments)
+    EXPECT_NEAR(segment.end - segment.start, 1.0 / 500.0, 1e-9);
 }
 
 TEST_F(ErpStages, AFoundTimingFileIsANoticeOnlyWithTheSkipSetting) {

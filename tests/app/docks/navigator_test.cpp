@@ -352,7 +352,9 @@ TEST_F(Navigator, TimeSpinBoxesInMillisecondsAndTypedValues) {
     const char* text;
     int point; // 0: rejected
   };
-  for (const Typed& t : {Typed{"-100", 1}, Typed{"-97", 1}, Typed{"-101", 0}, Typed{"x", 0}}) {
+  // A typed time goes to its nearest point; a time beyond the box's ends is refused.
+  for (const Typed& t :
+       {Typed{"-100", 1}, Typed{"-97", 2}, Typed{"-99", 1}, Typed{"-101", 0}, Typed{"x", 0}}) {
     nav->MinTime = 7;
     nav->MinTimeEditArmed = true;
     nav->OnMinTimeTextChanged(QLatin1String(t.text));
@@ -369,9 +371,10 @@ TEST_F(Navigator, UnitSwitchTriggerLockAndShorterData) {
   EXPECT_EQ(nav->MinTimeSpin->value(), -35);
   // The interval dock's bounds follow the unit.
   EXPECT_EQ(window->QVornaIntervalMan->MinTime3dSpin->minimum(), -36);
+  // Setting the trigger ranges the boxes as the unit switch does.
   nav->setTriggerPoint(10);
-  EXPECT_EQ(nav->MinTimeSpin->minimum(), -35);
-  EXPECT_EQ(nav->MinTimeSpin->maximum(), 351);
+  EXPECT_EQ(nav->MinTimeSpin->minimum(), -36);
+  EXPECT_EQ(nav->MinTimeSpin->maximum(), 352);
   EXPECT_EQ(nav->MinTimeSpin->value(), -35);
   // The closed lock moves the baseline end to the trigger.
   ASSERT_TRUE(nav->maxBaselineLock->locked);

@@ -17,7 +17,10 @@
 #include <gtest/gtest.h>
 
 #include <QtGui/QAction>
+#include <QtGui/QFocusEvent>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QSpinBox>
 
 #include <cmath>
@@ -208,6 +211,78 @@ TEST_F(MapperLatency, TheCurrentIntervalMarkerBringsTheIntervalMapsBack) {
   window->actionDeactivateMapper->trigger();
   window->eegView->setupAfterAnalysis(0, QString(), true, true, false);
   EXPECT_FALSE(viewer->showsSamples());
+}
+
+// The cursor box in milliseconds of an average at 512 Hz (1.953125 ms a sample, the epoch from
+// -100 ms): a typed latency goes to its nearest sample once, and Returns and focus-outs without
+// an edit leave it there, the map with it.
+TEST(NavigatorCursorInMilliseconds, ATypedLatencyGoesToItsNearestSampleAndStays) {
+  constexpr int sensors = 16, points = 400, trigger = 52;
+  constexpr float rate = 512.0f;
+  auto window = vornaTest::mainWindow();
+  QVorna3dHelpers::headModel() =
+      QVorna3dHelpers::generateHeadModel(QVorna3dHelpers::GeneratedModel::Head);
+  window->setDataFormat(QVorna::DRIMS, false);
+  window->setAnalysisType(QVorna::VIEWAVERAGE, false);
+  vornaTest::TemporaryStudy study(*window);
+  scalpSeries::writeConfig(vornaTest::scratchFile("navigatorcursor", "avg.qvcfg"),
+                           scalpSeries::capAngles(sensors));
+  arma::Mat<double> data(sensors, points);
+  for (arma::uword c = 0; c < data.n_rows; ++c)
+    for (arma::uword s = 0; s < data.n_cols; ++s)
+      data(c, s) = double(s) + 0.01 * double(c); // each sample its own map
+  const auto path = vornaTest::scratchFile("navigatorcursor", "avg.at");
+  ASSERT_TRUE(vornaFileTypes::SaveDrimsAvgFile(vornaIo::vornaString(path.string()), data, sensors,
+                                               points, {}, {}, rate, {}, {}, 1, 0, trigger, 0, -1,
+                                               -1, 0, {})
+                  .toQString()
+                  .isEmpty());
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  window->openDataFile(QString::fromStdString(path.string()), false, false, 23);
+  ASSERT_TRUE(vornaTest::waitUntilIdle(*window, 20000));
+  ASSERT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('|')).toStdString();
+  QVornaDockWidgets::QVornaNavigator& nav = *window->navigator;
+  ASSERT_EQ(nav.TriggerPoint, trigger);
+  // On screen, as the user has it: the navigator lays its boxes out and rewrites them.
+  window->resize(1280, 800);
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !nav.layoutSuspended; }, 5000));
+  window->actionActivateMapper->setChecked(true);
+  window->toolActivateMapper();
+  QVornaDockWidgets::QVornaGLViewer& viewer = *window->glViewer;
+  ASSERT_TRUE(viewer.m_sensorsValid);
+  nav.ptsMsecButton->click();
+  ASSERT_EQ(nav.timeUnit, 1);
+  QSpinBox* spin = nav.CursorPointSpin;
+  struct Case {
+    const char* typed;
+    int sample; // from the trigger
+    const char* shown;
+  };
+  const Case cases[] = {{"120", 61, "119"}, {"400", 205, "400"}, {"-37", -19, "-37"},
+                        {"1", 1, "2"},      {"3", 2, "4"},       {"0", 0, "0"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    spin->selectAll();
+    QTest::keyClicks(spin, QLatin1String(c.typed));
+    QTest::keyClick(spin, Qt::Key_Return);
+    const auto expectAt = [&](const char* when) {
+      SCOPED_TRACE(when);
+      EXPECT_EQ(nav.CursorPoint, trigger + c.sample);
+      EXPECT_EQ(spin->text(), QLatin1String(c.shown));
+      ASSERT_TRUE(viewer.showsSamples());
+      EXPECT_EQ(viewer.m_sampleSpan.first, trigger + c.sample);
+    };
+    expectAt("after Return");
+    for (int again = 0; again < 3; ++again) {
+      QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+      QApplication::sendEvent(spin, &out);
+      expectAt("after a focus-out");
+    }
+    QTest::keyClick(spin, Qt::Key_Return);
+    expectAt("after another Return");
+  }
 }
 
 // The 64 sensors of the 10-10 cap as the shipped BioSemi-style configuration places them.

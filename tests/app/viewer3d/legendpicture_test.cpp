@@ -56,25 +56,26 @@ TEST(LegendPicture, VerticalAmplitudeBarGeometryInFourHundredByThreeHundred) {
 }
 
 TEST(LegendPicture, ColoursFlipOutlinesAndDegenerateRanges) {
-  // Equal limits: every band takes entry 1 (998 flipped), both captions one value.
+  // Equal limits: every band takes the middle entry, as the head does, both captions one value.
   LegendPictureInput flat = amplitude(3, 3, 5);
   LegendPictureLayout l = legendPictureLayout(flat, 400, 300, true);
   ASSERT_EQ(l.bands.size(), 5);
   for (const LegendPictureBand& band : l.bands)
-    EXPECT_EQ(band.color, entry(2, 1));
+    EXPECT_EQ(band.color, entry(2, 499));
   EXPECT_EQ(l.values[0].text, l.values[1].text);
   flat.flip = true;
   for (const LegendPictureBand& band : legendPictureLayout(flat, 400, 300, true).bands)
-    EXPECT_EQ(band.color, entry(2, 998));
-  // -1 ... 1 in 4 bands: the top band is entry 999 (0 flipped), the next 750 (249 flipped).
+    EXPECT_EQ(band.color, entry(2, 499));
+  // -1 ... 1 in 4 bands: the entries at the bands' middles, mirrored about entry 499 (125, 374,
+  // 624, 873 from the bottom); flipped, the other way round.
   LegendPictureInput in = amplitude(-1, 1, 4);
   l = legendPictureLayout(in, 400, 300, true);
-  EXPECT_EQ(l.bands[0].color, entry(2, 999));
-  EXPECT_EQ(l.bands[1].color, entry(2, 750));
+  EXPECT_EQ(l.bands[0].color, entry(2, 873));
+  EXPECT_EQ(l.bands[1].color, entry(2, 624));
   in.flip = true;
   l = legendPictureLayout(in, 400, 300, true);
-  EXPECT_EQ(l.bands[0].color, entry(2, 0));
-  EXPECT_EQ(l.bands[1].color, entry(2, 249));
+  EXPECT_EQ(l.bands[0].color, entry(2, 125));
+  EXPECT_EQ(l.bands[1].color, entry(2, 374));
   // Outlines: N colour with distinct bands only; smooth transitions give 1000 bare bands.
   in.nColorOutline = true;
   EXPECT_TRUE(legendPictureLayout(in, 400, 300, true).outlined);
@@ -263,7 +264,7 @@ TEST(LegendPicture, SmallTilesGetTheLegendLaidOutLargerAndShrunk) {
   const QPixmap small =
       paintLegendPicture(legendPictureLayout(in, 400, 300, true), 400, 300, true, 0.25);
   EXPECT_EQ(small.size(), QSize(100, 75));
-  EXPECT_EQ(small.toImage().pixel(89, 6), entry(2, 999).rgb());
+  EXPECT_EQ(small.toImage().pixel(89, 6), entry(2, 948).rgb());
 }
 
 TEST(LegendPicture, PaintedPicture) {
@@ -279,7 +280,7 @@ TEST(LegendPicture, PaintedPicture) {
           return true;
     return false;
   };
-  EXPECT_EQ(picture.pixel(355, 25), entry(2, 999).rgb());
+  EXPECT_EQ(picture.pixel(355, 25), entry(2, 948).rgb());
   EXPECT_EQ(picture.pixel(320, 150), qRgb(255, 255, 255));
   EXPECT_EQ(picture.pixel(390, 150), qRgb(255, 255, 255));
   EXPECT_TRUE(dark(180, 200, 20, 280)); // the title column
@@ -293,7 +294,7 @@ TEST(LegendPicture, PaintedPicture) {
   EXPECT_DOUBLE_EQ(sharp.devicePixelRatio(), 2.0);
   EXPECT_EQ(sharp.deviceIndependentSize(), QSizeF(400, 300));
   const QImage fine = sharp.toImage();
-  EXPECT_EQ(fine.pixel(710, 50), entry(2, 999).rgb());
+  EXPECT_EQ(fine.pixel(710, 50), entry(2, 948).rgb());
   EXPECT_EQ(fine.pixel(640, 300), qRgb(255, 255, 255));
   // Its caption is drawn at that resolution, not doubled from a coarse picture: somewhere a
   // pixel differs from its left neighbour within a doubled pair (x even, x + 1).

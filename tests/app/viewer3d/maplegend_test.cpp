@@ -1,4 +1,5 @@
 // The colour legend's bands and captions in each colour mode, and the latency text.
+#include "viewer3d/legendpicture.h"
 #include "viewer3d/maplegend.h"
 
 #include "plot/qvornacolormaps.h"
@@ -80,15 +81,57 @@ TEST(ColourLegend, AmplitudeBarGeometryCaptionsAndFlip) {
   EXPECT_EQ(lists.positions[0], QPoint(732, 44));
   EXPECT_EQ(lists.positions[1], QPoint(732, 114));
   EXPECT_EQ(lists.positions[2], QPoint(684, 20));
-  // The top band shows the maximum in the high end of the map; flipped, the low end.
+  // The top band shows the maximum in the high end of the map; flipped, the bands run the
+  // other way.
   s.flip = true;
   const LegendLists flipped = computeLegend(s, table);
-  const auto lowEnd = table(0);
-  EXPECT_EQ(flipped.patches.first().second, QColor::fromRgbF(lowEnd[0], lowEnd[1], lowEnd[2]));
+  for (int i = 0; i < 10; ++i)
+    EXPECT_EQ(flipped.patches[i].second, lists.patches[9 - i].second) << i;
   EXPECT_NE(lists.patches.first().second, flipped.patches.first().second);
   // No extent, no legend.
   s.ampMax = s.ampMin;
   EXPECT_TRUE(computeLegend(s, table).patches.isEmpty());
+}
+
+// The amplitude bars of the viewer's legend and of the series' legend picture (Jet): each band
+// its own colour, and the red half the mirror image of the blue half, whatever the range (the
+// range of -5.6 ... 5.6 once gave the fourth and fifth band from the top one colour).
+TEST(ColourLegend, EachAmplitudeBandItsOwnColourMirroredAboutTheMiddle) {
+  struct Case {
+    float low, high;
+    int bands;
+  };
+  const Case cases[] = {{-2.0f, 2.0f, 20},   {-5.6f, 5.6f, 20}, {-3.0f, 7.0f, 20},
+                        {-4.77f, 4.77f, 16}, {-1.0f, 1.0f, 7},  {-0.3f, 0.3f, 250}};
+  for (const Case& c : cases) {
+    LegendSettings s = settings(0);
+    s.ampMin = c.low;
+    s.ampMax = c.high;
+    s.nColors = c.bands;
+    LegendPictureInput in;
+    in.ampMin = c.low;
+    in.ampMax = c.high;
+    in.nColors = c.bands;
+    QList<QColor> viewer, picture;
+    for (const auto& patch : computeLegend(s, table).patches)
+      viewer << patch.second;
+    for (const LegendPictureBand& band : legendPictureLayout(in, 400, 300, true).bands)
+      picture << band.color;
+    for (const auto& [name, colours] : {std::pair{"viewer", viewer}, {"picture", picture}}) {
+      SCOPED_TRACE(std::string(name) + " " + std::to_string(c.low) + " ... " +
+                   std::to_string(c.high) + " in " + std::to_string(c.bands));
+      ASSERT_EQ(colours.size(), c.bands);
+      for (int i = 0; i < c.bands; ++i) {
+        for (int j = i + 1; j < c.bands; ++j)
+          EXPECT_NE(colours[i].rgb(), colours[j].rgb()) << "bands " << i << " and " << j;
+        const QColor& top = colours[i];
+        const QColor& bottom = colours[c.bands - 1 - i];
+        EXPECT_EQ(top.red(), bottom.blue()) << i;
+        EXPECT_EQ(top.green(), bottom.green()) << i;
+        EXPECT_EQ(top.blue(), bottom.red()) << i;
+      }
+    }
+  }
 }
 
 // The amplitude bar keeps the navigator's range; an end the map goes beyond says so, since the

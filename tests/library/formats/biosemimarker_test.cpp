@@ -104,19 +104,18 @@ TEST(BiosemiMarker, EventsGoToTheTimingFile) {
     ASSERT_TRUE(set.read(vornaString(timing.string()))) << c.recording;
     const auto& segs = set.conditions["default"];
     // BDF codes are the low status byte; EDF codes the whole 16-bit value, so there the
-    // samples 0x81 and 0xFF81 differ and form no plateau.
-    ASSERT_EQ(segs.size(), c.bdf ? 3u : 2u) << c.recording;
+    // samples 0x81 and 0xFF81 differ: the 0x81 is a step on the way (a glitch), the one-sample
+    // 0xFF81 a pulse of its own.
+    ASSERT_EQ(segs.size(), 3u) << c.recording;
     EXPECT_EQ(segs[0].conditionCode, 5);
     EXPECT_DOUBLE_EQ(segs[0].start, 0.25);
     EXPECT_DOUBLE_EQ(segs[0].end, 0.625);
     EXPECT_EQ(segs[1].conditionCode, 7); // the one-sample 3 joins the 7 before it
     EXPECT_DOUBLE_EQ(segs[1].start, 1.0);
     EXPECT_DOUBLE_EQ(segs[1].end, 1.5);
-    if (c.bdf) {
-      EXPECT_EQ(segs[2].conditionCode, 0x81);
-      EXPECT_DOUBLE_EQ(segs[2].start, 2.0);
-      EXPECT_DOUBLE_EQ(segs[2].end, 2.25);
-    }
+    EXPECT_EQ(segs[2].conditionCode, c.bdf ? 0x81 : -127);
+    EXPECT_DOUBLE_EQ(segs[2].start, c.bdf ? 2.0 : 2.125);
+    EXPECT_DOUBLE_EQ(segs[2].end, 2.25);
   }
   auto h = writeAndRead(root / "rec.dat", statusFile(true));
   EXPECT_EQ(vornaTest::fatalText([&] { ReadBdfMarker(h); }), "Unknown file extension!");

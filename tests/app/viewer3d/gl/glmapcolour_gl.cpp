@@ -36,6 +36,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -308,6 +309,74 @@ TEST_F(MapOnHead, ActivatedMapperShowsBandsContoursLegendAndLatency) {
   viewer->m_headColorsDirty = true;
   viewer->updateLegend();
   expectMapPicture(QStringLiteral("mapcolour_head"));
+}
+
+// The head's colours read back through the legend give the map's values: the pixel over each
+// vertex of the top of the head shows the colour of the legend band that holds the vertex's
+// value (a neighbouring band right at a boundary), and the values read back follow the map's
+// one to one. -5.6 ... 5.6 in 20 bands once showed one band twice in the legend and read back
+// with a slope of 1.18.
+TEST_F(MapOnHead, TheHeadsColoursReadBackThroughTheLegendGiveTheMapsValues) {
+  constexpr float top = 5.6f;
+  constexpr int bands = 20;
+  viewer->links.navigator->MinAmp = -top;
+  viewer->links.navigator->MaxAmp = top;
+  viewer->CorticalMapList = {2.8 * vornaTest::dipolarHeadMap(5)};
+  // Plain colours: full ambient light alone, no contour lines.
+  viewer->m_ambientLight = 1.0f;
+  viewer->m_diffuseLight = 0.0f;
+  viewer->m_specularLight = 0.0f;
+  viewer->m_renderType = 2;
+  viewer->setTopView();
+  viewer->m_headColorsDirty = true;
+  viewer->updateLegend();
+  const QImage image = frame();
+  image.save(vornaTest::buildPath(VORNA_SCREENSHOT_REL "/mapcolour_readback.png"));
+  ASSERT_EQ(viewer->m_legendPatches.size(), bands);
+  const double step = 2.0 * top / bands;
+  const arma::vec values = viewer->CorticalMapList[0].col(2); // the third interval, on show
+  const QMatrix4x4 mvp = viewer->m_projection * viewer->m_view;
+  std::vector<double> truth, read;
+  int offBand = 0, unmatched = 0;
+  for (size_t i = 0; i < viewer->m_meshVertices.size(); i += 5) {
+    const auto& v = viewer->m_meshVertices[i];
+    if (v[2] < 0.04f) // the top of the head: seen from above, nothing stands in front
+      continue;
+    const QVector3D ndc = mvp.map(QVector3D(v[0], v[1], v[2]));
+    const int x = int(std::floor((ndc.x() + 1.0f) / 2.0f * float(image.width())));
+    const int y = int(std::floor((1.0f - ndc.y()) / 2.0f * float(image.height())));
+    if (!image.rect().contains(x, y))
+      continue;
+    const QColor c = image.pixelColor(x, y);
+    int nearest = -1;
+    int distance = std::numeric_limits<int>::max();
+    for (int b = 0; b < bands; ++b) {
+      const QColor& l = viewer->m_legendPatches[b].second;
+      const int d = std::abs(c.red() - l.red()) + std::abs(c.green() - l.green()) +
+                    std::abs(c.blue() - l.blue());
+      if (d < distance) {
+        distance = d;
+        nearest = b;
+      }
+    }
+    if (distance > 6) { // not a band colour (the head's rim, a marker)
+      ++unmatched;
+      continue;
+    }
+    const double value = values(arma::uword(i));
+    const int band = std::clamp(int(std::floor((top - value) / step)), 0, bands - 1);
+    offBand += std::abs(band - nearest) > 1 ? 1 : 0;
+    truth.push_back(value);
+    read.push_back(top - (nearest + 0.5) * step);
+  }
+  ASSERT_GT(truth.size(), 300u) << unmatched << " pixels showed no band colour";
+  EXPECT_LT(unmatched, int(truth.size()) / 10);
+  EXPECT_EQ(offBand, 0) << "of " << truth.size();
+  const arma::vec t(truth), r(read);
+  const double slope = arma::as_scalar(arma::sum((t - arma::mean(t)) % (r - arma::mean(r))) /
+                                       arma::sum(arma::square(t - arma::mean(t))));
+  EXPECT_NEAR(slope, 1.0, 0.03);
+  EXPECT_LT(arma::abs(r - t).max(), step);
 }
 
 // A picture series of the map on show: the tile shows the map's colours (several hues of the
