@@ -21,6 +21,8 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 
+#include <algorithm>
+
 namespace QVornaDialogs {
 
 namespace {
@@ -47,6 +49,21 @@ QTableWidgetItem* readOnlyCell(const QString& text) {
   return item;
 }
 
+// The form's page list gives its rows a grid 0 pixels wide: every cell is then an empty rectangle,
+// and the list's Page Up/Down, Home and End look for a cell under an empty rectangle for ever.
+// The rows keep the grid's height as their own, at the list's full width.
+void keepRowHeightWithoutGrid(QListWidget* list) {
+  const int rowHeight = list->gridSize().height();
+  list->setGridSize(QSize());
+  if (rowHeight <= 0)
+    return;
+  for (int row = 0; row < list->count(); ++row) {
+    QListWidgetItem* item = list->item(row);
+    const QSize natural = list->sizeHintForIndex(list->model()->index(row, 0));
+    item->setSizeHint(QSize(std::max(natural.width(), 1), rowHeight));
+  }
+}
+
 } // namespace
 
 QVornaGlobalOptionsDialog::QVornaGlobalOptionsDialog(QWidget* parent) : QDialog(parent) {
@@ -54,6 +71,7 @@ QVornaGlobalOptionsDialog::QVornaGlobalOptionsDialog(QWidget* parent) : QDialog(
   // The form cannot carry this one: its generated setter has the header's old name.
   tableWidget->horizontalHeader()->setSortIndicatorShown(true);
   applyDialogFont(this, children());
+  keepRowHeightWithoutGrid(QVOptionBrowserList);
   using D = QVornaGlobalOptionsDialog;
   connect(applyButton, &QPushButton::clicked, this, &D::OnApply);
   connect(okButton, &QPushButton::clicked, this, &D::OnOK);

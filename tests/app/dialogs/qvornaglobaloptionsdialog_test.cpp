@@ -3,6 +3,7 @@
 // folder's file browser. The settings stores live in the test process's scratch folder.
 #include "dialogs/qvornaglobaloptionsdialog.h"
 #include "vornamainwindowtest.h"
+#include "watchdog.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -137,6 +139,43 @@ TEST_F(OptionsForm, OpensOnResourcesWithNoRowSelectedAndEachRowShowsItsPage) {
     EXPECT_FALSE(list->item(row)->icon().isNull()) << row;
     list->setCurrentRow(row);
     EXPECT_EQ(dialog->QVOptionBrowserStack->currentWidget(), pages[row].second) << row;
+  }
+}
+
+// The page list answers the keys that move by pages or to its ends at once (it once looked for
+// a row for ever), from every row a click leaves it on, and each key shows the page of its row.
+TEST_F(OptionsForm, PageAndEndKeysInThePageListAnswerAtOnce) {
+  dialog->show();
+  ASSERT_TRUE(vornaTest::waitUntilLaidOut(*dialog));
+  QListWidget* list = dialog->QVOptionBrowserList;
+  const int last = list->count() - 1;
+  struct Press {
+    Qt::Key key;
+    int row; // where the key leaves the list, from the row before
+  };
+  // The eight rows fit the list: a page down or up reaches its end.
+  const std::vector<Press> presses = {
+      {Qt::Key_PageDown, last}, {Qt::Key_PageUp, 0}, {Qt::Key_End, last}, {Qt::Key_PageUp, 0},
+      {Qt::Key_PageDown, last}, {Qt::Key_Home, 0},   {Qt::Key_Down, 1},   {Qt::Key_Up, 0}};
+  for (int clicked = 0; clicked <= last; ++clicked) {
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(clicked)).center());
+    ASSERT_EQ(list->currentRow(), clicked);
+    for (const Press& press : presses) {
+      {
+        vornaTest::Watchdog watch("a key press in the preferences' page list",
+                                  std::chrono::seconds(30));
+        QTest::keyClick(list, press.key);
+      }
+      EXPECT_EQ(list->currentRow(), press.row) << "clicked " << clicked << ", key " << press.key;
+      EXPECT_EQ(dialog->QVOptionBrowserStack->currentIndex(), list->currentRow());
+    }
+  }
+  // The rows keep the form's height and fill the list's width.
+  for (int row = 0; row <= last; ++row) {
+    const QRect rect = list->visualItemRect(list->item(row));
+    EXPECT_EQ(rect.height(), 21) << row;
+    EXPECT_EQ(rect.width(), list->viewport()->width()) << row;
   }
 }
 
