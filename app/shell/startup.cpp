@@ -127,6 +127,7 @@ int runQVorna(int argc, char** argv,
   qCDebug(logCategory).noquote() << QString(90, QLatin1Char('='));
   qCDebug(logCategory).noquote() << "STARTING UP VORNA (Qt version) ";
   ApplicationSettings& settings = *app->settings;
+  removeKilledSettingsSaves();
   settings.read();
   if (settingsRead)
     settingsRead(settings);
