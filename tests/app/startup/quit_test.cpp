@@ -1,6 +1,7 @@
 // Exit ends the program whatever window is open: the text editor and the study log go with the
 // main window, unsaved text is asked about once, and Cancel keeps everything open. Driven as a
-// user does, in-process through the program's own start-up and loop.
+// user does, in-process through the program's own start-up and loop, and the built program under
+// an X server with the keys a user presses, ended by Exit and by SIGTERM.
 #include "docks/qvornatexteditor.h"
 #include "mainwindow/qvornamain.h"
 #include "shell/logging.h"
@@ -13,13 +14,19 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QProcessEnvironment>
+#include <QtCore/QSettings>
+#include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QThread>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QTextEdit>
 
 #include <chrono>
+#include <csignal>
 #include <functional>
 
 namespace {
@@ -145,6 +152,171 @@ TEST(Quit, CancelKeepsEveryWindowAndTheEditorsOwnExitClosesOnlyIt) {
   EXPECT_TRUE(afterEditorExit.contains(QStringLiteral("MainWindow")));
   // The Discard at the editor's own Exit was the answer: the program's Exit does not ask again.
   EXPECT_EQ(answers.texts, (QStringList{kUnsavedQuestion, kUnsavedQuestion}));
+}
+
+// --- The built program under an X server ----------------------------------------------------
+
+QString runXTool(const QString& tool, const QStringList& arguments, const QString& display) {
+  QProcess process;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("DISPLAY"), display);
+  process.setProcessEnvironment(env);
+  process.start(tool, arguments);
+  process.waitForFinished(10000);
+  return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+}
+
+// An X server of its own for the test's lifetime.
+class XServer {
+public:
+  XServer() {
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty())
+      return;
+    server.start(xvfb,
+                 {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                  QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                  QStringLiteral("tcp")});
+    if (!server.waitForStarted(10000))
+      return;
+    QByteArray number;
+    while (!number.endsWith('\n') && server.waitForReadyRead(10000))
+      number += server.readAllStandardOutput();
+    if (!number.trimmed().isEmpty())
+      display = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
+  }
+  ~XServer() {
+    server.terminate();
+    server.waitForFinished(10000);
+  }
+  XServer(const XServer&) = delete;
+  XServer& operator=(const XServer&) = delete;
+  QProcess server;
+  QString display; // empty when none started
+};
+
+// The built program started as a user starts it, in a home of its own with a resource root and a
+// study folder holding a study log, so no first-start question comes.
+class Program {
+public:
+  Program(const QString& display, const QString& xdotool) : display(display), xdotool(xdotool) {
+    for (const char* sub : {"config", "data", "cache"})
+      QDir(home.path()).mkpath(QString::fromLatin1(sub));
+    const QString config = home.filePath(QStringLiteral("config"));
+    vornaTest::presetResourceRoot(config.toStdString());
+    QDir(home.path()).mkpath(QStringLiteral("study"));
+    const QString study = home.filePath(QStringLiteral("study"));
+    QFile log(QDir(study).filePath(QStringLiteral("qvornalog.html")));
+    if (log.open(QIODevice::WriteOnly))
+      log.write("<html><body><p>subject 01 done</p></body></html>");
+    log.close();
+    {
+      QSettings store(settingsFile(), QSettings::IniFormat);
+      store.setValue(QStringLiteral("StudyFolder/histStudyFolder1"), study);
+      store.setValue(QStringLiteral("StudyFolder/currentStudyFolderSelection"), 0);
+    }
+    // What a save the last run did not finish left beside the settings.
+    QFile cut(settingsFile() + QStringLiteral(".k1LLed"));
+    if (cut.open(QIODevice::WriteOnly))
+      cut.write("[General]\n");
+    cut.close();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), display);
+    qvorna.setProcessEnvironment(env);
+    qvorna.start(vornaTest::buildPath(VORNA_QVORNA_REL), QStringList());
+  }
+  ~Program() {
+    if (qvorna.state() != QProcess::NotRunning) {
+      qvorna.kill();
+      qvorna.waitForFinished(10000);
+    }
+  }
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  QString settingsFile() const {
+    return home.filePath(QStringLiteral("config/qvorna/VORNA (Qt version).conf"));
+  }
+  QString log() const { return readText(home.filePath(QStringLiteral("data/qvorna/vorna.log"))); }
+  QString tool(const QStringList& arguments) const { return runXTool(xdotool, arguments, display); }
+  // The shown window whose title matches `title` (a regular expression), waited for up to 90 s
+  // (a loaded machine starts slowly); empty when none shows.
+  QString window(const QString& title) {
+    for (int waited = 0; waited < 90000 && qvorna.state() == QProcess::Running; waited += 250) {
+      const QString found = tool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                  QStringLiteral("--name"), title})
+                                .section(QLatin1Char('\n'), 0, 0);
+      if (!found.isEmpty())
+        return found;
+      qvorna.waitForFinished(250);
+    }
+    return QString();
+  }
+  // Keys as a user types them into `window`, one after the other.
+  void keys(const QString& window, const QStringList& sequence) const {
+    tool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+    for (const QString& key : sequence) {
+      tool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), key});
+      QThread::msleep(300);
+    }
+  }
+  void type(const QString& window, const QString& text) const {
+    tool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+    tool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("50"), text});
+  }
+  bool ended() { return qvorna.waitForFinished(60000); }
+
+  QTemporaryDir home;
+  QString display;
+  QString xdotool;
+  QProcess qvorna;
+};
+
+// The road a user takes: the program started, View > Windows > Text editor opened and text typed
+// into it, Settings > Show study log opened; then File > Exit (Ctrl+Q) asks once about the text
+// and, after Discard, ends the program, or SIGTERM ends it without a question, each with the
+// regular shutdown line. The start removed what a cut-off save of the settings had left.
+TEST(QuitRoad, TheBuiltProgramEndsByExitOrSigtermWithTheEditorAndTheStudyLogOpen) {
+  const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+  XServer x;
+  if (xdotool.isEmpty() || x.display.isEmpty())
+    GTEST_SKIP() << "Xvfb or xdotool not installed";
+  for (const bool byExit : {true, false}) {
+    SCOPED_TRACE(byExit ? "File > Exit" : "SIGTERM");
+    Program program(x.display, xdotool);
+    ASSERT_TRUE(program.qvorna.waitForStarted(10000));
+    const QString main = program.window(QStringLiteral("\\.vws - VORNA \\(Qt version\\)$"));
+    ASSERT_FALSE(main.isEmpty()) << "no main window:\n"
+                                 << program.qvorna.readAllStandardError().toStdString()
+                                 << program.log().toStdString();
+    EXPECT_FALSE(QFile::exists(program.settingsFile() + QStringLiteral(".k1LLed")));
+    program.keys(main, {QStringLiteral("alt+v"), QStringLiteral("w"), QStringLiteral("t")});
+    const QString editor = program.window(QStringLiteral("^untitled\\.txt"));
+    ASSERT_FALSE(editor.isEmpty()) << "View > Windows > Text editor opened nothing";
+    program.type(editor, QStringLiteral("notes on subject 01"));
+    program.keys(main, {QStringLiteral("alt+s"), QStringLiteral("s")});
+    ASSERT_FALSE(program.window(QStringLiteral("^qvornalog\\.html")).isEmpty())
+        << "Settings > Show study log opened nothing";
+    if (byExit) {
+      program.keys(main, {QStringLiteral("ctrl+q")});
+      // The one question about the typed text; Discard is the button after Save.
+      const QString question = program.window(QStringLiteral("^Application$"));
+      ASSERT_FALSE(question.isEmpty()) << "Exit asked nothing about the typed text";
+      program.keys(question, {QStringLiteral("Tab"), QStringLiteral("space")});
+    } else {
+      ASSERT_EQ(::kill(static_cast<pid_t>(program.qvorna.processId()), SIGTERM), 0);
+    }
+    ASSERT_TRUE(program.ended()) << "the program kept running:\n" << program.log().toStdString();
+    EXPECT_EQ(program.qvorna.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.qvorna.exitCode(), 0);
+    EXPECT_TRUE(program.log().contains(QStringLiteral("REGULAR SHUTDOWN")))
+        << program.log().toStdString();
+  }
 }
 
 } // namespace
