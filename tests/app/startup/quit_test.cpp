@@ -279,15 +279,19 @@ public:
 
 // The road a user takes: the program started, View > Windows > Text editor opened and text typed
 // into it, Settings > Show study log opened; then File > Exit (Ctrl+Q) asks once about the text
-// and, after Discard, ends the program, or SIGTERM ends it without a question, each with the
-// regular shutdown line. The start removed what a cut-off save of the settings had left.
+// and, after Discard, ends the program, or SIGTERM ends it without a question (also while that
+// question waits), each with the regular shutdown line. The start removed what a cut-off save of
+// the settings had left.
 TEST(QuitRoad, TheBuiltProgramEndsByExitOrSigtermWithTheEditorAndTheStudyLogOpen) {
   const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
   XServer x;
   if (xdotool.isEmpty() || x.display.isEmpty())
     GTEST_SKIP() << "Xvfb or xdotool not installed";
-  for (const bool byExit : {true, false}) {
-    SCOPED_TRACE(byExit ? "File > Exit" : "SIGTERM");
+  enum class End { Exit, Sigterm, SigtermWhileExitAsks };
+  for (const End end : {End::Exit, End::Sigterm, End::SigtermWhileExitAsks}) {
+    SCOPED_TRACE(end == End::Exit      ? "File > Exit"
+                 : end == End::Sigterm ? "SIGTERM"
+                                       : "SIGTERM while Exit asks");
     Program program(x.display, xdotool);
     ASSERT_TRUE(program.qvorna.waitForStarted(10000));
     const QString main = program.window(QStringLiteral("\\.vws - VORNA \\(Qt version\\)$"));
@@ -302,15 +306,16 @@ TEST(QuitRoad, TheBuiltProgramEndsByExitOrSigtermWithTheEditorAndTheStudyLogOpen
     program.keys(main, {QStringLiteral("alt+s"), QStringLiteral("s")});
     ASSERT_FALSE(program.window(QStringLiteral("^qvornalog\\.html")).isEmpty())
         << "Settings > Show study log opened nothing";
-    if (byExit) {
+    if (end != End::Sigterm) {
       program.keys(main, {QStringLiteral("ctrl+q")});
       // The one question about the typed text; Discard is the button after Save.
       const QString question = program.window(QStringLiteral("^Application$"));
       ASSERT_FALSE(question.isEmpty()) << "Exit asked nothing about the typed text";
-      program.keys(question, {QStringLiteral("Tab"), QStringLiteral("space")});
-    } else {
-      ASSERT_EQ(::kill(static_cast<pid_t>(program.qvorna.processId()), SIGTERM), 0);
+      if (end == End::Exit)
+        program.keys(question, {QStringLiteral("Tab"), QStringLiteral("space")});
     }
+    if (end != End::Exit)
+      ASSERT_EQ(::kill(static_cast<pid_t>(program.qvorna.processId()), SIGTERM), 0);
     ASSERT_TRUE(program.ended()) << "the program kept running:\n" << program.log().toStdString();
     EXPECT_EQ(program.qvorna.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.qvorna.exitCode(), 0);
