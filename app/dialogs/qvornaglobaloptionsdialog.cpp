@@ -423,7 +423,9 @@ void QVornaGlobalOptionsDialog::OnOK() {
   accept();
   gatherAndWrite();
   // Nothing changed needs no restart.
-  if (changedSinceOpening())
+  const bool changed = changedSinceOpening();
+  opening.reset(); // the visit is over: no later rejection goes back to it
+  if (changed)
     askRestart();
 }
 
@@ -433,7 +435,9 @@ void QVornaGlobalOptionsDialog::OnApply() {
   gatherAndWrite();
   applyButton->setEnabled(false);
   accept();
-  if (changedSinceOpening())
+  const bool changed = changedSinceOpening();
+  opening.reset();
+  if (changed)
     askRestart();
 }
 
@@ -518,6 +522,7 @@ void QVornaGlobalOptionsDialog::refillFromRecord() {
         settings->storeResourceRoot();
     }
     applyEnabled = opening->applyEnabled;
+    opening.reset();
   }
   if (settings)
     settings->writeToOptionsDialog();
