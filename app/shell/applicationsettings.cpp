@@ -39,7 +39,7 @@ QSettings applicationStore() {
 } // namespace
 
 void removeKilledSettingsSaves() {
-  // The stores the program writes: the record's, the dialogs' memory, the text editor's and the
+  // The program's own stores: the record's, the dialogs' memory, the text editor's and the
   // one the preferences' Reset empties.
   const QString stores[] = {
       applicationStore().fileName(), QVornaDialogs::dialogMemoryStore().fileName(),
