@@ -17,12 +17,17 @@
 #include <QtCore/QSettings>
 #include <QtCore/QThread>
 #include <QtGui/QKeySequence>
+#include <QtGui/QShowEvent>
 #include <QtWidgets/QDockWidget>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QToolBar>
+
+#include <algorithm>
+#include <optional>
+#include <tuple>
 
 namespace QVornaDialogs {
 
@@ -50,13 +55,69 @@ QTableWidgetItem* readOnlyCell(const QString& text) {
   return item;
 }
 
+// The form's page list gives its rows a grid 0 pixels wide: every cell is then an empty rectangle,
+// and the list's Page Up/Down, Home and End look for a cell under an empty rectangle for ever.
+// The rows keep the grid's height as their own, at the list's full width.
+void keepRowHeightWithoutGrid(QListWidget* list) {
+  const int rowHeight = list->gridSize().height();
+  list->setGridSize(QSize());
+  if (rowHeight <= 0)
+    return;
+  for (int row = 0; row < list->count(); ++row) {
+    QListWidgetItem* item = list->item(row);
+    const QSize natural = list->sizeHintForIndex(list->model()->index(row, 0));
+    item->setSizeHint(QSize(std::max(natural.width(), 1), rowHeight));
+  }
+}
+
+// The record's stored values the dialog edits, among them those its choosers set at once. The
+// folders derived from the resource root go with the root (resourceFolders).
+template <typename Settings> auto storedPreferences(Settings& s) {
+  return std::tie(s.inkscapeExecutablePath, s.customTextEditorPath, s.useBuiltInTextEditor,
+                  s.useExternalTextEditor, s.newRSessionCommand, s.startRserveBeforeConnect,
+                  s.startRserveCommand, s.openFolderCommand, s.useBuiltInTextEditorForWebbrowser,
+                  s.useExternalWebbrowser, s.externalWebbrowserPath, s.dataDir, s.useSystemLanguage,
+                  s.useCustomLanguage, s.customLocale, s.minNrOfChanForEEGType, s.defaultAnalysis,
+                  s.defaultStudyFolder);
+}
+
+// The raw-view options: never stored, in force the moment their controls change.
+template <typename Settings> auto rawViewOptions(Settings& s) {
+  return std::tie(s.autoLoadTimingFiles, s.forceViewingEngine, s.forceEEGView,
+                  s.forcePeripheralView, s.deactivateImportSignalDialog, s.preselectNChannelsToLoad,
+                  s.preselectChannelsToLoad);
+}
+
+template <typename Settings> auto resourceFolders(Settings& s) {
+  return std::tie(s.resourcePath, s.util2dFolder, s.sensorCfgFolder, s.legCoeffFolder,
+                  s.invCoeffFolder, s.vCoeffFolder, s.coeff40Folder);
+}
+
 } // namespace
+
+// What a Cancel goes back to: the record's preferences, the raw-view controls (no fill of the
+// record sets them), and Apply's state.
+struct QVornaGlobalOptionsDialog::Opening {
+  std::optional<ApplicationSettings> record;
+  bool autoLoad = false;
+  bool forceEngine = false;
+  bool eegView = false;
+  bool peripheralView = false;
+  bool deactivateImport = false;
+  int preselectCount = 0;
+  // The preselection table's cells, row by row; nullopt where a cell has no item.
+  QList<QList<std::optional<QString>>> cells;
+  bool applyEnabled = false;
+};
+
+QVornaGlobalOptionsDialog::~QVornaGlobalOptionsDialog() = default;
 
 QVornaGlobalOptionsDialog::QVornaGlobalOptionsDialog(QWidget* parent) : QDialog(parent) {
   setupUi(this);
   // The form cannot carry this one: its generated setter has the header's old name.
   tableWidget->horizontalHeader()->setSortIndicatorShown(true);
   applyDialogFont(this, children());
+  keepRowHeightWithoutGrid(QVOptionBrowserList);
   using D = QVornaGlobalOptionsDialog;
   connect(applyButton, &QPushButton::clicked, this, &D::OnApply);
   connect(okButton, &QPushButton::clicked, this, &D::OnOK);
@@ -117,7 +178,29 @@ ApplicationSettings* QVornaGlobalOptionsDialog::record() const {
 void QVornaGlobalOptionsDialog::enableApply() { applyButton->setEnabled(true); }
 
 void QVornaGlobalOptionsDialog::showEvent(QShowEvent* event) {
-  listMenuShortcuts();
+  // A window shown again by the window system (from an icon) is the same visit.
+  if (!event->spontaneous()) {
+    listMenuShortcuts();
+    opening = std::make_unique<Opening>();
+    if (const ApplicationSettings* settings = record())
+      opening->record = *settings;
+    opening->autoLoad = AutoLoadTimingFilesCheck->isChecked();
+    opening->forceEngine = ForceViewingEngineGroup->isChecked();
+    opening->eegView = ForceEEGViewRadio->isChecked();
+    opening->peripheralView = ForcePeripheralViewRadio->isChecked();
+    opening->deactivateImport = DeactivateImportSignalDialogGroup->isChecked();
+    opening->preselectCount = PreselectNChannelsToLoadSpin->value();
+    const QTableWidget* table = PreselectChannelsToLoadList;
+    for (int row = 0; row < table->rowCount(); ++row) {
+      QList<std::optional<QString>> cells;
+      for (int column = 0; column < table->columnCount(); ++column) {
+        const QTableWidgetItem* item = table->item(row, column);
+        cells << (item ? std::optional<QString>(item->text()) : std::nullopt);
+      }
+      opening->cells << cells;
+    }
+    opening->applyEnabled = applyButton->isEnabled();
+  }
   QDialog::showEvent(event);
 }
 
@@ -354,10 +437,22 @@ void QVornaGlobalOptionsDialog::gatherAndWrite() {
   }
 }
 
+bool QVornaGlobalOptionsDialog::changedSinceOpening() const {
+  const ApplicationSettings* settings = record();
+  if (!settings || !opening || !opening->record)
+    return true;
+  // The raw-view options are in force at once: only a stored value waits for a restart.
+  return storedPreferences(*settings) != storedPreferences(*opening->record);
+}
+
 void QVornaGlobalOptionsDialog::OnOK() {
   accept();
   gatherAndWrite();
-  askRestart();
+  // Nothing changed needs no restart.
+  const bool changed = changedSinceOpening();
+  opening.reset(); // the visit is over: no later rejection goes back to it
+  if (changed)
+    askRestart();
 }
 
 void QVornaGlobalOptionsDialog::OnCancel() { reject(); }
@@ -366,7 +461,10 @@ void QVornaGlobalOptionsDialog::OnApply() {
   gatherAndWrite();
   applyButton->setEnabled(false);
   accept();
-  askRestart();
+  const bool changed = changedSinceOpening();
+  opening.reset();
+  if (changed)
+    askRestart();
 }
 
 void QVornaGlobalOptionsDialog::askRestart() {
@@ -414,11 +512,46 @@ void QVornaGlobalOptionsDialog::OnReset() {
 
 void QVornaGlobalOptionsDialog::refillFromRecord() {
   ApplicationSettings* settings = record();
-  if (!settings)
-    return;
   // Going back to the stored values is no change to apply.
-  const bool applyEnabled = applyButton->isEnabled();
-  settings->writeToOptionsDialog();
+  bool applyEnabled = applyButton->isEnabled();
+  if (opening) {
+    // The raw-view controls first: their slots put what they show into the record, which then
+    // gets the opening's values whole.
+    PreselectNChannelsToLoadSpin->setValue(opening->preselectCount);
+    QTableWidget* table = PreselectChannelsToLoadList;
+    table->setRowCount(static_cast<int>(opening->cells.size()));
+    for (int row = 0; row < table->rowCount(); ++row)
+      for (int column = 0; column < table->columnCount(); ++column) {
+        const std::optional<QString>& text = opening->cells[row].value(column);
+        if (!text)
+          delete table->takeItem(row, column);
+        else if (QTableWidgetItem* item = table->item(row, column))
+          item->setText(*text);
+        else
+          table->setItem(row, column, new QTableWidgetItem(*text));
+      }
+    AutoLoadTimingFilesCheck->setChecked(opening->autoLoad);
+    ForceViewingEngineGroup->setChecked(opening->forceEngine);
+    // Exclusive buttons: the checked one is set, which clears the other.
+    if (opening->peripheralView)
+      ForcePeripheralViewRadio->setChecked(true);
+    else
+      ForceEEGViewRadio->setChecked(opening->eegView);
+    DeactivateImportSignalDialogGroup->setChecked(opening->deactivateImport);
+    if (settings && opening->record) {
+      // The resource folder chooser stores a new root at once: the old one is stored again.
+      const bool rootChosen = settings->dataDir != opening->record->dataDir;
+      storedPreferences(*settings) = storedPreferences(*opening->record);
+      rawViewOptions(*settings) = rawViewOptions(*opening->record);
+      resourceFolders(*settings) = resourceFolders(*opening->record);
+      if (rootChosen)
+        settings->storeResourceRoot();
+    }
+    applyEnabled = opening->applyEnabled;
+    opening.reset();
+  }
+  if (settings)
+    settings->writeToOptionsDialog();
   applyButton->setEnabled(applyEnabled);
 }
 

@@ -10,6 +10,8 @@
 
 #include <QtWidgets/QDialog>
 
+#include <memory>
+
 class ApplicationSettings;
 
 namespace QVornaMainWindow {
@@ -22,6 +24,7 @@ class QVornaGlobalOptionsDialog : public QDialog, public Ui::QVornaGlobalOptions
   Q_OBJECT
 public:
   explicit QVornaGlobalOptionsDialog(QWidget* parent);
+  ~QVornaGlobalOptionsDialog() override;
 
   QVornaMainWindow::QVornaMain* mainWindow = nullptr; // not owned; set by the main window
   // The program a restart starts; empty means this program's own executable.
@@ -57,7 +60,8 @@ public Q_SLOTS:
   void OnReset();
 
 protected:
-  // Each opening lists the shortcuts the window's menus carry then.
+  // Each opening lists the shortcuts the window's menus carry then and notes what the
+  // preferences and the controls hold, for a Cancel to go back to.
   void showEvent(QShowEvent* event) override;
 
 private:
@@ -75,8 +79,15 @@ private:
   void askRestart();
   // The names in column 0 of the first rows of the preselection table.
   QStringList preselectedNames(int rows) const;
-  // Back to the record's values after a rejection, so that a cancelled edit is never gathered.
+  // Back to what the opening noted after a rejection (the record's values without an opening),
+  // so that a cancelled edit is never gathered and stays in force nowhere.
   void refillFromRecord();
+  // Whether OK or Apply changed a stored preference since the opening (true without an
+  // opening).
+  bool changedSinceOpening() const;
+
+  struct Opening;
+  std::unique_ptr<Opening> opening; // of the current visit
 };
 
 } // namespace QVornaDialogs

@@ -3,6 +3,7 @@
 
 #include "mainwindow/qvornamain.h"
 #include "shell/safesave.h"
+#include "shell/terminationsignals.h"
 #include "shell/userdialogs.h"
 
 #include <QtCore/QFile>
@@ -263,11 +264,21 @@ void QVornaTextEditor::documentWasModified() {
   setWindowModified(textEdit->document()->isModified());
 }
 
-void QVornaTextEditor::closeEvent(QCloseEvent* event) {
-  event->ignore();
-  if (!promptSaveChanges())
-    return;
+bool QVornaTextEditor::closeForExit() {
+  // A terminated program has nobody to answer: the text goes with it.
+  if (!QVornaShell::terminationRequested() && !promptSaveChanges())
+    return false;
   hide();
+  return true;
+}
+
+void QVornaTextEditor::closeEvent(QCloseEvent* event) {
+  if (!QVornaShell::terminationRequested() && !promptSaveChanges()) {
+    event->ignore();
+    return;
+  }
+  // Accepted, the close only hides the window: its parent owns it.
+  event->accept();
   // Only the general editor is the main window's "TextEditor"; the study-log viewer is not.
   QVornaMainWindow::QVornaMain* window = links.mainWindow;
   if (window && window->textEditor == this)

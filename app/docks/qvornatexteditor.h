@@ -2,8 +2,9 @@
 // The built-in text editor: a window of its own around one text pane, with File, Edit and Help
 // menus, File and Edit tool bars and a status bar. It shows, edits and saves text and HTML files
 // and generated listings (sensor sets, the study log). Closing it only hides it, after asking
-// whether unsaved changes are to be saved. The main window owns it; the study-log viewer is a
-// second instance with its bars hidden.
+// whether unsaved changes are to be saved (not once the program is being terminated). The main
+// window owns it and closes it with itself; the study-log viewer is a second instance with its
+// bars hidden.
 
 #include "mainwindow/componentlinks.h"
 
@@ -37,6 +38,9 @@ public:
   bool saveFile(const QString& fileName);
   // True when the current document may be replaced: unmodified, saved or discarded.
   bool promptSaveChanges();
+  // The program's exit: asks about unsaved text as a close does and hides the window; false,
+  // with the window left open, when the user cancels.
+  bool closeForExit();
   // Replace the content by a generated text without a file name. When the user cancels the save
   // prompt nothing changes: false.
   bool showPlainText(const QString& text);
@@ -71,7 +75,8 @@ public Q_SLOTS:
   void documentWasModified();
 
 protected:
-  // Never closes: hides after the save prompt (Cancel keeps it open).
+  // Hides after the save prompt; Cancel keeps it open. An accepted close lets a quit of the
+  // program, which closes every window, go on.
   void closeEvent(QCloseEvent* event) override;
 
 private:

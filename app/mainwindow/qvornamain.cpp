@@ -202,6 +202,13 @@ void QVornaMain::closeEvent(QCloseEvent* event) {
     // A box would wait for ever for an answer; the run stops and the teardown waits for its end.
     OnStopAnalysis();
   }
+  // The editor windows go with the program, each asking once about its unsaved text: left open,
+  // they kept the program running without its main window. Cancel keeps all of it open.
+  for (QVornaDockWidgets::QVornaTextEditor* editor : {textEditor.data(), studyLogViewer.ifBuilt()})
+    if (editor && editor->isVisible() && !editor->closeForExit()) {
+      event->ignore();
+      return;
+    }
   // Further redraws leave out the decorations that the flag guards.
   if (eegView)
     eegView->fullRedraw = false;

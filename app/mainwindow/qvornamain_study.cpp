@@ -173,6 +173,15 @@ bool QVornaMain::selectStudyFolder(const QString& folder) {
 }
 
 void QVornaMain::OnShowStudyLog() {
+  // Without a study the log's path would name a file at the top of the file system.
+  if (studyFolder.trimmed().isEmpty()) {
+    QVornaUi::showMessage(this, QMessageBox::Information, QVornaUi::kBoxTitle,
+                          tr("No study is chosen yet, so there is no study log to show.\n"
+                             "Choose a study folder with File > Select studyfolder or in the "
+                             "study folder box of the tool bar, or create a study with "
+                             "Settings > New study."));
+    return;
+  }
   if (studyLogViewer)
     studyLogViewer->openHtmlFile(
         QDir::cleanPath(studyFolder + QLatin1Char('/') + QStringLiteral("qvornalog.html")));

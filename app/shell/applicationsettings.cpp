@@ -1,10 +1,12 @@
 // Reading and writing the application settings in the native settings store.
 #include "shell/applicationsettings.h"
 
+#include "dialogs/dialoggeometry.h"
 #include "dialogs/qvornaconfigurestudydialog.h"
 #include "dialogs/qvornaglobaloptionsdialog.h"
 #include "mainwindow/qvornamain.h"
 #include "shell/names.h"
+#include "shell/safesave.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QLocale>
@@ -35,6 +37,19 @@ QSettings applicationStore() {
 }
 
 } // namespace
+
+void removeKilledSettingsSaves() {
+  // The program's own stores: the record's, the dialogs' memory, the text editor's and the
+  // one the preferences' Reset empties.
+  const QString stores[] = {
+      applicationStore().fileName(), QVornaDialogs::dialogMemoryStore().fileName(),
+      QSettings(QStringLiteral("VORNA"), QStringLiteral("VORNA Editor")).fileName(),
+      QSettings(QSettings::IniFormat, QSettings::UserScope,
+                QString::fromLatin1(kSettingsOrganisation), QStringLiteral("VORNA"))
+          .fileName()};
+  for (const QString& store : stores)
+    QVornaShell::removeKilledSettingsTemporaries(store);
+}
 
 void storeStudyFolderChoice(const QStringList& history, int current) {
   QSettings store = applicationStore();
@@ -161,6 +176,7 @@ void ApplicationSettings::read() {
 }
 
 void ApplicationSettings::write() {
+  removeKilledSettingsSaves();
   QSettings store(QString::fromLatin1(kSettingsOrganisation),
                   QString::fromLatin1(kSettingsApplication));
   store.setValue(QStringLiteral("pos"), pos);

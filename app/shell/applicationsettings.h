@@ -31,6 +31,10 @@ void storeStudyFolderChoice(const QStringList& history, int current);
 void storeDataFormatChoice(int format);
 void storeAnalysisTypeChoice(int analysis);
 
+// Removes the files that saves of the program's own settings stores, cut off by a kill, left
+// beside them (start-up and every save of the record call it).
+void removeKilledSettingsSaves();
+
 class ApplicationSettings {
 public:
   QVornaMainWindow::QVornaMain* mainWindow = nullptr; // not owned

@@ -11,6 +11,7 @@
 #include <QtCore/QSaveFile>
 #include <QtCore/QSettings>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -92,6 +93,26 @@ void removeStaleLeftovers(const QString& target, const QString& ownBeside) {
 }
 
 } // namespace
+
+void removeKilledSettingsTemporaries(const QString& path) {
+  const QFileInfo info(path);
+  const QDir folder = info.absoluteDir();
+  const QRegularExpression temporary(
+      QStringLiteral("^%1\\.[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(info.fileName())));
+  const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+  if (std::none_of(names.begin(), names.end(),
+                   [&](const QString& name) { return temporary.match(name).hasMatch(); }))
+    return;
+  // The settings class's own lock; a dead holder's lock is stale, a live one's never.
+  QLockFile saving(info.absoluteFilePath() + QStringLiteral(".lock"));
+  saving.setStaleLockTime(0);
+  if (!saving.tryLock(0))
+    return;
+  for (const QString& name : names)
+    if (temporary.match(name).hasMatch() && QFile::remove(folder.filePath(name)))
+      qInfo().noquote() << "removed what a cut-off save of the settings left:"
+                        << folder.filePath(name);
+}
 
 bool commitSaveFile(QSaveFile& file, QString* why) {
   if (!file.flush()) {

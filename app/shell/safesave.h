@@ -56,6 +56,13 @@ private:
   std::unique_ptr<QSettings> store;
 };
 
+// Removes what killed saves of the settings file `path` left beside it: the settings class writes
+// a save to `<file name>.` and six letters or digits, and renames that over the file once it is
+// complete. Only while the lock the settings class holds for a save (`<file name>.lock`) can be
+// taken: a save still running, in this program or another, keeps its file. Nothing else is
+// touched.
+void removeKilledSettingsTemporaries(const QString& path);
+
 // SettingsFileSave on `path`, `write` filling its settings, then commit().
 bool saveSettingsFile(const QString& path, const std::function<void(QSettings&)>& write,
                       QString* why = nullptr);

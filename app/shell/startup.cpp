@@ -107,16 +107,19 @@ int runQVorna(int argc, char** argv,
   // open: the question is rejected, start-up stops where it is and the event loop is skipped.
   auto terminationWatch = std::make_unique<QVornaShell::TerminationWatch>();
   QPointer<QVornaMainWindow::QVornaMain> liveWindow;
+  bool windowShown = false;
   QObject::connect(terminationWatch.get(), &QVornaShell::TerminationWatch::requested, app.get(),
-                   [&liveWindow] {
+                   [&liveWindow, &windowShown] {
                      // A window still being built is never shown: start-up checks the flag.
-                     if (!liveWindow || !liveWindow->isVisible())
+                     if (!liveWindow || !windowShown)
                        return;
                      // Closed as its close button does, so the settings are written. Quit
                      // explicitly once it agreed: a splash screen still waiting for the window to
-                     // appear would otherwise keep the loop running.
+                     // appear would otherwise keep the loop running. A window closed already
+                     // wrote them; whatever window still runs the loop must not keep it.
                      liveWindow->terminationRequested = true;
-                     if (liveWindow->close() && QThread::currentThread()->loopLevel() > 0)
+                     const bool closed = !liveWindow->isVisible() || liveWindow->close();
+                     if (closed && QThread::currentThread()->loopLevel() > 0)
                        QCoreApplication::quit();
                    });
   initLogging();
@@ -124,6 +127,7 @@ int runQVorna(int argc, char** argv,
   qCDebug(logCategory).noquote() << QString(90, QLatin1Char('='));
   qCDebug(logCategory).noquote() << "STARTING UP VORNA (Qt version) ";
   ApplicationSettings& settings = *app->settings;
+  removeKilledSettingsSaves();
   settings.read();
   if (settingsRead)
     settingsRead(settings);
@@ -157,6 +161,7 @@ int runQVorna(int argc, char** argv,
   }
   if (window && !QVornaShell::terminationRequested()) {
     window->show();
+    windowShown = true;
     // The splash waits for the window's exposure and sleeps between its looks; the events
     // pending by now usually expose it, so the first look finds it exposed.
     QCoreApplication::processEvents();

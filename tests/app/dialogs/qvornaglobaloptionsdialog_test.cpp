@@ -3,6 +3,7 @@
 // folder's file browser. The settings stores live in the test process's scratch folder.
 #include "dialogs/qvornaglobaloptionsdialog.h"
 #include "vornamainwindowtest.h"
+#include "watchdog.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -142,6 +145,43 @@ TEST_F(OptionsForm, OpensOnResourcesWithNoRowSelectedAndEachRowShowsItsPage) {
   }
 }
 
+// The page list answers the keys that move by pages or to its ends at once (it once looked for
+// a row for ever), from every row a click leaves it on, and each key shows the page of its row.
+TEST_F(OptionsForm, PageAndEndKeysInThePageListAnswerAtOnce) {
+  dialog->show();
+  ASSERT_TRUE(vornaTest::waitUntilLaidOut(*dialog));
+  QListWidget* list = dialog->QVOptionBrowserList;
+  const int last = list->count() - 1;
+  struct Press {
+    Qt::Key key;
+    int row; // where the key leaves the list, from the row before
+  };
+  // The eight rows fit the list: a page down or up reaches its end.
+  const std::vector<Press> presses = {
+      {Qt::Key_PageDown, last}, {Qt::Key_PageUp, 0}, {Qt::Key_End, last}, {Qt::Key_PageUp, 0},
+      {Qt::Key_PageDown, last}, {Qt::Key_Home, 0},   {Qt::Key_Down, 1},   {Qt::Key_Up, 0}};
+  for (int clicked = 0; clicked <= last; ++clicked) {
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(clicked)).center());
+    ASSERT_EQ(list->currentRow(), clicked);
+    for (const Press& press : presses) {
+      {
+        vornaTest::Watchdog watch("a key press in the preferences' page list",
+                                  std::chrono::seconds(30));
+        QTest::keyClick(list, press.key);
+      }
+      EXPECT_EQ(list->currentRow(), press.row) << "clicked " << clicked << ", key " << press.key;
+      EXPECT_EQ(dialog->QVOptionBrowserStack->currentIndex(), list->currentRow());
+    }
+  }
+  // The rows keep the form's height and fill the list's width.
+  for (int row = 0; row <= last; ++row) {
+    const QRect rect = list->visualItemRect(list->item(row));
+    EXPECT_EQ(rect.height(), 21) << row;
+    EXPECT_EQ(rect.width(), list->viewport()->width()) << row;
+  }
+}
+
 TEST_F(OptionsForm, StartsWithTheFormsCheckedAndDisabledWidgets) {
   const QList<QAbstractButton*> checked = {
       dialog->LANGUAGE_useSystemLanguageRadio, dialog->PROGRAMINTERFACES_useBuiltInTextEditorRadio,
@@ -252,6 +292,12 @@ protected:
     if (!dialog->isVisible())
       dialog->show();
     QTest::mouseClick(button, Qt::LeftButton);
+  }
+  // Opens the dialog and edits a stored preference, which OK and Apply ask a restart for.
+  void changeAPreference() {
+    dialog->show();
+    dialog->startRCommandEdit->setText(dialog->startRCommandEdit->text() +
+                                       QStringLiteral(" --quiet"));
   }
 
   ApplicationSettings settings; // outlives the window, which points to it
@@ -381,6 +427,7 @@ TEST_F(GlobalOptions, ReturnInAFieldPressesOk) {
   Boxes boxes(QMessageBox::No);
   dialog->show();
   dialog->QVOptionBrowserList->setCurrentRow(2);
+  QTest::keyClicks(dialog->fileBrowserCommand, QStringLiteral(" --new-window"));
   QTest::keyClick(dialog->fileBrowserCommand, Qt::Key_Return);
   EXPECT_FALSE(dialog->isVisible());
   EXPECT_EQ(dialog->result(), QDialog::Accepted);
@@ -397,6 +444,7 @@ TEST_F(GlobalOptions, RestartStartsTheProgramWithItsArgumentsAndClosesTheWindow)
                                   QStringLiteral("/data/subject 01.bdf")};
   window->show();
   Boxes boxes(QMessageBox::Yes);
+  changeAPreference();
   press(dialog->okButton);
   const std::optional<QStringList> arguments = recordedArguments(output);
   ASSERT_TRUE(arguments.has_value());
@@ -411,6 +459,7 @@ TEST_F(GlobalOptions, RestartThatCannotStartKeepsTheProgramAndSaysSo) {
       QString::fromStdString((vornaTest::scratchDir() / "no-such-folder" / "qvorna").string());
   window->show();
   Boxes boxes(QMessageBox::Yes);
+  changeAPreference();
   press(dialog->applyButton);
   EXPECT_TRUE(window->isVisible());
   ASSERT_EQ(boxes.icons.size(), 2);
@@ -424,6 +473,7 @@ TEST_F(GlobalOptions, RestartDeclinedStartsNothing) {
   dialog->restartProgram = argumentRecorder("declined.sh", output);
   window->show();
   Boxes boxes(QMessageBox::No);
+  changeAPreference();
   press(dialog->okButton);
   // Taken, the restart would have closed the window once its program started, or said in a
   // second box that none could start, before the press returned: the question alone was asked
@@ -518,16 +568,87 @@ TEST_F(GlobalOptions, InkscapeAndStudyFolderChoicesGoIntoTheRecordAtOnce) {
   }
   EXPECT_EQ(settings.defaultStudyFolder, studies);
   EXPECT_EQ(dialog->DefaultStudyFolderEdit->text(), studies);
-  // Cancel keeps what the choosers put into the record.
+  // Cancel takes both choices back, in the record and in the fields.
   press(dialog->cancelButton);
-  EXPECT_EQ(settings.inkscapeExecutablePath, QStringLiteral("/opt/ink/bin/inkscape"));
-  EXPECT_EQ(dialog->inkscapeExePathEdit->text(), QStringLiteral("/opt/ink/bin/inkscape"));
-  EXPECT_EQ(dialog->DefaultStudyFolderEdit->text(), studies);
+  EXPECT_EQ(settings.inkscapeExecutablePath, QStringLiteral("inkscape"));
+  EXPECT_EQ(dialog->inkscapeExePathEdit->text(), QStringLiteral("inkscape"));
+  EXPECT_EQ(settings.defaultStudyFolder, QString());
+  EXPECT_EQ(dialog->DefaultStudyFolderEdit->text(), QString());
+  dialog->show();
+  dialog->DefaultStudyFolderEdit->setText(studies);
   {
     Choosers choosers{QString()};
     dialog->DefaultStudyFolderBrowseButton->click();
     EXPECT_EQ(choosers.folders[0], studies); // an existing folder is where it starts
   }
+}
+
+// Cancel leaves the preferences and every control as the opening found them, however they were
+// changed (two boxes ticked on the Default analysis page, the preselection, both choosers, a
+// typed field); the next opening shows the old values, and OK with nothing touched stores them
+// unchanged and asks about no restart. Opened as the menu opens it.
+TEST_F(GlobalOptions, CancelLeavesThePreferencesAndTheControlsAsTheyWereAtOpening) {
+  startUp();
+  window->show();
+  const ApplicationSettings before = settings;
+  const QString studies = QString::fromStdString((vornaTest::scratchDir() / "cancelled").string());
+  QDir().mkpath(studies);
+  Boxes boxes(QMessageBox::No);
+  const auto visit = [&](const std::function<void()>& script) {
+    bool shown = false;
+    QTimer::singleShot(0, dialog, [&] {
+      shown = dialog->isVisible();
+      script();
+    });
+    window->actionPreferences->trigger();
+    return shown;
+  };
+  ASSERT_TRUE(visit([&] {
+    dialog->QVOptionBrowserList->setCurrentRow(7);
+    QTest::mouseClick(dialog->AutoLoadTimingFilesCheck, Qt::LeftButton, {},
+                      QPoint(8, dialog->AutoLoadTimingFilesCheck->height() / 2));
+    dialog->DeactivateImportSignalDialogGroup->setChecked(true);
+    dialog->PreselectNChannelsToLoadSpin->setValue(2);
+    dialog->PreselectChannelsToLoadList->setItem(0, 0, new QTableWidgetItem(QStringLiteral("Cz")));
+    {
+      Choosers choosers(QStringLiteral("/opt/ink/bin/inkscape"));
+      dialog->inkscapeExePathBrowseButton->click();
+    }
+    {
+      Choosers choosers(studies);
+      dialog->DefaultStudyFolderBrowseButton->click();
+    }
+    dialog->startRCommandEdit->setText(QStringLiteral("R --cancelled"));
+    EXPECT_TRUE(settings.autoLoadTimingFiles); // in force while the dialog shows
+    QTest::mouseClick(dialog->cancelButton, Qt::LeftButton);
+  }));
+  EXPECT_FALSE(settings.autoLoadTimingFiles);
+  EXPECT_FALSE(settings.deactivateImportSignalDialog);
+  EXPECT_EQ(settings.preselectNChannelsToLoad, 0);
+  EXPECT_EQ(settings.preselectChannelsToLoad, before.preselectChannelsToLoad);
+  EXPECT_EQ(settings.inkscapeExecutablePath, before.inkscapeExecutablePath);
+  EXPECT_EQ(settings.defaultStudyFolder, before.defaultStudyFolder);
+
+  ASSERT_TRUE(visit([&] {
+    EXPECT_FALSE(dialog->AutoLoadTimingFilesCheck->isChecked());
+    EXPECT_FALSE(dialog->DeactivateImportSignalDialogGroup->isChecked());
+    EXPECT_EQ(dialog->PreselectNChannelsToLoadSpin->value(), 0);
+    EXPECT_EQ(dialog->PreselectChannelsToLoadList->rowCount(), 42);
+    EXPECT_EQ(dialog->PreselectChannelsToLoadList->item(0, 0), nullptr);
+    EXPECT_EQ(dialog->inkscapeExePathEdit->text(), before.inkscapeExecutablePath);
+    EXPECT_EQ(dialog->DefaultStudyFolderEdit->text(), before.defaultStudyFolder);
+    EXPECT_EQ(dialog->startRCommandEdit->text(), before.newRSessionCommand);
+    QTest::mouseClick(dialog->okButton, Qt::LeftButton);
+  }));
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
+  QSettings store = nativeStore();
+  EXPECT_EQ(store.value(QStringLiteral("ProgramInterfaces/InkscapeExecutablePath")).toString(),
+            before.inkscapeExecutablePath);
+  EXPECT_EQ(store.value(QStringLiteral("ProgramInterfaces/NewRSessionCommand")).toString(),
+            before.newRSessionCommand);
+  EXPECT_EQ(store.value(QStringLiteral("Default analysis/DefaultStudyFolder")).toString(),
+            before.defaultStudyFolder);
+  EXPECT_FALSE(settings.autoLoadTimingFiles);
 }
 
 TEST_F(GlobalOptions, TextEditorChooserStartsInTheResourceFolderUnlessTheFieldIsAFolder) {

@@ -273,6 +273,39 @@ TEST_F(StudyActions, EveryStudyActionReachesItsSlot) {
   window->applicationSettings = nullptr;
 }
 
+// Before a study is chosen the study log names no file at the top of the file system: the user
+// reads that no study is chosen and where to choose one, and no log window opens. Chosen, the
+// study's own log shows.
+TEST_F(StudyActions, TheStudyLogWithoutAStudySaysHowToChooseOne) {
+  for (const QString& none : {QString(), QStringLiteral("  ")}) {
+    window->studyFolder = none;
+    vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+    window->actionShowStudyLog->trigger();
+    ASSERT_EQ(boxes.texts.size(), 1);
+    const QString& text = boxes.texts[0];
+    EXPECT_TRUE(text.startsWith(QStringLiteral("No study is chosen yet"))) << text.toStdString();
+    for (const char* how : {"File > Select studyfolder", "Settings > New study"})
+      EXPECT_TRUE(text.contains(QLatin1String(how))) << how;
+    EXPECT_FALSE(text.contains(QStringLiteral("qvornalog.html")));
+    const auto* viewer = window->studyLogViewer.ifBuilt();
+    EXPECT_TRUE(!viewer || !viewer->isVisible());
+  }
+  window->studyFolder = study->path();
+  {
+    QFile log(QDir(study->path()).filePath(QStringLiteral("qvornalog.html")));
+    ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+    log.write("<html><body><p>subject 01 done</p></body></html>");
+  }
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  window->actionShowStudyLog->trigger();
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
+  ASSERT_TRUE(window->studyLogViewer.ifBuilt());
+  EXPECT_TRUE(window->studyLogViewer->isVisible());
+  EXPECT_TRUE(
+      window->studyLogViewer->textEdit->toPlainText().contains(QStringLiteral("subject 01 done")));
+  window->studyLogViewer->close();
+}
+
 // --- Channel labels ----------------------------------------------------------------------------
 
 class ChannelLabels : public StudyActions {

@@ -1,4 +1,5 @@
 // Application settings: first start, the placement fallback, and what a later start reads back.
+#include "dialogs/dialoggeometry.h"
 #include "shell/applicationsettings.h"
 #include "shell/userdialogs.h"
 #include "vornaapptest.h"
@@ -6,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QLockFile>
 #include <QtCore/QSettings>
 #include <QtCore/QStandardPaths>
 
@@ -112,6 +116,56 @@ TEST(ApplicationSettings, StoredValuesComeBackOnTheNextStart) {
   third.read();
   EXPECT_EQ(third.pos, QPoint(319, 179));
   EXPECT_EQ(third.size, QSize(1280, 720));
+}
+
+// A kill while the settings class saves a store leaves its temporary beside the store (the file's
+// name, a dot and six letters or digits). The program's next save of its settings removes those
+// of its own stores and nothing else; a save still running (its lock held) keeps its file.
+TEST(ApplicationSettings, ASaveRemovesWhatKilledSavesOfTheProgramsStoresLeft) {
+  vornaTest::application();
+  clearStore();
+  const QString store = QSettings(QString::fromLatin1(kSettingsOrganisation),
+                                  QString::fromLatin1(kSettingsApplication))
+                            .fileName();
+  const QString dialogs = QVornaDialogs::dialogMemoryStore().fileName();
+  const QString folder = QFileInfo(store).absolutePath();
+  const QStringList leftovers = {store + QStringLiteral(".Ab3xY9"),
+                                 store + QStringLiteral(".000000"),
+                                 dialogs + QStringLiteral(".zzZZ11")};
+  const QStringList others = {store + QStringLiteral(".bak"),
+                              store + QStringLiteral(".Ab3xY"),
+                              store + QStringLiteral(".Ab3xY9x"),
+                              store + QStringLiteral(".Ab-xY9"),
+                              folder + QStringLiteral("/notes.conf.Ab3xY9"),
+                              folder + QStringLiteral("/VORNA (Qt version).ini.Ab3xY9")};
+  const auto create = [](const QString& path) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write("[General]\npos=@Point(0 0)\n");
+  };
+  for (const QString& path : leftovers + others)
+    create(path);
+  ApplicationSettings settings;
+  settings.read();
+  settings.write();
+  for (const QString& path : leftovers)
+    EXPECT_FALSE(QFile::exists(path)) << path.toStdString();
+  for (const QString& path : others)
+    EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
+  EXPECT_TRUE(QFile::exists(store));
+
+  create(leftovers[0]);
+  {
+    QLockFile saving(store + QStringLiteral(".lock"));
+    ASSERT_TRUE(saving.tryLock(0));
+    removeKilledSettingsSaves();
+    EXPECT_TRUE(QFile::exists(leftovers[0]));
+  }
+  removeKilledSettingsSaves();
+  EXPECT_FALSE(QFile::exists(leftovers[0]));
+  for (const QString& path : others)
+    QFile::remove(path);
 }
 
 } // namespace
