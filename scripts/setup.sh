@@ -32,6 +32,8 @@ packages=(
   xterm
   # xwininfo: a start-up test lists the windows a real X server shows
   x11-utils
+  # xdotool: the exit road test types into the built program's windows on a real X server
+  xdotool
   # servers the database and statistics tests talk to on 127.0.0.1
   postgresql mariadb-server r-base-core r-cran-rserve
   # the R packages the ANOVA script loads
