@@ -83,9 +83,11 @@ QString QVornaAnalysisThread::prepareDatabaseSession(bool* previousEditingUsed, 
       QMutexLocker lock(&jobQueue->mutex);
       jobQueue->recordingRefused = true;
     }
-    if (refused && !batch)
+    if (refused && !batch) {
+      refusalShown = true;
       postGuiTask(
           QStringLiteral("RefusalMessage"), [&] { *taskText = conflict; }, [] {});
+    }
     return conflict;
   }
 

@@ -158,6 +158,8 @@ public:
   void updateMapperActions();
   // The index of the last analysis stage of the current analysis type (stages count from 0).
   int lastStageIndex() const;
+  // The last stage of the job that ran last, as its run left it (the study's without a job).
+  int runningJobLastStage();
   // Shows, raises and focuses the log dock (the GUI task "EnsureLogVisible").
   void ensureDockVisible();
 

@@ -478,6 +478,10 @@ void QVornaMain::finishedLaterStage(int analysis, int stage) {
     refreshGraphics();
   } else if (analysis == QVorna::EDA && stage <= 4) {
     refreshGraphics();
+    // The stage that stored the result rows ends the analysis (the decomposition chosen in its
+    // prompt decides which stage that is): nothing is left to resume.
+    if (stage >= runningJobLastStage())
+      updateControlsForState(3, true, false, false);
   } else if (analysis == QVorna::VIEWRESULTS) {
     setupResultView();
   } else if (stage == 3 && analysis != QVorna::ERPERF) {
@@ -490,6 +494,16 @@ void QVornaMain::finishedLaterStage(int analysis, int stage) {
     releaseStopRequest();
   QVLog->logProgressBar->hide();
   updateDataActions();
+}
+
+int QVornaMain::runningJobLastStage() {
+  {
+    QMutexLocker lock(&analysisJobs.mutex);
+    const int at = analysisJobs.jobsStarted - 1;
+    if (at >= 0 && at < static_cast<int>(analysisJobs.jobs.size()))
+      return analysisJobs.jobs[static_cast<std::size_t>(at)]->lastStage;
+  }
+  return lastStageIndex();
 }
 
 void QVornaMain::OnAnalysisThreadFinished() {
@@ -557,6 +571,9 @@ void QVornaMain::OnAnalysisThreadCanceled() {
   QString readFailure;
   QString unreadFile;
   bool refused = false;
+  bool runRefused = false;
+  int refusedStage = 0;
+  QString refusal;
   bool onlyJob = false;
   {
     QMutexLocker lock(&analysisJobs.mutex);
@@ -565,6 +582,9 @@ void QVornaMain::OnAnalysisThreadCanceled() {
     // A run that could not read has undone its start: its job is the one at jobsStarted.
     unreadFile = analysisJobs.jobFiles.value(analysisJobs.jobsStarted);
     refused = std::exchange(analysisJobs.recordingRefused, false);
+    runRefused = std::exchange(analysisJobs.runRefused, false);
+    refusedStage = std::exchange(analysisJobs.refusedStage, 0);
+    refusal = std::exchange(analysisJobs.refusal, QString());
     onlyJob = analysisJobs.jobs.size() == 1;
     // The job that ran is the one at jobsStarted - 1, as in the finished handler.
     const int at = analysisJobs.jobsStarted - 1;
@@ -644,12 +664,21 @@ void QVornaMain::OnAnalysisThreadCanceled() {
     return;
   }
   // A refused recording (another recording's results hold its key) has nothing to resume and
-  // nothing of its own to save: the window is as after an ended analysis.
-  if (refused)
+  // nothing of its own to save: the window is as after an ended analysis. So has any run that
+  // was refused: a resume would only meet the same refusal, and its reason names what to mend
+  // before the analysis starts again. What earlier stages left can still be saved. Only a run
+  // canceled by the user waits to be resumed.
+  if (refused || (runRefused && refusedStage == 0))
     updateControlsForState(3, true, true, false);
+  else if (runRefused)
+    updateControlsForState(3, true, false, false);
   else
     updateControlsForState(1, true, false, false);
   QVLog->logProgressBar->hide();
+  // The reason comes in a box as well as in the log (unless the run has shown one itself).
+  if (!refusal.isEmpty())
+    QVornaUi::showMessage(this, QMessageBox::Warning, QVornaUi::kBoxTitle,
+                          QVornaDockWidgets::QVornaLogger::workerLinePlain(refusal));
 }
 
 void QVornaMain::dropUnreadOpening() {
