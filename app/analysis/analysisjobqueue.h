@@ -32,6 +32,8 @@ struct AnalysisJobQueue {
   bool runRefused = false;
   int refusedStage = 0;
   QString refusal;
+  // The run finished last was its job's last stage: the analysis has ended.
+  bool runEnded = false;
 
   // Takes out the job whose first run could not read its file (its start undone, so it is the
   // one at jobsStarted) and returns the index of the data set it was to fill (-1 for none). That

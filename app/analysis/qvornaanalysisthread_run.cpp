@@ -164,10 +164,15 @@ void QVornaAnalysisThread::runStage(bool* stopRequested) {
       return;
     }
     checkPause();
-    if (stopPressed())
+    if (stopPressed()) {
       Q_EMIT threadCanceled();
-    else
+    } else {
+      if (jobQueue && !saveEdited) {
+        QMutexLocker lock(&jobQueue->mutex);
+        jobQueue->runEnded = stage >= lastStage;
+      }
       Q_EMIT threadFinished();
+    }
     closing();
   };
 

@@ -158,8 +158,6 @@ public:
   void updateMapperActions();
   // The index of the last analysis stage of the current analysis type (stages count from 0).
   int lastStageIndex() const;
-  // The last stage of the job that ran last, as its run left it (the study's without a job).
-  int runningJobLastStage();
   // Shows, raises and focuses the log dock (the GUI task "EnsureLogVisible").
   void ensureDockVisible();
 
@@ -552,7 +550,8 @@ private:
   void finishedStageZero(int analysis);
   // The saved styles of reopened workspace data sets, once all of them are shown.
   void applyWorkspaceStyles();
-  void finishedLaterStage(int analysis, int stage);
+  // runEnded: the stage was its job's last.
+  void finishedLaterStage(int analysis, int stage, bool runEnded);
   // Takes the job whose first run could not read its file out of the queue with its data set,
   // names the file opened last in the title again and lets the jobs queued behind it run.
   void dropUnreadOpening();

@@ -461,7 +461,7 @@ void QVornaMain::finishedStageZero(int analysis) {
   updateDataActions();
 }
 
-void QVornaMain::finishedLaterStage(int analysis, int stage) {
+void QVornaMain::finishedLaterStage(int analysis, int stage, bool runEnded) {
   if (stage > 6) {
     updateControlsForState(3, true, false, false);
   } else if (analysis == QVorna::ERPERF && stage <= 5) {
@@ -480,7 +480,7 @@ void QVornaMain::finishedLaterStage(int analysis, int stage) {
     refreshGraphics();
     // The stage that stored the result rows ends the analysis (the decomposition chosen in its
     // prompt decides which stage that is): nothing is left to resume.
-    if (stage >= runningJobLastStage())
+    if (runEnded)
       updateControlsForState(3, true, false, false);
   } else if (analysis == QVorna::VIEWRESULTS) {
     setupResultView();
@@ -496,22 +496,14 @@ void QVornaMain::finishedLaterStage(int analysis, int stage) {
   updateDataActions();
 }
 
-int QVornaMain::runningJobLastStage() {
-  {
-    QMutexLocker lock(&analysisJobs.mutex);
-    const int at = analysisJobs.jobsStarted - 1;
-    if (at >= 0 && at < static_cast<int>(analysisJobs.jobs.size()))
-      return analysisJobs.jobs[static_cast<std::size_t>(at)]->lastStage;
-  }
-  return lastStageIndex();
-}
-
 void QVornaMain::OnAnalysisThreadFinished() {
   const WayOnAfterAnalysis wayOn{*this, true};
   const int analysis = currentAnalysisType();
   bool saveOnly = false;
+  bool runEnded = false;
   {
     QMutexLocker lock(&analysisJobs.mutex);
+    runEnded = std::exchange(analysisJobs.runEnded, false);
     const int started = analysisJobs.jobsStarted;
     if (started >= 1 && started <= static_cast<int>(analysisJobs.jobs.size()) &&
         analysisJobs.jobs[static_cast<std::size_t>(started - 1)]->saveEdited) {
@@ -546,7 +538,7 @@ void QVornaMain::OnAnalysisThreadFinished() {
       finishedStageZero(analysis);
       applyWorkspaceStyles();
     } else
-      finishedLaterStage(analysis, stage);
+      finishedLaterStage(analysis, stage, runEnded);
   } catch (const std::exception& e) {
     QVornaUi::showMessage(this, QMessageBox::Question, QStringLiteral("VORNA (Qt version)"),
                           tr("A C++ exception was thrown in OnAnalysisThreadFinished: ") +
@@ -579,7 +571,8 @@ void QVornaMain::OnAnalysisThreadCanceled() {
     QMutexLocker lock(&analysisJobs.mutex);
     readFailed = std::exchange(analysisJobs.readFailed, false);
     readFailure = std::exchange(analysisJobs.readFailure, QString());
-    // A run that could not read has undone its start: its job is the one at jobsStarted.
+    // A run that could not read, or was refused, has undone its start: its job is the one at
+    // jobsStarted.
     unreadFile = analysisJobs.jobFiles.value(analysisJobs.jobsStarted);
     refused = std::exchange(analysisJobs.recordingRefused, false);
     runRefused = std::exchange(analysisJobs.runRefused, false);
@@ -675,10 +668,16 @@ void QVornaMain::OnAnalysisThreadCanceled() {
   else
     updateControlsForState(1, true, false, false);
   QVLog->logProgressBar->hide();
-  // The reason comes in a box as well as in the log (unless the run has shown one itself).
-  if (!refusal.isEmpty())
-    QVornaUi::showMessage(this, QMessageBox::Warning, QVornaUi::kBoxTitle,
-                          QVornaDockWidgets::QVornaLogger::workerLinePlain(refusal));
+  // The reason comes in a box as well as in the log (unless the run has shown one itself),
+  // naming the recording.
+  if (!refusal.isEmpty()) {
+    const QString reason = QVornaDockWidgets::QVornaLogger::workerLinePlain(refusal).trimmed();
+    QVornaUi::showMessage(
+        this, QMessageBox::Warning, QVornaUi::kBoxTitle,
+        unreadFile.isEmpty()
+            ? tr("The analysis cannot go on:\n\n%1").arg(reason)
+            : tr("The analysis of\n\n%1\n\ncannot go on:\n\n%2").arg(unreadFile, reason));
+  }
 }
 
 void QVornaMain::dropUnreadOpening() {

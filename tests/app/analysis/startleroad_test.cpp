@@ -285,6 +285,7 @@ TEST(StartleRoadWindow, ARefusalComesInABoxAndOffersNoResumeWhileAScoredStageWai
       EXPECT_FALSE(first.resume);
       EXPECT_TRUE(first.status.startsWith(ended)) << first.status.toStdString();
       ASSERT_EQ(told.size(), 1) << boxes.texts.join(QLatin1Char('|')).toStdString();
+      EXPECT_TRUE(told.front().contains(recording)) << told.front().toStdString();
       EXPECT_TRUE(told.front().contains(QStringLiteral("Settings > Configure study > STARTLE")));
       EXPECT_FALSE(told.front().contains(QLatin1Char('<'))) << "no markup in the box";
       continue;
