@@ -179,8 +179,8 @@ QString QVornaAnalysisThread::decomposeEda(bool* stopRequested) {
   // A decomposition chosen in the prompt goes on to the optimisation and the result rows: the
   // job's last stage follows what was chosen, so its end is not reported before the rows exist.
   lastStage = edaDecomposition.enabled ? 4 : 2;
-  // The job keeps it for its later stages, and the main window learns from it when the run has
-  // ended.
+  // The job keeps it for its later stages: their runs tell the log and the main window whether
+  // they end the analysis.
   if (jobQueue) {
     QMutexLocker lock(&jobQueue->mutex);
     const int at = jobQueue->jobsStarted - 1;
