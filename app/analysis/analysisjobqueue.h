@@ -26,6 +26,14 @@ struct AnalysisJobQueue {
   // The run canceled last refused its recording (another recording's results hold its subject,
   // session and channel): there is nothing of it to resume or save.
   bool recordingRefused = false;
+  // The run canceled last was refused by an error it cannot get past (a setting to mend, a file
+  // to correct): resuming would only repeat the refusal. The stage it was refused at, and its
+  // reason as the log shows it, empty when the run showed the user a box of its own.
+  bool runRefused = false;
+  int refusedStage = 0;
+  QString refusal;
+  // The run finished last was its job's last stage: the analysis has ended.
+  bool runEnded = false;
 
   // Takes out the job whose first run could not read its file (its start undone, so it is the
   // one at jobsStarted) and returns the index of the data set it was to fill (-1 for none). That

@@ -115,6 +115,7 @@ void QVornaAnalysisThread::reportSqlError(const QString& errorText, const QStrin
       sqlErrorReport(QStringLiteral("=== SQL ERROR ==="), database.get(), errorText, statement);
   if (batchRunning())
     return;
+  refusalShown = true;
   postGuiTask(
       QStringLiteral("SQLError"), [&] { *sqlErrorText = text; }, [] {});
 }

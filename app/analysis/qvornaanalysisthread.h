@@ -705,6 +705,8 @@ private:
   bool bookkeepingLogged = false; // a short file name is told once per read
   // The run is reading its file's samples: an exception now means the run never had the data.
   bool readingData = false;
+  // The run has shown the user a box with its error (an SQL error, a refused recording).
+  bool refusalShown = false;
   void runStage(bool* stopRequested);
   bool anyCancelFlag() const;
   void clearCancelFlags();
@@ -716,6 +718,9 @@ private:
   void endAfterException(const QStringList& lines, const QString& reason);
   // Tells the queue that the run could not read its file's samples, and why.
   void noteReadFailure(const QString& reason);
+  // Tells the main window that the run was refused, with its log line `line`: it has nothing to
+  // resume.
+  void noteRefusal(const QString& line);
 };
 
 template <class Fill, class Read>

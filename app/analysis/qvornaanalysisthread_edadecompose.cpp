@@ -179,6 +179,14 @@ QString QVornaAnalysisThread::decomposeEda(bool* stopRequested) {
   // A decomposition chosen in the prompt goes on to the optimisation and the result rows: the
   // job's last stage follows what was chosen, so its end is not reported before the rows exist.
   lastStage = edaDecomposition.enabled ? 4 : 2;
+  // The job keeps it for its later stages: their runs tell the log and the main window whether
+  // they end the analysis.
+  if (jobQueue) {
+    QMutexLocker lock(&jobQueue->mutex);
+    const int at = jobQueue->jobsStarted - 1;
+    if (at >= 0 && at < static_cast<int>(jobQueue->jobs.size()))
+      jobQueue->jobs[static_cast<std::size_t>(at)]->lastStage = lastStage;
+  }
   if (!edaDecomposition.enabled)
     return saveEdaResults(stopRequested);
   const bool discrete = isDiscrete(edaDecomposition);

@@ -94,6 +94,16 @@ void QVornaAnalysisThread::noteReadFailure(const QString& reason) {
   jobQueue->readFailure = reason;
 }
 
+void QVornaAnalysisThread::noteRefusal(const QString& line) {
+  if (!jobQueue)
+    return;
+  QMutexLocker lock(&jobQueue->mutex);
+  jobQueue->runRefused = true;
+  jobQueue->refusedStage = stage;
+  // A box the run has shown already (an SQL error, a refused recording) is not shown twice.
+  jobQueue->refusal = refusalShown ? QString() : line;
+}
+
 void QVornaAnalysisThread::endAfterException(const QStringList& lines, const QString& reason) {
   // Every way out of a run gives the cursor back and closes the connection.
   postGuiTask(QStringLiteral("EndWaitCursor"));
@@ -107,6 +117,8 @@ void QVornaAnalysisThread::endAfterException(const QStringList& lines, const QSt
   // A reader that threw left the run without its data, as a reader that failed does.
   if (std::exchange(readingData, false))
     noteReadFailure(reason);
+  else
+    noteRefusal(reason.toHtmlEscaped());
   Q_EMIT updateLog();
   Q_EMIT threadCanceled();
 }
@@ -119,6 +131,7 @@ void QVornaAnalysisThread::runStage(bool* stopRequested) {
   // The pending error is that of reading the file's samples: the run never had the data.
   bool readFailed = false;
   engineLoggedError.clear();
+  refusalShown = false;
   bool cursorPosted = false;
 
   const auto undoStart = [this](bool clearSaveEdited) {
@@ -151,10 +164,15 @@ void QVornaAnalysisThread::runStage(bool* stopRequested) {
       return;
     }
     checkPause();
-    if (stopPressed())
+    if (stopPressed()) {
       Q_EMIT threadCanceled();
-    else
+    } else {
+      if (jobQueue && !saveEdited) {
+        QMutexLocker lock(&jobQueue->mutex);
+        jobQueue->runEnded = stage >= lastStage;
+      }
       Q_EMIT threadFinished();
+    }
     closing();
   };
 
@@ -252,8 +270,10 @@ void QVornaAnalysisThread::runStage(bool* stopRequested) {
     // An error the engine logged itself is not repeated. The ERP/ERF engine's texts are HTML log
     // lines (their file names and messages escaped where they were built); other texts are
     // escaped here.
+    const QString reason =
+        engineText && analysisType == QVorna::ERPERF ? pendingError : plain(pendingError);
     if (!engineText || pendingError != engineLoggedError)
-      lines << (engineText && analysisType == QVorna::ERPERF ? pendingError : plain(pendingError));
+      lines << reason;
     lines << redSpan +
                  (skipNote ? tr("... unable to continue analysis.  Make sure no conflicting "
                                 "dummy files are in the way.")
@@ -264,6 +284,8 @@ void QVornaAnalysisThread::runStage(bool* stopRequested) {
       undoStart(false);
     if (readFailed)
       noteReadFailure(pendingError);
+    else
+      noteRefusal(reason);
     Q_EMIT threadCanceled();
     closing();
     return;

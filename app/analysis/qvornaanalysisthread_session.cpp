@@ -83,14 +83,25 @@ QString QVornaAnalysisThread::prepareDatabaseSession(bool* previousEditingUsed, 
       QMutexLocker lock(&jobQueue->mutex);
       jobQueue->recordingRefused = true;
     }
-    if (refused && !batch)
+    if (refused && !batch) {
+      refusalShown = true;
       postGuiTask(
           QStringLiteral("RefusalMessage"), [&] { *taskText = conflict; }, [] {});
+    }
     return conflict;
   }
 
-  // 7, 8. Subject and session.
-  const QString registration = registerRecording(subject, session, fileName);
+  // 7, 8. Subject and session, under the recording's whole path as the import of sessions
+  // registers it: one form in the column, and the timing file beside the recording is found
+  // from it wherever the recording lies. A path longer than the column holds the name alone,
+  // so that no server refuses the registration.
+  QString registeredName = fileName;
+  if (const QString path = ds->filePath.toQString(); !path.isEmpty()) {
+    const QString whole = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    if (whole.size() <= kSessionFileNameLength)
+      registeredName = whole;
+  }
+  const QString registration = registerRecording(subject, session, registeredName);
   if (!registration.isEmpty())
     return registration;
 
@@ -294,8 +305,8 @@ QString QVornaAnalysisThread::recordingKeyConflict(int subject, int session, con
       if (const QString stored = q.value(0).toString(); !stored.isEmpty())
         owner = stored;
   }
-  // A registration without a name (older versions) names no other recording. The import of
-  // sessions stores whole paths, possibly with either separator.
+  // A registration without a name (older versions) names no other recording. Registrations
+  // hold whole paths, possibly with either separator (those of older analyses the bare name).
   const QString ownerName =
       QFileInfo(QString(owner).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
   if (ownerName.isEmpty() || ownerName == fileName)

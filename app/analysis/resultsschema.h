@@ -18,6 +18,8 @@ QString resultStateTable(int analysisType);
 QString resultCompletionColumn(int analysisType);
 // Every table the schema knows, registration tables first.
 QStringList resultSchemaTables();
+// The characters the "filename" column of the sessions table holds.
+inline constexpr int kSessionFileNameLength = 200;
 // Whether `column` is a time stamp column of a table of the schema (time_abs, endtime ...).
 bool isTimeStampColumn(const QString& column);
 // `column` as a select item under its own name: time stamps as ResultsStatement::stampItem gives

@@ -554,7 +554,8 @@ private:
   void finishedStageZero(int analysis);
   // The saved styles of reopened workspace data sets, once all of them are shown.
   void applyWorkspaceStyles();
-  void finishedLaterStage(int analysis, int stage);
+  // runEnded: the stage was its job's last.
+  void finishedLaterStage(int analysis, int stage, bool runEnded);
   // Takes the job whose first run could not read its file out of the queue with its data set,
   // names the file opened last in the title again and lets the jobs queued behind it run.
   void dropUnreadOpening();

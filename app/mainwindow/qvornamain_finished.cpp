@@ -465,7 +465,7 @@ void QVornaMain::finishedStageZero(int analysis) {
   updateDataActions();
 }
 
-void QVornaMain::finishedLaterStage(int analysis, int stage) {
+void QVornaMain::finishedLaterStage(int analysis, int stage, bool runEnded) {
   if (stage > 6) {
     updateControlsForState(3, true, false, false);
   } else if (analysis == QVorna::ERPERF && stage <= 5) {
@@ -482,6 +482,10 @@ void QVornaMain::finishedLaterStage(int analysis, int stage) {
     refreshGraphics();
   } else if (analysis == QVorna::EDA && stage <= 4) {
     refreshGraphics();
+    // The stage that stored the result rows ends the analysis (the decomposition chosen in its
+    // prompt decides which stage that is): nothing is left to resume.
+    if (runEnded)
+      updateControlsForState(3, true, false, false);
   } else if (analysis == QVorna::VIEWRESULTS) {
     setupResultView();
   } else if (stage == 3 && analysis != QVorna::ERPERF) {
@@ -500,8 +504,10 @@ void QVornaMain::OnAnalysisThreadFinished() {
   const WayOnAfterAnalysis wayOn{*this, true};
   const int analysis = currentAnalysisType();
   bool saveOnly = false;
+  bool runEnded = false;
   {
     QMutexLocker lock(&analysisJobs.mutex);
+    runEnded = std::exchange(analysisJobs.runEnded, false);
     const int started = analysisJobs.jobsStarted;
     if (started >= 1 && started <= static_cast<int>(analysisJobs.jobs.size()) &&
         analysisJobs.jobs[static_cast<std::size_t>(started - 1)]->saveEdited) {
@@ -536,7 +542,7 @@ void QVornaMain::OnAnalysisThreadFinished() {
       finishedStageZero(analysis);
       applyWorkspaceStyles();
     } else
-      finishedLaterStage(analysis, stage);
+      finishedLaterStage(analysis, stage, runEnded);
   } catch (const std::exception& e) {
     QVornaUi::showMessage(this, QMessageBox::Question, QStringLiteral("VORNA (Qt version)"),
                           tr("A C++ exception was thrown in OnAnalysisThreadFinished: ") +
@@ -561,14 +567,21 @@ void QVornaMain::OnAnalysisThreadCanceled() {
   QString readFailure;
   QString unreadFile;
   bool refused = false;
+  bool runRefused = false;
+  int refusedStage = 0;
+  QString refusal;
   bool onlyJob = false;
   {
     QMutexLocker lock(&analysisJobs.mutex);
     readFailed = std::exchange(analysisJobs.readFailed, false);
     readFailure = std::exchange(analysisJobs.readFailure, QString());
-    // A run that could not read has undone its start: its job is the one at jobsStarted.
+    // A run that could not read, or was refused, has undone its start: its job is the one at
+    // jobsStarted.
     unreadFile = analysisJobs.jobFiles.value(analysisJobs.jobsStarted);
     refused = std::exchange(analysisJobs.recordingRefused, false);
+    runRefused = std::exchange(analysisJobs.runRefused, false);
+    refusedStage = std::exchange(analysisJobs.refusedStage, 0);
+    refusal = std::exchange(analysisJobs.refusal, QString());
     onlyJob = analysisJobs.jobs.size() == 1;
     // The job that ran is the one at jobsStarted - 1, as in the finished handler.
     const int at = analysisJobs.jobsStarted - 1;
@@ -648,12 +661,27 @@ void QVornaMain::OnAnalysisThreadCanceled() {
     return;
   }
   // A refused recording (another recording's results hold its key) has nothing to resume and
-  // nothing of its own to save: the window is as after an ended analysis.
-  if (refused)
+  // nothing of its own to save: the window is as after an ended analysis. So has any run that
+  // was refused: a resume would only meet the same refusal, and its reason names what to mend
+  // before the analysis starts again. What earlier stages left can still be saved. Only a run
+  // canceled by the user waits to be resumed.
+  if (refused || (runRefused && refusedStage == 0))
     updateControlsForState(3, true, true, false);
+  else if (runRefused)
+    updateControlsForState(3, true, false, false);
   else
     updateControlsForState(1, true, false, false);
   QVLog->logProgressBar->hide();
+  // The reason comes in a box as well as in the log (unless the run has shown one itself),
+  // naming the recording.
+  if (!refusal.isEmpty()) {
+    const QString reason = QVornaDockWidgets::QVornaLogger::workerLinePlain(refusal).trimmed();
+    QVornaUi::showMessage(
+        this, QMessageBox::Warning, QVornaUi::kBoxTitle,
+        unreadFile.isEmpty()
+            ? tr("The analysis cannot go on:\n\n%1").arg(reason)
+            : tr("The analysis of\n\n%1\n\ncannot go on:\n\n%2").arg(unreadFile, reason));
+  }
 }
 
 void QVornaMain::dropUnreadOpening() {

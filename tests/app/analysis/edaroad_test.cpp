@@ -11,19 +11,23 @@
 // samples set to one value, decomposed with the constants the decomposition starts from; and on
 // SQLite, PostgreSQL and MariaDB, a copy of
 // the recording with another file time finds its stored results and replaces them at the same
-// times.
+// times. Opened in the main window as the open button does, each stage before the saved one waits
+// for the resume, and the saved one has ended with nothing to resume.
 #include "analysis/resultsstatement.h"
 #include "data/datatrace.h"
 #include "dialogs/qvornadecompositiondialog.h"
 #include "dialogs/qvornaoptimizationdialog.h"
 #include "eda/edadecompdataset.h"
+#include "mainwindow/qvornamain.h"
 #include "parameterdialogtest.h"
 #include "peripheralroad.h"
 #include "roadresults.h"
+#include "vornamainwindowtest.h"
 
 #include <gtest/gtest.h>
 
 #include <QtWidgets/QMessageBox>
+#include <QtWidgets/QStatusBar>
 
 #include <algorithm>
 #include <cmath>
@@ -771,6 +775,71 @@ TEST_F(EdaRoad, ARecordedChannelHeldAtOneValueStaysFlatOnTheWholeRoad) {
 // and analysed again from there. The completed results are found (and kept until the new ones
 // are saved); the save asks before it replaces them, and the rows carry the same times both
 // times and on every server.
+TEST(EdaRoadWindow, EachStageWaitsForTheResumeAndTheSavedOneHasEnded) {
+  const fs::path source = [] {
+    std::string why;
+    const auto dir = periRoad::recordings(&why);
+    return dir ? *dir / "EDA00101.acq" : fs::path();
+  }();
+  if (source.empty())
+    GTEST_SKIP() << "the generated recordings could not be made (python3 missing?)";
+  std::unique_ptr<QVornaMainWindow::QVornaMain> window = vornaTest::mainWindow();
+  window->setDataFormat(QVorna::ACQ, false);
+  window->setAnalysisType(QVorna::EDA, false);
+  QVornaData::QVornaDef& def = window->doc->studyDefinition;
+  def.RESULTS_StorageType = QStringLiteral("SQL");
+  def.RESULTS_Sql_Driver = QStringLiteral("QSQLITE");
+  def.RESULTS_Sql_FileInStudyFolderStatus = true;
+  def.RESULTS_Sql_FileInStudyFolder = QStringLiteral("results.sqlite");
+  def.CHANNELNAMING_EdaLabels = QStringList{kChannel};
+  // Calibration, filtering and the result rows: no dialog asks, no decomposition.
+  def.EDA_FilterPromptForSettingsStatus = false;
+  def.EDA_FilterLowPassStatus = false;
+  def.EDA_DecompositionPromptForSettingsStatus = false;
+  def.EDA_DecompositionStatus = false;
+  vornaTest::TemporaryStudy study(*window);
+  const QString recording = study.path() + QStringLiteral("/ABC00712.acq");
+  ASSERT_TRUE(QFile::copy(periRoad::qpath(source), recording));
+  const auto rows = [&] {
+    const QString connection = QStringLiteral("edaroad-window");
+    int n = -1;
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+      db.setDatabaseName(study.path() + QStringLiteral("/results.sqlite"));
+      QSqlQuery q(db);
+      if (db.open() && q.exec(QStringLiteral("SELECT COUNT(*) FROM eda")) && q.next())
+        n = q.value(0).toInt();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return n;
+  };
+
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  window->openDataFile(recording, false, true, 23);
+  const int last = lastStageOf(QVorna::EDA, def);
+  for (int stage = 0; stage <= last; ++stage) {
+    SCOPED_TRACE(testing::Message() << "stage " << stage + 1);
+    if (stage > 0)
+      window->actionResumeAnalysis->trigger();
+    ASSERT_TRUE(vornaTest::waitUntilIdle(*window, 120000));
+    QCoreApplication::processEvents(); // the run's last report
+    const QString status = window->statusBar()->currentMessage();
+    if (stage < last) {
+      ASSERT_LE(rows(), 0) << "saved before its last stage";
+      EXPECT_TRUE(window->actionResumeAnalysis->isEnabled());
+      EXPECT_TRUE(
+          status.startsWith(QStringLiteral("The stage has ended: press \"Resume analysis\"")))
+          << status.toStdString();
+      continue;
+    }
+    EXPECT_GT(rows(), 0) << boxes.texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(window->actionResumeAnalysis->isEnabled());
+    EXPECT_TRUE(status.startsWith(QStringLiteral("The analysis has ended")))
+        << status.toStdString();
+  }
+  EXPECT_TRUE(vornaTest::waitUntilIdle(*window, 30000));
+}
+
 class EdaRoadServers : public EdaRoad, public testing::WithParamInterface<vornaTest::Backend> {};
 
 TEST_P(EdaRoadServers, ACopiedRecordingFindsItsResultsAndARestartReplacesThem) {

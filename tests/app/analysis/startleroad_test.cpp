@@ -6,14 +6,19 @@
 // none was; a second recording whose name gives the same subject and session is refused and
 // leaves the first one's rows as they were. A timing file beside the recording, read as the
 // opening reads it: a row that is no segment refuses the file by its line, a probe past the
-// recording is left out by name, and no row is stored for either.
+// recording is left out by name, and no row is stored for either. Opened in the main window as
+// the open button does: a study whose filters were never designed refuses in a box and offers
+// no resume; designed, the scored stage waits for the resume and the saved one has ended.
 #include "mainwindow/openingrules.h"
+#include "mainwindow/qvornamain.h"
 #include "peripheralroad.h"
 #include "startlefixture.h"
+#include "vornamainwindowtest.h"
 
 #include <gtest/gtest.h>
 
 #include <QtWidgets/QMessageBox>
+#include <QtWidgets/QStatusBar>
 
 #include <algorithm>
 #include <cmath>
@@ -222,6 +227,90 @@ TEST_F(StartleRoad, ATimingFileRowThatIsNoSegmentOrAProbeOutsideTheRecordingStor
       if (bursts[i] > 0.0) {
         EXPECT_FALSE(std::isnan(amplitude[i])) << "trial " << i + 1;
       }
+  }
+}
+
+// The window's way on after a run: Resume enabled and the status bar's text.
+struct WayOn {
+  bool resume;
+  QString status;
+};
+WayOn wayOn(QVornaMainWindow::QVornaMain& window) {
+  // The run's last report may still wait in the event queue when the thread has ended.
+  QCoreApplication::processEvents();
+  return {window.actionResumeAnalysis->isEnabled(), window.statusBar()->currentMessage()};
+}
+
+TEST(StartleRoadWindow, ARefusalComesInABoxAndOffersNoResumeWhileAScoredStageWaitsForIt) {
+  std::string why;
+  const auto made = periRoad::recordings(&why);
+  if (!made)
+    GTEST_SKIP() << why;
+  const QJsonObject truth = periRoad::readTruth(*made / "EMG00101.json");
+  const std::vector<double> onsets = periRoad::numbers(truth["onsets"]);
+  ASSERT_FALSE(onsets.empty());
+  const QString ended = QStringLiteral("The analysis has ended");
+  const QString paused = QStringLiteral("The stage has ended: press \"Resume analysis\"");
+  for (const bool designed : {false, true}) {
+    SCOPED_TRACE(designed ? "filters designed" : "filters never designed");
+    std::unique_ptr<QVornaMainWindow::QVornaMain> window = vornaTest::mainWindow();
+    window->setDataFormat(QVorna::ACQ, false);
+    window->setAnalysisType(QVorna::STARTLE, false);
+    QVornaData::QVornaDef& def = window->doc->studyDefinition;
+    def.RESULTS_StorageType = QStringLiteral("SQL");
+    def.RESULTS_Sql_Driver = QStringLiteral("QSQLITE");
+    def.RESULTS_Sql_FileInStudyFolderStatus = true;
+    def.RESULTS_Sql_FileInStudyFolder = QStringLiteral("results.sqlite");
+    def.STARTLE_MarkerTag = QStringLiteral("startle");
+    def.CHANNELNAMING_StartleLabels = QStringList{QStringLiteral("EMG")};
+    if (designed)
+      vornaTest::startle::storeFilters(def);
+    vornaTest::TemporaryStudy study(*window);
+    // The recording under a name of the study's naming, its probes in the timing file beside it.
+    const QString recording = study.path() + QStringLiteral("/ABC00712.acq");
+    ASSERT_TRUE(QFile::copy(periRoad::qpath(*made / "EMG00101.acq"), recording));
+    std::string timing = "Condition\tStart\tEnd\tDuration\tSegmentNr\tConditionNr\nstartle:\n";
+    for (const double t : onsets)
+      timing += "1\t" + std::to_string(t) + "\t" + std::to_string(t + 0.1) + "\n";
+    vornaTest::writeBytes((study.path() + QStringLiteral("/ABC00712.t")).toStdString(), timing);
+
+    vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+    window->openDataFile(recording, false, true, 23);
+    ASSERT_TRUE(vornaTest::waitUntilIdle(*window, 60000));
+    const WayOn first = wayOn(*window);
+    const QStringList told =
+        boxes.texts.filter(QStringLiteral("Startle filters not fully configured"));
+    if (!designed) {
+      // Resuming would meet the same refusal: the box names what to design and where.
+      EXPECT_FALSE(first.resume);
+      EXPECT_TRUE(first.status.startsWith(ended)) << first.status.toStdString();
+      ASSERT_EQ(told.size(), 1) << boxes.texts.join(QLatin1Char('|')).toStdString();
+      EXPECT_TRUE(told.front().contains(recording)) << told.front().toStdString();
+      EXPECT_TRUE(told.front().contains(QStringLiteral("Settings > Configure study > STARTLE")));
+      EXPECT_FALSE(told.front().contains(QLatin1Char('<'))) << "no markup in the box";
+      continue;
+    }
+    EXPECT_TRUE(told.isEmpty());
+    EXPECT_TRUE(first.resume);
+    EXPECT_TRUE(first.status.startsWith(paused)) << first.status.toStdString();
+    window->actionResumeAnalysis->trigger();
+    ASSERT_TRUE(vornaTest::waitUntilIdle(*window, 60000));
+    const WayOn saved = wayOn(*window);
+    EXPECT_FALSE(saved.resume);
+    EXPECT_TRUE(saved.status.startsWith(ended)) << saved.status.toStdString();
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Data was successfully saved!")});
+    // The saved stage stored one row per probe.
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
+                                                  QStringLiteral("startleroad-window"));
+      db.setDatabaseName(study.path() + QStringLiteral("/results.sqlite"));
+      ASSERT_TRUE(db.open());
+      QSqlQuery q(db);
+      ASSERT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM startle")));
+      ASSERT_TRUE(q.next());
+      EXPECT_EQ(q.value(0).toInt(), static_cast<int>(onsets.size()));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("startleroad-window"));
   }
 }
 

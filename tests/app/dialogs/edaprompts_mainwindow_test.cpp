@@ -16,6 +16,7 @@
 
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlQuery>
+#include <QtWidgets/QStatusBar>
 
 #include <cmath>
 #include <memory>
@@ -90,18 +91,22 @@ protected:
     QSqlDatabase::removeDatabase(name);
     return rows;
   }
-  // Resumes stage after stage (at most `times`) until `done`; false when it never was.
+  // Resumes stage after stage (at most `times`) until `done`; false when it never was. Whether
+  // the window offered each resume goes to resumeOffered.
   bool resumeUntil(const std::function<bool()>& done, int times) {
     for (int i = 0; i < times; ++i) {
       if (!vornaTest::waitUntilIdle(*window, 120000))
         return false;
       if (done())
         return true;
+      QCoreApplication::processEvents(); // the run's last report
+      resumeOffered << window->actionResumeAnalysis->isEnabled();
       window->OnResumeAnalysis();
     }
     return vornaTest::waitUntilIdle(*window, 120000) && done();
   }
   std::unique_ptr<QVornaMain> window;
+  QList<bool> resumeOffered;
   std::unique_ptr<vornaTest::TemporaryStudy> study;
   QString recording;
 };
@@ -153,6 +158,16 @@ TEST_F(EdaPrompts, DecompositionAndRepeatedOptimisationEndInSavedRows) {
   EXPECT_EQ(window->analysisThread.edaOptimization.choice, OptimizationReply::Finish);
   // One row per sample of the trace resampled to the analysis rate: 300 s at 16 Hz.
   EXPECT_EQ(edaRows(), 4800);
+  // The decomposition chosen in its prompt made the result rows the job's end (the study's
+  // own setting has none): every stage before them offered the resume, and the rows ended the
+  // analysis.
+  ASSERT_TRUE(vornaTest::waitUntilIdle(*window, 30000));
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(resumeOffered.contains(false)) << resumeOffered.size() << " resumes";
+  EXPECT_FALSE(window->actionResumeAnalysis->isEnabled());
+  EXPECT_TRUE(
+      window->statusBar()->currentMessage().startsWith(QStringLiteral("The analysis has ended")))
+      << window->statusBar()->currentMessage().toStdString();
 }
 
 TEST_F(EdaPrompts, ACancelledDecompositionSavesNothing) {

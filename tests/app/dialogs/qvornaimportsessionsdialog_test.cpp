@@ -4,8 +4,11 @@
 #include "../study/memorycredentialstore.h"
 #include "analysis/resultsstatement.h"
 #include "dialogs/qvornaimportsessionsdialog.h"
+#include "edffixture.h"
+#include "mainwindow/qvornamain.h"
 #include "resultsservers.h"
 #include "shell/names.h"
+#include "statistics/qvornacalculatorthread.h"
 #include "vornamainwindowtest.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +26,8 @@
 #include <QtSql/QSqlQuery>
 #include <QtSql/QSqlRecord>
 #include <QtTest/QTest>
+
+#include <cmath>
 
 namespace {
 
@@ -668,6 +673,92 @@ TEST_P(ImportSessionsRegistration, SQLiteFileSettingsAreCheckedBeforeAnythingIsW
   // The file listed by the first, refused run is registered in that file now.
   EXPECT_EQ(rows(QStringLiteral("SELECT filename FROM {sessions}")),
             QStringList{QStringLiteral("/r/abc00101.bdf")});
+}
+
+TEST_P(ImportSessionsRegistration, ImportAndAnalysisOfARecordingLeaveOneFormOfItsName) {
+  // Recordings outside the study, each with its timing file beside it: one imported and then
+  // analysed, one analysed and then imported, one only imported. The EDA analysis registers at
+  // its first stage (no dialog asks, nothing is decomposed).
+  QVornaMain& w = window();
+  const int analysisBefore = w.currentAnalysisType();
+  w.setAnalysisType(QVorna::EDA, false);
+  QVornaData::QVornaDef& def = w.doc->studyDefinition;
+  def.CHANNELNAMING_EdaLabels = QStringList{QStringLiteral("EDA")};
+  def.EDA_ChannelName = QStringLiteral("EDA");
+  def.EDA_FilterPromptForSettingsStatus = false;
+  def.EDA_DecompositionPromptForSettingsStatus = false;
+  def.EDA_DecompositionStatus = false;
+  saveStudy();
+  const QString data = recordings.filePath(QStringLiteral("data"));
+  ASSERT_TRUE(QDir().mkpath(data));
+  const auto recording = [&](const char* name, const QString& folder) {
+    edfFixture::File file;
+    edfFixture::Signal eda;
+    eda.label = "EDA";
+    eda.samplesPerRecord = 10;
+    eda.physicalMin = "0";
+    eda.physicalMax = "20";
+    eda.digitalMin = "-32768";
+    eda.digitalMax = "32767";
+    eda.dimension = "uS";
+    for (int i = 0; i < 600; ++i)
+      eda.digital.push_back(static_cast<int32_t>(1000.0 * std::sin(i / 25.0)));
+    file.signals.push_back(eda);
+    const QString path = QDir(folder).filePath(QString::fromLatin1(name));
+    vornaTest::writeBytes(path.toStdString(), edfFixture::image(file));
+    vornaTest::writeBytes(
+        QVornaDataProcessing::QVornaCalculatorThread::timingFilePath(path).toStdString(),
+        "Condition\tStart\tEnd\tDuration\tSegmentNr\tConditionNr\nrest:\n"
+        "1\t5\t25\t20\t1\t1\n");
+    return path;
+  };
+  const QString importedFirst = recording("abc00101.bdf", data);
+  const QString analysedFirst = recording("abc00201.bdf", data);
+  const QString importedOnly = recording("abc00301.bdf", data);
+  const auto analyse = [&](const QString& path) {
+    SCOPED_TRACE(path.toStdString());
+    Boxes boxes;
+    w.openDataFile(path, false, true, 23);
+    ASSERT_TRUE(vornaTest::waitUntilIdle(w, 60000));
+    QCoreApplication::processEvents();
+    // Its first stage ended and waits for the resume: the recording was registered, not
+    // refused.
+    EXPECT_TRUE(w.actionResumeAnalysis->isEnabled()) << boxes.texts.join('|').toStdString();
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('|').toStdString();
+    EXPECT_TRUE(w.NewVorna(false));
+  };
+
+  EXPECT_EQ(run({importedFirst}).join('|').toStdString(), success.toStdString());
+  dialog().OnClearButton();
+  analyse(importedFirst);
+  analyse(analysedFirst);
+  EXPECT_EQ(run({analysedFirst, importedOnly}).join('|').toStdString(), success.toStdString());
+  // A path longer than the column holds: the analysis registers the name alone rather than be
+  // refused by a server.
+  QString deep = data;
+  while (deep.size() <= 200)
+    deep += QStringLiteral("/a-folder-deep-down");
+  ASSERT_TRUE(QDir().mkpath(deep));
+  analyse(recording("abc00401.bdf", deep));
+  w.setAnalysisType(analysisBefore, false);
+
+  // One form, the whole path, whichever wrote the row first.
+  QStringList stored = rows(QStringLiteral(
+      "SELECT subject_session, sessionnum, filename FROM {sessions} ORDER BY subject_session"));
+  EXPECT_EQ(
+      stored.join(QLatin1Char('\n')).toStdString(),
+      (QStringList{QStringLiteral("1|1|") + importedFirst, QStringLiteral("2|1|") + analysedFirst,
+                   QStringLiteral("3|1|") + importedOnly, QStringLiteral("4|1|abc00401.bdf")})
+          .join(QLatin1Char('\n'))
+          .toStdString());
+  // The export finds each session's timing file from the stored path.
+  stored.removeLast();
+  for (const QString& row : stored) {
+    const QString name = row.section(QLatin1Char('|'), 2);
+    const QString timing =
+        QVornaDataProcessing::QVornaCalculatorThread::sessionTimingFile(name, study->path());
+    EXPECT_TRUE(QFileInfo::exists(timing)) << timing.toStdString();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ImportSessionsRegistration,

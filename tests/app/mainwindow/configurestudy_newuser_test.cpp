@@ -160,6 +160,12 @@ TEST(ConfigureStudyAsANewUser, ChangesOnEverySectionReachTheFileAndTheNextJob) {
       EXPECT_EQ(newUserField(carried, change.group, change.key), change.stored) << change.key;
   }
   ASSERT_TRUE(vornaTest::waitUntilIdle(*window, 20000));
+  QCoreApplication::processEvents(); // the run's last report
+  // The small recording holds no channel the job stores results for: its refusal is told in a
+  // box, and no other box comes up.
+  EXPECT_EQ(boxes.texts.filter(QStringLiteral("holds no channel to store results for")).size(), 1)
+      << boxes.texts.join(QLatin1Char('\n')).toStdString();
+  boxes.texts.clear();
 
   // Meanwhile the window moves to another study; OK saves the edit into the first study only.
   vornaTest::TemporaryStudy second(*window);

@@ -117,7 +117,12 @@ protected:
     window->setAnalysisType(QVorna::ECG, false);
   }
   void TearDown() override {
-    waitIdle();
+    {
+      // A run that ends now may still tell its refusal in a box: answered, never waited on.
+      vornaTest::BoxAnswers late(QMessageBox::Ok);
+      waitIdle();
+      QCoreApplication::processEvents(); // the run's last report
+    }
     QVornaUi::setFileResponder({});
   }
   bool waitIdle(int ms = 20000) { return vornaTest::waitUntilIdle(*window, ms); }

@@ -1324,8 +1324,9 @@ void walkEdaRoad(QVornaMainWindow::QVornaMain& window, vornaTest::TemporaryStudy
   EXPECT_EQ(preselected, QStringLiteral("EDA"));
   EXPECT_EQ(d.CALCULATE_DataInEdaSourceChannel, kChosen);
 
-  // The first session exports no EDA value, with a line naming it (subject, session, file and
-  // the chosen channel), and is counted at the log's end, before "done.".
+  // The first session exports no EDA value, with a line naming it (subject, session, the file as
+  // its analysis registered it and the chosen channel), and is counted at the log's end, before
+  // "done.".
   const QStringList logLines = log->split(QStringLiteral("<br>"));
   const QStringList skips = logLines.filter(QStringLiteral("has no EDA"));
   ASSERT_EQ(skips.size(), 1) << logText;
@@ -1333,7 +1334,7 @@ void walkEdaRoad(QVornaMainWindow::QVornaMain& window, vornaTest::TemporaryStudy
                                                "source channel \"%3\": its EDA values are not "
                                                "exported")
                                     .arg(sessions[0].subject)
-                                    .arg(sessionName(sessions[0]), kChosen)))
+                                    .arg(QDir(folder).filePath(sessionName(sessions[0])), kChosen)))
       << skips[0].toStdString();
   const QStringList counts = logLines.filter(QStringLiteral("session(s) without"));
   ASSERT_EQ(counts.size(), 1) << logText;
