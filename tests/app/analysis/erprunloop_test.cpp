@@ -330,8 +330,9 @@ TEST_F(ErpRunLoop, AnUnknownExtensionIsReportedOnce) {
 
 // The EDF+ recording of a real amplifier (138 channels, "Status" and "EDF Annotations" at
 // 512 Hz for 6 s, 16-bit samples): reordered with the reader's physical values and filtered;
-// its status channel holds only single-sample pulses, so the epoch stage ends the job.
-TEST_F(ErpRunLoop, RealEdfRecordingIsFilteredAndHasNoEventsToEpoch) {
+// its status channel holds single-sample trigger pulses, each one an event the epoch stage cuts
+// out.
+TEST_F(ErpRunLoop, RealEdfRecordingIsFilteredAndItsOneSamplePulsesAreEpoched) {
   VORNA_REQUIRE_TESTDATA(data);
   const fs::path dir = folder("realedf");
   constexpr int rate = 512, samples = 6 * rate;
@@ -355,7 +356,10 @@ TEST_F(ErpRunLoop, RealEdfRecordingIsFilteredAndHasNoEventsToEpoch) {
   epochs.ERPERF_EpochsUseAllEventsStatus = true;
   job.studyDefinition.ERPERF_FilterKeepIntermediateFilesStatus = true;
 
-  expectDone(runStage(0), 0);
+  const QStringList opened = runStage(0);
+  expectDone(opened, 0);
+  EXPECT_TRUE(opened.contains("test.edf: 13 events found in the status channel."))
+      << opened.join('\n').toStdString();
   EXPECT_TRUE(fs::exists(dir / "test.t"));
   expectDone(runStage(1), 1);
   const fs::path reordered = dir / "test_r.TAW";
@@ -377,11 +381,8 @@ TEST_F(ErpRunLoop, RealEdfRecordingIsFilteredAndHasNoEventsToEpoch) {
   }
 
   queue.currentStage = 2;
-  const QStringList lines = runStage(2);
-  expectEndedWith(lines,
-                  "<span style=\"color:#ff0000\">## " + qpath(o.recording) +
-                      ": no events found in the status channel - nothing to epoch!<br></span>",
-                  finishedBefore, finished, canceled, queue, 2);
+  expectDone(runStage(2), 2);
+  expectReloaded(dir / "test_r.lp.hp.SES", vornaFileTypes::vornaFormatEpochs, 138, 256);
 }
 
 } // namespace
