@@ -25,12 +25,18 @@ QBoxLayout* epochRowHolding(QLayout* layout, QWidget* widget) {
   return nullptr;
 }
 
-void showEpochWindowMs(QVornaConfigureStudyDialog& d, QLabel* label) {
+// The epoch and baseline the page shows.
+EpochsReply shownEpochs(const QVornaConfigureStudyDialog& d) {
   EpochsReply e;
   e.ERPERF_EpochsPreTrig = d.ERPERF_PreTrigEdit->value();
   e.ERPERF_EpochsPostTrig = d.ERPERF_PostTrigEdit->value();
   e.ERPERF_BaselineStart = d.ERPERF_BaselineStartEdit->value();
   e.ERPERF_BaselineEnd = d.ERPERF_BaselineEndEdit->value();
+  return e;
+}
+
+void showEpochWindowMs(QVornaConfigureStudyDialog& d, QLabel* label) {
+  const EpochsReply e = shownEpochs(d);
   const double rate = d.ERPERF_generalSampleRateSpin->value();
   if (!(rate > 0.0)) {
     label->clear();
@@ -64,11 +70,7 @@ void showStudyEpochWindow(QVornaConfigureStudyDialog& d) {
 }
 
 bool studyEpochWindowsAcceptable(QVornaConfigureStudyDialog& d) {
-  EpochsReply e;
-  e.ERPERF_EpochsPreTrig = d.ERPERF_PreTrigEdit->value();
-  e.ERPERF_EpochsPostTrig = d.ERPERF_PostTrigEdit->value();
-  e.ERPERF_BaselineStart = d.ERPERF_BaselineStartEdit->value();
-  e.ERPERF_BaselineEnd = d.ERPERF_BaselineEndEdit->value();
+  const EpochsReply e = shownEpochs(d);
   const double rate = d.ERPERF_generalSampleRateSpin->value();
   QStringList reasons;
   if (d.ERPERF_SubtractBaselineGroup->isChecked() && rate > 0.0 &&

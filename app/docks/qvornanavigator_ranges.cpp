@@ -55,9 +55,10 @@ QString valueName(const QString& key) {
   return i < 0 ? key : QVornaNavigator::tr(names[i]);
 }
 
-// The stored point a time box shows relative to the trigger; null for the trigger box itself
-// (it shows points) and the frequency boxes.
-const int* timeValueOf(const QVornaNavigator& n, const QString& key) {
+// The stored point a label or box of this key stands for; null for the frequency keys.
+int* valueOf(QVornaNavigator& n, const QString& key) {
+  if (key == QLatin1String("TriggerPoint"))
+    return &n.TriggerPoint;
   if (key == QLatin1String("MinTime"))
     return &n.MinTime;
   if (key == QLatin1String("MaxTime"))
@@ -69,6 +70,14 @@ const int* timeValueOf(const QVornaNavigator& n, const QString& key) {
   if (key == QLatin1String("CursorPoint"))
     return &n.CursorPoint;
   return nullptr;
+}
+
+// The stored point a time box shows relative to the trigger; null for the trigger box itself
+// (it shows points) and the frequency boxes.
+const int* timeValueOf(const QVornaNavigator& n, const QString& key) {
+  if (key == QLatin1String("TriggerPoint"))
+    return nullptr;
+  return valueOf(const_cast<QVornaNavigator&>(n), key);
 }
 
 } // namespace
@@ -598,26 +607,6 @@ void QVornaNavigator::graphLabelDragState(QString labelKey, bool dragging) {
   if (i >= 0 && i < 6)
     labelDragging[i] = dragging;
 }
-
-namespace {
-
-int* valueOf(QVornaNavigator& n, const QString& key) {
-  if (key == QLatin1String("MinTime"))
-    return &n.MinTime;
-  if (key == QLatin1String("MaxTime"))
-    return &n.MaxTime;
-  if (key == QLatin1String("MinBaseline"))
-    return &n.MinBaseline;
-  if (key == QLatin1String("MaxBaseline"))
-    return &n.MaxBaseline;
-  if (key == QLatin1String("TriggerPoint"))
-    return &n.TriggerPoint;
-  if (key == QLatin1String("CursorPoint"))
-    return &n.CursorPoint;
-  return nullptr;
-}
-
-} // namespace
 
 void QVornaNavigator::graphLabelMoved(int pixelOffset, QString labelKey) {
   if (int* value = valueOf(*this, labelKey)) {

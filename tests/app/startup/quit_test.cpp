@@ -9,6 +9,7 @@
 #include "shell/userdialogs.h"
 #include "vornaapptest.h"
 #include "watchdog.h"
+#include "xserver.h"
 
 #include <gtest/gtest.h>
 
@@ -122,8 +123,9 @@ TEST(Quit, ExitWithTheEditorAndTheStudyLogOpenEndsTheProgram) {
           << name << " not open: " << openBeforeExit.join(u' ').toStdString();
     EXPECT_EQ(answers.texts, QStringList{kUnsavedQuestion});
     EXPECT_EQ(QFile::exists(saved), answer == QMessageBox::Save);
-    if (answer == QMessageBox::Save)
+    if (answer == QMessageBox::Save) {
       EXPECT_EQ(readText(saved), QStringLiteral("notes on subject 01"));
+    }
     EXPECT_TRUE(readText(logFilePath()).contains(QStringLiteral("REGULAR SHUTDOWN")));
   }
 }
@@ -156,50 +158,12 @@ TEST(Quit, CancelKeepsEveryWindowAndTheEditorsOwnExitClosesOnlyIt) {
 
 // --- The built program under an X server ----------------------------------------------------
 
-QString runXTool(const QString& tool, const QStringList& arguments, const QString& display) {
-  QProcess process;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("DISPLAY"), display);
-  process.setProcessEnvironment(env);
-  process.start(tool, arguments);
-  process.waitForFinished(10000);
-  return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
-}
-
-// An X server of its own for the test's lifetime.
-class XServer {
-public:
-  XServer() {
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    if (xvfb.isEmpty())
-      return;
-    server.start(xvfb,
-                 {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                  QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                  QStringLiteral("tcp")});
-    if (!server.waitForStarted(10000))
-      return;
-    QByteArray number;
-    while (!number.endsWith('\n') && server.waitForReadyRead(10000))
-      number += server.readAllStandardOutput();
-    if (!number.trimmed().isEmpty())
-      display = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
-  }
-  ~XServer() {
-    server.terminate();
-    server.waitForFinished(10000);
-  }
-  XServer(const XServer&) = delete;
-  XServer& operator=(const XServer&) = delete;
-  QProcess server;
-  QString display; // empty when none started
-};
-
 // The built program started as a user starts it, in a home of its own with a resource root and a
 // study folder holding a study log, so no first-start question comes.
 class Program {
 public:
-  Program(const QString& display, const QString& xdotool) : display(display), xdotool(xdotool) {
+  Program(const QString& onDisplay, const QString& xdotoolPath)
+      : display(onDisplay), xdotool(xdotoolPath) {
     for (const char* sub : {"config", "data", "cache"})
       QDir(home.path()).mkpath(QString::fromLatin1(sub));
     const QString config = home.filePath(QStringLiteral("config"));
@@ -243,7 +207,9 @@ public:
     return home.filePath(QStringLiteral("config/qvorna/VORNA (Qt version).conf"));
   }
   QString log() const { return readText(home.filePath(QStringLiteral("data/qvorna/vorna.log"))); }
-  QString tool(const QStringList& arguments) const { return runXTool(xdotool, arguments, display); }
+  QString tool(const QStringList& arguments) const {
+    return vornaTest::runXTool(xdotool, arguments, display).trimmed();
+  }
   // The shown window whose title matches `title` (a regular expression), waited for up to 90 s
   // (a loaded machine starts slowly); empty when none shows.
   QString window(const QString& title) {
@@ -284,7 +250,7 @@ public:
 // the settings had left.
 TEST(QuitRoad, TheBuiltProgramEndsByExitOrSigtermWithTheEditorAndTheStudyLogOpen) {
   const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-  XServer x;
+  vornaTest::XServer x;
   if (xdotool.isEmpty() || x.display.isEmpty())
     GTEST_SKIP() << "Xvfb or xdotool not installed";
   enum class End { Exit, Sigterm, SigtermWhileExitAsks };
@@ -314,8 +280,9 @@ TEST(QuitRoad, TheBuiltProgramEndsByExitOrSigtermWithTheEditorAndTheStudyLogOpen
       if (end == End::Exit)
         program.keys(question, {QStringLiteral("Tab"), QStringLiteral("space")});
     }
-    if (end != End::Exit)
+    if (end != End::Exit) {
       ASSERT_EQ(::kill(static_cast<pid_t>(program.qvorna.processId()), SIGTERM), 0);
+    }
     ASSERT_TRUE(program.ended()) << "the program kept running:\n" << program.log().toStdString();
     EXPECT_EQ(program.qvorna.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.qvorna.exitCode(), 0);

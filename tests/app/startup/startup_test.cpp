@@ -18,6 +18,7 @@
 #include "shell/startup.h"
 #include "shell/userdialogs.h"
 #include "vornaapptest.h"
+#include "xserver.h"
 
 #include "data/datatrace.h"
 
@@ -561,23 +562,13 @@ struct XWindow {
   bool viewable = false;
 };
 
-QString runTool(const QString& tool, const QStringList& arguments, const QString& display) {
-  QProcess process;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("DISPLAY"), display);
-  process.setProcessEnvironment(env);
-  process.start(tool, arguments);
-  process.waitForFinished(10000);
-  return QString::fromLocal8Bit(process.readAllStandardOutput());
-}
-
 // The root window's children larger than a pixel (the program's helper windows are 1 x 1).
 std::vector<XWindow> topLevelWindows(const QString& xwininfo, const QString& display) {
   static const QRegularExpression child(
       QStringLiteral(R"re(^\s+(0x[0-9a-f]+) (?:"(.*)"|\(has no name\)):.*\s(\d+)x(\d+)[+-])re"));
   std::vector<XWindow> windows;
   const QStringList lines =
-      runTool(xwininfo, {QStringLiteral("-root"), QStringLiteral("-children")}, display)
+      vornaTest::runXTool(xwininfo, {QStringLiteral("-root"), QStringLiteral("-children")}, display)
           .split(QLatin1Char('\n'));
   for (const QString& line : lines) {
     const QRegularExpressionMatch m = child.match(line);
@@ -587,7 +578,7 @@ std::vector<XWindow> topLevelWindows(const QString& xwininfo, const QString& dis
                    QSize(m.captured(3).toInt(), m.captured(4).toInt())};
     if (window.size.width() <= 1 || window.size.height() <= 1)
       continue;
-    window.viewable = runTool(xwininfo, {QStringLiteral("-id"), window.id}, display)
+    window.viewable = vornaTest::runXTool(xwininfo, {QStringLiteral("-id"), window.id}, display)
                           .contains(QStringLiteral("Map State: IsViewable"));
     windows.push_back(window);
   }
@@ -599,16 +590,9 @@ TEST(StartUp, UnderAnXServerTheFirstStartUpDialogIsTheOnlyWindowShown) {
   const QString xwininfo = QStandardPaths::findExecutable(QStringLiteral("xwininfo"));
   if (xvfb.isEmpty() || xwininfo.isEmpty())
     GTEST_SKIP() << "Xvfb or xwininfo not installed";
-  QProcess server;
-  server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                      QStringLiteral("0"), QStringLiteral("1280x1024x24"),
-                      QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-  ASSERT_TRUE(server.waitForStarted(10000));
-  QByteArray number;
-  while (!number.endsWith('\n') && server.waitForReadyRead(10000))
-    number += server.readAllStandardOutput();
-  ASSERT_FALSE(number.trimmed().isEmpty()) << "Xvfb named no display";
-  const QString display = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
+  const vornaTest::XServer server;
+  ASSERT_FALSE(server.display.isEmpty()) << "Xvfb named no display";
+  const QString display = server.display;
   // The program without resource folders beside it: a hard link, so that its own folder is the
   // link's (a symbolic link would lead back to the build's folder).
   QTemporaryDir bare(vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/bare-program-XXXXXX"));
@@ -666,8 +650,6 @@ TEST(StartUp, UnderAnXServerTheFirstStartUpDialogIsTheOnlyWindowShown) {
     EXPECT_EQ(qvorna.exitCode(), 0);
     EXPECT_TRUE(readAll(programLog(home)).contains(QStringLiteral("REGULAR SHUTDOWN")));
   }
-  server.terminate();
-  server.waitForFinished(10000);
 }
 
 class Thrower : public QObject {
