@@ -766,8 +766,9 @@ TEST_F(Opening, EntriesWithoutBehaviourStayOffAndSaySoWithAnAverageMapped) {
     EXPECT_EQ(entry.action->toolTip(), tip);
     EXPECT_EQ(entry.action->statusTip(), tip);
     for (QObject* holder : entry.action->associatedObjects())
-      if (auto* menu = qobject_cast<QMenu*>(holder))
+      if (auto* menu = qobject_cast<QMenu*>(holder)) {
         EXPECT_TRUE(menu->toolTipsVisible()) << menu->title().toStdString();
+      }
   }
   EXPECT_FALSE(window->printMenuButton->isEnabled());
   EXPECT_TRUE(window->printMenuButton->toolTip().contains(QLatin1String("not available yet")));
@@ -1974,9 +1975,10 @@ TEST_F(Opening, FilesWithoutASensorConfigurationOpenAndDrawTheirTraces) {
     ASSERT_EQ(traces.size(), size_t(c.channels));
     for (int k = 0; k < c.channels; ++k)
       EXPECT_EQ(traces[size_t(k)]->Name.toQString(), QStringLiteral("Signal %1").arg(k + 1));
-    if (c.format == QVorna::DRIMS)
+    if (c.format == QVorna::DRIMS) {
       for (arma::uword k = 0; k < averaged.n_rows; ++k)
         EXPECT_NEAR(arma::abs(traces[k]->Data - averaged.row(k).t()).max(), 0.0, 1e-4) << k;
+    }
 
     QVornaMainWindow::QVornaEEGView& view = *window->eegView;
     ASSERT_TRUE(QTest::qWaitFor([&] { return !view.resizeTimer->isActive(); }, 10000));

@@ -309,7 +309,7 @@ TEST(GraphicsAmplitudeRange, AConstantTraceIsShownAtItsLevel) {
     GraphicsSceneFixture f;
     f.addTrace({QStringLiteral("EDA"), QStringLiteral("muS"), 16, arma::vec(991).fill(level)});
     f.view->buildScene();
-    for (const auto [from, to] : {std::pair{0.0, 0.0}, std::pair{20.0, 30.0}}) {
+    for (const auto& [from, to] : {std::pair{0.0, 0.0}, std::pair{20.0, 30.0}}) {
       if (to > from)
         f.setWindow(from, to);
       const QVornaGraphicsAxesSettings& s = f.settings(0);
