@@ -229,9 +229,10 @@ bool QVornaSpanManager::displayValue(int point, int* value) const {
     *value = point - trigger;
     return true;
   }
+  // The nearest millisecond, and back to the nearest point: a shown value typed back is the
+  // point it was shown for.
   if (unit == 1 && nav->sampleRate > 0.0F) {
-    const float f = 1000.0F / nav->sampleRate;
-    *value = int(float(point - trigger) * f);
+    *value = static_cast<int>(std::lround(double(point - trigger) * 1000.0 / nav->sampleRate));
     return true;
   }
   return false;
@@ -250,8 +251,7 @@ bool QVornaSpanManager::pointOfValue(int value, int* point) const {
     return true;
   }
   if (unit == 1 && nav->sampleRate > 0.0F) {
-    const float f = 1000.0F / nav->sampleRate;
-    *point = int(float(std::trunc(float(trigger) * f + float(value))) / f);
+    *point = trigger + static_cast<int>(std::lround(double(value) * nav->sampleRate / 1000.0));
     return true;
   }
   return false;

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <functional>
 
 #include <QtCore/QDir>
@@ -282,6 +284,29 @@ TEST_F(IntervalDock, SpinBoxValuesAndPointsConvertWithTheNavigatorsUnit) {
   EXPECT_EQ(dock->MinTime3d, 1);
   EXPECT_EQ(dock->MaxTime3d, 125);
   EXPECT_EQ(dock->NIntervals, 125);
+}
+
+TEST_F(IntervalDock, AShownTimeTypedBackKeepsItsPointAndATypedTimeGoesToItsNearestPoint) {
+  // At 512 Hz a millisecond is no whole number of points: what a box shows, typed back, is the
+  // point it was shown for, and a typed time takes the nearest point.
+  load();
+  nav->timeUnit = 1;
+  nav->TriggerPoint = 52;
+  nav->sampleRate = 512.0F;
+  dock->OnMaxTime3dValueChanged(140);
+  for (int point = 2; point <= 60; ++point) {
+    int shown = 0;
+    ASSERT_TRUE(dock->displayValue(point, &shown));
+    EXPECT_EQ(shown, static_cast<int>(std::lround((point - 52) * 1000.0 / 512.0))) << point;
+    dock->OnMinTime3dValueChanged(shown);
+    EXPECT_EQ(dock->MinTime3d, point) << "shown as " << shown;
+  }
+  dock->OnMinTime3dValueChanged(-20); // -10.24 points
+  EXPECT_EQ(dock->MinTime3d, 42);
+  dock->OnMinTime3dValueChanged(-19); // -9.73 points
+  EXPECT_EQ(dock->MinTime3d, 42);
+  dock->OnMinTime3dValueChanged(-18); // -9.22 points
+  EXPECT_EQ(dock->MinTime3d, 43);
 }
 
 TEST_F(IntervalDock, AStepBurstRepaintsOnceAfterThePause) {
