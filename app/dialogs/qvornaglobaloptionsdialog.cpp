@@ -23,6 +23,7 @@
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QToolBar>
 
 #include <algorithm>
@@ -258,8 +259,14 @@ void QVornaGlobalOptionsDialog::listMenuShortcuts() {
     tableWidget->setItem(r, 1, readOnlyCell(rows[r].place));
     tableWidget->setItem(r, 2, readOnlyCell(rows[r].keys));
   }
-  // Whole texts, whatever the font: the form's fixed width cut them.
+  // Whole texts, whatever the font: the form's fixed width cut them. The table is as wide as its
+  // columns, so the keys are seen without scrolling sideways; the dialog grows for it.
   tableWidget->resizeColumnsToContents();
+  int width = 2 * tableWidget->frameWidth() + tableWidget->horizontalHeader()->length() +
+              tableWidget->verticalScrollBar()->sizeHint().width();
+  if (!tableWidget->verticalHeader()->isHidden())
+    width += tableWidget->verticalHeader()->sizeHint().width();
+  tableWidget->setMinimumWidth(width);
 }
 
 void QVornaGlobalOptionsDialog::OnPATHS_ResourceButton() {

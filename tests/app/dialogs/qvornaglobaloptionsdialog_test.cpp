@@ -842,8 +842,20 @@ TEST_F(GlobalOptions, TheShortcutsTableListsEveryShortcutOfTheMenusAndToolBars) 
     for (int column = 0; column < 3; ++column)
       shownWidths << header->sectionSize(column);
     dialog->tableWidget->resizeColumnsToContents();
-    for (int column = 0; column < 3; ++column)
+    int needed = 0;
+    for (int column = 0; column < 3; ++column) {
       EXPECT_GE(shownWidths[column], header->sectionSize(column)) << column;
+      needed += header->sectionSize(column);
+    }
+    // On its page every column is in view, the keys too, without scrolling sideways.
+    for (QWidget* page = dialog->tableWidget->parentWidget(); page; page = page->parentWidget())
+      if (page->parentWidget() == dialog->QVOptionBrowserStack) {
+        dialog->QVOptionBrowserStack->setCurrentWidget(page);
+        break;
+      }
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(table->isVisible());
+    EXPECT_GE(table->viewport()->width(), needed);
     dialog->reject();
   });
   window->actionPreferences->trigger();
