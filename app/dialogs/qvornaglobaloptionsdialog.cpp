@@ -24,6 +24,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QToolBar>
 
 #include <algorithm>
@@ -120,6 +121,12 @@ QVornaGlobalOptionsDialog::QVornaGlobalOptionsDialog(QWidget* parent) : QDialog(
   applyDialogFont(this, children());
   keepRowHeightWithoutGrid(QVOptionBrowserList);
   using D = QVornaGlobalOptionsDialog;
+  // The shortcuts are measured again once their page shows them, in the font and style the
+  // screen gives them.
+  connect(QVOptionBrowserStack, &QStackedWidget::currentChanged, this, [this] {
+    if (tableWidget->isVisible())
+      fitShortcutsTable();
+  });
   connect(applyButton, &QPushButton::clicked, this, &D::OnApply);
   connect(okButton, &QPushButton::clicked, this, &D::OnOK);
   connect(cancelButton, &QPushButton::clicked, this, &D::OnCancel);
@@ -259,6 +266,10 @@ void QVornaGlobalOptionsDialog::listMenuShortcuts() {
     tableWidget->setItem(r, 1, readOnlyCell(rows[r].place));
     tableWidget->setItem(r, 2, readOnlyCell(rows[r].keys));
   }
+  fitShortcutsTable();
+}
+
+void QVornaGlobalOptionsDialog::fitShortcutsTable() {
   // Whole texts, whatever the font: the form's fixed width cut them. The table is as wide as its
   // columns, so the keys are seen without scrolling sideways; the dialog grows for it.
   tableWidget->resizeColumnsToContents();

@@ -70,6 +70,8 @@ private:
   // its text, where it stands and its keys; columns as wide as their texts. Without a main
   // window the table keeps the form's rows.
   void listMenuShortcuts();
+  // Sizes the shortcuts table to its texts and asks for the width that shows every column.
+  void fitShortcutsTable();
   // The record of the program run (the application's, or the one the window was given).
   ApplicationSettings* record() const;
   void enableApply();
