@@ -71,7 +71,7 @@ void QVornaTextEditor::createActions() {
   saveAsAct = make("saveAsAct", tr("Save &As..."), nullptr, QString(),
                    tr("Save the document under a new name"));
   connect(saveAsAct, &QAction::triggered, this, &QVornaTextEditor::saveAs);
-  exitAct = make("exitAct", tr("E&xit"), nullptr, tr("Ctrl+Q"), tr("Exit the application"));
+  exitAct = make("exitAct", tr("E&xit"), nullptr, tr("Ctrl+Q"), tr("Close the text editor"));
   connect(exitAct, &QAction::triggered, this, &QWidget::close);
   cutAct = make("cutAct", tr("Cu&t"), ":/Resource/edit3_32.xpm", tr("Ctrl+X"),
                 tr("Cut the current selection's contents to the clipboard"));

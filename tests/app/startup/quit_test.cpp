@@ -136,11 +136,13 @@ TEST(Quit, CancelKeepsEveryWindowAndTheEditorsOwnExitClosesOnlyIt) {
   OpenEditors editors;
   Answers answers({QMessageBox::Cancel, QMessageBox::Discard, QMessageBox::Discard});
   QStringList afterCancel, afterEditorExit;
+  QString editorExitTip;
   int questionsAtEditorExit = 0;
   const int result = runProgram([&](QVornaMain& window) {
     editors.open(window);
     window.actionExit->trigger();
     afterCancel = visibleWindows();
+    editorExitTip = window.textEditor->exitAct->statusTip();
     window.textEditor->exitAct->trigger();
     questionsAtEditorExit = static_cast<int>(answers.texts.size());
     afterEditorExit = visibleWindows();
@@ -150,6 +152,7 @@ TEST(Quit, CancelKeepsEveryWindowAndTheEditorsOwnExitClosesOnlyIt) {
   for (const char* name : {"MainWindow", "QVornaTextEditor", "StudyLogViewer"})
     EXPECT_TRUE(afterCancel.contains(QLatin1String(name))) << name;
   EXPECT_EQ(questionsAtEditorExit, 2);
+  EXPECT_EQ(editorExitTip, QStringLiteral("Close the text editor")) << "it ends no program";
   EXPECT_FALSE(afterEditorExit.contains(QStringLiteral("QVornaTextEditor")));
   EXPECT_TRUE(afterEditorExit.contains(QStringLiteral("MainWindow")));
   // The Discard at the editor's own Exit was the answer: the program's Exit does not ask again.
