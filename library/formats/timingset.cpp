@@ -159,8 +159,8 @@ bool vornaTimingSet::read(vornaIo::vornaString path) {
     if (!in.good())
       break;
   }
-  for (auto& [name, segments] : read)
-    conditions[name] = std::move(segments);
+  for (auto& [condition, segments] : read)
+    conditions[condition] = std::move(segments);
   return !incomplete && !in.bad();
 }
 

@@ -159,6 +159,21 @@ vornaVitaportHeader ReadVitaportHeader(bool* error, vornaIo::vornaString* messag
     expectAt(f, s + 40);
   }
 
+  // A header that cannot give a recording is refused naming its field: without channels, without
+  // a scan rate or with a rate divisor of 0 no channel has a time axis.
+  if (n == 0) {
+    f.close();
+    vornaIo::throwText("the channel count is 0: the header declares no channels!");
+  }
+  if (code == 0) {
+    f.close();
+    vornaIo::throwText("the scan-rate code is 0: the channels have no sampling rate!");
+  }
+  for (std::size_t c = 0; c < n; ++c)
+    if (h.RateDivisors12[c] == 0 || h.RateDivisors14[c] == 0) {
+      f.close();
+      vornaIo::throwText("a channel's rate divisor is 0: it has no sampling rate!");
+    }
   // Every channel's block must lie inside the file: its sample count sizes the reads.
   for (std::size_t c = 0; c < n; ++c) {
     if (int64_t{static_cast<uint16_t>(h.HeaderLength)} + h.DataOffsets[c] + h.DataLengths[c] >
@@ -176,6 +191,11 @@ vornaVitaportHeader ReadVitaportHeader(bool* error, vornaIo::vornaString* messag
         static_cast<double>(h.ScanRate) / h.RateDivisors12[c] / h.RateDivisors14[c];
     h.SampleCounts[c] = h.DataLengths[c] / static_cast<uint32_t>(h.BytesPerSample[c]);
     maxRate = std::max(maxRate, h.SamplingRates[c]);
+  }
+  if (std::all_of(h.SampleCounts.begin(), h.SampleCounts.end(),
+                  [](uint32_t k) { return k == 0; })) {
+    f.close();
+    vornaIo::throwText("every channel's data block is empty: the file holds no recording!");
   }
   h.MaxSamplingRate = maxRate;
   h.MaxSamplingRateCopy = maxRate;

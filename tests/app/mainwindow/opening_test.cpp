@@ -1138,6 +1138,12 @@ TEST_F(Opening, AReaderThatThrowsEndsTheOpeningWithTheFileAndTheReason) {
       vornaIo::vornaString((fixtures / "acq_v45_variable.acq").string()));
   ASSERT_FALSE(headerError);
   const std::string vpd = vornaTest::readBytes(fixtures / "vitaport_v5.vpd");
+  const auto patched = [](std::string bytes,
+                          std::initializer_list<std::pair<std::size_t, char>> at) {
+    for (const auto& [offset, value] : at)
+      bytes[offset] = value;
+    return bytes;
+  };
   const struct {
     const char* name;
     int format, analysis;
@@ -1150,6 +1156,14 @@ TEST_F(Opening, AReaderThatThrowsEndsTheOpeningWithTheFileAndTheReason) {
        "the samples reach beyond the end of the file: it is truncated or compressed!"},
       // A file that ends inside its channel headers.
       {"cut.vpd", QVorna::VPD, QVorna::VIEWRAW, vpd.substr(0, 22 + 50), "wrong position..."},
+      // Headers that cannot give a recording: no channel, no scan rate, no samples.
+      {"nochannels.vpd", QVorna::VPD, QVorna::VIEWRAW, patched(vpd, {{7, '\0'}}),
+       "the channel count is 0: the header declares no channels!"},
+      {"norate.vpd", QVorna::VPD, QVorna::VIEWRAW, patched(vpd, {{20, '\0'}, {21, '\0'}}),
+       "the scan-rate code is 0: the channels have no sampling rate!"},
+      {"nosamples.vpd", QVorna::VPD, QVorna::VIEWRAW,
+       patched(vpd, {{22 + 30, '\0'}, {22 + 31, '\0'}, {62 + 30, '\0'}, {62 + 31, '\0'}}),
+       "every channel's data block is empty: the file holds no recording!"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -141,6 +141,56 @@ TEST(VitaportData, Failures) {
             }),
             "a channel's data block reaches beyond the end of the file!");
 
+  // Headers that cannot give a recording, each refused naming its field.
+  const auto patched = [&](std::initializer_list<std::pair<std::size_t, char>> bytesAt) {
+    std::string b = bytes;
+    for (const auto& [at, value] : bytesAt)
+      b[at] = value;
+    return b;
+  };
+  constexpr std::size_t kChannel0 = 22, kChannel1 = 22 + 40;
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* reason;
+  } refused[] = {
+      {"no channels", patched({{7, '\0'}}),
+       "the channel count is 0: the header declares no channels!"},
+      {"scan-rate code 0", patched({{20, '\0'}, {21, '\0'}}),
+       "the scan-rate code is 0: the channels have no sampling rate!"},
+      {"channel 2, first divisor 0", patched({{kChannel1 + 12, '\0'}}),
+       "a channel's rate divisor is 0: it has no sampling rate!"},
+      {"channel 1, second divisor 0", patched({{kChannel0 + 14, '\0'}}),
+       "a channel's rate divisor is 0: it has no sampling rate!"},
+      {"empty blocks",
+       patched({{kChannel0 + 30, '\0'},
+                {kChannel0 + 31, '\0'},
+                {kChannel1 + 30, '\0'},
+                {kChannel1 + 31, '\0'}}),
+       "every channel's data block is empty: the file holds no recording!"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.name);
+    const auto broken = vornaTest::scratchFile("vitaport", "broken.vpd");
+    vornaTest::writeBytes(broken, c.bytes);
+    EXPECT_EQ(vornaTest::fatalText([&] {
+                bool e = false;
+                vornaString m;
+                ReadVitaportHeader(&e, &m, vornaString(broken.string()));
+              }),
+              c.reason);
+  }
+  // One channel without samples beside one with samples is still a recording.
+  {
+    const auto oneEmpty = vornaTest::scratchFile("vitaport", "oneempty.vpd");
+    vornaTest::writeBytes(oneEmpty, patched({{kChannel1 + 30, '\0'}, {kChannel1 + 31, '\0'}}));
+    bool e = false;
+    vornaString m;
+    const vornaVitaportHeader one = ReadVitaportHeader(&e, &m, vornaString(oneEmpty.string()));
+    EXPECT_FALSE(e) << m.narrow;
+    EXPECT_EQ(one.SampleCounts, (std::vector<uint32_t>{20, 0}));
+  }
+
   vornaVitaportHeader member;
   member.read(vornaString(formatFixtures::path("vitaport_v5.vpd").string()));
   EXPECT_EQ(member.SampleCounts, h.SampleCounts);
