@@ -20,7 +20,6 @@
 #include <QtCore/QSettings>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
-#include <QtCore/QThread>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
@@ -226,13 +225,12 @@ public:
     }
     return QString();
   }
-  // Keys as a user types them into `window`, one after the other.
+  // Keys as a user types them into `window`, one after the other, in one go: the program takes
+  // them in order, and a menu a key opens takes the keys after it (the toolkit hands keys to the
+  // open popup), so nothing needs to be waited for between them.
   void keys(const QString& window, const QStringList& sequence) const {
     tool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
-    for (const QString& key : sequence) {
-      tool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), key});
-      QThread::msleep(300);
-    }
+    tool(QStringList{QStringLiteral("key"), QStringLiteral("--clearmodifiers")} + sequence);
   }
   void type(const QString& window, const QString& text) const {
     tool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
