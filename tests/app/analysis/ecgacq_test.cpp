@@ -664,16 +664,21 @@ protected:
                                           {QStringLiteral("lastsaveresumepoint_ecg")});
     return v.size() == 1 && !v.front().isNull() ? v.front().toInt() : -1;
   }
-  // The beat a user inserts by a click in the middle of the longest interval, as the view's
-  // "insert R-Wave" does: the R event and its IBI sample, and the preceding IBI corrected.
-  // Returns the index of the beat before it.
-  std::size_t insertBeatInLongestInterval() {
+  struct InsertedBeat {
+    std::size_t before; // the beat the inserted one follows
+    double time;        // where it was inserted, in seconds
+  };
+  // The beat missed in the longest interval (not next to beat `avoid`), inserted where the user
+  // clicks (between samples), as the view's "insert R-Wave" does: the R event and its IBI
+  // sample, and the preceding IBI corrected.
+  InsertedBeat insertBeatInLongestInterval(std::size_t avoid = static_cast<std::size_t>(-1)) {
     std::vector<vornaData::vornaEvent>& r = ecg().EventLists.front().Events;
     const auto rrIndex = static_cast<std::size_t>(ecg().EventLists.front().LinkedTraceIndex);
     vornaData::vornaDataTrace& rr = *dataSet().dataTraces[rrIndex];
     std::size_t before = 0;
     for (std::size_t i = 0; i + 1 < r.size(); ++i)
-      if (r[i + 1].EventTime - r[i].EventTime > r[before + 1].EventTime - r[before].EventTime)
+      if (i + 1 != avoid && i != avoid &&
+          r[i + 1].EventTime - r[i].EventTime > r[before + 1].EventTime - r[before].EventTime)
         before = i;
     const double click =
         r[before].EventTime + 0.5 * (r[before + 1].EventTime - r[before].EventTime) + 0.000117668;
@@ -690,7 +695,7 @@ protected:
     rr.Time.insert_rows(at, arma::vec{click});
     rr.NumberOfSamples += 1.0;
     rr.Data(at - 1) = previous;
-    return before;
+    return {before, click};
   }
 };
 
@@ -790,7 +795,7 @@ TEST_P(EcgAcqRoad, ASaveRightAfterAResumeKeepsTheStoredValuesOfEveryUntouchedBea
   openRecording();
   channel.resumeChoice = 0;
   ASSERT_TRUE(runStage(0)) << log().toStdString();
-  const std::size_t before = insertBeatInLongestInterval();
+  const std::size_t before = insertBeatInLongestInterval().before;
   const double inserted = ecg().EventLists.front().Events[before + 1].EventTime;
   ASSERT_TRUE(runStage(1)) << log().toStdString();
   responder.tasks.clear();
@@ -991,28 +996,9 @@ TEST_P(EcgAcqRoad, AResumedSessionWithAnInsertedBeatKeepsEveryOtherRowAsItWas) {
   vornaData::vornaDataTrace& rr = *ds.dataTraces[rrIndex];
   ASSERT_EQ(r.size(), first.size());
   ASSERT_EQ(rr.Data.n_elem, first.size());
-  std::size_t before = 0;
-  for (std::size_t i = 0; i + 1 < r.size(); ++i)
-    if (i + 1 != kMissing && i != kMissing &&
-        r[i + 1].EventTime - r[i].EventTime > r[before + 1].EventTime - r[before].EventTime)
-      before = i;
-  const double click =
-      r[before].EventTime + 0.5 * (r[before + 1].EventTime - r[before].EventTime) + 0.000117668;
-  {
-    vornaData::vornaEvent added;
-    added.EventTime = click;
-    added.EventExcluded = false;
-    added.EventCode = 0;
-    added.EventMarked = true;
-    const auto at = static_cast<arma::uword>(before + 1);
-    const double next = (r[before + 1].EventTime - click) * 1000.0;
-    const double previous = (click - r[before].EventTime) * 1000.0;
-    r.insert(r.begin() + static_cast<std::ptrdiff_t>(at), added);
-    rr.Data.insert_rows(at, arma::vec{next});
-    rr.Time.insert_rows(at, arma::vec{click});
-    rr.NumberOfSamples += 1.0;
-    rr.Data(at - 1) = previous;
-  }
+  const InsertedBeat added = insertBeatInLongestInterval(kMissing);
+  const std::size_t before = added.before;
+  const double click = added.time;
   for (int stage = 2; stage <= 3; ++stage)
     ASSERT_TRUE(runStage(stage)) << stage << ": " << log().toStdString();
   EXPECT_EQ(responder.count(QStringLiteral("AskOverWritePreviousData")), 1);
