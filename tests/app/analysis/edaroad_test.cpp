@@ -215,6 +215,16 @@ protected:
     return j;
   }
 
+  // The discrete decomposition of a signal held at `value`: refused with the reason, nothing
+  // stored.
+  void expectTheDiscreteDecompositionRefusesAFlatSignal(double value) {
+    EXPECT_FALSE(runStage(2));
+    EXPECT_TRUE(log().contains(QStringLiteral("The EDA signal does not vary: it stays at ") +
+                               QString::number(value, 'g', 6) + QStringLiteral(" uS")))
+        << log().toStdString();
+    EXPECT_TRUE(column(QStringLiteral("eda"), QStringLiteral("EDA_SCL_R"), 7, 12).empty());
+  }
+
   std::unique_ptr<QVornaDialogs::QVornaDecompositionDialog> decompositionDialog;
   std::unique_ptr<QVornaDialogs::QVornaOptimizationDialog> dialog;
   QString chosenMethod = QStringLiteral("Continuous"); // the decomposition the user chooses
@@ -645,11 +655,7 @@ TEST_F(EdaRoad, ASignalWithoutVariationIsItsOwnTonicLevelOrRefusedWithTheReason)
       const bool discrete = QLatin1String(method) == QLatin1String(kMethods[1]);
       const QString eda = QStringLiteral("eda");
       if (discrete) {
-        EXPECT_FALSE(runStage(2));
-        EXPECT_TRUE(log().contains(QStringLiteral("The EDA signal does not vary: it stays at ") +
-                                   QString::number(value, 'g', 6) + QStringLiteral(" uS")))
-            << log().toStdString();
-        EXPECT_TRUE(column(eda, QStringLiteral("EDA_SCL_R"), 7, 12).empty());
+        expectTheDiscreteDecompositionRefusesAFlatSignal(value);
         continue;
       }
       for (const int stage : {2, 3, 3, 4})
@@ -746,11 +752,7 @@ TEST_F(EdaRoad, ARecordedChannelHeldAtOneValueStaysFlatOnTheWholeRoad) {
           << "filtered: " << x.min() - value << " .. " << x.max() - value;
     }
     if (QLatin1String(method) == QLatin1String(kMethods[1])) {
-      EXPECT_FALSE(runStage(2));
-      EXPECT_TRUE(log().contains(QStringLiteral("The EDA signal does not vary: it stays at ") +
-                                 QString::number(value, 'g', 6) + QStringLiteral(" uS")))
-          << log().toStdString();
-      EXPECT_TRUE(column(eda, QStringLiteral("EDA_SCL_R"), 7, 12).empty());
+      expectTheDiscreteDecompositionRefusesAFlatSignal(value);
       continue;
     }
     for (const int stage : {2, 3, 3, 4})
