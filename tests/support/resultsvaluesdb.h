@@ -107,6 +107,12 @@ public:
     error = ok ? QString() : q.lastError().text() + QStringLiteral(" in ") + sql;
     return error;
   }
+  // The error text of removing every row of `table` whose `column` holds `subject`.
+  QString removeSubject(const QString& table, const QString& column, int subject) {
+    return run(QStringLiteral("DELETE FROM ") + names().table(table) + QStringLiteral(" WHERE ") +
+               names().quoted(column) + QStringLiteral(" = ") + QString::number(subject) +
+               QLatin1Char(';'));
+  }
   QString insert(const QString& table, const std::map<QString, QVariant>& values) {
     QStringList columns;
     QVariantList bound;

@@ -301,11 +301,8 @@ TEST_P(CalculatorDatabase, ALoginWithoutThePasswordSaysWhereToEnterIt) {
 TEST_P(CalculatorDatabase, SessionsWithoutTheEdaAnalysisOfTheChannelAreSkipped) {
   values.db.open();
   QVornaDataProcessing::setUpResultsSession(values.db);
-  ASSERT_EQ(values.run(QStringLiteral("DELETE FROM ") +
-                       values.names().table(QStringLiteral("eda_analysis")) +
-                       QStringLiteral(" WHERE ") +
-                       values.names().quoted(QStringLiteral("subject_eda_analysis")) +
-                       QStringLiteral(" = 9;")),
+  ASSERT_EQ(values.removeSubject(QStringLiteral("eda_analysis"),
+                                 QStringLiteral("subject_eda_analysis"), 9),
             QString());
   ASSERT_EQ(values.insert(QStringLiteral("eda_analysis"),
                           {{QStringLiteral("subject_eda_analysis"), 9},
@@ -412,11 +409,8 @@ TEST_P(CalculatorDatabase, SessionsWithoutTheEdaAnalysisOfTheChannelAreSkipped) 
 TEST_P(CalculatorDatabase, EachPartExportsEverySessionThatHasIt) {
   values.db.open();
   QVornaDataProcessing::setUpResultsSession(values.db);
-  ASSERT_EQ(values.run(QStringLiteral("DELETE FROM ") +
-                       values.names().table(QStringLiteral("eda_analysis")) +
-                       QStringLiteral(" WHERE ") +
-                       values.names().quoted(QStringLiteral("subject_eda_analysis")) +
-                       QStringLiteral(" = 12;")),
+  ASSERT_EQ(values.removeSubject(QStringLiteral("eda_analysis"),
+                                 QStringLiteral("subject_eda_analysis"), 12),
             QString());
   for (const double t : {1.25, 1.75}) {
     std::map<QString, QVariant> v = values.stamps(t);
@@ -511,11 +505,8 @@ TEST_P(CalculatorDatabase, SampleTimesKeepTheDecimalsOfTheirRate) {
     values.db.open();
     QVornaDataProcessing::setUpResultsSession(values.db);
     for (const char* table : {"ecg", "eda", "startle"})
-      ASSERT_EQ(values.run(
-                    QStringLiteral("DELETE FROM ") +
-                    values.names().table(QString::fromLatin1(table)) + QStringLiteral(" WHERE ") +
-                    values.names().quoted(QStringLiteral("subject_") + QString::fromLatin1(table)) +
-                    QStringLiteral(" = 9;")),
+      ASSERT_EQ(values.removeSubject(QString::fromLatin1(table),
+                                     QStringLiteral("subject_") + QString::fromLatin1(table), 9),
                 QString());
     const std::tuple<const char*, const char*, double, const char*> rows[] = {
         {"ecg", "ECG1", c.ecgTime, "ECG_IBI"},

@@ -387,6 +387,38 @@ QStringList referenceSamples(const QString& table, const QString& channel,
   return out;
 }
 
+// The value export opened from its menu entry, its dialog set by `fill` and accepted, and its
+// run waited for: what the run told the user, and in how many boxes.
+struct MenuExport {
+  int answered = 0;   // times the calculate dialog came up
+  bool ended = false; // the run ended in time
+  QStringList errors; // the run's reports to the user
+  int boxes = 0;
+};
+MenuExport exportFromTheMenu(QVornaMainWindow::QVornaMain& window,
+                             const std::function<void(QVornaCalculateDialog&)>& fill) {
+  MenuExport e;
+  vornaTest::ModalAnswerer answerer(QStringLiteral("QVornaCalculateDialog"), [&](QWidget& modal) {
+    auto& calc = static_cast<QVornaCalculateDialog&>(modal);
+    fill(calc);
+    calc.accept();
+  });
+  QVornaCalculateDialog* dialog = window.calculateDialog;
+  if (!dialog)
+    return e;
+  const QMetaObject::Connection told = QObject::connect(
+      &dialog->calculatorThread, &QVornaDataProcessing::QVornaCalculatorThread::threadError,
+      &window, [&e](const QString& text) { e.errors << text; });
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  window.actionValueExport->trigger();
+  e.answered = answerer.answered;
+  e.ended = dialog->calculatorThread.wait(60000);
+  QCoreApplication::processEvents();
+  QObject::disconnect(told);
+  e.boxes = static_cast<int>(boxes.texts.size());
+  return e;
+}
+
 // Value export from the database with ECG and EDA ticked; the study still names the default
 // "EDA", which the database does not hold, and its EDA chooser shows EDA1 in its place. Closed
 // without OK, the chooser's channel is the one exported, beside ECG. Never opened, the EDA part
@@ -439,8 +471,7 @@ TEST(CalculateDialogFreshExport, TheChannelTheChooserShowsIsExported) {
     ASSERT_FALSE(out.isEmpty());
 
     QString shown;
-    vornaTest::ModalAnswerer answerer(QStringLiteral("QVornaCalculateDialog"), [&](QWidget& modal) {
-      auto& calc = static_cast<QVornaCalculateDialog&>(modal);
+    const MenuExport run = exportFromTheMenu(*window, [&](QVornaCalculateDialog& calc) {
       calc.databaseDataGroup->setChecked(true);
       calc.dataBaseEcgDataCheck->setChecked(true);
       calc.dataBaseEdaDataCheck->setChecked(true);
@@ -454,26 +485,16 @@ TEST(CalculateDialogFreshExport, TheChannelTheChooserShowsIsExported) {
         });
         calc.OnDataBaseEdaDataButton();
       }
-      calc.accept();
     });
-    QVornaCalculateDialog* dialog = window->calculateDialog;
-    ASSERT_TRUE(dialog);
-    QStringList errors;
-    QObject::connect(&dialog->calculatorThread,
-                     &QVornaDataProcessing::QVornaCalculatorThread::threadError, window.get(),
-                     [&errors](const QString& text) { errors << text; });
-    vornaTest::BoxAnswers boxes(QMessageBox::Ok);
-    window->actionValueExport->trigger();
-    ASSERT_EQ(answerer.answered, 1);
+    ASSERT_EQ(run.answered, 1);
     if (c.close) {
       EXPECT_EQ(shown, QStringLiteral("EDA1"));
     }
-    ASSERT_TRUE(dialog->calculatorThread.wait(60000));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(errors.join(QLatin1Char('|')).toStdString(),
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(run.errors.join(QLatin1Char('|')).toStdString(),
               c.errors.join(QLatin1Char('|')).toStdString());
     // Each told in a box.
-    EXPECT_EQ(boxes.texts.size(), c.errors.size());
+    EXPECT_EQ(run.boxes, c.errors.size());
     ASSERT_TRUE(QFile::exists(out)) << out.toStdString();
     const QStringList lines = exportedRows(out);
     QStringList got;
@@ -504,27 +525,17 @@ TEST(CalculateDialogFreshExport, ARefusedChannelIsNamedWithTheChannelsHeld) {
   const QString out = textExportStudy(*window, values, "first.txt");
   ASSERT_FALSE(out.isEmpty());
   QString summary;
-  vornaTest::ModalAnswerer answerer(QStringLiteral("QVornaCalculateDialog"), [&](QWidget& modal) {
-    auto& calc = static_cast<QVornaCalculateDialog&>(modal);
+  const MenuExport run = exportFromTheMenu(*window, [&](QVornaCalculateDialog& calc) {
     calc.databaseDataGroup->setChecked(true);
     calc.dataBaseEcgDataCheck->setChecked(true);
     calc.dataBaseEdaDataCheck->setChecked(true);
     calc.dataBaseStartleDataCheck->setChecked(true);
     calc.filesInDataBaseRadio->setChecked(true);
     summary = calc.signalsLabel->text();
-    calc.accept();
   });
-  QVornaCalculateDialog* dialog = window->calculateDialog;
-  ASSERT_TRUE(dialog);
-  QStringList errors;
-  QObject::connect(&dialog->calculatorThread,
-                   &QVornaDataProcessing::QVornaCalculatorThread::threadError, window.get(),
-                   [&errors](const QString& text) { errors << text; });
-  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
-  window->actionValueExport->trigger();
-  ASSERT_EQ(answerer.answered, 1);
-  ASSERT_TRUE(dialog->calculatorThread.wait(60000));
-  QCoreApplication::processEvents();
+  ASSERT_EQ(run.answered, 1);
+  ASSERT_TRUE(run.ended);
+  const QStringList& errors = run.errors;
   for (const char* part :
        {"ECG of channel \"ECG\" (", "EDA of channel \"EDA\" (", "startle of channel \"STARTLE\" ("})
     EXPECT_TRUE(summary.contains(QString::fromLatin1(part))) << summary.toStdString();
@@ -537,7 +548,7 @@ TEST(CalculateDialogFreshExport, ARefusedChannelIsNamedWithTheChannelsHeld) {
             "database holds startle rows of \"EMG1\"): nothing was exported.\nThe source "
             "channel of each part is chosen with the \"...\" button beside its box (ecg, eda, "
             "startle) under \"Database data\" in the calculate dialog.");
-  EXPECT_EQ(boxes.texts.size(), 1);
+  EXPECT_EQ(run.boxes, 1);
   EXPECT_FALSE(QFile::exists(out));
 }
 
