@@ -294,6 +294,22 @@ TEST_P(CalculatorDatabase, ALoginWithoutThePasswordSaysWhereToEnterIt) {
   EXPECT_FALSE(run.milestones().contains(QStringLiteral("textFileWritten")));
 }
 
+// Two EDA rows (EDA_SCL_EF 5 at 1.25 and 1.75 s) of subject 9, session 2 and `channel`; the
+// error text, empty on success.
+QString insertEdaOf92(vornaTest::ResultsValuesDb& values, const QString& channel) {
+  for (const double t : {1.25, 1.75}) {
+    std::map<QString, QVariant> v = vornaTest::ResultsValuesDb::stamps(t);
+    v[QStringLiteral("time_abs")] = QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC);
+    v[QStringLiteral("subject_eda")] = 9;
+    v[QStringLiteral("session_eda")] = 2;
+    v[QStringLiteral("sourcechannel_eda")] = channel;
+    v[QStringLiteral("EDA_SCL_EF")] = 5.0;
+    if (const QString e = values.insert(QStringLiteral("eda"), v); !e.isEmpty())
+      return e;
+  }
+  return QString();
+}
+
 // Subject 9's EDA channel is named GSR: with EDA1 chosen, its session has no analysis of that
 // channel. It exports no EDA value, is named in the log and counted at the end; the other two
 // sessions are exported, whether the sessions come from the database or from a batch in which
@@ -313,15 +329,7 @@ TEST_P(CalculatorDatabase, SessionsWithoutTheEdaAnalysisOfTheChannelAreSkipped) 
                            {QStringLiteral("EDA_DIST0"), 0.25},
                            {QStringLiteral("EDA_FITTYPE"), QStringLiteral("exp")}}),
             QString());
-  for (const double t : {1.25, 1.75}) {
-    std::map<QString, QVariant> v = values.stamps(t);
-    v[QStringLiteral("time_abs")] = QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC);
-    v[QStringLiteral("subject_eda")] = 9;
-    v[QStringLiteral("session_eda")] = 2;
-    v[QStringLiteral("sourcechannel_eda")] = QStringLiteral("GSR");
-    v[QStringLiteral("EDA_SCL_EF")] = 5.0;
-    ASSERT_EQ(values.insert(QStringLiteral("eda"), v), QString());
-  }
+  ASSERT_EQ(insertEdaOf92(values, QStringLiteral("GSR")), QString());
   values.close();
 
   // The averages of EDA_SCL_EF of sessions 7/1 and 12/3, one row per segment.
@@ -412,15 +420,7 @@ TEST_P(CalculatorDatabase, EachPartExportsEverySessionThatHasIt) {
   ASSERT_EQ(values.removeSubject(QStringLiteral("eda_analysis"),
                                  QStringLiteral("subject_eda_analysis"), 12),
             QString());
-  for (const double t : {1.25, 1.75}) {
-    std::map<QString, QVariant> v = values.stamps(t);
-    v[QStringLiteral("time_abs")] = QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC);
-    v[QStringLiteral("subject_eda")] = 9;
-    v[QStringLiteral("session_eda")] = 2;
-    v[QStringLiteral("sourcechannel_eda")] = QStringLiteral("EDA1");
-    v[QStringLiteral("EDA_SCL_EF")] = 5.0;
-    ASSERT_EQ(values.insert(QStringLiteral("eda"), v), QString());
-  }
+  ASSERT_EQ(insertEdaOf92(values, QStringLiteral("EDA1")), QString());
   ASSERT_EQ(values.insertMarker(9, 2, QStringLiteral("cond"), 1.0, 2.0, 1), QString());
   values.close();
 
