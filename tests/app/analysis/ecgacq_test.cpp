@@ -664,6 +664,18 @@ protected:
                                           {QStringLiteral("lastsaveresumepoint_ecg")});
     return v.size() == 1 && !v.front().isNull() ? v.front().toInt() : -1;
   }
+  // The next session: the file opened again and its editing resumed, asked once; the log counts
+  // the `beats` R-waves that came back.
+  void resumeTheStoredEditing(std::size_t beats) {
+    openRecording();
+    channel.resumeChoice = 0;
+    responder.tasks.clear();
+    ASSERT_TRUE(runStage(0)) << log().toStdString();
+    EXPECT_EQ(responder.count(QStringLiteral("AskResumePreviousEditing")), 1);
+    EXPECT_TRUE(
+        log().contains(QString::number(beats) + QStringLiteral(" R-waves loaded from database!")))
+        << log().toStdString();
+  }
   struct InsertedBeat {
     std::size_t before; // the beat the inserted one follows
     double time;        // where it was inserted, in seconds
@@ -738,15 +750,7 @@ TEST_P(EcgAcqRoad, ASessionSavedAfterTheRWaveStageResumesWithItsBeatsAndSavesAga
       vornaTest::RoadResults::close(thread);
     }
 
-    // The next session: the file opened again, its editing resumed.
-    openRecording();
-    channel.resumeChoice = 0;
-    responder.tasks.clear();
-    ASSERT_TRUE(runStage(0)) << log().toStdString();
-    EXPECT_EQ(responder.count(QStringLiteral("AskResumePreviousEditing")), 1);
-    EXPECT_TRUE(log().contains(QString::number(beats.size()) +
-                               QStringLiteral(" R-waves loaded from database!")))
-        << log().toStdString();
+    ASSERT_NO_FATAL_FAILURE(resumeTheStoredEditing(beats.size()));
     const std::vector<double> again = rTimes();
     ASSERT_EQ(again.size(), beats.size());
     double shift = 0.0;
@@ -973,15 +977,7 @@ TEST_P(EcgAcqRoad, AResumedSessionWithAnInsertedBeatKeepsEveryOtherRowAsItWas) {
   EXPECT_TRUE(value(first[kMissing], "ECG_QT").isNull());
   agree(first, "first session");
 
-  // The next session: the file opened again, its editing resumed.
-  openRecording();
-  channel.resumeChoice = 0;
-  responder.tasks.clear();
-  ASSERT_TRUE(runStage(0)) << log().toStdString();
-  EXPECT_EQ(responder.count(QStringLiteral("AskResumePreviousEditing")), 1);
-  EXPECT_TRUE(log().contains(QString::number(first.size()) +
-                             QStringLiteral(" R-waves loaded from database!")))
-      << log().toStdString();
+  ASSERT_NO_FATAL_FAILURE(resumeTheStoredEditing(first.size()));
   EXPECT_TRUE(log().contains(QStringLiteral("resampling ECG channel from 1000Hz to 400Hz ...")))
       << log().toStdString();
   EXPECT_DOUBLE_EQ(ecg().SampleRate, 400.0);
