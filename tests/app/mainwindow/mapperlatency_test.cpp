@@ -213,6 +213,21 @@ TEST_F(MapperLatency, TheCurrentIntervalMarkerBringsTheIntervalMapsBack) {
   EXPECT_FALSE(viewer->showsSamples());
 }
 
+// `data` (sensors x points) written as a DRIMS average at `rate` with the trigger at `trigger`
+// and opened as File > Open does, without a box.
+void openAverage(QVornaMainWindow::QVornaMain& window, const std::filesystem::path& path,
+                 const arma::Mat<double>& data, float rate, int trigger) {
+  ASSERT_TRUE(vornaFileTypes::SaveDrimsAvgFile(vornaIo::vornaString(path.string()), data,
+                                               int(data.n_rows), int(data.n_cols), {}, {}, rate, {},
+                                               {}, 1, 0, trigger, 0, -1, -1, 0, {})
+                  .toQString()
+                  .isEmpty());
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  window.openDataFile(QString::fromStdString(path.string()), false, false, 23);
+  ASSERT_TRUE(vornaTest::waitUntilIdle(window, 20000));
+  ASSERT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('|')).toStdString();
+}
+
 // The cursor box in milliseconds of an average at 512 Hz (1.953125 ms a sample, the epoch from
 // -100 ms): a typed latency goes to its nearest sample once, and Returns and focus-outs without
 // an edit leave it there, the map with it.
@@ -231,16 +246,8 @@ TEST(NavigatorCursorInMilliseconds, ATypedLatencyGoesToItsNearestSampleAndStays)
   for (arma::uword c = 0; c < data.n_rows; ++c)
     for (arma::uword s = 0; s < data.n_cols; ++s)
       data(c, s) = double(s) + 0.01 * double(c); // each sample its own map
-  const auto path = vornaTest::scratchFile("navigatorcursor", "avg.at");
-  ASSERT_TRUE(vornaFileTypes::SaveDrimsAvgFile(vornaIo::vornaString(path.string()), data, sensors,
-                                               points, {}, {}, rate, {}, {}, 1, 0, trigger, 0, -1,
-                                               -1, 0, {})
-                  .toQString()
-                  .isEmpty());
-  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
-  window->openDataFile(QString::fromStdString(path.string()), false, false, 23);
-  ASSERT_TRUE(vornaTest::waitUntilIdle(*window, 20000));
-  ASSERT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('|')).toStdString();
+  ASSERT_NO_FATAL_FAILURE(openAverage(*window, vornaTest::scratchFile("navigatorcursor", "avg.at"),
+                                      data, rate, trigger));
   QVornaDockWidgets::QVornaNavigator& nav = *window->navigator;
   ASSERT_EQ(nav.TriggerPoint, trigger);
   // On screen, as the user has it: the navigator lays its boxes out and rewrites them.
@@ -318,15 +325,8 @@ TEST(TopographicLayout, EverySensorHasItsBoxInsideTheViewWithItsNameBesideIt) {
   for (arma::uword c = 0; c < data.n_rows; ++c)
     for (arma::uword s = 0; s < data.n_cols; ++s)
       data(c, s) = 5.0 * std::sin(0.1 * double(s) + 0.2 * double(c));
-  const auto path = vornaTest::scratchFile("topolayout", "cap.at");
-  ASSERT_TRUE(vornaFileTypes::SaveDrimsAvgFile(vornaIo::vornaString(path.string()), data, n, 100,
-                                               {}, {}, 250.0f, {}, {}, 1, 0, 26, 0, -1, -1, 0, {})
-                  .toQString()
-                  .isEmpty());
-  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
-  window->openDataFile(QString::fromStdString(path.string()), false, false, 23);
-  ASSERT_TRUE(vornaTest::waitUntilIdle(*window, 20000));
-  ASSERT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('|')).toStdString();
+  ASSERT_NO_FATAL_FAILURE(
+      openAverage(*window, vornaTest::scratchFile("topolayout", "cap.at"), data, 250.0f, 26));
   window->setActionCheck(QStringLiteral("AxesArrProjected"), true, true);
   QVornaMainWindow::QVornaEEGView& view = *window->eegView;
   view.setFixedSize(900, 900);

@@ -240,10 +240,11 @@ TEST(BiopacRealRecording, TheOlderSaveReadsToTheSamplesOfTheLaterOnes) {
       // Windows over the channel's end and over the filled sample are the same parts of it.
       EXPECT_TRUE(arma::approx_equal(readChannel(old, c.name, double(n - 100), INFINITY),
                                      b.tail(100), "absdiff", 0.0));
-      if (late)
+      if (late) {
         EXPECT_TRUE(
             arma::approx_equal(readChannel(old, c.name, double(missing - 3), double(missing + 2)),
                                b.subvec(missing - 3, missing + 1), "absdiff", 0.0));
+      }
     }
   }
 }

@@ -25,6 +25,18 @@ vornaBiosemiHeader readOk(const std::filesystem::path& p) {
   return h;
 }
 
+// The header at `p` read, or (with a `refusal`) refused with a message holding it and the path.
+void expectReadOrRefused(const std::filesystem::path& p, const std::string& refusal) {
+  bool error = false;
+  vornaString message;
+  ReadBiosemiHeader(&error, &message, vornaString(p.string()));
+  EXPECT_EQ(error, !refusal.empty()) << message.narrow;
+  if (!refusal.empty()) {
+    EXPECT_NE(message.narrow.find(refusal), std::string::npos) << message.narrow;
+    EXPECT_NE(message.narrow.find(p.string()), std::string::npos) << message.narrow;
+  }
+}
+
 std::filesystem::path fixture(const std::string& name, const edfFixture::File& f) {
   const auto p = vornaTest::scratchFile("biosemiheader", name);
   vornaTest::writeBytes(p, edfFixture::image(f));
@@ -201,15 +213,7 @@ TEST(BiosemiHeader, SignalsWithoutRateOrScalingAreRefused) {
                   layout[c.field].width, edfFixture::field(c.text, layout[c.field].width));
     const auto p = vornaTest::scratchFile("biosemiheader", c.isBdf ? "scaled.bdf" : "scaled.edf");
     vornaTest::writeBytes(p, bytes);
-    bool error = false;
-    vornaString message;
-    ReadBiosemiHeader(&error, &message, vornaString(p.string()));
-    const std::string refusal = c.refusal;
-    EXPECT_EQ(error, !refusal.empty()) << message.narrow;
-    if (!refusal.empty()) {
-      EXPECT_NE(message.narrow.find(refusal), std::string::npos) << message.narrow;
-      EXPECT_NE(message.narrow.find(p.string()), std::string::npos) << message.narrow;
-    }
+    expectReadOrRefused(p, c.refusal);
   }
   // A BDF+ annotation signal without samples or range beside the data signals is read.
   auto f = twoSignals();
@@ -256,15 +260,7 @@ TEST(BiosemiHeader, NoRecordsOrAnEmptyPhysicalRangeAreRefused) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const auto p = fixture(c.name, c.file);
-    bool error = false;
-    vornaString message;
-    ReadBiosemiHeader(&error, &message, vornaString(p.string()));
-    const std::string refusal = c.refusal;
-    EXPECT_EQ(error, !refusal.empty()) << message.narrow;
-    if (!refusal.empty()) {
-      EXPECT_NE(message.narrow.find(refusal), std::string::npos) << message.narrow;
-      EXPECT_NE(message.narrow.find(p.string()), std::string::npos) << message.narrow;
-    }
+    expectReadOrRefused(p, c.refusal);
   }
 }
 
