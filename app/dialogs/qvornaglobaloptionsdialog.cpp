@@ -466,6 +466,10 @@ bool QVornaGlobalOptionsDialog::changedSinceOpening() const {
 void QVornaGlobalOptionsDialog::OnOK() {
   accept();
   gatherAndWrite();
+  endVisit();
+}
+
+void QVornaGlobalOptionsDialog::endVisit() {
   // Nothing changed needs no restart.
   const bool changed = changedSinceOpening();
   opening.reset(); // the visit is over: no later rejection goes back to it
@@ -479,10 +483,7 @@ void QVornaGlobalOptionsDialog::OnApply() {
   gatherAndWrite();
   applyButton->setEnabled(false);
   accept();
-  const bool changed = changedSinceOpening();
-  opening.reset();
-  if (changed)
-    askRestart();
+  endVisit();
 }
 
 void QVornaGlobalOptionsDialog::askRestart() {

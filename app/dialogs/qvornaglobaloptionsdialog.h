@@ -87,6 +87,8 @@ private:
   // Whether OK or Apply changed a stored preference since the opening (true without an
   // opening).
   bool changedSinceOpening() const;
+  // After OK or Apply: the visit ends, and a changed stored preference offers a restart.
+  void endVisit();
 
   struct Opening;
   std::unique_ptr<Opening> opening; // of the current visit
