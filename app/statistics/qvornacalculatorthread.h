@@ -159,12 +159,21 @@ public:
   // An output asked for that was not written: its reason in red in the log, and told at the
   // end of the steps in place of "done.".
   void reportUnwritten(const QString& reason);
+  // A log line of plain text in red.
+  static QString redLine(const QString& text);
   // Each input of a difference step left without its partner, told as unwritten with the count
   // of the differences the step wrote.
   void reportUnpaired(const QStringList& unpaired, qsizetype written);
   QStringList unwrittenOutputs;
-  // Ends the run in place of "done." when an output asked for was not written; false if all were.
+  // Ends the run in place of "done." when an output asked for was not written, with each reason
+  // in the log and in one message; false if all were.
   bool endWithUnwrittenOutputs();
+  // The message of a run that stopped on `text` after outputs were left out: those follow it.
+  QString withUnwrittenOutputs(const QString& text) const;
+  // The differences and averages this run wrote into "STATS", told once at its end with the
+  // folder they are in: the pointwise ANOVA's maps go to "stats", a name that differs by case.
+  qsizetype statisticsFilesWritten = 0;
+  void tellStatisticsFolder();
   // The difference and average modes whose files this program does not make: refused before
   // anything is read, each said in red and told.
   void refuseUnbuiltModes();

@@ -320,8 +320,10 @@ std::optional<QString> QVornaCalculatorThread::mergeAverage(const QStringList& i
       vornaMath::MergeAvgFiles(vornaIo::vornaStringList(inputs), vornaIo::vornaString(path),
                                weighted ? 2 : 1, false, -1, -1, 1)
           .toQString();
-  if (result.startsWith(QLatin1String("Averaged file successfully written to:")))
+  if (result.startsWith(QLatin1String("Averaged file successfully written to:"))) {
+    ++statisticsFilesWritten;
     return std::nullopt;
+  }
   logUnwritableOutput(
       tr("<span style=\"color:#ff0000\">## Average file  cannot be written!</span>"));
   appendLog({result});

@@ -44,11 +44,6 @@ QString folderOf(const QString& path) {
   return path.contains(QLatin1Char('/')) ? QDir::cleanPath(QFileInfo(path).path()) : QString();
 }
 
-QString red(const QString& text) {
-  return QStringLiteral("<span style=\"color:#ff0000\">") + text.toHtmlEscaped() +
-         QStringLiteral("</span>");
-}
-
 } // namespace
 
 int QVornaCalculatorThread::fileCondition(const QString& fileName) {
@@ -156,8 +151,13 @@ QList<std::pair<qsizetype, QString>> QVornaCalculatorThread::stepInputs(QString*
   return inputs;
 }
 
+QString QVornaCalculatorThread::redLine(const QString& text) {
+  return QStringLiteral("<span style=\"color:#ff0000\">") + text.toHtmlEscaped() +
+         QStringLiteral("</span>");
+}
+
 void QVornaCalculatorThread::reportUnwritten(const QString& reason) {
-  appendLog({red(reason)});
+  appendLog({redLine(reason)});
   unwrittenOutputs << reason;
 }
 
@@ -194,6 +194,11 @@ void QVornaCalculatorThread::subtractConditions() {
   }
   QString what;
   const QList<std::pair<qsizetype, QString>> inputs = stepInputs(&what);
+  if (inputs.isEmpty()) {
+    reportUnwritten(tr("subtract condition %1 from condition %2: %3; no difference was written.")
+                        .arg(QString::number(n1), QString::number(n2), noInputReason()));
+    return;
+  }
   const QList<arma::Mat<double>>& matrices = *fileMatrices;
   // The partners of condition N1 by folder and name.
   QHash<QString, qsizetype> partners;
@@ -288,6 +293,10 @@ void QVornaCalculatorThread::averageConditions(const QStringList& files) {
   }
   QString what;
   stepInputs(&what);
+  if (files.isEmpty()) {
+    reportUnwritten(tr("average by condition: %1; nothing was averaged.").arg(noInputReason()));
+    return;
+  }
   const bool weighted = d.CALCULATE_AverageTrialNumberWeightingStatus;
   const QDir folder(statisticsOutputFolder());
   qsizetype written = 0;

@@ -116,6 +116,7 @@ bool QVornaCalculatorThread::saveDifference(const arma::Mat<double>& difference,
     appendLog({message.toQString()});
     return false;
   }
+  ++statisticsFilesWritten;
   return true;
 }
 

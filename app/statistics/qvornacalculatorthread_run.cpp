@@ -9,6 +9,7 @@
 
 #include <exception>
 #include <stdexcept>
+#include <utility>
 
 namespace QVornaDataProcessing {
 
@@ -33,15 +34,15 @@ void QVornaCalculatorThread::run() {
   } catch (const std::exception& e) {
     const QString text = QString::fromUtf8(e.what());
     appendLog({text});
-    Q_EMIT threadError(text);
+    Q_EMIT threadError(withUnwrittenOutputs(text));
   } catch (const QString& text) {
     if (text != stopText()) {
       appendLog({tr("An exception occurred: ") + text});
-      Q_EMIT threadError(QStringLiteral("An exception occurred: ") + text);
+      Q_EMIT threadError(withUnwrittenOutputs(QStringLiteral("An exception occurred: ") + text));
     }
   } catch (...) {
     appendLog({tr("An unknown exception occurred!")});
-    Q_EMIT threadError(QStringLiteral("An unknown exception occurred!"));
+    Q_EMIT threadError(withUnwrittenOutputs(QStringLiteral("An unknown exception occurred!")));
   }
   if (database) {
     database.reset();
@@ -53,6 +54,7 @@ void QVornaCalculatorThread::run() {
 void QVornaCalculatorThread::runGuarded() {
   endedWithoutResult = false;
   unwrittenOutputs.clear();
+  statisticsFilesWritten = 0;
   writeLogHeader(QDateTime::currentDateTime());
   checkAnovaJob();
   checkTTestJob();
@@ -65,9 +67,9 @@ void QVornaCalculatorThread::runGuarded() {
   // Between the stages a pause holds the run and a stop ends it.
   checkPause();
   checkStop();
+  // An input a step left out (a file without its partner, say) costs that step's output only:
+  // the other operations of the run are done, and its end names what was left out.
   runCalculationSteps();
-  if (endWithUnwrittenOutputs())
-    return;
   collectTTestValues();
   Q_EMIT progress();
   // Its reason is in the log already: "done." would report it as a success.
@@ -77,22 +79,45 @@ void QVornaCalculatorThread::runGuarded() {
   checkStop();
   exportValues();
   Q_EMIT progress();
+  tellStatisticsFolder();
+  if (endWithUnwrittenOutputs())
+    return;
   writeLogEnd();
 }
 
 bool QVornaCalculatorThread::endWithUnwrittenOutputs() {
-  // Outputs asked for and not written: each reason is in the log; the user is told, and the
-  // run does not end as if it had worked.
+  // Outputs asked for and not written: each reason is in the log where it arose and again at
+  // the end; the user is told, and the run does not end as if it had worked.
   if (unwrittenOutputs.isEmpty())
     return false;
-  appendLog({QStringLiteral("<span style=\"color:#ff0000\">") +
-             tr("Ended without writing every output asked for (%1 not written).")
-                 .arg(unwrittenOutputs.size())
-                 .toHtmlEscaped() +
-             QStringLiteral("</span>")});
+  // The reasons stood in red where they arose; here they follow the red heading as a list.
+  QStringList lines{redLine(tr("Ended without writing every output asked for (%1 not written):")
+                                .arg(unwrittenOutputs.size()))};
+  for (const QString& reason : std::as_const(unwrittenOutputs))
+    lines << QStringLiteral("- ") + reason.toHtmlEscaped();
+  lines << QString(73, QLatin1Char('-'));
+  appendLog(lines);
   Q_EMIT threadError(tr("Not every output asked for was written:") + QLatin1Char('\n') +
                      unwrittenOutputs.join(QLatin1Char('\n')));
   return true;
+}
+
+QString QVornaCalculatorThread::withUnwrittenOutputs(const QString& text) const {
+  if (unwrittenOutputs.isEmpty())
+    return text;
+  return text + QStringLiteral("\n\n") + tr("Left out before:") + QLatin1Char('\n') +
+         unwrittenOutputs.join(QLatin1Char('\n'));
+}
+
+void QVornaCalculatorThread::tellStatisticsFolder() {
+  if (statisticsFilesWritten == 0)
+    return;
+  const QString count = statisticsFilesWritten == 1
+                            ? tr("1 difference or average file")
+                            : tr("%1 difference and average files").arg(statisticsFilesWritten);
+  appendLog({tr("%1 written into %2 (the study's \"STATS\"; the pointwise ANOVA writes its maps "
+                "into \"stats\" instead)")
+                 .arg(count, QDir(job->studyFolder).filePath(QStringLiteral("STATS")))});
 }
 
 QList<QVornaCalculatorThread::CalculationStep>

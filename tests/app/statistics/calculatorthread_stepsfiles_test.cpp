@@ -557,6 +557,10 @@ void setDifference(ModeRun& r, const char* mode) {
   d.CALCULATE_DifferenceReferenceFromAllStatus = QLatin1String(mode) == QLatin1String("reference");
   d.CALCULATE_DifferenceAllFromReferenceStatus =
       QLatin1String(mode) == QLatin1String("reference first");
+  // "condition": condition 1 subtracted from condition 2.
+  d.CALCULATE_DifferenceConditionStatus = QLatin1String(mode) == QLatin1String("condition");
+  d.CALCULATE_DifferenceCondition1String = QStringLiteral("1");
+  d.CALCULATE_DifferenceCondition2String = QStringLiteral("2");
 }
 
 void setAverage(ModeRun& r, const char* mode, int blockSize) {
@@ -567,6 +571,9 @@ void setAverage(ModeRun& r, const char* mode, int blockSize) {
   d.CALCULATE_AverageBlockwiseByPositionStatus =
       QLatin1String(mode) == QLatin1String("block position");
   d.CALCULATE_AverageByFactorialDesignStatus3 = QLatin1String(mode) == QLatin1String("design");
+  // "condition": the average of condition 1.
+  d.CALCULATE_AverageConditionsStatus = QLatin1String(mode) == QLatin1String("condition");
+  d.CALCULATE_AverageConditionsString = QStringLiteral("1");
   r.job.averageBlockSize = blockSize;
 }
 
@@ -715,6 +722,10 @@ TEST(CalculatorModes, AModeThatWritesNothingSaysWhy) {
        true},
       {"average of nothing selected", false, "", four, 0, -1, true,
        "no opened data set is selected", true},
+      {"subtract condition with nothing selected", true, "condition", four, 0, -1, true,
+       "no opened data set is selected", true},
+      {"average by condition with nothing selected", false, "condition", four, 0, -1, true,
+       "no opened data set is selected", true},
       {"the averages entry with its group off", false, "off", four, 0, -1, false,
        "\"calculate averages\" is not switched on", false},
       {"the differences entry with its group off", true, "off", four, 0, -1, false,
@@ -776,6 +787,67 @@ TEST(CalculatorModes, TheOddFileOfThePairsIsNamed) {
   ASSERT_FALSE(lines.isEmpty()) << r.logLines.join('\n').toStdString();
   EXPECT_TRUE(lines[0].contains(reason)) << lines[0].toStdString();
   EXPECT_FALSE(logHasDone(r.logLines));
+}
+
+// An input a difference leaves out costs that difference only: the average and the value export
+// asked for in the same run are written, and the run ends with the left-out input named in one
+// message and listed under the log's closing summary, never with "done.".
+TEST(CalculatorModes, AnInputLeftOutLeavesTheOtherOperationsDone) {
+  const struct Case {
+    const char* name;
+    const char* mode;
+    QStringList names;
+    const char* difference; // the one written
+    const char* reason;
+  } cases[] = {
+      {"pairwise, an odd file",
+       "pairwise",
+       {"s1.at1.ar", "s1.at2.ar", "s2.at1.ar"},
+       "s1.at1-2.ar",
+       "s2.at1.ar has no partner"},
+      {"subtract condition, a file without its partner",
+       "condition",
+       {"s1.at1.ar", "s1.at2.ar", "s2.at2.ar"},
+       "s1.at2-1.ar",
+       "s2.at2.ar (condition 2) has no partner s2.at1.ar of condition 1"},
+  };
+  for (const Case& c : cases) {
+    for (const Source source : {Source::Batch, Source::Opened}) {
+      SCOPED_TRACE(std::string(c.name) + ", " + sourceName(source));
+      ModeRun r(source, c.names);
+      setDifference(r, c.mode);
+      setAverage(r, "", 0);
+      QVornaData::QVornaDef& d = r.settings();
+      const QString values = QDir(r.folder).filePath(QStringLiteral("values.txt"));
+      d.CALCULATE_DataOutSelectedValuesSaveToText = true;
+      d.CALCULATE_DataOutSelectedValuesTextFile = values;
+      r.run();
+      const QString log = r.logLines.join('\n');
+      EXPECT_EQ(r.written(), QStringList({"avg-s#.at#.ar", QLatin1String(c.difference)}))
+          << log.toStdString();
+      EXPECT_TRUE(arma::approx_equal(readAverage(r.stats(QStringLiteral("avg-s#.at#.ar"))),
+                                     r.mean({0, 1, 2}), "absdiff", 1e-5));
+      // Where the two new averages are, said once: not the pointwise ANOVA's "stats".
+      EXPECT_TRUE(r.logLines.contains(
+          QStringLiteral("2 difference and average files written into %1 (the study's \"STATS\"; "
+                         "the pointwise ANOVA writes its maps into \"stats\" instead)")
+              .arg(QDir(r.folder).filePath(QStringLiteral("STATS")))))
+          << log.toStdString();
+      // The header and one row per sensor and point of each of the three 2 x 2 inputs.
+      EXPECT_EQ(readText(values).count(QLatin1Char('\n')), 1 + 3 * 4) << log.toStdString();
+      ASSERT_EQ(r.errors.size(), 1) << log.toStdString();
+      EXPECT_TRUE(r.errors[0].contains(QLatin1String(c.reason))) << r.errors[0].toStdString();
+      const QStringList lines = red(r.logLines);
+      ASSERT_FALSE(lines.isEmpty());
+      EXPECT_TRUE(lines.last().contains(
+          QLatin1String("Ended without writing every output asked for (1 not written):")))
+          << log.toStdString();
+      const qsizetype summary = r.logLines.indexOf(lines.last());
+      EXPECT_TRUE(r.logLines.value(summary + 1).contains(QLatin1String(c.reason)))
+          << log.toStdString();
+      EXPECT_FALSE(logHasDone(r.logLines));
+    }
+  }
 }
 
 // --- processed average files ------------------------------------------------------------------
