@@ -1,6 +1,7 @@
 // "Clear set" removes one data set from the average view; "Save data set" asks where a data set
 // would go and remembers the folder.
 #include "data/dataset.h"
+#include "dialogs/calculate/qvornacalculatedialog.h"
 #include "dialogs/importsignalsselection.h"
 #include "docks/qvornanavigator.h"
 #include "docks/qvornapropertiesviewcontainer.h"
@@ -67,6 +68,8 @@ void QVornaMain::OnClearDataSet() {
   }
   if (combo)
     combo->removeItem(index);
+  if (QVornaDialogs::QVornaCalculateDialog* dialog = calculateDialog.ifBuilt())
+    dialog->showOpenedDataSets(true);
   refreshProperties();
   if (glViewer)
     glViewer->update();

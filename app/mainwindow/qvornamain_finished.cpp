@@ -3,6 +3,7 @@
 // or the graphics view with the properties tree, navigator and scorer; the canceled end; and the
 // control states of the analysis controls.
 #include "analysis/analysisjobdispatcher.h"
+#include "dialogs/calculate/qvornacalculatedialog.h"
 #include "docks/qvornadatabasesignallist.h"
 #include "docks/qvornalogger.h"
 #include "docks/qvornanavigator.h"
@@ -158,8 +159,13 @@ void QVornaMain::markDataSetShown(int index, bool updateAverages) {
       ds->baselineMat = ds->avgMat;
     }
   }
-  QMutexLocker lock(&analysisJobs.mutex);
-  ++analysisJobs.shownDataSets;
+  {
+    QMutexLocker lock(&analysisJobs.mutex);
+    ++analysisJobs.shownDataSets;
+  }
+  // The calculate dialog may be on screen: its list of the opened data sets names this one too.
+  if (QVornaDialogs::QVornaCalculateDialog* dialog = calculateDialog.ifBuilt())
+    dialog->showOpenedDataSets(true);
 }
 
 void QVornaMain::setupEegDataSet(int index, const QString& arrangement, bool mapper, bool legend) {

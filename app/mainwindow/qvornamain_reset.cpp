@@ -92,6 +92,9 @@ bool QVornaMain::NewVorna(bool clearLog) {
   }
   if (doc)
     doc->reset();
+  // The calculate dialog may stay on screen: its list names no data set of the last workspace.
+  if (QVornaDialogs::QVornaCalculateDialog* dialog = calculateDialog.ifBuilt())
+    dialog->showOpenedDataSets(false);
   if (graphicsView) {
     graphicsView->refreshScene();
     // A spline edit in progress is abandoned.

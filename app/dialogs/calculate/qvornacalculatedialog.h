@@ -167,6 +167,10 @@ public:
   // store also writes the study-definition file (and the design for the design types).
   void fillControls();
   void storeControls();
+  // The opened-data-sets list shows the document's data sets as they are now (after a new
+  // workspace or another opening too); `keepSelection` keeps each data set selected that was
+  // selected before, else none is.
+  void showOpenedDataSets(bool keepSelection);
   // What an opening of the dialog loaded (before its fill) and the settings its controls showed
   // once it was on screen. A store writes a field from its control only where the user changed
   // what the opening showed (with the field's exclusive neighbours and the steps of a switched

@@ -403,7 +403,9 @@ void QVornaCalculateDialog::OnRunCalculation() {
       }
     }
   }
-  // The thread never reads the list widget: its texts and selection travel in the job.
+  // The thread never reads the list widget: its texts and selection travel in the job, taken
+  // from the list of the data sets open now.
+  showOpenedDataSets(true);
   for (int i = 0; i < DATAIN_openedDataSetsList->count(); ++i) {
     const QListWidgetItem* item = DATAIN_openedDataSetsList->item(i);
     job.openedDataSetNames << item->text();

@@ -19,6 +19,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QMutexLocker>
 #include <QtCore/QSet>
 #include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
@@ -151,14 +152,9 @@ void fillCalcField(QVornaCalculateDialog& dialog, const CalcField& field,
         combo->findText(value.toString(), Qt::MatchFixedString | Qt::MatchCaseSensitive));
     break;
   }
-  case CalcFieldKind::DataSetList: {
-    auto* list = static_cast<QListWidget*>(widget);
-    list->clear();
-    if (dialog.links.doc)
-      for (const vornaData::vornaDataSet* dataSet : dialog.links.doc->dataSets)
-        list->addItem(dataSet ? dataSet->fileName.toQString() : QString());
+  case CalcFieldKind::DataSetList:
+    dialog.showOpenedDataSets(false);
     break;
-  }
   case CalcFieldKind::NonZeroSpin:
     break; // never filled
   case CalcFieldKind::LabelText:
@@ -517,6 +513,29 @@ void QVornaCalculateDialog::fillControls() {
   updateSummaryLabels();
   updateDataOutPage();
   fillingControls = false;
+}
+
+void QVornaCalculateDialog::showOpenedDataSets(bool keepSelection) {
+  QListWidget* list = DATAIN_openedDataSetsList;
+  // Each item carries its data set's file: a selection follows the file, not the row, so a
+  // list rebuilt over other data sets selects none of them.
+  QStringList selected;
+  if (keepSelection)
+    for (const QListWidgetItem* item : list->selectedItems())
+      selected << item->data(Qt::UserRole).toString();
+  list->clear();
+  if (!links.doc)
+    return;
+  // An opening may be adding data sets from the analysis thread meanwhile.
+  QMutexLocker lock(&links.doc->documentMutex);
+  for (const vornaData::vornaDataSet* dataSet : links.doc->dataSets) {
+    const QString path = dataSet ? dataSet->filePath.toQString() : QString();
+    auto* item = new QListWidgetItem(dataSet ? dataSet->fileName.toQString() : QString(), list);
+    item->setData(Qt::UserRole, path);
+    item->setToolTip(QDir::toNativeSeparators(path));
+    if (!path.isEmpty() && selected.removeOne(path))
+      item->setSelected(true);
+  }
 }
 
 void QVornaCalculateDialog::storeControls() {

@@ -25,11 +25,17 @@ TEST(CalculatorStepsDialog, TheRunTakesTheListAndItsSelectionAlong) {
   d.CALCULATE_DataInERPERFOpenedDataSets = true;
   d.CALCULATE_CalcIntervals = false;
   d.CALCULATE_DataOutSelectedValuesSaveToText = false;
+  // Three data sets open, listed as the dialog shows them.
+  for (const char* name : {"s1.at1.ar", "s1.at2.ar", "s1.at3.ar"}) {
+    auto* set = new vornaData::vornaDataSet();
+    set->fileName = vornaIo::vornaString(QLatin1String(name));
+    set->filePath = vornaIo::vornaString(QStringLiteral("/study/") + QLatin1String(name));
+    window->doc->dataSets.append(set);
+  }
+  dialog->showOpenedDataSets(false);
   QListWidget* list = dialog->DATAIN_openedDataSetsList;
-  list->clear();
   list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  list->addItems(
-      {QStringLiteral("s1.at1.ar"), QStringLiteral("s1.at2.ar"), QStringLiteral("s1.at3.ar")});
+  ASSERT_EQ(list->count(), 3);
   list->item(0)->setSelected(true);
   list->item(2)->setSelected(true);
   dialog->OnRunCalculation();

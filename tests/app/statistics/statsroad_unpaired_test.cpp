@@ -30,6 +30,7 @@
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTreeWidget>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -106,6 +107,45 @@ protected:
     }
   }
 
+  // Tools > ERP/ERF tools > Differences on the opened data sets, the dialog set by `choose`,
+  // "Export values" clicked; waits for the run. The boxes the run showed, each with its detail
+  // (the reasons): no responder answers them.
+  QStringList runTheDifferencesEntry(const std::function<void(QVornaCalculateDialog&)>& choose) {
+    QStringList shown;
+    const QVornaUi::Responder responder = QVornaUi::setResponder({});
+    vornaTest::ModalAnswerer answerer([&](QWidget& modal) {
+      if (auto* box = qobject_cast<QMessageBox*>(&modal)) {
+        shown << box->text() + QLatin1Char('\n') + box->informativeText();
+        box->close();
+        return;
+      }
+      auto* dialog = qobject_cast<QVornaCalculateDialog*>(&modal);
+      if (!dialog) {
+        modal.close();
+        return;
+      }
+      dialog->differencesGroup->setChecked(true);
+      dialog->erperfDataGroup->setChecked(true);
+      dialog->DATAIN_openedDataSetsRadio->setChecked(true);
+      choose(*dialog);
+      dialog->exportValuesButton->click();
+    });
+    answerer.start();
+    window->actionERPERFDifferences->trigger();
+    waitForTheRun();
+    // The run's box comes by a queued signal: its answer is waited for.
+    waitFor([&] { return !shown.isEmpty(); }, 5000);
+    QVornaUi::setResponder(responder);
+    return shown;
+  }
+  // The names the dialog's opened-data-sets list shows.
+  static QStringList listed(const QVornaCalculateDialog& dialog) {
+    QStringList names;
+    for (int k = 0; k < dialog.DATAIN_openedDataSetsList->count(); ++k)
+      names << dialog.DATAIN_openedDataSetsList->item(k)->text();
+    return names;
+  }
+
   QStringList openedFiles;
   std::vector<std::pair<int, int>> opened; // (subject, condition) of each opened file, 0-based
   vornaTest::BoxAnswers boxes{QMessageBox::Ok};
@@ -127,38 +167,13 @@ TEST_F(UnpairedRoad, DifferencesNameTheInputWithoutAPartner) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("subtract ") + c.first + " from " + c.second);
     QDir(studyFile("STATS")).removeRecursively();
-    // The boxes as shown, with their detail (the reasons): no responder answers them.
-    QStringList shown;
-    {
-      const QVornaUi::Responder responder = QVornaUi::setResponder({});
-      vornaTest::ModalAnswerer answerer([&](QWidget& modal) {
-        if (auto* box = qobject_cast<QMessageBox*>(&modal)) {
-          shown << box->text() + QLatin1Char('\n') + box->informativeText();
-          box->close();
-          return;
-        }
-        auto* dialog = qobject_cast<QVornaCalculateDialog*>(&modal);
-        if (!dialog) {
-          modal.close();
-          return;
-        }
-        dialog->differencesGroup->setChecked(true);
-        dialog->calcDifferenceConditionFromConditionRadio->setChecked(true);
-        dialog->calcDifferenceCondition1Edit->setText(QLatin1String(c.first));
-        dialog->calcDifferenceCondition2Edit->setText(QLatin1String(c.second));
-        dialog->erperfDataGroup->setChecked(true);
-        dialog->DATAIN_openedDataSetsRadio->setChecked(true);
-        dialog->DATAIN_openedDataSetsList->selectAll();
-        dialog->exportValuesButton->click();
-      });
-      answerer.start();
-      window->actionERPERFDifferences->trigger();
-      waitForTheRun();
-      // The run's box comes by a queued signal: its answer is waited for.
-      waitFor([&] { return !shown.isEmpty(); }, 5000);
-      QVornaUi::setResponder(responder);
-      ASSERT_FALSE(HasFatalFailure());
-    }
+    const QStringList shown = runTheDifferencesEntry([&c](QVornaCalculateDialog& dialog) {
+      dialog.calcDifferenceConditionFromConditionRadio->setChecked(true);
+      dialog.calcDifferenceCondition1Edit->setText(QLatin1String(c.first));
+      dialog.calcDifferenceCondition2Edit->setText(QLatin1String(c.second));
+      dialog.DATAIN_openedDataSetsList->selectAll();
+    });
+    ASSERT_FALSE(HasFatalFailure());
     QStringList written;
     for (int s = 0; s < kCodedSubjects; ++s)
       if (s != kMissingSubject)
@@ -191,6 +206,118 @@ TEST_F(UnpairedRoad, DifferencesNameTheInputWithoutAPartner) {
     EXPECT_TRUE(run.contains(red)) << run.toStdString();
     EXPECT_FALSE(run.contains(QStringLiteral("done."))) << run.toStdString();
   }
+}
+
+// Pairwise differences over three of the opened averages (subject 2's condition-1 average the
+// odd one), the average of the three and the value export in the same run: the difference, the
+// average and the text file are all written, the input left out is named in the box and under
+// the log's closing summary, the log says which folder the new averages are in, and the run is
+// not "done.". (The differences entry offers neither the averages nor the group and interval
+// steps the value export needs: the test ticks their groups, as a run's own settings hold them.)
+TEST_F(UnpairedRoad, AnUnpairedInputLeavesTheAverageAndTheExportWritten) {
+  const QString values = studyFile("values.txt");
+  const QStringList shown = runTheDifferencesEntry([&values](QVornaCalculateDialog& dialog) {
+    dialog.calcDifferencePairwiseRadio->setChecked(true);
+    for (int k = 0; k < 3; ++k)
+      dialog.DATAIN_openedDataSetsList->item(k)->setSelected(true);
+    dialog.averagesGroup->setChecked(true);
+    dialog.calcAveragesByBlock->setChecked(true);
+    dialog.calcAveragesByBlockAllFileInBlockRadio->setChecked(true);
+    // The values of the docks' group {Fz, Cz} over the interval of points 5 to 12.
+    dialog.sensorgroupGroup->setChecked(true);
+    dialog.intervalGroup->setChecked(true);
+    dialog.DATAOUT_SelectedValueExportSaveToTextRadio->setChecked(true);
+    dialog.DATAOUT_SelectedValueExportTextFileEdit->setText(values);
+  });
+  ASSERT_FALSE(HasFatalFailure());
+  const QString run = runLog();
+  // Selected: subject 1's two conditions and subject 2's condition 1.
+  const QString difference = QStringLiteral("ERP00101_r.SES.at1-2.ar");
+  QStringList written = QDir(studyFile("STATS")).entryList(QDir::Files, QDir::Name);
+  ASSERT_EQ(written.size(), 2) << run.toStdString();
+  ASSERT_TRUE(written.removeOne(difference)) << run.toStdString();
+  EXPECT_TRUE(written[0].startsWith(QLatin1String("avg-"))) << written[0].toStdString();
+  arma::Mat<double> data;
+  ASSERT_TRUE(readAverageFile(QDir(studyFile("STATS")).filePath(difference), &data));
+  EXPECT_TRUE(arma::approx_equal(data, erpData(0, 0) - erpData(0, 1), "absdiff", 1e-4));
+  ASSERT_TRUE(readAverageFile(QDir(studyFile("STATS")).filePath(written[0]), &data));
+  EXPECT_TRUE(arma::approx_equal(data, (erpData(0, 0) + erpData(0, 1) + erpData(1, 0)) / 3.0,
+                                 "absdiff", 1e-4));
+  // One row per opened average: its group-and-interval mean.
+  QStringList lines = dataLines(values);
+  ASSERT_FALSE(lines.isEmpty()) << run.toStdString();
+  EXPECT_EQ(lines.takeFirst(), QStringLiteral("file\tsensorgroup\tinterval\tdata"));
+  ASSERT_EQ(lines.size(), static_cast<qsizetype>(opened.size())) << run.toStdString();
+  for (qsizetype k = 0; k < lines.size(); ++k) {
+    const auto [subject, condition] = opened[static_cast<std::size_t>(k)];
+    const QStringList f = lines[k].split(QLatin1Char('\t'));
+    ASSERT_EQ(f.size(), 4) << lines[k].toStdString();
+    EXPECT_EQ(f[0], erpName(subject, condition));
+    EXPECT_EQ(f[2], QStringLiteral("Pts%1-%2").arg(kIntervalBegin).arg(kIntervalEnd));
+    EXPECT_DOUBLE_EQ(f[3].toDouble(), knownMean(subject % kSubjects, condition) + 10.0 * subject)
+        << lines[k].toStdString();
+  }
+
+  const QString unpaired = erpName(1, 0) + QStringLiteral(" has no partner");
+  ASSERT_EQ(shown.size(), 1) << run.toStdString();
+  EXPECT_TRUE(shown[0].contains(unpaired)) << shown[0].toStdString();
+  EXPECT_TRUE(shown[0].contains(QStringLiteral("(1 difference written)")))
+      << shown[0].toStdString();
+  const qsizetype summary =
+      run.indexOf(QStringLiteral("Ended without writing every output asked for (1 not written):"));
+  ASSERT_GE(summary, 0) << run.toStdString();
+  EXPECT_GT(run.indexOf(unpaired, summary), summary) << run.toStdString();
+  EXPECT_LT(run.indexOf(QStringLiteral("saving results in textfile:")), summary);
+  EXPECT_TRUE(run.contains(
+      QStringLiteral("2 difference and average files written into %1").arg(studyFile("STATS"))))
+      << run.toStdString();
+  EXPECT_FALSE(run.contains(QStringLiteral("done."))) << run.toStdString();
+}
+
+// The averages entry's dialog left open over File > New workspace and the opening of other
+// averages: its list names the data sets open now and no other, none selected; an average by
+// condition with none selected says that none is.
+TEST_F(UnpairedRoad, TheOpenedDataSetsListFollowsTheWorkspace) {
+  window->actionERPERFAverages->trigger();
+  QVornaCalculateDialog* dialog = window->calculateDialog;
+  ASSERT_TRUE(dialog->isVisible());
+  QStringList names;
+  for (const QString& file : std::as_const(openedFiles))
+    names << QFileInfo(file).fileName();
+  EXPECT_EQ(listed(*dialog), names);
+  dialog->DATAIN_openedDataSetsList->selectAll();
+
+  window->actionNewVorna->trigger();
+  EXPECT_TRUE(listed(*dialog).isEmpty());
+  // Subject 5's two averages, in a folder of their own.
+  const QString other = QDir(folder).filePath(QStringLiteral("other"));
+  ASSERT_TRUE(QDir().mkpath(other));
+  QStringList others, otherNames;
+  for (int c = 0; c < kConditions; ++c) {
+    others << QDir(other).filePath(erpName(4, c));
+    otherNames << erpName(4, c);
+    ASSERT_TRUE(writeAverage(others.last(), 0, c));
+  }
+  ASSERT_NO_FATAL_FAILURE(openThroughFileOpen(others, boxes.texts));
+  ASSERT_TRUE(dialog->isVisible());
+  EXPECT_EQ(listed(*dialog), otherNames);
+  EXPECT_TRUE(dialog->DATAIN_openedDataSetsList->selectedItems().isEmpty());
+
+  boxes.texts.clear();
+  dialog->erperfDataGroup->setChecked(true);
+  dialog->DATAIN_openedDataSetsRadio->setChecked(true);
+  dialog->averagesGroup->setChecked(true);
+  dialog->calcAverageByConditionRadio->setChecked(true);
+  dialog->calcAverageConditionsEdit->setText(QStringLiteral("1"));
+  dialog->exportValuesButton->click();
+  waitForTheRun();
+  waitFor([&] { return !boxes.texts.isEmpty(); }, 5000);
+  const QString run = runLog();
+  EXPECT_EQ(boxes.texts.size(), 1) << run.toStdString();
+  EXPECT_TRUE(run.contains(QStringLiteral(
+      "<span style=\"color:#ff0000\">average by condition: no opened data set is selected")))
+      << run.toStdString();
+  EXPECT_TRUE(QDir(studyFile("STATS")).isEmpty()) << run.toStdString();
 }
 
 // Tools > ANOVA on the seven files, a design of four subjects and the condition factor: the list
