@@ -157,7 +157,7 @@ public:
   bool saveDifference(const arma::Mat<double>& difference, qsizetype input, const QString& path,
                       const QString& name, qsizetype number);
   // An output asked for that was not written: its reason in red in the log, and told at the
-  // end of the steps in place of "done.".
+  // end of the run in place of "done.".
   void reportUnwritten(const QString& reason);
   // A log line of plain text in red.
   static QString redLine(const QString& text);

@@ -2,7 +2,7 @@
 // every other input, the averages of blocks of files (each block, or each position across the
 // blocks) and of a factorial design's within cells. All read the selected opened data sets or
 // the job's file list and write into the study folder's "STATS"; an output asked for that cannot
-// be made is said in red and told at the end of the steps, which then do not end with "done.".
+// be made is said in red and told at the end of the run, which then does not end with "done.".
 #include "statistics/qvornacalculatorthread.h"
 
 #include "data/dataset.h"

@@ -3,7 +3,7 @@
 // other, and one average per condition named. Both read the selected opened data sets or the
 // job's file list (the batch, or the folder as the data-in page filters it) and write into the
 // study folder's "STATS". An output asked for that cannot be made is said in the log and told at
-// the end of the steps: the run does not end with "done." then.
+// the end of the run: it does not end with "done." then.
 #include "statistics/qvornacalculatorthread.h"
 
 #include "data/dataset.h"

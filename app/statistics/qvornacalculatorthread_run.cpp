@@ -115,9 +115,10 @@ void QVornaCalculatorThread::tellStatisticsFolder() {
   const QString count = statisticsFilesWritten == 1
                             ? tr("1 difference or average file")
                             : tr("%1 difference and average files").arg(statisticsFilesWritten);
-  appendLog({tr("%1 written into %2 (the study's \"STATS\"; the pointwise ANOVA writes its maps "
-                "into \"stats\" instead)")
-                 .arg(count, QDir(job->studyFolder).filePath(QStringLiteral("STATS")))});
+  // Named, not given as a path: each file's own line has that, and the log's paths are files.
+  appendLog({tr("%1 written into the study's folder \"STATS\" (the pointwise ANOVA writes its "
+                "maps into its folder \"stats\" instead)")
+                 .arg(count)});
 }
 
 QList<QVornaCalculatorThread::CalculationStep>

@@ -829,9 +829,9 @@ TEST(CalculatorModes, AnInputLeftOutLeavesTheOtherOperationsDone) {
                                      r.mean({0, 1, 2}), "absdiff", 1e-5));
       // Where the two new averages are, said once: not the pointwise ANOVA's "stats".
       EXPECT_TRUE(r.logLines.contains(
-          QStringLiteral("2 difference and average files written into %1 (the study's \"STATS\"; "
-                         "the pointwise ANOVA writes its maps into \"stats\" instead)")
-              .arg(QDir(r.folder).filePath(QStringLiteral("STATS")))))
+          QStringLiteral("2 difference and average files written into the study's folder "
+                         "\"STATS\" (the pointwise ANOVA writes its maps into its folder "
+                         "\"stats\" instead)")))
           << log.toStdString();
       // The header and one row per sensor and point of each of the three 2 x 2 inputs.
       EXPECT_EQ(readText(values).count(QLatin1Char('\n')), 1 + 3 * 4) << log.toStdString();

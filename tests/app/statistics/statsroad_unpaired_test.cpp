@@ -268,8 +268,9 @@ TEST_F(UnpairedRoad, AnUnpairedInputLeavesTheAverageAndTheExportWritten) {
   ASSERT_GE(summary, 0) << run.toStdString();
   EXPECT_GT(run.indexOf(unpaired, summary), summary) << run.toStdString();
   EXPECT_LT(run.indexOf(QStringLiteral("saving results in textfile:")), summary);
-  EXPECT_TRUE(run.contains(
-      QStringLiteral("2 difference and average files written into %1").arg(studyFile("STATS"))))
+  EXPECT_TRUE(
+      run.contains(QStringLiteral("2 difference and average files written into the study's folder "
+                                  "\"STATS\"")))
       << run.toStdString();
   EXPECT_FALSE(run.contains(QStringLiteral("done."))) << run.toStdString();
 }
