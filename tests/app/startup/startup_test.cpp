@@ -54,6 +54,8 @@
 #include <csignal>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <unistd.h>
 
@@ -560,6 +562,7 @@ struct XWindow {
   QString name;
   QSize size;
   bool viewable = false;
+  bool operator==(const XWindow&) const = default;
 };
 
 // The root window's children larger than a pixel (the program's helper windows are 1 x 1).
@@ -635,6 +638,16 @@ TEST(StartUp, UnderAnXServerTheFirstStartUpDialogIsTheOnlyWindowShown) {
     ASSERT_TRUE(dialogShown()) << "no start-up dialog was shown:\n"
                                << qvorna.readAllStandardError().toStdString()
                                << readAll(programLog(home)).toStdString();
+    // One listing asks the server window by window, while the program goes on: a window listed
+    // before the dialog (the splash screen) can be asked for while still shown and the dialog
+    // after it was mapped, and the two would seem shown together. The dialog now waits for an
+    // answer, so the windows settle: judge a listing that a second one repeats.
+    for (int tries = 0; tries < 100; ++tries) {
+      std::vector<XWindow> again = topLevelWindows(xwininfo, display);
+      if (again == windows)
+        break;
+      windows = std::move(again);
+    }
     for (const XWindow& window : windows) {
       if (!window.viewable)
         continue;
