@@ -151,12 +151,10 @@ bool plausibleVersion(int32_t v) { return v > 0 && v <= 0xFFFF; }
   vornaIo::throwText(text);
 }
 
-// A refusal that names a value. The pointer itself is thrown, as with the literals: the text
-// stays in this thread's buffer until its next such refusal, long after every catch has read it.
+// A refusal that names a value.
 [[noreturn]] void failAt(vornaIo::vornaFile& f, const std::string& text) {
-  thread_local std::string kept;
-  kept = text;
-  failAt(f, kept.c_str());
+  f.close();
+  vornaIo::throwText(text);
 }
 
 // Reads fields in file order. A field is read only when it ends inside the current block;

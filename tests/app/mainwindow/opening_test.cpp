@@ -1155,7 +1155,9 @@ TEST_F(Opening, AReaderThatThrowsEndsTheOpeningWithTheFileAndTheReason) {
        acq.substr(0, static_cast<std::size_t>(acqHeader.DataStart) + 6),
        "the samples reach beyond the end of the file: it is truncated or compressed!"},
       // A file that ends inside its channel headers.
-      {"cut.vpd", QVorna::VPD, QVorna::VIEWRAW, vpd.substr(0, 22 + 50), "wrong position..."},
+      {"cut.vpd", QVorna::VPD, QVorna::VIEWRAW, vpd.substr(0, 22 + 50),
+       "the channel count 2 needs channel headers up to byte 102, beyond the end of the file (72 "
+       "bytes)!"},
       // Headers that cannot give a recording: no channel, no scan rate, no samples.
       {"nochannels.vpd", QVorna::VPD, QVorna::VIEWRAW, patched(vpd, {{7, '\0'}}),
        "the channel count is 0: the header declares no channels!"},
