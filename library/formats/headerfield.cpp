@@ -18,6 +18,18 @@ std::string_view unsignedPlus(std::string_view t) {
   return t;
 }
 
+// The value of T that the whole field holds, padding aside.
+template <class T> std::optional<T> parsed(std::string_view field) {
+  const std::string_view t = unsignedPlus(core(field));
+  if (t.empty())
+    return std::nullopt;
+  T v{};
+  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+  if (ec != std::errc() || end != t.data() + t.size())
+    return std::nullopt;
+  return v;
+}
+
 } // namespace
 
 std::string_view core(std::string_view field) {
@@ -29,26 +41,13 @@ std::string_view core(std::string_view field) {
 }
 
 std::optional<double> number(std::string_view field) {
-  const std::string_view t = unsignedPlus(core(field));
-  if (t.empty())
-    return std::nullopt;
-  double v = 0.0;
-  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-  if (ec != std::errc() || end != t.data() + t.size() || !std::isfinite(v))
+  const std::optional<double> v = parsed<double>(field);
+  if (v && !std::isfinite(*v))
     return std::nullopt;
   return v;
 }
 
-std::optional<int> wholeNumber(std::string_view field) {
-  const std::string_view t = unsignedPlus(core(field));
-  if (t.empty())
-    return std::nullopt;
-  int v = 0;
-  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-  if (ec != std::errc() || end != t.data() + t.size())
-    return std::nullopt;
-  return v;
-}
+std::optional<int> wholeNumber(std::string_view field) { return parsed<int>(field); }
 
 std::string notA(std::string_view what, std::string_view field, std::string_view kind) {
   std::string text(what);

@@ -221,15 +221,12 @@ vornaRawEgisHeader ReadRawEgisHeader(bool* error, vornaString* message, vornaStr
   for (int e = 0; e < h.eventCount; ++e)
     h.eventCodes.push_back(vornaString(codes.data() + 4 * e, 4));
   h.headerBytes = static_cast<int32_t>(kFixedHeaderBytes + codeBytes);
-  // Without channels there is nothing to show, without a rate no time axis and no length, and
-  // without samples a recording of 0 s that no window can be read from; the record is whole all
-  // the same.
+  // Without channels there is nothing to show, without a rate no time axis and no length; the
+  // record is whole all the same.
   if (h.channelCount == 0)
     fail("the header declares no channels.");
   else if (h.samplingRate <= 0)
     fail("the sampling rate " + std::to_string(h.samplingRate) + " Hz is not above zero.");
-  else if (h.sampleCount == 0)
-    fail("the sample count is 0: the file holds no recording.");
   return h;
 }
 
@@ -246,6 +243,10 @@ bool RawEgisSamplesInFile(const vornaRawEgisHeader& h, vornaString* message) {
     return refuse(why + ".");
   if (h.channelCount < 0 || h.eventCount < 0 || h.sampleCount < 0 || h.headerBytes < 0)
     return refuse("negative channel, event or sample count.");
+  // The import dialog would offer a recording of 0 s that no window can be read from. (The
+  // stages that rewrite a header alone read it without this check.)
+  if (h.sampleCount == 0)
+    return refuse("the sample count is 0: the file holds no recording.");
   const int64_t size = formatFileSize(h.filePath);
   if (size < 0)
     return refuse("could not be opened for reading.");

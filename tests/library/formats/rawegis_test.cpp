@@ -239,8 +239,9 @@ TEST(RawEgisHeader, FailsOnMissingTruncatedAndNegativeHeaders) {
 
 // Files of every sample type, raw and TAW, whose header names no channels, a rate not above
 // zero or no samples: nothing to show, no time axis, or a recording of 0 s that the import
-// dialog would offer and no window could be read from. They are refused with the file and the
-// fault named; the rest of the header is read all the same.
+// dialog would offer and no window could be read from. The header read and the opening's check
+// of the samples refuse them with the file and the fault named; the rest of the header is read
+// all the same.
 TEST(RawEgisHeader, RefusesHeadersWithoutChannelsRateOrSamples) {
   const int N = egiFixture::kRawChannels;
   const int S = egiFixture::kRawSamples;
@@ -269,6 +270,8 @@ TEST(RawEgisHeader, RefusesHeadersWithoutChannelsRateOrSamples) {
         bool error = false;
         vornaString message;
         const vornaRawEgisHeader h = ReadRawEgisHeader(&error, &message, vornaString(path));
+        if (!error && !RawEgisSamplesInFile(h, &message))
+          error = true;
         const std::string refusal = c.refusal;
         EXPECT_EQ(error, !refusal.empty()) << message.narrow;
         if (!refusal.empty()) {
@@ -328,13 +331,13 @@ TEST(RawEgisHeader, TawNamesAndEventCodeLengths) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const vornaRawEgisHeader h =
-        readHeader(egiFixture::place(c.name, egiFixture::rawHeader(-1, 250, 1, 0, 0, 1)));
+        readHeader(egiFixture::place(c.name, egiFixture::rawHeader(-1, 250, 1, 0, 0, 0)));
     EXPECT_EQ(h.isTaw, c.taw);
     EXPECT_EQ(h.headerBytes, 36);
     EXPECT_EQ(h.version, -1);
   }
   const vornaRawEgisHeader two = readHeader(
-      egiFixture::place("two.raw", egiFixture::rawHeader(2, 250, 1, 12, 400, 1, "DIN1DIN2")));
+      egiFixture::place("two.raw", egiFixture::rawHeader(2, 250, 1, 12, 400, 0, "DIN1DIN2")));
   EXPECT_EQ(two.headerBytes, 44);
 }
 
