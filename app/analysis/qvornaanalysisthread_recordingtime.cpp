@@ -19,6 +19,16 @@ namespace {
 
 int lowByte(int value) { return value & 0xff; }
 
+// The log's word on a start the header does not give: it is unknown, and the results are timed
+// from a fixed one (which the stored results keep), not from a start the recording had.
+QString unknownStart(const char* part, const char* format, const char* fixed) {
+  const QString header = *format ? QStringLiteral("the %1 header").arg(QLatin1String(format))
+                                 : QStringLiteral("the header");
+  return QStringLiteral("the recording's start %1 is unknown (%2 holds none): the results are "
+                        "timed from %3")
+      .arg(QLatin1String(part), header, QLatin1String(fixed));
+}
+
 } // namespace
 
 double QVornaAnalysisThread::readWindowStart() const {
@@ -46,11 +56,11 @@ void QVornaAnalysisThread::readRecordingDateTime(QDateTime& start, QDateTime& en
     month = date.month();
     year = date.year();
     if (lowByte(hour) > 23 || lowByte(minute) > 59 || lowByte(second) > 59) {
-      qCDebug(logCategory) << "Invalid time in EDF/BDF header: defaulting to 00:00:00!";
+      qCDebug(logCategory).noquote() << unknownStart("time", "EDF/BDF", "00:00:00");
       hour = minute = second = 0;
     }
     if (lowByte(day) > 31 || lowByte(month) > 12 || year < 1900 || year > 2100) {
-      qCDebug(logCategory) << "Invalid date in EDF/BDF header: defaulting to 1.1.2000!";
+      qCDebug(logCategory).noquote() << unknownStart("date", "EDF/BDF", "1.1.2000");
       year = 2000;
       month = day = 1;
     }
@@ -63,11 +73,11 @@ void QVornaAnalysisThread::readRecordingDateTime(QDateTime& start, QDateTime& en
     month = lowByte(h.StartMonth);
     const int yearByte = lowByte(h.StartYear);
     if (hour > 23 || minute > 59 || second > 59) {
-      qCDebug(logCategory) << "Invalid time in vitaport header: defaulting to 00:00:00!";
+      qCDebug(logCategory).noquote() << unknownStart("time", "vitaport", "00:00:00");
       hour = minute = second = 0;
     }
     if (day > 31 || month > 12 || yearByte > 100) {
-      qCDebug(logCategory) << "Invalid date in vitaport header: defaulting to 1.1.2000!";
+      qCDebug(logCategory).noquote() << unknownStart("date", "vitaport", "1.1.2000");
       year = 2000;
       month = day = 1;
     } else {
@@ -83,7 +93,7 @@ void QVornaAnalysisThread::readRecordingDateTime(QDateTime& start, QDateTime& en
 
   start = QDateTime(QDate(year, month, day), QTime(hour, minute, second, 0), Qt::UTC);
   if (!start.isValid()) {
-    qCDebug(logCategory) << "Invalid datetime in header: defaulting to 1.1.2000 00:00:00!";
+    qCDebug(logCategory).noquote() << unknownStart("date", "", "1.1.2000 00:00:00");
     start = QDateTime(QDate(2000, 1, 1), QTime(0, 0, 0, 0), Qt::UTC);
   }
   end = start.addSecs(static_cast<qint64>(std::trunc(recordingSeconds())));

@@ -15,6 +15,7 @@
 #include "formats/rawegisfile.h"
 #include "formats/vitaportheader.h"
 #include "formats/waveletfile.h"
+#include "mainwindow/batchsummary.h"
 #include "mainwindow/openingrules.h"
 #include "mainwindow/qvornamain.h"
 #include "mainwindow/workspacefiles.h"
@@ -45,6 +46,11 @@ template <class Header> void storeHeader(Header*& slot, const Header& header) {
   auto copy = std::make_unique<Header>(header);
   delete slot;
   slot = copy.release();
+}
+
+// A refused opening's box: the file and the reason, whichever reader refused it.
+QString refusalText(const QString& path, const QString& reason) {
+  return QVornaMain::tr("The file\n\n%1\n\ncannot be opened:\n\n%2").arg(path, reason);
 }
 
 } // namespace
@@ -132,7 +138,9 @@ QVornaMain::OpenStep QVornaMain::readHeadersOnOpening(int format, int analysis, 
       openingError = message.toQString().trimmed();
       return true;
     }
-    reportOpeningRefusal(message.toQString());
+    // The reader's message begins with its function's name and the path: the box says the
+    // reason alone after the file.
+    reportOpeningRefusal(refusalText(path, QVornaBatch::openingReason(message.toQString(), path)));
     NewVorna(true);
     updateControlsForState(0, true, false, false);
     return true;
@@ -416,7 +424,7 @@ QVornaMain::OpenStep QVornaMain::readHeadersOnOpening(int format, int analysis, 
     openingError = reason;
     return OpenStep::Refused;
   }
-  reportOpeningRefusal(tr("The file\n\n%1\n\ncannot be opened:\n\n%2").arg(path, reason));
+  reportOpeningRefusal(refusalText(path, reason));
   NewVorna(true);
   updateControlsForState(0, true, false, false);
   return OpenStep::Refused;

@@ -7,4 +7,10 @@ vornaFatal::vornaFatal(const char* message) { throw message; }
 
 void throwText(const char* message) { throw message; }
 
+void throwText(const std::string& message) {
+  thread_local std::string kept;
+  kept = message;
+  throw static_cast<const char*>(kept.c_str());
+}
+
 } // namespace vornaIo

@@ -5,6 +5,8 @@
 
 #include "vorna_export.h"
 
+#include <string>
+
 namespace vornaIo {
 
 class VORNA_EXPORT vornaFatal {
@@ -14,5 +16,10 @@ public:
 };
 
 [[noreturn]] VORNA_EXPORT void throwText(const char* message);
+
+// The same for a text made at run time (a refusal that names a value): the pointer thrown is to
+// this thread's copy, which stays until the thread's next such throw, after every catch has read
+// it.
+[[noreturn]] VORNA_EXPORT void throwText(const std::string& message);
 
 } // namespace vornaIo

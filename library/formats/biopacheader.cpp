@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace vornaFileTypes {
@@ -146,6 +147,12 @@ bool typesDecode(vornaIo::vornaFile& f, LengthRule rule, int32_t v, int32_t stat
 bool plausibleVersion(int32_t v) { return v > 0 && v <= 0xFFFF; }
 
 [[noreturn]] void failAt(vornaIo::vornaFile& f, const char* text) {
+  f.close();
+  vornaIo::throwText(text);
+}
+
+// A refusal that names a value.
+[[noreturn]] void failAt(vornaIo::vornaFile& f, const std::string& text) {
   f.close();
   vornaIo::throwText(text);
 }
@@ -549,10 +556,15 @@ vornaBiopacHeader ReadBiopacHeader(bool* error, vornaIo::vornaString* message,
   const auto n = static_cast<std::size_t>(h.ChannelCount);
   resizeChannelLists(h, n);
   h.MaxBufferLength = 0;
+  // The first channel header whose stated length was not followed: when the data types behind
+  // the headers then make no sense, that length is the fault to name.
+  std::optional<std::size_t> unfollowed;
   for (std::size_t c = 0; c < n; ++c) {
     w.seekTo(start);
     w.value(start, h.ChannelInts0[c]);
     const int64_t length = channelLengthBy(rule, v, h.ChannelInts0[c], start, fileSize);
+    if (rule == LengthRule::Stated && length != h.ChannelInts0[c] && !unfollowed)
+      unfollowed = c;
     w.blockEnd = start + length;
     readChannelHeader(w, h, c, start);
     w.blockEnd = std::numeric_limits<int64_t>::max();
@@ -589,6 +601,14 @@ vornaBiopacHeader ReadBiopacHeader(bool* error, vornaIo::vornaString* message,
     w.value(typeStart + 4 * static_cast<int64_t>(c) + 2, h.SampleTypes[c]);
     h.SampleSizeColumn[c] = h.SampleSizes[c];
     h.SampleTypeColumn[c] = h.SampleTypes[c];
+    if (!knownDataType(h.SampleSizes[c], h.SampleTypes[c]) && unfollowed) {
+      const std::size_t k = *unfollowed;
+      failAt(f, "channel " + std::to_string(k + 1) + "'s header length " +
+                    std::to_string(h.ChannelInts0[k]) +
+                    " is not one its header can have (at least " +
+                    std::to_string(channelLengthBy(LengthRule::Fixed, v, 0, 0, fileSize)) +
+                    " bytes, within the file): the channels' data types cannot be found!");
+    }
     if (h.SampleTypes[c] != 1 && h.SampleTypes[c] != 2)
       failAt(f, "unknown channel data type!");
     if (!knownDataType(h.SampleSizes[c], h.SampleTypes[c]))

@@ -5,12 +5,16 @@
 #include "core/vornadebug.h"
 #include "core/vornafatal.h"
 #include "formats/biosemirawfile.h"
+#include "formats/headerfield.h"
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -36,37 +40,25 @@ private:
   std::size_t pos_ = 0;
 };
 
-// The value of the leading digits ("0.5" gives 0); 0 when there are none.
-int fieldInt(const vornaIo::vornaString& s) { return s.toInt(); }
-
-// The field's text without the blanks (and NUL padding) around it.
-std::string_view fieldCore(const vornaIo::vornaString& s) {
-  const std::string_view t = s.narrow;
-  const std::size_t b = t.find_first_not_of(" \t\r\n");
-  if (b == std::string_view::npos)
-    return {};
-  const std::size_t e = t.find_last_not_of(std::string_view(" \t\r\n\0", 5));
-  return t.substr(b, e + 1 - b);
+// The two digits of a date or time part ("07"); nothing for any other text.
+std::optional<int> digitPair(std::string_view part) {
+  if (part.size() != 2 || !std::isdigit(static_cast<unsigned char>(part[0])) ||
+      !std::isdigit(static_cast<unsigned char>(part[1])))
+    return std::nullopt;
+  return (part[0] - '0') * 10 + (part[1] - '0');
 }
 
-// A field that holds a whole number and nothing else, blanks around it aside.
-bool wholeNumberField(const vornaIo::vornaString& s) {
-  std::string_view t = fieldCore(s);
-  if (!t.empty() && (t.front() == '-' || t.front() == '+'))
-    t.remove_prefix(1);
-  return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-double fieldDouble(const vornaIo::vornaString& s) { return s.toDouble(); }
-
-// A field that holds a number greater than zero and nothing else, blanks around it aside.
-bool positiveNumberField(const vornaIo::vornaString& s) {
-  std::string_view t = fieldCore(s);
-  if (!t.empty() && t.front() == '+')
-    t.remove_prefix(1);
-  double v = 0;
-  const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
-  return !t.empty() && r.ec == std::errc() && r.ptr == t.data() + t.size() && std::isfinite(v) &&
-         v > 0;
+// The three two-digit parts of a date or time field ("dd.mm.yy", "hh.mm.ss"); the separators
+// are not looked at.
+std::optional<std::array<int, 3>> threeParts(std::string_view field) {
+  std::array<int, 3> parts{};
+  for (std::size_t k = 0; k < 3; ++k) {
+    const std::optional<int> v = digitPair(field.substr(3 * k, 2));
+    if (!v)
+      return std::nullopt;
+    parts[k] = *v;
+  }
+  return parts;
 }
 
 vornaIo::vornaString biosemiheaderfileFail(bool* error, vornaIo::vornaString* message,
@@ -176,46 +168,69 @@ vornaBiosemiHeader ReadBiosemiHeader(bool* error, vornaIo::vornaString* message,
   std::memcpy(h.reservedRaw, image.data() + 192, 44);
   h.reserved = f.trimmed(44);
   const vornaIo::vornaString recordField = f.raw(8);
-  h.recordCount = fieldInt(recordField);
   const vornaIo::vornaString durationField = f.raw(8);
-  h.recordDuration = fieldDouble(durationField);
-  h.signalCount = fieldInt(f.raw(4));
-  const int ns = h.signalCount;
+  const vornaIo::vornaString signalField = f.raw(4);
 
-  // An impossible date is reported, not thrown: the rest of the header is still worth having.
+  // A date or time that is no date is refused (a made-up start would be shown and stored as the
+  // recording's), but reported, not thrown: the rest of the header is still read.
   {
-    const int day = vornaIo::vornaString(date.substr(0, 2)).toInt();
-    const int month = vornaIo::vornaString(date.substr(3, 2)).toInt();
-    const int yy = vornaIo::vornaString(date.substr(6, 2)).toInt();
-    const int year = yy >= 85 ? 1900 + yy : 2000 + yy; // the format's clipping years
-    try {
-      h.startDateTime.setDate(year, month, day);
-      h.startDateTime.setTime(vornaIo::vornaString(time.substr(0, 2)).toInt(),
-                              vornaIo::vornaString(time.substr(3, 2)).toInt(),
-                              vornaIo::vornaString(time.substr(6, 2)).toInt(), 0);
-    } catch (const std::exception& e) {
-      biosemiheaderfileFail(
-          error, message, path,
-          (std::string("invalid start date \"") + date + "\": " + e.what()).c_str());
+    const std::optional<std::array<int, 3>> d = threeParts(date);
+    const std::optional<std::array<int, 3>> t = threeParts(time);
+    if (!d) {
+      biosemiheaderfileFail(error, message, path,
+                            ("invalid start date \"" + std::string(headerField::core(date)) +
+                             "\": not a date dd.mm.yy.")
+                                .c_str());
+    } else if (!t || (*t)[0] > 23 || (*t)[1] > 59 || (*t)[2] > 59) {
+      biosemiheaderfileFail(error, message, path,
+                            ("invalid start time \"" + std::string(headerField::core(time)) +
+                             "\": not a time of day hh.mm.ss.")
+                                .c_str());
+    } else {
+      const int yy = (*d)[2];
+      const int year = yy >= 85 ? 1900 + yy : 2000 + yy; // the format's clipping years
+      try {
+        h.startDateTime.setDate(year, (*d)[1], (*d)[0]);
+        h.startDateTime.setTime((*t)[0], (*t)[1], (*t)[2], 0);
+      } catch (const std::exception& e) {
+        h.startDateTime = vornaData::vornaDateTime();
+        biosemiheaderfileFail(
+            error, message, path,
+            (std::string("invalid start date \"") + date + "\": " + e.what()).c_str());
+      }
     }
   }
 
-  // A garbage count would read as 0 records and pass every size check.
-  if (!wholeNumberField(recordField)) {
-    const std::string reason = "the number of data records \"" +
-                               vornaIo::vornaString(recordField).deblankc().narrow +
-                               "\" is not a whole number.";
-    biosemiheaderfileFail(error, message, path, reason.c_str());
+  // A count that is no number would read as 0 (or its leading digits) and pass every size check.
+  const std::optional<int> records = headerField::wholeNumber(recordField.narrow);
+  if (!records) {
+    biosemiheaderfileFail(
+        error, message, path,
+        headerField::notA("the number of data records", recordField.narrow, "a whole number")
+            .c_str());
     return h;
   }
+  h.recordCount = *records;
   // A duration that is no number gives infinite sampling rates and a recording of no length.
-  if (!positiveNumberField(durationField)) {
-    const std::string reason = "the duration of a data record \"" +
-                               vornaIo::vornaString(durationField).deblankc().narrow +
-                               "\" is not a number of seconds greater than zero.";
-    biosemiheaderfileFail(error, message, path, reason.c_str());
+  const std::optional<double> duration = headerField::number(durationField.narrow);
+  if (!duration || *duration <= 0) {
+    biosemiheaderfileFail(error, message, path,
+                          headerField::notA("the duration of a data record", durationField.narrow,
+                                            "a number of seconds greater than zero")
+                              .c_str());
     return h;
   }
+  h.recordDuration = *duration;
+  const std::optional<int> signalCount = headerField::wholeNumber(signalField.narrow);
+  if (!signalCount) {
+    biosemiheaderfileFail(
+        error, message, path,
+        headerField::notA("the number of signals", signalField.narrow, "a whole number").c_str());
+    return h;
+  }
+  h.signalCount = *signalCount;
+  const int ns = h.signalCount;
+
   if (ns <= 0) {
     biosemiheaderfileFail(error, message, path, "the header declares no signals.");
     return h;
@@ -238,10 +253,15 @@ vornaBiosemiHeader ReadBiosemiHeader(bool* error, vornaIo::vornaString* message,
       v.push_back(trim ? f.trimmed(width) : f.raw(width));
     return v;
   };
+  // The numbers of a per-signal field; the texts are kept for the refusal of one that is none.
+  std::vector<std::vector<std::string>> numberTexts;
   auto numbers = [&]() {
     arma::Col<double> v(static_cast<arma::uword>(ns));
-    for (int i = 0; i < ns; ++i)
-      v[static_cast<arma::uword>(i)] = fieldDouble(f.raw(8));
+    std::vector<std::string>& kept = numberTexts.emplace_back();
+    for (int i = 0; i < ns; ++i) {
+      kept.push_back(f.raw(8).narrow);
+      v[static_cast<arma::uword>(i)] = headerField::number(kept.back()).value_or(0.0);
+    }
     return v;
   };
   h.labels = texts(16, true);
@@ -260,9 +280,34 @@ vornaBiosemiHeader ReadBiosemiHeader(bool* error, vornaIo::vornaString* message,
   h.digitalMinimum = numbers();
   h.digitalMaximum = numbers();
   h.prefilterings = texts(80, true);
-  for (int i = 0; i < ns; ++i)
-    h.samplesPerRecord.push_back(fieldInt(f.raw(8)));
+  std::vector<std::string>& sampleTexts = numberTexts.emplace_back();
+  for (int i = 0; i < ns; ++i) {
+    sampleTexts.push_back(f.raw(8).narrow);
+    h.samplesPerRecord.push_back(headerField::wholeNumber(sampleTexts.back()).value_or(0));
+  }
   h.signalReserved = texts(32, true);
+
+  // A field that is no number would read as 0 and scale or time its signal wrongly without a
+  // word. Annotation signals hold texts in their bytes: only their samples per record, which
+  // lay out the data records, are numbers.
+  const char* fieldNames[] = {"physical minimum", "physical maximum", "digital minimum",
+                              "digital maximum", "number of samples in a data record"};
+  for (int i = 0; i < ns; ++i) {
+    const auto s = static_cast<std::size_t>(i);
+    for (std::size_t k = h.isAnnotationSignal(i) ? 4 : 0; k < 5; ++k) {
+      const std::string& text = numberTexts[k][s];
+      const bool whole = k == 4;
+      if (whole ? headerField::wholeNumber(text).has_value()
+                : headerField::number(text).has_value())
+        continue;
+      const std::string reason =
+          headerField::notA("signal " + std::to_string(i + 1) + " \"" + h.labels[s].narrow +
+                                "\": the " + fieldNames[k],
+                            text, whole ? "a whole number" : "a number");
+      biosemiheaderfileFail(error, message, path, reason.c_str());
+      return h;
+    }
+  }
 
   h.gains = (h.physicalMaximum - h.physicalMinimum) / (h.digitalMaximum - h.digitalMinimum);
   int64_t samplesPerAllSignals = 0;

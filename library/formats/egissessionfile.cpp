@@ -186,21 +186,33 @@ vornaEgisHeader ReadEgisHeader(bool* error, vornaString* message, vornaString pa
   for (int j = 0; j < C; ++j) {
     if (j > 0)
       pos += h.categoryLengths[static_cast<std::size_t>(j - 1)];
+    // A block that does not fit is told by the field that put it there: the block length of the
+    // category before it, or its own trial count and information length.
+    const std::string category = "category " + std::to_string(j + 1);
     unsigned char k[kBlockFixedBytes];
     if (pos < 0 || !file.readAt(pos, k, sizeof k)) {
-      fail("Seek error in ReadEgisHeader: a category block lies beyond the end of the file.\n");
+      const std::string where =
+          j == 0
+              ? "behind the channels' gains"
+              : "behind category " + std::to_string(j) + "'s block length of " +
+                    std::to_string(h.categoryLengths[static_cast<std::size_t>(j - 1)]) + " bytes";
+      fail("Seek error in ReadEgisHeader: " + category + "'s block at byte " + std::to_string(pos) +
+           " (" + where + ") does not lie within the file (" + std::to_string(size) + " bytes).\n");
       return h;
     }
     const int16_t T = EgisBinary::getI16(k + 82);
     const int16_t L = EgisBinary::getI16(k + 88);
     const int64_t perTrial = L >= 2 ? L / 2 : 0;
     if (T < 0) {
-      fail("category " + std::to_string(j + 1) + " declares " + std::to_string(T) +
+      fail(category + " declares " + std::to_string(T) +
            " trials: a trial count cannot be negative.\n");
       return h;
     }
     if (pos + kBlockFixedBytes + int64_t{T} * perTrial * 2 > size) {
-      fail("Seek error in ReadEgisHeader: a category block lies beyond the end of the file.\n");
+      fail("Seek error in ReadEgisHeader: " + category + "'s trial count " + std::to_string(T) +
+           " with " + std::to_string(perTrial * 2) +
+           " bytes of information per trial reaches beyond the end of the file (" +
+           std::to_string(size) + " bytes).\n");
       return h;
     }
     // Every trial takes bytes of the file (its samples, its information values). Blocks without
@@ -208,7 +220,9 @@ vornaEgisHeader ReadEgisHeader(bool* error, vornaString* message, vornaString pa
     // announce a thousand million trials, each given a list of its own.
     trials += T;
     if (trials > size) {
-      fail("the categories announce more trials than the file has bytes.\n");
+      fail(category + "'s trial count " + std::to_string(T) + " brings the categories to " +
+           std::to_string(trials) + " trials: more trials than the file has bytes (" +
+           std::to_string(size) + ").\n");
       return h;
     }
     h.categoryCodes.push_back(EgisBinary::getI16(k));

@@ -5,6 +5,7 @@
 
 #include "core/vornadebug.h"
 #include "core/vornaxml.h"
+#include "formats/headerfield.h"
 
 #include <H5Cpp.h>
 
@@ -613,6 +614,15 @@ std::vector<hsize_t> checkSamples(const FileLimits& limits, const H5::DataSet& d
   const H5T_class_t kind = ds.getTypeClass();
   if (kind != H5T_INTEGER && kind != H5T_FLOAT)
     throw std::length_error(what + " holds no numbers");
+  // A channel list is made per channel even when the file holds no samples at all; no amplifier
+  // records anywhere near this many.
+  constexpr hsize_t kMaxChannels = 1 << 16;
+  if (dims[1] > kMaxChannels)
+    throw std::length_error(what + " claims more channels than the reader takes");
+  // The import dialog would offer a recording of 0 s that no window can be read from; told
+  // before the storage, which such a data set may not have.
+  if (dims[0] == 0)
+    throw std::length_error("the sample count of " + what + " is 0: the file holds no recording");
   hsize_t elements = 1;
   for (const hsize_t e : dims) {
     if (e > static_cast<hsize_t>(INT_MAX))
@@ -626,18 +636,33 @@ std::vector<hsize_t> checkSamples(const FileLimits& limits, const H5::DataSet& d
   return dims;
 }
 
-// "yyyy-MM-ddTHH:mm:ss" with up to three digits of milliseconds after a ".".
+// "yyyy-MM-ddTHH:mm:ss" with up to three digits of milliseconds after a ".". A text that is no
+// such date, or one outside the calendar's years, is refused naming the element: the recording's
+// start would otherwise be a made-up one or the date library's bare range error.
 vornaData::vornaDateTime parseDate(const vornaIo::vornaString& text) {
+  const auto refuse = [&] {
+    return std::runtime_error(headerField::notA("the recording start RecordingDateBegin",
+                                                text.narrow,
+                                                "a date and time yyyy-MM-ddTHH:mm:ss"));
+  };
   const int dot = text.find_last_of_c('.');
   const std::string whole = dot < 0 ? text.narrow : text.narrow.substr(0, dot);
   const QDateTime qdt =
       QDateTime::fromString(QString::fromStdString(whole), QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
-  vornaData::vornaDateTime dt(qdt);
-  if (dot >= 0) {
-    const int ms = vornaIo::vornaString(text.narrow.substr(dot + 1, 3)).toInt();
-    dt.setTime(dt.hour, dt.minute, dt.second, ms);
+  if (!qdt.isValid())
+    throw refuse();
+  try {
+    vornaData::vornaDateTime dt(qdt);
+    if (dot >= 0) {
+      const std::optional<int> ms = headerField::wholeNumber(text.narrow.substr(dot + 1, 3));
+      if (!ms || *ms < 0)
+        throw refuse();
+      dt.setTime(dt.hour, dt.minute, dt.second, *ms);
+    }
+    return dt;
+  } catch (const std::out_of_range&) {
+    throw refuse();
   }
-  return dt;
 }
 
 vornaGTecHdf5Header readHeader(const vornaIo::vornaString& path) {
@@ -660,7 +685,13 @@ vornaGTecHdf5Header readHeader(const vornaIo::vornaString& path) {
   h.acquisitionTaskDescription = gtechdf5headerReadText(limits, raw, "AcquisitionTaskDescription");
   const std::string& xml = h.acquisitionTaskDescription.narrow;
   vornaIo::vornaDebug() << "xmlstr = " << h.acquisitionTaskDescription << "\n";
-  h.sampleRate = vornaIo::ReadXmlAttribute(xml, "SampleRate").toDouble();
+  // A rate that is no number would give every channel a rate of 0 (or NaN) and no length.
+  const vornaIo::vornaString rateText = vornaIo::ReadXmlAttribute(xml, "SampleRate");
+  const std::optional<double> rate = headerField::number(rateText.narrow);
+  if (!rate || *rate <= 0)
+    throw std::runtime_error(headerField::notA("the sample rate SampleRate", rateText.narrow,
+                                               "a number of samples per second above zero"));
+  h.sampleRate = *rate;
   vornaIo::vornaDebug() << "SampleRate = " << h.sampleRate << "\n";
   const vornaIo::vornaString dateText = vornaIo::ReadXmlAttribute(xml, "RecordingDateBegin");
   vornaIo::vornaDebug() << "DateStr = " << dateText << "\n";
@@ -669,11 +700,6 @@ vornaGTecHdf5Header readHeader(const vornaIo::vornaString& path) {
   const std::vector<hsize_t> dims =
       checkSamples(limits, openDataSet(limits, raw, "Samples", "the data set \"Samples\""));
   h.nChan = extentAsInt(dims[1]);
-  // A channel list is made per channel even when the file holds no samples at all; no amplifier
-  // records anywhere near this many.
-  constexpr int kMaxChannels = 1 << 16;
-  if (h.nChan > kMaxChannels)
-    throw std::length_error("the data set \"Samples\" claims more channels than the reader takes");
   h.nSamples = extentAsInt(dims[0]);
   vornaIo::vornaDebug() << "NChan = " << h.nChan << "\n"
                         << "NSamples = " << h.nSamples << "\n";

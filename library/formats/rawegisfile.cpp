@@ -243,6 +243,10 @@ bool RawEgisSamplesInFile(const vornaRawEgisHeader& h, vornaString* message) {
     return refuse(why + ".");
   if (h.channelCount < 0 || h.eventCount < 0 || h.sampleCount < 0 || h.headerBytes < 0)
     return refuse("negative channel, event or sample count.");
+  // The import dialog would offer a recording of 0 s that no window can be read from. (The
+  // stages that rewrite a header alone read it without this check.)
+  if (h.sampleCount == 0)
+    return refuse("the sample count is 0: the file holds no recording.");
   const int64_t size = formatFileSize(h.filePath);
   if (size < 0)
     return refuse("could not be opened for reading.");

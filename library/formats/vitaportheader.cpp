@@ -46,6 +46,12 @@ vornaVitaportHeader ReadVitaportHeader(bool* error, vornaIo::vornaString* messag
   }
   f.swapBytes = 1;
   const int64_t fileSize = formatFileSize(path);
+  // A file too short for its fixed header is told so, not as a field at the wrong position.
+  if (fileSize >= 0 && fileSize < 22) {
+    f.close();
+    vornaIo::throwText("the file holds " + std::to_string(fileSize) +
+                       " bytes, fewer than the 22 of the fixed header!");
+  }
 
   expectAt(f, 0);
   f >> h.HeaderShort0;
@@ -74,6 +80,11 @@ vornaVitaportHeader ReadVitaportHeader(bool* error, vornaIo::vornaString* messag
         static_cast<uint16_t>(static_cast<uint32_t>(std::floor(1000.0 / code * 76.8 + 0.5)));
 
   if (h.HeaderVersion == 6) {
+    if (fileSize < 36) {
+      f.close();
+      vornaIo::throwText("the header version is 6, but the file holds " + std::to_string(fileSize) +
+                         " bytes, fewer than the 36 of its fixed header!");
+    }
     expectAt(f, 22);
     f >> h.ExtShort22;
     expectAt(f, 24);
@@ -95,8 +106,14 @@ vornaVitaportHeader ReadVitaportHeader(bool* error, vornaIo::vornaString* messag
 
   const std::size_t n = h.ChannelCount;
   // Every channel header must lie inside the file before anything is sized by the count.
-  if (fileSize < 0 || h.ChannelHeaderStart + 40 * static_cast<int64_t>(n) > fileSize)
+  if (fileSize < 0)
     wrongPosition(f);
+  if (const int64_t end = h.ChannelHeaderStart + 40 * static_cast<int64_t>(n); end > fileSize) {
+    f.close();
+    vornaIo::throwText("the channel count " + std::to_string(n) +
+                       " needs channel headers up to byte " + std::to_string(end) +
+                       ", beyond the end of the file (" + std::to_string(fileSize) + " bytes)!");
+  }
   h.ChannelNames.assign(n, {});
   h.ChannelTexts6.assign(n, {});
   h.ChannelBytes10.assign(n, 0);
@@ -176,10 +193,14 @@ vornaVitaportHeader ReadVitaportHeader(bool* error, vornaIo::vornaString* messag
     }
   // Every channel's block must lie inside the file: its sample count sizes the reads.
   for (std::size_t c = 0; c < n; ++c) {
-    if (int64_t{static_cast<uint16_t>(h.HeaderLength)} + h.DataOffsets[c] + h.DataLengths[c] >
-        fileSize) {
+    const int64_t headerLength = static_cast<uint16_t>(h.HeaderLength);
+    if (headerLength + h.DataOffsets[c] + h.DataLengths[c] > fileSize) {
       f.close();
-      vornaIo::throwText("a channel's data block reaches beyond the end of the file!");
+      vornaIo::throwText("a channel's data block reaches beyond the end of the file: channel " +
+                         std::to_string(c + 1) + "'s block of " + std::to_string(h.DataLengths[c]) +
+                         " bytes at offset " + std::to_string(h.DataOffsets[c]) +
+                         " behind the header length " + std::to_string(headerLength) +
+                         " ends beyond the file's " + std::to_string(fileSize) + " bytes!");
     }
   }
   h.SamplingRates.assign(n, 0.0);

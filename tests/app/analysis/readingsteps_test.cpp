@@ -8,6 +8,7 @@
 #include "analysisthreadtest.h"
 #include "bytebuilder.h"
 #include "document/qvornadoc.h"
+#include "logcapture.h"
 #include "vornaapptest.h"
 #include "vornatest.h"
 
@@ -606,19 +607,28 @@ TEST_F(ReadingSteps, BdfTimesFallBackFieldByFieldInUtc) {
   }
 }
 
+// A start the header's bytes do not give is said to be unknown in the log, with the fixed start
+// the results are timed from instead; a start they give is not.
 TEST_F(ReadingSteps, VitaportTimesTestTheirBytes) {
   struct Case {
     int day;
     int year;
     int hour;
     const char* start;
+    const char* said; // the log's line, empty: none
   };
+  const char* noDate = "the recording's start date is unknown (the vitaport header holds none): "
+                       "the results are timed from 1.1.2000";
+  const char* noTime = "the recording's start time is unknown (the vitaport header holds none): "
+                       "the results are timed from 00:00:00";
   const Case cases[] = {
-      {4, 21, 13, "2021-03-04T13:05:07Z"},
-      {0, 21, 13, "2000-01-01T00:00:00Z"},  // day 0 passes the tests but is no date
-      {4, 100, 13, "2100-03-04T13:05:07Z"}, // year byte 100 is 2100
-      {4, 101, 13, "2000-01-01T13:05:07Z"}, // 101 is refused
-      {4, 21, 200, "2021-03-04T00:00:00Z"}, // a high byte counts as its low eight bits
+      {4, 21, 13, "2021-03-04T13:05:07Z", ""},
+      {0, 21, 13, "2000-01-01T00:00:00Z",
+       "the recording's start date is unknown (the header holds none): the results are timed "
+       "from 1.1.2000 00:00:00"},                   // day 0 passes the tests but is no date
+      {4, 100, 13, "2100-03-04T13:05:07Z", ""},     // year byte 100 is 2100
+      {4, 101, 13, "2000-01-01T13:05:07Z", noDate}, // 101 is refused
+      {4, 21, 200, "2021-03-04T00:00:00Z", noTime}, // a high byte counts as its low eight bits
   };
   dataSet().fileFormat = vornaFileTypes::vornaFormatVitaport;
   dataSet().vitaportHeader = new vornaFileTypes::vornaVitaportHeader();
@@ -631,9 +641,13 @@ TEST_F(ReadingSteps, VitaportTimesTestTheirBytes) {
     h.StartHour = static_cast<char>(c.hour);
     h.StartMinute = 5;
     h.StartSecond = 7;
+    vornaTest::LogCapture log;
     const Times t = readTimes(thread);
     EXPECT_EQ(t.startText.toStdString(), c.start) << c.day << " " << c.year << " " << c.hour;
     EXPECT_EQ(t.endText, t.start.addSecs(10).toString(Qt::ISODate));
+    const QStringList said = log.lines.filter(QLatin1String("is unknown"));
+    EXPECT_EQ(said, *c.said ? QStringList{QString::fromUtf8(c.said)} : QStringList())
+        << said.join(QLatin1Char('|')).toStdString();
   }
 }
 

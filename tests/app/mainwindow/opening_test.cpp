@@ -1155,7 +1155,9 @@ TEST_F(Opening, AReaderThatThrowsEndsTheOpeningWithTheFileAndTheReason) {
        acq.substr(0, static_cast<std::size_t>(acqHeader.DataStart) + 6),
        "the samples reach beyond the end of the file: it is truncated or compressed!"},
       // A file that ends inside its channel headers.
-      {"cut.vpd", QVorna::VPD, QVorna::VIEWRAW, vpd.substr(0, 22 + 50), "wrong position..."},
+      {"cut.vpd", QVorna::VPD, QVorna::VIEWRAW, vpd.substr(0, 22 + 50),
+       "the channel count 2 needs channel headers up to byte 102, beyond the end of the file (72 "
+       "bytes)!"},
       // Headers that cannot give a recording: no channel, no scan rate, no samples.
       {"nochannels.vpd", QVorna::VPD, QVorna::VIEWRAW, patched(vpd, {{7, '\0'}}),
        "the channel count is 0: the header declares no channels!"},
@@ -1623,7 +1625,12 @@ void refusedThenGoodRead(QVornaMain& window, QString& chosen,
       EXPECT_NO_THROW(window.OnOpenDataFile());
       ASSERT_TRUE(vornaTest::waitUntilIdle(window, 20000));
       ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join(QLatin1Char('|')).toStdString();
-      EXPECT_TRUE(boxes.texts[0].contains(chosen)) << boxes.texts[0].toStdString();
+      // The file and the reason, whichever reader refused it: not the reader's own heading.
+      EXPECT_TRUE(boxes.texts[0].startsWith(QStringLiteral("The file\n\n") + chosen +
+                                            QStringLiteral("\n\ncannot be opened:\n\n")))
+          << boxes.texts[0].toStdString();
+      EXPECT_FALSE(boxes.texts[0].contains(QLatin1String("error in")))
+          << boxes.texts[0].toStdString();
       EXPECT_TRUE(boxes.texts[0].contains(c.fault)) << boxes.texts[0].toStdString();
       const QStringList refused = log.lines.filter(QStringLiteral("opening refused:"));
       ASSERT_EQ(refused.size(), 1) << log.lines.join(QLatin1Char('|')).toStdString();
@@ -1775,6 +1782,66 @@ TEST_F(Opening, HeadersWithoutARecordingAreRefusedAndTheNextFileIsRead) {
       {"samplesize.acq", QVorna::ACQ, raw, patched(acq, v41.secondSize, 0, 2, v41.bigEndian),
        acqRefusal + QStringLiteral("a channel's sample size does not fit its data type"),
        "good.acq", acq},
+  };
+  refusedThenGoodRead(*window, chosen, cases);
+}
+
+// Header fields that are no values, in copies of the real recordings: EDF and BDF whose physical
+// minimum, digital maximum, record count or record duration is no number, an EDF whose start
+// date is no date, a raw EGI file without samples and a 4.1 AcqKnowledge file whose first
+// channel header states 100 bytes. Each was read as 0, as a made-up start, reached the import
+// dialog, or was refused naming another field; each is refused with one box naming the file and
+// the field, no import dialog, and the good file opened next is read.
+TEST_F(Opening, HeaderFieldsThatAreNoValuesAreRefusedNamingThemAndTheNextFileIsRead) {
+  VORNA_REQUIRE_TESTDATA(data);
+  const std::string edf = vornaTest::readBytes(data / "edf/test.edf"); // 140 signals
+  const std::string bdf = vornaTest::readBytes(data / "bdf/test.bdf"); // 73 signals
+  const std::string acq41 = vornaTest::readBytes(data / "acq/physio-4.1.0.acq");
+  const std::string egi = rawEgiBytes(4, 1000);
+  // `bytes` with the text field of `width` at `at` set to `text`, padded with blanks.
+  const auto field = [](std::string bytes, std::size_t at, std::size_t width, std::string text) {
+    text.resize(width, ' ');
+    return bytes.replace(at, width, text);
+  };
+  // Signal i's entry of the per-signal field that starts `before` bytes per signal in.
+  const auto signalField = [](std::size_t ns, std::size_t before, std::size_t i) {
+    return 256 + before * ns + i * 8;
+  };
+  const AcqFields v41 = acqFields(data / "acq/physio-4.1.0.acq");
+  const std::size_t channelLength = v41.firstCount - 88; // channel 1's stated length, 32 bits
+  const int raw = QVorna::VIEWRAW;
+  const std::vector<HeaderCase> cases = {
+      {"physicalmin.edf", QVorna::BDF, raw, field(edf, signalField(140, 104, 0), 8, "abc"),
+       QStringLiteral("signal 1 \"A1\": the physical minimum \"abc\" is not a number."), "good.edf",
+       edf},
+      {"physicalmin.bdf", QVorna::BDF, raw, field(bdf, signalField(73, 104, 3), 8, "-x"),
+       QStringLiteral("signal 4 \"F1\": the physical minimum \"-x\" is not a number."), "good.bdf",
+       bdf},
+      {"digitalmax.edf", QVorna::BDF, raw, field(edf, signalField(140, 128, 5), 8, "max"),
+       QStringLiteral("signal 6 \"A6\": the digital maximum \"max\" is not a number."), "good.edf",
+       edf},
+      {"digitalmax.bdf", QVorna::BDF, raw, field(bdf, signalField(73, 128, 72), 8, "8388607x"),
+       QStringLiteral("signal 73 \"Status\": the digital maximum \"8388607x\" is not a number."),
+       "good.bdf", bdf},
+      {"records.edf", QVorna::BDF, raw, field(edf, 236, 8, "six"),
+       QStringLiteral("the number of data records \"six\" is not a whole number."), "good.edf",
+       edf},
+      {"records.bdf", QVorna::BDF, raw, field(bdf, 236, 8, "1x"),
+       QStringLiteral("the number of data records \"1x\" is not a whole number."), "good.bdf", bdf},
+      {"duration.edf", QVorna::BDF, raw, field(edf, 244, 8, "one"),
+       QStringLiteral("the duration of a data record \"one\" is not a number of seconds greater "
+                      "than zero."),
+       "good.edf", edf},
+      {"duration.bdf", QVorna::BDF, raw, field(bdf, 244, 8, "1 s"),
+       QStringLiteral("the duration of a data record \"1 s\""), "good.bdf", bdf},
+      {"startdate.edf", QVorna::BDF, raw, field(edf, 168, 8, "3x.1?.zz"),
+       QStringLiteral("invalid start date \"3x.1?.zz\": not a date dd.mm.yy."), "good.edf", edf},
+      {"nosamples.raw", QVorna::EGI, raw, field(egi, 30, 4, std::string(4, '\0')),
+       QStringLiteral("the sample count is 0: the file holds no recording."), "good.raw", egi},
+      {"channelheader.acq", QVorna::ACQ, raw, patched(acq41, channelLength, 100, 4, v41.bigEndian),
+       QStringLiteral("channel 1's header length 100 is not one its header can have (at least "
+                      "262 bytes, within the file): the channels' data types cannot be found!"),
+       "good.acq", acq41},
   };
   refusedThenGoodRead(*window, chosen, cases);
 }

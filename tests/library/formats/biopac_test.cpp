@@ -684,6 +684,50 @@ TEST(BiopacHeader, SampleCountsForeignLengthAndSampleSizesAreNamed) {
   }
 }
 
+// A channel header length that no header of the version can have (100 in a 4.1 file, whose
+// channel headers are 1,716 bytes) sent the reader to the fixed layout and on to bytes that are
+// no data types: "unknown channel data type!". The length is named with its value where the
+// fixed layout does not find the data types, and the file read where it does. Copies of files
+// of every layout and of the real recordings with channel 1's stated length patched.
+TEST(BiopacHeader, AChannelHeaderLengthThatCannotBeIsNamed) {
+  const auto named = [](int32_t value, int minimum) {
+    return "channel 1's header length " + std::to_string(value) +
+           " is not one its header can have (at least " + std::to_string(minimum) +
+           " bytes, within the file): the channels' data types cannot be found!";
+  };
+  struct Case {
+    std::filesystem::path file;
+    int32_t value;
+    std::string thrown; // empty: read
+  };
+  std::vector<Case> cases = {
+      {formatFixtures::path("acq_v84_variable.acq"), 100, named(100, 262)},
+      {formatFixtures::path("acq_v84_variable.acq"), 100000000, named(100000000, 262)},
+      {formatFixtures::path("acq_v128_variable_bigendian.acq"), 100, named(100, 262)},
+      {formatFixtures::path("acq_v45_equal.acq"), 100, ""}, // its headers have the fixed length
+  };
+  if (const auto data = vornaTest::testDataDir()) {
+    cases.push_back({*data / "acq/physio-4.1.0.acq", 100, named(100, 262)});
+    cases.push_back({*data / "acq/physio-4.1.0.acq", -1716, named(-1716, 262)});
+    cases.push_back({*data / "acq/nojournal-4.4.0.acq", 100, named(100, 262)});
+    cases.push_back({*data / "acq/physio-3.9.1.acq", 100, ""});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.filename().string() + ": " + std::to_string(c.value));
+    const std::string original = vornaTest::readBytes(c.file);
+    const vornaBiopacHeader h = readHeader(c.file);
+    // The channel headers lie before the foreign data, which lies before the data types.
+    const int fieldBytes = h.FileVersion >= 68 ? 8 : 4;
+    int64_t first = h.DataStart - 4 * int64_t{h.ChannelCount} -
+                    std::max<int64_t>(0, h.ForeignLength - fieldBytes) - fieldBytes;
+    for (const int32_t length : h.ChannelInts0)
+      first -= length;
+    const std::string bytes =
+        withInt32(original, static_cast<std::size_t>(first), c.value, h.ByteSwapped);
+    EXPECT_EQ(headerFailure(bytes), c.thrown.empty() ? "(nothing thrown)" : c.thrown);
+  }
+}
+
 TEST(BiopacHeader, CompressedFilesAreRefusedWhateverTheirVersion) {
   // A valid file of each layout, given the version of the row and its "compressed" flag set:
   // a 32-bit integer at 1936 in the older graph header, at 972 in the later one.

@@ -181,8 +181,10 @@ TEST(BiosemiHeader, SignalsWithoutRateOrScalingAreRefused) {
   } cases[] = {
       {"no samples", false, 0, SamplesPerRecord, "0",
        "signal 1 \"A1\" has 0 samples in a data record"},
-      {"blank samples", false, 5, SamplesPerRecord, "", "signal 6 \"A6\" has 0 samples"},
-      {"fraction of a sample", false, 5, SamplesPerRecord, "0.5", "signal 6 \"A6\" has 0 samples"},
+      {"blank samples", false, 5, SamplesPerRecord, "",
+       "signal 6 \"A6\": the number of samples in a data record \"\" is not a whole number."},
+      {"fraction of a sample", false, 5, SamplesPerRecord, "0.5",
+       "signal 6 \"A6\": the number of samples in a data record \"0.5\" is not a whole number."},
       {"status without samples", true, 72, SamplesPerRecord, "0",
        "signal 73 \"Status\" has 0 samples"},
       {"equal range", false, 0, DigitalMin, "100",
@@ -192,9 +194,9 @@ TEST(BiosemiHeader, SignalsWithoutRateOrScalingAreRefused) {
       {"status equal range", true, 72, DigitalMin, "8388607",
        "signal 73 \"Status\" has the same digital minimum and maximum"},
       {"range no number", false, 3, DigitalMin, "nan",
-       "signal 4 \"A4\" has a physical or digital range that is no number"},
+       "signal 4 \"A4\": the digital minimum \"nan\" is not a number."},
       {"infinite physical range", false, 3, PhysicalMax, "1e999",
-       "signal 4 \"A4\" has a physical or digital range that is no number"},
+       "signal 4 \"A4\": the physical maximum \"1e999\" is not a number."},
       {"flat physical range", false, 3, PhysicalMax, "0",
        "signal 4 \"A4\" has the same physical minimum and maximum (0): its samples cannot be "
        "scaled."},
@@ -221,6 +223,107 @@ TEST(BiosemiHeader, SignalsWithoutRateOrScalingAreRefused) {
   const auto h = readOk(fixture("emptyannotations.bdf", f));
   EXPECT_EQ(h.annotationSignals, std::vector<int>{2});
   EXPECT_EQ(GetHeaderSignalList(h).SignalNames.size(), 2u);
+}
+
+// A number field that holds no number read as 0 (or its leading digits): a physical minimum of
+// "abc" drew the signal at half its range. Every such field of the real recordings is refused
+// naming the signal and the field; padding, a "+" and exponents are numbers. Annotation signals
+// keep texts in their limits, but their samples per record lay out the records.
+TEST(BiosemiHeader, NumberFieldsThatAreNoNumbersAreRefusedNamingThem) {
+  VORNA_REQUIRE_TESTDATA(dir);
+  const std::string edf = vornaTest::readBytes(dir / "edf/test.edf"); // 140 signals
+  const std::string bdf = vornaTest::readBytes(dir / "bdf/test.bdf"); // 73 signals
+  // Where a field starts: before the signal fields (`before` < 0: at 256 + before of the fixed
+  // header), or within the per-signal field that the signals' earlier fields put `before` bytes
+  // per signal ahead of.
+  const struct {
+    const char* what;
+    bool isBdf;
+    int before;
+    std::size_t width, signal;
+    const char* text;
+    const char* refusal; // empty: read
+  } cases[] = {
+      {"physical minimum", false, 104, 8, 0, "abc",
+       "signal 1 \"A1\": the physical minimum \"abc\" is not a number."},
+      {"physical minimum bdf", true, 104, 8, 72, "-",
+       "signal 73 \"Status\": the physical minimum \"-\" is not a number."},
+      {"physical maximum with a unit", false, 112, 8, 3, "100uV",
+       "signal 4 \"A4\": the physical maximum \"100uV\" is not a number."},
+      {"digital minimum blank", false, 120, 8, 1, "",
+       "signal 2 \"A2\": the digital minimum \"\" is not a number."},
+      {"digital maximum bdf", true, 128, 8, 10, "8388607x",
+       "signal 11 \"FC1\": the digital maximum \"8388607x\" is not a number."},
+      {"two numbers", true, 128, 8, 3, "1 2",
+       "signal 4 \"F1\": the digital maximum \"1 2\" is not a number."},
+      {"samples per record", false, 216, 8, 2, "abc",
+       "signal 3 \"A3\": the number of samples in a data record \"abc\" is not a whole number."},
+      {"samples per record bdf", true, 216, 8, 0, "2048.5",
+       "signal 1 \"Fp1\": the number of samples in a data record \"2048.5\""},
+      {"annotation samples", false, 216, 8, 139, "x",
+       "signal 140 \"EDF Annotations\": the number of samples in a data record \"x\""},
+      {"signal count", false, -4, 4, 0, "ab",
+       "the number of signals \"ab\" is not a whole number."},
+      {"signal count bdf", true, -4, 4, 0, "73x", "the number of signals \"73x\""},
+      {"record count bdf", true, -20, 8, 0, "one", "the number of data records \"one\""},
+      {"duration bdf", true, -12, 8, 0, "1 s", "the duration of a data record \"1 s\""},
+      {"annotation limits", false, 104, 8, 139, "text", ""},
+      {"padded", false, 104, 8, 0, "  -3200", ""},
+      {"plus", true, 112, 8, 3, "+262143", ""},
+      {"exponent", false, 112, 8, 3, "3.2e3", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string bytes = c.isBdf ? bdf : edf;
+    const std::size_t ns = c.isBdf ? 73 : 140;
+    const std::size_t at = c.before < 0 ? std::size_t(256 + c.before)
+                                        : 256 + std::size_t(c.before) * ns + c.signal * c.width;
+    bytes.replace(at, c.width, edfFixture::field(c.text, c.width));
+    const auto p = vornaTest::scratchFile("biosemiheader", c.isBdf ? "numbers.bdf" : "numbers.edf");
+    vornaTest::writeBytes(p, bytes);
+    expectReadOrRefused(p, c.refusal);
+  }
+}
+
+// A start date or time that is no date was read digit by digit ("3x.1?.zz" as 3 January 2000,
+// "25.61.99" as the next day's 02:02:39): it is refused naming the field, the rest of the header
+// still read.
+TEST(BiosemiHeader, StartDatesAndTimesThatAreNoDatesAreRefused) {
+  const struct {
+    const char* date;
+    const char* time;
+    const char* refusal; // empty: read, as the day and the second
+    int day, second;
+  } cases[] = {
+      {"3x.1?.zz", "04.05.06", "invalid start date \"3x.1?.zz\": not a date dd.mm.yy.", 0, 0},
+      {"01.02.03", "25.61.99", "invalid start time \"25.61.99\": not a time of day hh.mm.ss.", 0,
+       0},
+      {"01.02.03", "12.60.00", "invalid start time \"12.60.00\"", 0, 0},
+      {"01.02.03", "12.00.60", "invalid start time \"12.00.60\"", 0, 0},
+      {"1.2.3", "04.05.06", "invalid start date \"1.2.3\"", 0, 0},
+      {"01.02.03", "", "invalid start time \"\"", 0, 0},
+      {"31.02.20", "04.05.06", "invalid start date \"31.02.20\"", 0, 0},
+      {"01.13.20", "04.05.06", "invalid start date \"01.13.20\"", 0, 0},
+      {"01.02.03", "23.59.59", "", 1, 59},
+      {"29.02.24", "00.00.00", "", 29, 0},
+      {"01-02-03", "04:05:06", "", 1, 6}, // the separators are not looked at
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.date) + " " + c.time);
+    auto f = twoSignals();
+    f.date = c.date;
+    f.time = c.time;
+    const auto p = fixture("start.bdf", f);
+    expectReadOrRefused(p, c.refusal);
+    bool error = false;
+    vornaString message;
+    const auto h = ReadBiosemiHeader(&error, &message, vornaString(p.string()));
+    EXPECT_EQ(h.labels.size(), 2u); // the rest of the header is read
+    if (!error) {
+      EXPECT_EQ(h.startDateTime.day, c.day);
+      EXPECT_EQ(h.startDateTime.second, c.second);
+    }
+  }
 }
 
 // A header without data records, or with a signal whose physical minimum is its maximum, gives

@@ -519,6 +519,43 @@ TEST(EgisSessionSamples, FieldsThatGiveNoRecordingAreNamed) {
   }
 }
 
+// A category block that does not fit the file is told by the field that put it there, with its
+// value: a category name written past its 80 bytes into the trial count ("ab", 24930 trials), a
+// block length that puts the next block beyond the end. Copies of the 16-bit fixture (662
+// bytes; blocks at 146 and 248, each: code, 80-byte name, trial count at +82).
+TEST(EgisHeader, BlocksThatDoNotFitNameTheirField) {
+  vornaSys::DebugCapture capture;
+  const std::string full = session16() + std::string(2 * 30, '\0');
+  const auto with = [&](std::size_t at, const std::string& bytes) {
+    std::string b = full;
+    b.replace(at, bytes.size(), bytes);
+    return b;
+  };
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* fault;
+  } cases[] = {
+      {"name into the trial count", with(148, std::string(80, 'N') + "ab"),
+       "category 1's trial count 24930"},
+      {"name into the second trial count", with(250, std::string(80, 'N') + "zz"),
+       "category 2's trial count 31354"},
+      {"block length beyond the file", with(130, egiFixture::be16(30000)),
+       "category 2's block at byte 30146 (behind category 1's block length of 30000 bytes) does "
+       "not lie within the file (662 bytes)."},
+      {"negative block length", with(130, egiFixture::be16(-200)),
+       "category 2's block at byte -54 (behind category 1's block length of -200 bytes)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool error = false;
+    vornaString message;
+    ReadEgisHeader(&error, &message, vornaString(egiFixture::place("blocks.ses", c.bytes)));
+    EXPECT_TRUE(error);
+    EXPECT_NE(message.narrow.find(c.fault), std::string::npos) << message.narrow;
+  }
+}
+
 TEST(EgisHeader, SignalList) {
   vornaEgisHeader h;
   h.filePath = vornaString("/s.ses");

@@ -99,9 +99,10 @@ TEST(FuzzFindings, EachIsRefusedWithTheReadersError) {
       {"gtechdf5", "found-text-of-another-type-2.hdf5", gtecHeader,
        "has a type the reader does not take"},
       // An event table kept in its header (compact) with no bytes for its three times: the HDF5
-      // library copied them from a null buffer.
+      // library copied them from a null buffer. This one's samples are 0 by 3, which is refused
+      // before the table is read; the next one's table meets the check.
       {"gtechdf5", "found-compact-table-without-data.hdf5", gtecHeader,
-       "holds less data than its extents claim"},
+       "the sample count of the data set \"Samples\" is 0"},
       {"gtechdf5", "found-compact-table-without-data-2.hdf5", gtecHeader,
        "holds less data than its extents claim"},
       // A data set header whose continuation message is declared 0 bytes long, after the messages

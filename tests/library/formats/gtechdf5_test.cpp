@@ -111,6 +111,94 @@ TEST(GTecHdf5Header, FailuresAreReported) {
   EXPECT_EQ(member.nSamples, 50);
 }
 
+// A g.tec file written here with the HDF5 library: the description with the given sample rate
+// and start texts, and `samples` x 2 samples.
+std::string writeGtec(const std::string& name, const std::string& rate, const std::string& start,
+                      hsize_t samples) {
+  const std::string path = vornaTest::scratchFile("gtec", name).string();
+  const std::string xml = "<?xml version=\"1.0\"?><AcquisitionTaskDescription><SampleRate>" + rate +
+                          "</SampleRate><RecordingDateBegin>" + start +
+                          "</RecordingDateBegin><ChannelProperties_List><ChannelProperties>"
+                          "<ChannelName>C3</ChannelName></ChannelProperties><ChannelProperties>"
+                          "<ChannelName>C4</ChannelName></ChannelProperties>"
+                          "</ChannelProperties_List></AcquisitionTaskDescription>";
+  const hid_t file = H5Fcreate(path.c_str(), H5F_ACC_TRUNC, H5P_DEFAULT, H5P_DEFAULT);
+  const hid_t raw = H5Gcreate2(file, "RawData", H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
+  const hid_t text = H5Tcopy(H5T_C_S1);
+  H5Tset_size(text, H5T_VARIABLE);
+  const hid_t scalar = H5Screate(H5S_SCALAR);
+  const hid_t description = H5Dcreate2(raw, "AcquisitionTaskDescription", text, scalar, H5P_DEFAULT,
+                                       H5P_DEFAULT, H5P_DEFAULT);
+  const char* chars = xml.c_str();
+  EXPECT_GE(H5Dwrite(description, text, H5S_ALL, H5S_ALL, H5P_DEFAULT, &chars), 0);
+  const hsize_t dims[2] = {samples, 2};
+  const hid_t space = H5Screate_simple(2, dims, nullptr);
+  const hid_t data =
+      H5Dcreate2(raw, "Samples", H5T_IEEE_F32LE, space, H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
+  const std::vector<float> values(static_cast<std::size_t>(samples * 2), 1.5f);
+  if (samples > 0)
+    EXPECT_GE(H5Dwrite(data, H5T_NATIVE_FLOAT, H5S_ALL, H5S_ALL, H5P_DEFAULT, values.data()), 0);
+  for (const hid_t id : {data, description})
+    H5Dclose(id);
+  H5Sclose(space);
+  H5Sclose(scalar);
+  H5Tclose(text);
+  H5Gclose(raw);
+  H5Fclose(file);
+  return path;
+}
+
+// A sample rate that is no number gave every channel a rate of 0 or NaN, a start that is no date
+// the date library's bare range error, and a file without samples reached the import dialog as a
+// recording of 0 s: each is refused naming its element and the value.
+TEST(GTecHdf5Header, FieldsThatGiveNoRecordingAreRefusedNamingThem) {
+  const std::string start = "2021-03-04T05:06:07.890";
+  const struct {
+    const char* what;
+    std::string rate, start;
+    hsize_t samples;
+    const char* refusal; // empty: read
+  } cases[] = {
+      {"rate text", "abc", start, 5,
+       "the sample rate SampleRate \"abc\" is not a number of samples per second above zero."},
+      {"rate missing", "", start, 5, "the sample rate SampleRate \"\" is not a number"},
+      {"rate with a unit", "256Hz", start, 5, "the sample rate SampleRate \"256Hz\""},
+      {"rate 0", "0", start, 5, "the sample rate SampleRate \"0\""},
+      {"rate padded", " 256 ", start, 5, ""},
+      {"start text", "256", "yesterday", 5,
+       "the recording start RecordingDateBegin \"yesterday\" is not a date and time "
+       "yyyy-MM-ddTHH:mm:ss."},
+      {"start month 13", "256", "2021-13-04T05:06:07", 5,
+       "RecordingDateBegin \"2021-13-04T05:06:07\""},
+      {"start hour 25", "256", "2021-03-04T25:06:07.5", 5,
+       "RecordingDateBegin \"2021-03-04T25:06:07.5\""},
+      {"milliseconds text", "256", "2021-03-04T05:06:07.8x", 5,
+       "RecordingDateBegin \"2021-03-04T05:06:07.8x\""},
+      {"before the calendar", "256", "1300-03-04T05:06:07", 5,
+       "RecordingDateBegin \"1300-03-04T05:06:07\""},
+      {"no samples", "256", start, 0,
+       "the sample count of the data set \"Samples\" is 0: the file holds no recording"},
+      {"whole", "256", start, 5, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const vornaString path(writeGtec("fields.hdf5", c.rate, c.start, c.samples));
+    bool error = false;
+    vornaString message;
+    const vornaGTecHdf5Header h = ReadGTecHdf5Header(&error, &message, path);
+    const std::string refusal = c.refusal;
+    EXPECT_EQ(error, !refusal.empty()) << message.narrow;
+    if (!refusal.empty()) {
+      EXPECT_NE(message.narrow.find(refusal), std::string::npos) << message.narrow;
+      EXPECT_NE(message.narrow.find(path.narrow), std::string::npos) << message.narrow;
+    } else {
+      EXPECT_EQ(h.sampleRate, 256.0);
+      EXPECT_EQ(h.nSamples, 5);
+      EXPECT_EQ(h.recordingDateBegin.msec, 890);
+    }
+  }
+}
+
 TEST(GTecHdf5Data, RecordedChannelsAndTheEventChannelShareOneWindow) {
   vornaGTecHdf5Header h = readHeader("gtec_events.hdf5");
   vornaTest::expectColumn(readChannel(h, "Fz  ", 0, 50), expected(1, 0, 50), 0.0, "whole");

@@ -237,32 +237,41 @@ TEST(RawEgisHeader, FailsOnMissingTruncatedAndNegativeHeaders) {
   }
 }
 
-// Files of every sample type, raw and TAW, whose header names no channels or a rate not above
-// zero: nothing to show or no time axis. They are refused with the file and the fault named;
-// the rest of the header is read all the same.
-TEST(RawEgisHeader, RefusesHeadersWithoutChannelsOrRate) {
+// Files of every sample type, raw and TAW, whose header names no channels, a rate not above
+// zero or no samples: nothing to show, no time axis, or a recording of 0 s that the import
+// dialog would offer and no window could be read from. The header read and the opening's check
+// of the samples refuse them with the file and the fault named; the rest of the header is read
+// all the same.
+TEST(RawEgisHeader, RefusesHeadersWithoutChannelsRateOrSamples) {
   const int N = egiFixture::kRawChannels;
+  const int S = egiFixture::kRawSamples;
   const struct {
-    int rate, channels;
+    int rate, channels, samples;
     const char* refusal; // empty: read
-  } cases[] = {{0, N, "the sampling rate 0 Hz is not above zero."},
-               {-250, N, "the sampling rate -250 Hz is not above zero."},
-               {250, 0, "the header declares no channels."},
-               {0, 0, "the header declares no channels."},
-               {1, N, ""},
-               {250, 1, ""}};
+  } cases[] = {{0, N, S, "the sampling rate 0 Hz is not above zero."},
+               {-250, N, S, "the sampling rate -250 Hz is not above zero."},
+               {250, 0, S, "the header declares no channels."},
+               {0, 0, S, "the header declares no channels."},
+               {250, N, 0, "the sample count is 0: the file holds no recording."},
+               {250, 0, 0, "the header declares no channels."},
+               {1, N, S, ""},
+               {250, 1, S, ""},
+               {250, N, 1, ""}};
   for (const RawCase& r : rawCases()) {
     for (const char* name : {"broken.raw", "broken.taw"}) {
       for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << r.name << " " << name << " rate " << c.rate << ", "
-                                        << c.channels << " channels");
+                                        << c.channels << " channels, " << c.samples << " samples");
         std::string image = r.image;
         image.replace(20, 4, egiFixture::be16(c.rate) + egiFixture::be16(c.channels));
+        image.replace(30, 4, egiFixture::be32(c.samples));
         const std::string path = egiFixture::place(name, image);
         vornaSys::DebugCapture capture;
         bool error = false;
         vornaString message;
         const vornaRawEgisHeader h = ReadRawEgisHeader(&error, &message, vornaString(path));
+        if (!error && !RawEgisSamplesInFile(h, &message))
+          error = true;
         const std::string refusal = c.refusal;
         EXPECT_EQ(error, !refusal.empty()) << message.narrow;
         if (!refusal.empty()) {

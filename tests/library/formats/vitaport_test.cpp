@@ -118,30 +118,10 @@ TEST(VitaportData, Failures) {
   EXPECT_EQ(missing.SourceFilePath.narrow, gone.SourceFilePath.narrow);
   EXPECT_EQ(missing.ChannelCount, 0);
 
-  // A file that ends inside its channel headers.
+  // Headers that cannot give a recording, or whose fields put the headers or a block beyond the
+  // end, each refused naming its field (and the value where it is not 0: random bytes were told
+  // as "wrong position...").
   const std::string bytes = vornaTest::readBytes(formatFixtures::path("vitaport_v5.vpd"));
-  const auto p = vornaTest::scratchFile("vitaport", "cut.vpd");
-  vornaTest::writeBytes(p, bytes.substr(0, 22 + 50));
-  EXPECT_EQ(vornaTest::fatalText([&] {
-              bool e = false;
-              vornaString m;
-              ReadVitaportHeader(&e, &m, vornaString(p.string()));
-            }),
-            "wrong position...");
-
-  // Channel 1's block claims 5000 bytes.
-  std::string longer = bytes;
-  longer[22 + 40 + 28 + 2] = '\x13';
-  longer[22 + 40 + 28 + 3] = '\x88';
-  vornaTest::writeBytes(p, longer);
-  EXPECT_EQ(vornaTest::fatalText([&] {
-              bool e = false;
-              vornaString m;
-              ReadVitaportHeader(&e, &m, vornaString(p.string()));
-            }),
-            "a channel's data block reaches beyond the end of the file!");
-
-  // Headers that cannot give a recording, each refused naming its field.
   const auto patched = [&](std::initializer_list<std::pair<std::size_t, char>> bytesAt) {
     std::string b = bytes;
     for (const auto& [at, value] : bytesAt)
@@ -149,11 +129,30 @@ TEST(VitaportData, Failures) {
     return b;
   };
   constexpr std::size_t kChannel0 = 22, kChannel1 = 22 + 40;
+  std::string version6 = bytes.substr(0, 30);
+  version6[6] = 6;
+  const std::string size = std::to_string(bytes.size());
   const struct {
     const char* name;
     std::string bytes;
-    const char* reason;
+    std::string reason;
   } refused[] = {
+      {"cut in the channel headers", bytes.substr(0, 22 + 50),
+       "the channel count 2 needs channel headers up to byte 102, beyond the end of the file (72 "
+       "bytes)!"},
+      {"200 channels", patched({{7, '\xC8'}}),
+       "the channel count 200 needs channel headers up to byte 8022, beyond the end of the file (" +
+           size + " bytes)!"},
+      {"cut in the fixed header", bytes.substr(0, 10),
+       "the file holds 10 bytes, fewer than the 22 of the fixed header!"},
+      {"version 6 cut in its extended header", version6,
+       "the header version is 6, but the file holds 30 bytes, fewer than the 36 of its fixed "
+       "header!"},
+      {"channel 2's block claims 5000 bytes",
+       patched({{kChannel1 + 30, '\x13'}, {kChannel1 + 31, '\x88'}}),
+       "a channel's data block reaches beyond the end of the file: channel 2's block of 5000 "
+       "bytes at offset 41 behind the header length 102 ends beyond the file's " +
+           size + " bytes!"},
       {"no channels", patched({{7, '\0'}}),
        "the channel count is 0: the header declares no channels!"},
       {"scan-rate code 0", patched({{20, '\0'}, {21, '\0'}}),
