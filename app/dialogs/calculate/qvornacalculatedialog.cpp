@@ -231,6 +231,11 @@ QVornaCalculateDialog::QVornaCalculateDialog(QVornaMainWindow::QVornaMain* mainW
   // Its tallest tab is taller than a small screen: the tab shown scrolls, the close button stays.
   // The value export's step pages scroll beside the step list of their own, so that its Cancel
   // and Calculate below them stay in view on a small screen.
+  // The one button of the calculation-file row that shows no window action: no calculation
+  // file is written, as the window's entries for the others say.
+  saveCalculationAsButton->setEnabled(false);
+  saveCalculationAsButton->setToolTip(
+      QVornaMainWindow::QVornaMain::notBuiltTip(tr("Save calculation as")));
   scrollWhereTaller(*calculatorStackWidget);
   // The factors scroll above the design's files, so that Cancel and Run ANOVA below them stay
   // in view on a small screen; on a tall one the factors show whole and the files take the rest.
