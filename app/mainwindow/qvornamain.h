@@ -157,9 +157,11 @@ public:
   void updateDataActions();
   void updateMapperActions();
   // The entries the program offers no behaviour for yet (printing, the zoomed-curve snapshot,
-  // Extract trials and the batch plots): disabled for good, their tips saying so.
+  // Extract trials, the batch plots and the calculate dialog's calculation files): disabled for
+  // good, their tips saying so (notBuiltTip).
   QList<QAction*> entriesWithoutBehaviour() const;
   void disableEntriesWithoutBehaviour();
+  static QString notBuiltTip(const QString& name);
   // The index of the last analysis stage of the current analysis type (stages count from 0).
   int lastStageIndex() const;
   // Shows, raises and focuses the log dock (the GUI task "EnsureLogVisible").

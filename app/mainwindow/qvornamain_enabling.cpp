@@ -155,25 +155,57 @@ void QVornaMain::updateERPERFToolsMenu() {
   const int analysis = currentAnalysisType();
   const bool enable = (analysis == QVorna::VIEWAVERAGE || analysis == QVorna::VIEWWAVELET) && doc &&
                       !doc->dataSets.isEmpty();
+  static const char* const kTipWhenEnabled = "vornaTipWhenEnabled";
   for (QAction* action :
        {actionRunANOVA, actionRunANOVAWithPermutations, actionClusterLevelAnalysis,
         actionERPERFAverages, actionTTest, actionTTestWithPermutations, actionERPERFDifferences,
-        actionSourceLocalization})
+        actionSourceLocalization}) {
     action->setEnabled(enable);
+    // A disabled entry's tip says what enables it, not its name again; enabled, its own tip.
+    if (!action->property(kTipWhenEnabled).isValid())
+      action->setProperty(kTipWhenEnabled, action->toolTip());
+    const QString tip =
+        enable ? action->property(kTipWhenEnabled).toString()
+               : tr("%1: needs averages or wavelets opened (the analysis VIEWAVERAGE or "
+                    "VIEWWAVELET, then File > Open datafile).")
+                     .arg(action->text().remove(QLatin1Char('&')));
+    action->setToolTip(tip);
+    action->setStatusTip(enable ? QString() : tip);
+    // A menu shows the tips of its entries only when asked to.
+    for (QObject* holder : action->associatedObjects())
+      if (auto* menu = qobject_cast<QMenu*>(holder))
+        menu->setToolTipsVisible(true);
+  }
 }
 
 QList<QAction*> QVornaMain::entriesWithoutBehaviour() const {
-  return {actionPrintCurves, actionPrintZoomedCurve,    actionPrint3d,
-          actionPrint3dView, actionSnapshotZoomedCurve, actionExtractTrials,
-          actionBatchPlot,   actionBatchPlot2d,         actionBatchPlot3d};
+  // No calculation file is written or read: the calculate dialog's buttons that show these
+  // would open, list or save nothing.
+  return {actionPrintCurves,
+          actionPrintZoomedCurve,
+          actionPrint3d,
+          actionPrint3dView,
+          actionSnapshotZoomedCurve,
+          actionExtractTrials,
+          actionBatchPlot,
+          actionBatchPlot2d,
+          actionBatchPlot3d,
+          actionClearCalculation,
+          actionSaveCalculation,
+          actionOpenCalculation,
+          actionOpenRecentCalculation,
+          actionSetCalculation};
+}
+
+QString QVornaMain::notBuiltTip(const QString& name) {
+  return tr("%1: not available yet, this version of the program does not do it.").arg(name);
 }
 
 void QVornaMain::disableEntriesWithoutBehaviour() {
   // Offered but doing nothing, they would answer a click with silence; the enabling steps leave
   // them out, so they stay off whatever is loaded.
   for (QAction* action : entriesWithoutBehaviour()) {
-    const QString tip = tr("%1: not available yet, this version of the program does not do it.")
-                            .arg(action->text().remove(QLatin1Char('&')));
+    const QString tip = notBuiltTip(action->text().remove(QLatin1Char('&')));
     action->setEnabled(false);
     action->setToolTip(tip);
     action->setStatusTip(tip);

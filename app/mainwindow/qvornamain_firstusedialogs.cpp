@@ -112,6 +112,7 @@ void QVornaMain::buildStudyAndCalculateOnFirstUse() {
     dialog->calculatorThread.document = doc;
     handOutToExportList(*dialog);
     pairButtonActionsOf(dialog);
+    dialog->offerAutoRetrieve();
     // The baseline and data switches changed while it was not built: its baseline page takes
     // the navigator's, and the summaries follow.
     dialog->showNavigatorBaseline();

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -167,6 +168,7 @@ void intervalValuesOf(QList<Record>& records, const std::vector<DbParameter<Reco
                       const QVornaDef& d, const DbStatisticRow& statistic,
                       QList<vornaFileTypes::vornaTimingSet>& timingSets, const std::string& tag) {
   std::vector<int> index;
+  std::vector<int> valued; // the samples of `index` that hold a value of one measurement
   for (qsizetype i = 0; i < records.size() && i < timingSets.size(); ++i) {
     const Record& r = records[i];
     const auto found = timingSets[i].conditions.find(tag);
@@ -189,19 +191,21 @@ void intervalValuesOf(QList<Record>& records, const std::vector<DbParameter<Reco
               new vornaData::vornaIntervalValue(p.label, source, statistic.name, statistic.empty));
           continue;
         }
-        // Samples that all hold no value (NULL rows, the padding of a derivative) select
-        // nothing either: no statistic of them exists, not even a count of them.
+        // A sample without a value (a NULL row such as the last beat's IBI, the padding of a
+        // derivative) is left out of every statistic and of the count; where no sample holds
+        // one, no statistic of them exists, not even a count of them.
         const arma::Col<double>& column = r.*p.column;
-        const bool noValue = std::all_of(index.begin(), index.end(), [&column](int k) {
-          return static_cast<arma::uword>(k) >= column.n_elem ||
-                 std::isnan(column[static_cast<arma::uword>(k)]);
+        valued.clear();
+        std::copy_if(index.begin(), index.end(), std::back_inserter(valued), [&column](int k) {
+          return static_cast<arma::uword>(k) < column.n_elem &&
+                 !std::isnan(column[static_cast<arma::uword>(k)]);
         });
-        if (noValue) {
+        if (valued.empty()) {
           interval.values.push_back(new vornaData::vornaIntervalValue(
               p.label, source, statistic.name, std::numeric_limits<double>::quiet_NaN()));
           continue;
         }
-        statistic.operation(&index, r.*p.column, r.time, interval, p.label, source, statistic.name);
+        statistic.operation(&valued, column, r.time, interval, p.label, source, statistic.name);
       }
     }
   }

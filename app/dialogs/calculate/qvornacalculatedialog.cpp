@@ -11,9 +11,11 @@
 #include <QtGui/QAction>
 #include <QtSql/QSqlDatabase>
 #include <QtWidgets/QButtonGroup>
+#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QTabWidget>
 
@@ -31,6 +33,30 @@ QButtonGroup* calcDialogButtonGroup(QDialog* dialog,
     group->addButton(button);
   return group;
 }
+
+// Keeps a scroll area no taller than the content it scrolls needs, so that a tall window gives
+// the rest of its height to the widgets beside it rather than to empty scrolled room.
+class HeightToContent : public QObject {
+public:
+  HeightToContent(QScrollArea& scrollArea, QWidget& scrolled)
+      : QObject(&scrollArea), scroll(&scrollArea), content(&scrolled) {
+    content->installEventFilter(this);
+    cap();
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == content && event->type() == QEvent::LayoutRequest)
+      cap();
+    return false;
+  }
+
+private:
+  // Only the height scrolls (no horizontal scroll bar takes room).
+  void cap() {
+    scroll->setMaximumHeight(content->minimumSizeHint().height() + 2 * scroll->frameWidth());
+  }
+  QScrollArea* scroll;
+  QWidget* content;
+};
 
 } // namespace
 
@@ -205,7 +231,20 @@ QVornaCalculateDialog::QVornaCalculateDialog(QVornaMainWindow::QVornaMain* mainW
   // Its tallest tab is taller than a small screen: the tab shown scrolls, the close button stays.
   // The value export's step pages scroll beside the step list of their own, so that its Cancel
   // and Calculate below them stay in view on a small screen.
+  // The one button of the calculation-file row that shows no window action: no calculation
+  // file is written, as the window's entries for the others say.
+  saveCalculationAsButton->setEnabled(false);
+  saveCalculationAsButton->setToolTip(
+      QVornaMainWindow::QVornaMain::notBuiltTip(tr("Save calculation as")));
   scrollWhereTaller(*calculatorStackWidget);
+  // The factors scroll above the design's files, so that Cancel and Run ANOVA below them stay
+  // in view on a small screen; on a tall one the factors show whole and the files take the rest.
+  if (QScrollArea* factors = scrollWhereTaller(*factorialControlsFrame)) {
+    factors->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    new HeightToContent(*factors, *factorialControlsFrame);
+    if (auto* tab = qobject_cast<QGridLayout*>(factorialDesignTab->layout()))
+      tab->setRowStretch(0, 1);
+  }
   scrollWhereTaller(*calculateTabWidget);
 }
 

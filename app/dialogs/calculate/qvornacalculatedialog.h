@@ -162,6 +162,9 @@ public:
   void showModeless();
   // Mode 1: the cluster-level neighbourhood from the sensor positions.
   void updateSensorNeighbourhood(int mode);
+  // Enables the window's two "Automatically retrieve" actions, which only this dialog receives,
+  // with tips saying what they fill and what they need.
+  void offerAutoRetrieve();
 
   // The study definition into the controls for the current calculation type, and back; the
   // store also writes the study-definition file (and the design for the design types).

@@ -8,15 +8,19 @@
 #include "docks/qvornaintervalmanager.h"
 #include "docks/qvornanavigator.h"
 #include "document/qvornadoc.h"
+#include "mainwindow/qvornamain.h"
 #include "matrix/concatenation.h"
 #include "matrix/elementfunctions.h"
 #include "matrix/matrixreductions.h"
 #include "matrix/products.h"
 #include "matrix/reductions.h"
+#include "shell/userdialogs.h"
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
+
+#include <QtGui/QAction>
 
 namespace QVornaDialogs {
 
@@ -115,14 +119,55 @@ void QVornaCalculateDialog::OnIntervalsFromMarkerTable(bool checked) {
 void QVornaCalculateDialog::OnMinNeighboursSpin(int) {}
 void QVornaCalculateDialog::OnMaxDistNeighboursSpin(double) {}
 
+void QVornaCalculateDialog::offerAutoRetrieve() {
+  QVornaMainWindow::QVornaMain* main = links.mainWindow;
+  if (!main)
+    return;
+  // The form keeps them off until the dialog that receives them exists; what they need is said
+  // in their tips and, where a dock holds nothing yet, in a box when clicked.
+  const struct {
+    QAction* action;
+    const char* tip;
+  } offers[] = {
+      {main->actionAutoGetSensorGroups,
+       QT_TR_NOOP("Automatically retrieve sensor groups: \"# Cells\" and the cell labels of the "
+                  "sensor-group factor become the groups of the sensor groups dock, named as "
+                  "there (needs at least one group in the dock)")},
+      {main->actionAutoGetIntervals,
+       QT_TR_NOOP("Automatically retrieve intervals: \"# Cells\" and the cell labels of the "
+                  "interval factor become the intervals of the interval dock (needs at least "
+                  "one interval in the dock)")}};
+  for (const auto& offer : offers) {
+    if (!offer.action)
+      continue;
+    offer.action->setEnabled(true);
+    offer.action->setToolTip(tr(offer.tip));
+    offer.action->setStatusTip(tr(offer.tip));
+  }
+}
+
 void QVornaCalculateDialog::OnAutoGetSensorGroups() {
-  const QVornaDockWidgets::QVornaChannelGrouper* grouper = links.channelGrouper;
+  QVornaDockWidgets::QVornaChannelGrouper* grouper = links.channelGrouper;
   if (!grouper)
     return;
+  // The groups the table shows, also where its set button was not pressed after typing; a
+  // table the set refused has said why.
+  if (!grouper->applyTypedTable())
+    return;
   const QStringList names = grouper->groupNames.toQStringList();
+  if (names.isEmpty()) {
+    QVornaUi::showMessage(this, QMessageBox::Information, QVornaUi::kBoxTitle,
+                          tr("The sensor groups dock holds no sensor group to retrieve: type "
+                             "the sensors of each group into its table (or open a group file) "
+                             "and click \"Automatically retrieve sensor groups\" again."),
+                          QMessageBox::Ok);
+    return;
+  }
   SensorGroupsNCellsSpin->setValue(static_cast<int>(names.size()));
   // Names are joined as they are: a name with a blank gives two labels.
   SensorGroupsLabelsEdit->setText(names.join(QLatin1Char(' ')));
+  // The design and its files list follow the labels as they do after typing.
+  OnLabelsEdited();
 }
 
 void QVornaCalculateDialog::OnAutoGetIntervals() {
@@ -130,6 +175,14 @@ void QVornaCalculateDialog::OnAutoGetIntervals() {
   if (!manager)
     return;
   const std::vector<vornaData::vornaInterval>& intervals = manager->DefIntervals;
+  if (intervals.empty()) {
+    QVornaUi::showMessage(this, QMessageBox::Information, QVornaUi::kBoxTitle,
+                          tr("The interval dock holds no interval to retrieve: define the "
+                             "intervals there (or open an interval file) and click "
+                             "\"Automatically retrieve intervals\" again."),
+                          QMessageBox::Ok);
+    return;
+  }
   IntevalsNCellsSpin->setValue(static_cast<int>(intervals.size()));
 
   const QVornaDockWidgets::QVornaNavigator* nav = links.navigator;
@@ -147,6 +200,7 @@ void QVornaCalculateDialog::OnAutoGetIntervals() {
       labels << QStringLiteral("Pts%1-%2").arg(interval.begin).arg(interval.end);
   }
   IntevalsLabelsEdit->setText(labels.join(QLatin1Char(' ')));
+  OnLabelsEdited();
 }
 
 } // namespace QVornaDialogs

@@ -145,9 +145,18 @@ void QVornaExportListDialog::fillExportList(QVorna::Analysis modality) {
   sourceChannelCombo->setCurrentIndex(
       std::max(0, static_cast<int>(channels.indexOf(def.*channelField.value))));
 
-  // However the window is closed, what it showed is what the export takes: a Cancel that kept
-  // the stored channel left the run reading a channel other than the one on show.
-  exec();
+  // OK applies the choice; Cancel, Escape or the window's close button keep the one the chooser
+  // opened with. Either way that is what is stored, so the export takes the channel the chooser
+  // showed on opening even where the stored one was not among those offered.
+  std::vector<bool> opened;
+  for (std::size_t i = 0; i < variables.size(); ++i)
+    opened.push_back(exportSignalList->item(static_cast<int>(i))->isSelected());
+  const int openedChannel = sourceChannelCombo->currentIndex();
+  if (exec() != QDialog::Accepted) {
+    for (std::size_t i = 0; i < variables.size(); ++i)
+      exportSignalList->item(static_cast<int>(i))->setSelected(opened[i]);
+    sourceChannelCombo->setCurrentIndex(openedChannel);
+  }
   for (std::size_t i = 0; i < variables.size(); ++i)
     def.saveField("CALCULATE", variables[i].key,
                   exportSignalList->item(static_cast<int>(i))->isSelected());

@@ -33,8 +33,8 @@ public:
   QVornaMainWindow::QVornaDoc* document = nullptr;    // not owned; set by the main window
 
   // Fills the list with the modality's values and the combo with its source channels, shows
-  // the dialog and, however it is closed, stores the choice it shows in the study definition; a
-  // modality without a value list is refused in a box.
+  // the dialog and stores in the study definition the choice OK applied or, closed any other
+  // way, the one it opened with; a modality without a value list is refused in a box.
   void fillExportList(QVorna::Analysis modality);
 
 private:

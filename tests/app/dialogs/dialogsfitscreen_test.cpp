@@ -2,6 +2,7 @@
 // its frame lies inside the screen's free area and its middle on the window's middle. The test
 // runs on the test screen and, as a child process each, on a 1280 x 800 and a 1366 x 768 screen.
 #include "../study/memorycredentialstore.h"
+#include "data/dataset.h"
 #include "dialogs/calculate/qvornacalculatedialog.h"
 #include "dialogs/calculate/qvornaexportlistdialog.h"
 #include "dialogs/qvornaartefactparametersdialog.h"
@@ -32,6 +33,7 @@
 #include "dialogs/qvornastatsdialog.h"
 #include "dialogs/qvornatimingeditordialog.h"
 #include "dialogs/studyfilterblocks.h"
+#include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
 #include "screenshotlook.h"
 #include "shell/qvornaaboutdialog.h"
@@ -282,6 +284,35 @@ TEST_F(DialogsFitTheScreen, ValueExportShowsCancelAndCalculateAtEveryStep) {
   window->OnValueExport();
   EXPECT_EQ(answer.answered, 1);
   EXPECT_GE(pages, 8); // data in, baseline, the filters, groups, intervals, data out ...
+}
+
+// Tools > ANOVA on a small screen: Cancel and Run ANOVA show whole inside the dialog, below the
+// factors, which scroll where they are taller than the room.
+TEST_F(DialogsFitTheScreen, AnovaShowsCancelAndRunAnova) {
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  window->setAnalysisType(QVorna::VIEWAVERAGE, false);
+  window->doc->dataSets.append(new vornaData::vornaDataSet());
+  window->OnANOVA();
+  QVornaDialogs::QVornaCalculateDialog* dialog = window->calculateDialog;
+  ASSERT_TRUE(dialog->isVisible());
+  dialog->calculateTabWidget->setCurrentWidget(dialog->factorialDesignTab);
+  QApplication::processEvents();
+  QApplication::processEvents();
+  EXPECT_TRUE(free.contains(dialog->frameGeometry()));
+  ASSERT_EQ(dialog->calculateTabWidget->currentWidget(), dialog->factorialDesignTab);
+  for (const QWidget* button : {static_cast<QWidget*>(dialog->cancelAnovaButton),
+                                static_cast<QWidget*>(dialog->runAnovaButton)}) {
+    SCOPED_TRACE(button->objectName().toStdString());
+    ASSERT_TRUE(button->isVisible());
+    // Not cut by a scrolled area around it: all of it is on the dialog.
+    EXPECT_EQ(button->visibleRegion().boundingRect(), button->rect());
+    EXPECT_TRUE(dialog->rect().contains(QRect(button->mapTo(dialog, QPoint()), button->size())));
+  }
+  // The factors are never squeezed: what does not fit scrolls.
+  EXPECT_GE(dialog->factorialControlsFrame->height(),
+            dialog->factorialControlsFrame->minimumSizeHint().height());
+  dialog->hide();
+  QApplication::processEvents();
 }
 
 // The study configuration as a user opens it on a study: a page taller than the room scrolls, a

@@ -109,6 +109,37 @@ TEST_F(Enabling, ErpErfStatisticsEntriesNeedAveragedData) {
   EXPECT_FALSE(window->actionTTest->isEnabled());
 }
 
+// Disabled, each statistics entry's tip says what enables it instead of repeating its name;
+// enabled, it has its own tip again.
+TEST_F(Enabling, DisabledErpErfEntriesSayWhatEnablesThem) {
+  const struct {
+    QAction* action;
+    const char* name;
+    const char* enabledTip;
+  } entries[] = {{window->actionERPERFDifferences, "Differences", "Calc. Differences"},
+                 {window->actionSourceLocalization, "Source localization", "Source localization"},
+                 {window->actionERPERFAverages, "Averages", "Averages"}};
+  window->setAnalysisType(QVorna::VIEWAVERAGE, false);
+  window->updateERPERFToolsMenu();
+  for (const auto& entry : entries) {
+    SCOPED_TRACE(entry.name);
+    EXPECT_FALSE(entry.action->isEnabled());
+    const QString tip = QLatin1String(entry.name) +
+                        QStringLiteral(": needs averages or wavelets opened (the analysis "
+                                       "VIEWAVERAGE or VIEWWAVELET, then File > Open datafile).");
+    EXPECT_EQ(entry.action->toolTip(), tip);
+    EXPECT_EQ(entry.action->statusTip(), tip);
+  }
+  EXPECT_TRUE(window->menuERP_ERF->toolTipsVisible());
+  loadDataSet(true, false);
+  window->updateERPERFToolsMenu();
+  for (const auto& entry : entries) {
+    SCOPED_TRACE(entry.name);
+    EXPECT_TRUE(entry.action->isEnabled());
+    EXPECT_EQ(entry.action->toolTip(), QLatin1String(entry.enabledTip));
+  }
+}
+
 TEST_F(Enabling, LastStageIndexPerAnalysisType) {
   const int expected[] = {3, 2, 1, 1, 1, 5, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0};
   for (int analysis = 0; analysis <= QVorna::VIEWWAVELET; ++analysis) {

@@ -756,7 +756,12 @@ TEST_F(Opening, EntriesWithoutBehaviourStayOffAndSaySoWithAnAverageMapped) {
               {window->actionExtractTrials, "Extract trials"},
               {window->actionBatchPlot, "Batch plot"},
               {window->actionBatchPlot2d, "Batch plot 2d"},
-              {window->actionBatchPlot3d, "Batch plot 3d"}};
+              {window->actionBatchPlot3d, "Batch plot 3d"},
+              {window->actionClearCalculation, "Clear calculation"},
+              {window->actionSaveCalculation, "Save calculation"},
+              {window->actionOpenCalculation, "Open calculation"},
+              {window->actionOpenRecentCalculation, "Open recent calculation"},
+              {window->actionSetCalculation, "Set calculation"}};
   for (const auto& entry : idle) {
     SCOPED_TRACE(entry.text);
     EXPECT_FALSE(entry.action->isEnabled());

@@ -17,6 +17,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QTimer>
 #include <QtSql/QSqlDatabase>
+#include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
@@ -171,16 +172,19 @@ TEST_P(CalculateDialogDatabase, TagsOfTheMarkerRows) {
   expectReleased();
 }
 
-// However the export list is closed (OK, Cancel, its window's close button), what it showed is
-// stored, in the definition and its file: that is what the export then takes.
-TEST_P(CalculateDialogDatabase, ExportListStoresWhatItShowsHoweverItIsClosed) {
+// OK stores what the export list shows; Cancel, Escape and its window's close button keep the
+// choice it opened with, in the definition and its file: that is what the export then takes.
+TEST_P(CalculateDialogDatabase, ExportListStoresItsChoiceOnlyOnOk) {
   QVornaDialogs::QVornaExportListDialog* list = dialog->exportListDialog;
   const struct {
     const char* name;
     std::function<void()> close;
-  } ways[] = {{"OK", [list] { list->okButton->click(); }},
-              {"Cancel", [list] { list->cancelButton->click(); }},
-              {"window closed", [list] { list->close(); }}};
+    bool applied;
+  } ways[] = {
+      {"OK", [list] { list->okButton->click(); }, true},
+      {"Cancel", [list] { list->cancelButton->click(); }, false},
+      {"Escape", [list] { QTest::keyClick(list->exportSignalList, Qt::Key_Escape); }, false},
+      {"window closed", [list] { list->close(); }, false}};
   for (const auto& way : ways) {
     SCOPED_TRACE(way.name);
     QVornaData::QVornaDef& def = doc->studyDefinition;
@@ -201,14 +205,16 @@ TEST_P(CalculateDialogDatabase, ExportListStoresWhatItShowsHoweverItIsClosed) {
     EXPECT_EQ(shown, QStringLiteral("ECG0"));
     EXPECT_EQ(list->exportSignalList->count(), 14);
     EXPECT_EQ(list->sourceChannelCombo->count(), 2);
-    EXPECT_FALSE(def.CALCULATE_DataInValuesEcgIBI_Status);
-    EXPECT_TRUE(def.CALCULATE_DataInValuesEcgTWA_Status);
-    EXPECT_EQ(def.CALCULATE_DataInEcgSourceChannel, QStringLiteral("ECG1"));
+    const QString channel = way.applied ? QStringLiteral("ECG1") : QStringLiteral("ECG0");
+    EXPECT_EQ(def.CALCULATE_DataInValuesEcgIBI_Status, !way.applied);
+    EXPECT_EQ(def.CALCULATE_DataInValuesEcgTWA_Status, way.applied);
+    EXPECT_EQ(def.CALCULATE_DataInEcgSourceChannel, channel);
     QVornaData::QVornaDef reread;
     bool failed = false;
     reread.loadFields(&failed, def.filePath, false);
-    EXPECT_TRUE(reread.CALCULATE_DataInValuesEcgTWA_Status);
-    EXPECT_EQ(reread.CALCULATE_DataInEcgSourceChannel, QStringLiteral("ECG1"));
+    EXPECT_EQ(reread.CALCULATE_DataInValuesEcgIBI_Status, !way.applied);
+    EXPECT_EQ(reread.CALCULATE_DataInValuesEcgTWA_Status, way.applied);
+    EXPECT_EQ(reread.CALCULATE_DataInEcgSourceChannel, channel);
     expectReleased();
   }
 }

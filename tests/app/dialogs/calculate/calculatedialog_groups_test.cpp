@@ -24,6 +24,7 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTableWidget>
+#include <QtWidgets/QToolButton>
 
 #include <algorithm>
 #include <memory>
@@ -127,17 +128,25 @@ TEST_F(CalculateDialogGroups, GroupNamesBecomeCellsAndBlankJoinedLabels) {
       // A name with a blank is not quoted: three cells, four words.
       {{QStringLiteral("A"), QStringLiteral("B C"), QStringLiteral("D")}, 3, "A B C D"},
       {{QStringLiteral("Front")}, 1, "Front"},
-      // No group asks for 0 cells; the form's count starts at 1.
-      {{}, 1, ""},
+      // No group: the factor stays as it was, and a box says what the button needs.
+      {{}, 7, "stale"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.labels);
+    vornaTest::BoxAnswers boxes(QMessageBox::Ok);
     dialog->SensorGroupsNCellsSpin->setValue(7);
     dialog->SensorGroupsLabelsEdit->setText(QStringLiteral("stale"));
     grouper->groupNames = vornaIo::vornaStringList(c.names);
     dialog->OnAutoGetSensorGroups();
     EXPECT_EQ(dialog->SensorGroupsNCellsSpin->value(), c.cells);
     EXPECT_EQ(dialog->SensorGroupsLabelsEdit->text(), QString::fromUtf8(c.labels));
+    if (c.names.isEmpty()) {
+      ASSERT_EQ(boxes.texts.size(), 1);
+      EXPECT_TRUE(boxes.texts[0].startsWith("The sensor groups dock holds no sensor group"))
+          << boxes.texts[0].toStdString();
+    } else {
+      EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
+    }
   }
 }
 
@@ -159,10 +168,12 @@ TEST_F(CalculateDialogGroups, IntervalsBecomeCellsAndTimeOrPointLabels) {
       {"negative start in points", 0, 500.0F, 100, {{-5, 100}}, "Pts-5-100"},
       // Without a sampling rate there are no milliseconds to show.
       {"milliseconds without a rate", 1, 0.0F, 100, {{50, 350}}, "Pts50-350"},
-      {"no intervals", 1, 500.0F, 100, {}, ""},
+      // No interval: the factor stays as it was, and a box says what the button needs.
+      {"no intervals", 1, 500.0F, 100, {}, "stale"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    vornaTest::BoxAnswers boxes(QMessageBox::Ok);
     dialog->IntevalsNCellsSpin->setValue(9);
     dialog->IntevalsLabelsEdit->setText(QStringLiteral("stale"));
     nav->timeUnit = c.timeUnit;
@@ -170,10 +181,31 @@ TEST_F(CalculateDialogGroups, IntervalsBecomeCellsAndTimeOrPointLabels) {
     nav->TriggerPoint = c.trigger;
     intervals->DefIntervals = c.spans;
     dialog->OnAutoGetIntervals();
-    // No interval asks for 0 cells; the form's count starts at 1.
-    EXPECT_EQ(dialog->IntevalsNCellsSpin->value(), std::max(1, static_cast<int>(c.spans.size())));
+    EXPECT_EQ(dialog->IntevalsNCellsSpin->value(),
+              c.spans.empty() ? 9 : static_cast<int>(c.spans.size()));
     EXPECT_EQ(dialog->IntevalsLabelsEdit->text(), QString::fromUtf8(c.labels));
+    EXPECT_EQ(boxes.texts.size(), c.spans.empty() ? 1 : 0) << boxes.texts.join('\n').toStdString();
   }
+}
+
+// The two buttons are offered once the dialog exists, with tips saying what they fill and need;
+// a group typed into the dock's table and not yet set is what the sensor-group button takes.
+TEST_F(CalculateDialogGroups, RetrieveButtonsAreOfferedAndTakeTheTableTheDockShows) {
+  for (QToolButton* button : {dialog->autoGetSensorGroupNames, dialog->autoGetIntervalNames}) {
+    SCOPED_TRACE(button->objectName().toStdString());
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_TRUE(button->toolTip().contains(QStringLiteral("(needs at least one")))
+        << button->toolTip().toStdString();
+  }
+  typeOneGroupIntoTable();
+  ASSERT_TRUE(grouper->groupNames.empty());
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  dialog->autoGetSensorGroupNames->click();
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
+  EXPECT_EQ(dialog->SensorGroupsNCellsSpin->value(), 1);
+  EXPECT_EQ(dialog->SensorGroupsLabelsEdit->text(), QStringLiteral("Front"));
+  // What the design takes from the controls: the labels count as entered.
+  EXPECT_EQ(dialog->factorialDesign.SensorGroupLabels, QStringList{QStringLiteral("Front")});
 }
 
 TEST_F(CalculateDialogGroups, SwitchingGroupsOnBuildsMissingGroupsOnlyFromLoadedTraces) {

@@ -12,10 +12,12 @@
 #include <QtCore/QMetaMethod>
 #include <QtGui/QAction>
 #include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QSpinBox>
+#include <QtWidgets/QToolButton>
 
 #include <memory>
 
@@ -155,6 +157,27 @@ TEST_F(CalculateDialogMainWiring, TheMainWindowsActionsReachTheDialog) {
   window->actionRunCalculation->setEnabled(true);
   window->actionRunCalculation->trigger();
   EXPECT_EQ(runs(), 1);
+}
+
+// No calculation file is written or read: the five buttons of the calculation-file row are off
+// and their tips say so; clicking the recent one opens no empty menu.
+TEST_F(CalculateDialogMainWiring, CalculationFileButtonsAreOffAndSaySo) {
+  const std::pair<QToolButton*, const char*> buttons[] = {
+      {dialog->clearCalculationButton, "Clear calculation"},
+      {dialog->saveCalculationButton, "Save calculation"},
+      {dialog->saveCalculationAsButton, "Save calculation as"},
+      {dialog->openCalculationButton, "Open calculation"},
+      {dialog->openRecentCalculationButton, "Open recent calculation"}};
+  for (const auto& [button, name] : buttons) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_EQ(button->toolTip(),
+              QLatin1String(name) + QStringLiteral(": not available yet, this version of the "
+                                                   "program does not do it."));
+  }
+  dialog->show();
+  QTest::mouseClick(dialog->openRecentCalculationButton, Qt::LeftButton);
+  EXPECT_FALSE(dialog->recentCalculationMenu->isVisible());
 }
 
 TEST_F(CalculateDialogMainWiring, EachEntryWiresItsRunButtonOnly) {
