@@ -17,6 +17,7 @@
 #include <QtWidgets/QWidget>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAbstractButton;
@@ -184,6 +185,12 @@ public:
   void minValueChanged(int value);
   void maxValueChanged(int value);
   void boundEditingFinished();
+  // A bound box changed to `value`: the pair the boxes show becomes the 3-D range once it is
+  // one (applyTypedBounds: false while a typed bound crosses the other or leaves the data).
+  void boundValueChanged(bool firstEdge, int value);
+  bool applyTypedBounds();
+  std::optional<int> typedFirst, typedLast; // typed points not yet in the range
+  bool lastTypedFirst = true;               // the bound typed into last is the first one
   void cellClicked(int row, int column);
   // Shows a point in a bound spin box in the navigator's unit, relative to the trigger, without
   // the spin's own reaction (which would read it back as a point).

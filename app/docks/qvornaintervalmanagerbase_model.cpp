@@ -21,6 +21,7 @@
 #include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QTableWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace QVornaDockWidgets {
@@ -392,37 +393,63 @@ double QVornaSpanManager::setPointCount(int n) {
   return pointScale;
 }
 
-void QVornaSpanManager::minValueChanged(int value) {
-  if ((links.navigator && links.navigator->updatingSpins) || minDragging)
+void QVornaSpanManager::boundValueChanged(bool firstEdge, int value) {
+  if ((links.navigator && links.navigator->updatingSpins) ||
+      (firstEdge ? minDragging : maxDragging))
     return;
   int point = 0;
   if (!pointOfValue(value, &point))
     return;
-  point = std::min(point, last3d);
-  if (point <= 0 || point > pointCount)
-    return;
-  spinChange = true;
-  setFirst3d(point, true);
-  spinChange = false;
+  lastTypedFirst = firstEdge;
+  (firstEdge ? typedFirst : typedLast) = point;
+  applyTypedBounds();
 }
 
-void QVornaSpanManager::maxValueChanged(int value) {
-  if ((links.navigator && links.navigator->updatingSpins) || maxDragging)
-    return;
-  int point = 0;
-  if (!pointOfValue(value, &point))
-    return;
-  point = std::max(point, first3d);
-  if (point <= 0 || point > pointCount)
-    return;
+bool QVornaSpanManager::applyTypedBounds() {
+  // The range is the pair the boxes show, whichever was typed into first: a bound typed across
+  // the other, or outside the data, waits for the other bound or for the end of the edit.
+  const int first = typedFirst.value_or(first3d);
+  const int last = typedLast.value_or(last3d);
+  if (first < 1 || last > pointCount || first > last)
+    return false;
+  typedFirst.reset();
+  typedLast.reset();
   spinChange = true;
-  setLast3d(point, true);
+  // In the order that never crosses the bounds on the way: a crossed range counts no window.
+  if (first > last3d) {
+    setLast3d(last, true);
+    setFirst3d(first, true);
+  } else {
+    if (first != first3d)
+      setFirst3d(first, true);
+    if (last != last3d)
+      setLast3d(last, true);
+  }
   spinChange = false;
+  return true;
 }
+
+void QVornaSpanManager::minValueChanged(int value) { boundValueChanged(true, value); }
+
+void QVornaSpanManager::maxValueChanged(int value) { boundValueChanged(false, value); }
 
 void QVornaSpanManager::boundEditingFinished() {
+  // An edit that ends with a bound still waiting: the data's ends hold it, and when it crosses
+  // the other bound, that one moves to it; the boxes then show the range drawn and used.
+  if ((typedFirst || typedLast) && !applyTypedBounds()) {
+    const int points = std::max(1, pointCount);
+    int first = std::clamp(typedFirst.value_or(first3d), 1, points);
+    int last = std::clamp(typedLast.value_or(last3d), 1, points);
+    if (first > last)
+      (lastTypedFirst ? last : first) = lastTypedFirst ? first : last;
+    typedFirst = first;
+    typedLast = last;
+    applyTypedBounds();
+  }
   if (expensiveUpdateTimer)
     expensiveUpdateTimer->stop();
+  setSpinValue(minSpin, first3d);
+  setSpinValue(maxSpin, last3d);
   if (links.navigator && links.eegView) {
     repaintNavigator();
     refreshEegView();

@@ -659,10 +659,10 @@ void QVornaNavigator::graphLabelReleased(int pixelOffset, QString labelKey) {
 // --- Baseline ----------------------------------------------------------------------------------
 
 void QVornaNavigator::applyBaseline(int checkState) {
-  // The calculate dialog's baseline page (and its parameter line) follows the box; an unbuilt
-  // dialog reads the baseline when it is shown.
+  // The box is the view's baseline: the calculate dialog's page keeps the tick and the window a
+  // run takes (its next opening starts a window the study lacks from here).
   if (QVornaDialogs::QVornaCalculateDialog* calculate = links.calculateDialog.ifBuilt())
-    calculate->showNavigatorBaseline();
+    calculate->updateSummaryLabels();
   QVornaMainWindow::QVornaDoc* doc = links.doc;
   const bool oneOverF = waveletData() && wavelet1ByFScalingCheck->isChecked();
   if (doc) {

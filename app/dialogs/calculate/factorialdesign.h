@@ -35,7 +35,8 @@ struct FactorialDesign {
   QString SensorGroupsName;
   QStringList SensorGroupLabels;
   bool IntervalsStatus = false;
-  // With AllSensorsAndTimePointsStatus the number of samples, else the interval cell count.
+  // The interval factor's cell count as entered (a design over every time point takes its cells
+  // from the data's points instead).
   int NIntervals = 0;
   QString IntervalsName;
   QStringList IntervalLabels;

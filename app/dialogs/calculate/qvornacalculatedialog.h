@@ -233,12 +233,9 @@ public:
   void resetStepsNotOffered();
   // Whether the current type offers step `row` of the step list (selectable).
   bool stepOffered(int row) const;
-  // The baseline page from the navigator's baseline window, where the type offers the baseline
-  // step; its tick from the navigator's box until the user sets the tick on the page, from then
-  // on the user's (kept at every showing, as the other choices are).
+  // The baseline page before it shows: its tick from the study (where the type offers the
+  // step), its window from the study or, for a study without one, from the navigator.
   void showNavigatorBaseline();
-  // The user's own "calculate baseline" tick on the page; empty until the user sets it.
-  std::optional<bool> baselineChoice;
 
   // The design controls into factorialDesign; with validate, checks it and reports the first
   // failure in a box. False only after a failed check.

@@ -2,7 +2,6 @@
 #include "dialogs/calculate/qvornacalculatedialog.h"
 
 #include "data/dataset.h"
-#include "data/datatrace.h"
 #include "docks/qvornabatchmanager.h"
 #include "docks/qvornalogger.h"
 #include "document/qvornadoc.h"
@@ -124,13 +123,10 @@ bool QVornaCalculateDialog::collectFactorialDesign(bool validate) {
     d.WithinFactorNCells << intervals;
     d.WithinFactorCellLabels << d.IntervalLabels;
   }
+  // The count shown, also over every time point: there the data's points are the cells of the
+  // run (read from the data), and a design written with their count would come back as an
+  // interval count nobody entered.
   d.NIntervals = intervals;
-  // Every time point is a cell of its own; without a loaded trace the entered count stays.
-  if (d.AllSensorsAndTimePointsStatus && links.doc && !links.doc->dataSets.isEmpty()) {
-    const vornaData::vornaDataSet* first = links.doc->dataSets.first();
-    if (first && !first->dataTraces.empty() && first->dataTraces.front())
-      d.NIntervals = static_cast<int>(first->dataTraces.front()->Data.n_elem);
-  }
 
   if (validate && d.SelectedSensorsAndTimePointsStatus) {
     if (d.NSensorGroups != d.SensorGroupLabels.size())

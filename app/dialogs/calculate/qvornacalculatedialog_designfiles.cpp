@@ -92,10 +92,7 @@ void QVornaCalculateDialog::loadFactorialDesign(const QString& path) {
   NSubjectsSpin->setValue(d.NSubjects);
   SensorGroupsNCellsSpin->setValue(d.NSensorGroups);
   SensorGroupsLabelsEdit->setText(joined(d.SensorGroupLabels));
-  // A design over every time point counts the data's samples as its cells, for its run only:
-  // the (greyed) count stays the user's.
-  if (!d.AllSensorsAndTimePointsStatus)
-    IntevalsNCellsSpin->setValue(d.NIntervals);
+  IntevalsNCellsSpin->setValue(d.NIntervals);
   IntevalsLabelsEdit->setText(joined(d.IntervalLabels));
 
   FirstCustomWithinCheck->setChecked(d.FirstCustomWithinStatus);

@@ -429,7 +429,9 @@ void QVornaCalculateDialog::OnRunCalculation() {
   if (controlsShown)
     job.output = shownOutput();
   if (job.calculationType == 0 && job.output && links.doc) {
-    const QString unchanged = unchangedFilesText(links.doc->studyDefinition, *job.output);
+    // What the run takes: the page's ticks once it was shown.
+    const QString unchanged =
+        unchangedFilesText(job.settings ? *job.settings : links.doc->studyDefinition, *job.output);
     if (!unchanged.isEmpty()) {
       refuse(*this, unchanged);
       return;

@@ -743,20 +743,20 @@ int QVornaCalculateDialog::exec() {
 }
 
 void QVornaCalculateDialog::showNavigatorBaseline() {
-  if (const QVornaDockWidgets::QVornaNavigator* nav = links.navigator) {
-    // A type that does not offer the step never runs it, whatever the navigator shows. The
-    // tick set here is no choice of the user's.
-    const bool tick =
-        baselineChoice.value_or(nav->calcBaselineCheck && nav->calcBaselineCheck->isChecked());
-    const bool filling = fillingControls;
-    fillingControls = true;
-    baselineGroup->setChecked(tick && stepOffered(1));
-    fillingControls = filling;
-    // The window the study keeps (typed on this page before); a study without one (points count
-    // from 1) starts from the navigator's.
-    const QVornaData::QVornaDef* def = links.doc ? &links.doc->studyDefinition : nullptr;
-    const bool kept =
-        def && (def->CALCULATE_BaselineStartPoint != 0 || def->CALCULATE_BaselineEndPoint != 0);
+  const QVornaData::QVornaDef* def = links.doc ? &links.doc->studyDefinition : nullptr;
+  // The tick is the study's, the one the store writes back: the navigator's box switches the
+  // view's baseline only. A type that does not offer the step never runs it. The tick set here
+  // is no choice of the user's.
+  const bool filling = fillingControls;
+  fillingControls = true;
+  baselineGroup->setChecked(def && def->CALCULATE_CalcBaseline && stepOffered(1));
+  fillingControls = filling;
+  // The window the study keeps (typed on this page before); a study without one (points count
+  // from 1) starts from the navigator's.
+  const bool kept =
+      def && (def->CALCULATE_BaselineStartPoint != 0 || def->CALCULATE_BaselineEndPoint != 0);
+  const QVornaDockWidgets::QVornaNavigator* nav = links.navigator;
+  if (kept || nav) {
     baselineStartSpin->setValue(kept ? def->CALCULATE_BaselineStartPoint : nav->MinBaseline);
     baselineEndSpin->setValue(kept ? def->CALCULATE_BaselineEndPoint : nav->MaxBaseline);
   }

@@ -421,12 +421,7 @@ void QVornaCalculateDialog::OnIntervalsGroup(bool checked) {
   updateDataOutPage();
 }
 
-void QVornaCalculateDialog::OnBaselineGroup(bool checked) {
-  // Only the user's own tick is a choice to keep; the fill and the presets set it for a type.
-  if (!fillingControls)
-    baselineChoice = checked;
-  updateSummaryLabels();
-}
+void QVornaCalculateDialog::OnBaselineGroup(bool) { updateSummaryLabels(); }
 
 void QVornaCalculateDialog::OnAllSensorsAndTimePoints(bool checked) {
   sensorgroupGroup->setChecked(!checked);

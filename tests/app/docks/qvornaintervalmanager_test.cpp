@@ -28,6 +28,7 @@
 #include <QtWidgets/QGraphicsSimpleTextItem>
 #include <QtWidgets/QGraphicsView>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTableWidget>
 
 namespace {
@@ -307,6 +308,57 @@ TEST_F(IntervalDock, AShownTimeTypedBackKeepsItsPointAndATypedTimeGoesToItsNeare
   EXPECT_EQ(dock->MinTime3d, 42);
   dock->OnMinTime3dValueChanged(-18); // -9.22 points
   EXPECT_EQ(dock->MinTime3d, 43);
+}
+
+// The two bound boxes typed into as a user types (digit by digit, then Return), in either order
+// and across each other: the range drawn, the window the calculation reads and the boxes agree.
+// The boxes count from the event at point 79 of 400 points; "max." starts at 47 (point 126).
+TEST_F(IntervalDock, TheRangeTheBoundBoxesShowIsTheOneDrawnAndUsedWhateverTheTypingOrder) {
+  load(1, 2, 400);
+  dock->setNumberOfPoints(400);
+  nav->TriggerPoint = 79;
+  const auto type = [](QSpinBox* spin, int value) {
+    spin->selectAll();
+    QTest::keyClicks(spin, QString::number(value));
+    QTest::keyClick(spin, Qt::Key_Return);
+  };
+  struct Typed {
+    bool min;
+    int value;
+  };
+  const struct {
+    const char* what;
+    QList<Typed> typing;
+    int shownMin, shownMax; // what the boxes show afterwards
+  } cases[] = {
+      {"min past max, then max", {{true, 154}, {false, 205}}, 154, 205},
+      {"max, then min", {{false, 205}, {true, 154}}, 154, 205},
+      {"min past max alone: max follows it", {{true, 154}}, 154, 154},
+      {"max below min: min follows it", {{true, 10}, {false, 5}}, 5, 5},
+      {"min before the data: its first point", {{true, -500}}, -78, 47},
+      {"max after the data: its last point", {{false, 900}}, 0, 321},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    cut(79, 79 + 47, 1);
+    dock->setSpinValue(dock->MinTime3dSpin, dock->MinTime3d);
+    dock->setSpinValue(dock->MaxTime3dSpin, dock->MaxTime3d);
+    ASSERT_EQ(dock->MaxTime3dSpin->value(), 47);
+    for (const Typed& t : c.typing)
+      type(t.min ? dock->MinTime3dSpin : dock->MaxTime3dSpin, t.value);
+    EXPECT_EQ(dock->MinTime3dSpin->value(), c.shownMin);
+    EXPECT_EQ(dock->MaxTime3dSpin->value(), c.shownMax);
+    const int first = 79 + c.shownMin;
+    const int last = 79 + c.shownMax;
+    EXPECT_EQ(dock->MinTime3d, first);
+    EXPECT_EQ(dock->MaxTime3d, last);
+    ASSERT_EQ(dock->IntervalRectItems.size(), 1);
+    EXPECT_EQ(dock->IntervalRectItems.first()->rect().left(), first * dock->PointScale);
+    EXPECT_EQ(dock->IntervalRectItems.first()->rect().width(),
+              (last - first + 1) * dock->PointScale);
+    ASSERT_EQ(dock->DefIntervals.size(), 1U);
+    EXPECT_EQ(rows(*dock->intervalTable).value(0), qMakePair(first, last));
+  }
 }
 
 TEST_F(IntervalDock, AStepBurstRepaintsOnceAfterThePause) {

@@ -116,9 +116,9 @@ TEST_F(StatsRoadRerun, PermutationAnovaAfterASensorGroupAnovaGivesTheFMap) {
     }
 }
 
-// The navigator's baseline is on (points 1 to the event); the user unticks "calculate baseline"
-// on the ANOVA's page and closes the dialog with Cancel. Tools > ANOVA again: the page is still
-// unticked, and the run exports the averages' own interval means (a baseline correction would
+// The study's and the navigator's baseline are on (points 1 to the event); the user unticks
+// "calculate baseline" on the ANOVA's page and closes the dialog. Tools > ANOVA again: the page is
+// still unticked, and the run exports the averages' own interval means (a baseline correction would
 // have taken off the pre-event level, 100 above them), without a baseline step in the log.
 TEST_F(StatsRoadRerun, AnUntickedBaselineStaysOffAfterTheDialogIsOpenedAgain) {
   QVornaDockWidgets::QVornaNavigator* nav = window->navigator;
@@ -126,12 +126,13 @@ TEST_F(StatsRoadRerun, AnUntickedBaselineStaysOffAfterTheDialogIsOpenedAgain) {
   nav->MinBaseline = 1;
   nav->MaxBaseline = kTriggerPoint;
   nav->calcBaselineCheck->setChecked(true);
+  window->doc->studyDefinition.CALCULATE_CalcBaseline = true;
   window->OnANOVA();
   QVornaCalculateDialog* dialog = window->calculateDialog;
   ASSERT_TRUE(dialog->isVisible());
   EXPECT_TRUE(dialog->baselineGroup->isChecked());
   dialog->baselineGroup->setChecked(false);
-  QTest::mouseClick(dialog->cancelAnovaButton, Qt::LeftButton);
+  dialog->close();
   ASSERT_FALSE(dialog->isVisible());
 
   window->OnANOVA();

@@ -722,6 +722,7 @@ TEST_F(StatsRoad, ValueExportOfWholeDataSetsWritesCopiesAndAsksBeforeReplacingTh
        false,
        {},
        true}};
+  const bool studyTick = window->doc->studyDefinition.CALCULATE_CalcBaseline;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     vornaTest::BoxAnswers answers(c.copyOf ? QMessageBox::Ok : QMessageBox::No);
@@ -762,8 +763,8 @@ TEST_F(StatsRoad, ValueExportOfWholeDataSetsWritesCopiesAndAsksBeforeReplacingTh
       return;
     EXPECT_EQ(page.toStdString(), "dataoutEvokedDataGeneralPage");
     EXPECT_TRUE(offered);
-    // As the navigator has it at the first showing, then as the user left it on the page.
-    EXPECT_EQ(baselineShown, &c == &cases[0] || (&c)[-1].baseline);
+    // As the study has it at the first showing, then as the user left it on the page.
+    EXPECT_EQ(baselineShown, &c == &cases[0] ? studyTick : (&c)[-1].baseline);
     EXPECT_EQ(fileChecksums(files), before);
     if (!c.copyOf) {
       EXPECT_EQ(answers.texts, QStringList{QStringLiteral("Replace the 6 opened files?")});

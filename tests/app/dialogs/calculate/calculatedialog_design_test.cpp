@@ -159,16 +159,18 @@ TEST_F(CalculateDialogDesign, LabelsAreWordsAndGroupVectorsStreamIntegers) {
   }
 }
 
-TEST_F(CalculateDialogDesign, AllTimePointsTakeTheSampleCountOfTheFirstTrace) {
+// Over every time point the data's points are the run's cells: the design keeps the interval
+// count shown (it is what the study file and a design file get, and what comes back).
+TEST_F(CalculateDialogDesign, AllTimePointsKeepTheIntervalCountShown) {
   dialog->AllSensorsAndTimePointRadio->setChecked(true);
   dialog->IntevalsNCellsSpin->setValue(3);
-  // Without data the entered count stays and nothing is checked without validation.
   vornaTest::BoxAnswers boxes(QMessageBox::Ok);
-  ASSERT_TRUE(dialog->collectFactorialDesign(false));
-  EXPECT_EQ(dialog->factorialDesign.NIntervals, 3);
-  loadDataSet(250);
-  ASSERT_TRUE(dialog->collectFactorialDesign(false));
-  EXPECT_EQ(dialog->factorialDesign.NIntervals, 250);
+  for (const bool loaded : {false, true}) {
+    if (loaded)
+      loadDataSet(250);
+    ASSERT_TRUE(dialog->collectFactorialDesign(false));
+    EXPECT_EQ(dialog->factorialDesign.NIntervals, 3);
+  }
   // The greyed interval count is no factor of a design over every time point.
   EXPECT_EQ(dialog->factorialDesign.WithinFactorNCells, QList<int>{});
   EXPECT_TRUE(boxes.texts.isEmpty());

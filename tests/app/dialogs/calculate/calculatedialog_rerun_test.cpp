@@ -193,13 +193,15 @@ TEST_F(CalculateDialogRerun, TheParameterLineFollowsTheModeJustChosen) {
   }
 }
 
-// "calculate baseline" unticked by the user stays unticked when the dialog is opened again, by
-// the same entry or another one, and the study definition the run reads keeps it off; the
-// baseline window still follows the navigator. Before the user chose, the navigator's tick shows.
+// "calculate baseline" unticked by the user and the dialog closed stays unticked when the dialog
+// is opened again, by the same entry or another one, whatever the navigator's box shows, and the
+// study definition the run reads keeps it off; unticked and cancelled, the study's tick comes
+// back. The baseline window of a study without one follows the navigator.
 TEST_F(CalculateDialogRerun, AnUntickedBaselineStaysUntickedAtEveryShowing) {
   vornaTest::BoxAnswers boxes(QMessageBox::Ok);
   QVornaDockWidgets::QVornaNavigator* nav = window->navigator;
   ASSERT_NE(nav, nullptr);
+  window->doc->studyDefinition.CALCULATE_CalcBaseline = true;
   nav->calcBaselineCheck->setChecked(true);
   nav->MinBaseline = 1;
   nav->MaxBaseline = 4;
@@ -208,6 +210,11 @@ TEST_F(CalculateDialogRerun, AnUntickedBaselineStaysUntickedAtEveryShowing) {
   EXPECT_TRUE(dialog->baselineGroup->isChecked());
   dialog->baselineGroup->setChecked(false);
   QTest::mouseClick(dialog->cancelAnovaButton, Qt::LeftButton);
+  ASSERT_FALSE(dialog->isVisible());
+  window->OnANOVA();
+  EXPECT_TRUE(dialog->baselineGroup->isChecked());
+  dialog->baselineGroup->setChecked(false);
+  dialog->close();
   ASSERT_FALSE(dialog->isVisible());
   nav->MaxBaseline = 6;
   for (void (QVornaMain::*open)() :
@@ -222,7 +229,7 @@ TEST_F(CalculateDialogRerun, AnUntickedBaselineStaysUntickedAtEveryShowing) {
   }
   // Ticked again by the user: kept as well.
   dialog->baselineGroup->setChecked(true);
-  dialog->hide();
+  dialog->close();
   window->OnANOVA();
   EXPECT_TRUE(dialog->baselineGroup->isChecked());
 }

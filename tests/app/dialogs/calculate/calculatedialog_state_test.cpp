@@ -558,21 +558,34 @@ TEST_F(CalculateDialogState, ModelessFormButtonsHideWithoutStoringAndClosingStor
             dialog->calculateTabWidget->tabText(dialog->calculateTabWidget->currentIndex()));
 }
 
-// The page shows the navigator's baseline window however the dialog opens, and its tick until
-// the user sets the tick on the page; the job takes what the page shows.
-TEST_F(CalculateDialogState, BaselinePageShowsTheNavigatorsBaselineAlsoWhenModeless) {
+// However the dialog opens, the page's "calculate baseline" tick is the study's (the one the store
+// writes and the run takes), whatever the navigator's box for the view shows; its window is the
+// study's, or the navigator's for a study without one.
+TEST_F(CalculateDialogState, BaselinePageShowsTheStudysTickAndItsWindowOrTheNavigators) {
   QVornaDockWidgets::QVornaNavigator* nav = window->navigator;
   ASSERT_NE(nav, nullptr);
   dialog->setCalculationType(1);
   dialog->updateTabs();
-  for (const bool on : {true, false}) {
-    nav->calcBaselineCheck->setChecked(on);
-    nav->MinBaseline = on ? 3 : 1;
-    nav->MaxBaseline = on ? 17 : 1;
+  nav->MinBaseline = 3;
+  nav->MaxBaseline = 17;
+  const struct {
+    bool study, navigator;
+    int first, last; // the study's window; 0, 0: none
+  } cases[] = {{true, false, 0, 0}, {false, true, 0, 0}, {true, true, 5, 9}, {false, false, 5, 9}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.study) + std::to_string(c.navigator) + std::to_string(c.first));
+    def().CALCULATE_CalcBaseline = c.study;
+    def().CALCULATE_BaselineStartPoint = c.first;
+    def().CALCULATE_BaselineEndPoint = c.last;
+    nav->calcBaselineCheck->setChecked(c.navigator);
     dialog->showModeless();
-    EXPECT_EQ(dialog->baselineGroup->isChecked(), on);
-    EXPECT_EQ(dialog->baselineStartSpin->value(), nav->MinBaseline);
-    EXPECT_EQ(dialog->baselineEndSpin->value(), nav->MaxBaseline);
+    EXPECT_EQ(dialog->baselineGroup->isChecked(), c.study);
+    EXPECT_EQ(dialog->baselineStartSpin->value(), c.first ? c.first : 3);
+    EXPECT_EQ(dialog->baselineEndSpin->value(), c.last ? c.last : 17);
+    // The navigator's box switched on screen leaves the page as it is.
+    nav->calcBaselineCheck->setChecked(!c.navigator);
+    EXPECT_EQ(dialog->baselineGroup->isChecked(), c.study);
+    EXPECT_EQ(dialog->shownSettings()->CALCULATE_CalcBaseline, c.study);
     dialog->hide();
   }
 }

@@ -426,14 +426,19 @@ TEST_F(CalculateDialogSummary, TogglesRebuildTheSummaries) {
   EXPECT_EQ(signalLine(), "signals: ");
 }
 
-TEST_F(CalculateDialogSummary, TheNavigatorsBaselineReachesTheParameterLine) {
+// The parameter line names the baseline the run takes: the page's tick, not the navigator's box
+// (which switches the view's baseline).
+TEST_F(CalculateDialogSummary, ThePagesBaselineTickReachesTheParameterLine) {
   ASSERT_TRUE(window->navigator);
   window->navigator->MinBaseline = 1;
   window->navigator->MaxBaseline = 5;
-  window->navigator->calcBaselineCheck->setChecked(true);
-  EXPECT_EQ(parameters(), "parameters:  baseline allsamplepoints");
-  window->navigator->calcBaselineCheck->setChecked(false);
-  EXPECT_EQ(parameters(), "parameters:  allsamplepoints");
+  for (const bool navigator : {true, false}) {
+    window->navigator->calcBaselineCheck->setChecked(navigator);
+    d->baselineGroup->setChecked(true);
+    EXPECT_EQ(parameters(), "parameters:  baseline allsamplepoints");
+    d->baselineGroup->setChecked(false);
+    EXPECT_EQ(parameters(), "parameters:  allsamplepoints");
+  }
 }
 
 TEST_F(CalculateDialogSummary, DataOutPageFollowsSourceGroupsAndType) {

@@ -266,7 +266,8 @@ TEST_F(CalculateDialogTypes, EachEntryStartsWithOnlyTheStepsItOffersSwitchedOn) 
     if (c.type == 7 || c.type == 8)
       continue;
     SCOPED_TRACE(testing::Message() << "type " << c.type);
-    // Everything on, as an earlier entry and the study left it, the navigator's baseline too.
+    // Everything on, as an earlier entry and the study left it, the baseline too.
+    d.CALCULATE_CalcBaseline = true;
     d.CALCULATE_DataInDatabaseDataInDataBase = false;
     d.CALCULATE_DataInERPERF = true;
     d.CALCULATE_CalcCalibration = d.CALCULATE_CalcNorm = d.CALCULATE_CalcDerivative = true;
