@@ -269,6 +269,60 @@ WayOn wayOn(QVornaMainWindow::QVornaMain& window) {
   return {window.actionResumeAnalysis->isEnabled(), window.statusBar()->currentMessage()};
 }
 
+// The main window set for the startle analysis of ACQ recordings into the study's SQLite file,
+// with the study's filters designed or not.
+std::unique_ptr<QVornaMainWindow::QVornaMain> startleWindow(bool designed) {
+  std::unique_ptr<QVornaMainWindow::QVornaMain> window = vornaTest::mainWindow();
+  window->setDataFormat(QVorna::ACQ, false);
+  window->setAnalysisType(QVorna::STARTLE, false);
+  QVornaData::QVornaDef& def = window->doc->studyDefinition;
+  def.RESULTS_StorageType = QStringLiteral("SQL");
+  def.RESULTS_Sql_Driver = QStringLiteral("QSQLITE");
+  def.RESULTS_Sql_FileInStudyFolderStatus = true;
+  def.RESULTS_Sql_FileInStudyFolder = QStringLiteral("results.sqlite");
+  def.STARTLE_MarkerTag = QStringLiteral("startle");
+  def.CHANNELNAMING_StartleLabels = QStringList{QStringLiteral("EMG")};
+  if (designed)
+    vornaTest::startle::storeFilters(def);
+  return window;
+}
+
+TEST(StartleRoadWindow, ARefusedOrMissingTimingFileEndsTheOpeningWithOneBox) {
+  std::string why;
+  const auto made = periRoad::recordings(&why);
+  if (!made)
+    GTEST_SKIP() << why;
+  const struct {
+    const char* name;
+    const char* timing; // nullptr: no timing file beside the recording
+    const char* told;
+  } cases[] = {{"a row that is no segment",
+                "Condition\tStart\tEnd\tDuration\tSegmentNr\tConditionNr\nstartle:\n"
+                "1\t2.5\t2.6\n2 abc 15.35\n",
+                "line 4 (\"2 abc 15.35\")"},
+               {"no timing file", nullptr, "requires a timing file"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<QVornaMainWindow::QVornaMain> window = startleWindow(true);
+    vornaTest::TemporaryStudy study(*window);
+    const QString recording = study.path() + QStringLiteral("/ABC00712.acq");
+    ASSERT_TRUE(QFile::copy(periRoad::qpath(*made / "EMG00101.acq"), recording));
+    if (c.timing)
+      vornaTest::writeBytes((study.path() + QStringLiteral("/ABC00712.t")).toStdString(), c.timing);
+    vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+    window->openDataFile(recording, false, true, 23);
+    ASSERT_TRUE(vornaTest::waitUntilIdle(*window, 60000));
+    // One box names the recording and the reason; no run follows to tell it again.
+    ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(boxes.texts.front().contains(recording)) << boxes.texts.front().toStdString();
+    EXPECT_TRUE(boxes.texts.front().contains(QString::fromLatin1(c.told)))
+        << boxes.texts.front().toStdString();
+    EXPECT_FALSE(window->actionResumeAnalysis->isEnabled());
+    QMutexLocker lock(&window->doc->documentMutex);
+    EXPECT_TRUE(window->doc->dataSets.isEmpty());
+  }
+}
+
 TEST(StartleRoadWindow, ARefusalComesInABoxAndOffersNoResumeWhileAScoredStageWaitsForIt) {
   std::string why;
   const auto made = periRoad::recordings(&why);
@@ -281,18 +335,7 @@ TEST(StartleRoadWindow, ARefusalComesInABoxAndOffersNoResumeWhileAScoredStageWai
   const QString paused = QStringLiteral("The stage has ended: press \"Resume analysis\"");
   for (const bool designed : {false, true}) {
     SCOPED_TRACE(designed ? "filters designed" : "filters never designed");
-    std::unique_ptr<QVornaMainWindow::QVornaMain> window = vornaTest::mainWindow();
-    window->setDataFormat(QVorna::ACQ, false);
-    window->setAnalysisType(QVorna::STARTLE, false);
-    QVornaData::QVornaDef& def = window->doc->studyDefinition;
-    def.RESULTS_StorageType = QStringLiteral("SQL");
-    def.RESULTS_Sql_Driver = QStringLiteral("QSQLITE");
-    def.RESULTS_Sql_FileInStudyFolderStatus = true;
-    def.RESULTS_Sql_FileInStudyFolder = QStringLiteral("results.sqlite");
-    def.STARTLE_MarkerTag = QStringLiteral("startle");
-    def.CHANNELNAMING_StartleLabels = QStringList{QStringLiteral("EMG")};
-    if (designed)
-      vornaTest::startle::storeFilters(def);
+    std::unique_ptr<QVornaMainWindow::QVornaMain> window = startleWindow(designed);
     vornaTest::TemporaryStudy study(*window);
     // The recording under a name of the study's naming, its probes in the timing file beside it.
     const QString recording = study.path() + QStringLiteral("/ABC00712.acq");
