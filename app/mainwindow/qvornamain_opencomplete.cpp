@@ -30,27 +30,27 @@ void QVornaMain::completeOpening(char entry, int format, int analysis, const QSt
   };
 
   if (entry == 'A') {
-    // Without probes the scoring stage would only meet the same refusal after the import dialog:
-    // the opening ends here, with the one box that names the recording and the reason.
-    if (doc->timingSet.conditions.empty()) {
-      const QString reason =
-          !doc->timingSet.error.empty()
-              ? tr("The timing file of this recording is refused: %1")
-                    .arg(QString::fromStdString(doc->timingSet.error))
-              : tr("The STARTLE analysis requires a timing file containing the onset times of "
-                   "the startle probes but no timing files was found!") +
-                    QStringLiteral("\n\n") +
-                    // The pages are named by their titles in the program's help (Help > Help).
-                    tr("Make sure a corresponding timing file exists in the same directory as the "
-                       "data file. You can create and adjust timing files using the MARKER "
-                       "analysis or manually using a text editor. Please read the help pages "
-                       "\"Marker analysis\" and \"Opening recordings and timing files\" (Help > "
-                       "Help) for more details.");
-      reportOpeningRefusal(tr("The file\n\n%1\n\ncannot be analysed:\n\n%2").arg(path, reason));
+    if (doc->timingSet.conditions.empty() && !doc->timingSet.error.empty()) {
+      // The scoring stage would only meet the same refusal after the import dialog: the opening
+      // ends here, with the one box that names the recording and the reason.
+      reportOpeningRefusal(tr("The file\n\n%1\n\ncannot be analysed: the timing file of this "
+                              "recording is refused: %2")
+                               .arg(path, QString::fromStdString(doc->timingSet.error)));
       NewVorna(true);
       updateControlsForState(0, true, false, false);
       return;
     }
+    if (doc->timingSet.conditions.empty())
+      QVornaUi::showMessage(
+          this, QMessageBox::Critical, QStringLiteral("VORNA (Qt version)"),
+          tr("The STARTLE analysis requires a timing file containing the onset times of the "
+             "startle probes but no timing files was found!") +
+              QStringLiteral("\n\n") +
+              // The pages are named by their titles in the program's help (Help > Help).
+              tr("Make sure a corresponding timing file exists in the same directory as the data "
+                 "file. You can create and adjust timing files using the MARKER analysis or "
+                 "manually using a text editor. Please read the help pages \"Marker analysis\" "
+                 "and \"Opening recordings and timing files\" (Help > Help) for more details."));
     entry = format == QVorna::DRIMS && index >= 1 ? 'D' : 'E';
   } else if (entry == 'B') {
     if (analysis == QVorna::SPECTRAL || analysis == QVorna::VIEWRESULTS)

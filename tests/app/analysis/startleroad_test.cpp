@@ -287,40 +287,29 @@ std::unique_ptr<QVornaMainWindow::QVornaMain> startleWindow(bool designed) {
   return window;
 }
 
-TEST(StartleRoadWindow, ARefusedOrMissingTimingFileEndsTheOpeningWithOneBox) {
+TEST(StartleRoadWindow, ARefusedTimingFileEndsTheOpeningWithOneBox) {
   std::string why;
   const auto made = periRoad::recordings(&why);
   if (!made)
     GTEST_SKIP() << why;
-  const struct {
-    const char* name;
-    const char* timing; // nullptr: no timing file beside the recording
-    const char* told;
-  } cases[] = {{"a row that is no segment",
-                "Condition\tStart\tEnd\tDuration\tSegmentNr\tConditionNr\nstartle:\n"
-                "1\t2.5\t2.6\n2 abc 15.35\n",
-                "line 4 (\"2 abc 15.35\")"},
-               {"no timing file", nullptr, "requires a timing file"}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::unique_ptr<QVornaMainWindow::QVornaMain> window = startleWindow(true);
-    vornaTest::TemporaryStudy study(*window);
-    const QString recording = study.path() + QStringLiteral("/ABC00712.acq");
-    ASSERT_TRUE(QFile::copy(periRoad::qpath(*made / "EMG00101.acq"), recording));
-    if (c.timing)
-      vornaTest::writeBytes((study.path() + QStringLiteral("/ABC00712.t")).toStdString(), c.timing);
-    vornaTest::BoxAnswers boxes(QMessageBox::Ok);
-    window->openDataFile(recording, false, true, 23);
-    ASSERT_TRUE(vornaTest::waitUntilIdle(*window, 60000));
-    // One box names the recording and the reason; no run follows to tell it again.
-    ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(boxes.texts.front().contains(recording)) << boxes.texts.front().toStdString();
-    EXPECT_TRUE(boxes.texts.front().contains(QString::fromLatin1(c.told)))
-        << boxes.texts.front().toStdString();
-    EXPECT_FALSE(window->actionResumeAnalysis->isEnabled());
-    QMutexLocker lock(&window->doc->documentMutex);
-    EXPECT_TRUE(window->doc->dataSets.isEmpty());
-  }
+  std::unique_ptr<QVornaMainWindow::QVornaMain> window = startleWindow(true);
+  vornaTest::TemporaryStudy study(*window);
+  const QString recording = study.path() + QStringLiteral("/ABC00712.acq");
+  ASSERT_TRUE(QFile::copy(periRoad::qpath(*made / "EMG00101.acq"), recording));
+  vornaTest::writeBytes((study.path() + QStringLiteral("/ABC00712.t")).toStdString(),
+                        "Condition\tStart\tEnd\tDuration\tSegmentNr\tConditionNr\nstartle:\n"
+                        "1\t2.5\t2.6\n2 abc 15.35\n");
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  window->openDataFile(recording, false, true, 23);
+  ASSERT_TRUE(vornaTest::waitUntilIdle(*window, 60000));
+  // One box names the recording and the refused line; no run follows to tell it again.
+  ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(boxes.texts.front().contains(recording)) << boxes.texts.front().toStdString();
+  EXPECT_TRUE(boxes.texts.front().contains(QStringLiteral("line 4 (\"2 abc 15.35\")")))
+      << boxes.texts.front().toStdString();
+  EXPECT_FALSE(window->actionResumeAnalysis->isEnabled());
+  QMutexLocker lock(&window->doc->documentMutex);
+  EXPECT_TRUE(window->doc->dataSets.isEmpty());
 }
 
 TEST(StartleRoadWindow, ARefusalComesInABoxAndOffersNoResumeWhileAScoredStageWaitsForIt) {
