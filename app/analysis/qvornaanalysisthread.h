@@ -438,6 +438,9 @@ public:
   QString writeMarkerRows(bool* stopRequested);
   // "INVALID" or empty segment, input and output tags become "default".
   void applyMarkerTagDefaults();
+  // Whether stage 1 writes the timing file: in modify mode the modify page's "data out" decides,
+  // otherwise the standard page's storage choice.
+  bool markerStoresTimingFile() const;
   // --- end of the marker engine ---
 
   // --- ERP/ERF stages ---------------------------------------------------------------------------

@@ -102,6 +102,14 @@ void QVornaAnalysisThread::applyMarkerTagDefaults() {
       *tag = QStringLiteral("default");
 }
 
+bool QVornaAnalysisThread::markerStoresTimingFile() const {
+  // The storage choice of the standard page is hidden while the mode is modify: the modify page
+  // shows its own.
+  return studyDefinition.MARKER_AnalysisMode == QLatin1String("modify")
+             ? studyDefinition.MARKER_ModificationDataOutTimingFileStatus
+             : studyDefinition.MARKER_SaveTimingFiles;
+}
+
 QString QVornaAnalysisThread::runMarkerAnalysis(bool* stopRequested, int stageIndex, int) {
   if (!batchRunning())
     postGuiTask(QStringLiteral("InitWaitCursor"));
@@ -126,8 +134,8 @@ QString QVornaAnalysisThread::runMarkerAnalysis(bool* stopRequested, int stageIn
     if (engineStopPoint(stopRequested))
       return {};
     applyMarkerTagDefaults();
-    result = studyDefinition.MARKER_SaveTimingFiles ? saveMarkerTimingFile(working)
-                                                    : writeMarkerRows(stopRequested);
+    result =
+        markerStoresTimingFile() ? saveMarkerTimingFile(working) : writeMarkerRows(stopRequested);
   }
   // A stop leaves the cursor to the run loop's stop path.
   if (!*stopRequested && result.isEmpty() && !batchRunning())

@@ -836,8 +836,14 @@ void QVornaAnalysisThread::shrinkSensorConfig() {
 }
 
 QString QVornaAnalysisThread::readTimingFile(int fileIndex) {
-  if (!studyDefinition.MARKER_ModificationDataInTimingFileStatus)
-    return tr("Modification of timing definitions in the database is not yet implemented!");
+  // Modified segments are read from and written to timing files only; the study names what to
+  // change.
+  if (!studyDefinition.MARKER_ModificationDataInTimingFileStatus ||
+      !studyDefinition.MARKER_ModificationDataOutTimingFileStatus)
+    return tr("Modification of timing definitions in the database is not yet implemented!") +
+           QLatin1Char(' ') +
+           tr("Choose \"timing files\" under \"data in\" and under \"data out\" on the "
+              "\"Modify\" tab of Settings > Configure study > MARKER.");
   const QString path = fileList.value(fileIndex);
   const QString extension = QVorna::dataFileExtension(dataFormat);
   const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
@@ -862,6 +868,23 @@ QString QVornaAnalysisThread::readTimingFile(int fileIndex) {
     return document->timingSet.error.empty()
                ? tr("timing file (") + timingPath + tr(") could not be read!")
                : QString::fromStdString(document->timingSet.error);
+  // The segments to modify lie in the recording its header describes: one past its end is no
+  // segment of it; one that runs past it ends there, and the log says so.
+  const vornaData::vornaDataSet* ds = currentDataSet();
+  const double length = ds ? ds->signalList.RecordingLength : 0.0;
+  if (length > 0.0 && std::isfinite(length)) {
+    QString input = studyDefinition.MARKER_ModifyInputTag;
+    if (input.isEmpty() || input == QLatin1String("INVALID"))
+      input = QStringLiteral("default");
+    vornaFileTypes::vornaTimingSet checked = document->timingSet;
+    std::vector<std::string> cut;
+    if (!checked.fitToRecording(input.toStdString(), length, &cut))
+      return QString::fromStdString(checked.error);
+    for (const std::string& line : cut)
+      appendLog({QStringLiteral("<span style=\"color:#ff0000\">## ") +
+                 QString::fromStdString(line).toHtmlEscaped() + QStringLiteral("<br></span>")});
+    document->timingSet = std::move(checked);
+  }
   return {};
 }
 

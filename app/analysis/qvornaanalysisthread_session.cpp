@@ -46,7 +46,7 @@ QString QVornaAnalysisThread::prepareDatabaseSession(bool* previousEditingUsed, 
   // Types without a result table have no earlier results to look for.
   if (sqlStorage && resultRowTable(analysisType).isEmpty())
     return {};
-  if (analysisType == QVorna::MARKER && studyDefinition.MARKER_SaveTimingFiles && sqlStorage)
+  if (analysisType == QVorna::MARKER && markerStoresTimingFile() && sqlStorage)
     return {};
   if (!ds || ds->dataTraces.empty() || !ds->dataTraces.front())
     return sqlStorage ? tr("the data set holds no channel to store results for.") : QString();
@@ -266,7 +266,7 @@ QString QVornaAnalysisThread::storageRefusal() const {
     section = QStringLiteral("EDA");
   else if (analysisType == QVorna::STARTLE)
     section = QStringLiteral("STARTLE");
-  else if (analysisType == QVorna::MARKER && !studyDefinition.MARKER_SaveTimingFiles)
+  else if (analysisType == QVorna::MARKER && !markerStoresTimingFile())
     section = QStringLiteral("MARKER");
   if (section.isEmpty())
     return {};

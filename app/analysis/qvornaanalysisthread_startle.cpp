@@ -123,24 +123,43 @@ QString QVornaAnalysisThread::conditionStartleEmg(bool* stopRequested) {
       return tr("Specified MARKER tag (") + tag +
              tr(") could not be found in the timing definition...");
     // A probe outside the EMG read has no trial to score: it is left out of the working set,
-    // which the save stores, so no row stands for it.
+    // which the save stores, so no row stands for it. The others keep their place in the file
+    // as their index: trials are matched by it across sessions and to their conditions.
     const double length = static_cast<double>(emg->Data.n_elem) / fs;
     const QString file = document->timingSet.filePath.toQString();
+    const QString where =
+        tr("of \"%1\" in the timing file %2").arg(tag.toHtmlEscaped(), file.toHtmlEscaped());
     std::vector<vornaData::vornaNamedIntervalF> kept;
+    std::vector<int> indices;
     int nr = 0;
     for (const vornaData::vornaNamedIntervalF& segment : it->second) {
       ++nr;
       if (segment.start >= 0.0 && segment.start < length) {
+        // Overlapping probes are both scored; the log says why a baseline may not be quiet.
+        for (std::size_t k = 0; k < kept.size(); ++k) {
+          const vornaData::vornaNamedIntervalF& earlier = kept[k];
+          if (segment.start < earlier.end && earlier.start < segment.end)
+            appendLog({QStringLiteral("<span style=\"color:#ff0000\">## ") +
+                       tr("probes %1 and %2 %3 overlap (%4 to %5 s and %6 to %7 s): both are "
+                          "scored, and the baseline of the later one may hold the response to "
+                          "the earlier one.")
+                           .arg(indices[k] + 1)
+                           .arg(nr)
+                           .arg(where, sixDigits(earlier.start), sixDigits(earlier.end),
+                                sixDigits(segment.start), sixDigits(segment.end)) +
+                       QStringLiteral("<br></span>")});
+        }
         kept.push_back(segment);
+        indices.push_back(nr - 1);
         onsetList.push_back(segment.start);
         continue;
       }
       appendLog({QStringLiteral("<span style=\"color:#ff0000\">## ") +
-                 tr("probe %1 of \"%2\" in the timing file %3 starts at %4 s, outside the "
-                    "recording (0 to %5 s): left out, nothing is stored for it.")
+                 tr("probe %1 %2 starts at %3 s, outside the recording (0 to %4 s): left out, "
+                    "nothing is stored for it (trial index %5).")
                      .arg(nr)
-                     .arg(tag.toHtmlEscaped(), file.toHtmlEscaped(), sixDigits(segment.start),
-                          sixDigits(length)) +
+                     .arg(where, sixDigits(segment.start), sixDigits(length))
+                     .arg(nr - 1) +
                  QStringLiteral("<br></span>")});
     }
     // A tag without probes scores nothing; probes all outside the recording are refused.
@@ -150,6 +169,7 @@ QString QVornaAnalysisThread::conditionStartleEmg(bool* stopRequested) {
           .arg(nr)
           .arg(tag, file, sixDigits(length));
     it->second = std::move(kept);
+    document->startleProbeIndices = std::move(indices);
   }
   const arma::vec onsets(onsetList);
 

@@ -41,6 +41,7 @@ QString QVornaAnalysisThread::saveStartleResults() {
     tag.clear();
   std::vector<double> onsets;
   std::vector<int> conditions;
+  std::vector<int> indices;
   {
     QMutexLocker lock(&document->documentMutex);
     const auto& map = document->timingSet.conditions;
@@ -51,6 +52,14 @@ QString QVornaAnalysisThread::saveStartleResults() {
     for (const vornaData::vornaNamedIntervalF& segment : it->second) {
       onsets.push_back(segment.start);
       conditions.push_back(segment.conditionCode);
+    }
+    // Each trial's place in the timing file; a working set that no scoring stage of this
+    // document made is the file's probes in order.
+    indices = document->startleProbeIndices;
+    if (indices.size() != onsets.size()) {
+      indices.resize(onsets.size());
+      for (std::size_t j = 0; j < indices.size(); ++j)
+        indices[j] = static_cast<int>(j);
     }
     // Reading past the scores would store another trial's values, or none at all.
     if (smoothed->StartleTrials.size() < onsets.size())
@@ -188,8 +197,7 @@ QString QVornaAnalysisThread::saveStartleResults() {
         start.addSecs(seconds), dayStart.addSecs(ofDay),
         // Rounded at a nanosecond like the latencies: 12.3456 s keeps 345.6, not 345.6000000000005.
         ResultsStatement::value(std::round((t - whole) * 1e9) / 1e6), subject, session, channel,
-        static_cast<int>(j), ResultsStatement::value(amplitude),
-        value(j, StartleScore::NormalizedAmplitude),
+        indices[j], ResultsStatement::value(amplitude), value(j, StartleScore::NormalizedAmplitude),
         ResultsStatement::value(
             startleLatencyMs(startleValue(scores[j], StartleScore::ResponseLatency), onset)),
         ResultsStatement::value(
@@ -230,7 +238,7 @@ QString QVornaAnalysisThread::saveStartleResults() {
     return abandon(analysis.lastError().text());
   for (std::size_t j = 0; j < onsets.size(); ++j) {
     const QVariantList bound{
-        subject, session, channel, static_cast<int>(j), value(j, StartleScore::StartleOnset),
+        subject, session, channel, indices[j], value(j, StartleScore::StartleOnset),
         value(j, StartleScore::BaselineWindowStart), value(j, StartleScore::BaselineWindowEnd),
         value(j, StartleScore::ResponseWindowStart), value(j, StartleScore::ResponseWindowEnd),
         value(j, StartleScore::ResponseLatency), value(j, StartleScore::OnsetLatency),

@@ -45,6 +45,7 @@ void QVornaDoc::reset() {
   deleteAll(importSelections);
   studyDefinition = QVornaData::QVornaDef();
   timingSet = vornaFileTypes::vornaTimingSet();
+  startleProbeIndices.clear();
   delete graphicsScales;
   graphicsScales = nullptr;
   delete extraAxesSettings;

@@ -93,6 +93,10 @@ public:
   int currentStartleTrial = 0;
   int startleTrialCount = 0;
   std::vector<vornaData::vornaNamedIntervalF> startleTrials;
+  // Each scored startle trial's place among its tag's probes in the timing file (0 the first),
+  // the index its rows store: a probe left out before it does not shift it. Written by the
+  // scoring stage under documentMutex; empty until a scoring stage ran.
+  std::vector<int> startleProbeIndices;
   // Whether the results of the recording are saved: the ECG and EDA saves clear it when they start
   // and set it when they have run past the connection, the marker rows clear it. Written by the
   // analysis thread.

@@ -30,11 +30,17 @@ void QVornaMain::completeOpening(char entry, int format, int analysis, const QSt
   };
 
   if (entry == 'A') {
-    if (doc->timingSet.conditions.empty() && !doc->timingSet.error.empty())
-      QVornaUi::showMessage(this, QMessageBox::Critical, QStringLiteral("VORNA (Qt version)"),
-                            tr("The timing file of this recording is refused: %1")
-                                .arg(QString::fromStdString(doc->timingSet.error)));
-    else if (doc->timingSet.conditions.empty())
+    if (doc->timingSet.conditions.empty() && !doc->timingSet.error.empty()) {
+      // The scoring stage would only meet the same refusal after the import dialog: the opening
+      // ends here, with the one box that names the recording and the reason.
+      reportOpeningRefusal(tr("The file\n\n%1\n\ncannot be analysed: the timing file of this "
+                              "recording is refused: %2")
+                               .arg(path, QString::fromStdString(doc->timingSet.error)));
+      NewVorna(true);
+      updateControlsForState(0, true, false, false);
+      return;
+    }
+    if (doc->timingSet.conditions.empty())
       QVornaUi::showMessage(
           this, QMessageBox::Critical, QStringLiteral("VORNA (Qt version)"),
           tr("The STARTLE analysis requires a timing file containing the onset times of the "

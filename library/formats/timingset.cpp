@@ -111,6 +111,7 @@ bool vornaTimingSet::read(vornaIo::vornaString path) {
 
   // Taken into the set only when every row reads: a refused file changes nothing.
   std::map<std::string, std::vector<vornaData::vornaNamedIntervalF>> read;
+  std::map<std::string, std::vector<int>> readLines;
   int lineNr = 1;
   std::string pending = "default";
   bool skippedEmpty = false;
@@ -146,6 +147,8 @@ bool vornaTimingSet::read(vornaIo::vornaString path) {
     }
     auto& segments = read[blockName];
     segments.clear();
+    auto& numbers = readLines[blockName];
+    numbers.clear();
     for (const auto& [nr, text] : rows) {
       vornaData::vornaNamedIntervalF seg;
       const std::string why = timingsetParseRow(text, &seg);
@@ -155,13 +158,47 @@ bool vornaTimingSet::read(vornaIo::vornaString path) {
         return false;
       }
       segments.push_back(seg);
+      numbers.push_back(nr);
     }
     if (!in.good())
       break;
   }
   for (auto& [condition, segments] : read)
     conditions[condition] = std::move(segments);
+  for (auto& [condition, numbers] : readLines)
+    lines[condition] = std::move(numbers);
   return !incomplete && !in.bad();
+}
+
+bool vornaTimingSet::fitToRecording(const std::string& condition, double seconds,
+                                    std::vector<std::string>* cut) {
+  const auto found = conditions.find(condition);
+  if (found == conditions.end())
+    return true;
+  std::vector<vornaData::vornaNamedIntervalF>& segments = found->second;
+  const auto numbered = lines.find(condition);
+  const bool known = numbered != lines.end() && numbered->second.size() == segments.size();
+  const auto num = [](double v) { return vornaIo::vornaString::fromNum(v).narrow; };
+  // The line where the read found it, else its place in the list.
+  const auto where = [&](std::size_t i) {
+    return known ? ", line " + std::to_string(numbered->second[i])
+                 : ", segment " + std::to_string(i + 1) + " of \"" + condition + "\"";
+  };
+  const std::string file = "timing file " + timingsetLocalPath(filePath);
+  for (std::size_t i = 0; i < segments.size(); ++i)
+    if (segments[i].start >= seconds) {
+      error = file + where(i) + ": the segment starts at " + num(segments[i].start) +
+              " s, at or after the recording's end at " + num(seconds) + " s.";
+      return false;
+    }
+  for (std::size_t i = 0; i < segments.size(); ++i)
+    if (segments[i].end > seconds) {
+      if (cut)
+        cut->push_back(file + where(i) + ": the segment runs to " + num(segments[i].end) +
+                       " s, past the recording's end at " + num(seconds) + " s: it ends there.");
+      segments[i].setEnd(seconds);
+    }
+  return true;
 }
 
 bool vornaTimingSet::save(vornaIo::vornaString path, bool overwrite) {

@@ -24,6 +24,14 @@ public:
 
   // Why the last read refused the file, naming the file and the line; empty otherwise.
   std::string error;
+  // The file's line of each segment, parallel to `conditions`, as the last read found them; a
+  // list changed since (or a condition the file did not hold) has none.
+  std::map<std::string, std::vector<int>> lines;
+
+  // Holds the segments of `condition` to a recording of `seconds`: a segment that starts at or
+  // after its end refuses the set (false; `error` names the file and the segment's line, nothing
+  // changes); a segment that runs past it is cut at the end, and `cut` gets one text naming it.
+  bool fitToRecording(const std::string& condition, double seconds, std::vector<std::string>* cut);
 
   // Reads the timing file (a non-empty `path` replaces filePath first). Conditions the file
   // names are replaced, others stay. False when the file cannot be opened or a condition block

@@ -98,6 +98,8 @@ TEST_F(MarkerTimingFile, ModifyModeSavesTheLoadedFileOnlyWhenItHoldsTheInput) {
   QVornaData::QVornaDef& def = thread.studyDefinition;
   def.MARKER_AnalysisMode = QStringLiteral("modify");
   def.MARKER_ModificationLineCommands = {QStringLiteral("subdivide 2")};
+  // The modify page's "data out" decides, not the standard page's storage it hides.
+  def.MARKER_SaveTimingFiles = false;
   const QString loaded = folder + QStringLiteral("/loaded.t");
 
   // The input tag is missing: nothing is written.
@@ -292,6 +294,8 @@ TEST_P(MarkerRows, RowsOfTheTagStampedAtAnotherStartAreReplacedWhenTheUserAgrees
 
 TEST_P(MarkerRows, ModifyModeStoresTheModifiedListAndAnEmptyListStoresNothing) {
   thread.studyDefinition.MARKER_AnalysisMode = QStringLiteral("modify");
+  thread.studyDefinition.MARKER_ModificationDataOutTimingFileStatus = false;
+  thread.studyDefinition.MARKER_ModificationDataOutDatabaseStatus = true;
   store("old", {{1, 0, 1}});
   store("new", {{1, 0, 0.5}, {1, 0.5, 1}});
   ASSERT_EQ(save(), QString());

@@ -691,11 +691,61 @@ TEST_F(TimingFileJob, MissingTimingFileAndDatabaseModeFail) {
   const QString bdf = file(QStringLiteral("S02.bdf"), "bdf");
   EXPECT_TRUE(runOn(bdf, QVorna::BDF).contains(QStringLiteral(") could not be found!")));
   file(QStringLiteral("S02.t"), "");
-  job().studyDefinition.MARKER_ModificationDataInTimingFileStatus = false;
-  EXPECT_TRUE(runOn(bdf, QVorna::BDF)
-                  .contains(QStringLiteral("Modification of timing definitions in the database is "
-                                           "not yet implemented!")));
-  EXPECT_EQ(canceled, 1);
+  // Data in or data out in the database: the refusal says what to choose instead.
+  for (const bool in : {true, false}) {
+    SCOPED_TRACE(in ? "data in" : "data out");
+    QVornaData::QVornaDef& def = job().studyDefinition;
+    def.MARKER_ModificationDataInTimingFileStatus = !in;
+    def.MARKER_ModificationDataOutTimingFileStatus = in;
+    const QString shown = runOn(bdf, QVorna::BDF);
+    EXPECT_TRUE(shown.contains(QStringLiteral("Modification of timing definitions in the database "
+                                              "is not yet implemented!")))
+        << shown.toStdString();
+    // The log is HTML.
+    EXPECT_TRUE(shown.contains(QStringLiteral("Choose \"timing files\" under \"data in\" and "
+                                              "under \"data out\"")
+                                   .toHtmlEscaped()))
+        << shown.toStdString();
+    EXPECT_EQ(canceled, 1);
+  }
+}
+
+TEST_F(TimingFileJob, ASegmentPastTheRecordingIsRefusedByItsLineAndOneRunningPastItEndsThere) {
+  // A recording of 150 s as its header gives it; the input tag in lines 3 and 4, another tag
+  // past the end that the modification does not read.
+  auto* ds = new vornaData::vornaDataSet;
+  ds->signalList.RecordingLength = 150.0;
+  doc.dataSets.append(ds);
+  const QString bdf = file(QStringLiteral("S03.bdf"), "bdf");
+  const QByteArray head = "Condition\tStart\tEnd\tDuration\tSegmentNr\tConditionNr\nold:\n"
+                          "1\t10\t20\n";
+  const struct {
+    const char* name;
+    QByteArray row;
+    const char* told; // in the refusal, or in the log when the file is taken
+    bool refused;
+    double end; // the second segment's end as the modification takes it
+  } cases[] = {
+      {"starts past the end", "1\t300\t310\n", ", line 4: the segment starts at 300 s", true, 0},
+      {"starts at the end", "1\t150\t151\n", ", line 4: the segment starts at 150 s", true, 0},
+      {"runs past the end", "1\t140\t200\n", ", line 4: the segment runs to 200 s", false, 150},
+      {"ends at the end", "1\t140\t150\n", nullptr, false, 150}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString timing = file(QStringLiteral("S03.t"), head + c.row + "other:\n2\t400\t410\n");
+    const QString shown = runOn(bdf, QVorna::BDF);
+    EXPECT_EQ(canceled, c.refused ? 1 : 0) << shown.toStdString();
+    if (c.told)
+      EXPECT_TRUE(shown.contains(timing + QString::fromLatin1(c.told))) << shown.toStdString();
+    else
+      EXPECT_FALSE(shown.contains(QStringLiteral("past the recording"))) << shown.toStdString();
+    if (c.refused)
+      continue;
+    const auto& old = doc.timingSet.conditions["old"];
+    ASSERT_EQ(old.size(), 2u);
+    EXPECT_DOUBLE_EQ(old[1].end, c.end);
+    EXPECT_DOUBLE_EQ(doc.timingSet.conditions["other"].front().end, 410.0);
+  }
 }
 
 } // namespace

@@ -219,6 +219,28 @@ TEST_P(ResultsStage, TypesWithoutResultTablesAndTimingFileMarkersPass) {
   }
 }
 
+TEST_P(ResultsStage, ModifyModeStoresWhereItsDataOutSaysWhateverTheHiddenStorageChoice) {
+  thread.closeConnection();
+  thread.analysisType = QVorna::MARKER;
+  QVornaData::QVornaDef& def = thread.studyDefinition;
+  def.MARKER_AnalysisMode = QStringLiteral("modify");
+  // The standard page's "save in database", which the page hides in modify mode.
+  def.MARKER_SaveTimingFiles = false;
+  // Modify mode reads no channel of the recording.
+  {
+    vornaData::vornaDataSet& ds = *doc.dataSets.front();
+    for (vornaData::vornaDataTrace* t : ds.dataTraces)
+      delete t;
+    ds.dataTraces.clear();
+  }
+  for (const char* storage : {"SQL", "MATLAB"}) {
+    SCOPED_TRACE(storage);
+    def.RESULTS_StorageType = QString::fromLatin1(storage);
+    EXPECT_EQ(stage(), std::make_pair(QString(), false));
+    EXPECT_FALSE(thread.database) << "the stage opened the database";
+  }
+}
+
 TEST_P(ResultsStage, ResumedEcgTakesItsStoredPolarity) {
   for (const int stored : {1, 0}) {
     SCOPED_TRACE(stored);

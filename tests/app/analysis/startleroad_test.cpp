@@ -22,12 +22,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
 namespace fs = std::filesystem;
 
 const QString kChannel = QStringLiteral("EMG");
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // The modification time of the copies: no AcqKnowledge recording's start.
 const QDateTime kFileTime(QDate(2026, 3, 2), QTime(10, 0), Qt::UTC);
 
@@ -164,35 +166,44 @@ TEST_F(StartleRoad, ASecondRecordingWithTheSameSubjectAndSessionIsRefusedAndTheF
   }
 }
 
-TEST_F(StartleRoad, ATimingFileRowThatIsNoSegmentOrAProbeOutsideTheRecordingStoresNothingForIt) {
+TEST_F(StartleRoad,
+       ATimingFileRowThatIsNoSegmentIsRefusedAProbeOutsideIsLeftOutAndAnOverlapIsNamed) {
   const QJsonObject truth = periRoad::readTruth(dir / "EMG00101.json");
   const std::vector<double> onsets = periRoad::numbers(truth["onsets"]);
   const double seconds = truth["seconds"].toDouble();
+  ASSERT_GE(onsets.size(), 3u);
   ASSERT_GT(seconds, onsets.back());
   const auto row = [](double t) {
     return "1\t" + std::to_string(t) + "\t" + std::to_string(t + 0.1);
   };
+  // The extra row stands third in the file, between the first two probes and the rest.
   const struct {
-    const char* bad;
-    int line; // 0: the file reads and the bad row is a probe past the recording
-  } cases[] = {{"2 abc 15.35", 5},
-               {"x 35.75 35.85", 5},
-               {"1\t-3\t-2.9", 5},
-               {"1\t25\t24.9", 5},
-               {nullptr, 0}};
+    const char* name;
+    std::string extra;
+    int line;         // the refused line, 0 when the file reads
+    const char* told; // the log line's words when the file reads
+    double storedAt;  // the extra row's stored onset, NaN when nothing is stored for it
+  } cases[] = {{"no segment: a start that is no number", "2 abc 15.35", 5, nullptr, kNaN},
+               {"no segment: a code that is no number", "x 35.75 35.85", 5, nullptr, kNaN},
+               {"no segment: before the recording", "1\t-3\t-2.9", 5, nullptr, kNaN},
+               {"no segment: it ends before its start", "1\t25\t24.9", 5, nullptr, kNaN},
+               {"a probe past the recording", row(seconds + 8.0), 0,
+                "probe 3 of \"startle\" in the timing file ", kNaN},
+               {"a probe overlapping the second", row(onsets[1] + 0.05), 0,
+                "probes 2 and 3 of \"startle\" in the timing file ", onsets[1] + 0.05}};
   int n = 0;
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.bad ? c.bad : "past the recording");
+    SCOPED_TRACE(c.name);
     study = periRoad::qpath(folder / ("Study-timing-" + std::to_string(++n)));
     QDir().mkpath(study);
     thread.studyFolder = study;
     useRecording(dir / "EMG00101.acq", "ABC00712.acq", kChannel, kFileTime);
     ASSERT_FALSE(HasFatalFailure());
-    // Line 1 the header, 2 the tag, 3 and 4 the first two probes, then the bad row.
+    // Line 1 the header, 2 the tag, 3 and 4 the first two probes, then the extra row.
     std::string text = "Condition\tStart\tEnd\tDuration\tSegmentNr\tConditionNr\nstartle:\n";
     for (std::size_t i = 0; i < onsets.size(); ++i) {
       if (i == 2)
-        text += c.bad ? std::string(c.bad) + "\n" : row(seconds + 8.0) + "\n";
+        text += c.extra + "\n";
       text += row(onsets[i]) + "\n";
     }
     const QString timing = periRoad::qpath(folder / "ABC00712.t");
@@ -202,7 +213,8 @@ TEST_F(StartleRoad, ATimingFileRowThatIsNoSegmentOrAProbeOutsideTheRecordingStor
     const bool read = runStage(0);
     if (c.line) {
       EXPECT_FALSE(read) << log().toStdString();
-      const QString naming = timing + QStringLiteral(", line 5 (\"") + QString::fromLatin1(c.bad);
+      const QString naming =
+          timing + QStringLiteral(", line 5 (\"") + QString::fromStdString(c.extra);
       // The log is HTML.
       EXPECT_FALSE(channel.logLines.filter(naming.toHtmlEscaped()).isEmpty())
           << log().toStdString();
@@ -212,20 +224,36 @@ TEST_F(StartleRoad, ATimingFileRowThatIsNoSegmentOrAProbeOutsideTheRecordingStor
       continue;
     }
     ASSERT_TRUE(read) << log().toStdString();
-    EXPECT_FALSE(
-        channel.logLines.filter(QStringLiteral("probe 3 of \"startle\" in the timing file "))
-            .filter(timing)
-            .filter(QStringLiteral("left out"))
-            .isEmpty())
+    EXPECT_FALSE(channel.logLines.filter(QString::fromLatin1(c.told))
+                     .filter(timing)
+                     .filter(QString::fromLatin1(std::isnan(c.storedAt) ? "left out" : "overlap"))
+                     .isEmpty())
         << log().toStdString();
     ASSERT_TRUE(runStage(1)) << log().toStdString();
-    // One row for each probe in the recording, none of them NULL where a blink was.
+    // One row for each probe in the recording, under its place in the file, none of them NULL
+    // where a blink was.
+    std::vector<double> places, starts;
+    for (std::size_t i = 0; i <= onsets.size(); ++i) {
+      if (i == 2 && std::isnan(c.storedAt))
+        continue;
+      places.push_back(static_cast<double>(i));
+      starts.push_back(i == 2 ? c.storedAt : onsets[i < 2 ? i : i - 1]);
+    }
+    EXPECT_EQ(rows("STARTLE_TRIALINDEX"), places);
+    const auto analysisRows = [&](const char* name) {
+      return column(QStringLiteral("startle_analysis"), QString::fromLatin1(name), 7, 12,
+                    QStringLiteral("STARTLE_TRIALINDEX"));
+    };
+    EXPECT_EQ(analysisRows("STARTLE_TRIALINDEX"), places);
+    EXPECT_TRUE(
+        vornaTest::allClose(analysisRows("STARTLE_STARTLEONSET"), starts, vornaTest::absTol(1e-6)));
     const std::vector<double> amplitude = rows("STARTLE_AMPLITUDE");
     const std::vector<double> bursts = periRoad::numbers(truth["bursts"]);
-    ASSERT_EQ(amplitude.size(), onsets.size());
+    ASSERT_EQ(amplitude.size(), places.size());
     for (std::size_t i = 0; i < bursts.size(); ++i)
       if (bursts[i] > 0.0) {
-        EXPECT_FALSE(std::isnan(amplitude[i])) << "trial " << i + 1;
+        const std::size_t at = i < 2 || std::isnan(c.storedAt) ? i : i + 1;
+        EXPECT_FALSE(std::isnan(amplitude[at])) << "trial " << i + 1;
       }
   }
 }
@@ -241,6 +269,49 @@ WayOn wayOn(QVornaMainWindow::QVornaMain& window) {
   return {window.actionResumeAnalysis->isEnabled(), window.statusBar()->currentMessage()};
 }
 
+// The main window set for the startle analysis of ACQ recordings into the study's SQLite file,
+// with the study's filters designed or not.
+std::unique_ptr<QVornaMainWindow::QVornaMain> startleWindow(bool designed) {
+  std::unique_ptr<QVornaMainWindow::QVornaMain> window = vornaTest::mainWindow();
+  window->setDataFormat(QVorna::ACQ, false);
+  window->setAnalysisType(QVorna::STARTLE, false);
+  QVornaData::QVornaDef& def = window->doc->studyDefinition;
+  def.RESULTS_StorageType = QStringLiteral("SQL");
+  def.RESULTS_Sql_Driver = QStringLiteral("QSQLITE");
+  def.RESULTS_Sql_FileInStudyFolderStatus = true;
+  def.RESULTS_Sql_FileInStudyFolder = QStringLiteral("results.sqlite");
+  def.STARTLE_MarkerTag = QStringLiteral("startle");
+  def.CHANNELNAMING_StartleLabels = QStringList{QStringLiteral("EMG")};
+  if (designed)
+    vornaTest::startle::storeFilters(def);
+  return window;
+}
+
+TEST(StartleRoadWindow, ARefusedTimingFileEndsTheOpeningWithOneBox) {
+  std::string why;
+  const auto made = periRoad::recordings(&why);
+  if (!made)
+    GTEST_SKIP() << why;
+  std::unique_ptr<QVornaMainWindow::QVornaMain> window = startleWindow(true);
+  vornaTest::TemporaryStudy study(*window);
+  const QString recording = study.path() + QStringLiteral("/ABC00712.acq");
+  ASSERT_TRUE(QFile::copy(periRoad::qpath(*made / "EMG00101.acq"), recording));
+  vornaTest::writeBytes((study.path() + QStringLiteral("/ABC00712.t")).toStdString(),
+                        "Condition\tStart\tEnd\tDuration\tSegmentNr\tConditionNr\nstartle:\n"
+                        "1\t2.5\t2.6\n2 abc 15.35\n");
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  window->openDataFile(recording, false, true, 23);
+  ASSERT_TRUE(vornaTest::waitUntilIdle(*window, 60000));
+  // One box names the recording and the refused line; no run follows to tell it again.
+  ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(boxes.texts.front().contains(recording)) << boxes.texts.front().toStdString();
+  EXPECT_TRUE(boxes.texts.front().contains(QStringLiteral("line 4 (\"2 abc 15.35\")")))
+      << boxes.texts.front().toStdString();
+  EXPECT_FALSE(window->actionResumeAnalysis->isEnabled());
+  QMutexLocker lock(&window->doc->documentMutex);
+  EXPECT_TRUE(window->doc->dataSets.isEmpty());
+}
+
 TEST(StartleRoadWindow, ARefusalComesInABoxAndOffersNoResumeWhileAScoredStageWaitsForIt) {
   std::string why;
   const auto made = periRoad::recordings(&why);
@@ -253,18 +324,7 @@ TEST(StartleRoadWindow, ARefusalComesInABoxAndOffersNoResumeWhileAScoredStageWai
   const QString paused = QStringLiteral("The stage has ended: press \"Resume analysis\"");
   for (const bool designed : {false, true}) {
     SCOPED_TRACE(designed ? "filters designed" : "filters never designed");
-    std::unique_ptr<QVornaMainWindow::QVornaMain> window = vornaTest::mainWindow();
-    window->setDataFormat(QVorna::ACQ, false);
-    window->setAnalysisType(QVorna::STARTLE, false);
-    QVornaData::QVornaDef& def = window->doc->studyDefinition;
-    def.RESULTS_StorageType = QStringLiteral("SQL");
-    def.RESULTS_Sql_Driver = QStringLiteral("QSQLITE");
-    def.RESULTS_Sql_FileInStudyFolderStatus = true;
-    def.RESULTS_Sql_FileInStudyFolder = QStringLiteral("results.sqlite");
-    def.STARTLE_MarkerTag = QStringLiteral("startle");
-    def.CHANNELNAMING_StartleLabels = QStringList{QStringLiteral("EMG")};
-    if (designed)
-      vornaTest::startle::storeFilters(def);
+    std::unique_ptr<QVornaMainWindow::QVornaMain> window = startleWindow(designed);
     vornaTest::TemporaryStudy study(*window);
     // The recording under a name of the study's naming, its probes in the timing file beside it.
     const QString recording = study.path() + QStringLiteral("/ABC00712.acq");
