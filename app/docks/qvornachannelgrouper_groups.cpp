@@ -6,6 +6,7 @@
 #include "data/dataset.h"
 #include "data/datatrace.h"
 #include "docks/qvornaintervalmanager.h"
+#include "docks/qvornalogger.h"
 #include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
 #include "shell/logcategory.h"
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <map>
 
 namespace QVornaDockWidgets {
 
@@ -460,11 +462,39 @@ void QVornaChannelGrouper::setClusterGroups() {
   std::sort(labels.begin(), labels.end());
   labels.erase(std::unique(labels.begin(), labels.end()), labels.end());
 
+  // Clusters of different times may share sensors, but a sensor can be in one group only (the
+  // refresh refuses the table otherwise): each sensor stays in the first cluster that holds it,
+  // the one of the largest mass (the run numbers its clusters by mass, largest first), and the
+  // log names what the later ones gave up.
   std::vector<std::vector<arma::uword>> members(labels.size());
-  for (size_t i = 0; i < labels.size(); ++i)
-    for (arma::uword c = 0; c < result.n_cols; ++c)
-      if (result(0, c) == labels[i])
+  std::map<int, double> firstLabelOf; // sensor index -> the label whose group it is in
+  QStringList givenUp;
+  for (size_t i = 0; i < labels.size(); ++i) {
+    QStringList shared;
+    for (arma::uword c = 0; c < result.n_cols; ++c) {
+      if (result(0, c) != labels[i])
+        continue;
+      const int sensor = static_cast<int>(result(1, c));
+      const auto [at, first] = firstLabelOf.emplace(sensor, labels[i]);
+      if (first)
         members[i].push_back(c);
+      else if (at->second != labels[i])
+        shared << tr("%1 (Cluster%2)").arg(sensor + 1).arg(static_cast<int>(at->second));
+    }
+    if (!shared.isEmpty())
+      givenUp << tr("Cluster%1 shares sensors with an earlier cluster: %2.")
+                     .arg(static_cast<int>(labels[i]))
+                     .arg(shared.join(QStringLiteral(", ")));
+  }
+  if (!givenUp.isEmpty()) {
+    givenUp << tr("A sensor can be in one group only: each stays in the group of the first "
+                  "cluster that holds it (clusters are numbered by mass, largest first).");
+    for (const QString& line : givenUp) {
+      qCInfo(logCategory()) << "cluster groups:" << line;
+      if (links.logger)
+        links.logger->appendText(line, false);
+    }
+  }
 
   // The user's groups stay: the table's columns that hold sensors, with their names.
   QTableWidget* table = ui.channelGroupTable;
@@ -515,6 +545,8 @@ void QVornaChannelGrouper::setClusterGroups() {
   // next free number after it.
   const QStringList userNames = names;
   for (size_t i = 0; i < labels.size(); ++i) {
+    if (members[i].empty())
+      continue; // every sensor of it is in an earlier cluster's group
     const QString base = QStringLiteral("Cluster%1").arg(static_cast<int>(labels[i]));
     QString name = base;
     for (int k = 2; userNames.contains(name); ++k)
