@@ -213,28 +213,10 @@ void QVornaChannelGrouper::OnSetSensorGroups() {
       break;
     }
 
-  // A sensor in two groups stops everything (texts compared as typed: 7 and 07 differ here).
-  QList<QStringList> seen;
-  for (int c = 0; c < n; ++c) {
-    QStringList column;
-    for (int r = 2; r < table->rowCount(); ++r) {
-      const QTableWidgetItem* cell = table->item(r, c);
-      if (!isSensorEntry(cell))
-        continue;
-      const QString text = cell->text();
-      column << text;
-      for (int g = 0; g < c; ++g)
-        if (seen[g].contains(text)) {
-          QVornaUi::showMessage(this, QMessageBox::Warning, QStringLiteral("VORNA (Qt version)"),
-                                QStringLiteral("Sensor %1 of group %2 is included also in group "
-                                               "%3 !")
-                                    .arg(text)
-                                    .arg(c + 1)
-                                    .arg(g + 1));
-          return;
-        }
-    }
-    seen << column;
+  // A sensor in two groups stops everything.
+  if (const QString shared = sharedSensorText(); !shared.isEmpty()) {
+    QVornaUi::showMessage(this, QMessageBox::Warning, QStringLiteral("VORNA (Qt version)"), shared);
+    return;
   }
 
   QStringList names;
@@ -289,6 +271,30 @@ void QVornaChannelGrouper::OnSetSensorGroups() {
   }
 }
 
+QString QVornaChannelGrouper::sharedSensorText() const {
+  // Texts compared as typed: 7 and 07 differ here.
+  const QTableWidget* table = ui.channelGroupTable;
+  QList<QStringList> seen;
+  for (int c = 0; c < table->columnCount(); ++c) {
+    QStringList column;
+    for (int r = 2; r < table->rowCount(); ++r) {
+      const QTableWidgetItem* cell = table->item(r, c);
+      if (!isSensorEntry(cell))
+        continue;
+      const QString text = cell->text();
+      column << text;
+      for (int g = 0; g < c; ++g)
+        if (seen[g].contains(text))
+          return QStringLiteral("Sensor %1 of group %2 is included also in group %3 !")
+              .arg(text)
+              .arg(c + 1)
+              .arg(g + 1);
+    }
+    seen << column;
+  }
+  return {};
+}
+
 bool QVornaChannelGrouper::tableIsApplied() const {
   const QTableWidget* table = ui.channelGroupTable;
   // The groups as a set would make them: each column's sensor cells top to bottom, groups
@@ -325,7 +331,7 @@ bool QVornaChannelGrouper::tableIsApplied() const {
   return true;
 }
 
-bool QVornaChannelGrouper::applyTypedTable() {
+bool QVornaChannelGrouper::applyTypedTable(QString* sharedSensor) {
   QTableWidget* table = ui.channelGroupTable;
   // A number still in its cell editor is what the user sees in the table.
   sensorEntryRefused = false;
@@ -340,6 +346,11 @@ bool QVornaChannelGrouper::applyTypedTable() {
     return false;
   if (tableIsApplied())
     return true;
+  if (sharedSensor) {
+    *sharedSensor = sharedSensorText();
+    if (!sharedSensor->isEmpty())
+      return false;
+  }
   OnSetSensorGroups();
   return tableIsApplied();
 }
