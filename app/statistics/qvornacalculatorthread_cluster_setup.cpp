@@ -231,8 +231,9 @@ bool QVornaCalculatorThread::prepareClusterPass(ClusterPass& p, int r, QString* 
   p.observedAmongPermutations = folders.holdsTheFile;
   // Too few permutations for a p below alpha are told before any of them is read.
   if (p.nPerm > 0) {
-    const QString few =
-        clusterLevel::tooFewPermutationsText(p.nPerm, p.observedAmongPermutations, p.sigCrit2p);
+    const QString few = clusterLevel::tooFewPermutationsText(
+        p.nPerm, p.observedAmongPermutations, p.sigCrit2p,
+        j.design ? clusterLevel::seriesDesignOf(*j.design) : clusterLevel::SeriesDesign{});
     if (!few.isEmpty()) {
       appendLog({few});
       showClusterMessage(few, message);

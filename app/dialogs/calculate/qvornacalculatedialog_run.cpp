@@ -414,8 +414,10 @@ void QVornaCalculateDialog::OnRunCalculation() {
     const QVornaDataProcessing::clusterLevel::PermutationFolders folders =
         QVornaDataProcessing::clusterLevel::permutationFolders(job.clusterFile);
     if (folders.count > 0) {
+      // Counted by the design the series ran with: the dialog's.
       const QString few = QVornaDataProcessing::clusterLevel::tooFewPermutationsText(
-          folders.count, folders.holdsTheFile, job.alpha2);
+          folders.count, folders.holdsTheFile, job.alpha2,
+          QVornaDataProcessing::clusterLevel::seriesDesignOf(factorialDesign));
       if (!few.isEmpty()) {
         QVornaUi::showMessage(this, QMessageBox::Warning, QVornaUi::kBoxTitle, few,
                               QMessageBox::Ok);

@@ -206,6 +206,17 @@ TEST_F(StatsRoadPermutation, WithinSubjectsEveryExchangeIsRunOnceAndTheRunEndsSa
       *window, boxes.texts, stats.filePath(QStringLiteral("STATS-0001/condition-F.at.ar")));
   ASSERT_FALSE(HasFailure());
   cluster->IOIGroup->setChecked(false);
+  // At 0.05 no count of runs can do on four subjects: the refusal says so before the run.
+  cluster->alpha2Spin->setValue(0.05);
+  cluster->findClustersButton->click();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(cluster->calculatorThread.isRunning());
+  ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join('\n').toStdString();
+  EXPECT_TRUE(boxes.texts[0].contains("the smallest p they can give is 2/16 = 0.125."))
+      << boxes.texts[0].toStdString();
+  EXPECT_TRUE(boxes.texts[0].contains("A p below 0.05 needs at least 6 subjects."))
+      << boxes.texts[0].toStdString();
+  boxes.texts.clear();
   cluster->alpha2Spin->setValue(0.2);
   cluster->findClustersButton->click();
   ASSERT_TRUE(waitFor([&] { return cluster->calculatorThread.isFinished(); }, 60000));
