@@ -80,6 +80,11 @@ QString settingsSuffix(const QVornaCalculatorThread::ClusterPass& pass, const QS
 QString clusterBaseName(const QString& statsName);
 // The p-file name beside a statistics file; empty when no rule matches.
 QString companionName(const QString& statsName);
+// The time of a sample in ms from the trigger point, as it is, not rounded: the window's times
+// are those of its first and last sample.
+inline double pointMs(int point, int triggerPoint, double rate) {
+  return (point - triggerPoint) * 1000.0 / rate;
+}
 // Decimal places of the p criterion's g6 text (0.05: 2, 1e-05: 5).
 int pDecimals(double sigCrit1p);
 // The first and the last point of a custom interval given in ms from the trigger point: the

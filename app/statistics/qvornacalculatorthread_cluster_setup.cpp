@@ -109,7 +109,7 @@ bool QVornaCalculatorThread::prepareClusterPass(ClusterPass& p, int r, QString* 
     return false;
   }
   const auto ms = [&p](int point) {
-    return std::round((point - p.preStimulusPoints) * 1000.0 / p.traceRate);
+    return clusterLevel::pointMs(point, p.preStimulusPoints, p.traceRate);
   };
 
   // Window.

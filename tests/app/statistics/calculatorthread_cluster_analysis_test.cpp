@@ -360,6 +360,21 @@ TEST(ClusterAnalysis, SetUpMessagesEndTheAnalysis) {
   }
 }
 
+// At a rate whose samples fall between whole milliseconds (256 Hz, the trigger at point 25) the
+// window's times are those of its first and last sample, in the report and the folder's name.
+TEST(ClusterAnalysis, TheWindowsTimesAreThoseOfItsSamples) {
+  ClusterTree t("samples");
+  writeTwoClusterTree(t);
+  t.run.doc.dataSets.first()->dataTraces.front()->SampleRate = 256.0;
+  ASSERT_EQ(t.analyse(), 1) << t.message.toStdString();
+  const QStringList log = t.log();
+  EXPECT_TRUE(log.contains("MinPointMs:      -97.6563")) << log.join('\n').toStdString();
+  EXPECT_TRUE(log.contains("MaxPointMs:      289.063"));
+  EXPECT_TRUE(log.contains("Interval in ms:     -19.5313 - 19.5313"))
+      << log.join('\n').toStdString();
+  EXPECT_TRUE(fs::is_directory(t.root / "STATS" / "Cm-cond-F.at.ar-PS95-PC95-T-97.6563-289.063"));
+}
+
 TEST(ClusterAnalysis, WindowsPassesAndPermutationFolders) {
   {
     // Custom times count from the trigger: 0-100 ms at 250 Hz with the trigger at 25.
