@@ -305,7 +305,10 @@ bool QVornaCalculateDialog::runTakesSensorGroups(bool calcGroups) const {
   if (!calcGroups || calculationType == 3)
     return false;
   const bool anova = calculationType == 1 || calculationType == 2;
-  return !(anova && AllSensorsAndTimePointRadio->isChecked());
+  // The design page as shown once an entry showed it, else the design record.
+  const bool everyPoint = controlsShown ? AllSensorsAndTimePointRadio->isChecked()
+                                        : factorialDesign.AllSensorsAndTimePointsStatus;
+  return !(anova && everyPoint);
 }
 
 void QVornaCalculateDialog::refuseSharedSensor(const QString& shared) {

@@ -399,6 +399,8 @@ TEST_F(CalculateDialogGroups, ARunRefusesAGroupCellThatIsNoNumber) {
 // it does not start, and why.
 TEST_F(CalculateDialogGroups, OnlyARunThatReadsSensorGroupsAsksForThemOrRefusesTheirTable) {
   loadDataSetWithTrace();
+  // As an entry shows the dialog: the run takes the pages as they show.
+  dialog->controlsShown = true;
   const QList<QPair<QString, QStringList>> shared = {{"A", {"1", "2"}}, {"B", {"2"}}};
   const QString notStarted =
       "Sensor 2 of group 2 is included also in group 1 !\n\nThe calculation was not started: a "
