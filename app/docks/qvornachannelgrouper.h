@@ -65,8 +65,12 @@ public:
   bool tableIsApplied() const;
   // Sets a table typed into since the last set (a cell still being edited included), as the set
   // button does, so that a run reads what the table shows; false when the set refused the table
-  // (it has said why) and the applied groups differ from it.
-  bool applyTypedTable();
+  // (it has said why) and the applied groups differ from it. With `sharedSensor`, a sensor in two
+  // groups is not said in a box but left there for the caller to say why it stops.
+  bool applyTypedTable(QString* sharedSensor = nullptr);
+  // The table's first sensor that two groups hold ("Sensor 3 of group 2 is included also in
+  // group 1 !"), empty when each sensor is in one group.
+  QString sharedSensorText() const;
 
   // Fills the table from groupSensorTexts: `groups` columns, `rows` sensor rows, names Group1...
   void fillTableFromGroups(int groups, int rows);

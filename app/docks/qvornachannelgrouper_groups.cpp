@@ -6,6 +6,7 @@
 #include "data/dataset.h"
 #include "data/datatrace.h"
 #include "docks/qvornaintervalmanager.h"
+#include "docks/qvornalogger.h"
 #include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
 #include "shell/logcategory.h"
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <map>
 
 namespace QVornaDockWidgets {
 
@@ -211,28 +213,10 @@ void QVornaChannelGrouper::OnSetSensorGroups() {
       break;
     }
 
-  // A sensor in two groups stops everything (texts compared as typed: 7 and 07 differ here).
-  QList<QStringList> seen;
-  for (int c = 0; c < n; ++c) {
-    QStringList column;
-    for (int r = 2; r < table->rowCount(); ++r) {
-      const QTableWidgetItem* cell = table->item(r, c);
-      if (!isSensorEntry(cell))
-        continue;
-      const QString text = cell->text();
-      column << text;
-      for (int g = 0; g < c; ++g)
-        if (seen[g].contains(text)) {
-          QVornaUi::showMessage(this, QMessageBox::Warning, QStringLiteral("VORNA (Qt version)"),
-                                QStringLiteral("Sensor %1 of group %2 is included also in group "
-                                               "%3 !")
-                                    .arg(text)
-                                    .arg(c + 1)
-                                    .arg(g + 1));
-          return;
-        }
-    }
-    seen << column;
+  // A sensor in two groups stops everything.
+  if (const QString shared = sharedSensorText(); !shared.isEmpty()) {
+    QVornaUi::showMessage(this, QMessageBox::Warning, QStringLiteral("VORNA (Qt version)"), shared);
+    return;
   }
 
   QStringList names;
@@ -287,6 +271,30 @@ void QVornaChannelGrouper::OnSetSensorGroups() {
   }
 }
 
+QString QVornaChannelGrouper::sharedSensorText() const {
+  // Texts compared as typed: 7 and 07 differ here.
+  const QTableWidget* table = ui.channelGroupTable;
+  QList<QStringList> seen;
+  for (int c = 0; c < table->columnCount(); ++c) {
+    QStringList column;
+    for (int r = 2; r < table->rowCount(); ++r) {
+      const QTableWidgetItem* cell = table->item(r, c);
+      if (!isSensorEntry(cell))
+        continue;
+      const QString text = cell->text();
+      column << text;
+      for (int g = 0; g < c; ++g)
+        if (seen[g].contains(text))
+          return QStringLiteral("Sensor %1 of group %2 is included also in group %3 !")
+              .arg(text)
+              .arg(c + 1)
+              .arg(g + 1);
+    }
+    seen << column;
+  }
+  return {};
+}
+
 bool QVornaChannelGrouper::tableIsApplied() const {
   const QTableWidget* table = ui.channelGroupTable;
   // The groups as a set would make them: each column's sensor cells top to bottom, groups
@@ -323,7 +331,7 @@ bool QVornaChannelGrouper::tableIsApplied() const {
   return true;
 }
 
-bool QVornaChannelGrouper::applyTypedTable() {
+bool QVornaChannelGrouper::applyTypedTable(QString* sharedSensor) {
   QTableWidget* table = ui.channelGroupTable;
   // A number still in its cell editor is what the user sees in the table.
   sensorEntryRefused = false;
@@ -338,6 +346,11 @@ bool QVornaChannelGrouper::applyTypedTable() {
     return false;
   if (tableIsApplied())
     return true;
+  if (sharedSensor) {
+    *sharedSensor = sharedSensorText();
+    if (!sharedSensor->isEmpty())
+      return false;
+  }
   OnSetSensorGroups();
   return tableIsApplied();
 }
@@ -460,11 +473,39 @@ void QVornaChannelGrouper::setClusterGroups() {
   std::sort(labels.begin(), labels.end());
   labels.erase(std::unique(labels.begin(), labels.end()), labels.end());
 
+  // Clusters of different times may share sensors, but a sensor can be in one group only (the
+  // refresh refuses the table otherwise): each sensor stays in the first cluster that holds it,
+  // the one of the largest mass (the run numbers its clusters by mass, largest first), and the
+  // log names what the later ones gave up.
   std::vector<std::vector<arma::uword>> members(labels.size());
-  for (size_t i = 0; i < labels.size(); ++i)
-    for (arma::uword c = 0; c < result.n_cols; ++c)
-      if (result(0, c) == labels[i])
+  std::map<int, double> firstLabelOf; // sensor index -> the label whose group it is in
+  QStringList givenUp;
+  for (size_t i = 0; i < labels.size(); ++i) {
+    QStringList shared;
+    for (arma::uword c = 0; c < result.n_cols; ++c) {
+      if (result(0, c) != labels[i])
+        continue;
+      const int sensor = static_cast<int>(result(1, c));
+      const auto [at, first] = firstLabelOf.emplace(sensor, labels[i]);
+      if (first)
         members[i].push_back(c);
+      else if (at->second != labels[i])
+        shared << tr("%1 (Cluster%2)").arg(sensor + 1).arg(static_cast<int>(at->second));
+    }
+    if (!shared.isEmpty())
+      givenUp << tr("Cluster%1 shares sensors with an earlier cluster: %2.")
+                     .arg(static_cast<int>(labels[i]))
+                     .arg(shared.join(QStringLiteral(", ")));
+  }
+  if (!givenUp.isEmpty()) {
+    givenUp << tr("A sensor can be in one group only: each stays in the group of the first "
+                  "cluster that holds it (clusters are numbered by mass, largest first).");
+    for (const QString& line : givenUp) {
+      qCInfo(logCategory()) << "cluster groups:" << line;
+      if (links.logger)
+        links.logger->appendText(line, false);
+    }
+  }
 
   // The user's groups stay: the table's columns that hold sensors, with their names.
   QTableWidget* table = ui.channelGroupTable;
@@ -515,6 +556,8 @@ void QVornaChannelGrouper::setClusterGroups() {
   // next free number after it.
   const QStringList userNames = names;
   for (size_t i = 0; i < labels.size(); ++i) {
+    if (members[i].empty())
+      continue; // every sensor of it is in an earlier cluster's group
     const QString base = QStringLiteral("Cluster%1").arg(static_cast<int>(labels[i]));
     QString name = base;
     for (int k = 2; userNames.contains(name); ++k)

@@ -381,7 +381,7 @@ QList<QVornaMain::BackReference> QVornaMain::backReferenceTable() {
       row({VORNA_LINK(eegView), VORNA_LINK(mainWindow), VORNA_LINK(glViewer),
            VORNA_LINK(sensorConfigEditor), VORNA_LINK(intervalManager),
            VORNA_LINK(frequencyManager), VORNA_LINK(navigator), VORNA_LINK(configureStudyDialog),
-           VORNA_LINK(doc)}));
+           VORNA_LINK(logger), VORNA_LINK(doc)}));
   add("interval manager", QVornaIntervalMan ? &QVornaIntervalMan->links : nullptr,
       row({VORNA_LINK(eegView), VORNA_LINK(mainWindow), VORNA_LINK(glViewer), VORNA_LINK(navigator),
            VORNA_LINK(channelGrouper), VORNA_LINK(sensorConfigEditor), VORNA_LINK(frequencyManager),

@@ -39,6 +39,9 @@ bool writeSeriesRun(QVornaRThreadDriver& d, const SeriesMapFiles& files, int per
                     const EffectStatisticsList* statistics, bool writePMaps, bool writeCellAverages,
                     QStringList* written, QString* message);
 
+// The folder the result folders go below: the custom location of the data-out page when it is
+// chosen and exists, else the study folder.
+QString pointwiseResultBase(const QVornaData::QVornaDef& def, const QString& studyFolder);
 // The folder `top` ("stats", "cavg") the result files of a run go below.
 QString pointwiseResultFolder(const QVornaRThreadDriver& d, const QString& top);
 

@@ -2,6 +2,7 @@
 // The values one pass of the cluster-level analysis carries from step to step, and the texts and
 // numbers its steps derive (names of the cluster files, progress points, the companion p-file).
 
+#include "dialogs/calculate/factorialdesign.h"
 #include "formats/drimsheader.h"
 #include "statistics/qvornacalculatorthread.h"
 
@@ -79,6 +80,11 @@ QString settingsSuffix(const QVornaCalculatorThread::ClusterPass& pass, const QS
 QString clusterBaseName(const QString& statsName);
 // The p-file name beside a statistics file; empty when no rule matches.
 QString companionName(const QString& statsName);
+// The time of a sample in ms from the trigger point, as it is, not rounded: the window's times
+// are those of its first and last sample.
+inline double pointMs(int point, int triggerPoint, double rate) {
+  return (point - triggerPoint) * 1000.0 / rate;
+}
 // Decimal places of the p criterion's g6 text (0.05: 2, 1e-05: 5).
 int pDecimals(double sigCrit1p);
 // The first and the last point of a custom interval given in ms from the trigger point: the
@@ -113,8 +119,22 @@ int permutationsNeeded(double alpha, bool observedAmongPermutations);
 int runCount(int count, bool observedAmongPermutations);
 // The runs as the user reads them: "50 runs: the observed data and 49 permutations".
 QString runsText(int runs);
-// Why `count` permutations cannot give a p below alpha; empty when they can.
-QString tooFewPermutationsText(int count, bool observedAmongPermutations, double alpha);
+// How a series' runs were drawn, as far as it bounds the smallest p: freely, or by exchanging
+// conditions within each subject. Exchanges within subjects that rename the levels of every
+// within factor alike in all subjects give the same F map (for one factor of two levels, an
+// exchange and its mirror), so the maps come in groups of (levels!) x ... over the factors.
+struct SeriesDesign {
+  bool withinSubjects = false;
+  int subjects = 0;
+  std::vector<int> withinLevels; // the levels of each within factor
+};
+// The design's series: its permutation type, subjects and within factors.
+SeriesDesign seriesDesignOf(const FactorialDesign& design);
+// Why `count` permutations cannot give a p below alpha; empty when they can. Within subjects, a
+// series that ran every exchange can give no p below (maps alike) / (exchanges), and where no
+// count of runs can reach alpha the text says how many subjects could.
+QString tooFewPermutationsText(int count, bool observedAmongPermutations, double alpha,
+                               const SeriesDesign& series = {});
 // Sorted distinct permutation indices at which the loop logs and looks at pause and stop.
 std::vector<int> progressPoints(int m);
 // Masses of the clusters over values; the list reordered by mass, largest first, ties to the

@@ -2,6 +2,7 @@
 // points, and the names and numbers the steps share.
 #include "statistics/permutationruns.h"
 #include "statistics/qvornacalculatorthread_cluster.h"
+#include "statistics/qvornarthreaddriver.h"
 
 #include "matrix/concatenation.h"
 #include "matrix/elementfunctions.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numeric>
 
 namespace QVornaDataProcessing {
@@ -270,27 +272,105 @@ int runCount(int count, bool observedAmongPermutations) {
 
 QString runsText(int runs) { return permutationRunsText(runs); }
 
-QString tooFewPermutationsText(int count, bool observedAmongPermutations, double alpha) {
+SeriesDesign seriesDesignOf(const FactorialDesign& design) {
+  SeriesDesign series;
+  series.withinSubjects = design.PermuteOnlyConditionsStatus;
+  series.subjects = design.NSubjects;
+  const std::pair<bool, int> factors[] = {
+      {design.SensorGroupsStatus, design.NSensorGroups},
+      {design.IntervalsStatus, design.NIntervals},
+      {design.FirstCustomWithinStatus, design.FirstCustomWithinNCells},
+      {design.SecondCustomWithinStatus, design.SecondCustomWithinNCells},
+      {design.ThirdCustomWithinStatus, design.ThirdCustomWithinNCells},
+      {design.FourthCustomWithinStatus, design.FourthCustomWithinNCells}};
+  for (const auto& [on, levels] : factors)
+    if (on && levels > 1)
+      series.withinLevels.push_back(levels);
+  return series;
+}
+
+namespace {
+
+// What the exchanges within subjects of a series give: their count (the cap + 1 beyond it) and
+// how many of them give one map.
+struct Exchanges {
+  std::int64_t count = 1;
+  std::int64_t alike = 1;
+};
+
+Exchanges withinSubjectExchanges(const SeriesDesign& series, int subjects, std::int64_t cap) {
+  Exchanges e;
+  int cells = 1;
+  for (int levels : series.withinLevels) {
+    cells *= levels;
+    for (int k = 2; k <= levels; ++k)
+      e.alike *= k;
+  }
+  e.count = QVornaRThreadDriver::withinSubjectExchangeCount(subjects, cells, cap);
+  return e;
+}
+
+} // namespace
+
+QString tooFewPermutationsText(int count, bool observedAmongPermutations, double alpha,
+                               const SeriesDesign& series) {
   const int runs = runCount(count, observedAmongPermutations);
-  if (runs > 0 && 1.0 / static_cast<double>(runs) < alpha)
+  constexpr std::int64_t kCap = 1 << 30;
+  const bool within = series.withinSubjects && series.subjects > 0 && !series.withinLevels.empty();
+  const Exchanges exchanges =
+      within ? withinSubjectExchanges(series, series.subjects, kCap) : Exchanges{};
+  // A series that ran every exchange repeats each map `alike` times; otherwise the observed
+  // run alone may reach its mass.
+  const bool everyExchange = within && runs >= exchanges.count;
+  const std::int64_t reached = everyExchange ? exchanges.alike : 1;
+  if (runs > 0 && static_cast<double>(reached) / static_cast<double>(runs) < alpha)
     return QString();
   const QString a = QString::number(alpha, 'g', 6);
-  const int needed = permutationsNeeded(alpha, observedAmongPermutations);
-  QString text = QCoreApplication::translate("QVornaCalculatorThread",
-                                             "Sorry,\nwith %1 (%2) no cluster can reach the "
-                                             "cluster level alpha of %3:\nthe smallest p they can "
-                                             "give is 1/%4 = %5.\n")
-                     .arg(permutationRunsWord(runs), permutationRunsMeaning(runs), a)
-                     .arg(runs)
-                     .arg(QString::number(1.0 / runs, 'g', 6));
-  if (needed > 0)
-    text +=
-        QCoreApplication::translate("QVornaCalculatorThread", "A p below %1 needs at least %2.\n")
-            .arg(a, runsText(runCount(needed, observedAmongPermutations)));
+  const auto context = [](const char* text) {
+    return QCoreApplication::translate("QVornaCalculatorThread", text);
+  };
+  QString text = context("Sorry,\nwith %1 (%2) no cluster can reach the cluster level alpha of "
+                         "%3:\n")
+                     .arg(permutationRunsWord(runs), permutationRunsMeaning(runs), a);
+  if (everyExchange && reached > 1)
+    text += context("they are every exchange of conditions within each of %1 subjects, and %2 "
+                    "exchanges at a time give the same map (the conditions renamed alike in "
+                    "every subject), so the smallest p they can give is %2/%3 = %4.\n")
+                .arg(series.subjects)
+                .arg(reached)
+                .arg(runs)
+                .arg(QString::number(static_cast<double>(reached) / runs, 'g', 6));
   else
-    text += QCoreApplication::translate("QVornaCalculatorThread",
-                                        "Please choose a cluster level alpha above 0.\n");
-  return text;
+    text += context("the smallest p they can give is 1/%1 = %2.\n")
+                .arg(runs)
+                .arg(QString::number(1.0 / runs, 'g', 6));
+  const int needed = permutationsNeeded(alpha, observedAmongPermutations);
+  if (needed <= 0)
+    return text + context("Please choose a cluster level alpha above 0.\n");
+  int neededRuns = runCount(needed, observedAmongPermutations);
+  if (within && neededRuns >= exchanges.count) {
+    // Asked for that many, the series runs every exchange once: enough where the maps alike
+    // leave a p below alpha, else only more subjects give more distinct maps.
+    if (static_cast<double>(exchanges.alike) / static_cast<double>(exchanges.count) < alpha) {
+      neededRuns = static_cast<int>(exchanges.count);
+    } else {
+      int subjects = series.subjects + 1;
+      while (subjects < 1000) {
+        const Exchanges more = withinSubjectExchanges(series, subjects, kCap);
+        if (static_cast<double>(more.alike) / static_cast<double>(more.count) < alpha)
+          break;
+        ++subjects;
+      }
+      return text + context("No count of runs can give a p below %1 with %2 subjects: their "
+                            "exchanges within subjects give only %3 distinct maps. A p below %1 "
+                            "needs at least %4 subjects.\n")
+                        .arg(a)
+                        .arg(series.subjects)
+                        .arg(exchanges.count / exchanges.alike)
+                        .arg(subjects);
+    }
+  }
+  return text + context("A p below %1 needs at least %2.\n").arg(a, runsText(neededRuns));
 }
 
 std::vector<int> progressPoints(int m) {

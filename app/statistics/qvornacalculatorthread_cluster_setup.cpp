@@ -109,7 +109,7 @@ bool QVornaCalculatorThread::prepareClusterPass(ClusterPass& p, int r, QString* 
     return false;
   }
   const auto ms = [&p](int point) {
-    return std::round((point - p.preStimulusPoints) * 1000.0 / p.traceRate);
+    return clusterLevel::pointMs(point, p.preStimulusPoints, p.traceRate);
   };
 
   // Window.
@@ -231,8 +231,9 @@ bool QVornaCalculatorThread::prepareClusterPass(ClusterPass& p, int r, QString* 
   p.observedAmongPermutations = folders.holdsTheFile;
   // Too few permutations for a p below alpha are told before any of them is read.
   if (p.nPerm > 0) {
-    const QString few =
-        clusterLevel::tooFewPermutationsText(p.nPerm, p.observedAmongPermutations, p.sigCrit2p);
+    const QString few = clusterLevel::tooFewPermutationsText(
+        p.nPerm, p.observedAmongPermutations, p.sigCrit2p,
+        j.design ? clusterLevel::seriesDesignOf(*j.design) : clusterLevel::SeriesDesign{});
     if (!few.isEmpty()) {
       appendLog({few});
       showClusterMessage(few, message);

@@ -108,15 +108,11 @@ const QVornaMainWindow::QVornaMain* mainWindowOf(const Driver& d) {
 // The folder the results go below: the custom location when it is chosen and exists, else the
 // study folder (also when neither location is chosen).
 QString resultBase(const Driver& d) {
-  if (d.settings || d.document) {
-    const QVornaData::QVornaDef& def = d.settings ? *d.settings : d.document->studyDefinition;
-    const QString& custom = def.CALCULATE_DataOutSelectedValuesSaveToFactorialDesignCustomLocation;
-    if (def.CALCULATE_DataOutSelectedValuesSaveToFactorialDesignCustomLocationStatus &&
-        !custom.isEmpty() && QDir(custom).exists())
-      return custom;
-  }
   const QVornaMainWindow::QVornaMain* main = mainWindowOf(d);
-  return main ? main->studyFolder : QString();
+  const QString study = main ? main->studyFolder : QString();
+  if (d.settings || d.document)
+    return pointwiseResultBase(d.settings ? *d.settings : d.document->studyDefinition, study);
+  return study;
 }
 
 bool makeRunFolder(const QString& base, const QString& top, const QString& run, QString* path,
@@ -569,6 +565,14 @@ bool writeSeriesRun(QVornaRThreadDriver& d, const SeriesMapFiles& files, int per
   if (statistics && !writeSeriesMaps(files, permutation, *statistics, writePMaps, written, message))
     return false;
   return !cellAverages || writeCellAverages(d, prepared, message);
+}
+
+QString pointwiseResultBase(const QVornaData::QVornaDef& def, const QString& studyFolder) {
+  const QString& custom = def.CALCULATE_DataOutSelectedValuesSaveToFactorialDesignCustomLocation;
+  if (def.CALCULATE_DataOutSelectedValuesSaveToFactorialDesignCustomLocationStatus &&
+      !custom.isEmpty() && QDir(custom).exists())
+    return custom;
+  return studyFolder;
 }
 
 QString pointwiseResultFolder(const QVornaRThreadDriver& d, const QString& top) {

@@ -387,17 +387,19 @@ bool QVornaRThreadDriver::runPointwiseANOVA(QString* message, bool* canceled) {
     pointwiseRunsWritten = k + 1;
 
     if (k == 3 || k % 10 == 0) {
+      // nPermutations counts runs, the observed one among them: k of the permutations are done.
+      const int permutations = nPermutations - 1;
       const qint64 elapsed = timer.elapsed();
       const qint64 average = elapsed / k; // whole ms per permutation
       const QString estimate = QStringLiteral("estimated remaining time:  ") +
-                               remainingTimeText(average * nPermutations - elapsed) +
+                               remainingTimeText(average * permutations - elapsed) +
                                QStringLiteral("   ( avg time per permutation: ") +
                                QString::number(static_cast<double>(average) / 1000.0, 'g', 6) +
                                QStringLiteral(" s )");
       if (k == 3)
         appendLog({estimate}, true, false);
       else
-        appendLog({QStringLiteral("permutation %1 of %2 ... ").arg(k).arg(nPermutations), estimate},
+        appendLog({QStringLiteral("permutation %1 of %2 ... ").arg(k).arg(permutations), estimate},
                   true, true);
     }
     Q_EMIT progress();

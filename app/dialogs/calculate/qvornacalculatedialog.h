@@ -302,6 +302,15 @@ public:
   // The store asked for the sensor groups and was answered OK; the job built next does not ask
   // again.
   bool sensorGroupsAskedAtStore = false;
+  // The store is one for a run (storeControlsForRun): a group table it cannot set stops the run
+  // with a box saying why.
+  bool storingForRun = false;
+  // Whether this dialog's run reads the sensor groups when "calc group values" is `calcGroups`:
+  // the cluster level and a pointwise ANOVA (every sensor and time point) do not.
+  bool runTakesSensorGroups(bool calcGroups) const;
+  // A run's refusal of a group table with a sensor in two groups (`shared` says which): the box
+  // and the log line.
+  void refuseSharedSensor(const QString& shared);
   // Before a main-window entry puts the dialog into `type`: a dialog on screen for another
   // calculation is only taken over when the user agrees; its settings are stored first. False:
   // leave the dialog as it is.

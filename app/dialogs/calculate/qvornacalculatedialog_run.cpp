@@ -157,8 +157,12 @@ CalculationJob buildCalculationJob(QVornaCalculateDialog& dialog) {
   if (dialog.links.intervalManager)
     job.intervals = dialog.links.intervalManager->DefIntervals;
   QVornaDockWidgets::QVornaChannelGrouper* grouper = dialog.links.channelGrouper;
+  const bool takesGroups = dialog.runTakesSensorGroups(d.CALCULATE_CalcGroups);
   // The groups the table shows, also where the set button was not pressed after typing.
-  if (grouper && d.CALCULATE_CalcGroups && !grouper->applyTypedTable()) {
+  QString shared;
+  if (grouper && takesGroups && !grouper->applyTypedTable(&shared)) {
+    if (!shared.isEmpty())
+      dialog.refuseSharedSensor(shared);
     job.aborted = true;
     return job;
   }
@@ -199,7 +203,7 @@ CalculationJob buildCalculationJob(QVornaCalculateDialog& dialog) {
   job.positiveStats = dialog.positiveStatsRadio->isChecked();
   job.negativeStats = dialog.negativeStatsRadio->isChecked();
 
-  if (!dialog.links.doc || !d.CALCULATE_CalcGroups)
+  if (!dialog.links.doc || !takesGroups)
     return job;
   // The store before the run may have asked already: the user is asked once.
   const bool asked = std::exchange(dialog.sensorGroupsAskedAtStore, false);
@@ -297,6 +301,23 @@ CalculationJob buildCalculationJob(QVornaCalculateDialog& dialog) {
 
 } // namespace
 
+bool QVornaCalculateDialog::runTakesSensorGroups(bool calcGroups) const {
+  if (!calcGroups || calculationType == 3)
+    return false;
+  const bool anova = calculationType == 1 || calculationType == 2;
+  // The design page as shown once an entry showed it, else the design record.
+  const bool everyPoint = controlsShown ? AllSensorsAndTimePointRadio->isChecked()
+                                        : factorialDesign.AllSensorsAndTimePointsStatus;
+  return !(anova && everyPoint);
+}
+
+void QVornaCalculateDialog::refuseSharedSensor(const QString& shared) {
+  refuse(*this, shared + QStringLiteral("\n\n") +
+                    tr("The calculation was not started: a sensor can be in one group only. Take "
+                       "it out of one of the groups in the sensor groups dock, or untick \"calc "
+                       "group values\"."));
+}
+
 bool QVornaCalculateDialog::inputFromFolder() const {
   return erperfDataGroup->isChecked() && DATAIN_filesInFolderRadio->isChecked();
 }
@@ -360,7 +381,9 @@ bool QVornaCalculateDialog::storeControlsForRun() {
   // A run's store starts without an earlier error.
   if (links.doc)
     links.doc->studyDefinition.CALCULATE_ConfigureError = false;
+  storingForRun = true;
   storeControls();
+  storingForRun = false;
   return !(links.doc && links.doc->studyDefinition.CALCULATE_ConfigureError);
 }
 
@@ -394,8 +417,10 @@ void QVornaCalculateDialog::OnRunCalculation() {
     const QVornaDataProcessing::clusterLevel::PermutationFolders folders =
         QVornaDataProcessing::clusterLevel::permutationFolders(job.clusterFile);
     if (folders.count > 0) {
+      // Counted by the design the series ran with: the dialog's.
       const QString few = QVornaDataProcessing::clusterLevel::tooFewPermutationsText(
-          folders.count, folders.holdsTheFile, job.alpha2);
+          folders.count, folders.holdsTheFile, job.alpha2,
+          QVornaDataProcessing::clusterLevel::seriesDesignOf(factorialDesign));
       if (!few.isEmpty()) {
         QVornaUi::showMessage(this, QMessageBox::Warning, QVornaUi::kBoxTitle, few,
                               QMessageBox::Ok);

@@ -565,12 +565,16 @@ void QVornaCalculateDialog::storeControls() {
   for (const char* key : kBaselineKeys)
     storeKey(key);
 
-  // The question follows what the controls show: groups ticked there are the ones a run takes.
-  const bool groups = shown->CALCULATE_CalcGroups;
+  // The question follows what the controls show: groups ticked there are the ones a run takes
+  // (a run that reads no groups needs none).
+  const bool groups = runTakesSensorGroups(shown->CALCULATE_CalcGroups);
   QVornaDockWidgets::QVornaChannelGrouper* grouper = links.channelGrouper;
   // Sensor numbers typed into the table are the groups, set or not; a table the set refuses
-  // (it has said why) runs nothing.
-  if (groups && grouper && !grouper->applyTypedTable()) {
+  // runs nothing, and a run says why it does not start.
+  QString shared;
+  if (groups && grouper && !grouper->applyTypedTable(storingForRun ? &shared : nullptr)) {
+    if (!shared.isEmpty())
+      refuseSharedSensor(shared);
     def.CALCULATE_ConfigureError = true;
     return;
   }

@@ -8,7 +8,9 @@
 #include "document/qvornastatsview.h"
 #include "mainwindow/qvornamain.h"
 #include "shell/userdialogs.h"
+#include "statistics/pointwiseseriesfiles.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QEventLoop>
 #include <QtWidgets/QProgressBar>
 
@@ -42,6 +44,59 @@ bool waitForStatisticsThread(QVornaCalculateDialog& dialog) {
     loop.exec(QEventLoop::ExcludeUserInputEvents);
   thread.wait();
   dialog.statisticsHandOffWaiting = false;
+  return true;
+}
+
+// A pointwise series writes its runs into stats/STATS-0001 on: the folders an earlier series
+// left there are named before the run and, when the user agrees, removed with everything in them
+// (the cluster-level results in STATS-0001 too), so that no folder of the old series is taken
+// for one of the new. False when the user keeps them or one cannot be removed: nothing starts.
+bool replaceEarlierSeries(QVornaCalculateDialog& dialog, const QVornaDataProcessing::RTask& task,
+                          bool permutations) {
+  if (!permutations || !dialog.factorialDesign.AllSensorsAndTimePointsStatus || !dialog.links.doc)
+    return true;
+  const QVornaData::QVornaDef& def =
+      task.settings ? *task.settings : dialog.links.doc->studyDefinition;
+  const QDir stats(
+      QDir(QVornaDataProcessing::pointwiseResultBase(def, task.studyFolder)).filePath("stats"));
+  const QStringList earlier =
+      stats.entryList({QStringLiteral("STATS-*")}, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+  if (earlier.isEmpty())
+    return true;
+  const QString folders = earlier.size() == 1 ? earlier.front()
+                                              : QVornaCalculateDialog::tr("the %1 folders %2 to %3")
+                                                    .arg(earlier.size())
+                                                    .arg(earlier.front(), earlier.back());
+  const QString where = QDir::toNativeSeparators(QDir::cleanPath(stats.path()));
+  const QMessageBox::StandardButton answer = QVornaUi::showMessage(
+      &dialog, QMessageBox::Question, QVornaUi::kBoxTitle,
+      QVornaCalculateDialog::tr("%1 holds %2 from an earlier permutation series. The new series "
+                                "replaces them: they are removed with everything in them (the "
+                                "cluster-level results too) before it starts. Replace them?")
+          .arg(where, folders),
+      QString(), QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
+  const auto log = [&dialog](const QString& text) {
+    if (dialog.links.logger)
+      dialog.links.logger->appendText(text, false);
+  };
+  if (answer != QMessageBox::Ok) {
+    log(QVornaCalculateDialog::tr("The earlier series in %1 was kept: the permutation series was "
+                                  "not started.")
+            .arg(where));
+    return false;
+  }
+  for (const QString& name : earlier)
+    if (!QDir(stats.filePath(name)).removeRecursively()) {
+      const QString text =
+          QVornaCalculateDialog::tr("%1 could not be removed: the permutation series was not "
+                                    "started.")
+              .arg(QDir::toNativeSeparators(stats.filePath(name)));
+      log(text);
+      QVornaUi::showMessage(&dialog, QMessageBox::Critical, QVornaUi::kBoxTitle, text,
+                            QMessageBox::Ok);
+      return false;
+    }
+  log(QVornaCalculateDialog::tr("%1 of the earlier series removed from %2.").arg(folders, where));
   return true;
 }
 
@@ -84,6 +139,11 @@ bool runStatistics(QVornaCalculateDialog& dialog, int calculationType, bool perm
   // The t-test page the values were ordered by (as it stands, without a t-test run before).
   std::tie(task.tTestKind, task.tTestSubjects) = dialog.tTestRunPage.value_or(
       std::make_pair(dialog.tTestPageKind(), dialog.TTEST_NSubjectsSpin_2->value()));
+  if (!replaceEarlierSeries(dialog, task, permutations)) {
+    // The design the run locked is the user's again.
+    dialog.OnANOVACanceled();
+    return false;
+  }
   dialog.rThread.document = dialog.links.doc;
   dialog.rThread.statsDialog = dialog.links.statsDialog;
   dialog.rThread.statsView = dialog.links.statsView;

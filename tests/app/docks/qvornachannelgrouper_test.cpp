@@ -4,6 +4,7 @@
 #include "dialogs/qvornaconfigurestudydialog.h"
 #include "docks/qvornachannelgrouper.h"
 #include "docks/qvornaintervalmanager.h"
+#include "docks/qvornalogger.h"
 #include "docks/qvornanavigator.h"
 #include "eegsinedata.h"
 #include "failingwrites.h"
@@ -570,6 +571,52 @@ TEST_F(ChannelGrouper, ClusterResultsBecomeGroups) {
   grouper->setClusterGroups();
   EXPECT_TRUE(grouper->groupSensorTexts.isEmpty());
   EXPECT_EQ(table->rowCount(), 2);
+}
+
+// Clusters of different times share sensors; as groups each sensor stays in the first cluster
+// that holds it (the largest), the log names what the others gave up, and the refresh takes the
+// groups without its "included also" refusal. A cluster whose sensors are all taken gives none.
+TEST_F(ChannelGrouper, ClustersSharingSensorsBecomeGroupsWithEachSensorInOne) {
+  vornaTest::appendSineData(*window, 12);
+  struct Case {
+    const char* what;
+    arma::mat result;
+    QStringList names;
+    QList<QStringList> sensors;
+    QStringList logged;
+  } cases[] = {
+      {"apart", arma::mat{{1, 1, 2}, {0, 1, 2}}, {"Cluster1", "Cluster2"}, {{"1", "2"}, {"3"}}, {}},
+      {"two shared",
+       arma::mat{{1, 1, 1, 2, 2, 2}, {0, 2, 4, 2, 4, 6}},
+       {"Cluster1", "Cluster2"},
+       {{"1", "3", "5"}, {"7"}},
+       {"Cluster2 shares sensors with an earlier cluster: 3 (Cluster1), 5 (Cluster1)."}},
+      {"all taken",
+       arma::mat{{1, 1, 2, 3, 3}, {0, 1, 1, 1, 5}},
+       {"Cluster1", "Cluster3"},
+       {{"1", "2"}, {"6"}},
+       {"Cluster2 shares sensors with an earlier cluster: 2 (Cluster1).",
+        "Cluster3 shares sensors with an earlier cluster: 2 (Cluster1)."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    setTable({});
+    window->QVLog->logEdit->clear();
+    Boxes boxes;
+    grouper->setResultMatrix(c.result);
+    grouper->setClusterGroups();
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('|').toStdString();
+    EXPECT_EQ(names(), c.names);
+    EXPECT_EQ(grouper->groupSensorTexts, c.sensors);
+    EXPECT_EQ(grouper->groupSensorIndices.size(), static_cast<size_t>(c.sensors.size()));
+    EXPECT_EQ(window->doc->dataSets.first()->groupMat.n_rows,
+              static_cast<arma::uword>(c.sensors.size()));
+    const QString log = window->QVLog->logEdit->toPlainText();
+    for (const QString& line : c.logged)
+      EXPECT_TRUE(log.contains(line)) << log.toStdString();
+    EXPECT_EQ(log.contains("A sensor can be in one group only"), !c.logged.isEmpty())
+        << log.toStdString();
+  }
 }
 
 // The user's groups stay: clusters join them as groups of their own, named after the cluster

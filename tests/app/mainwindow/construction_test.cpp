@@ -127,7 +127,7 @@ TEST_F(Construction, EveryComponentIsHandedExactlyItsComponents) {
       {"channel grouper",
        [](QVornaMain& m) { return &m.QVornaChanGroup->links; },
        {"mainWindow", "doc", "eegView", "navigator", "glViewer", "intervalManager",
-        "frequencyManager", "sensorConfigEditor", "configureStudyDialog"}},
+        "frequencyManager", "sensorConfigEditor", "configureStudyDialog", "logger"}},
       {"interval manager",
        [](QVornaMain& m) { return &m.QVornaIntervalMan->links; },
        {"mainWindow", "doc", "eegView", "navigator", "glViewer", "channelGrouper",

@@ -360,6 +360,21 @@ TEST(ClusterAnalysis, SetUpMessagesEndTheAnalysis) {
   }
 }
 
+// At a rate whose samples fall between whole milliseconds (256 Hz, the trigger at point 25) the
+// window's times are those of its first and last sample, in the report and the folder's name.
+TEST(ClusterAnalysis, TheWindowsTimesAreThoseOfItsSamples) {
+  ClusterTree t("samples");
+  writeTwoClusterTree(t);
+  t.run.doc.dataSets.first()->dataTraces.front()->SampleRate = 256.0;
+  ASSERT_EQ(t.analyse(), 1) << t.message.toStdString();
+  const QStringList log = t.log();
+  EXPECT_TRUE(log.contains("MinPointMs:      -97.6563")) << log.join('\n').toStdString();
+  EXPECT_TRUE(log.contains("MaxPointMs:      289.063"));
+  EXPECT_TRUE(log.contains("Interval in ms:     -19.5313 - 19.5313"))
+      << log.join('\n').toStdString();
+  EXPECT_TRUE(fs::is_directory(t.root / "STATS" / "Cm-cond-F.at.ar-PS95-PC95-T-97.6563-289.063"));
+}
+
 TEST(ClusterAnalysis, WindowsPassesAndPermutationFolders) {
   {
     // Custom times count from the trigger: 0-100 ms at 250 Hz with the trigger at 25.
@@ -729,6 +744,84 @@ TEST(ClusterAnalysis, TheRefusalOfTooFewPermutationsNamesTheCountNeeded) {
     EXPECT_TRUE(refusal.contains(QStringLiteral("needs at least %1.\n").arg(c.runs)))
         << refusal.toStdString();
   }
+}
+
+// Within subjects the refusal counts from the design: a series that ran every exchange repeats
+// each map once per renaming of the conditions (for two conditions an exchange and its mirror),
+// so its smallest p is that count over the runs; where no count of runs can reach alpha it names
+// the subjects that could. Runs drawn freely keep the count of runs.
+TEST(ClusterAnalysis, TheRefusalOfTooFewRunsCountsTheDistinctMapsOfTheDesign) {
+  namespace cl = QVornaDataProcessing::clusterLevel;
+  struct Case {
+    const char* what;
+    int count;
+    double alpha;
+    cl::SeriesDesign series;
+    const char* smallest; // the smallest p as the refusal gives it; empty: no refusal
+    const char* needs;    // what it says is needed
+  } cases[] = {
+      {"4 subjects x 2 conditions, every exchange",
+       16,
+       0.05,
+       {true, 4, {2}},
+       "2/16 = 0.125",
+       "No count of runs can give a p below 0.05 with 4 subjects: their exchanges within subjects "
+       "give only 8 distinct maps. A p below 0.05 needs at least 6 subjects."},
+      {"the same at 0.2", 16, 0.2, {true, 4, {2}}, "", ""},
+      {"the same drawn freely",
+       16,
+       0.05,
+       {false, 4, {2}},
+       "1/16 = 0.0625",
+       "A p below 0.05 needs at least 21 runs: the observed data and 20 permutations."},
+      {"6 subjects, 10 exchanges drawn",
+       10,
+       0.05,
+       {true, 6, {2}},
+       "1/10 = 0.1",
+       "A p below 0.05 needs at least 21 runs: the observed data and 20 permutations."},
+      {"3 subjects x 3 conditions, every exchange", 216, 0.05, {true, 3, {3}}, "", ""},
+      {"2 subjects x 2 conditions, every exchange",
+       4,
+       0.2,
+       {true, 2, {2}},
+       "2/4 = 0.5",
+       "No count of runs can give a p below 0.2 with 2 subjects: their exchanges within subjects "
+       "give only 2 distinct maps. A p below 0.2 needs at least 4 subjects."},
+      {"2 x 2 within factors, 2 subjects, every exchange", 576, 0.05, {true, 2, {2, 2}}, "", ""},
+      {"4 subjects x 2 x 2, 30 drawn",
+       30,
+       0.01,
+       {true, 4, {2, 2}},
+       "1/30 = 0.0333333",
+       "A p below 0.01 needs at least 101 runs: the observed data and 100 permutations."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString refusal = cl::tooFewPermutationsText(c.count, true, c.alpha, c.series);
+    if (!*c.smallest) {
+      EXPECT_TRUE(refusal.isEmpty()) << refusal.toStdString();
+      continue;
+    }
+    EXPECT_TRUE(refusal.contains(
+        QStringLiteral("the smallest p they can give is %1.\n").arg(QLatin1String(c.smallest))))
+        << refusal.toStdString();
+    EXPECT_TRUE(refusal.endsWith(QLatin1String(c.needs) + QLatin1Char('\n')))
+        << refusal.toStdString();
+  }
+  // The series' design as the dialog holds it: the permutation type, subjects and the custom
+  // within factor; the greyed sensor group and interval counts of a pointwise design are none.
+  FactorialDesign design;
+  design.PermuteOnlyConditionsStatus = true;
+  design.NSubjects = 4;
+  design.FirstCustomWithinStatus = true;
+  design.FirstCustomWithinNCells = 2;
+  design.NSensorGroups = 3;
+  design.NIntervals = 359;
+  const cl::SeriesDesign series = cl::seriesDesignOf(design);
+  EXPECT_TRUE(series.withinSubjects);
+  EXPECT_EQ(series.subjects, 4);
+  EXPECT_EQ(series.withinLevels, std::vector<int>{2});
 }
 
 // Interval times count from the trigger; the points are those whose times lie within the

@@ -149,7 +149,8 @@ TEST(PointwiseAnova, TwelvePermutationsWriteTwelveRunsWithEstimatesAndOneProgres
   EXPECT_TRUE(h.logLines[2].startsWith(estimate)) << h.logLines[2].toStdString();
   EXPECT_TRUE(h.logLines[2].contains("   ( avg time per permutation: "));
   EXPECT_TRUE(h.logLines[2].endsWith(" s )"));
-  EXPECT_EQ(h.logLines[3], "permutation 10 of 12 ... ");
+  // Twelve runs are the observed one and eleven permutations.
+  EXPECT_EQ(h.logLines[3], "permutation 10 of 11 ... ");
   EXPECT_TRUE(h.logLines[4].startsWith(estimate));
 }
 

@@ -82,6 +82,23 @@ arma::Mat<double> threeClusterData(int subject, int condition) {
   return data;
 }
 
+// Two clusters of the same kind as A and C above that share a sensor at different times: A on
+// Fz and Cz (columns 2-7, 12 points), C' on Cz and Pz (columns 11-14, 8 points, so A is the
+// larger), the files agreeing everywhere else.
+arma::Mat<double> sharedSensorData(int subject, int condition) {
+  static const double first[kSubjects] = {0.0, 0.25, 0.5};
+  static const double second[kSubjects] = {10.0, 10.25, 10.75};
+  const double effect = condition == 0 ? first[subject] : second[subject];
+  arma::Mat<double> data(kChannels, kPoints);
+  for (arma::uword c = 0; c < data.n_rows; ++c)
+    for (arma::uword t = 0; t < data.n_cols; ++t) {
+      data(c, t) = 2.0 * static_cast<double>(c + 1);
+      if ((c < 2 && t >= 2 && t <= 7) || ((c == 1 || c == 2) && t >= 11 && t <= 14))
+        data(c, t) += effect;
+    }
+  return data;
+}
+
 class StatsRoadCluster : public AveragesWindow {
 protected:
   void SetUp() override {
@@ -282,6 +299,63 @@ TEST_F(StatsRoadCluster, EveryClusterSaysItsPAndOnlyThoseBelowAlphaBecomeSensorG
   QVornaDockWidgets::QVornaChannelGrouper* grouper = window->QVornaChanGroup;
   EXPECT_EQ(grouper->groupNames.toQStringList(), (QStringList{"back", "Cluster1", "Cluster2"}));
   EXPECT_EQ(grouper->groupSensorTexts, (QList<QStringList>{{"4"}, {"1", "2"}, {"3"}}));
+}
+
+// The two clusters survive at 0.2 and become sensor groups the program takes: Cz, in both, stays
+// with the larger, and the log says so. The next pointwise ANOVA (Tools > ANOVA over every
+// sensor and time point, "calc group values" ticked before) then runs without a box and writes
+// its maps.
+TEST_F(StatsRoadCluster, GroupsFromClustersSharingASensorAreTakenAndTheNextPointwiseAnovaRuns) {
+  ASSERT_NO_FATAL_FAILURE(writeTheAverages(&sharedSensorData));
+  ASSERT_NO_FATAL_FAILURE(openAverages());
+  window->calculateDialog->rThread.work = [](QVornaDataProcessing::QVornaRThreadDriver& driver) {
+    driver.permutationSeed = 12;
+    driver.run();
+  };
+  ASSERT_NO_FATAL_FAILURE(runPermutationsFromTheMenu(50));
+  const QDir stats(studyFile("stats"));
+  const QString statsFile = stats.filePath("STATS-0001/condition-F.at.ar");
+  ASSERT_TRUE(QFileInfo::exists(statsFile)) << log().toStdString();
+
+  QVornaCalculateDialog* dialog = openTheClusterLevel(statsFile);
+  ASSERT_FALSE(HasFailure());
+  dialog->IOIGroup->setChecked(false);
+  dialog->alpha2Spin->setValue(0.2);
+  dialog->findClustersButton->click();
+  ASSERT_TRUE(waitFor([&] { return dialog->calculatorThread.isFinished(); }, 60000));
+  ASSERT_TRUE(waitFor([&] { return window->actionRunCalculation->isEnabled(); }));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
+  ASSERT_TRUE(log().contains("2 cluster(s) survived!")) << log().toStdString();
+  EXPECT_TRUE(log().contains("Cluster2 shares sensors with an earlier cluster: 2 (Cluster1)."))
+      << log().toStdString();
+  QVornaDockWidgets::QVornaChannelGrouper* grouper = window->QVornaChanGroup;
+  EXPECT_EQ(grouper->groupNames.toQStringList(), (QStringList{"Cluster1", "Cluster2"}));
+  EXPECT_EQ(grouper->groupSensorTexts, (QList<QStringList>{{"1", "2"}, {"3"}}));
+  ASSERT_EQ(grouper->groupSensorIndices.size(), 2u);
+
+  // Tools > ANOVA over every sensor and time point, the groups' tick on.
+  boxes.texts.clear();
+  window->actionRunANOVA->trigger();
+  ASSERT_TRUE(dialog->isVisible());
+  boxes.texts.clear(); // the question about the dialog open for the cluster level
+  // "calc group values" as an earlier export left it ticked; every sensor and time point unticks
+  // it on the page.
+  dialog->sensorgroupGroup->setChecked(true);
+  dialog->AllSensorsAndTimePointRadio->click();
+  dialog->NSubjectsSpin->setValue(kSubjects);
+  enterTheConditionFactor(*dialog);
+  dialog->vornaBackendRadio->setChecked(true);
+  dialog->baselineGroup->setChecked(false);
+  const StatisticsEnd end = runTheStatistics(*dialog, *dialog->runAnovaButton, 120000, true,
+                                             [&] { return !boxes.texts.isEmpty(); });
+  ASSERT_TRUE(end.ended);
+  EXPECT_TRUE(end.threadEnded);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
+  const QString text = log();
+  EXPECT_TRUE(text.contains("running pointwise ANOVA in VORNA")) << text.toStdString();
+  EXPECT_TRUE(text.contains("pointwise ANOVA ended")) << text.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(stats.filePath("STATS/condition-F.at.ar"))) << text.toStdString();
 }
 
 } // namespace statsroadclustertest

@@ -10,6 +10,7 @@
 #include "dialogs/calculate/qvornacalculatedialog.h"
 #include "docks/qvornalogger.h"
 #include "formats/drimsaverage.h"
+#include "shell/userdialogs.h"
 #include "statsroad.h"
 #include "statsroadwindow.h"
 #include "vornamainwindowtest.h"
@@ -206,6 +207,17 @@ TEST_F(StatsRoadPermutation, WithinSubjectsEveryExchangeIsRunOnceAndTheRunEndsSa
       *window, boxes.texts, stats.filePath(QStringLiteral("STATS-0001/condition-F.at.ar")));
   ASSERT_FALSE(HasFailure());
   cluster->IOIGroup->setChecked(false);
+  // At 0.05 no count of runs can do on four subjects: the refusal says so before the run.
+  cluster->alpha2Spin->setValue(0.05);
+  cluster->findClustersButton->click();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(cluster->calculatorThread.isRunning());
+  ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join('\n').toStdString();
+  EXPECT_TRUE(boxes.texts[0].contains("the smallest p they can give is 2/16 = 0.125."))
+      << boxes.texts[0].toStdString();
+  EXPECT_TRUE(boxes.texts[0].contains("A p below 0.05 needs at least 6 subjects."))
+      << boxes.texts[0].toStdString();
+  boxes.texts.clear();
   cluster->alpha2Spin->setValue(0.2);
   cluster->findClustersButton->click();
   ASSERT_TRUE(waitFor([&] { return cluster->calculatorThread.isFinished(); }, 60000));
@@ -225,6 +237,66 @@ TEST_F(StatsRoadPermutation, WithinSubjectsEveryExchangeIsRunOnceAndTheRunEndsSa
   for (auto match = pValue.globalMatch(report); match.hasNext(); ++clusters)
     EXPECT_GE(match.next().captured(1).toDouble(), 2.0 / kExchanges - 1e-9) << report.toStdString();
   EXPECT_GT(clusters, 0) << report.toStdString();
+}
+
+// An earlier, longer series in the study with the cluster level's folder in its first run: the
+// new series names the folders it replaces before it starts. Cancel starts nothing and keeps
+// them; OK removes them, so that the new series stands alone, without the old cluster folder.
+TEST_F(StatsRoadPermutation, ASecondSeriesNamesTheFoldersItReplacesAndLeavesNoneOfTheOld) {
+  const QDir stats(studyFile("stats"));
+  for (int k = 1; k <= 20; ++k)
+    ASSERT_TRUE(stats.mkpath(QStringLiteral("STATS-%1").arg(k, 4, 10, QLatin1Char('0'))));
+  const QString oldCluster = stats.filePath("STATS-0001/Cm-condition-F.at.ar-PS95-PC80-T-8-30");
+  ASSERT_TRUE(QDir().mkpath(oldCluster));
+  const auto runTheSeries = [&] {
+    window->actionRunANOVAWithPermutations->trigger();
+    QVornaCalculateDialog* dialog = window->calculateDialog;
+    EXPECT_TRUE(dialog->isVisible());
+    if (!dialog->AllSensorsAndTimePointRadio->isChecked())
+      dialog->AllSensorsAndTimePointRadio->click();
+    dialog->NSubjectsSpin->setValue(kFourSubjects);
+    enterTheConditionFactor(*dialog);
+    dialog->vornaBackendRadio->setChecked(true);
+    dialog->NPermSpin->setValue(kRunsAsked);
+    if (!dialog->permuteOnlyConditionsCheck->isChecked())
+      dialog->permuteOnlyConditionsCheck->click();
+    dialog->baselineGroup->setChecked(false);
+    return runTheStatistics(*dialog, *dialog->runAnovaButton, 120000, true);
+  };
+  const QString question = QDir::toNativeSeparators(QDir::cleanPath(stats.path())) +
+                           " holds the 20 folders STATS-0001 to STATS-0020 from an earlier "
+                           "permutation series. The new series replaces them: they are removed "
+                           "with everything in them (the cluster-level results too) before it "
+                           "starts. Replace them?";
+
+  // The boxes answered with `answer`, their texts in `asked`.
+  QMessageBox::StandardButton answer = QMessageBox::Cancel;
+  QStringList asked;
+  const QVornaUi::Responder previous = QVornaUi::setResponder(
+      [&](QMessageBox::Icon, const QString&, const QString& text, QMessageBox::StandardButtons) {
+        asked << text;
+        return answer;
+      });
+  const StatisticsEnd kept = runTheSeries();
+  EXPECT_TRUE(kept.canceled);
+  EXPECT_EQ(asked, QStringList{question}) << asked.join('\n').toStdString();
+  EXPECT_TRUE(QFileInfo::exists(oldCluster));
+  EXPECT_TRUE(stats.exists("STATS-0020"));
+  EXPECT_TRUE(runFMap(1).is_empty()); // nothing written
+  EXPECT_TRUE(log().contains("the permutation series was not started.")) << log().toStdString();
+
+  asked.clear();
+  answer = QMessageBox::Ok;
+  const StatisticsEnd end = runTheSeries();
+  QVornaUi::setResponder(previous);
+  ASSERT_TRUE(end.ended) << asked.join('\n').toStdString();
+  ASSERT_FALSE(asked.isEmpty());
+  EXPECT_EQ(asked.front(), question);
+  const QStringList runs = stats.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+  EXPECT_EQ(runs.size(), kExchanges) << runs.join(' ').toStdString();
+  EXPECT_EQ(runs.value(runs.size() - 1), QStringLiteral("STATS-0016"));
+  EXPECT_FALSE(QFileInfo::exists(oldCluster));
+  EXPECT_EQ(runFMap(1).n_elem, static_cast<arma::uword>(kChannels * kPoints));
 }
 
 } // namespace statsroadpermutationtest

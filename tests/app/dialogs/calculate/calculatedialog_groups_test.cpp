@@ -424,3 +424,64 @@ TEST_F(CalculateDialogGroups, ARunRefusesAGroupCellThatIsNoNumber) {
 }
 
 } // namespace
+
+// "calc group values" ticked, by what the run reads: a run that reads no sensor groups (the
+// cluster level, a pointwise ANOVA over every sensor and time point) neither asks for them nor
+// refuses their table; one that reads them and meets a sensor in two groups says in one box that
+// it does not start, and why.
+TEST_F(CalculateDialogGroups, OnlyARunThatReadsSensorGroupsAsksForThemOrRefusesTheirTable) {
+  loadDataSetWithTrace();
+  // As an entry shows the dialog: the run takes the pages as they show.
+  dialog->controlsShown = true;
+  const QList<QPair<QString, QStringList>> shared = {{"A", {"1", "2"}}, {"B", {"2"}}};
+  const QString notStarted =
+      "Sensor 2 of group 2 is included also in group 1 !\n\nThe calculation was not started: a "
+      "sensor can be in one group only. Take it out of one of the groups in the sensor groups "
+      "dock, or untick \"calc group values\".";
+  struct Case {
+    const char* what;
+    int type;
+    bool everyPoint; // the design's "All sensors and timepoints"
+    QList<QPair<QString, QStringList>> table;
+    bool stored;
+    QString box; // "question" for the question, else the text; empty for none
+  } cases[] = {
+      {"value export, a sensor in two groups", 0, false, shared, false, notStarted},
+      {"ANOVA on selected sensors, a sensor in two groups", 1, false, shared, false, notStarted},
+      {"ANOVA on selected sensors, no groups", 1, false, {}, true, "question"},
+      {"pointwise ANOVA, a sensor in two groups", 1, true, shared, true, ""},
+      {"pointwise ANOVA, no groups", 1, true, {}, true, ""},
+      {"cluster level, a sensor in two groups", 3, false, shared, true, ""},
+      {"cluster level, no groups", 3, false, {}, true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Ticking the groups with none set sets the table, which may say why it cannot.
+    QStringList boxes;
+    const QVornaUi::Responder previous =
+        QVornaUi::setResponder([&](QMessageBox::Icon icon, const QString&, const QString& text,
+                                   QMessageBox::StandardButtons) {
+          boxes << (icon == QMessageBox::Question ? QStringLiteral("question") : text);
+          return QMessageBox::Ok;
+        });
+    QTableWidget* table = grouper->ui.channelGroupTable;
+    table->clear();
+    table->setColumnCount(std::max<int>(1, static_cast<int>(c.table.size())));
+    table->setRowCount(4);
+    for (int g = 0; g < c.table.size(); ++g) {
+      table->setItem(0, g, new QTableWidgetItem(c.table[g].first));
+      for (int k = 0; k < c.table[g].second.size(); ++k)
+        table->setItem(k + 2, g, new QTableWidgetItem(c.table[g].second[k]));
+    }
+    grouper->groupSensorTexts.clear();
+    grouper->groupSensorIndices.clear();
+    dialog->setCalculationType(c.type);
+    dialog->AllSensorsAndTimePointRadio->setChecked(c.everyPoint);
+    dialog->SelectedSensorsAndTimePointsRadio->setChecked(!c.everyPoint);
+    dialog->sensorgroupGroup->setChecked(true);
+    boxes.clear();
+    EXPECT_EQ(dialog->storeControlsForRun(), c.stored);
+    QVornaUi::setResponder(previous);
+    EXPECT_EQ(boxes.join('\n').toStdString(), c.box.toStdString());
+  }
+}
