@@ -472,7 +472,11 @@ def cluster_level_tab():
                        [p_policy("Preferred", "Preferred", 0, 1), kerned(), p_bool("checkable", False)], [grid(n, [
                            item(effect, 3, 0),
                            item(properties, 4, 0),
-                           item(button("QPushButton", "findClustersButton", "Find clusters", [min_width(330)]), 5, 0),
+                           item(row_box(n, [
+                               button("QPushButton", "cancelClusterButton", "Cancel", [min_width(123)]),
+                               hfill(n),
+                               button("QPushButton", "findClustersButton", "Find clusters", [min_width(330)]),
+                           ]), 5, 0),
                            item(vfill(n, 638, 553), 6, 0),
                        ])])
     return grid(n, [item(clustering, 0, 1)])
@@ -504,8 +508,10 @@ LINKS = [
     ("AllSensorsAndTimePointRadio", ["checkBox"]),
     ("rserveBackendRadio", ["rPackageGroup"]),
 ]
-# After the links: the ANOVA row's cancel closes the dialog; then the interval group's link.
+# After the links: the ANOVA row's and the cluster row's cancel close the dialog; then the
+# interval group's link.
 OTHER = [("cancelAnovaButton", "clicked(bool)", DIALOG, "reject()"),
+         ("cancelClusterButton", "clicked(bool)", DIALOG, "reject()"),
          ("ioiCustomRadio", "toggled(bool)", "widget_clu1", "setEnabled(bool)")]
 
 

@@ -66,7 +66,8 @@ TEST_F(StudyOnFirstUse, TheViewsPanelsReadTheDialogsAxesValues) {
 }
 
 // Switching the mapper mode and the baseline, as opening a recording does, builds neither
-// dialog; each, built later, shows what the switches set.
+// dialog; each, built later, shows what the switches set (the study dialog) or the study holds
+// (the calculate dialog's baseline).
 TEST_F(StudyOnFirstUse, ModeAndBaselineSwitchesLeaveBothDialogsUnbuiltUntilReached) {
   QVornaDockWidgets::QVornaNavigator& nav = *window->navigator;
   nav.setMapperMode(true);
@@ -90,7 +91,10 @@ TEST_F(StudyOnFirstUse, ModeAndBaselineSwitchesLeaveBothDialogsUnbuiltUntilReach
 
   QVornaDialogs::QVornaCalculateDialog* calculate = window->calculateDialog;
   ASSERT_NE(calculate, nullptr);
-  EXPECT_TRUE(calculate->calculationLabel->text().contains(QStringLiteral(" baseline")))
+  // The parameter line names the baseline of the page, the study's (unticked): the navigator's
+  // switch is the view's baseline only.
+  EXPECT_FALSE(calculate->baselineGroup->isChecked());
+  EXPECT_FALSE(calculate->calculationLabel->text().contains(QStringLiteral(" baseline")))
       << calculate->calculationLabel->text().toStdString();
 }
 

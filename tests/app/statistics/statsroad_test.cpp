@@ -585,9 +585,10 @@ TEST_F(StatsRoad, PointwiseAnovaWithPermutationsWritesTheClosedFormsFAtEveryPoin
   QVornaCalculateDialog* dialog = window->calculateDialog;
   ASSERT_TRUE(dialog->isVisible());
   enterThePermutationDesign(*dialog, kPermutations);
-  // The page's baseline starts from the navigator's, which the opening of the averages ticked
-  // (points 1 to the event): the ANOVA of the averages as they are unticks it.
-  EXPECT_TRUE(dialog->baselineGroup->isChecked());
+  // The page's baseline is the study's (unticked), whatever the navigator's, which the opening
+  // of the averages ticked for the view: the ANOVA of the averages as they are keeps it off.
+  EXPECT_TRUE(window->navigator->calcBaselineCheck->isChecked());
+  EXPECT_FALSE(dialog->baselineGroup->isChecked());
   dialog->baselineGroup->setChecked(false);
   const StatisticsEnd end = runTheStatistics(*dialog, *dialog->runAnovaButton, 120000, true);
   ASSERT_TRUE(end.ended) << boxes.texts.join(QLatin1Char('\n')).toStdString();

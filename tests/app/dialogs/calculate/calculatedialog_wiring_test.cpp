@@ -224,4 +224,39 @@ TEST_F(CalculateDialogMainWiring, EachEntryWiresItsRunButtonOnly) {
   EXPECT_EQ(runs() - before, 1);
 }
 
+// Every modeless entry of the dialog offers a visible "Cancel" that closes it, and Escape closes
+// it as well: the cluster level's page had "Find clusters" only.
+TEST_F(CalculateDialogMainWiring, EveryModelessEntryOffersACancelAndEscapeClosesIt) {
+  struct Case {
+    void (QVornaMain::*entry)();
+    const char* what;
+  };
+  const Case cases[] = {{&QVornaMain::OnANOVA, "ANOVA"},
+                        {&QVornaMain::OnANOVAWithPermutations, "ANOVA with permutations"},
+                        {&QVornaMain::OnTTest, "t-test"},
+                        {&QVornaMain::OnTTestWithPermutations, "t-test with permutations"},
+                        {&QVornaMain::OnClusterLevelAnalysis, "cluster level"},
+                        {&QVornaMain::OnERPERFAverages, "averages"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const bool escape : {false, true}) {
+      SCOPED_TRACE(escape ? "Escape" : "Cancel");
+      (window.get()->*c.entry)();
+      ASSERT_TRUE(dialog->isVisible());
+      QAbstractButton* cancel = nullptr;
+      for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+        if (button->text() == QStringLiteral("Cancel") && button->isVisible() &&
+            button->isEnabled())
+          cancel = button;
+      ASSERT_NE(cancel, nullptr) << "no Cancel in view";
+      if (escape)
+        QTest::keyClick(dialog, Qt::Key_Escape);
+      else
+        cancel->click();
+      QCoreApplication::processEvents();
+      EXPECT_FALSE(dialog->isVisible());
+    }
+  }
+}
+
 } // namespace
