@@ -741,17 +741,29 @@ void vornaGTecHdf5Header::read(vornaIo::vornaString path) {
   *this = ReadGTecHdf5Header(&error, &message, path);
 }
 
-arma::Col<double> ReadGTecHdf5Data(bool* error, vornaIo::vornaString* message,
-                                   vornaGTecHdf5Header& header, vornaIo::vornaString& channel,
-                                   double from, double to) {
-  // One half-open window for every channel, clipped to the recording.
+namespace {
+
+// One half-open window of samples for every channel, [first, first + count), clipped to the
+// recording.
+struct GTecSampleWindow {
+  hsize_t first = 0;
+  hsize_t count = 0;
+};
+
+GTecSampleWindow gtechdf5headerWindow(const vornaGTecHdf5Header& header, double from, double to) {
   const double n = header.nSamples;
   const double lo = std::isnan(from) ? 0.0 : std::clamp(std::trunc(from), 0.0, n);
   const double hi = std::isnan(to) ? n : std::clamp(std::trunc(to), lo, n);
-  const auto first = static_cast<hsize_t>(lo);
-  const auto count = static_cast<hsize_t>(hi - lo);
+  return {static_cast<hsize_t>(lo), static_cast<hsize_t>(hi - lo)};
+}
 
+} // namespace
+
+arma::Col<double> ReadGTecHdf5Data(bool* error, vornaIo::vornaString* message,
+                                   vornaGTecHdf5Header& header, vornaIo::vornaString& channel,
+                                   double from, double to) {
   if (channel.narrow == "AsynchronData") {
+    const auto [first, count] = gtechdf5headerWindow(header, from, to);
     // The window only: marking the whole recording first cost a zero-filled column of all its
     // samples for every window.
     if (count == 0)
@@ -778,6 +790,17 @@ arma::Col<double> ReadGTecHdf5Data(bool* error, vornaIo::vornaString* message,
                          "requested channel " + channel.narrow + " not found in data file!");
     return arma::Col<double>();
   }
+  return ReadGTecHdf5Signal(error, message, header, k, from, to);
+}
+
+arma::Col<double> ReadGTecHdf5Signal(bool* error, vornaIo::vornaString* message,
+                                     vornaGTecHdf5Header& header, int k, double from, double to) {
+  if (k < 0 || k >= header.nChan) {
+    gtechdf5headerReport(error, message,
+                         "requested channel " + std::to_string(k + 1) + " not found in data file!");
+    return arma::Col<double>();
+  }
+  const auto [first, count] = gtechdf5headerWindow(header, from, to);
   try {
     startHdf5();
     // The file may have changed since its header was read.

@@ -15,6 +15,7 @@
 #include "logcapture.h"
 #include "parameterdialogtest.h"
 #include "plot/qvornagraphicsaxessettings.h"
+#include "relabelled.h"
 #include "scalpseries.h"
 #include "viewer3d/maplegend.h"
 #include "viewer3d/qvornaglviewer.h"
@@ -29,6 +30,8 @@
 #include "formats/biopacheader.h"
 #include "formats/drimsaverage.h"
 #include "formats/drimsheader.h"
+#include "formats/gtechdf5header.h"
+#include "formats/vitaportheader.h"
 #include "system/debugoutput.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +58,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -1917,6 +1921,119 @@ TEST_F(Opening, SignalsWithOneLabelEachShowTheirOwnSamples) {
     EXPECT_EQ(view.currentSignalIndex, pressed);
     EXPECT_EQ(box->currentIndex(), pressed);
     EXPECT_EQ(properties()->activeSignalPosition(), pressed);
+  }
+}
+
+// Copies of the built AcqKnowledge, Vitaport and g.tec files in which a channel takes the label
+// of another ("RSP" made "ECG", "RSP" made "EKG", "Trig" made "Fz"), as File > Open datafile
+// opens them into the graphics view: each trace holds its own channel's samples, as the file
+// before the change gave them under their own label, with its own unit where the header keeps
+// one, and the signal box tells the two labels apart by number.
+TEST_F(Opening, ChannelsOfOneLabelInAcqVitaportAndGTecFilesEachShowTheirOwnSamples) {
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  vornaTest::ModalAnswerer answerer([&](QWidget& w) {
+    if (w.objectName() == QStringLiteral("QVornaImportSignalsDlg"))
+      vornaTest::click(window->importSignalsDialog->okButton);
+    else
+      w.close();
+  });
+  answerer.start();
+  using Column = arma::Col<double>;
+  // Channel `k` of the file before the change, read by its own label.
+  using ByLabel = std::function<Column(const std::string& file, int k)>;
+  const ByLabel acq = [](const std::string& file, int k) {
+    bool error = false;
+    vornaIo::vornaString message;
+    vornaFileTypes::vornaBiopacHeader h =
+        vornaFileTypes::ReadBiopacHeader(&error, &message, vornaIo::vornaString(file));
+    return vornaFileTypes::ReadBiopacData(&error, &message, h, h.ChannelNames[size_t(k)], 0,
+                                          INFINITY);
+  };
+  const ByLabel vitaport = [](const std::string& file, int k) {
+    bool error = false;
+    vornaIo::vornaString message;
+    const vornaFileTypes::vornaVitaportHeader h =
+        vornaFileTypes::ReadVitaportHeader(&error, &message, vornaIo::vornaString(file));
+    return vornaFileTypes::ReadVitaportData(&error, &message, h, h.ChannelNames[size_t(k)], 0,
+                                            INFINITY);
+  };
+  const ByLabel gtec = [](const std::string& file, int k) {
+    bool error = false;
+    vornaIo::vornaString message;
+    vornaFileTypes::vornaGTecHdf5Header h =
+        vornaFileTypes::ReadGTecHdf5Header(&error, &message, vornaIo::vornaString(file));
+    vornaIo::vornaString name = h.channelNames[size_t(k)];
+    return vornaFileTypes::ReadGTecHdf5Data(&error, &message, h, name, 0, INFINITY);
+  };
+  const struct {
+    int format;
+    const char* fixture;
+    const char *from, *to;
+    ByLabel original;
+    QStringList entries; // the signal box
+    QStringList units;
+  } cases[] = {
+      {QVorna::ACQ,
+       "acq_v45_variable.acq",
+       "RSP",
+       "ECG",
+       acq,
+       {"EDA", "ECG (2)", "ECG (3)"},
+       {"microsiemens", "mV", "Volts"}},
+      {QVorna::VPD,
+       "vitaport_v6.vpd",
+       "RSP   ",
+       "EKG   ",
+       vitaport,
+       {"EKG (1)", "EKG (2)"},
+       {"unit", "unit"}},
+      {QVorna::GTEC,
+       "gtec_events.hdf5",
+       "<ChannelName>Trig<",
+       "<ChannelName>Fz  <",
+       gtec,
+       {"Cz", "Fz   (2)", "Fz   (3)"},
+       {"mV", "mV", "mV"}},
+  };
+  vornaTest::TemporaryStudy study(*window);
+  answerFileDialogsWithChosen();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    const std::string original =
+        (vornaTest::sourceDir() / "tests" / "library" / "formats" / "fixtures" / c.fixture)
+            .string();
+    const auto path = vornaTest::scratchFile("opening", std::string("twolabels_") + c.fixture);
+    vornaTest::writeBytes(path,
+                          vornaTest::relabelled(vornaTest::readBytes(original), c.from, c.to));
+    window->NewVorna(true);
+    window->setDataFormat(c.format, false);
+    window->setAnalysisType(QVorna::VIEWRAW, false);
+    boxes.texts.clear();
+    chosen = QString::fromStdString(path.string());
+    window->OnOpenDataFile();
+    ASSERT_TRUE(waitIdle());
+    ASSERT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(dataSetCount(), 1);
+    const vornaData::vornaDataSet& ds = *window->doc->dataSets[0];
+    const auto& traces = ds.dataTraces;
+    ASSERT_EQ(traces.size(), size_t(c.units.size()));
+    for (int k = 0; k < c.units.size(); ++k) {
+      SCOPED_TRACE(k);
+      // The import section is the recording's length, that of its first channel: a channel
+      // sampled at a lower rate may hold samples beyond it.
+      const Column want = c.original(original, k);
+      const Column& got = traces[size_t(k)]->Data;
+      ASSERT_GT(got.n_elem, 0u);
+      ASSERT_LE(got.n_elem, want.n_elem);
+      EXPECT_TRUE(arma::approx_equal(got, want.head(got.n_elem), "absdiff", 1e-12));
+      EXPECT_EQ(traces[size_t(k)]->Unit.toQString(), c.units[k]);
+    }
+    QComboBox* box = properties()->activeSignalCombo;
+    ASSERT_TRUE(box);
+    QStringList entries;
+    for (int k = 0; k < box->count(); ++k)
+      entries << box->itemText(k);
+    EXPECT_EQ(entries, c.entries);
   }
 }
 
