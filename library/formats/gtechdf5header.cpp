@@ -278,7 +278,9 @@ void forEachHeaderMessage(const FileLimits& limits, std::uint64_t at, Visit&& vi
 // The superblock of version 0 or 1, checked before the HDF5 library opens the file: its driver
 // information block, if it names one, must lie in the file with the size it claims (the library
 // reads a block of that size, up to 4 GB, filling what lies beyond the end with zeros). The
-// library looks for the superblock at offset 0 and then at every power of two from 512 on.
+// library looks for the superblock at offset 0 and then at every power of two from 512 on, and
+// takes the place where it found it for the base of the file's addresses whatever base address
+// the superblock states: the block is looked for there, and also where the stated base puts it.
 // Returns the file's limits when the superblock is one of those versions at offset 0.
 std::optional<FileLimits> checkSuperblock(const std::string& path) {
   std::error_code failed;
@@ -313,12 +315,14 @@ std::optional<FileLimits> checkSuperblock(const std::string& path) {
     if (driver != undefined) {
       // Version, three reserved bytes, the size of the information, the driver's name.
       constexpr std::uint64_t header = 16;
-      if (base > size || driver > size - base)
-        throw std::length_error("the driver information block lies beyond the end of the file");
-      const std::vector<unsigned char> d =
-          fileBytes(limits, base + driver, header, "the driver information block");
-      requireInFile(limits, base + driver + header, gtechdf5headerDecode(d.data() + 4, 4),
-                    "the driver information block");
+      for (const std::uint64_t from : {at, base}) {
+        if (from > size || driver > size - from)
+          throw std::length_error("the driver information block lies beyond the end of the file");
+        const std::vector<unsigned char> d =
+            fileBytes(limits, from + driver, header, "the driver information block");
+        requireInFile(limits, from + driver + header, gtechdf5headerDecode(d.data() + 4, 4),
+                      "the driver information block");
+      }
     }
     if (at != 0)
       return std::nullopt;
