@@ -30,8 +30,6 @@
 #include "formats/biopacheader.h"
 #include "formats/drimsaverage.h"
 #include "formats/drimsheader.h"
-#include "formats/gtechdf5header.h"
-#include "formats/vitaportheader.h"
 #include "system/debugoutput.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +56,6 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -167,6 +164,26 @@ protected:
   }
   QVornaDockWidgets::QVornaPropertiesView* properties() {
     return window->QVornaPropertiesWnd->propertiesView;
+  }
+  // The entries of the properties view's signal box, in order.
+  QStringList signalBoxEntries() {
+    QStringList entries;
+    if (const QComboBox* box = properties()->activeSignalCombo)
+      for (int k = 0; k < box->count(); ++k)
+        entries << box->itemText(k);
+    return entries;
+  }
+  // Answers the import dialog of each file opened with Ok and closes any other window, for as
+  // long as it is kept.
+  std::unique_ptr<vornaTest::ModalAnswerer> importWithOk() {
+    auto answerer = std::make_unique<vornaTest::ModalAnswerer>([this](QWidget& w) {
+      if (w.objectName() == QStringLiteral("QVornaImportSignalsDlg"))
+        vornaTest::click(window->importSignalsDialog->okButton);
+      else
+        w.close();
+    });
+    answerer->start();
+    return answerer;
   }
   QList<int> groupRowCounts() {
     QList<int> rows;
@@ -1853,13 +1870,7 @@ namespace {
 // the readout then shows.
 TEST_F(Opening, SignalsWithOneLabelEachShowTheirOwnSamples) {
   vornaTest::BoxAnswers boxes(QMessageBox::Ok);
-  vornaTest::ModalAnswerer answerer([&](QWidget& w) {
-    if (w.objectName() == QStringLiteral("QVornaImportSignalsDlg"))
-      vornaTest::click(window->importSignalsDialog->okButton);
-    else
-      w.close();
-  });
-  answerer.start();
+  const auto answerer = importWithOk();
   edfFixture::File file;
   file.bdf = false;
   const int32_t firsts[] = {-3000, 2000, 7000};
@@ -1896,12 +1907,9 @@ TEST_F(Opening, SignalsWithOneLabelEachShowTheirOwnSamples) {
                   1e-9)
           << s;
   }
+  EXPECT_EQ(signalBoxEntries(), (QStringList{"EEG F1-Ref (1)", "EEG F2-Ref", "EEG F1-Ref (3)"}));
   QComboBox* box = properties()->activeSignalCombo;
   ASSERT_TRUE(box);
-  QStringList entries;
-  for (int k = 0; k < box->count(); ++k)
-    entries << box->itemText(k);
-  EXPECT_EQ(entries, (QStringList{"EEG F1-Ref (1)", "EEG F2-Ref", "EEG F1-Ref (3)"}));
   QVornaMainWindow::QVornaGraphicsView& view = *window->graphicsView;
   ASSERT_EQ(window->doc->graphicsAxesSettings.size(), 3);
   QVornaPlot::GraphicsSignalSource source;
@@ -1931,45 +1939,11 @@ TEST_F(Opening, SignalsWithOneLabelEachShowTheirOwnSamples) {
 // one, and the signal box tells the two labels apart by number.
 TEST_F(Opening, ChannelsOfOneLabelInAcqVitaportAndGTecFilesEachShowTheirOwnSamples) {
   vornaTest::BoxAnswers boxes(QMessageBox::Ok);
-  vornaTest::ModalAnswerer answerer([&](QWidget& w) {
-    if (w.objectName() == QStringLiteral("QVornaImportSignalsDlg"))
-      vornaTest::click(window->importSignalsDialog->okButton);
-    else
-      w.close();
-  });
-  answerer.start();
-  using Column = arma::Col<double>;
-  // Channel `k` of the file before the change, read by its own label.
-  using ByLabel = std::function<Column(const std::string& file, int k)>;
-  const ByLabel acq = [](const std::string& file, int k) {
-    bool error = false;
-    vornaIo::vornaString message;
-    vornaFileTypes::vornaBiopacHeader h =
-        vornaFileTypes::ReadBiopacHeader(&error, &message, vornaIo::vornaString(file));
-    return vornaFileTypes::ReadBiopacData(&error, &message, h, h.ChannelNames[size_t(k)], 0,
-                                          INFINITY);
-  };
-  const ByLabel vitaport = [](const std::string& file, int k) {
-    bool error = false;
-    vornaIo::vornaString message;
-    const vornaFileTypes::vornaVitaportHeader h =
-        vornaFileTypes::ReadVitaportHeader(&error, &message, vornaIo::vornaString(file));
-    return vornaFileTypes::ReadVitaportData(&error, &message, h, h.ChannelNames[size_t(k)], 0,
-                                            INFINITY);
-  };
-  const ByLabel gtec = [](const std::string& file, int k) {
-    bool error = false;
-    vornaIo::vornaString message;
-    vornaFileTypes::vornaGTecHdf5Header h =
-        vornaFileTypes::ReadGTecHdf5Header(&error, &message, vornaIo::vornaString(file));
-    vornaIo::vornaString name = h.channelNames[size_t(k)];
-    return vornaFileTypes::ReadGTecHdf5Data(&error, &message, h, name, 0, INFINITY);
-  };
+  const auto answerer = importWithOk();
   const struct {
     int format;
     const char* fixture;
     const char *from, *to;
-    ByLabel original;
     QStringList entries; // the signal box
     QStringList units;
   } cases[] = {
@@ -1977,21 +1951,18 @@ TEST_F(Opening, ChannelsOfOneLabelInAcqVitaportAndGTecFilesEachShowTheirOwnSampl
        "acq_v45_variable.acq",
        "RSP",
        "ECG",
-       acq,
        {"EDA", "ECG (2)", "ECG (3)"},
        {"microsiemens", "mV", "Volts"}},
       {QVorna::VPD,
        "vitaport_v6.vpd",
        "RSP   ",
        "EKG   ",
-       vitaport,
        {"EKG (1)", "EKG (2)"},
        {"unit", "unit"}},
       {QVorna::GTEC,
        "gtec_events.hdf5",
        "<ChannelName>Trig<",
        "<ChannelName>Fz  <",
-       gtec,
        {"Cz", "Fz   (2)", "Fz   (3)"},
        {"mV", "mV", "mV"}},
   };
@@ -1999,12 +1970,9 @@ TEST_F(Opening, ChannelsOfOneLabelInAcqVitaportAndGTecFilesEachShowTheirOwnSampl
   answerFileDialogsWithChosen();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fixture);
-    const std::string original =
-        (vornaTest::sourceDir() / "tests" / "library" / "formats" / "fixtures" / c.fixture)
-            .string();
-    const auto path = vornaTest::scratchFile("opening", std::string("twolabels_") + c.fixture);
-    vornaTest::writeBytes(path,
-                          vornaTest::relabelled(vornaTest::readBytes(original), c.from, c.to));
+    const std::filesystem::path original =
+        vornaTest::sourceDir() / "tests" / "library" / "formats" / "fixtures" / c.fixture;
+    const auto path = vornaTest::relabelledCopy(original, "opening", c.from, c.to);
     window->NewVorna(true);
     window->setDataFormat(c.format, false);
     window->setAnalysisType(QVorna::VIEWRAW, false);
@@ -2021,19 +1989,14 @@ TEST_F(Opening, ChannelsOfOneLabelInAcqVitaportAndGTecFilesEachShowTheirOwnSampl
       SCOPED_TRACE(k);
       // The import section is the recording's length, that of its first channel: a channel
       // sampled at a lower rate may hold samples beyond it.
-      const Column want = c.original(original, k);
-      const Column& got = traces[size_t(k)]->Data;
+      const arma::Col<double> want = vornaTest::channelByItsLabel(original, k);
+      const arma::Col<double>& got = traces[size_t(k)]->Data;
       ASSERT_GT(got.n_elem, 0u);
       ASSERT_LE(got.n_elem, want.n_elem);
       EXPECT_TRUE(arma::approx_equal(got, want.head(got.n_elem), "absdiff", 1e-12));
       EXPECT_EQ(traces[size_t(k)]->Unit.toQString(), c.units[k]);
     }
-    QComboBox* box = properties()->activeSignalCombo;
-    ASSERT_TRUE(box);
-    QStringList entries;
-    for (int k = 0; k < box->count(); ++k)
-      entries << box->itemText(k);
-    EXPECT_EQ(entries, c.entries);
+    EXPECT_EQ(signalBoxEntries(), c.entries);
   }
 }
 

@@ -25,7 +25,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 
 namespace {
 
@@ -376,7 +375,7 @@ TEST_F(DocumentLoad, BdfWindowMatchesMne) {
 // own label, with its own unit.
 TEST_F(AverageLoad, WindowsOfChannelsOfOneLabelAreReadByTheirPlace) {
   const auto fixture = [](const char* name) {
-    return (vornaTest::sourceDir() / "tests" / "library" / "formats" / "fixtures" / name).string();
+    return vornaTest::sourceDir() / "tests" / "library" / "formats" / "fixtures" / name;
   };
   const struct {
     int format;
@@ -393,36 +392,20 @@ TEST_F(AverageLoad, WindowsOfChannelsOfOneLabelAreReadByTheirPlace) {
     SCOPED_TRACE(c.file);
     doc->clearDataSets();
     window->setDataFormat(c.format, false);
-    const std::string original = fixture(c.file);
-    const auto path = vornaTest::scratchFile("docload", std::string("twolabels_") + c.file);
-    vornaTest::writeBytes(path,
-                          vornaTest::relabelled(vornaTest::readBytes(original), c.from, c.to));
-    const vornaIo::vornaString file(path.string()), before(original);
+    const std::filesystem::path original = fixture(c.file);
+    const auto path = vornaTest::relabelledCopy(original, "docload", c.from, c.to);
+    const vornaIo::vornaString file(path.string());
     bool error = false;
     vornaIo::vornaString message;
     auto* ds = new vornaData::vornaDataSet();
-    // Channel k of the file before the change, read by its own label.
-    std::function<arma::Col<double>(int)> byLabel;
     if (c.format == QVorna::ACQ) {
       ds->biopacHeader = new vornaFileTypes::vornaBiopacHeader(
           vornaFileTypes::ReadBiopacHeader(&error, &message, file));
       ds->signalList = vornaFileTypes::GetHeaderSignalList(*ds->biopacHeader);
-      byLabel = [&](int k) {
-        vornaFileTypes::vornaBiopacHeader h =
-            vornaFileTypes::ReadBiopacHeader(&error, &message, before);
-        return vornaFileTypes::ReadBiopacData(&error, &message, h, h.ChannelNames[size_t(k)], 0,
-                                              INFINITY);
-      };
     } else {
       ds->vitaportHeader = new vornaFileTypes::vornaVitaportHeader(
           vornaFileTypes::ReadVitaportHeader(&error, &message, file));
       ds->signalList = vornaFileTypes::GetHeaderSignalList(*ds->vitaportHeader);
-      byLabel = [&](int k) {
-        const vornaFileTypes::vornaVitaportHeader h =
-            vornaFileTypes::ReadVitaportHeader(&error, &message, before);
-        return vornaFileTypes::ReadVitaportData(&error, &message, h, h.ChannelNames[size_t(k)], 0,
-                                                INFINITY);
-      };
     }
     ASSERT_FALSE(error) << message.narrow;
     doc->dataSets.append(ds);
@@ -434,7 +417,7 @@ TEST_F(AverageLoad, WindowsOfChannelsOfOneLabelAreReadByTheirPlace) {
     ASSERT_EQ(ds->dataTraces.size(), 2u);
     for (int i = 0; i < 2; ++i) {
       SCOPED_TRACE(i);
-      const arma::Col<double> want = byLabel(last - i);
+      const arma::Col<double> want = vornaTest::channelByItsLabel(original, last - i);
       ASSERT_FALSE(want.is_empty());
       ASSERT_EQ(ds->dataTraces[size_t(i)]->Data.n_elem, want.n_elem);
       EXPECT_TRUE(arma::approx_equal(ds->dataTraces[size_t(i)]->Data, want, "absdiff", 1e-12));

@@ -1195,9 +1195,7 @@ TEST(BiopacData, ChannelsOfOneLabelAreReadByTheirPlace) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
-    const auto p = vornaTest::scratchFile("biopac", std::string("twolabels_") + c.file);
-    vornaTest::writeBytes(
-        p, vornaTest::relabelled(vornaTest::readBytes(formatFixtures::path(c.file)), "RSP", "ECG"));
+    const auto p = vornaTest::relabelledCopy(formatFixtures::path(c.file), "biopac", "RSP", "ECG");
     vornaBiopacHeader h = readHeader(p);
     const std::size_t n = c.expected->size();
     const vornaSignalList list = GetHeaderSignalList(h);

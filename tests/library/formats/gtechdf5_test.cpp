@@ -153,9 +153,7 @@ TEST(GTecHdf5Data, ChannelsOfOneLabelAreReadByTheirPlace) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
-    const auto p = vornaTest::scratchFile("gtec", std::string("twolabels_") + c.file);
-    vornaTest::writeBytes(
-        p, vornaTest::relabelled(vornaTest::readBytes(formatFixtures::path(c.file)), c.from, c.to));
+    const auto p = vornaTest::relabelledCopy(formatFixtures::path(c.file), "gtec", c.from, c.to);
     bool error = false;
     vornaString message;
     vornaGTecHdf5Header h = ReadGTecHdf5Header(&error, &message, vornaString(p.string()));

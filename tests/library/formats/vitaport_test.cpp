@@ -100,9 +100,8 @@ TEST(VitaportData, WindowsAndScaling) {
 TEST(VitaportData, ChannelsOfOneLabelAreReadByTheirPlace) {
   for (const std::string file : {"vitaport_v5.vpd", "vitaport_v6.vpd"}) {
     SCOPED_TRACE(file);
-    const auto p = vornaTest::scratchFile("vitaport", "twolabels_" + file);
-    vornaTest::writeBytes(p, vornaTest::relabelled(vornaTest::readBytes(formatFixtures::path(file)),
-                                                   "RSP   ", "EKG   "));
+    const auto p =
+        vornaTest::relabelledCopy(formatFixtures::path(file), "vitaport", "RSP   ", "EKG   ");
     bool error = false;
     vornaString message;
     const vornaVitaportHeader h = ReadVitaportHeader(&error, &message, vornaString(p.string()));
