@@ -1865,8 +1865,8 @@ namespace {
 
 // Three EDF signals of which the first and the third carry one label, each of its own ramp
 // (physical value = digital / 327.67 µV), as File > Open datafile opens them into the graphics
-// view: every trace holds its own signal's samples, the signal box and the axes tell the two
-// labels apart by number, and a press on the third axes selects the third trace, whose samples
+// view: every trace holds its own signal's samples and unit, the signal box and the axes tell the
+// two labels apart by number, and a press on the third axes selects the third trace, whose samples
 // the readout then shows.
 TEST_F(Opening, SignalsWithOneLabelEachShowTheirOwnSamples) {
   vornaTest::BoxAnswers boxes(QMessageBox::Ok);
@@ -1875,9 +1875,11 @@ TEST_F(Opening, SignalsWithOneLabelEachShowTheirOwnSamples) {
   file.bdf = false;
   const int32_t firsts[] = {-3000, 2000, 7000};
   const char* labels[] = {"EEG F1-Ref", "EEG F2-Ref", "EEG F1-Ref"};
+  const char* dimensions[] = {"uV", "uV", "mV"};
   for (int c = 0; c < 3; ++c) {
     edfFixture::Signal signal;
     signal.label = labels[c];
+    signal.dimension = dimensions[c];
     signal.samplesPerRecord = 100; // 100 Hz, 10 s
     signal.physicalMin = "-100";
     signal.physicalMax = "100";
@@ -1906,6 +1908,7 @@ TEST_F(Opening, SignalsWithOneLabelEachShowTheirOwnSamples) {
       EXPECT_NEAR(traces[size_t(c)]->Data(s), (firsts[c] + double(s) * (3 + c)) * 100.0 / 32767.0,
                   1e-9)
           << s;
+    EXPECT_EQ(traces[size_t(c)]->Unit.narrow, dimensions[c]);
   }
   EXPECT_EQ(signalBoxEntries(), (QStringList{"EEG F1-Ref (1)", "EEG F2-Ref", "EEG F1-Ref (3)"}));
   QComboBox* box = properties()->activeSignalCombo;
