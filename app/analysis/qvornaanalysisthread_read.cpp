@@ -304,12 +304,13 @@ QString QVornaAnalysisThread::readChannels(vornaData::vornaDataSet& ds, bool* re
       if (!ds.biopacHeader)
         return tr("the Biopac header of the data set is missing");
       logRead(name);
-      const arma::Col<double> samples =
-          vornaFileTypes::ReadBiopacData(&error, &message, *ds.biopacHeader, name, from, to);
+      // Channels are read by their place in the list: two may carry one label.
+      const arma::Col<double> samples = vornaFileTypes::ReadBiopacSignal(
+          &error, &message, *ds.biopacHeader, entry.channel, from, to);
       if (error)
         return failed(name.toQString());
       auto trace = newTrace(samples, name, rate);
-      trace->Unit = QVornaMainWindow::channelUnit(ds, dataFormat, name);
+      trace->Unit = QVornaMainWindow::channelUnit(ds, dataFormat, name, entry.channel);
       if (analysisType == QVorna::STARTLE)
         setCutOffs(*trace, rate);
       appendTrace(ds, std::move(trace), i);
@@ -352,7 +353,8 @@ QString QVornaAnalysisThread::readChannels(vornaData::vornaDataSet& ds, bool* re
         samples = samples - referenceSamples;
       }
       auto trace = newTrace(samples, label, rate);
-      trace->Unit = QVornaMainWindow::channelUnit(ds, dataFormat, label);
+      trace->Unit =
+          QVornaMainWindow::channelUnit(ds, dataFormat, label, marker ? -1 : entry.channel);
       trace->AuxColumnA = samples;
       setCutOffs(*trace, rate);
       trace->NumberOfSamples = ds.biosemiHeader->sampleCount;
@@ -392,12 +394,12 @@ QString QVornaAnalysisThread::readChannels(vornaData::vornaDataSet& ds, bool* re
       if (!ds.vitaportHeader)
         return tr("the Vitaport header of the data set is missing");
       logRead(name);
-      const arma::Col<double> samples =
-          vornaFileTypes::ReadVitaportData(&error, &message, *ds.vitaportHeader, name, from, to);
+      const arma::Col<double> samples = vornaFileTypes::ReadVitaportSignal(
+          &error, &message, *ds.vitaportHeader, entry.channel, from, to);
       if (error)
         return failed(name.toQString());
       auto trace = newTrace(samples, name, rate);
-      trace->Unit = QVornaMainWindow::channelUnit(ds, dataFormat, name);
+      trace->Unit = QVornaMainWindow::channelUnit(ds, dataFormat, name, entry.channel);
       setCutOffs(*trace, rate);
       appendTrace(ds, std::move(trace), i);
       fileBookkeeping(ds, ds.vitaportHeader->SourceFilePath);
@@ -409,9 +411,14 @@ QString QVornaAnalysisThread::readChannels(vornaData::vornaDataSet& ds, bool* re
       if (!ds.gtecHdf5Header)
         return tr("the g.tec header of the data set is missing");
       logRead(name);
+      // The recorded channels by place; the event channel the opening adds after them by name.
       vornaIo::vornaString channelName = name;
-      const arma::Col<double> samples = vornaFileTypes::ReadGTecHdf5Data(
-          &error, &message, *ds.gtecHdf5Header, channelName, from, to);
+      const arma::Col<double> samples =
+          entry.channel < ds.gtecHdf5Header->nChan
+              ? vornaFileTypes::ReadGTecHdf5Signal(&error, &message, *ds.gtecHdf5Header,
+                                                   entry.channel, from, to)
+              : vornaFileTypes::ReadGTecHdf5Data(&error, &message, *ds.gtecHdf5Header, channelName,
+                                                 from, to);
       if (error)
         return failed(name.toQString());
       auto trace = newTrace(samples, name, rate);
@@ -448,7 +455,7 @@ void QVornaAnalysisThread::rowsToTraces(vornaData::vornaDataSet& ds, double poin
             ? signals.SignalNames[channel]
             : vornaIo::vornaString();
     auto trace = newTrace(row, name, rate);
-    trace->Unit = QVornaMainWindow::channelUnit(ds, dataFormat, name);
+    trace->Unit = QVornaMainWindow::channelUnit(ds, dataFormat, name, channel);
     trace->NumberOfSamples = pointCount;
     appendTrace(ds, std::move(trace), i);
   }

@@ -2,6 +2,7 @@
 
 #include "data/dataset.h"
 #include "formats/biopacheader.h"
+#include "formats/biosemidata.h"
 #include "formats/biosemiheader.h"
 #include "formats/vitaportheader.h"
 #include "shell/names.h"
@@ -23,10 +24,15 @@ QString fieldText(const vornaIo::vornaString& field) {
   return text.trimmed();
 }
 
-// The unit at the position of the first name equal to `wanted` (as `same` compares them).
+// The unit at `place` where that is not negative (two channels may carry one name), else at the
+// position of the first name equal to `wanted` (as `same` compares them).
 template <class Same>
 QString unitOf(const std::vector<vornaIo::vornaString>& names,
-               const std::vector<vornaIo::vornaString>& units, Same same) {
+               const std::vector<vornaIo::vornaString>& units, int place, Same same) {
+  if (place >= 0)
+    return static_cast<std::size_t>(place) < units.size()
+               ? fieldText(units[static_cast<std::size_t>(place)])
+               : QString();
   for (std::size_t i = 0; i < names.size() && i < units.size(); ++i)
     if (same(names[i]))
       return fieldText(units[i]);
@@ -36,14 +42,14 @@ QString unitOf(const std::vector<vornaIo::vornaString>& names,
 } // namespace
 
 vornaIo::vornaString channelUnit(const vornaData::vornaDataSet& ds, int format,
-                                 const vornaIo::vornaString& name) {
+                                 const vornaIo::vornaString& name, int place) {
   QString unit;
   // Each header's own rule for finding the channel, as its reader has it.
   switch (format) {
   case QVorna::ACQ:
     if (ds.biopacHeader) {
       const std::string wanted = name.deblankc().narrow;
-      unit = unitOf(ds.biopacHeader->ChannelNames, ds.biopacHeader->ChannelTexts68,
+      unit = unitOf(ds.biopacHeader->ChannelNames, ds.biopacHeader->ChannelTexts68, place,
                     [&](const vornaIo::vornaString& n) { return n.deblankc().narrow == wanted; });
     }
     break;
@@ -51,8 +57,11 @@ vornaIo::vornaString channelUnit(const vornaData::vornaDataSet& ds, int format,
     if (ds.biosemiHeader) {
       const vornaFileTypes::vornaBiosemiHeader& h = *ds.biosemiHeader;
       const std::string wanted = vornaIo::vornaToLower(name.narrow);
+      // The signal list leaves the annotation signals out: its place is not the header's.
+      const int listed = place >= 0 ? vornaFileTypes::BiosemiListedSignal(h, place) : -1;
       for (std::size_t i = 0; i < h.labels.size() && i < h.physicalDimensions.size(); ++i) {
-        if (vornaIo::vornaToLower(h.labels[i].narrow) != wanted)
+        if (place >= 0 ? static_cast<int>(i) != listed
+                       : vornaIo::vornaToLower(h.labels[i].narrow) != wanted)
           continue;
         unit = fieldText(h.physicalDimensions[i]);
         // The status channel holds trigger codes, no physical quantity: where the file names
@@ -66,7 +75,7 @@ vornaIo::vornaString channelUnit(const vornaData::vornaDataSet& ds, int format,
   case QVorna::VPD:
     if (ds.vitaportHeader) {
       const std::string wanted = name.deblankc().narrow;
-      unit = unitOf(ds.vitaportHeader->ChannelNames, ds.vitaportHeader->ChannelTexts6,
+      unit = unitOf(ds.vitaportHeader->ChannelNames, ds.vitaportHeader->ChannelTexts6, place,
                     [&](const vornaIo::vornaString& n) { return n.deblankc().narrow == wanted; });
     }
     break;

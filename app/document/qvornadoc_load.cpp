@@ -301,17 +301,18 @@ bool QVornaDoc::loadWindows(vornaData::vornaDataSet& ds, int format,
     arma::Col<double> samples;
     const vornaIo::vornaString* path = nullptr;
     switch (format) {
+    // Every recording's channels by place: two may carry one label.
     case QVorna::ACQ:
       if (ds.biopacHeader) {
         samples =
-            vornaFileTypes::ReadBiopacData(&failed, &message, *ds.biopacHeader, name, from, to);
+            vornaFileTypes::ReadBiopacSignal(&failed, &message, *ds.biopacHeader, c, from, to);
         path = &ds.biopacHeader->SourceFilePath;
       }
       break;
     case QVorna::VPD:
       if (ds.vitaportHeader) {
         samples =
-            vornaFileTypes::ReadVitaportData(&failed, &message, *ds.vitaportHeader, name, from, to);
+            vornaFileTypes::ReadVitaportSignal(&failed, &message, *ds.vitaportHeader, c, from, to);
         path = &ds.vitaportHeader->SourceFilePath;
       }
       break;
@@ -323,7 +324,6 @@ bool QVornaDoc::loadWindows(vornaData::vornaDataSet& ds, int format,
       break;
     case QVorna::BDF:
       if (ds.biosemiHeader) {
-        // By place: two signals may carry one label.
         samples =
             vornaFileTypes::ReadBiosemiSignal(&failed, &message, *ds.biosemiHeader, c, from, to);
         path = &ds.biosemiHeader->filePath;
@@ -349,7 +349,7 @@ bool QVornaDoc::loadWindows(vornaData::vornaDataSet& ds, int format,
     trace->Equidistant = true;
     trace->SampleRate = rate;
     trace->NumberOfSamples = static_cast<double>(samples.n_elem);
-    trace->Unit = channelUnit(ds, format, name);
+    trace->Unit = channelUnit(ds, format, name, c);
     ds.dataTraces.push_back(trace.release());
     // Every trace carries its role, whatever the format.
     ds.traceRoles.push_back(selection.roles.value(i, 0));

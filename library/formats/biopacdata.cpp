@@ -278,6 +278,17 @@ arma::Col<double> ReadBiopacData(bool* error, vornaIo::vornaString* message,
   }
   if (index < 0)
     vornaIo::throwText("requested channel not found in data file!");
+  return ReadBiopacSignal(error, message, header, index, first, end);
+}
+
+arma::Col<double> ReadBiopacSignal(bool* error, vornaIo::vornaString* message,
+                                   vornaBiopacHeader& header, int channel, double first,
+                                   double end) {
+  if (channel < 0 || header.ChannelCount <= 0 ||
+      static_cast<std::size_t>(channel) >= header.ChannelNames.size()) {
+    const std::string reason = "the file has no channel " + std::to_string(channel + 1) + ".";
+    return failed(error, message, reason.c_str(), header.SourceFilePath);
+  }
   BiosemiRawFile file;
   if (!file.openRead(header.SourceFilePath))
     vornaIo::throwText("error reading data file!");
@@ -289,7 +300,7 @@ arma::Col<double> ReadBiopacData(bool* error, vornaIo::vornaString* message,
     return failed(error, message, "the header's channel lists differ in length.",
                   header.SourceFilePath);
 
-  const auto i = static_cast<std::size_t>(index);
+  const auto i = static_cast<std::size_t>(channel);
   const int16_t type = header.SampleTypes[i];
   const int width = type == 1 ? 8 : type == 2 ? 2 : 0;
   if (width == 0 || header.SampleSizes[i] != width)

@@ -211,4 +211,10 @@ VORNA_EXPORT arma::Col<double> ReadBiopacData(bool* error, vornaIo::vornaString*
                                               vornaIo::vornaString channel, double first,
                                               double end);
 
+// The same for the header's channel `channel` (0-based, in file order): by place, since two
+// channels may carry one name. A channel the header does not hold sets *error and *message.
+VORNA_EXPORT arma::Col<double> ReadBiopacSignal(bool* error, vornaIo::vornaString* message,
+                                                vornaBiopacHeader& header, int channel,
+                                                double first, double end);
+
 } // namespace vornaFileTypes

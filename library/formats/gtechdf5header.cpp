@@ -279,7 +279,9 @@ void forEachHeaderMessage(const FileLimits& limits, std::uint64_t at, Visit&& vi
 // The superblock of version 0 or 1, checked before the HDF5 library opens the file: its driver
 // information block, if it names one, must lie in the file with the size it claims (the library
 // reads a block of that size, up to 4 GB, filling what lies beyond the end with zeros). The
-// library looks for the superblock at offset 0 and then at every power of two from 512 on.
+// library looks for the superblock at offset 0 and then at every power of two from 512 on, and
+// takes the place where it found it for the base of the file's addresses whatever base address
+// the superblock states: the block is looked for there, and also where the stated base puts it.
 // Returns the file's limits when the superblock is one of those versions at offset 0.
 std::optional<FileLimits> checkSuperblock(const std::string& path) {
   std::error_code failed;
@@ -314,12 +316,14 @@ std::optional<FileLimits> checkSuperblock(const std::string& path) {
     if (driver != undefined) {
       // Version, three reserved bytes, the size of the information, the driver's name.
       constexpr std::uint64_t header = 16;
-      if (base > size || driver > size - base)
-        throw std::length_error("the driver information block lies beyond the end of the file");
-      const std::vector<unsigned char> d =
-          fileBytes(limits, base + driver, header, "the driver information block");
-      requireInFile(limits, base + driver + header, gtechdf5headerDecode(d.data() + 4, 4),
-                    "the driver information block");
+      for (const std::uint64_t from : {at, base}) {
+        if (from > size || driver > size - from)
+          throw std::length_error("the driver information block lies beyond the end of the file");
+        const std::vector<unsigned char> d =
+            fileBytes(limits, from + driver, header, "the driver information block");
+        requireInFile(limits, from + driver + header, gtechdf5headerDecode(d.data() + 4, 4),
+                      "the driver information block");
+      }
     }
     if (at != 0)
       return std::nullopt;
@@ -767,17 +771,29 @@ void vornaGTecHdf5Header::read(vornaIo::vornaString path) {
   *this = ReadGTecHdf5Header(&error, &message, path);
 }
 
-arma::Col<double> ReadGTecHdf5Data(bool* error, vornaIo::vornaString* message,
-                                   vornaGTecHdf5Header& header, vornaIo::vornaString& channel,
-                                   double from, double to) {
-  // One half-open window for every channel, clipped to the recording.
+namespace {
+
+// One half-open window of samples for every channel, [first, first + count), clipped to the
+// recording.
+struct GTecSampleWindow {
+  hsize_t first = 0;
+  hsize_t count = 0;
+};
+
+GTecSampleWindow gtechdf5headerWindow(const vornaGTecHdf5Header& header, double from, double to) {
   const double n = header.nSamples;
   const double lo = std::isnan(from) ? 0.0 : std::clamp(std::trunc(from), 0.0, n);
   const double hi = std::isnan(to) ? n : std::clamp(std::trunc(to), lo, n);
-  const auto first = static_cast<hsize_t>(lo);
-  const auto count = static_cast<hsize_t>(hi - lo);
+  return {static_cast<hsize_t>(lo), static_cast<hsize_t>(hi - lo)};
+}
 
+} // namespace
+
+arma::Col<double> ReadGTecHdf5Data(bool* error, vornaIo::vornaString* message,
+                                   vornaGTecHdf5Header& header, vornaIo::vornaString& channel,
+                                   double from, double to) {
   if (channel.narrow == "AsynchronData") {
+    const auto [first, count] = gtechdf5headerWindow(header, from, to);
     // The window only: marking the whole recording first cost a zero-filled column of all its
     // samples for every window.
     if (count == 0)
@@ -804,6 +820,17 @@ arma::Col<double> ReadGTecHdf5Data(bool* error, vornaIo::vornaString* message,
                          "requested channel " + channel.narrow + " not found in data file!");
     return arma::Col<double>();
   }
+  return ReadGTecHdf5Signal(error, message, header, k, from, to);
+}
+
+arma::Col<double> ReadGTecHdf5Signal(bool* error, vornaIo::vornaString* message,
+                                     vornaGTecHdf5Header& header, int k, double from, double to) {
+  if (k < 0 || k >= header.nChan) {
+    gtechdf5headerReport(error, message,
+                         "requested channel " + std::to_string(k + 1) + " not found in data file!");
+    return arma::Col<double>();
+  }
+  const auto [first, count] = gtechdf5headerWindow(header, from, to);
   try {
     startHdf5();
     // The file may have changed since its header was read.

@@ -54,6 +54,13 @@ VORNA_EXPORT arma::Col<double> ReadGTecHdf5Data(bool* error, vornaIo::vornaStrin
                                                 vornaIo::vornaString& channel, double from,
                                                 double to);
 
+// The same for the recorded channel `channel` (0-based, the order of the samples' columns): by
+// place, since two channels may carry one name. A channel outside 0 .. nChan - 1 sets *error and
+// *message.
+VORNA_EXPORT arma::Col<double> ReadGTecHdf5Signal(bool* error, vornaIo::vornaString* message,
+                                                  vornaGTecHdf5Header& header, int channel,
+                                                  double from, double to);
+
 // Kept for the program's callers: returns an empty matrix and reads nothing.
 VORNA_EXPORT arma::Mat<double> ReadGTecHdf5Data(bool* error, vornaIo::vornaString* message,
                                                 vornaGTecHdf5Header& header, double from,

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace vornaFileTypes {
 
@@ -232,20 +233,31 @@ void vornaVitaportHeader::read(vornaIo::vornaString path) {
   *this = ReadVitaportHeader(&error, &message, path);
 }
 
-arma::Col<double> ReadVitaportData(bool*, vornaIo::vornaString*, vornaVitaportHeader header,
-                                   vornaIo::vornaString channel, double first, double end) {
-  vornaIo::vornaFile f(header.SourceFilePath);
-  if (!f.open(std::ios_base::in))
-    vornaIo::throwText("Failed to open vitaport file for reading!");
-  f.swapBytes = 1;
+arma::Col<double> ReadVitaportData(bool* error, vornaIo::vornaString* message,
+                                   vornaVitaportHeader header, vornaIo::vornaString channel,
+                                   double first, double end) {
   const std::string wanted = channel.deblankc().narrow;
   std::size_t i = 0;
   while (i < header.ChannelNames.size() && header.ChannelNames[i].deblankc().narrow != wanted)
     ++i;
-  if (i >= header.ChannelNames.size() || i >= header.SampleCounts.size()) {
+  // A name no channel has goes on as no place: the file is still opened first, so that one
+  // gone is told as such.
+  const int place = i < header.ChannelNames.size() ? static_cast<int>(i) : -1;
+  return ReadVitaportSignal(error, message, std::move(header), place, first, end);
+}
+
+arma::Col<double> ReadVitaportSignal(bool*, vornaIo::vornaString*, vornaVitaportHeader header,
+                                     int channel, double first, double end) {
+  vornaIo::vornaFile f(header.SourceFilePath);
+  if (!f.open(std::ios_base::in))
+    vornaIo::throwText("Failed to open vitaport file for reading!");
+  f.swapBytes = 1;
+  if (channel < 0 || static_cast<std::size_t>(channel) >= header.ChannelNames.size() ||
+      static_cast<std::size_t>(channel) >= header.SampleCounts.size()) {
     f.close();
     vornaIo::throwText("requested channel not found in data file!");
   }
+  const auto i = static_cast<std::size_t>(channel);
 
   // A window starting before the channel starts at its first sample, so that no bytes of the
   // block before are taken for samples.

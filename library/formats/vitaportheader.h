@@ -94,4 +94,11 @@ VORNA_EXPORT arma::Col<double> ReadVitaportData(bool* error, vornaIo::vornaStrin
                                                 vornaIo::vornaString channel, double first,
                                                 double end);
 
+// The same for the header's channel `channel` (0-based, in file order): by place, since two
+// channels may carry one name. One the header does not hold throws "requested channel not found
+// in data file!".
+VORNA_EXPORT arma::Col<double> ReadVitaportSignal(bool* error, vornaIo::vornaString* message,
+                                                  vornaVitaportHeader header, int channel,
+                                                  double first, double end);
+
 } // namespace vornaFileTypes

@@ -17,8 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const vornaSignalList list = GetHeaderSignalList(header);
     if (list.SignalNames.empty())
       return;
-    for (const auto& name : {list.SignalNames.front(), list.SignalNames.back()})
-      vornaFuzz::readerCall([&] { ReadVitaportData(&error, &message, header, name, 0.0, 1024.0); });
+    // The first by its label, the last by its place, as the program reads them.
+    const int last = static_cast<int>(list.SignalNames.size()) - 1;
+    vornaFuzz::readerCall(
+        [&] { ReadVitaportData(&error, &message, header, list.SignalNames.front(), 0.0, 1024.0); });
+    vornaFuzz::readerCall([&] { ReadVitaportSignal(&error, &message, header, last, 0.0, 1024.0); });
   });
   return 0;
 }

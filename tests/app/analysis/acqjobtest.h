@@ -11,6 +11,7 @@
 #include "data/dataset.h"
 #include "document/qvornadoc.h"
 #include "formats/biopacheader.h"
+#include "formats/headersignallists.h"
 #include "taskresponder.h"
 #include "vornatest.h"
 
@@ -38,9 +39,8 @@ inline void openAcqChannel(QVornaMainWindow::QVornaDoc& doc,
   const vornaFileTypes::vornaBiopacChannelInfo info =
       vornaFileTypes::GetBiopacChannelInfo(*header, vornaIo::vornaString(label));
   auto* ds = new vornaData::vornaDataSet;
-  ds->signalList.SignalNames = {info.ChannelName};
-  ds->signalList.SamplingRates = {static_cast<double>(info.SamplingRate)};
-  ds->signalList.SampleCounts = {static_cast<double>(info.SampleCount)};
+  // Every channel of the file, as opening lists them: the job names its channel by place.
+  ds->signalList = vornaFileTypes::GetHeaderSignalList(*header);
   ds->biopacHeader = header.release();
   {
     QMutexLocker lock(&doc.documentMutex);
@@ -49,7 +49,7 @@ inline void openAcqChannel(QVornaMainWindow::QVornaDoc& doc,
   thread.selection.dataSetIndex = 0;
   thread.selection.startSeconds = 0.0;
   thread.selection.endSeconds = info.SampleCount / static_cast<double>(info.SamplingRate);
-  thread.selection.channels = {ImportSignalsChannel{0, false, false, -1}};
+  thread.selection.channels = {ImportSignalsChannel{info.ChannelIndex, false, false, -1}};
   thread.selection.roles = {0};
 }
 

@@ -15,6 +15,7 @@
 #include "logcapture.h"
 #include "parameterdialogtest.h"
 #include "plot/qvornagraphicsaxessettings.h"
+#include "relabelled.h"
 #include "scalpseries.h"
 #include "viewer3d/maplegend.h"
 #include "viewer3d/qvornaglviewer.h"
@@ -163,6 +164,26 @@ protected:
   }
   QVornaDockWidgets::QVornaPropertiesView* properties() {
     return window->QVornaPropertiesWnd->propertiesView;
+  }
+  // The entries of the properties view's signal box, in order.
+  QStringList signalBoxEntries() {
+    QStringList entries;
+    if (const QComboBox* box = properties()->activeSignalCombo)
+      for (int k = 0; k < box->count(); ++k)
+        entries << box->itemText(k);
+    return entries;
+  }
+  // Answers the import dialog of each file opened with Ok and closes any other window, for as
+  // long as it is kept.
+  std::unique_ptr<vornaTest::ModalAnswerer> importWithOk() {
+    auto answerer = std::make_unique<vornaTest::ModalAnswerer>([this](QWidget& w) {
+      if (w.objectName() == QStringLiteral("QVornaImportSignalsDlg"))
+        vornaTest::click(window->importSignalsDialog->okButton);
+      else
+        w.close();
+    });
+    answerer->start();
+    return answerer;
   }
   QList<int> groupRowCounts() {
     QList<int> rows;
@@ -1916,25 +1937,21 @@ namespace {
 
 // Three EDF signals of which the first and the third carry one label, each of its own ramp
 // (physical value = digital / 327.67 µV), as File > Open datafile opens them into the graphics
-// view: every trace holds its own signal's samples, the signal box and the axes tell the two
-// labels apart by number, and a press on the third axes selects the third trace, whose samples
+// view: every trace holds its own signal's samples and unit, the signal box and the axes tell the
+// two labels apart by number, and a press on the third axes selects the third trace, whose samples
 // the readout then shows.
 TEST_F(Opening, SignalsWithOneLabelEachShowTheirOwnSamples) {
   vornaTest::BoxAnswers boxes(QMessageBox::Ok);
-  vornaTest::ModalAnswerer answerer([&](QWidget& w) {
-    if (w.objectName() == QStringLiteral("QVornaImportSignalsDlg"))
-      vornaTest::click(window->importSignalsDialog->okButton);
-    else
-      w.close();
-  });
-  answerer.start();
+  const auto answerer = importWithOk();
   edfFixture::File file;
   file.bdf = false;
   const int32_t firsts[] = {-3000, 2000, 7000};
   const char* labels[] = {"EEG F1-Ref", "EEG F2-Ref", "EEG F1-Ref"};
+  const char* dimensions[] = {"uV", "uV", "mV"};
   for (int c = 0; c < 3; ++c) {
     edfFixture::Signal signal;
     signal.label = labels[c];
+    signal.dimension = dimensions[c];
     signal.samplesPerRecord = 100; // 100 Hz, 10 s
     signal.physicalMin = "-100";
     signal.physicalMax = "100";
@@ -1963,13 +1980,11 @@ TEST_F(Opening, SignalsWithOneLabelEachShowTheirOwnSamples) {
       EXPECT_NEAR(traces[size_t(c)]->Data(s), (firsts[c] + double(s) * (3 + c)) * 100.0 / 32767.0,
                   1e-9)
           << s;
+    EXPECT_EQ(traces[size_t(c)]->Unit.narrow, dimensions[c]);
   }
+  EXPECT_EQ(signalBoxEntries(), (QStringList{"EEG F1-Ref (1)", "EEG F2-Ref", "EEG F1-Ref (3)"}));
   QComboBox* box = properties()->activeSignalCombo;
   ASSERT_TRUE(box);
-  QStringList entries;
-  for (int k = 0; k < box->count(); ++k)
-    entries << box->itemText(k);
-  EXPECT_EQ(entries, (QStringList{"EEG F1-Ref (1)", "EEG F2-Ref", "EEG F1-Ref (3)"}));
   QVornaMainWindow::QVornaGraphicsView& view = *window->graphicsView;
   ASSERT_EQ(window->doc->graphicsAxesSettings.size(), 3);
   QVornaPlot::GraphicsSignalSource source;
@@ -1989,6 +2004,74 @@ TEST_F(Opening, SignalsWithOneLabelEachShowTheirOwnSamples) {
     EXPECT_EQ(view.currentSignalIndex, pressed);
     EXPECT_EQ(box->currentIndex(), pressed);
     EXPECT_EQ(properties()->activeSignalPosition(), pressed);
+  }
+}
+
+// Copies of the built AcqKnowledge, Vitaport and g.tec files in which a channel takes the label
+// of another ("RSP" made "ECG", "RSP" made "EKG", "Trig" made "Fz"), as File > Open datafile
+// opens them into the graphics view: each trace holds its own channel's samples, as the file
+// before the change gave them under their own label, with its own unit where the header keeps
+// one, and the signal box tells the two labels apart by number.
+TEST_F(Opening, ChannelsOfOneLabelInAcqVitaportAndGTecFilesEachShowTheirOwnSamples) {
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  const auto answerer = importWithOk();
+  const struct {
+    int format;
+    const char* fixture;
+    const char *from, *to;
+    QStringList entries; // the signal box
+    QStringList units;
+  } cases[] = {
+      {QVorna::ACQ,
+       "acq_v45_variable.acq",
+       "RSP",
+       "ECG",
+       {"EDA", "ECG (2)", "ECG (3)"},
+       {"microsiemens", "mV", "Volts"}},
+      {QVorna::VPD,
+       "vitaport_v6.vpd",
+       "RSP   ",
+       "EKG   ",
+       {"EKG (1)", "EKG (2)"},
+       {"unit", "unit"}},
+      {QVorna::GTEC,
+       "gtec_events.hdf5",
+       "<ChannelName>Trig<",
+       "<ChannelName>Fz  <",
+       {"Cz", "Fz   (2)", "Fz   (3)"},
+       {"mV", "mV", "mV"}},
+  };
+  vornaTest::TemporaryStudy study(*window);
+  answerFileDialogsWithChosen();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    const std::filesystem::path original =
+        vornaTest::sourceDir() / "tests" / "library" / "formats" / "fixtures" / c.fixture;
+    const auto path = vornaTest::relabelledCopy(original, "opening", c.from, c.to);
+    window->NewVorna(true);
+    window->setDataFormat(c.format, false);
+    window->setAnalysisType(QVorna::VIEWRAW, false);
+    boxes.texts.clear();
+    chosen = QString::fromStdString(path.string());
+    window->OnOpenDataFile();
+    ASSERT_TRUE(waitIdle());
+    ASSERT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(dataSetCount(), 1);
+    const vornaData::vornaDataSet& ds = *window->doc->dataSets[0];
+    const auto& traces = ds.dataTraces;
+    ASSERT_EQ(traces.size(), size_t(c.units.size()));
+    for (int k = 0; k < c.units.size(); ++k) {
+      SCOPED_TRACE(k);
+      // The import section is the recording's length, that of its first channel: a channel
+      // sampled at a lower rate may hold samples beyond it.
+      const arma::Col<double> want = vornaTest::channelByItsLabel(original, k);
+      const arma::Col<double>& got = traces[size_t(k)]->Data;
+      ASSERT_GT(got.n_elem, 0u);
+      ASSERT_LE(got.n_elem, want.n_elem);
+      EXPECT_TRUE(arma::approx_equal(got, want.head(got.n_elem), "absdiff", 1e-12));
+      EXPECT_EQ(traces[size_t(k)]->Unit.toQString(), c.units[k]);
+    }
+    EXPECT_EQ(signalBoxEntries(), c.entries);
   }
 }
 

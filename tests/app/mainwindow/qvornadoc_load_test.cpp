@@ -4,6 +4,7 @@
 #include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
 #include "mainwindow/vornaresources.h"
+#include "relabelled.h"
 #include "vornaapptest.h"
 
 #include <gtest/gtest.h>
@@ -11,10 +12,13 @@
 #include "analysis/analysisjobdispatcher.h"
 #include "data/datatrace.h"
 #include "dialogs/importsignalsselection.h"
+#include "formats/biopacheader.h"
 #include "formats/biosemiheaderfile.h"
 #include "formats/drimsapproximation.h"
 #include "formats/drimsaverage.h"
 #include "formats/drimsheader.h"
+#include "formats/headersignallists.h"
+#include "formats/vitaportheader.h"
 #include "formats/waveletfile.h"
 
 #include <QtNetwork/QHostInfo>
@@ -362,6 +366,63 @@ TEST_F(DocumentLoad, BdfWindowMatchesMne) {
       ASSERT_NEAR(data(static_cast<arma::uword>(j)), kMneWindow[i][j],
                   1e-6 * std::abs(kMneWindow[i][j]) + 1e-6)
           << kMneWindowNames[i] << " sample " << j;
+  }
+}
+
+// Windows of an AcqKnowledge and a Vitaport copy whose last channel takes the label of the one
+// before it ("RSP" made "ECG", "EKG"), loaded into their data set as a workspace reload does:
+// each trace holds its own channel's samples, as the file before the change gave them under its
+// own label, with its own unit.
+TEST_F(AverageLoad, WindowsOfChannelsOfOneLabelAreReadByTheirPlace) {
+  const auto fixture = [](const char* name) {
+    return vornaTest::sourceDir() / "tests" / "library" / "formats" / "fixtures" / name;
+  };
+  const struct {
+    int format;
+    const char* file;
+    const char *from, *to;
+    int channels;
+    QStringList units;
+  } cases[] = {
+      {QVorna::ACQ, "acq_v45_variable.acq", "RSP", "ECG", 3, {"Volts", "mV"}},
+      {QVorna::VPD, "vitaport_v6.vpd", "RSP   ", "EKG   ", 2, {"unit", "unit"}},
+  };
+  window->setAnalysisType(QVorna::VIEWRAW, false);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    doc->clearDataSets();
+    window->setDataFormat(c.format, false);
+    const std::filesystem::path original = fixture(c.file);
+    const auto path = vornaTest::relabelledCopy(original, "docload", c.from, c.to);
+    const vornaIo::vornaString file(path.string());
+    bool error = false;
+    vornaIo::vornaString message;
+    auto* ds = new vornaData::vornaDataSet();
+    if (c.format == QVorna::ACQ) {
+      ds->biopacHeader = new vornaFileTypes::vornaBiopacHeader(
+          vornaFileTypes::ReadBiopacHeader(&error, &message, file));
+      ds->signalList = vornaFileTypes::GetHeaderSignalList(*ds->biopacHeader);
+    } else {
+      ds->vitaportHeader = new vornaFileTypes::vornaVitaportHeader(
+          vornaFileTypes::ReadVitaportHeader(&error, &message, file));
+      ds->signalList = vornaFileTypes::GetHeaderSignalList(*ds->vitaportHeader);
+    }
+    ASSERT_FALSE(error) << message.narrow;
+    doc->dataSets.append(ds);
+    const int last = c.channels - 1;
+    ASSERT_EQ(ds->signalList.SignalNames[size_t(last)].narrow,
+              ds->signalList.SignalNames[size_t(last - 1)].narrow);
+    queueJob({last, last - 1}, 0, 0.0, 1.0);
+    ASSERT_TRUE(doc->loadAverageData(1));
+    ASSERT_EQ(ds->dataTraces.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+      SCOPED_TRACE(i);
+      const arma::Col<double> want = vornaTest::channelByItsLabel(original, last - i);
+      ASSERT_FALSE(want.is_empty());
+      ASSERT_EQ(ds->dataTraces[size_t(i)]->Data.n_elem, want.n_elem);
+      EXPECT_TRUE(arma::approx_equal(ds->dataTraces[size_t(i)]->Data, want, "absdiff", 1e-12));
+      EXPECT_EQ(ds->dataTraces[size_t(i)]->Unit.toQString(), c.units[i]);
+    }
   }
 }
 

@@ -31,6 +31,7 @@
 #include "document/qvornadoc.h"
 #include "document/qvornastatsview.h"
 #include "formats/biopacheader.h"
+#include "formats/headersignallists.h"
 #include "formats/timingset.h"
 #include "namedintervals.h"
 #include "parameterdialogtest.h"
@@ -984,15 +985,14 @@ QString runEcgJob(const QString& recording, const QString& study) {
   const vornaFileTypes::vornaBiopacChannelInfo info =
       vornaFileTypes::GetBiopacChannelInfo(*header, vornaIo::vornaString(kEcgChannel));
   auto* ds = new vornaData::vornaDataSet;
-  ds->signalList.SignalNames = {info.ChannelName};
-  ds->signalList.SamplingRates = {static_cast<double>(info.SamplingRate)};
-  ds->signalList.SampleCounts = {static_cast<double>(info.SampleCount)};
+  // Every channel of the file, as opening lists them: the job names its channel by place.
+  ds->signalList = vornaFileTypes::GetHeaderSignalList(*header);
   ds->biopacHeader = header.release();
   job.doc.dataSets.append(ds);
   thread.selection.dataSetIndex = 0;
   thread.selection.startSeconds = 0.0;
   thread.selection.endSeconds = info.SampleCount / static_cast<double>(info.SamplingRate);
-  thread.selection.channels = {ImportSignalsChannel{0, false, false, -1}};
+  thread.selection.channels = {ImportSignalsChannel{info.ChannelIndex, false, false, -1}};
   thread.selection.roles = {0};
   const QString failed = job.runStages(3);
   job.close();

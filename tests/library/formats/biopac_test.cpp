@@ -3,6 +3,7 @@
 // files, compressed files and other failures.
 
 #include "formatfixtures.h"
+#include "relabelled.h"
 #include "vornatest.h"
 
 #include "formats/biopacheader.h"
@@ -1220,6 +1221,53 @@ TEST(BiopacData, EachChannelIsReadWithItsOwnLength) {
   vornaTest::expectColumn(readChannel(u, "ECG", 85, 95), slice(kAcq_v33_unequal[0], 85, 95), 0.0,
                           "unequal ECG window");
   EXPECT_EQ(GetHeaderSignalList(u).SamplingRates, (std::vector<double>{500.0, 500.0}));
+}
+
+// Copies of the built files in which the last channel takes the label of the one before it
+// ("RSP" made "ECG"): each channel is read by its place with its own samples and window, a read
+// by the label gives the first of the two, and a place the file lacks is an error.
+TEST(BiopacData, ChannelsOfOneLabelAreReadByTheirPlace) {
+  const struct {
+    const char* file;
+    const std::vector<std::vector<double>>* expected;
+  } cases[] = {
+      {"acq_v33_equal.acq", &kAcq_v33_equal},
+      {"acq_v45_variable.acq", &kAcq_v45_variable},
+      {"acq_v45_variable_bigendian.acq", &kAcq_v45_variable},
+      {"acq_v84_variable.acq", &kAcq_v45_variable},
+      {"acq_v128_variable_bigendian.acq", &kAcq_v45_variable},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const auto p = vornaTest::relabelledCopy(formatFixtures::path(c.file), "biopac", "RSP", "ECG");
+    vornaBiopacHeader h = readHeader(p);
+    const std::size_t n = c.expected->size();
+    const vornaSignalList list = GetHeaderSignalList(h);
+    ASSERT_EQ(list.SignalNames.size(), n);
+    EXPECT_EQ(list.SignalNames[n - 2].narrow, "ECG");
+    EXPECT_EQ(list.SignalNames[n - 1].narrow, "ECG");
+    for (std::size_t k = 0; k < n; ++k) {
+      const std::vector<double>& all = (*c.expected)[k];
+      bool error = false;
+      vornaString message;
+      const int place = static_cast<int>(k);
+      vornaTest::expectColumn(ReadBiopacSignal(&error, &message, h, place, 0, INFINITY), all, 0.0,
+                              "channel " + std::to_string(k));
+      vornaTest::expectColumn(ReadBiopacSignal(&error, &message, h, place, 2, 7), slice(all, 2, 7),
+                              0.0, "window of channel " + std::to_string(k));
+      EXPECT_FALSE(error) << message.narrow;
+    }
+    vornaTest::expectColumn(readChannel(h, "ECG"), (*c.expected)[n - 2], 0.0, "by the label");
+    for (const int place : {-1, static_cast<int>(n)}) {
+      bool error = false;
+      vornaString message;
+      EXPECT_EQ(ReadBiopacSignal(&error, &message, h, place, 0, INFINITY).n_elem, 0u);
+      EXPECT_TRUE(error);
+      EXPECT_NE(message.narrow.find("the file has no channel " + std::to_string(place + 1) + "."),
+                std::string::npos)
+          << message.narrow;
+    }
+  }
 }
 
 TEST(BiopacData, Failures) {

@@ -121,6 +121,11 @@ TEST(FuzzFindings, EachIsRefusedWithTheReadersError) {
       // library read that much, zeros past the end, while opening it.
       {"gtechdf5", "found-driver-information-of-1.6-GB.hdf5", gtecHeader,
        "the driver information block lies beyond the end of the file"},
+      // A superblock at the file's start stating a base address of 173: the HDF5 library takes
+      // its addresses from where it found the superblock instead and read the driver
+      // information block at 255, which claims 4 GB, while opening the file.
+      {"gtechdf5", "found-driver-information-of-4-GB-under-another-base.hdf5", gtecHeader,
+       "the driver information block lies beyond the end of the file"},
       // A root group header whose continuation claims 171 GB: the HDF5 library asked for that
       // much while opening the file, before any check made after opening could run.
       {"gtechdf5", "found-root-continuation-of-171-GB.hdf5", gtecHeader,

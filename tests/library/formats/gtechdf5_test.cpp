@@ -2,6 +2,7 @@
 // recorded channels and of the event channel, and failures.
 
 #include "formatfixtures.h"
+#include "relabelled.h"
 #include "vornatest.h"
 
 #include "formats/gtechdf5header.h"
@@ -222,6 +223,53 @@ TEST(GTecHdf5Data, RecordedChannelsAndTheEventChannelShareOneWindow) {
   vornaTest::expectColumn(readChannel(h, "AsynchronData", 11, 13), {5.0, 7.0}, 0.0, "marks");
   // The event at 11 marks the window's first sample from outside it.
   vornaTest::expectColumn(readChannel(h, "AsynchronData", 12, 14), {7.0, 0.0}, 0.0, "after");
+}
+
+// Copies of the built files in which the last channel takes the label of the one before it in
+// the description ("Trig" made "Fz  ", "C4" made "C3"): each channel is read by its place with its
+// own column of the samples, a read by the label gives the first of the two, and a place beyond
+// the recorded channels is an error.
+TEST(GTecHdf5Data, ChannelsOfOneLabelAreReadByTheirPlace) {
+  const struct {
+    const char* file;
+    const char* from;
+    const char* to;
+    int samples;
+  } cases[] = {
+      {"gtec_events.hdf5", "<ChannelName>Trig<", "<ChannelName>Fz  <", 50},
+      {"gtec_threedim.hdf5", "<ChannelName>C4<", "<ChannelName>C3<", 12},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const auto p = vornaTest::relabelledCopy(formatFixtures::path(c.file), "gtec", c.from, c.to);
+    bool error = false;
+    vornaString message;
+    vornaGTecHdf5Header h = ReadGTecHdf5Header(&error, &message, vornaString(p.string()));
+    ASSERT_FALSE(error) << message.narrow;
+    const vornaSignalList list = GetHeaderSignalList(h);
+    const std::size_t n = list.SignalNames.size();
+    ASSERT_GE(n, 2u);
+    EXPECT_EQ(list.SignalNames[n - 2].narrow, list.SignalNames[n - 1].narrow);
+    for (int k = 0; k < static_cast<int>(n); ++k) {
+      SCOPED_TRACE(k);
+      vornaTest::expectColumn(ReadGTecHdf5Signal(&error, &message, h, k, 0, INFINITY),
+                              expected(k, 0, c.samples), 0.0, "whole");
+      vornaTest::expectColumn(ReadGTecHdf5Signal(&error, &message, h, k, 3.5, 9), expected(k, 3, 9),
+                              0.0, "window");
+      EXPECT_FALSE(error) << message.narrow;
+    }
+    vornaTest::expectColumn(readChannel(h, list.SignalNames[n - 1].narrow.c_str(), 0, INFINITY),
+                            expected(static_cast<int>(n) - 2, 0, c.samples), 0.0, "by the label");
+    for (const int place : {-1, static_cast<int>(n)}) {
+      error = false;
+      message = vornaString();
+      EXPECT_EQ(ReadGTecHdf5Signal(&error, &message, h, place, 0, 10).n_elem, 0u);
+      EXPECT_TRUE(error) << place;
+      EXPECT_NE(message.narrow.find("requested channel " + std::to_string(place + 1)),
+                std::string::npos)
+          << message.narrow;
+    }
+  }
 }
 
 // Reading a file leaves none of the HDF5 library's property lists open: one stayed for good with

@@ -1,6 +1,7 @@
 // Vitaport header and sample readers on built version-5 and version-6 files.
 
 #include "formatfixtures.h"
+#include "relabelled.h"
 #include "vornatest.h"
 
 #include "formats/headersignallists.h"
@@ -91,6 +92,37 @@ TEST(VitaportData, WindowsAndScaling) {
   vornaTest::expectColumn(readChannel(h, "RSP", -4, 2),
                           std::vector<double>(kVitaportRsp.begin(), kVitaportRsp.begin() + 2), 0.0,
                           "RSP before the start");
+}
+
+// Copies of the built files whose second channel takes the first one's label ("RSP" made
+// "EKG"): each channel is read by its place with its own samples, scaling and window, a read by
+// the label gives the first of the two, and a place the file lacks is refused.
+TEST(VitaportData, ChannelsOfOneLabelAreReadByTheirPlace) {
+  for (const std::string file : {"vitaport_v5.vpd", "vitaport_v6.vpd"}) {
+    SCOPED_TRACE(file);
+    const auto p =
+        vornaTest::relabelledCopy(formatFixtures::path(file), "vitaport", "RSP   ", "EKG   ");
+    bool error = false;
+    vornaString message;
+    const vornaVitaportHeader h = ReadVitaportHeader(&error, &message, vornaString(p.string()));
+    ASSERT_FALSE(error) << message.narrow;
+    const vornaSignalList list = GetHeaderSignalList(h);
+    ASSERT_EQ(list.SignalNames.size(), 2u);
+    EXPECT_EQ(list.SignalNames[0].narrow, "EKG");
+    EXPECT_EQ(list.SignalNames[1].narrow, "EKG");
+    vornaTest::expectColumn(ReadVitaportSignal(&error, &message, h, 0, 0, INFINITY), kVitaportEkg,
+                            0.0, "first EKG");
+    vornaTest::expectColumn(ReadVitaportSignal(&error, &message, h, 1, 0, INFINITY), kVitaportRsp,
+                            0.0, "second EKG");
+    vornaTest::expectColumn(ReadVitaportSignal(&error, &message, h, 1, 2.5, 10),
+                            std::vector<double>(kVitaportRsp.begin() + 2, kVitaportRsp.begin() + 9),
+                            0.0, "window of the second EKG");
+    vornaTest::expectColumn(readChannel(h, "EKG", 0, INFINITY), kVitaportEkg, 0.0, "by the label");
+    for (const int place : {-1, 2})
+      EXPECT_EQ(vornaTest::fatalText([&] { ReadVitaportSignal(&error, &message, h, place, 0, 1); }),
+                "requested channel not found in data file!")
+          << place;
+  }
 }
 
 TEST(VitaportData, Failures) {
