@@ -396,6 +396,22 @@ TEST_P(ResultsDialogs, CancelInTheConfirmationDeletesNothing) {
   EXPECT_EQ(count(QStringLiteral("ecg")), 1);
 }
 
+// Delete with no row ticked says so in one box and asks no confirmation; nothing is deleted.
+TEST_P(ResultsDialogs, DeleteWithNothingTickedSaysSoAndDeletesNothing) {
+  createTables({QVorna::ECG});
+  addEcg(1, 1);
+  BoxLog boxes(QMessageBox::Ok);
+  deleteDialog.showWithSavedGeometry();
+  ASSERT_EQ(rows().size(), 1);
+  QTest::mouseClick(deleteDialog.deselectAllButton, Qt::LeftButton);
+  QTest::mouseClick(deleteDialog.deleteButton, Qt::LeftButton);
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_TRUE(boxes.texts.front().contains(QLatin1String("no row is selected")))
+      << boxes.texts.front().toStdString();
+  ASSERT_TRUE(thread.initResultsDatabase(QVorna::ECG));
+  EXPECT_EQ(count(QStringLiteral("ecg")), 1);
+}
+
 TEST_P(ResultsDialogs, MarkerRowsOfOneTagAreListedAndDeleted) {
   createTables({QVorna::MARKER});
   addMarker(1, 1, QStringLiteral("rest"), 1.0, 2.0, 1);
