@@ -315,9 +315,10 @@ TEST_P(ResultsDialogs, DeleteRemovesOnlyCheckedSubjectsOfOneSessionFromTheChosen
   EXPECT_EQ(rows(), QStringList({"2|true|unchecked|enabled", "1|false|unchecked|grey",
                                  "3|false|unchecked|grey"}));
 
-  // Nothing checked: no question, nothing deleted.
+  // Nothing checked: no question, a word that nothing is chosen, nothing deleted.
   QTest::mouseClick(deleteDialog.deleteButton, Qt::LeftButton);
-  EXPECT_EQ(boxes.texts.size(), 1);
+  ASSERT_EQ(boxes.texts.size(), 2);
+  EXPECT_TRUE(boxes.texts[1].contains(QLatin1String("no row is selected")));
   EXPECT_EQ(count(QStringLiteral("ecg")), 2);
 
   deleteDialog.accept();
@@ -361,17 +362,20 @@ TEST_P(ResultsDialogs, TheUsersChecksSurviveRefillsAndADeletionLeavesNoneChecked
   EXPECT_TRUE(boxes.informative[0].endsWith(QStringLiteral(" from 2 subjects?")));
   EXPECT_EQ(rows(), QStringList({"2|true|unchecked|enabled", "1|false|unchecked|grey",
                                  "3|false|unchecked|grey"}));
-  // After the deletion nothing is checked, in the other table either: Delete asks nothing.
+  // After the deletion nothing is checked, in the other table either: Delete asks nothing and
+  // says that nothing is chosen.
   deleteDialog.channelCombo->setCurrentText(QStringLiteral("eda"));
   EXPECT_EQ(rows(), QStringList({"1|true|unchecked|enabled", "2|true|unchecked|enabled",
                                  "3|true|unchecked|enabled"}));
   QTest::mouseClick(deleteDialog.deleteButton, Qt::LeftButton);
-  EXPECT_EQ(boxes.informative.size(), 1);
+  ASSERT_EQ(boxes.texts.size(), 2);
+  EXPECT_TRUE(boxes.texts[1].contains(QLatin1String("no row is selected")));
+  EXPECT_TRUE(boxes.informative[1].isEmpty());
   // What the user checks now is deleted, and only that.
   check(2, true);
   QTest::mouseClick(deleteDialog.deleteButton, Qt::LeftButton);
-  ASSERT_EQ(boxes.informative.size(), 2);
-  EXPECT_TRUE(boxes.informative[1].endsWith(QStringLiteral(" from 1 subjects?")));
+  ASSERT_EQ(boxes.informative.size(), 3);
+  EXPECT_TRUE(boxes.informative[2].endsWith(QStringLiteral(" from 1 subjects?")));
   ASSERT_TRUE(thread.initResultsDatabase(QVorna::VIEWRESULTS));
   EXPECT_EQ(count(QStringLiteral("eda")), 2);
   EXPECT_EQ(count(QStringLiteral("eda"), id(QStringLiteral("subject_eda")) + " = 3"), 0);

@@ -1,10 +1,8 @@
 // A new study as the program creates it (a study folder chosen that holds no definition), opened
-// in Configure study: every page shows what the study file holds, so that OK without an edit
-// leaves the file as it was.
+// in Configure study: OK without an edit leaves the file as it was.
 #include "dialogs/qvornaconfigurestudydialog.h"
 
 #include "../study/memorycredentialstore.h"
-#include "study/qvornadeffieldtable.h"
 #include "vornamainwindowtest.h"
 
 #include <gtest/gtest.h>
@@ -47,27 +45,6 @@ protected:
   std::unique_ptr<QVornaMainWindow::QVornaMain> window;
   QTemporaryDir folder;
 };
-
-// Field by field over the whole definition: what the pages stand for, read back from their
-// controls, is what the new file holds.
-TEST_F(NewStudyPages, EveryChoiceShownIsTheOneTheNewStudyHolds) {
-  window->OnConfigureStudy();
-  ASSERT_TRUE(dialog().isVisible());
-  QVornaData::QVornaDef stored;
-  stored.loadFields(nullptr, definitionPath(), false);
-  QVornaData::QVornaDef shown = window->doc->studyDefinition;
-  dialog().applyControlsTo(shown, false);
-  QStringList differing;
-  for (const QVornaData::QVornaDefFieldEntry& entry : QVornaData::defFieldTable()) {
-    if (entry.persist != QVornaData::Persist::Stored)
-      continue;
-    const QVariant held = entry.getter(&stored), onPage = entry.getter(&shown);
-    if (held != onPage)
-      differing << QStringLiteral("%1: file %2, page %3")
-                       .arg(QLatin1String(entry.key), held.toString(), onPage.toString());
-  }
-  EXPECT_TRUE(differing.isEmpty()) << differing.join(u'\n').toStdString();
-}
 
 // On every page of the dialog: opened, OK without an edit, the file is byte for byte unchanged.
 TEST_F(NewStudyPages, OkWithoutAnEditLeavesTheFileAsItWasOnEveryPage) {

@@ -204,7 +204,10 @@ TEST_F(OptionsForm, StartsWithTheFormsCheckedAndDisabledWidgets) {
                                     dialog->PROGRAMINTERFACES_useExternalTextEditorPathEdit,
                                     dialog->PROGRAMINTERFACES_useExternalTextEditorBrowseButton,
                                     dialog->PROGRAMINTERFACES_useExternalWebbrwoserPathEdit,
-                                    dialog->PROGRAMINTERFACES_useExternalWebBrowserBrowseButton};
+                                    dialog->PROGRAMINTERFACES_useExternalWebBrowserBrowseButton,
+                                    // The keyboard page's controls that have nothing to change.
+                                    dialog->pushButton, dialog->pushButton_2, dialog->pushButton_4,
+                                    dialog->pushButton_5, dialog->lineEdit};
   for (QWidget* widget : dialog->findChildren<QWidget*>()) {
     if (widget->objectName().isEmpty() || widget->objectName().startsWith(QLatin1String("qt_")))
       continue;
