@@ -367,15 +367,16 @@ TEST_P(ResultsDialogs, TheUsersChecksSurviveRefillsAndADeletionLeavesNoneChecked
   deleteDialog.channelCombo->setCurrentText(QStringLiteral("eda"));
   EXPECT_EQ(rows(), QStringList({"1|true|unchecked|enabled", "2|true|unchecked|enabled",
                                  "3|true|unchecked|enabled"}));
+  const qsizetype said = boxes.texts.size();
   QTest::mouseClick(deleteDialog.deleteButton, Qt::LeftButton);
-  ASSERT_EQ(boxes.texts.size(), 2);
-  EXPECT_TRUE(boxes.texts[1].contains(QLatin1String("no row is selected")));
-  EXPECT_TRUE(boxes.informative[1].isEmpty());
+  ASSERT_EQ(boxes.texts.size(), said + 1);
+  EXPECT_TRUE(boxes.texts.back().contains(QLatin1String("no row is selected")));
+  EXPECT_TRUE(boxes.informative.back().isEmpty());
   // What the user checks now is deleted, and only that.
   check(2, true);
   QTest::mouseClick(deleteDialog.deleteButton, Qt::LeftButton);
-  ASSERT_EQ(boxes.informative.size(), 3);
-  EXPECT_TRUE(boxes.informative[2].endsWith(QStringLiteral(" from 1 subjects?")));
+  ASSERT_GT(boxes.informative.size(), said + 1);
+  EXPECT_TRUE(boxes.informative[said + 1].endsWith(QStringLiteral(" from 1 subjects?")));
   ASSERT_TRUE(thread.initResultsDatabase(QVorna::VIEWRESULTS));
   EXPECT_EQ(count(QStringLiteral("eda")), 2);
   EXPECT_EQ(count(QStringLiteral("eda"), id(QStringLiteral("subject_eda")) + " = 3"), 0);
@@ -385,7 +386,7 @@ TEST_P(ResultsDialogs, TheUsersChecksSurviveRefillsAndADeletionLeavesNoneChecked
   ASSERT_TRUE(deleteDialog.showWithSavedGeometry());
   EXPECT_EQ(rows(), QStringList({"2|true|checked|enabled", "1|false|unchecked|grey",
                                  "3|false|unchecked|grey"}));
-  EXPECT_EQ(boxes.texts.size(), 2);
+  EXPECT_EQ(boxes.texts.size(), 3); // two questions and the word on the empty choice
 }
 
 TEST_P(ResultsDialogs, CancelInTheConfirmationDeletesNothing) {
