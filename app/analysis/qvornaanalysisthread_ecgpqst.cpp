@@ -100,10 +100,11 @@ BeatMarks measureBeat(const Signal& sig, const PQSTWaveDetectionReply& set, int 
     const int qn = nulls[static_cast<std::size_t>(qi)];
     const int qj = vornaMatrix::FindFirstBefore(minD2, qn);
     qOnset = s0 + (qj >= 0 ? minD2[static_cast<std::size_t>(qj)] : qn);
-    // A fixed Q offset needs its reference; without one the detected onset stays.
+    // A fixed Q offset runs from R where R is named, else from the Q trough: a study that names
+    // neither reference is shown Q-Min, and the onset moves by what is shown.
     if (set.useQFixed && set.qFixedReferenceR)
       qOnset = s0 + static_cast<int>(set.qFixedOffset * fs / 1000 + pre);
-    else if (set.useQFixed && set.qFixedReferenceQMin)
+    else if (set.useQFixed)
       qOnset = s0 + static_cast<int>(set.qFixedOffset * fs / 1000 + qn);
     qRef = s0 + qn;
     pEnd = qn;

@@ -411,17 +411,19 @@ void QVornaDeleteDataDialog::OnDelete() {
   const QString tag = tagCombo->currentText();
   const QString channel = channelCombo->currentText();
   const QString session = sessionCombo->currentText();
-  if (channel.isEmpty() || session.isEmpty())
-    return;
   QList<int> checkedRows;
   for (int row = 0; row < deleteDataTable->rowCount(); ++row) {
     const QTableWidgetItem* check = deleteDataTable->item(row, 0);
     if (check && check->checkState() == Qt::Checked && deleteDataTable->item(row, 1))
       checkedRows << row;
   }
-  // Nothing checked: nothing to confirm or delete.
-  if (checkedRows.isEmpty())
+  // Nothing chosen: nothing to confirm or delete, and a silent button would look broken.
+  if (channel.isEmpty() || session.isEmpty() || checkedRows.isEmpty()) {
+    QVornaUi::showMessage(this, QMessageBox::Information, tr("Delete data & segments"),
+                          tr("Nothing is deleted: no row is selected. Choose the results or "
+                             "timing files and the session, then tick the rows to delete."));
     return;
+  }
 
   if (channel == timingFilesChannel()) {
     if (tag.isEmpty())

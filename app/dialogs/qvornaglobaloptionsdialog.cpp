@@ -8,9 +8,11 @@
 #include "shell/dialogfont.h"
 #include "shell/qvornaapplication.h"
 #include "shell/userdialogs.h"
+#include "widgets/controlstates.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 #include <QtCore/QSet>
@@ -109,6 +111,9 @@ struct QVornaGlobalOptionsDialog::Opening {
   int preselectCount = 0;
   // The preselection table's cells, row by row; nullopt where a cell has no item.
   QList<QList<std::optional<QString>>> cells;
+  // Every control of every page, those no record field carries among them ("Don't ask me
+  // again...", the shortcut being defined).
+  QVornaWidgets::ControlStates controls;
   bool applyEnabled = false;
 };
 
@@ -170,6 +175,16 @@ QVornaGlobalOptionsDialog::QVornaGlobalOptionsDialog(QWidget* parent) : QDialog(
           &D::OnPreselectNChannelsToLoadSpinValueChanged);
   connect(PreselectChannelsToLoadList, &QTableWidget::cellChanged, this,
           &D::OnPreselectChannelsToLoadListCellChanged);
+  // The shortcuts are the menus' own and are changed nowhere: nothing could be imported, reset
+  // or recorded, so those buttons are off and say why; the table can be written out.
+  for (QPushButton* fixed : {pushButton, pushButton_2, pushButton_4, pushButton_5}) {
+    fixed->setEnabled(false);
+    fixed->setToolTip(tr("%1: not available, the shortcuts of this version are fixed (export "
+                         "writes the table to a file).")
+                          .arg(fixed->text()));
+  }
+  lineEdit->setEnabled(false);
+  connect(pushButton_3, &QPushButton::clicked, this, &D::exportShortcuts);
   // Cancel, Escape and the close button all end here: what was cancelled goes back to the
   // record's values, or the exit's gather would store it.
   connect(this, &QDialog::rejected, this, &D::refillFromRecord);
@@ -207,6 +222,7 @@ void QVornaGlobalOptionsDialog::showEvent(QShowEvent* event) {
       }
       opening->cells << cells;
     }
+    opening->controls = QVornaWidgets::ControlStates::of(QVOptionBrowserStack);
     opening->applyEnabled = applyButton->isEnabled();
   }
   QDialog::showEvent(event);
@@ -267,6 +283,45 @@ void QVornaGlobalOptionsDialog::listMenuShortcuts() {
     tableWidget->setItem(r, 2, readOnlyCell(rows[r].keys));
   }
   fitShortcutsTable();
+}
+
+void QVornaGlobalOptionsDialog::exportShortcuts() {
+  const ApplicationSettings* settings = record();
+  QString selected;
+  QString name = QVornaUi::chooseSaveFile(
+      this, tr("Export shortcuts:"), settings ? settings->resourcePath : QString(),
+      tr("Comma-separated values (*.csv)\nall files (*.*)"), &selected);
+  if (name.isEmpty())
+    return;
+  if (QFileInfo(name).suffix().isEmpty())
+    name += QStringLiteral(".csv");
+  // Every field quoted: menu places hold blanks and ">", key lists commas.
+  const auto quoted = [](QString text) {
+    return QLatin1Char('"') + text.replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+           QLatin1Char('"');
+  };
+  QString text;
+  const int columns = tableWidget->columnCount();
+  for (int row = -1; row < tableWidget->rowCount(); ++row) {
+    QStringList fields;
+    for (int column = 0; column < columns; ++column) {
+      const QTableWidgetItem* item =
+          row < 0 ? tableWidget->horizontalHeaderItem(column) : tableWidget->item(row, column);
+      fields << quoted(item ? item->text() : QString());
+    }
+    text += fields.join(QLatin1Char(',')) + QLatin1Char('\n');
+  }
+  QFile file(name);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text) ||
+      file.write(text.toUtf8()) < 0 || !file.flush()) {
+    QVornaUi::showMessage(this, QMessageBox::Critical, tr("Export shortcuts"),
+                          tr("The shortcuts could not be written to\n\n%1\n\n%2")
+                              .arg(QDir::toNativeSeparators(name), file.errorString()));
+    return;
+  }
+  QVornaUi::showMessage(this, QMessageBox::Information, tr("Export shortcuts"),
+                        tr("%n shortcut(s) written to\n\n%1", nullptr, tableWidget->rowCount())
+                            .arg(QDir::toNativeSeparators(name)));
 }
 
 void QVornaGlobalOptionsDialog::fitShortcutsTable() {
@@ -533,7 +588,9 @@ void QVornaGlobalOptionsDialog::refillFromRecord() {
   ApplicationSettings* settings = record();
   // Going back to the stored values is no change to apply.
   bool applyEnabled = applyButton->isEnabled();
+  std::optional<QVornaWidgets::ControlStates> controls;
   if (opening) {
+    controls = opening->controls;
     // The raw-view controls first: their slots put what they show into the record, which then
     // gets the opening's values whole.
     PreselectNChannelsToLoadSpin->setValue(opening->preselectCount);
@@ -571,6 +628,9 @@ void QVornaGlobalOptionsDialog::refillFromRecord() {
   }
   if (settings)
     settings->writeToOptionsDialog();
+  // What the record does not carry, and what a fill shows otherwise than the opening did.
+  if (controls)
+    controls->restore();
   applyButton->setEnabled(applyEnabled);
 }
 

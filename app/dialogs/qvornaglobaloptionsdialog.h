@@ -70,6 +70,9 @@ private:
   // its text, where it stands and its keys; columns as wide as their texts. Without a main
   // window the table keeps the form's rows.
   void listMenuShortcuts();
+  // Writes the shortcuts table to a file the user names, one line per shortcut (comma-separated
+  // values with the table's three headers first), and says where it went.
+  void exportShortcuts();
   // Sizes the shortcuts table to its texts and asks for the width that shows every column.
   void fitShortcutsTable();
   // The record of the program run (the application's, or the one the window was given).

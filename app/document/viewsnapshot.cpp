@@ -176,14 +176,9 @@ QString saveViewSnapshot(QGraphicsView* view, const SnapshotSettings& settings,
       QStringList extensions;
       for (const SnapshotFormat& f : snapshotFormats())
         extensions << f.extension;
-      QVornaUi::showMessage(
-          nullptr, QMessageBox::Warning, title,
-          QCoreApplication::translate(translationContext,
-                                      "The snapshot was not saved: the name\n\n%1\n\nends in "
-                                      ".%2, a format the snapshot does not write. Name the file "
-                                      "with one of %3, or without an extension for the format "
-                                      "of the filter chosen.")
-              .arg(fileName, suffix, extensions.join(QStringLiteral(", "))));
+      QVornaUi::refuseSnapshotExtension(
+          title, QCoreApplication::translate(translationContext, "the snapshot"), fileName,
+          extensions);
       return {};
     } else {
       format = selected == kAllFiles ? snapshotFormatForText(settings.formatText)

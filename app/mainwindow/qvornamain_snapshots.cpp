@@ -12,6 +12,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtSvg/QSvgGenerator>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -20,6 +21,7 @@
 #include <QtWidgets/QStatusBar>
 
 #include <memory>
+#include <optional>
 
 namespace QVornaMainWindow {
 
@@ -55,6 +57,22 @@ constexpr SnapshotFormat kRasterFormats[] = {
      QT_TRANSLATE_NOOP("QVornaMainWindow::QVornaMain", "X11 Pixmap (*.xpm)\nall files (*.*)")},
 };
 
+// The name a snapshot of the one offered format (extension ".svg") is written under: one typed
+// with that extension, in any case, is kept and one without gets it where `addExtension` (the
+// raster images keep a bare name); nothing after the refusal of a name whose extension is
+// another ("snap_curves.png" would become "snap_curves.png.svg").
+std::optional<QString> curvesSnapshotName(const QString& name, const QString& extension,
+                                          bool addExtension) {
+  const QString suffix = QFileInfo(name).suffix();
+  if (suffix.isEmpty())
+    return addExtension ? name + extension : name;
+  if (QLatin1Char('.') + suffix.toLower() == extension)
+    return name;
+  QVornaUi::refuseSnapshotExtension(QVornaUi::kBoxTitle, QObject::tr("Snapshot curves"), name,
+                                    {extension});
+  return std::nullopt;
+}
+
 } // namespace
 
 void QVornaMain::showSnapshotError() {
@@ -85,11 +103,15 @@ void QVornaMain::OnSnapShotCurves() {
     eegView->refreshPixmap(nullptr, false);
     const int quality = configureStudyDialog->snapshotCurveQualitySpin->value();
     QString selected;
-    const QString name = QVornaUi::chooseSaveFile(nullptr, tr("Name snapshot file:"), folder,
-                                                  tr(chosen->filter), &selected);
-    if (name.isEmpty())
+    const QString typed = QVornaUi::chooseSaveFile(nullptr, tr("Name snapshot file:"), folder,
+                                                   tr(chosen->filter), &selected);
+    if (typed.isEmpty())
       return;
-    if (image.save(name, chosen->text, quality))
+    const std::optional<QString> name = curvesSnapshotName(
+        typed, QLatin1Char('.') + QString::fromLatin1(chosen->text).toLower(), false);
+    if (!name)
+      return;
+    if (image.save(*name, chosen->text, quality))
       QVornaStatusBar->showMessage(tr("Snapshot saved"), kStatusMs);
     else
       showSnapshotError();
@@ -102,13 +124,15 @@ void QVornaMain::OnSnapShotCurves() {
   }
   const QString folder = defPathSetting(1, QString());
   QString selected;
-  QString name =
+  const QString typed =
       QVornaUi::chooseSaveFile(nullptr, tr("Name graphics file:"), folder,
                                tr("Vector graphics (*.svg)\nall files (*.*)"), &selected);
-  if (name.isEmpty())
+  if (typed.isEmpty())
     return;
-  if (!name.endsWith(QLatin1String(".svg")))
-    name += QLatin1String(".svg");
+  const std::optional<QString> chosenName = curvesSnapshotName(typed, QStringLiteral(".svg"), true);
+  if (!chosenName)
+    return;
+  const QString& name = *chosenName;
   {
     QFile probe(name);
     if (!probe.open(QIODevice::WriteOnly | QIODevice::Text)) {

@@ -3,6 +3,7 @@
 
 #include "shell/conversions.h"
 
+#include <QtCore/QFileInfo>
 #include <QtWidgets/QColorDialog>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QFontDialog>
@@ -111,6 +112,21 @@ QMessageBox::StandardButton showMessage(QWidget* parent, QMessageBox::Icon icon,
 void warnNoStudyFolder(QWidget* parent) {
   showMessage(parent, QMessageBox::Warning, kBoxTitle,
               QObject::tr("No study folder is selected. Select or create a study folder first."));
+}
+
+void refuseSnapshotExtension(const QString& title, const QString& what, const QString& name,
+                             const QStringList& offered) {
+  const QString rule =
+      offered.size() == 1
+          ? QObject::tr("Name the file with %1, or without an extension.").arg(offered.front())
+          : QObject::tr("Name the file with one of %1, or without an extension for the format of "
+                        "the filter chosen.")
+                .arg(offered.join(QStringLiteral(", ")));
+  showMessage(nullptr, QMessageBox::Warning, title,
+              QObject::tr("The snapshot was not saved: the name\n\n%1\n\nends in .%2, a format "
+                          "%3 does not write. ")
+                      .arg(name, QFileInfo(name).suffix(), what) +
+                  rule);
 }
 
 QMessageBox::StandardButton

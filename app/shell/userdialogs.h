@@ -38,6 +38,12 @@ QMessageBox::StandardButton showMessage(QWidget* parent, QMessageBox::Icon icon,
 // files would otherwise land in the filesystem root or the working folder).
 void warnNoStudyFolder(QWidget* parent);
 
+// The refusal of a snapshot name whose extension names a format the snapshot (`what`: "the
+// snapshot", "the 3D snapshot") does not write; `offered` lists the extensions it writes
+// (".bmp, .png"). Nothing is written under such a name: a second extension would be appended.
+void refuseSnapshotExtension(const QString& title, const QString& what, const QString& name,
+                             const QStringList& offered);
+
 // A box with an informative text whose standard buttons carry the given texts (a button keeps
 // its role: Yes the yes role, Ok the accept role, Discard the destructive role, Cancel the
 // reject role) and the given default button. A responder sees the text and the informative text

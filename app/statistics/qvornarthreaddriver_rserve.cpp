@@ -159,11 +159,11 @@ void QVornaRThreadDriver::startRserveEngine() {
   };
   QString missing;
   if (!has("reshape2"))
-    missing += tr("Required R package \"reshape2\" is  missing on this system!\n");
+    missing += tr("Required R package \"reshape2\" is missing on this system!\n");
   if (!has("graphics"))
-    missing += tr("Required R package \"graphics\" is  missing on this system!\n");
+    missing += tr("Required R package \"graphics\" is missing on this system!\n");
   if (design->RPackage == QLatin1String("ez") && !has("ez"))
-    missing += tr("Required R package \"ez\" is  missing on this system!\n");
+    missing += tr("Required R package \"ez\" is missing on this system!\n");
   if (!missing.isEmpty()) {
     missingRPackage = true;
     appendLog({missing}, false, true);

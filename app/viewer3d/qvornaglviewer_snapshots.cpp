@@ -248,13 +248,9 @@ void QVornaGLViewer::saveSnapshot() {
     if (const auto typed = QVorna3dHelpers::snapshotFormatOfName(path)) {
       format = *typed;
     } else if (!suffix.isEmpty()) {
-      QVornaUi::showMessage(
-          nullptr, QMessageBox::Warning, QStringLiteral("VORNA (Qt version)"),
-          tr("The snapshot was not saved: the name\n\n%1\n\nends in .%2, a format the 3D "
-             "snapshot does not write. Name the file with one of %3, or without an extension "
-             "for the format of the filter chosen.")
-              .arg(path, suffix, QVorna3dHelpers::snapshotExtensionList()),
-          QMessageBox::Ok);
+      QVornaUi::refuseSnapshotExtension(
+          QStringLiteral("VORNA (Qt version)"), tr("the 3D snapshot"), path,
+          QVorna3dHelpers::snapshotExtensionList().split(QStringLiteral(", ")));
       return;
     } else {
       // The "all files" entry names no format: the study's format holds.

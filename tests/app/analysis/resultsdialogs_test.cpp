@@ -315,9 +315,10 @@ TEST_P(ResultsDialogs, DeleteRemovesOnlyCheckedSubjectsOfOneSessionFromTheChosen
   EXPECT_EQ(rows(), QStringList({"2|true|unchecked|enabled", "1|false|unchecked|grey",
                                  "3|false|unchecked|grey"}));
 
-  // Nothing checked: no question, nothing deleted.
+  // Nothing checked: no question, a word that nothing is chosen, nothing deleted.
   QTest::mouseClick(deleteDialog.deleteButton, Qt::LeftButton);
-  EXPECT_EQ(boxes.texts.size(), 1);
+  ASSERT_EQ(boxes.texts.size(), 2);
+  EXPECT_TRUE(boxes.texts[1].contains(QLatin1String("no row is selected")));
   EXPECT_EQ(count(QStringLiteral("ecg")), 2);
 
   deleteDialog.accept();
@@ -361,17 +362,21 @@ TEST_P(ResultsDialogs, TheUsersChecksSurviveRefillsAndADeletionLeavesNoneChecked
   EXPECT_TRUE(boxes.informative[0].endsWith(QStringLiteral(" from 2 subjects?")));
   EXPECT_EQ(rows(), QStringList({"2|true|unchecked|enabled", "1|false|unchecked|grey",
                                  "3|false|unchecked|grey"}));
-  // After the deletion nothing is checked, in the other table either: Delete asks nothing.
+  // After the deletion nothing is checked, in the other table either: Delete asks nothing and
+  // says that nothing is chosen.
   deleteDialog.channelCombo->setCurrentText(QStringLiteral("eda"));
   EXPECT_EQ(rows(), QStringList({"1|true|unchecked|enabled", "2|true|unchecked|enabled",
                                  "3|true|unchecked|enabled"}));
+  const qsizetype said = boxes.texts.size();
   QTest::mouseClick(deleteDialog.deleteButton, Qt::LeftButton);
-  EXPECT_EQ(boxes.informative.size(), 1);
+  ASSERT_EQ(boxes.texts.size(), said + 1);
+  EXPECT_TRUE(boxes.texts.back().contains(QLatin1String("no row is selected")));
+  EXPECT_TRUE(boxes.informative.back().isEmpty());
   // What the user checks now is deleted, and only that.
   check(2, true);
   QTest::mouseClick(deleteDialog.deleteButton, Qt::LeftButton);
-  ASSERT_EQ(boxes.informative.size(), 2);
-  EXPECT_TRUE(boxes.informative[1].endsWith(QStringLiteral(" from 1 subjects?")));
+  ASSERT_GT(boxes.informative.size(), said + 1);
+  EXPECT_TRUE(boxes.informative[said + 1].endsWith(QStringLiteral(" from 1 subjects?")));
   ASSERT_TRUE(thread.initResultsDatabase(QVorna::VIEWRESULTS));
   EXPECT_EQ(count(QStringLiteral("eda")), 2);
   EXPECT_EQ(count(QStringLiteral("eda"), id(QStringLiteral("subject_eda")) + " = 3"), 0);
@@ -381,7 +386,7 @@ TEST_P(ResultsDialogs, TheUsersChecksSurviveRefillsAndADeletionLeavesNoneChecked
   ASSERT_TRUE(deleteDialog.showWithSavedGeometry());
   EXPECT_EQ(rows(), QStringList({"2|true|checked|enabled", "1|false|unchecked|grey",
                                  "3|false|unchecked|grey"}));
-  EXPECT_EQ(boxes.texts.size(), 2);
+  EXPECT_EQ(boxes.texts.size(), 3); // two questions and the word on the empty choice
 }
 
 TEST_P(ResultsDialogs, CancelInTheConfirmationDeletesNothing) {
@@ -392,6 +397,22 @@ TEST_P(ResultsDialogs, CancelInTheConfirmationDeletesNothing) {
   ASSERT_EQ(rows().size(), 1);
   QTest::mouseClick(deleteDialog.deleteButton, Qt::LeftButton);
   EXPECT_EQ(boxes.texts.size(), 1);
+  ASSERT_TRUE(thread.initResultsDatabase(QVorna::ECG));
+  EXPECT_EQ(count(QStringLiteral("ecg")), 1);
+}
+
+// Delete with no row ticked says so in one box and asks no confirmation; nothing is deleted.
+TEST_P(ResultsDialogs, DeleteWithNothingTickedSaysSoAndDeletesNothing) {
+  createTables({QVorna::ECG});
+  addEcg(1, 1);
+  BoxLog boxes(QMessageBox::Ok);
+  deleteDialog.showWithSavedGeometry();
+  ASSERT_EQ(rows().size(), 1);
+  QTest::mouseClick(deleteDialog.deselectAllButton, Qt::LeftButton);
+  QTest::mouseClick(deleteDialog.deleteButton, Qt::LeftButton);
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_TRUE(boxes.texts.front().contains(QLatin1String("no row is selected")))
+      << boxes.texts.front().toStdString();
   ASSERT_TRUE(thread.initResultsDatabase(QVorna::ECG));
   EXPECT_EQ(count(QStringLiteral("ecg")), 1);
 }

@@ -490,7 +490,7 @@ TEST_F(StudyDialogFill, TheCorrectionAlgorithmShowsTheRegressionThatRuns) {
   EXPECT_EQ(combo->toolTip(), why);
   EXPECT_EQ(dialog.label_220->toolTip(), why);
 
-  EXPECT_EQ(definition.ERPERF_OccularAlgorithm, 2);
+  EXPECT_EQ(definition.ERPERF_OccularAlgorithm, 0); // a new study holds the regression
   // A number the list does not offer shows the regression as well, never an empty list.
   for (const int stored : {2, 1, 0, 3, 7, -1}) {
     definition.ERPERF_OccularAlgorithm = stored;

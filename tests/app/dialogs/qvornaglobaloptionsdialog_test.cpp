@@ -10,14 +10,21 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QSettings>
 #include <QtCore/QTimer>
 #include <QtGui/QImage>
 #include <QtGui/QKeySequence>
 #include <QtTest/QTest>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QSpinBox>
 #include <QtWidgets/QToolBar>
 
 #include <filesystem>
@@ -197,7 +204,10 @@ TEST_F(OptionsForm, StartsWithTheFormsCheckedAndDisabledWidgets) {
                                     dialog->PROGRAMINTERFACES_useExternalTextEditorPathEdit,
                                     dialog->PROGRAMINTERFACES_useExternalTextEditorBrowseButton,
                                     dialog->PROGRAMINTERFACES_useExternalWebbrwoserPathEdit,
-                                    dialog->PROGRAMINTERFACES_useExternalWebBrowserBrowseButton};
+                                    dialog->PROGRAMINTERFACES_useExternalWebBrowserBrowseButton,
+                                    // The keyboard page's controls that have nothing to change.
+                                    dialog->pushButton, dialog->pushButton_2, dialog->pushButton_4,
+                                    dialog->pushButton_5, dialog->lineEdit};
   for (QWidget* widget : dialog->findChildren<QWidget*>()) {
     if (widget->objectName().isEmpty() || widget->objectName().startsWith(QLatin1String("qt_")))
       continue;
@@ -872,6 +882,125 @@ TEST_F(GlobalOptions, TheShortcutsTableListsEveryShortcutOfTheMenusAndToolBars) 
     EXPECT_TRUE(listed.contains(QLatin1String(row))) << row;
   EXPECT_FALSE(listed.contains(QStringLiteral("Save data set|Ctrl+E")));
   EXPECT_FALSE(listed.contains(QStringLiteral("Open data set|Ctrl+I")));
+}
+
+// One control of a page, with a change a user could make to it.
+struct PageControl {
+  QWidget* widget;
+  std::function<QVariant()> value;
+  std::function<void()> change;
+};
+
+// Every input control on the dialog's pages (a checked radio button is changed by checking one of
+// its others, which stand in this list too).
+std::vector<PageControl> pageControls(QWidget* pages) {
+  std::vector<PageControl> controls;
+  for (QWidget* widget : pages->findChildren<QWidget*>()) {
+    if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
+      controls.push_back({radio, [radio] { return QVariant(radio->isChecked()); },
+                          [radio] { radio->setChecked(true); }});
+    } else if (auto* check = qobject_cast<QCheckBox*>(widget)) {
+      controls.push_back({check, [check] { return QVariant(check->isChecked()); },
+                          [check] { check->setChecked(!check->isChecked()); }});
+    } else if (auto* group = qobject_cast<QGroupBox*>(widget); group && group->isCheckable()) {
+      controls.push_back({group, [group] { return QVariant(group->isChecked()); },
+                          [group] { group->setChecked(!group->isChecked()); }});
+    } else if (auto* edit = qobject_cast<QLineEdit*>(widget);
+               edit && !qobject_cast<QAbstractSpinBox*>(edit->parentWidget()) &&
+               !qobject_cast<QComboBox*>(edit->parentWidget())) {
+      controls.push_back({edit, [edit] { return QVariant(edit->text()); },
+                          [edit] { edit->setText(edit->text() + QStringLiteral("-edited")); }});
+    } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+      controls.push_back(
+          {combo, [combo] { return QVariant(combo->currentIndex()); },
+           [combo] { combo->setCurrentIndex((combo->currentIndex() + 1) % combo->count()); }});
+    } else if (auto* spin = qobject_cast<QSpinBox*>(widget)) {
+      controls.push_back({spin, [spin] { return QVariant(spin->value()); },
+                          [spin] {
+                            spin->setValue(spin->value() == spin->maximum() ? spin->minimum()
+                                                                            : spin->value() + 1);
+                          }});
+    }
+  }
+  return controls;
+}
+
+// Cancel puts back each control of every page as the opening showed it, those the settings
+// record carries and those it does not ("Don't ask me again..."); reopened, the dialog shows the
+// old value, and OK then keeps it.
+TEST_F(GlobalOptions, CancelPutsBackEachControlOfEveryPageAsTheOpeningShowedIt) {
+  startUp();
+  window->show();
+  const std::vector<PageControl> controls = pageControls(dialog->QVOptionBrowserStack);
+  QStringList names;
+  for (const PageControl& c : controls)
+    names << c.widget->objectName();
+  for (const char* name :
+       {"dontAskMeAgainHiddenScoringStartle", "startRserveCheckBox", "AutoLoadTimingFilesCheck",
+        "ForceViewingEngineGroup", "LANGUAGE_customLanguageCombo", "MinNrOfChanForEEGTypeSpin",
+        "startRCommandEdit", "PreselectNChannelsToLoadSpin"})
+    EXPECT_TRUE(names.contains(QLatin1String(name))) << name;
+  Boxes boxes(QMessageBox::No);
+  for (const PageControl& c : controls) {
+    const std::string name = c.widget->objectName().toStdString();
+    SCOPED_TRACE(name);
+    dialog->show();
+    const QVariant opening = c.value();
+    c.change();
+    QTest::mouseClick(dialog->cancelButton, Qt::LeftButton);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(c.value(), opening);
+    dialog->show();
+    EXPECT_EQ(c.value(), opening);
+    QTest::mouseClick(dialog->okButton, Qt::LeftButton);
+    EXPECT_EQ(c.value(), opening);
+  }
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
+  EXPECT_FALSE(dialog->dontAskMeAgainHiddenScoringStartle->isChecked());
+}
+
+// The keyboard page: export writes the table to the named file (".csv" added to a name without
+// an extension), a line per shortcut after the headers; the buttons with nothing to do, the
+// shortcuts being fixed, are off and say so.
+TEST_F(GlobalOptions, TheKeyboardPageExportsTheTableAndItsOtherButtonsSayWhyTheyAreOff) {
+  startUp();
+  const QString target =
+      QString::fromStdString((vornaTest::scratchDir() / "keys" / "shortcuts").string());
+  QDir().mkpath(QFileInfo(target).path());
+  QFile::remove(target + QStringLiteral(".csv"));
+  const QVornaUi::SaveFileResponder previous = QVornaUi::setSaveFileResponder(
+      [&](const QString&, const QString&, const QString&, QString*) { return target; });
+  Boxes boxes(QMessageBox::Ok);
+  QTimer::singleShot(0, dialog, [&] {
+    for (QPushButton* off :
+         {dialog->pushButton, dialog->pushButton_2, dialog->pushButton_4, dialog->pushButton_5}) {
+      SCOPED_TRACE(off->text().toStdString());
+      EXPECT_FALSE(off->isEnabled());
+      EXPECT_TRUE(off->toolTip().startsWith(off->text() + QStringLiteral(": not available")))
+          << off->toolTip().toStdString();
+    }
+    EXPECT_TRUE(dialog->pushButton_3->isEnabled());
+    QTest::mouseClick(dialog->pushButton_3, Qt::LeftButton);
+    dialog->reject();
+  });
+  window->actionPreferences->trigger();
+  QVornaUi::setSaveFileResponder(previous);
+  const QString written = target + QStringLiteral(".csv");
+  ASSERT_TRUE(QFile::exists(written));
+  QStringList lines =
+      QString::fromStdString(vornaTest::readBytes(written.toStdString())).split(u'\n');
+  lines.removeAll(QString());
+  ASSERT_EQ(lines.size(), dialog->tableWidget->rowCount() + 1);
+  EXPECT_EQ(lines.front(), QStringLiteral("\"Action\",\"Description\",\"Shortcut\""));
+  EXPECT_EQ(lines
+                .filter(QRegularExpression(QStringLiteral("^\"New qvorna workspace\",\"[^\"]+\","
+                                                          "\"Ctrl\\+N\"$")))
+                .size(),
+            1)
+      << lines.join(u'\n').toStdString();
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_TRUE(boxes.texts.front().contains(QDir::toNativeSeparators(written)))
+      << boxes.texts.front().toStdString();
 }
 
 TEST_F(GlobalOptions, ScreenshotOfTheApplicationsPage) {

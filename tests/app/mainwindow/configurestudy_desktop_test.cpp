@@ -91,14 +91,8 @@ QStringList changedKeys(const QMap<QString, QVariant>& before,
   return changed;
 }
 
-// The one key OK writes without an edit: a new study's results file, unset in the file, is the
-// "VORNAdb.sqlite" the results page shows (and Test connection uses).
-const QString kShownResultsFile =
-    QStringLiteral("RESULTS/RESULTS_Sql_FileInStudyFolder: INVALID -> VORNAdb.sqlite");
-
 // The correction algorithm OK writes without an edit: the regression the ERP/ERF page shows for
-// a new study's ICA choice, and for the number of the fixture the list does not offer.
-const QString kShownCorrection = QStringLiteral("ERPERF/ERPERF_OccularAlgorithm: 2 -> 0");
+// the number of the fixture the list does not offer (a new study holds the regression).
 const QString kShownCorrectionOfFixture = QStringLiteral("ERPERF/ERPERF_OccularAlgorithm: 3 -> 0");
 
 QByteArray fileBytes(const QString& path) {
@@ -238,8 +232,6 @@ TEST_F(ConfigureStudyOnADesktop, RestoringTheDefaultsAfterAnApplyResetsEveryPage
   QVornaData::QVornaDef(reset).resetToDefaults(&failed, reset, false);
   ASSERT_FALSE(failed);
   QStringList changed = changedKeys(fileKeys(reset), fileKeys(study.definitionPath()));
-  EXPECT_EQ(changed.removeAll(kShownResultsFile), 1);
-  EXPECT_EQ(changed.removeAll(kShownCorrection), 1);
   EXPECT_TRUE(changed.isEmpty()) << changed.size() << " keys differ from the defaults:\n"
                                  << changed.join(QLatin1Char('\n')).toStdString();
 }
@@ -293,11 +285,9 @@ TEST_F(ConfigureStudyOnADesktop, OkOnAnUnchangedDialogChangesNoKey) {
     QTest::mouseClick(dialog->buttonOk, Qt::LeftButton);
     EXPECT_FALSE(dialog->isVisible());
     QStringList changed = changedKeys(before, fileKeys(study.definitionPath()));
-    // The defaults leave the results file unset; the fixture names its own.
-    EXPECT_EQ(changed.removeAll(kShownResultsFile), c.fixture ? 0 : 1);
-    // The correction shown, the regression, stands for the stored ICA choice (or the fixture's
-    // number the list does not offer).
-    EXPECT_EQ(changed.removeAll(c.fixture ? kShownCorrectionOfFixture : kShownCorrection), 1);
+    // The correction shown, the regression, stands for the fixture's number the list does not
+    // offer; the defaults hold what the pages show.
+    EXPECT_EQ(changed.removeAll(kShownCorrectionOfFixture), c.fixture ? 1 : 0);
     EXPECT_TRUE(changed.isEmpty()) << changed.size() << " keys changed:\n"
                                    << changed.join(QLatin1Char('\n')).toStdString();
 
@@ -312,13 +302,13 @@ TEST_F(ConfigureStudyOnADesktop, OkOnAnUnchangedDialogChangesNoKey) {
 }
 
 // The correction algorithm the ERP/ERF page shows is the one OK stores: the regression, the only
-// one the correction runs, for a stored ICA choice (a new study's 2), for a number the list does
-// not offer, and for the regression itself.
+// one the correction runs, for a stored ICA choice, for a number the list does not offer, and for
+// the regression itself (a new study's).
 TEST_F(ConfigureStudyOnADesktop, TheErpPageStoresTheCorrectionAlgorithmItShows) {
   vornaTest::ScopedMemoryStore credentials;
   vornaTest::BoxAnswers boxes(QMessageBox::Ok);
   vornaTest::TemporaryStudy study(*window);
-  EXPECT_EQ(fileKeys(study.definitionPath()).value("ERPERF/ERPERF_OccularAlgorithm").toInt(), 2);
+  EXPECT_EQ(fileKeys(study.definitionPath()).value("ERPERF/ERPERF_OccularAlgorithm").toInt(), 0);
   for (const int stored : {2, 1, 7, -1, 0}) {
     SCOPED_TRACE(stored);
     QVornaData::QVornaDef(study.definitionPath())

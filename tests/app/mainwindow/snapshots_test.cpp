@@ -15,10 +15,15 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QXmlStreamReader>
 #include <QtGui/QClipboard>
+#include <QtGui/QHelpEvent>
+#include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QStatusBar>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QToolTip>
 
 namespace {
 
@@ -118,12 +123,12 @@ TEST_F(Snapshots, CancelledOrUnwritableRasterSnapshots) {
   EXPECT_EQ(window->snapshotMenuButton->defaultAction(), window->actionSnapshotCurves);
 }
 
-TEST_F(Snapshots, SvgNamesGetTheSuffixComparedWithCase) {
+TEST_F(Snapshots, SvgNamesGetTheSuffixOrKeepItInAnyCase) {
   vornaTest::BoxAnswers boxes(QMessageBox::Ok);
   // Only one of the two metafile switches: a plain SVG file.
   chooseFormat(QStringLiteral("SVG"), true, false);
   const std::pair<const char*, const char*> rows[] = {
-      {"plain", "plain.svg"}, {"named.svg", "named.svg"}, {"upper.SVG", "upper.SVG.svg"}};
+      {"plain", "plain.svg"}, {"named.svg", "named.svg"}, {"upper.SVG", "upper.SVG"}};
   for (const auto& [typed, written] : rows) {
     answer = folder.filePath(QLatin1String(typed));
     window->OnSnapShotCurves();
@@ -131,9 +136,57 @@ TEST_F(Snapshots, SvgNamesGetTheSuffixComparedWithCase) {
   }
   EXPECT_EQ(captions.value(0), QStringLiteral("Name graphics file:"));
   EXPECT_EQ(filters.value(0), QStringLiteral("Vector graphics (*.svg)\nall files (*.*)"));
-  EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("upper.SVG"))));
+  EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("upper.SVG.svg"))));
   EXPECT_TRUE(boxes.texts.isEmpty());
   EXPECT_TRUE(editorArguments().isEmpty());
+}
+
+// A typed extension of a format the snapshot does not write is refused naming the one it
+// writes; nothing is written, under the typed name or with a second extension.
+TEST_F(Snapshots, ATypedExtensionOfAnotherFormatIsRefusedNamingTheOneWritten) {
+  const struct {
+    const char* format;
+    const char* typed;
+    const char* offered;
+  } cases[] = {{"SVG", "snap_curves.png", ".svg"},
+               {"SVG", "snap_curves.svg.bmp", ".svg"},
+               {"PNG", "snap_curves.bmp", ".png"},
+               {"JPG", "snap_curves.svg", ".jpg"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+    chooseFormat(QLatin1String(c.format));
+    answer = folder.filePath(QLatin1String(c.typed));
+    window->OnSnapShotCurves();
+    ASSERT_EQ(boxes.texts.size(), 1);
+    const QString& text = boxes.texts.front();
+    EXPECT_TRUE(text.contains(answer)) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Name the file with %1,").arg(c.offered)))
+        << text.toStdString();
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).filter(QStringLiteral("snap_curves")),
+              QStringList());
+  }
+}
+
+// The snapshot button's menu shows the tip of its disabled "Snapshot zoomed curve" where the
+// pointer rests on it.
+TEST_F(Snapshots, TheDisabledZoomedCurveEntryShowsItsTipOnHover) {
+  window->show();
+  QMenu* menu = window->snapshotMenuButton->menu();
+  ASSERT_NE(menu, nullptr);
+  menu->popup(window->mapToGlobal(QPoint(10, 10)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+  QAction* zoomed = window->actionSnapshotZoomedCurve;
+  ASSERT_FALSE(zoomed->isEnabled());
+  const QPoint at = menu->actionGeometry(zoomed).center();
+  QTest::mouseMove(menu, at);
+  QHelpEvent hover(QEvent::ToolTip, at, menu->mapToGlobal(at));
+  QCoreApplication::sendEvent(menu, &hover);
+  EXPECT_TRUE(QToolTip::isVisible());
+  EXPECT_EQ(QToolTip::text(), zoomed->toolTip());
+  EXPECT_TRUE(QToolTip::text().contains(QLatin1String("not available yet")))
+      << QToolTip::text().toStdString();
+  menu->hide();
 }
 
 // The SVG carries its size and view box (the view's 800 x 600), which viewers need to show it.

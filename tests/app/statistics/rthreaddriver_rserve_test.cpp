@@ -125,7 +125,7 @@ class RservePackages : public vornaTest::RserveSuite<RservePackages> {};
 
 TEST_F(RservePackages, TheDesignsPackageIsCheckedOnlyWhenItIsEzWhichThisRLacks) {
   ASSERT_NE(server, nullptr);
-  const QString ez = QStringLiteral("Required R package \"ez\" is  missing on this system!\n");
+  const QString ez = QStringLiteral("Required R package \"ez\" is missing on this system!\n");
   struct Case {
     const char* package;
     bool started;
