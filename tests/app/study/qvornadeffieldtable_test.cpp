@@ -141,7 +141,8 @@ TEST(StudyDefFieldTable, TextDefaultsSplitIntoInvalidAndEmpty) {
     invalid += entry.defaultValue.toString() == QStringLiteral("INVALID");
     empty += entry.defaultValue.toString().isEmpty();
   }
-  EXPECT_EQ(invalid, 149);
+  // The results file in the study folder starts as the name its page shows, not INVALID.
+  EXPECT_EQ(invalid, 148);
   EXPECT_EQ(empty, 22);
 }
 
