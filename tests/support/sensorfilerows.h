@@ -38,8 +38,7 @@ inline void expectTableShowsFileRows(const QTableWidget& table, const QString& p
     ASSERT_EQ(rows[r].size(), 8);
     for (const int c : {0, 1, 2, 4}) {
       const QTableWidgetItem* item = table.item(r, c);
-      EXPECT_EQ(item ? item->text().toStdString() : std::string("<none>"),
-                rows[r][c].toStdString())
+      EXPECT_EQ(item ? item->text().toStdString() : std::string("<none>"), rows[r][c].toStdString())
           << "column " << c;
     }
   }
