@@ -118,6 +118,13 @@ QVornaSensorConfigEditor::QVornaSensorConfigEditor(QWidget* parent, Qt::WindowFl
   NSensorsSpin = ui.NSensorsSpin;
   // A type is chosen, never typed: a text typed into the cell would be saved as a type.
   ui.econfigTable->setItemDelegateForColumn(0, new QVornaWidgets::QVornaSensorTypeDelegate(this));
+  // Nor is one pasted.
+  ui.econfigTable->setPasteCheck([table = ui.econfigTable](int row, int column,
+                                                           const QString& text) {
+    const QTableWidgetItem* item = table->item(row, column);
+    return column != 0 ||
+           QVornaWidgets::QVornaSensorTypeDelegate::takes(text, item ? item->text() : QString());
+  });
   applyDialogFont(this, children());
   keepRoomForRows();
   // The form's fixed 30 px would let the table go: the editor is as high as its layout needs.

@@ -25,6 +25,8 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
@@ -447,6 +449,41 @@ TEST_F(SensorConfigEditor, TheTypeCellOffersTheKnownTypesAndTakesNoTypedText) {
   ASSERT_EQ(back.SensorTypes.size(), 3u);
   EXPECT_EQ(back.SensorTypes[0].toQString(), QStringLiteral("EEG"));
   EXPECT_EQ(back.SensorTypes[2].toQString(), QStringLiteral("Status"));
+}
+
+// A paste into the Type column takes what a choice in the cell could give (a known type, or the
+// cell's own); any other text leaves the type as it was, while the other columns take theirs.
+TEST_F(SensorConfigEditor, APasteIntoTheTypeColumnTakesOnlyTheKnownTypes) {
+  struct Case {
+    int row;
+    const char* clipboard;
+    QStringList types; // of the three rows after the paste
+    QStringList names;
+  };
+  const Case cases[] = {
+      {0, "Status\tX1", {"Status", "EEG", "EOG"}, {"X1", "E2", "E3"}},
+      {0, "/home/u/s1.qvcfg\tX1", {"EEG", "EEG", "EOG"}, {"X1", "E2", "E3"}},
+      {0, "EOG", {"EEG", "EEG", "EOG"}, {"E1", "E2", "E3"}},
+      {2, "EOG\tX3", {"EEG", "EEG", "EOG"}, {"E1", "E2", "X3"}},
+      {0, "\tX1", {"EEG", "EEG", "EOG"}, {"X1", "E2", "E3"}},
+      {0, "bogus\nStatus\nEEG", {"EEG", "Status", "EEG"}, {"E1", "E2", "E3"}},
+  };
+  vornaData::vornaSensorConfig set = sensorSet(3);
+  set.SensorTypes[2] = vornaIo::vornaString(QStringLiteral("EOG"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.clipboard);
+    editor->setSensorConfiguration(set);
+    table->setCurrentCell(c.row, 0);
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(c.clipboard));
+    QTest::keySequence(table, QKeySequence::Paste);
+    QStringList types, names;
+    for (int r = 0; r < 3; ++r) {
+      types << cell(r, 0);
+      names << cell(r, 1);
+    }
+    EXPECT_EQ(types, c.types);
+    EXPECT_EQ(names, c.names);
+  }
 }
 
 // --- applying and clearing
