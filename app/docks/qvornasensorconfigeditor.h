@@ -56,6 +56,7 @@ public:
   // The fill of the checked coordinate mode.
   void showCurrentCoordinates();
 
+  // The positions and names of the sensors in the raw file, one row each, as the data hold them.
   arma::Mat<double>* cartesianPositions() { return &sensorPosCart; }
   arma::Mat<double>* sphericalPositions() { return &sensorPosSpher; }
   float radius() const { return sensorRadius; }
