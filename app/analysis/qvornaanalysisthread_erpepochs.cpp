@@ -161,13 +161,34 @@ QString QVornaAnalysisThread::ExtractEegEpochs(bool& canceled, bool& skipped, QS
 
   // Epoch window: the whole epoch must lie inside the recording, after its first sample. The
   // trigger is the event's own sample, the nearest to its time (see EventSample).
+  // Every event left out is named in the log with why, by its place in the timing file.
   std::vector<int32_t> positions(events.size(), 0);
   std::vector<bool> kept(events.size(), false);
+  std::vector<std::size_t> numbers(events.size());
+  QStringList leftOut;
   for (std::size_t i = 0; i < events.size(); ++i) {
+    numbers[i] = i + 1;
     const int64_t p = vornaFileTypes::EventSample(T0, events[i].dateTime, r);
     kept[i] = p > pre && p + post < S;
-    if (kept[i])
+    if (kept[i]) {
       positions[i] = static_cast<int32_t>(p);
+      continue;
+    }
+    const QString event = tr("event %1 (code %2 at sample %3) left out: ")
+                              .arg(i + 1)
+                              .arg(events[i].name.toQString().toHtmlEscaped())
+                              .arg(p);
+    if (p <= pre)
+      leftOut << event + tr("its epoch would start at sample %1, %2 samples before the trigger, "
+                            "and must start after the recording's first sample.")
+                             .arg(p - pre)
+                             .arg(pre);
+    else
+      leftOut << event + tr("its epoch would end at sample %1, %2 samples after the trigger, past "
+                            "the recording's last sample %3.")
+                             .arg(p + post)
+                             .arg(post)
+                             .arg(S - 1);
   }
   for (std::size_t i = events.size(); i-- > 0;) {
     if (kept[i])
@@ -175,10 +196,12 @@ QString QVornaAnalysisThread::ExtractEegEpochs(bool& canceled, bool& skipped, QS
     dropOneOfType(events[i].name, typeNames, typeCounts, typeTotal);
     events.erase(events.begin() + static_cast<std::ptrdiff_t>(i));
     positions.erase(positions.begin() + static_cast<std::ptrdiff_t>(i));
+    numbers.erase(numbers.begin() + static_cast<std::ptrdiff_t>(i));
     --eventTotal;
   }
 
   // Keep-only (listed) or ignore (listed) filters on the event codes, types first.
+  // The events a filter leaves out are named one line per code, in the order of the file.
   const auto filter = [&](const QStringList& codes, bool keepListed) {
     for (std::size_t j = typeNames.size(); j-- > 0;) {
       if (codes.contains(typeNames[j].toQString()) == keepListed)
@@ -188,20 +211,53 @@ QString QVornaAnalysisThread::ExtractEegEpochs(bool& canceled, bool& skipped, QS
       typeNames.erase(typeNames.begin() + static_cast<std::ptrdiff_t>(j));
       typeCounts.erase(typeCounts.begin() + static_cast<std::ptrdiff_t>(j));
     }
+    QStringList droppedCodes;
+    std::vector<QStringList> droppedNumbers;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+      const QString code = events[i].name.toQString();
+      if (codes.contains(code) == keepListed)
+        continue;
+      qsizetype j = droppedCodes.indexOf(code);
+      if (j < 0) {
+        j = droppedCodes.size();
+        droppedCodes << code;
+        droppedNumbers.emplace_back();
+      }
+      droppedNumbers[static_cast<std::size_t>(j)] << QString::number(numbers[i]);
+    }
+    for (std::size_t j = 0; j < droppedNumbers.size(); ++j) {
+      const QString code = droppedCodes[static_cast<qsizetype>(j)].toHtmlEscaped();
+      const QString why = keepListed ? tr("code %1 is not among the event codes to use.").arg(code)
+                                     : tr("code %1 is among the event codes to ignore.").arg(code);
+      const QString list = droppedNumbers[j].join(QStringLiteral(", "));
+      leftOut << (droppedNumbers[j].size() == 1 ? tr("event %1 (code %2) left out: ")
+                                                : tr("events %1 (code %2) left out: "))
+                         .arg(list, code) +
+                     why;
+    }
     for (std::size_t i = events.size(); i-- > 0;) {
       if (codes.contains(events[i].name.toQString()) == keepListed)
         continue;
       events.erase(events.begin() + static_cast<std::ptrdiff_t>(i));
       positions.erase(positions.begin() + static_cast<std::ptrdiff_t>(i));
+      numbers.erase(numbers.begin() + static_cast<std::ptrdiff_t>(i));
     }
   };
-  if (events.empty())
+  const auto logLeftOut = [&] {
+    if (!leftOut.isEmpty())
+      appendLog(leftOut);
+    leftOut.clear();
+  };
+  if (events.empty()) {
+    logLeftOut();
     return nothingToEpoch(
         tr("none of its %1 events leaves a whole epoch inside the recording").arg(found));
+  }
   if (e.ERPERF_EpochsUseOnlyEventsStatus)
     filter(eventCodes(e.ERPERF_EpochsUseOnlyEvents), true);
   if (e.ERPERF_EpochsIgnoreTrialsStatus)
     filter(eventCodes(e.ERPERF_EpochsIgnoreEvents), false);
+  logLeftOut();
   if (events.empty())
     return nothingToEpoch(tr("none of its events has a selected event code"));
 

@@ -531,12 +531,12 @@ void QVornaImportSignalsDialog::OnBrowseSensorConfiguration() {
   selectSignalsLabel->setText(tr("Select signals and signal usage: (") +
                               QString::number(currentConfig.NSensors) + tr(" signal to display)"));
   if (channelModel) {
-    const QStringList names = toQStringList(currentConfig.SensorNames);
+    QStringList names = toQStringList(currentConfig.SensorNames);
+    for (int row = int(names.size()); row < channelModel->rowCount(); ++row)
+      names << tr("Signal ") + QString::number(row + 1);
     const bool wasUpdating = updating;
     updating = true;
-    for (int row = 0; row < channelModel->rowCount(); ++row)
-      channelModel->item(row, 0)->setText(
-          row < names.size() ? names.at(row) : tr("Signal ") + QString::number(row + 1));
+    showChannelLabels(names);
     updating = wasUpdating;
   }
   lineEditSensorConfiguration->setText(path);

@@ -108,6 +108,8 @@ public Q_SLOTS:
 
 private:
   void fillSignalModel(const vornaData::vornaSensorConfig& config);
+  // The channel column's labels, row by row.
+  void showChannelLabels(const QStringList& labels);
   // Lets the recording's own labels take the places of configured sensors it names otherwise,
   // so that its channels (EOG ones too) are kept, and logs what it lacks.
   void meetRecordingLabels();

@@ -4,6 +4,7 @@
 
 #include "analysis/ocularsensors.h"
 #include "docks/qvornalogger.h"
+#include "document/sensorlabels.h"
 #include "mainwindow/qvornamain.h"
 
 #include "shell/conversions.h"
@@ -29,7 +30,25 @@ QStandardItem* fixedItem(const QString& text) {
   return item;
 }
 
+using QVornaWidgets::QVornaImportSignalsTableView;
+
+QString labelOf(const QStandardItemModel& model, int row) {
+  return QVornaImportSignalsTableView::labelOf(model.item(row, 0));
+}
+
 } // namespace
+
+// Labels two rows share are shown numbered, as the views number their traces; the roles and
+// the label lists go by the label itself.
+void QVornaImportSignalsDialog::showChannelLabels(const QStringList& labels) {
+  for (int row = 0; row < channelModel->rowCount() && row < labels.size(); ++row) {
+    QStandardItem* item = channelModel->item(row, 0);
+    item->setText(QVornaMainWindow::numberedLabel(labels, row));
+    item->setData(labels.at(row), QVornaImportSignalsTableView::kLabelRole);
+  }
+}
+
+namespace {} // namespace
 
 void QVornaImportSignalsDialog::meetRecordingLabels() {
   if (currentConfig.isEmpty())
@@ -60,7 +79,7 @@ bool QVornaImportSignalsDialog::rowsFromConfiguration() const {
 int QVornaImportSignalsDialog::recordingChannel(int row) const {
   if (!rowsFromConfiguration())
     return row;
-  const QString name = channelModel->item(row, 0)->text();
+  const QString name = labelOf(*channelModel, row);
   return vornaIo::IndexOf(signalList.SignalNames, vornaIo::vornaString(name));
 }
 
@@ -80,17 +99,16 @@ void QVornaImportSignalsDialog::fillSignalModel(const vornaData::vornaSensorConf
                                  6)
                : QString();
   };
+  QStringList labels;
+  for (int row = 0; row < rows; ++row)
+    labels << (fromConfiguration || (sensorLabels && row < sensors)
+                   ? config.SensorNames[static_cast<std::size_t>(row)].toQString()
+                   : signalList.SignalNames[static_cast<std::size_t>(row)].toQString());
   for (int row = 0; row < rows; ++row) {
-    QString label;
-    int channel = row;
-    if (fromConfiguration) {
-      label = config.SensorNames[static_cast<std::size_t>(row)].toQString();
-      channel = vornaIo::IndexOf(signalList.SignalNames, vornaIo::vornaString(label));
-    } else {
-      label = sensorLabels && row < sensors
-                  ? config.SensorNames[static_cast<std::size_t>(row)].toQString()
-                  : signalList.SignalNames[static_cast<std::size_t>(row)].toQString();
-    }
+    const QString& label = labels.at(row);
+    const int channel = fromConfiguration
+                            ? vornaIo::IndexOf(signalList.SignalNames, vornaIo::vornaString(label))
+                            : row;
     QStandardItem* name = fixedItem(label);
     name->setCheckable(true);
     name->setCheckState(Qt::Unchecked);
@@ -102,6 +120,7 @@ void QVornaImportSignalsDialog::fillSignalModel(const vornaData::vornaSensorConf
                           fixedItem(channel >= 0 ? rateText(channel) : QStringLiteral("-1")));
     channelModel->setItem(row, 2, usage);
   }
+  showChannelLabels(labels);
   connect(channelModel, &QStandardItemModel::itemChanged, this,
           &QVornaImportSignalsDialog::OnItemChanged);
 
@@ -148,7 +167,7 @@ QStandardItem* QVornaImportSignalsDialog::applyChannelLabels(const QStringList& 
       for (int row = 0; row < rows; ++row) {
         if (analysisType == QVorna::VIEWRAW)
           give(row, "display", true, true);
-        else if (eeg.contains(channelModel->item(row, 0)->text()))
+        else if (eeg.contains(labelOf(*channelModel, row)))
           give(row, "analyze1", true, true);
         else
           give(row, "ignore", false, false);
@@ -166,7 +185,7 @@ QStandardItem* QVornaImportSignalsDialog::applyChannelLabels(const QStringList& 
     const bool analysisOffered = roleText("analyze1") != QLatin1String("invalid");
     const bool referenceOffered = roleText("ref") != QLatin1String("invalid");
     for (int row = 0; row < rows; ++row) {
-      const QString label = channelModel->item(row, 0)->text().trimmed();
+      const QString label = labelOf(*channelModel, row).trimmed();
       if (assignedCounts.value(QStringLiteral("analyze1")) == 0 && analysisOffered &&
           wanted.contains(label)) {
         give(row, "analyze1", true, true);

@@ -28,7 +28,61 @@ constexpr int kShownRows = 10; // rows the table has room for at least
 constexpr int kShownRole = Qt::UserRole;
 constexpr int kSphericalRole = Qt::UserRole + 1;
 constexpr int kCartesianRole = Qt::UserRole + 2;
+
+// Positions without rows or angles give zero rows of their count; angles alone (two columns)
+// are placed on the sphere of the radius.
+arma::Mat<double> toCartesian(const arma::Mat<double>& spher, float radius) {
+  const int rows = int(spher.n_rows);
+  if (rows == 0 || spher.n_cols < 2)
+    return arma::zeros(spher.n_rows, 3);
+  const int columns = spher.n_cols >= 3 ? 3 : 2;
+  return vornaMath::Sphere2CartD(spher, rows, columns, double(radius), 1);
+}
+
+arma::Mat<double> toSpherical(const arma::Mat<double>& cart, float radius) {
+  const int rows = int(cart.n_rows);
+  if (rows == 0 || cart.n_cols < 3)
+    return arma::zeros(cart.n_rows, 3);
+  return vornaMath::Sphere2CartD(cart, rows, 3, double(radius), -1);
+}
 } // namespace
+
+QVornaSensorConfigEditor::SensorLists QVornaSensorConfigEditor::sensorLists(bool absent) {
+  if (absent)
+    return {notInRawFile.names,      notInRawFile.types, notInRawFile.occularFlags,
+            notInRawFile.refWeights, notInRawFile.spher, notInRawFile.cart};
+  return {names, types, occularFlags, refWeights, sensorPosSpher, sensorPosCart};
+}
+
+std::vector<QVornaSensorConfigEditor::RowSensor> QVornaSensorConfigEditor::rowSensors() const {
+  const int present = int(sensorPosSpher.n_rows);
+  const int absent = int(notInRawFile.spher.n_rows);
+  const QString no = QStringLiteral("No");
+  std::vector<RowSensor> rows;
+  if (absent > 0 && inRawFileFlags.size() == present + absent &&
+      inRawFileFlags.count(no) == absent) {
+    int p = 0;
+    int a = 0;
+    for (const QString& flag : inRawFileFlags) {
+      const bool out = flag == no;
+      rows.push_back({out, out ? a++ : p++, flag});
+    }
+    return rows;
+  }
+  for (int i = 0; i < present; ++i)
+    rows.push_back({false, i, inRawFileFlags.value(i)});
+  for (int j = 0; j < absent; ++j)
+    rows.push_back({true, j, no});
+  return rows;
+}
+
+int QVornaSensorConfigEditor::tableRowOf(int index) const {
+  const std::vector<RowSensor> rows = rowSensors();
+  for (std::size_t r = 0; r < rows.size(); ++r)
+    if (!rows[r].notInRawFile && rows[r].index == index)
+      return int(r);
+  return -1;
+}
 
 QTableWidgetItem* QVornaSensorConfigEditor::valueItem(const QString& text,
                                                       std::optional<double> spherical,
@@ -64,6 +118,13 @@ QVornaSensorConfigEditor::QVornaSensorConfigEditor(QWidget* parent, Qt::WindowFl
   NSensorsSpin = ui.NSensorsSpin;
   // A type is chosen, never typed: a text typed into the cell would be saved as a type.
   ui.econfigTable->setItemDelegateForColumn(0, new QVornaWidgets::QVornaSensorTypeDelegate(this));
+  // Nor is one pasted.
+  ui.econfigTable->setPasteCheck([table = ui.econfigTable](int row, int column,
+                                                           const QString& text) {
+    const QTableWidgetItem* item = table->item(row, column);
+    return column != 0 ||
+           QVornaWidgets::QVornaSensorTypeDelegate::takes(text, item ? item->text() : QString());
+  });
   applyDialogFont(this, children());
   keepRoomForRows();
   // The form's fixed 30 px would let the table go: the editor is as high as its layout needs.
@@ -97,46 +158,50 @@ void QVornaSensorConfigEditor::keepRoomForRows() {
                           2 * table->frameWidth());
 }
 
-void QVornaSensorConfigEditor::fillTable(const arma::Mat<double>& positions, bool degrees,
-                                         const QStringList& header) {
+void QVornaSensorConfigEditor::fillTable(bool cartesian, bool degrees, const QStringList& header) {
   QTableWidget* table = ui.econfigTable;
-  const int n = int(sensorPosSpher.n_rows);
+  const std::vector<RowSensor> rows = rowSensors();
+  const int n = int(rows.size());
   table->clear();
   // The spin box's own signal resizes the rows first (to at least its minimum of 1).
   NSensorsSpin->setValue(n);
   table->setRowCount(n);
   table->setColumnCount(8);
   table->setHorizontalHeaderLabels(header);
-  // A list shorter than the set (a configuration of the system may name fewer sensors than it
-  // places) shows empty cells rather than reading past its end.
-  const auto text = [](const QStringList& list, int i) { return list.value(i); };
   QStringList rowLabels;
   rowLabels.reserve(n);
-  for (int i = 0; i < n; ++i) {
-    table->setItem(i, 0, new QTableWidgetItem(text(types, i)));
-    table->setItem(i, 1, new QTableWidgetItem(text(names, i)));
-    table->setItem(i, 2, new QTableWidgetItem(text(inRawFileFlags, i)));
-    if (size_t(i) < refWeights.size())
-      table->setItem(i, 3, valueItem(sixDigits(refWeights[i]), refWeights[i], refWeights[i]));
-    else
-      table->setItem(i, 3, new QTableWidgetItem(QString()));
-    table->setItem(i, 4, new QTableWidgetItem(text(occularFlags, i)));
+  for (int r = 0; r < n; ++r) {
+    const RowSensor& row = rows[std::size_t(r)];
+    const SensorLists set = sensorLists(row.notInRawFile);
+    const int i = row.index;
+    // A list shorter than the set (a configuration of the system may name fewer sensors than
+    // it places) shows empty cells rather than reading past its end.
+    table->setItem(r, 0, new QTableWidgetItem(set.types.value(i)));
+    table->setItem(r, 1, new QTableWidgetItem(set.names.value(i)));
+    table->setItem(r, 2, new QTableWidgetItem(row.inRawFile));
+    if (size_t(i) < set.refWeights.size()) {
+      const double weight = set.refWeights[size_t(i)];
+      table->setItem(r, 3, valueItem(sixDigits(weight), weight, weight));
+    } else {
+      table->setItem(r, 3, new QTableWidgetItem(QString()));
+    }
+    table->setItem(r, 4, new QTableWidgetItem(set.occularFlags.value(i)));
     const auto at = [i](const arma::Mat<double>& m, int c) -> std::optional<double> {
       if (arma::uword(i) < m.n_rows && arma::uword(c) < m.n_cols)
         return m(arma::uword(i), arma::uword(c));
       return std::nullopt;
     };
     for (int c = 0; c < 3; ++c) {
-      const std::optional<double> v = at(positions, c);
+      const std::optional<double> v = at(cartesian ? set.cart : set.spher, c);
       if (!v) {
-        table->setItem(i, 5 + c, new QTableWidgetItem(QString()));
+        table->setItem(r, 5 + c, new QTableWidgetItem(QString()));
         continue;
       }
       // Radians to degrees divides first; rho is never converted.
       const QString cell = sixDigits(degrees && c < 2 ? *v / std::numbers::pi * 180.0 : *v);
-      table->setItem(i, 5 + c, valueItem(cell, at(sensorPosSpher, c), at(sensorPosCart, c)));
+      table->setItem(r, 5 + c, valueItem(cell, at(set.spher, c), at(set.cart, c)));
     }
-    rowLabels << QString::number(i + 1);
+    rowLabels << QString::number(r + 1);
   }
   table->setVerticalHeaderLabels(rowLabels);
   table->setHorizontalHeaderLabels(header);
@@ -150,7 +215,7 @@ void QVornaSensorConfigEditor::fillTable(const arma::Mat<double>& positions, boo
 void QVornaSensorConfigEditor::OnSphericalCoordinates() {
   actionDegrees->setEnabled(true);
   actionRadians->setEnabled(true);
-  fillTable(sensorPosSpher, actionDegrees->isChecked(),
+  fillTable(false, actionDegrees->isChecked(),
             {QStringLiteral("Type"), QStringLiteral("Name"), QStringLiteral("InRawFile"),
              QStringLiteral("RefWeight"), QStringLiteral("Occular"), QStringLiteral("Theta"),
              QStringLiteral("Phi"), QStringLiteral("Radius")});
@@ -159,7 +224,7 @@ void QVornaSensorConfigEditor::OnSphericalCoordinates() {
 void QVornaSensorConfigEditor::OnCartesianCoordinates() {
   actionDegrees->setEnabled(false);
   actionRadians->setEnabled(false);
-  fillTable(sensorPosCart, false,
+  fillTable(true, false,
             {QStringLiteral("Type"), QStringLiteral("Name"), QStringLiteral("InDataFile"),
              QStringLiteral("RefWeight"), QStringLiteral("Occular"), QStringLiteral("X"),
              QStringLiteral("Y"), QStringLiteral("Z")});
@@ -176,24 +241,13 @@ void QVornaSensorConfigEditor::showCurrentCoordinates() {
 }
 
 void QVornaSensorConfigEditor::updateCartesianPositions() {
-  const int rows = int(sensorPosSpher.n_rows);
-  // A set without positions, or with angles only, gets no Cartesian rows of its own.
-  if (rows == 0 || sensorPosSpher.n_cols < 2) {
-    sensorPosCart.zeros(sensorPosSpher.n_rows, 3);
-    return;
-  }
-  // Angles alone (two columns) are placed on the sphere of the radius.
-  const int columns = sensorPosSpher.n_cols >= 3 ? 3 : 2;
-  sensorPosCart = vornaMath::Sphere2CartD(sensorPosSpher, rows, columns, double(sensorRadius), 1);
+  sensorPosCart = toCartesian(sensorPosSpher, sensorRadius);
+  notInRawFile.cart = toCartesian(notInRawFile.spher, sensorRadius);
 }
 
 void QVornaSensorConfigEditor::updateSphericalPositions() {
-  const int rows = int(sensorPosCart.n_rows);
-  if (rows == 0 || sensorPosCart.n_cols < 3) {
-    sensorPosSpher.zeros(sensorPosCart.n_rows, 3);
-    return;
-  }
-  sensorPosSpher = vornaMath::Sphere2CartD(sensorPosCart, rows, 3, double(sensorRadius), -1);
+  sensorPosSpher = toSpherical(sensorPosCart, sensorRadius);
+  notInRawFile.spher = toSpherical(notInRawFile.cart, sensorRadius);
 }
 
 void QVornaSensorConfigEditor::OnNSensorsSpinValueChanged(int count) {
@@ -217,14 +271,23 @@ void QVornaSensorConfigEditor::enableSaveAction(bool enabled) {
     links.mainWindow->actionSaveSensorSet->setEnabled(enabled);
 }
 
-void QVornaSensorConfigEditor::setSensorConfiguration(const vornaData::vornaSensorConfig& config) {
-  sensorPosSpher = config.SensorPosSpher;
+void QVornaSensorConfigEditor::takeSensorSet(const vornaData::vornaSensorConfig& config) {
   names = config.SensorNames.toQStringList();
+  sensorPosSpher = config.SensorPosSpher;
   types = config.SensorTypes.toQStringList();
-  occularFlags = config.SensorOccular.toQStringList();
   refWeights = config.SensorRefWeight;
   inRawFileFlags = config.SensorInRawFile.toQStringList();
+  occularFlags = config.SensorOccular.toQStringList();
+  notInRawFile.names = config.SensorNamesNotInRawFile.toQStringList();
+  notInRawFile.types = config.SensorTypesNotInRawFile.toQStringList();
+  notInRawFile.occularFlags = config.SensorOccularNotInRawFile.toQStringList();
+  notInRawFile.refWeights = config.SensorRefWeightNotInRawFile;
+  notInRawFile.spher = config.SensorPosSpherNotInRawFile;
   numberTexts = config.NumberTexts;
+}
+
+void QVornaSensorConfigEditor::setSensorConfiguration(const vornaData::vornaSensorConfig& config) {
+  takeSensorSet(config);
   // Without a first rho the radius keeps its value.
   if (sensorPosSpher.n_rows > 0 && sensorPosSpher.n_cols >= 3)
     sensorRadius = float(sensorPosSpher(0, 2));
@@ -264,13 +327,7 @@ void QVornaSensorConfigEditor::OnOpenSensorSet() {
   }
   currentFilePath = path;
   ui.CurrentFileEdit->setText(QFileInfo(path).fileName());
-  names = config.SensorNames.toQStringList();
-  sensorPosSpher = config.SensorPosSpher;
-  types = config.SensorTypes.toQStringList();
-  refWeights = config.SensorRefWeight;
-  inRawFileFlags = config.SensorInRawFile.toQStringList();
-  occularFlags = config.SensorOccular.toQStringList();
-  numberTexts = config.NumberTexts;
+  takeSensorSet(config);
   updateCartesianPositions();
   showCurrentCoordinates();
   enableSaveAction(true);

@@ -56,6 +56,7 @@ public:
   // The fill of the checked coordinate mode.
   void showCurrentCoordinates();
 
+  // The positions and names of the sensors in the raw file, one row each, as the data hold them.
   arma::Mat<double>* cartesianPositions() { return &sensorPosCart; }
   arma::Mat<double>* sphericalPositions() { return &sensorPosSpher; }
   float radius() const { return sensorRadius; }
@@ -116,9 +117,10 @@ private:
   void applyTable(bool beforeSave);
   // Whether the editor holds a sensor to save; if not, says so.
   bool holdsSensors();
-  // Shared by both fills: columns 0 to 4 from the lists, 5 to 7 from `positions` (theta and
-  // phi in degrees when asked), the given header labels.
-  void fillTable(const arma::Mat<double>& positions, bool degrees, const QStringList& header);
+  // Shared by both fills: one row per sensor of the set in the order of its file, columns 0 to 4
+  // from the lists, 5 to 7 from the Cartesian or the spherical positions (theta and phi in
+  // degrees when asked), the given header labels.
+  void fillTable(bool cartesian, bool degrees, const QStringList& header);
   void enableSaveAction(bool enabled);
   // A cell showing `text` (six digits) with the full values behind it: the spherical (radians,
   // or the weight) and the Cartesian value of its place. An apply takes them while the text is
@@ -129,8 +131,33 @@ private:
   static std::optional<double> keptValue(const QTableWidgetItem* item, bool cartesian);
   // The table's minimum height: room for a screenful of rows under its current header.
   void keepRoomForRows();
-  // Writes the set in `format` to `path`; false (with a box) when the library refuses.
+  // Writes the set in `format` to `path`; false (with a box and a log line) when the library
+  // refuses.
   bool writeSensorSet(const QString& path, int format);
+  // The lists and matrices of the sensors in the raw file, or of those that are not.
+  struct SensorLists {
+    QStringList& names;
+    QStringList& types;
+    QStringList& occularFlags;
+    std::vector<double>& refWeights;
+    arma::Mat<double>& spher;
+    arma::Mat<double>& cart;
+  };
+  SensorLists sensorLists(bool notInRawFile);
+  // A table row's sensor: its place among the sensors in the raw file, or among those that are
+  // not.
+  struct RowSensor {
+    bool notInRawFile = false;
+    int index = 0;
+    QString inRawFile; // the row's flag
+  };
+  // The table's rows in the order of the set's file: as the in-raw-file flags place both kinds
+  // of sensor when they describe them, else the sensors in the raw file first.
+  std::vector<RowSensor> rowSensors() const;
+  // The table row that shows sensor `index` of the raw file; -1 when none does.
+  int tableRowOf(int index) const;
+  // Takes the lists, positions and number texts of a configuration (both kinds of sensor).
+  void takeSensorSet(const vornaData::vornaSensorConfig& config);
   // A listing to the outside program (a temporary file in the study folder) or the built-in
   // editor, as the settings choose.
   void showListing(const QString& listing, bool html);
@@ -144,7 +171,19 @@ private:
   QStringList types;
   QStringList occularFlags;
   std::vector<double> refWeights;
+  // One per row of the set's file, both kinds of sensor, in file order: "No" for a sensor not
+  // in the raw file.
   QStringList inRawFileFlags;
+  // The sensors of the set that are not in the raw file (such as the reference an analysis took
+  // out): shown and saved in their rows of the file, never handed to the data.
+  struct NotInRawFile {
+    QStringList names;
+    QStringList types;
+    QStringList occularFlags;
+    std::vector<double> refWeights;
+    arma::Mat<double> spher; // n x 3: theta, phi (radians), rho
+    arma::Mat<double> cart;  // n x 3: x, y, z
+  } notInRawFile;
   // How the set's source file wrote its numbers: what the user leaves untouched is saved so.
   std::map<uint64_t, std::string> numberTexts;
   QString currentFilePath; // empty: none

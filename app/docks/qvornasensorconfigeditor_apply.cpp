@@ -61,31 +61,46 @@ void QVornaSensorConfigEditor::applyTable(bool beforeSave) {
 
   const bool cartesian = actionCartesianCoordinates->isChecked();
   const bool degrees = !cartesian && actionDegrees->isChecked();
-  arma::Mat<double>& target = cartesian ? sensorPosCart : sensorPosSpher;
-  sensorPosSpher.resize(arma::uword(n), 3);
-  sensorPosCart.resize(arma::uword(n), 3);
+  // A row whose InRawFile reads "No" is a sensor the raw file lacks: it stays in its row of the
+  // set and is saved so, but is not one of the data's sensors.
+  std::vector<RowSensor> order;
+  int present = 0;
+  int absent = 0;
+  for (const Row& row : rows) {
+    const bool out = row.cells[2] == QLatin1String("No");
+    order.push_back({out, out ? absent++ : present++, row.cells[2]});
+  }
+  for (const bool out : {false, true}) {
+    const SensorLists set = sensorLists(out);
+    const auto count = arma::uword(out ? absent : present);
+    set.spher.resize(count, 3);
+    set.cart.resize(count, 3);
+    set.names.clear();
+    set.types.clear();
+    set.occularFlags.clear();
+    set.refWeights.clear();
+  }
   table->setColumnCount(kColumns);
   NSensorsSpin->setValue(n);
   table->setRowCount(n);
-  names.clear();
-  types.clear();
-  occularFlags.clear();
-  refWeights.clear();
   inRawFileFlags.clear();
-  for (int i = 0; i < n; ++i) {
-    const Row& row = rows[i];
+  for (int r = 0; r < n; ++r) {
+    const Row& row = rows[r];
     const QStringList& cells = row.cells;
-    types << cells[0];
-    names << cells[1];
+    const SensorLists set = sensorLists(order[std::size_t(r)].notInRawFile);
+    const auto i = arma::uword(order[std::size_t(r)].index);
+    set.types << cells[0];
+    set.names << cells[1];
     inRawFileFlags << cells[2];
-    refWeights.push_back(row.spherical[3].value_or(cells[3].toDouble())); // not a number: 0
-    occularFlags << cells[4];
+    set.refWeights.push_back(row.spherical[3].value_or(cells[3].toDouble())); // not a number: 0
+    set.occularFlags << cells[4];
+    arma::Mat<double>& target = cartesian ? set.cart : set.spher;
     for (int c = 0; c < 3; ++c) {
       const std::optional<double> kept = (cartesian ? row.cartesian : row.spherical)[5 + c];
       double v = cells[5 + c].toDouble();
       if (degrees && c < 2)
         v = v / 180.0 * std::numbers::pi;
-      target(arma::uword(i), arma::uword(c)) = kept.value_or(v);
+      target(i, arma::uword(c)) = kept.value_or(v);
     }
   }
   if (cartesian)
@@ -93,26 +108,30 @@ void QVornaSensorConfigEditor::applyTable(bool beforeSave) {
   else
     updateCartesianPositions();
   // An untouched Cartesian row keeps its angles as they were, not as converted back.
-  for (int i = 0; cartesian && i < n; ++i) {
-    const Row& row = rows[i];
+  for (int r = 0; cartesian && r < n; ++r) {
+    const Row& row = rows[r];
     if (row.cartesian[5] && row.cartesian[6] && row.cartesian[7] && row.spherical[5] &&
-        row.spherical[6] && row.spherical[7])
+        row.spherical[6] && row.spherical[7]) {
+      const SensorLists set = sensorLists(order[std::size_t(r)].notInRawFile);
       for (int c = 0; c < 3; ++c)
-        sensorPosSpher(arma::uword(i), arma::uword(c)) = *row.spherical[5 + c];
+        set.spher(arma::uword(order[std::size_t(r)].index), arma::uword(c)) = *row.spherical[5 + c];
+    }
   }
   // The cells show what was typed, with the values now behind them.
-  for (int i = 0; i < n; ++i) {
-    const QStringList& cells = rows[i].cells;
+  for (int r = 0; r < n; ++r) {
+    const QStringList& cells = rows[r].cells;
+    const SensorLists set = sensorLists(order[std::size_t(r)].notInRawFile);
+    const auto i = arma::uword(order[std::size_t(r)].index);
     for (int c = 0; c < kColumns; ++c) {
       QTableWidgetItem* item = nullptr;
       if (c == 3)
-        item = valueItem(cells[c], refWeights[i], refWeights[i]);
+        item = valueItem(cells[c], set.refWeights[i], set.refWeights[i]);
       else if (c >= 5)
-        item = valueItem(cells[c], sensorPosSpher(arma::uword(i), arma::uword(c - 5)),
-                         sensorPosCart(arma::uword(i), arma::uword(c - 5)));
+        item =
+            valueItem(cells[c], set.spher(i, arma::uword(c - 5)), set.cart(i, arma::uword(c - 5)));
       else
         item = new QTableWidgetItem(cells[c]);
-      table->setItem(i, c, item);
+      table->setItem(r, c, item);
     }
   }
 
@@ -128,7 +147,7 @@ void QVornaSensorConfigEditor::applyTable(bool beforeSave) {
     return;
   }
   const int loaded = view ? int(view->sensorPositions.n_rows) : 0;
-  if (!view || n != loaded) {
+  if (!view || present != loaded) {
     QVornaUi::showMessage(
         this, QMessageBox::Information, QStringLiteral("VORNA (Qt version)"),
         QStringLiteral("Sensor configuration could not be applied\nas the number of sensors does "
@@ -168,6 +187,7 @@ void QVornaSensorConfigEditor::OnClearSensorSet() {
   }
   sensorPosSpher.reset();
   sensorPosCart.reset();
+  notInRawFile = {};
   numberTexts.clear();
 }
 

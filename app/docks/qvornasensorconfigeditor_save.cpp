@@ -42,6 +42,14 @@ bool QVornaSensorConfigEditor::writeSensorSet(const QString& path, int format) {
                        vornaIo::vornaStringList(occularFlags), refWeights,
                        vornaIo::vornaStringList(inRawFileFlags), sensorPosSpher, sensorPosCart,
                        vornaFileTypes::vornaSensorConfigurationFormat(format));
+  // The sensors the raw file lacks go to their own lists, which the save places by the flags.
+  config.SensorNamesNotInRawFile = vornaIo::vornaStringList(notInRawFile.names);
+  config.SensorTypesNotInRawFile = vornaIo::vornaStringList(notInRawFile.types);
+  config.SensorOccularNotInRawFile = vornaIo::vornaStringList(notInRawFile.occularFlags);
+  config.SensorRefWeightNotInRawFile = notInRawFile.refWeights;
+  config.SensorPosSpherNotInRawFile = notInRawFile.spher;
+  config.SensorPosCartNotInRawFile = notInRawFile.cart;
+  config.NSensorsNotInRawFile = static_cast<int32_t>(notInRawFile.names.size());
   config.NumberTexts = numberTexts;
   vornaIo::vornaString error;
   bool written = false;
@@ -53,13 +61,16 @@ bool QVornaSensorConfigEditor::writeSensorSet(const QString& path, int format) {
   } catch (const std::exception& e) {
     error = vornaIo::vornaString(e.what());
   }
-  if (!written)
+  if (!written) {
+    qCWarning(logCategory()).noquote()
+        << "sensor configuration not saved:" << path << error.toQString().simplified();
     QVornaUi::askWithButtons(
         this, QMessageBox::Critical, QVornaUi::kBoxTitle,
         tr("Failed to save sensor configuration."),
         tr("The error message was:\n\n") + error.toQString(),
         {QVornaUi::RoleButton(QMessageBox::Ok, tr("OK"), QMessageBox::AcceptRole)},
         QMessageBox::Ok);
+  }
   return written;
 }
 

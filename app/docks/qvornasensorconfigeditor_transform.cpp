@@ -33,18 +33,22 @@ void QVornaSensorConfigEditor::setSphericalPositions(const arma::Mat<double>& po
 void QVornaSensorConfigEditor::setSensorNames(const QStringList& sensorNames) {
   names = sensorNames;
   for (int i = 0; i < names.size(); ++i)
-    ui.econfigTable->setItem(i, 1, new QTableWidgetItem(names[i]));
+    if (const int row = tableRowOf(i); row >= 0)
+      ui.econfigTable->setItem(row, 1, new QTableWidgetItem(names[i]));
 }
 
 void QVornaSensorConfigEditor::setUniformRadius(float value) {
   sensorRadius = value;
   sensorPosSpher.col(2).fill(double(value));
+  if (notInRawFile.spher.n_cols >= 3)
+    notInRawFile.spher.col(2).fill(double(value));
   actionSphericalCoordinates->setChecked(true);
   // The table shows the spherical mode's state before its radius column is rewritten.
   QCoreApplication::processEvents();
   const QString text = sixDigits(double(value));
-  for (arma::uword i = 0; i < sensorPosSpher.n_rows; ++i)
-    ui.econfigTable->setItem(int(i), 7, new QTableWidgetItem(text));
+  const int rows = int(rowSensors().size());
+  for (int r = 0; r < rows; ++r)
+    ui.econfigTable->setItem(r, 7, new QTableWidgetItem(text));
 }
 
 } // namespace QVornaDockWidgets

@@ -21,15 +21,25 @@ QString sensorLabel(const QVornaDoc* document, int index) {
   return QString::number(index + 1);
 }
 
+QString numberedLabel(const QStringList& names, int index) {
+  if (index < 0 || index >= names.size())
+    return QString();
+  const QString& name = names.at(index);
+  for (qsizetype i = 0; i < names.size(); ++i)
+    if (i != index && names.at(i) == name)
+      return name + QStringLiteral(" (%1)").arg(index + 1);
+  return name;
+}
+
 QString traceLabel(const vornaData::vornaDataSet& ds, int index) {
   const auto& traces = ds.dataTraces;
   if (index < 0 || size_t(index) >= traces.size() || !traces[size_t(index)])
     return QString();
-  const QString name = traces[size_t(index)]->Name.toQString();
-  for (size_t i = 0; i < traces.size(); ++i)
-    if (int(i) != index && traces[i] && traces[i]->Name.toQString() == name)
-      return name + QStringLiteral(" (%1)").arg(index + 1);
-  return name;
+  QStringList names;
+  names.reserve(qsizetype(traces.size()));
+  for (const auto& trace : traces)
+    names << (trace ? trace->Name.toQString() : QString());
+  return numberedLabel(names, index);
 }
 
 } // namespace QVornaMainWindow

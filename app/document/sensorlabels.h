@@ -19,9 +19,10 @@ QString labelOf(const QStringList& labels, int index);
 QStringList sensorLabels(const QVornaDoc* document);
 // One channel's name, looked up in the document's sensor configuration.
 QString sensorLabel(const QVornaDoc* document, int index);
-// Trace `index` of the data set as lists and axes name it: its name, and where another trace of
-// the set carries the same name, its 1-based number too ("EEG F1-Ref (3)"), so that the two are
-// told apart.
+// Entry `index` of `names` as lists name it: the name, and where another entry carries the same
+// name, its 1-based number too ("EEG F1-Ref (3)"), so that the two are told apart.
+QString numberedLabel(const QStringList& names, int index);
+// Trace `index` of the data set, numbered so among the set's traces.
 QString traceLabel(const vornaData::vornaDataSet& ds, int index);
 
 } // namespace QVornaMainWindow

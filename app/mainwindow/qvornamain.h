@@ -533,6 +533,13 @@ private:
   void readSensorConfigOnOpening(int variant, const QString& path, int channelCount,
                                  int expectedChannels, int fileFormat, bool skipStatus, bool* stop);
   bool drimsMatchesFirstDataSet(int analysis, int index);
+  // Data set `index` and its import selection leave the document (the lists stay parallel).
+  void dropOpeningDataSet(int index);
+  // A file whose opening was refused: beside data sets open before it (files chosen together),
+  // it goes alone, they stay with their jobs and the controls are as the opening found them, so
+  // the files chosen with it are opened next; alone, the session ends as a new workspace.
+  void endRefusedOpening(int index);
+  int openingControlState = 0; // the control state an opening found
   void completeOpening(char entry, int format, int analysis, const QString& path, int index,
                        double duration, bool interactive);
   void prepareViewAndHandOff(int analysis, const QString& path);

@@ -691,15 +691,7 @@ void QVornaMain::OnAnalysisThreadCanceled() {
 }
 
 void QVornaMain::dropUnreadOpening() {
-  const int dataSet = analysisJobs.takeUnreadJob();
-  {
-    QMutexLocker lock(&doc->documentMutex);
-    if (dataSet >= 0 && dataSet < doc->dataSets.size()) {
-      delete doc->dataSets.takeAt(dataSet);
-      if (dataSet < doc->importSelections.size())
-        delete doc->importSelections.takeAt(dataSet);
-    }
-  }
+  dropOpeningDataSet(analysisJobs.takeUnreadJob());
   // The title names the file opened last of those that stay, as its opening did.
   QString last;
   {

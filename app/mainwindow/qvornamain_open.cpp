@@ -44,6 +44,8 @@ void QVornaMain::openDataFile(const QString& path, bool interactive, bool quiet,
   using namespace QVornaOpening;
   const int format = currentDataFormat();
   const int analysis = overrideAnalysis != 23 ? overrideAnalysis : currentAnalysisType();
+  const int stateBefore = controlState;
+  openingControlState = stateBefore;
   updateControlsForState(2, true, false, false);
   bool empty = false;
   {
@@ -89,6 +91,8 @@ void QVornaMain::openDataFile(const QString& path, bool interactive, bool quiet,
         return;
       }
       if (chosen.size() > 1) {
+        // Each opening finds the controls as the one before it left them.
+        updateControlsForState(stateBefore, true, false, false);
         for (const QString& file : chosen)
           openDataFile(file, interactive, quiet, overrideAnalysis);
         return;

@@ -129,7 +129,7 @@ QVornaMain::OpenStep QVornaMain::readHeadersOnOpening(int format, int analysis, 
   const vornaIo::vornaString file = libraryPath(path);
   bool error = false;
   vornaIo::vornaString message;
-  // A header that cannot be read ends the opening and the whole session.
+  // A header that cannot be read ends the opening.
   const auto headerFailed = [&] {
     if (!error)
       return false;
@@ -141,8 +141,7 @@ QVornaMain::OpenStep QVornaMain::readHeadersOnOpening(int format, int analysis, 
     // The reader's message begins with its function's name and the path: the box says the
     // reason alone after the file.
     reportOpeningRefusal(refusalText(path, QVornaBatch::openingReason(message.toQString(), path)));
-    NewVorna(true);
-    updateControlsForState(0, true, false, false);
+    endRefusedOpening(index);
     return true;
   };
   const auto dataSet = [&]() -> vornaData::vornaDataSet& { return *doc->dataSets[index]; };
@@ -387,12 +386,7 @@ QVornaMain::OpenStep QVornaMain::readHeadersOnOpening(int format, int analysis, 
                   : tr("Unmatching file format, sampling rate, number of channels or number of "
                        "points in dataset.\nAll datasets must have equal file format, sampling "
                        "rates, number of channels and number of points!"));
-      // The data set goes with its import selection: the lists stay parallel.
-      QMutexLocker lock(&doc->documentMutex);
-      delete doc->dataSets.takeAt(index);
-      if (doc->importSelections.size() > index)
-        delete doc->importSelections.takeAt(index);
-      lock.unlock();
+      dropOpeningDataSet(index);
       updateControlsForState(0, true, false, false);
       return OpenStep::Refused;
     }
@@ -425,9 +419,27 @@ QVornaMain::OpenStep QVornaMain::readHeadersOnOpening(int format, int analysis, 
     return OpenStep::Refused;
   }
   reportOpeningRefusal(refusalText(path, reason));
+  endRefusedOpening(index);
+  return OpenStep::Refused;
+}
+
+void QVornaMain::dropOpeningDataSet(int index) {
+  QMutexLocker lock(&doc->documentMutex);
+  if (index < 0 || index >= doc->dataSets.size())
+    return;
+  delete doc->dataSets.takeAt(index);
+  if (index < doc->importSelections.size())
+    delete doc->importSelections.takeAt(index);
+}
+
+void QVornaMain::endRefusedOpening(int index) {
+  if (index >= 1) {
+    dropOpeningDataSet(index);
+    updateControlsForState(openingControlState, true, false, false);
+    return;
+  }
   NewVorna(true);
   updateControlsForState(0, true, false, false);
-  return OpenStep::Refused;
 }
 
 } // namespace QVornaMainWindow

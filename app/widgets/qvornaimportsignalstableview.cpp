@@ -26,6 +26,13 @@ QVornaImportSignalsTableView::QVornaImportSignalsTableView(QWidget* parent)
 
 QVornaImportSignalsTableView::~QVornaImportSignalsTableView() = default;
 
+QString QVornaImportSignalsTableView::labelOf(const QStandardItem* item) {
+  if (!item)
+    return QString();
+  const QVariant label = item->data(kLabelRole);
+  return label.isValid() ? label.toString() : item->text();
+}
+
 void QVornaImportSignalsTableView::setupContextMenu(QVornaMainWindow::QVornaMain* window) {
   addReferenceMenu->menuAction()->setText(QStringLiteral("Add >> ... << as reference to ..."));
   removeReferenceMenu->menuAction()->setText(
@@ -67,7 +74,7 @@ void QVornaImportSignalsTableView::mousePressEvent(QMouseEvent* event) {
   // Below the last row: no menu, and no selection change either.
   if (!item)
     return;
-  clickedLabel = item->text();
+  clickedLabel = labelOf(item);
   QVornaMainWindow::QVornaMain* window = mainWindow;
   const QString& label = clickedLabel;
   const int analysis = window->currentAnalysisType();

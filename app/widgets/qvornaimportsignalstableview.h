@@ -11,6 +11,7 @@
 #include <memory>
 
 class QMenu;
+class QStandardItem;
 
 namespace QVornaDialogs {
 class QVornaImportSignalsDialog;
@@ -31,8 +32,14 @@ public:
 
   void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
-  // The channel column's text of the row last right-clicked (as shown, white space included);
-  // the main window's label-list slots read it.
+  // The channel column shows a label that another row carries too with its row's number; the
+  // label itself is behind it under this role.
+  static constexpr int kLabelRole = Qt::UserRole + 1;
+  // The label of a channel-column item (white space included).
+  static QString labelOf(const QStandardItem* item);
+
+  // The channel label of the row last right-clicked (white space included); the main window's
+  // label-list slots read it.
   QString clickedLabel;
 
   // For tests: the menus as the last right click left them.

@@ -13,6 +13,10 @@ QStringList QVornaSensorTypeDelegate::knownTypes() {
   return {QStringLiteral("EEG"), QStringLiteral("Status")};
 }
 
+bool QVornaSensorTypeDelegate::takes(const QString& text, const QString& own) {
+  return knownTypes().contains(text) || text == own;
+}
+
 QWidget* QVornaSensorTypeDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                                 const QModelIndex& index) const {
   auto* combo = new QComboBox(parent);

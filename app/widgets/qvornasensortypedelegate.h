@@ -15,6 +15,9 @@ public:
 
   // The types always offered, in their order.
   static QStringList knownTypes();
+  // Whether a text may become the type of a cell that holds `own`: a known type, or the cell's
+  // own (a paste takes what a choice could give).
+  static bool takes(const QString& text, const QString& own);
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const override;

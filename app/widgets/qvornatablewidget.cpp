@@ -66,8 +66,8 @@ QStringList pastedCells(const QString& line) {
   return words;
 }
 
-void pasteText(QTableWidget& table, int row, int column, const QString& text,
-               int appendedRowHeight) {
+void pasteText(QTableWidget& table, int row, int column, const QString& text, int appendedRowHeight,
+               const PasteCheck& check) {
   QStringList lines = text.split(QLatin1Char('\n'));
   // The text after the last LF is a line only when it holds something.
   if (!lines.isEmpty() && lines.back().isEmpty())
@@ -87,7 +87,7 @@ void pasteText(QTableWidget& table, int row, int column, const QString& text,
         if (appendedRowHeight > 0)
           table.setRowHeight(table.rowCount() - 1, appendedRowHeight);
       }
-      if (c < table.columnCount()) {
+      if (c < table.columnCount() && (!check || check(row, c, cell))) {
         if (QTableWidgetItem* item = table.item(row, c))
           item->setText(cell);
         else
@@ -137,7 +137,7 @@ void QVornaTableWidget::keyPressEvent(QKeyEvent* event) {
       event->accept();
       return;
     }
-    pasteText(*this, range.topRow(), range.leftColumn(), text);
+    pasteText(*this, range.topRow(), range.leftColumn(), text, 0, pasteCheck);
   }
   QAbstractItemView::keyPressEvent(event);
 }

@@ -6,6 +6,8 @@
 
 #include <QtWidgets/QTableWidget>
 
+#include <functional>
+
 namespace QVornaWidgets {
 
 // The range Copy and Paste work on: the one selected range, else the current cell; none (false)
@@ -22,10 +24,15 @@ QString rangeText(const QTableWidget& table, const QTableWidgetSelectionRange& r
 // cells; a line that ends in white space gives one more, empty cell, and an empty line none.
 QStringList pastedCells(const QString& line);
 
+// Whether a paste may write `text` into the cell at (row, column); a cell it may not keeps
+// what it held.
+using PasteCheck = std::function<bool(int row, int column, const QString& text)>;
+
 // Writes `text` line by line into the table from (row, column): rows are appended as needed (at
-// `appendedRowHeight` pixels when it is positive), cells beyond the last column are dropped.
+// `appendedRowHeight` pixels when it is positive), cells beyond the last column are dropped, and
+// so is a cell `check` (when there is one) refuses.
 void pasteText(QTableWidget& table, int row, int column, const QString& text,
-               int appendedRowHeight = 0);
+               int appendedRowHeight = 0, const PasteCheck& check = {});
 
 // Gives every column viewport width / n (n at most 4; wider tables keep their widths), every
 // horizontal header item the size hint (width / n, 22) and every row 17 pixels.
@@ -36,10 +43,16 @@ class QVornaTableWidget : public QTableWidget {
 public:
   explicit QVornaTableWidget(QWidget* parent = nullptr);
 
+  // What a paste may write into a cell (as the cell's editor would take it); any text without.
+  void setPasteCheck(PasteCheck check) { pasteCheck = std::move(check); }
+
 protected:
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+
+private:
+  PasteCheck pasteCheck;
 };
 
 } // namespace QVornaWidgets

@@ -145,6 +145,15 @@ TEST_F(ErpEpochs, EpochWindowDropsEventsThatLeaveTheRecording) {
   readCondition(dir / "s01.LP40.SES.CON", &names, &values);
   EXPECT_EQ(names, (QStringList{"7", "8"}));
   EXPECT_EQ(values.size(), 2u);
+  // Each event left out is named in the log with why.
+  EXPECT_EQ(channel.logLines.filter(" left out: "),
+            (QStringList{"event 1 (code 7 at sample 50) left out: its epoch would start at sample "
+                         "0, 50 samples before the trigger, and must start after the recording's "
+                         "first sample.",
+                         "event 4 (code 9 at sample 990) left out: its epoch would end at sample "
+                         "1000, 10 samples after the trigger, past the recording's last sample "
+                         "999."}))
+      << channel.logLines.join('\n').toStdString();
   EXPECT_FALSE(fs::exists(dir / "s01.LP40.SES.tmp"));
   EXPECT_FALSE(fs::exists(dir / "s01.LP40.SES.CON.tmp"));
 }
@@ -171,14 +180,48 @@ TEST_F(ErpEpochs, KeepOnlyAndIgnoreFilterEventsAndTheirTypes) {
     QStringList names; // events left, in order
     QStringList types; // types left
     int events;        // event total
+    QStringList log;   // the events left out, as the log names them
   };
+  const QString notUsed = " left out: code %1 is not among the event codes to use.";
+  const QString ignored = " left out: code %1 is among the event codes to ignore.";
   const Case cases[] = {
-      {true, "12 13", false, "", {"12", "13", "12"}, {"12", "13"}, 3},
-      {true, "12 13", true, "12", {"13"}, {"13"}, 1},
-      {false, "", true, " 0x0E 11", {"12", "13", "12"}, {"12", "13"}, 3},
-      {true, "12 x 13", false, "", {"12", "12"}, {"12"}, 2},
+      {true,
+       "12 13",
+       false,
+       "",
+       {"12", "13", "12"},
+       {"12", "13"},
+       3,
+       {"event 1 (code 11)" + notUsed.arg(11), "event 4 (code 14)" + notUsed.arg(14)}},
+      {true,
+       "12 13",
+       true,
+       "12",
+       {"13"},
+       {"13"},
+       1,
+       {"event 1 (code 11)" + notUsed.arg(11), "event 4 (code 14)" + notUsed.arg(14),
+        "events 2, 5 (code 12)" + ignored.arg(12)}},
+      {false,
+       "",
+       true,
+       " 0x0E 11",
+       {"12", "13", "12"},
+       {"12", "13"},
+       3,
+       {"event 1 (code 11)" + ignored.arg(11), "event 4 (code 14)" + ignored.arg(14)}},
+      {true,
+       "12 x 13",
+       false,
+       "",
+       {"12", "12"},
+       {"12"},
+       2,
+       {"event 1 (code 11)" + notUsed.arg(11), "event 3 (code 13)" + notUsed.arg(13),
+        "event 4 (code 14)" + notUsed.arg(14)}},
   };
   for (const Case& c : cases) {
+    channel.logLines.clear();
     const fs::path dir = folder("filters");
     const fs::path raw =
         recording(dir, {{"11", 0.4}, {"12", 0.8}, {"13", 1.2}, {"14", 1.6}, {"12", 2.0}});
@@ -196,6 +239,9 @@ TEST_F(ErpEpochs, KeepOnlyAndIgnoreFilterEventsAndTheirTypes) {
     EXPECT_EQ(eventTotal, c.events) << c.keepText << " / " << c.ignoreText;
     EXPECT_EQ(typeTotal, static_cast<int>(c.types.size()));
     EXPECT_EQ(doc.triggerPositions.size(), c.names.size());
+    EXPECT_EQ(channel.logLines.filter(" left out: "), c.log)
+        << c.keepText << " / " << c.ignoreText << "\n"
+        << channel.logLines.join('\n').toStdString();
   }
 }
 

@@ -9,13 +9,16 @@
 #include "erproad.h"
 
 #include "aemfixture.h"
+#include "sensorfilerows.h"
 #include "vornamainwindowtest.h"
 
 #include "analysis/ocularsensors.h"
 #include "dialogs/artefactparametersreply.h"
 #include "dialogs/qvornaeditaemdialog.h"
+#include "docks/qvornasensorconfigeditor.h"
 #include "formats/biosemidata.h"
 #include "mainwindow/qvornamain.h"
+#include "shell/userdialogs.h"
 #include "viewer3d/headmodel.h"
 #include "viewer3d/scalpmapping.h"
 
@@ -209,6 +212,7 @@ protected:
 
   void checkRoad(const fs::path& dir, const std::string& stem, const Truth& truth,
                  const std::vector<QVornaFilterSet>& filters);
+  void editWrittenConfiguration(const fs::path& dir, const std::string& stem);
 
   fs::path generated;
   vornaData::vornaSensorConfig config;
@@ -218,6 +222,62 @@ protected:
   QString editingResult;
   std::map<int, Truth> truths;
 };
+
+// The sensor configuration the road wrote beside the epochs of stage 2 of `stem` (its reference
+// Cz "No" in the raw file) opened in the sensor configuration dock as the menu opens it: every
+// row as the file holds it. The weight of the sensor after Cz typed in and saved: the file
+// changes in that field alone and reads back with Cz still absent and the typed weight.
+void ErpRoad::editWrittenConfiguration(const fs::path& dir, const std::string& stem) {
+  std::vector<fs::path> written;
+  for (const fs::path& p : filesEndingIn(dir, ".SES")) {
+    const std::string name = p.filename().string();
+    if (name.rfind(stem, 0) == 0 && name.find(".APP") == std::string::npos &&
+        name.find("hv") == std::string::npos)
+      written.push_back(fs::path(p).replace_extension(".qvcfg"));
+  }
+  ASSERT_EQ(written.size(), 1u) << listing(dir);
+  ASSERT_TRUE(fs::exists(written.front())) << listing(dir);
+  const QString file = qpath(written.front());
+  const QByteArray before = vornaTest::fileBytes(file);
+  const QList<QList<QByteArray>> rows = vornaTest::sensorFileRows(before);
+  QList<int> absent;
+  for (int r = 0; r < rows.size(); ++r)
+    if (rows[r].value(2) == "No")
+      absent << r;
+  ASSERT_EQ(absent.size(), 1);
+  EXPECT_EQ(rows[absent[0]].value(1), "Cz");
+  ASSERT_LT(absent[0] + 1, rows.size());
+
+  QVornaDockWidgets::QVornaSensorConfigEditor* editor = window->QVEConfigEd;
+  QTableWidget* table = editor->ui.econfigTable;
+  const auto open = [&] {
+    const QVornaUi::FileResponder previous = QVornaUi::setFileResponder(
+        [&file](const QString&, const QString&, const QString&) { return file; });
+    window->actionOpenSensorSet->trigger();
+    QVornaUi::setFileResponder(previous);
+  };
+  open();
+  EXPECT_EQ(editor->NSensorsSpin->value(), rows.size());
+  vornaTest::expectTableShowsFileRows(*table, file);
+  const int edited = absent[0] + 1;
+  table->item(edited, 3)->setData(Qt::EditRole, QStringLiteral("0.5"));
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  window->actionSaveSensorSet->trigger();
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('|')).toStdString();
+  vornaTest::expectOnlyFieldChanged(before, file, edited, 3, "0.5");
+  bool error = true;
+  vornaIo::vornaString message;
+  const vornaData::vornaSensorConfig back =
+      vornaFileTypes::ReadQVConfig(&error, &message, vornaIo::vornaString(file.toStdString()), -1,
+                                   vornaFileTypes::vornaFormatUnknown, false);
+  ASSERT_FALSE(error) << message.narrow;
+  ASSERT_EQ(back.NSensorsNotInRawFile, 1);
+  EXPECT_EQ(back.SensorNamesNotInRawFile[0].toQString(), QStringLiteral("Cz"));
+  // Cz's row comes before the edited one and is not among the sensors of the raw file.
+  EXPECT_EQ(back.SensorRefWeight[std::size_t(edited - 1)], 0.5);
+  open();
+  vornaTest::expectTableShowsFileRows(*table, file);
+}
 
 int row(const QStringList& labels, const QString& name) {
   return static_cast<int>(labels.indexOf(name));
@@ -533,6 +593,7 @@ TEST_F(ErpRoad, InteractiveRunOfStagesZeroToFiveWithTheStudyDefaults) {
                            "ERPERF_ConfigureOccular", "ERPERF_ConfigureArtefactParams"})
     EXPECT_EQ(responder.count(task), 1) << task;
   checkRoad(bdf.parent_path(), "ERP00101", truth, filters);
+  editWrittenConfiguration(bdf.parent_path(), "ERP00101");
 }
 
 // Two subjects as a batch: every dialog's settings predefined in the study (nothing prompts),

@@ -178,6 +178,51 @@ TEST_F(ImportDialog, BdfEcgWithReferenceGivesAnAnalysisChannelAndItsReference) {
   EXPECT_EQ(dialog->channelLabels, QStringList{QStringLiteral("EXG1---EXG2")});
 }
 
+// Two channels of one label are rows the user must tell apart: the dialog numbers them as the
+// views number their traces ("EEG F1-Ref (1)" / "(3)"), while the roles and the channels loaded
+// go by the label itself, as for any other row.
+TEST_F(ImportDialog, ChannelsOfOneLabelAreNumberedAsTheViewsNumberThem) {
+  struct Case {
+    int format;
+    int analysis;
+    QStringList channels;
+    QStringList candidates;
+    QStringList shown;
+    QStringList usages;
+    QList<int> loaded; // the channels of the answer
+  };
+  const Case cases[] = {
+      {QVorna::BDF,
+       QVorna::VIEWRAW,
+       {"EEG F1-Ref", "Fz", "EEG F1-Ref"},
+       {},
+       {"EEG F1-Ref (1)", "Fz", "EEG F1-Ref (3)"},
+       {"display", "display", "display"},
+       {0, 1, 2}},
+      {QVorna::ACQ,
+       QVorna::ECG,
+       {"Resp", "ECG", "ECG"},
+       {"ECG"},
+       {"Resp", "ECG (2)", "ECG (3)"},
+       {"ignore", "ecg", "ignore"},
+       {1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.channels.join(u',').toStdString());
+    prepare(c.format, c.analysis, c.channels);
+    const ImportSignalsSelection s = select(c.analysis, c.candidates);
+    QStringList shown;
+    for (int row = 0; row < model().rowCount(); ++row)
+      shown << model().item(row, 0)->text();
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(usages(), c.usages);
+    QList<int> loaded;
+    for (const ImportSignalsChannel& channel : s.channels)
+      loaded << channel.channel;
+    EXPECT_EQ(loaded, c.loaded);
+  }
+}
+
 TEST_F(ImportDialog, RolesAndOkPerAnalysisAndFormat) {
   struct Case {
     const char* name;

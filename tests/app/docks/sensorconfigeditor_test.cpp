@@ -5,6 +5,8 @@
 #include "docks/qvornasensorconfigeditor.h"
 #include "docks/qvornatexteditor.h"
 #include "eegsinedata.h"
+#include "logcapture.h"
+#include "sensorfilerows.h"
 #include "shell/applicationsettings.h"
 #include "shell/channelconfiglookup.h"
 #include "shell/userdialogs.h"
@@ -23,6 +25,8 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
@@ -447,6 +451,41 @@ TEST_F(SensorConfigEditor, TheTypeCellOffersTheKnownTypesAndTakesNoTypedText) {
   EXPECT_EQ(back.SensorTypes[2].toQString(), QStringLiteral("Status"));
 }
 
+// A paste into the Type column takes what a choice in the cell could give (a known type, or the
+// cell's own); any other text leaves the type as it was, while the other columns take theirs.
+TEST_F(SensorConfigEditor, APasteIntoTheTypeColumnTakesOnlyTheKnownTypes) {
+  struct Case {
+    int row;
+    const char* clipboard;
+    QStringList types; // of the three rows after the paste
+    QStringList names;
+  };
+  const Case cases[] = {
+      {0, "Status\tX1", {"Status", "EEG", "EOG"}, {"X1", "E2", "E3"}},
+      {0, "/home/u/s1.qvcfg\tX1", {"EEG", "EEG", "EOG"}, {"X1", "E2", "E3"}},
+      {0, "EOG", {"EEG", "EEG", "EOG"}, {"E1", "E2", "E3"}},
+      {2, "EOG\tX3", {"EEG", "EEG", "EOG"}, {"E1", "E2", "X3"}},
+      {0, "\tX1", {"EEG", "EEG", "EOG"}, {"X1", "E2", "E3"}},
+      {0, "bogus\nStatus\nEEG", {"EEG", "Status", "EEG"}, {"E1", "E2", "E3"}},
+  };
+  vornaData::vornaSensorConfig set = sensorSet(3);
+  set.SensorTypes[2] = vornaIo::vornaString(QStringLiteral("EOG"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.clipboard);
+    editor->setSensorConfiguration(set);
+    table->setCurrentCell(c.row, 0);
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(c.clipboard));
+    QTest::keySequence(table, QKeySequence::Paste);
+    QStringList types, names;
+    for (int r = 0; r < 3; ++r) {
+      types << cell(r, 0);
+      names << cell(r, 1);
+    }
+    EXPECT_EQ(types, c.types);
+    EXPECT_EQ(names, c.names);
+  }
+}
+
 // --- applying and clearing
 // ------------------------------------------------------------------------
 
@@ -751,6 +790,82 @@ TEST_F(SensorConfigEditor, SaveAsOfTheOpenedDataSetsSetKeepsEveryUntouchedLine) 
   }
 }
 
+// The shipped cap with its reference Cz taken out of the raw file and saved, as the ERP/ERF
+// analysis writes the configuration of its epochs: Cz stays in its row (48 of 72) as "No".
+// Loaded from the system or opened, the editor shows the 72 rows as the file holds them and lists
+// them so; saved, the file comes back byte for byte, and with one typed weight (of a sensor in
+// the raw file, or of Cz) only that field changes. Applied, the data get the 71 sensors they
+// hold.
+TEST_F(SensorConfigEditor, ASetWithASensorNotInTheRawFileIsShownListedAndSavedRowForRow) {
+  const QString shipped = QString::fromStdString(
+      (vornaTest::sourceDir() / "resources" / "sensorcfg" / "BiosemiSBNeu_72.qvcfg").string());
+  vornaData::vornaSensorConfig cap = readSet(shipped);
+  ASSERT_EQ(cap.SensorNames.indexOf("Cz"), 47);
+  cap.removeReference(47);
+  const QString file = path("ERP00101_r.qvcfg");
+  writeSet(cap, file);
+  const QByteArray written = vornaTest::fileBytes(file);
+  const QList<QList<QByteArray>> rows = vornaTest::sensorFileRows(written);
+  ASSERT_EQ(rows.size(), 72);
+  ASSERT_EQ(rows[47][1], "Cz");
+  ASSERT_EQ(rows[47][2], "No");
+
+  struct Case {
+    bool opened; // else loaded from the system
+    int row;     // the weight typed in
+    const char* weight;
+  };
+  const Case cases[] = {{false, 3, "0.5"}, {true, 47, "0.25"}};
+  Boxes boxes;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.opened ? "opened" : "loaded");
+    {
+      QFile out(file);
+      ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      out.write(written);
+    }
+    if (c.opened) {
+      editor->setSensorConfiguration(sensorSet(3));
+      OpenAnswer answer(file);
+      window->actionOpenSensorSet->trigger();
+    } else {
+      editor->setSensorConfiguration(readSet(file));
+    }
+    ASSERT_EQ(editor->currentFile(), file);
+    EXPECT_EQ(editor->NSensorsSpin->value(), 72);
+    vornaTest::expectTableShowsFileRows(*table, file);
+    const QStringList listed = editor->sensorSetText().split(QLatin1Char('\n'));
+    ASSERT_EQ(listed.size(), 74); // header, 72 rows, the empty rest after the last line feed
+    for (int r = 0; r < 72; ++r) {
+      const QStringList fields = listed[r + 1].split(QLatin1Char('\t'));
+      ASSERT_EQ(fields.size(), 8);
+      for (const int f : {0, 1, 2, 4})
+        EXPECT_EQ(fields[f].toUtf8(), rows[r][f]) << "row " << r << " field " << f;
+    }
+    const QString html = editor->sensorSetHtml();
+    EXPECT_EQ(html.count(QStringLiteral("<td>No</td>")), 1);
+    EXPECT_TRUE(html.contains(QStringLiteral("<td>Cz</td><td>No</td>")));
+
+    window->actionSaveSensorSet->trigger();
+    EXPECT_EQ(vornaTest::fileBytes(file).toStdString(), written.toStdString());
+    table->item(c.row, 3)->setData(Qt::EditRole, QString::fromLatin1(c.weight));
+    window->actionSaveSensorSet->trigger();
+    vornaTest::expectOnlyFieldChanged(written, file, c.row, 3, c.weight);
+    const vornaData::vornaSensorConfig back = readSet(file);
+    EXPECT_EQ(back.NSensors, 71);
+    ASSERT_EQ(back.NSensorsNotInRawFile, 1);
+    EXPECT_EQ(back.SensorNamesNotInRawFile[0].toQString(), QStringLiteral("Cz"));
+  }
+  EXPECT_EQ(boxes.texts.join(u'|').toStdString(), "");
+
+  loadData(71);
+  editor->setSensorConfiguration(readSet(file));
+  window->actionSetSensorSet->trigger();
+  EXPECT_EQ(boxes.texts.join(u'|').toStdString(), "");
+  EXPECT_EQ(window->doc->sensorConfig.SensorNames.toQStringList(), cap.SensorNames.toQStringList());
+  vornaTest::expectTableShowsFileRows(*table, file);
+}
+
 TEST_F(SensorConfigEditor, SaveWithoutAFileAsksAndAFailedOrUnknownSaveKeepsThePath) {
   editor->setSensorConfiguration(sensorSet(3));
   ASSERT_TRUE(editor->currentFile().isEmpty());
@@ -771,10 +886,15 @@ TEST_F(SensorConfigEditor, SaveWithoutAFileAsksAndAFailedOrUnknownSaveKeepsThePa
   const int before = int(boxes.texts.size());
   {
     SaveAnswer answer(path("missing/folder/s9"), 0);
+    vornaTest::LogCapture log;
     editor->OnSaveSensorSetAs();
     ASSERT_EQ(boxes.texts.size(), before + 1); // no data loaded: the failure alone
     EXPECT_TRUE(
         boxes.texts.last().startsWith(QStringLiteral("Failed to save sensor configuration.")));
+    // The failure stays in the log file too.
+    EXPECT_TRUE(log.contains(QStringLiteral("sensor configuration not saved: ") +
+                             path("missing/folder/s9.qvcfg")))
+        << log.lines.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(answer.startFolders.value(0), path("first.qvcfg"));
   }
   EXPECT_EQ(editor->currentFile(), path("first.qvcfg"));

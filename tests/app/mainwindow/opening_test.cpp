@@ -518,6 +518,74 @@ TEST_F(Opening, LaterAverageFileMustMatchTheFirstOrGoesWithItsSelection) {
   }
 }
 
+// Several averages or sessions chosen at once, the second refused at its header: one box names
+// it, and it goes alone. The file before it stays open and the one after it is opened too, with
+// no question about a running analysis and no new workspace to wait for.
+TEST_F(Opening, AFileRefusedAmongSeveralChosenGoesAloneAndTheOthersOpen) {
+  struct Case {
+    int format;
+    int analysis;
+    std::string suffix;
+  };
+  const Case cases[] = {{QVorna::DRIMS, QVorna::VIEWAVERAGE, ".at"},
+                        {QVorna::EGI, QVorna::VIEWEPOCH, ".SES"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.suffix);
+    window = vornaTest::mainWindow();
+    window->setDataFormat(c.format, false);
+    window->setAnalysisType(c.analysis, false);
+    vornaTest::TemporaryStudy study(*window); // the opening reads it strictly
+    const std::string folder = "together" + c.suffix;
+    QStringList files;
+    for (const char* stem : {"s01", "s02", "s03"}) {
+      const std::string name = stem + c.suffix;
+      if (c.format == QVorna::DRIMS) {
+        const auto path = vornaTest::scratchFile(folder, name);
+        const arma::Mat<double> data(2, 100, arma::fill::ones);
+        vornaFileTypes::SaveDrimsAvgFile(vornaIo::vornaString(path.string()), data, 2, 100, {}, {},
+                                         500.0f, {}, {}, 1, 0, 1, 0, -1, -1, 0, {});
+        files << QString::fromStdString(path.string());
+      } else {
+        files << contentFixture::egiSession(folder, name, 2);
+      }
+    }
+    // The averages' two sensors, beside the first file under its name.
+    std::ofstream(vornaTest::scratchFile(folder, "s01.qvcfg"))
+        << "Type\tName\tInRawFile\tRefWeight\tOccular\tTheta\tPhi\tRho\n"
+        << "EEG\tFz\tYes\t1\t0\t10\t45\t1\nEEG\tCz\tYes\t1\t0\t20\t45\t1\n";
+    // The second one cut inside its header.
+    const std::string cut = vornaTest::readBytes(files[1].toStdString()).substr(0, 40);
+    vornaTest::writeBytes(files[1].toStdString(), cut);
+
+    vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+    QStringList imported;
+    vornaTest::ModalAnswerer answerer([&](QWidget& w) {
+      if (w.objectName() == QStringLiteral("QVornaImportSignalsDlg")) {
+        imported << window->importSignalsDialog->filePath;
+        vornaTest::click(window->importSignalsDialog->okButton);
+      } else {
+        w.close();
+      }
+    });
+    answerer.start();
+    const QVornaUi::FilesResponder before = QVornaUi::setFilesResponder(
+        [&files](const QString&, const QString&, const QString&) { return files; });
+    window->openDataFile(QString(), true, false, 23);
+    QVornaUi::setFilesResponder(before);
+    ASSERT_TRUE(waitIdle());
+    ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(boxes.texts[0].contains(files[1])) << boxes.texts[0].toStdString();
+    // The later files take the first one's selection.
+    EXPECT_EQ(imported.join(u'|').toStdString(), files[0].toStdString());
+    QStringList open;
+    for (const vornaData::vornaDataSet* ds : window->doc->dataSets)
+      open << ds->filePath.toQString();
+    EXPECT_EQ(open.join(u'|').toStdString(), (files[0] + u'|' + files[2]).toStdString());
+    EXPECT_EQ(window->doc->importSelections.size(), window->doc->dataSets.size());
+    EXPECT_TRUE(window->actionOpenDataFile->isEnabled());
+  }
+}
+
 TEST_F(Opening, RawViewsWithManyChannelsGoToTheEegView) {
   vornaTest::BoxAnswers boxes(QMessageBox::Ok);
   window->setAnalysisType(QVorna::VIEWRAW, false);
