@@ -243,11 +243,15 @@ TEST_F(CalculateDialogMainWiring, EveryModelessEntryOffersACancelAndEscapeCloses
       SCOPED_TRACE(escape ? "Escape" : "Cancel");
       (window.get()->*c.entry)();
       ASSERT_TRUE(dialog->isVisible());
+      // On one of the entry's tabs, as the user looks for it.
       QAbstractButton* cancel = nullptr;
-      for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
-        if (button->text() == QStringLiteral("Cancel") && button->isVisible() &&
-            button->isEnabled())
-          cancel = button;
+      for (int tab = 0; tab < dialog->calculateTabWidget->count() && !cancel; ++tab) {
+        dialog->calculateTabWidget->setCurrentIndex(tab);
+        for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+          if (button->text() == QStringLiteral("Cancel") && button->isVisible() &&
+              button->isEnabled())
+            cancel = button;
+      }
       ASSERT_NE(cancel, nullptr) << "no Cancel in view";
       if (escape)
         QTest::keyClick(dialog, Qt::Key_Escape);
