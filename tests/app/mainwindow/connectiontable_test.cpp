@@ -171,7 +171,7 @@ TEST_F(ConnectionTable, ConnectionsPerSenderAndSignalEqualTheTable) {
         << sender->objectName().toStdString() << " " << signal;
     total += count;
   }
-  EXPECT_EQ(total, 631);
+  EXPECT_EQ(total, 635);
 }
 
 // Every row whose receiver is a stand-in records its call when the signal comes.
