@@ -89,24 +89,23 @@ int QVornaEEGView::pointAtSeconds(double seconds) const {
 
 void QVornaEEGView::OnMinTimeEdited() {
   if (movesShownPoints() && mainWindow && mainWindow->timeLeftSpin)
-    showShownPoints(std::min(pointAtSeconds(mainWindow->timeLeftSpin->value()),
-                             navigator->MaxTime - 1),
-                    navigator->MaxTime);
+    showShownPoints(
+        std::min(pointAtSeconds(mainWindow->timeLeftSpin->value()), navigator->MaxTime - 1),
+        navigator->MaxTime);
 }
 
 void QVornaEEGView::OnMaxTimeEdited() {
   if (movesShownPoints() && mainWindow && mainWindow->timeRightSpin)
-    showShownPoints(navigator->MinTime,
-                    std::max(pointAtSeconds(mainWindow->timeRightSpin->value()),
-                             navigator->MinTime + 1));
+    showShownPoints(navigator->MinTime, std::max(pointAtSeconds(mainWindow->timeRightSpin->value()),
+                                                 navigator->MinTime + 1));
 }
 
 void QVornaEEGView::OnWindowSizeEdit() {
   if (!movesShownPoints() || !mainWindow || !mainWindow->timeSizeSpin)
     return;
   // The new size about the old window's centre.
-  const int span = std::max(1, int(std::lround(mainWindow->timeSizeSpin->value() *
-                                               firstTraceSampleRate())));
+  const int span =
+      std::max(1, int(std::lround(mainWindow->timeSizeSpin->value() * firstTraceSampleRate())));
   const int first = (navigator->MinTime + navigator->MaxTime - span) / 2;
   showShownPoints(first, first + span);
 }

@@ -7,8 +7,8 @@
 #include "document/qvornadoc.h"
 #include "edffixture.h"
 #include "importsignalsanswer.h"
-#include "scalpseries.h"
 #include "plot/qvornagraphicsaxessettings.h"
+#include "scalpseries.h"
 #include "views/qvornaeegview.h"
 #include "views/qvornaeegviewrawhorznavigator.h"
 #include "views/qvornagraphicsaxes.h"
@@ -25,9 +25,9 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDoubleSpinBox>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QSpinBox>
-#include <QtWidgets/QLineEdit>
 
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTimer>
@@ -50,9 +50,8 @@ protected:
     vornaTest::BoxAnswers boxes(QMessageBox::Ok);
     const auto answerer = vornaTest::answerImportSignalsWithOk();
     const QString chosen = QString::fromStdString(path.string());
-    QVornaUi::setFileResponder([chosen](const QString&, const QString&, const QString&) {
-      return chosen;
-    });
+    QVornaUi::setFileResponder(
+        [chosen](const QString&, const QString&, const QString&) { return chosen; });
     window->OnOpenDataFile();
     const bool idle = vornaTest::waitUntilIdle(*window, 20000);
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('|')).toStdString();
@@ -256,8 +255,8 @@ std::vector<TimeLabel> timeLabels(const QVornaMainWindow::QVornaEEGViewPaintReco
     for (const QRectF& plot : record.plots)
       if (x >= plot.left() - 0.5 && x <= plot.right() + 0.5 &&
           std::abs(text.box.top() - plot.bottom()) < 2.0 &&
-          (!under || std::abs(text.box.top() - plot.bottom()) <
-                         std::abs(text.box.top() - under->bottom())))
+          (!under ||
+           std::abs(text.box.top() - plot.bottom()) < std::abs(text.box.top() - under->bottom())))
         under = &plot;
     if (under)
       labels.push_back({value, x, under->left(), under->right()});
@@ -329,8 +328,7 @@ TEST_F(AverageReadings, TheScrollBarAndTheTimeToolBarReachEveryPointAtEveryZoom)
     EXPECT_EQ(bar->maximum() - bar->minimum(), kPoints - size);
     for (const Qt::Key key : {Qt::Key_End, Qt::Key_Home, Qt::Key_End}) {
       QTest::keyClick(bar, key);
-      EXPECT_EQ(key == Qt::Key_End ? nav->MaxTime : nav->MinTime,
-                key == Qt::Key_End ? kPoints : 1)
+      EXPECT_EQ(key == Qt::Key_End ? nav->MaxTime : nav->MinTime, key == Qt::Key_End ? kPoints : 1)
           << key;
       EXPECT_EQ(nav->MaxTime - nav->MinTime + 1, size) << key;
       EXPECT_NEAR(window->timeLeftSpin->value(), latency(nav->MinTime) / 1000.0, 0.005) << key;
