@@ -280,6 +280,10 @@ int QVornaNavigator::windowOffset() const {
   return std::max(0, view->firstVisiblePoint);
 }
 
+double QVornaNavigator::pointTime(double p, double rate) const {
+  return (p - TriggerPoint + windowOffset()) * 1000.0 / rate;
+}
+
 void QVornaNavigator::setTimeSpin(QSpinBox* spin, int point) {
   if (spin && (timeUnit == 0 || timeUnit == 1))
     spin->setValue(relativeTime(point));

@@ -120,6 +120,8 @@ public:
   void setTriggerPoint(int point);
   void setNumberOfPoints(int n);
   void setMaxTime(int point);
+  // Shows points first ... last (from 1): the boxes, the overview and the EEG view follow.
+  void showTimeWindow(int first, int last);
   // Applies (Qt::Checked) or clears the baseline of every data set, then renews global power,
   // the view matrices, the group views and the pictures.
   void applyBaseline(int checkState);
@@ -316,6 +318,10 @@ public:
   // view's window into a continuous recording, 0 for trials, averages and the artefact-edit
   // matrix. A time box shows point p as p - TriggerPoint + windowOffset() (times that in ms).
   int windowOffset() const;
+  // The time of point p (counted from 1) of the first data set in ms at `rate` Hz, as the time
+  // boxes count it: latency from the trigger for epochs and averages, time from the recording's
+  // start for a window of a recording. Every time axis of the EEG view is labelled by it.
+  double pointTime(double p, double rate) const;
   // The data length and window offset the time boxes were last ranged for.
   int rangedPoints = -1;
   int rangedOffset = 0;

@@ -201,11 +201,8 @@ void QVornaNavigator::updateScalesAndOverview() {
       return;
     rate = float(ds->dataTraces.front()->SampleRate);
   }
-  if (rate > 0.0F) {
-    const float m = 1000.0F / rate;
-    fillTickRecord(viewTimeTicks, double(float(MinTime - TriggerPoint) * m),
-                   double(float(MaxTime - TriggerPoint) * m), 4, true);
-  }
+  if (rate > 0.0F)
+    fillTickRecord(viewTimeTicks, pointTime(MinTime, rate), pointTime(MaxTime, rate), 4, true);
   fillTickRecord(viewAmpTicks, MinAmp, MaxAmp, 4, false);
   fillTickRecord(viewGPTicks, MinAmpGP, MaxAmpGP, 4, false);
   minAmpRootGP = signedRoot(MinAmpGP);
@@ -223,13 +220,9 @@ void QVornaNavigator::updateAxisScales() {
     rate = float(ds->dataTraces.front()->SampleRate);
   else if (ds && waveletData() && ds->waveletHeader)
     rate = ds->waveletHeader->SampRate;
-  if (rate > 0.0F && NPoints > 0) {
-    const float m = 1000.0F / rate;
-    // The overview's times are the recording's, as its boxes show them.
-    const int offset = windowOffset();
-    fillTickRecord(axisTimeTicks, double(float(1 - TriggerPoint + offset) * m),
-                   double(float(NPoints - TriggerPoint + offset) * m), 4, true);
-  }
+  // The overview's times are the recording's, as its boxes show them.
+  if (rate > 0.0F && NPoints > 0)
+    fillTickRecord(axisTimeTicks, pointTime(1, rate), pointTime(NPoints, rate), 4, true);
   fillTickRecord(axisAmpTicks, MinAmp, MaxAmp, 4, false);
   fillTickRecord(axisGPTicks, MinAmpGP, MaxAmpGP, 4, false);
   fillTickRecord(axisZoomTicks, MinAmpZoom, MaxAmpZoom, 4, false);
@@ -329,9 +322,9 @@ void QVornaNavigator::updateTimeAxisTicks() {
   const vornaData::vornaDataTrace& trace = *ds->dataTraces.front();
   if (!(trace.SampleRate > 0.0))
     return;
-  const double ms = double(1000.0F / float(trace.SampleRate));
-  const double s = view->firstVisiblePoint;
-  fillTickRecord(rawWindowTimeTicks, s * ms, (s + double(trace.Data.n_elem)) * ms, 6, true);
+  // The strip spans the shown points, as the panels do.
+  fillTickRecord(rawWindowTimeTicks, pointTime(MinTime, trace.SampleRate),
+                 pointTime(MaxTime, trace.SampleRate), 6, true);
   followViewWindow();
 }
 

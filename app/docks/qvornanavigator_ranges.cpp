@@ -431,6 +431,16 @@ void QVornaNavigator::setMaxTime(int point) {
   updateLayout();
 }
 
+void QVornaNavigator::showTimeWindow(int first, int last) {
+  MinTime = first;
+  MaxTime = last;
+  if (links.intervalManager)
+    links.intervalManager->updateViewMatrices(-1);
+  OnPtsMsecButton(true);
+  updateLayout();
+  refreshView();
+}
+
 void QVornaNavigator::setNavigationParameters(float sampRate, int channels, int points, int minTime,
                                               int maxTime, int minBaseline, int maxBaseline,
                                               int trigger, int cursor, int nFrequ, double startF0,

@@ -303,11 +303,9 @@ void QVornaPropertiesView::OnActiveSignalChanged(int index) {
   const int selected = position >= 0 ? position : index;
   if (!graphicsView)
     return;
-  graphicsView->currentSignalIndex = selected;
-  for (size_t i = 0; i < graphicsView->axesList.size(); ++i) {
-    QVornaPlot::QVornaGraphicsAxes* axes = graphicsView->axesList[i];
+  graphicsView->setCurrentSignal(selected);
+  for (QVornaPlot::QVornaGraphicsAxes* axes : graphicsView->axesList) {
     axes->updateAll();
-    axes->setSelected(int(i) == selected);
     axes->setCursor(Qt::ArrowCursor);
   }
 }

@@ -1075,10 +1075,12 @@ public Q_SLOTS:
   void OpenRaw();
   void SaveRaw();
 
-private:
+public:
   // The receiver of the time-axis slots in the current GUI mode: 1 graphics view, 2 EEG view,
   // 0 none.
   int timeAxisView() const;
+
+private:
   template <class Slot, class EegSlot> void dispatchTimeAxis(Slot graphicsSlot, EegSlot eegSlot);
   // --- end of time and camera toolbars
   // ------------------------------------------------------------

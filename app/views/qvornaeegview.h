@@ -156,6 +156,15 @@ public:
   // the reason; the data set unchanged) when a stretch cannot be read.
   bool changeTimeWindow(int first, int count, EegWindow::Caller caller, QString* why);
   int windowChanges = 0; // completed time-window changes
+  // Data held whole (epochs, averages): the scroll bar and the time tool bar move the shown
+  // points (the navigator's MinTime ... MaxTime) rather than a window of the recording file.
+  bool movesShownPoints() const;
+  // Shows points first ... last, kept within the data and at least two points wide.
+  void showShownPoints(int first, int last);
+  // The scroll bar's handle and the time tool bar's boxes (s) as the shown points are.
+  void showTimeWindowControls();
+  // The point nearest to a time in seconds as the time axes count it.
+  int pointAtSeconds(double seconds) const;
   // --- end of zoom history and time-window navigation ---------------------------------------
 
   // --- members ---------------------------------------------------------------------------------

@@ -187,6 +187,10 @@ void QVornaEEGView::OnFirstVisiblePointChanged(int val) {
   }
   if (arranging)
     return;
+  if (movesShownPoints()) {
+    showShownPoints(val + 1, val + 1 + navigator->MaxTime - navigator->MinTime);
+    return;
+  }
   keptSelection = QRect();
   qCDebug(logCategory()) << "new starting sample:" << val;
   qCDebug(logCategory()) << "number of visible samples:" << ds->avgMat.n_cols;

@@ -283,6 +283,7 @@ void QVornaEEGView::paintPanels(QPainter& painter, bool wavelet) {
       navigator->updateScalesAndOverview();
       if (vertical)
         navigator->updateTimeAxisTicks();
+      showTimeWindowControls();
     }
     // Only the panels that are painted need their geometry; in the stacked arrangement those are
     // the visible ones (the full set costs a few microseconds per panel more).

@@ -302,6 +302,7 @@ QVornaEEGViewAxesSetup QVornaEEGView::panelSetup(int type, int channel, QPointF*
   s.xTickOffset = &x.firstOffset;
   s.xTickStep = &x.step;
   s.xTickFirstValue = &x.axisStart;
+  s.xTickLower = &x.lower;
   s.yTickCount = &y.count;
   s.yTickOffset = &y.firstOffset;
   s.yTickStep = &y.step;

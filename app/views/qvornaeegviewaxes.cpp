@@ -84,6 +84,7 @@ void QVornaEEGViewAxes::configure(const QVornaEEGViewAxesSetup& s) {
   stepCount = s.stepCount;
   stepLength = s.stepLength;
   xTickFirstValue = s.xTickFirstValue;
+  xTickLower = s.xTickLower;
   yTickFirstValue = s.yTickFirstValue;
   tickLabelWidth = s.tickLabelWidth;
   tickLabelHeight = s.tickLabelHeight;

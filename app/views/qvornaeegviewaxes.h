@@ -128,6 +128,7 @@ struct QVornaEEGViewAxesSetup {
   int* stepCount = nullptr;
   int* stepLength = nullptr;
   double* xTickFirstValue = nullptr;
+  double* xTickLower = nullptr; // ms: the time of the first shown point
   double* yTickFirstValue = nullptr;
   int* tickLabelWidth = nullptr;
   int* tickLabelHeight = nullptr;
@@ -325,6 +326,7 @@ public:
   int* stepLength = nullptr;
   int* trialCount = nullptr;
   double* xTickFirstValue = nullptr; // ms
+  double* xTickLower = nullptr;      // ms: the time of the first shown point (timeStart)
   double* yTickFirstValue = nullptr;
   int* tickLabelWidth = nullptr;
   int* tickLabelHeight = nullptr;

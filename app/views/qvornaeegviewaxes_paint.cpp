@@ -76,10 +76,13 @@ float waveletRate(const Axes& a) {
 
 bool usableRate(float sr) { return std::isfinite(sr) && sr > 0.0f; }
 
-// x of time tick i: (i * step - offset) ms after the first visible sample; f in samples per ms.
+// x of time tick i, f in samples per ms: the tick's time (first tick + i steps) less the time of
+// the first shown point, which stands on the left edge. Without that time, the record's offset.
 double xTick(const Axes& a, int i, double f) {
-  return a.plotRect.left() +
-         (i * *a.xTickStep - *a.xTickOffset) * f * static_cast<double>(a.xScale);
+  const double fromLeft = a.xTickLower && a.xTickFirstValue
+                              ? *a.xTickFirstValue + i * *a.xTickStep - *a.xTickLower
+                              : i * *a.xTickStep - *a.xTickOffset;
+  return a.plotRect.left() + fromLeft * f * static_cast<double>(a.xScale);
 }
 
 // y of value tick i, from the bottom edge or (mirrored) from the top edge.

@@ -139,7 +139,14 @@ public:
   QVornaPlot::QVornaGraphicsAxes* timeAxes = nullptr;    // owned
   double timeAxesHeightScene = 0.0;
   double timeAxesHeightPx = 20.0;
+  // The trace the edits, the properties and the framed axes are about: an index of the first
+  // data set's traces, which is also the index of the axes that draws it.
   int currentSignalIndex = 0;
+  // Makes trace `index` the current one and frames its axes alone, so the frame the user sees is
+  // always on the trace the edits and the readout away from a panel are about.
+  void setCurrentSignal(int index);
+  // The axes whose rectangle holds the scene point, -1 for none.
+  int signalAtScene(const QPointF& scenePos) const;
   double cursorTime = 0.0;
   bool keyboardDelete = false;
   QPoint cursorViewPos;

@@ -88,23 +88,34 @@ void QVornaGraphicsView::showCursorValue(double value, bool clear) {
     valueMonitor->setText(clear ? QString() : QString::number(value, 'f', 2));
 }
 
+int QVornaGraphicsView::signalAtScene(const QPointF& scenePos) const {
+  const QVornaDoc* doc = links.doc;
+  if (!doc)
+    return -1;
+  for (int i = 0; i < doc->graphicsAxesSettings.size(); ++i)
+    if (doc->graphicsAxesSettings[i]->axesRect.contains(scenePos))
+      return i;
+  return -1;
+}
+
+void QVornaGraphicsView::setCurrentSignal(int index) {
+  currentSignalIndex = index;
+  for (size_t i = 0; i < axesList.size(); ++i)
+    if (axesList[i])
+      axesList[i]->setSelected(int(i) == index);
+}
+
 // The press on another signal's axes makes it the current one, through the properties view's
 // signal box, whose entries hold their trace's place (names may repeat). A trace the box lacks
 // keeps the current signal.
 bool QVornaGraphicsView::selectSignalAt(const QPointF& scenePos) {
-  QVornaDoc* doc = links.doc;
-  int hit = -1;
-  for (int i = 0; i < doc->graphicsAxesSettings.size(); ++i)
-    if (doc->graphicsAxesSettings[i]->axesRect.contains(scenePos)) {
-      hit = i;
-      break;
-    }
+  const int hit = signalAtScene(scenePos);
   if (hit < 0 || hit == currentSignalIndex)
     return false;
   QComboBox* box = propertiesView ? propertiesView->activeSignalCombo.data() : nullptr;
   const int entry = box ? box->findData(hit) : hit;
   if (entry >= 0) {
-    currentSignalIndex = hit;
+    setCurrentSignal(hit);
     if (box)
       box->setCurrentIndex(entry);
   }
@@ -346,11 +357,13 @@ void QVornaGraphicsView::mouseMoveEvent(QMouseEvent* event) {
       nearestEventIndex = trace->FindNearestEventIndex(&nearestEventListIndex, t);
     else
       nearestEventIndex = nearestEventListIndex = -1;
+    // The readout is of the panel under the pointer; between panels, of the framed one.
+    const int hovered = signalAtScene(q);
+    const int shown = hovered >= 0 ? hovered : currentSignalIndex;
     if (analysisType() == QVorna::VIEWRESULTS) {
       const ResultsSignalSet* set = doc->resultsSignalSets.value(0, nullptr);
-      if (set && currentSignalIndex >= 0 &&
-          size_t(currentSignalIndex) < set->signalRecords.size()) {
-        const ResultsSignal& record = *set->signalRecords[size_t(currentSignalIndex)];
+      if (set && shown >= 0 && size_t(shown) < set->signalRecords.size()) {
+        const ResultsSignal& record = *set->signalRecords[size_t(shown)];
         const int i = nearestSampleIndex(record, t);
         if (i != -1 && !record.samples.is_empty()) {
           showCursorTime(t, false);
@@ -361,11 +374,12 @@ void QVornaGraphicsView::mouseMoveEvent(QMouseEvent* event) {
           return;
         }
       }
-    } else if (trace) {
-      const int i = trace->findNearestIndex(t);
-      if (i != -1 && !trace->Data.is_empty()) {
+    } else if (shown >= 0 && size_t(shown) < traces.size() && traces[size_t(shown)]) {
+      const vornaData::vornaDataTrace* read = traces[size_t(shown)];
+      const int i = read->findNearestIndex(t);
+      if (i != -1 && !read->Data.is_empty()) {
         showCursorTime(t, false);
-        showCursorValue(trace->Data(std::min<arma::uword>(arma::uword(i), trace->Data.n_elem - 1)),
+        showCursorValue(read->Data(std::min<arma::uword>(arma::uword(i), read->Data.n_elem - 1)),
                         false);
         QGraphicsView::mouseMoveEvent(event);
         return;

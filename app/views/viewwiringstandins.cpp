@@ -5,13 +5,9 @@
 #include "widgets/qvornatrialselect.h"
 
 // QVornaEEGView ----------------------------------------------------------------------------------
-// The time toolbar's commands reach the EEG view in the modes it shows; it has no time axis to
-// change, so they do nothing.
+// The time toolbar's unit commands reach the EEG view in the modes it shows; its axes count in
+// seconds and milliseconds alone, so they do nothing (the window commands: _timewindow.cpp).
 void QVornaMainWindow::QVornaEEGView::OnSeconds() {}
 void QVornaMainWindow::QVornaEEGView::OnMinutes() {}
 void QVornaMainWindow::QVornaEEGView::OnTimeFormatDaytime() {}
 void QVornaMainWindow::QVornaEEGView::OnHours() {}
-void QVornaMainWindow::QVornaEEGView::OnMinTimeEdited() {}
-void QVornaMainWindow::QVornaEEGView::OnMaxTimeEdited() {}
-void QVornaMainWindow::QVornaEEGView::OnWindowSizeEdit() {}
-void QVornaMainWindow::QVornaEEGView::OnTotalInterval() {}
