@@ -25,9 +25,9 @@ TEST(MarkerRoadWindow, ASegmentPastTheEndIsRefusedByItsLineAndOneRunningPastItIs
                {"runs past the end", "1\t10\t20\n2\t140\t200\n", nullptr,
                 ", line 4: the segment runs to 200 s, past the recording's end at 150 s: it ends "
                 "there."}};
-  // A BDF recording of 150 s: one marker channel, one sample a second.
+  // A BDF recording of 150 s: its status channel, one sample a second.
   edfFixture::File bdf;
-  bdf.signals.push_back({"MARKER", 1});
+  bdf.signals.push_back({"Status", 1});
   bdf.signals.back().digital.assign(150, 0);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -50,7 +50,7 @@ TEST(MarkerRoadWindow, ASegmentPastTheEndIsRefusedByItsLineAndOneRunningPastItIs
     const QString all = boxes.texts.join(QLatin1Char('|'));
     const QString log = window->QVLog->logEdit->toPlainText();
     if (c.refused) {
-      ASSERT_EQ(boxes.texts.size(), 1) << all.toStdString();
+      ASSERT_EQ(boxes.texts.size(), 1) << all.toStdString() << log.toStdString();
       EXPECT_TRUE(boxes.texts.front().contains(timing + QLatin1String(c.refused)))
           << all.toStdString();
       continue;

@@ -674,8 +674,9 @@ TEST_P(BatchTimingDialogs, TimingEditorReadsTheBatchFilesAsEntries) {
   QFile::copy(a, b);
   manager.batchList = {batchFolder + QStringLiteral("abc00203.bdf"), b,
                        batchFolder + QStringLiteral("missing.bdf")};
-  editor.sourceCombo->setCurrentText(QStringLiteral("Files in batch"));
+  // The files are shown unchecked against their recordings' lengths, which a box says.
   BoxLog boxes;
+  editor.sourceCombo->setCurrentText(QStringLiteral("Files in batch"));
   ASSERT_TRUE(editor.showWithSavedGeometry());
   EXPECT_EQ(editor.entryTags, QStringList({"rest", "task", "rest", "task"}));
   EXPECT_EQ(editor.entrySubjects, QStringList({"2", "2", "2", "2"}));
@@ -741,8 +742,11 @@ TEST_P(BatchTimingDialogs, TimingEditorHoldsEachFileToTheLengthItsRecordingsHead
     manager.batchList << stem + QStringLiteral(".bdf");
     timing << stem + QStringLiteral(".t");
   }
-  editor.sourceCombo->setCurrentText(QStringLiteral("Files in batch"));
   BoxLog boxes;
+  editor.sourceCombo->setCurrentText(QStringLiteral("Files in batch"));
+  // The opening's reading alone.
+  boxes.texts.clear();
+  boxes.informative.clear();
   ASSERT_TRUE(editor.showWithSavedGeometry());
   ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join(QLatin1Char('|')).toStdString();
   const QString box = boxes.texts.front() + QStringLiteral("\n\n") + boxes.informative.front();
