@@ -429,7 +429,13 @@ public:
   // The timing file of a recording: its file name's suffix replaced by ".t" (appended when the
   // name has none); the folders are never touched.
   static QString markerTimingFilePath(const QString& recordingPath);
-  // Stage-0 steps on the working copy of the segment map; false when the user stopped.
+  // Holds the segments of `condition` in `set` to a recording of `seconds` (the timing set's own
+  // check): the refusal naming the segment that starts at or after its end, empty when the set
+  // is kept; each segment that ran past the end now ends there and is named in the log.
+  QString fitMarkerSegmentsToRecording(vornaFileTypes::vornaTimingSet& set,
+                                       const QString& condition, double seconds);
+  // Stage-0 steps on the working copy of the segment map; false when the user stopped (or, for
+  // the extraction, `error` says why it refused).
   bool extractMarkerSegments(vornaFileTypes::vornaTimingSet& working, bool* stopRequested,
                              QString* error);
   bool modifyMarkerSegments(vornaFileTypes::vornaTimingSet& working, bool* stopRequested);

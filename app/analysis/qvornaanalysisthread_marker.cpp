@@ -110,6 +110,18 @@ bool QVornaAnalysisThread::markerStoresTimingFile() const {
              : studyDefinition.MARKER_SaveTimingFiles;
 }
 
+QString QVornaAnalysisThread::fitMarkerSegmentsToRecording(vornaFileTypes::vornaTimingSet& set,
+                                                           const QString& condition,
+                                                           double seconds) {
+  std::vector<std::string> cut;
+  if (!set.fitToRecording(condition.toStdString(), seconds, &cut))
+    return QString::fromStdString(set.error);
+  for (const std::string& line : cut)
+    appendLog({QStringLiteral("<span style=\"color:#ff0000\">## ") +
+               QString::fromStdString(line).toHtmlEscaped() + QStringLiteral("<br></span>")});
+  return {};
+}
+
 QString QVornaAnalysisThread::runMarkerAnalysis(bool* stopRequested, int stageIndex, int) {
   if (!batchRunning())
     postGuiTask(QStringLiteral("InitWaitCursor"));
@@ -281,6 +293,18 @@ bool QVornaAnalysisThread::extractMarkerSegments(vornaFileTypes::vornaTimingSet&
       end = static_cast<double>(starts[j + 1] - 1) / fs;
     segment.setStart(start);
     segment.setEnd(end);
+  }
+  // The list is made anew: lines of the timing file it replaces name none of its segments.
+  const std::string tag = def.MARKER_SegmentsTag.toStdString();
+  working.lines.erase(tag);
+  // Parts are cut from the channel's length, but the last one can start at or after its end
+  // (a part length that divides the recording, a pretrigger interval): held to the recording as
+  // the segments of a timing file are.
+  const double seconds = static_cast<double>(n) / fs;
+  if (seconds > 0.0) {
+    *error = fitMarkerSegmentsToRecording(working, def.MARKER_SegmentsTag, seconds);
+    if (!error->isEmpty())
+      return false;
   }
   return !engineStopPoint(stopRequested);
 }

@@ -884,12 +884,9 @@ QString QVornaAnalysisThread::readTimingFile(int fileIndex) {
     if (input.isEmpty() || input == QLatin1String("INVALID"))
       input = QStringLiteral("default");
     vornaFileTypes::vornaTimingSet checked = document->timingSet;
-    std::vector<std::string> cut;
-    if (!checked.fitToRecording(input.toStdString(), length, &cut))
-      return QString::fromStdString(checked.error);
-    for (const std::string& line : cut)
-      appendLog({QStringLiteral("<span style=\"color:#ff0000\">## ") +
-                 QString::fromStdString(line).toHtmlEscaped() + QStringLiteral("<br></span>")});
+    const QString refused = fitMarkerSegmentsToRecording(checked, input, length);
+    if (!refused.isEmpty())
+      return refused;
     document->timingSet = std::move(checked);
   }
   return {};

@@ -9,8 +9,11 @@
 #include "docks/qvornabatchmanager.h"
 #include "document/qvornadoc.h"
 #include "formats/timingset.h"
+#include "mainwindow/qvornamain.h"
+#include "mainwindow/recordingheader.h"
 #include "shell/dialogfont.h"
 #include "shell/logcategory.h"
+#include "shell/names.h"
 #include "shell/userdialogs.h"
 
 #include <QtCore/QDebug>
@@ -23,6 +26,7 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QMessageBox>
 
+#include <cmath>
 #include <map>
 #include <sstream>
 
@@ -312,13 +316,26 @@ QVornaTimingEditorDialog::readMarkerSegments(const QString& subject, const QStri
 void QVornaTimingEditorDialog::collectBatchEntries() {
   if (!links.batchManager)
     return;
+  const int format =
+      links.mainWindow ? links.mainWindow->currentDataFormat() : QVorna::UnknownDataFormat;
   QStringList refused;
-  // A refused file is named once all are read; its rows are none of the entries.
-  const auto nameRefused = qScopeGuard([this, &refused] {
-    if (!refused.isEmpty())
+  QStringList cut;
+  QStringList unchecked;
+  // What the reading found is told once all files are read, in one box; a refused file's rows
+  // are none of the entries.
+  const auto tell = qScopeGuard([this, &refused, &cut, &unchecked] {
+    QStringList parts;
+    const auto part = [&parts](const QString& heading, const QStringList& lines) {
+      if (!lines.isEmpty())
+        parts << heading + QStringLiteral("\n\n") + lines.join(QLatin1Char('\n'));
+    };
+    part(tr("These timing files are not shown:"), refused);
+    part(tr("These segments run past the end of their recording and are shown ending there:"), cut);
+    part(tr("These timing files are shown unchecked against the length of their recording:"),
+         unchecked);
+    if (!parts.isEmpty())
       QVornaUi::showMessage(this, QMessageBox::Warning, QVornaUi::kBoxTitle,
-                            tr("These timing files are not shown:") + QStringLiteral("\n\n") +
-                                refused.join(QLatin1Char('\n')));
+                            parts.join(QStringLiteral("\n\n")));
   });
   for (const QString& path : links.batchManager->batchList) {
     const QString timingPath = timingFileOf(path);
@@ -334,6 +351,37 @@ void QVornaTimingEditorDialog::collectBatchEntries() {
       qCDebug(logCategory) << text;
       continue;
     }
+    // The segments lie in the recording the batch names, as long as its header says: one that
+    // starts past its end refuses the file as a run would, one that runs past it ends there.
+    QString uncheckedWhy;
+    if (timingPath == path) {
+      uncheckedWhy = tr("the batch names the timing file, not its recording.");
+    } else {
+      const QVornaOpening::RecordingHeader header =
+          QVornaOpening::readRecordingHeader(path, format);
+      if (!header.readable)
+        uncheckedWhy =
+            tr("the header of the recording %1 cannot be read: %2").arg(path, header.why);
+      else if (!(header.seconds > 0.0) || !std::isfinite(header.seconds))
+        uncheckedWhy = tr("the header of the recording %1 gives no length.").arg(path);
+      else {
+        std::vector<std::string> ended;
+        bool fits = true;
+        for (const auto& entry : set.conditions)
+          if (!set.fitToRecording(entry.first, header.seconds, &ended)) {
+            fits = false;
+            break;
+          }
+        if (!fits) {
+          refused << QString::fromStdString(set.error);
+          continue;
+        }
+        for (const std::string& line : ended)
+          cut << QString::fromStdString(line);
+      }
+    }
+    if (!uncheckedWhy.isEmpty())
+      unchecked << timingPath + QStringLiteral(": ") + uncheckedWhy;
     int subject = 0, session = 0;
     fileNumbers(QFileInfo(timingPath).fileName(), &subject, &session);
     // The set's conditions are kept in byte order of their names.

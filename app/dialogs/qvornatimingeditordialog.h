@@ -2,8 +2,11 @@
 // Shows the timing segments registered for a subject, session and tag: from the marker table of
 // the results database or from the timing files of the batch's recordings. Every segment of the
 // chosen source is read when the source is read; a choice of subject, session or tag only
-// rebuilds the table. It holds its own connection to the results database, which only reads: a
-// study whose SQLite results file does not exist is refused, and no file is made.
+// rebuilds the table. A batch file's segments are held to the length its recording's header
+// gives (the study's data format reads it), as a run holds them: one that starts past the end
+// refuses the file, one that runs past it ends there; both are named, and so is a file whose
+// recording's header cannot be read. It holds its own connection to the results database, which
+// only reads: a study whose SQLite results file does not exist is refused, and no file is made.
 
 #include "analysis/resultsconnection.h"
 #include "data/namedinterval.h"

@@ -6,14 +6,10 @@
 #include "document/qvornadoc.h"
 #include "mainwindow/ocularbatchcheck.h"
 #include "mainwindow/qvornamain.h"
+#include "mainwindow/recordingheader.h"
 #include "shell/logcategory.h"
 #include "shell/names.h"
 #include "shell/userdialogs.h"
-
-#include "core/vornastring.h"
-#include "formats/biosemiheader.h"
-#include "formats/biosemiheaderfile.h"
-#include "formats/vitaportheader.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -21,34 +17,6 @@
 #include <QtWidgets/QApplication>
 
 namespace QVornaMainWindow {
-
-namespace {
-
-// The channel labels of a recording's header; none, and `readable` false, when the header
-// cannot be read.
-QStringList headerLabels(const QString& path, int format, bool* readable) {
-  bool error = false;
-  vornaIo::vornaString message;
-  const vornaIo::vornaString libraryPath(path);
-  QStringList labels;
-  if (format == QVorna::BDF) {
-    const vornaFileTypes::vornaBiosemiHeader header =
-        vornaFileTypes::ReadBiosemiHeader(&error, &message, libraryPath);
-    if (!error)
-      for (const vornaIo::vornaString& label : header.labels)
-        labels << label.toQString();
-  } else if (format == QVorna::VPD) {
-    const vornaFileTypes::vornaVitaportHeader header =
-        vornaFileTypes::ReadVitaportHeader(&error, &message, libraryPath);
-    if (!error)
-      for (const vornaIo::vornaString& label : header.ChannelNames)
-        labels << label.toQString();
-  }
-  *readable = !error;
-  return labels;
-}
-
-} // namespace
 
 void QVornaMain::setBatchRunning(bool running) {
   // The flag lives in the job queue the analysis thread reads.
@@ -237,12 +205,13 @@ void QVornaMain::OnRunBatchProcessing(int overrideAnalysis) {
     }
     if ((type == QVorna::ECG || type == QVorna::EDA) &&
         (format == QVorna::BDF || format == QVorna::VPD)) {
-      bool readable = true;
-      const QStringList labels = headerLabels(path, format, &readable);
+      const QVornaOpening::RecordingHeader header =
+          QVornaOpening::readRecordingHeader(path, format);
       // A header that cannot be read has no channel to look for: the file's opening in the run
       // names it with its own reason, and the other files run.
-      if (!readable)
+      if (!header.readable)
         continue;
+      const QStringList& labels = header.labels;
       const QString wanted = channel.trimmed().toLower();
       bool found = false;
       for (const QString& label : labels)

@@ -141,6 +141,42 @@ TEST_F(MarkerExtraction, PretriggerAdjustmentMovesPartsAndEnds) {
   EXPECT_EQ(arma::accu(arma::abs(marker().Data)), 0.0);
 }
 
+TEST_F(MarkerExtraction, APartThatStartsAtTheRecordingsEndIsRefusedByItsPlace) {
+  // Parts of 1 s over 10 s: the eleventh starts at the end. The length filter drops it; both
+  // value lists together filter nothing, and the part is refused by its place in the list, not
+  // by a line of the timing file whose earlier list under the tag it replaces.
+  QVornaData::QVornaDef& def = thread.studyDefinition;
+  def.MARKER_Type = QStringLiteral("parametric");
+  def.MARKER_RelativeSegments = false;
+  def.MARKER_AbsoluteLength = 1.0;
+  const struct {
+    const char* interest;
+    const char* ignore;
+    bool refused;
+  } cases[] = {{"all", "none", false}, {"1 2 11", "3", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.interest);
+    def.MARKER_ValuesOfInterest = QLatin1String(c.interest);
+    def.MARKER_ValuesToIgnore = QLatin1String(c.ignore);
+    setMarker(arma::zeros<arma::vec>(1000), 100.0);
+    doc.timingSet = {};
+    doc.timingSet.conditions["default"] = vornaTest::segments({{7, 0, 1}});
+    doc.timingSet.lines["default"] = std::vector<int>(11, 4);
+    const QString result = stage(0);
+    if (!c.refused) {
+      EXPECT_EQ(result, QString());
+      EXPECT_EQ(stored().size(), 10u);
+      continue;
+    }
+    EXPECT_TRUE(result.contains(QStringLiteral(
+        "segment 11 of \"default\": the segment starts at 10 s, at or after the recording's end")))
+        << result.toStdString();
+    EXPECT_FALSE(result.contains(QStringLiteral("line 4"))) << result.toStdString();
+    // The document keeps the list it had.
+    EXPECT_TRUE(sameSegments(stored(), {{7, 0, 1}}));
+  }
+}
+
 TEST_F(MarkerExtraction, TagDefaultsAndEarlierListsUnderTheTag) {
   for (const char* tag : {"", "INVALID"}) {
     thread.studyDefinition.MARKER_SegmentsTag = QLatin1String(tag);

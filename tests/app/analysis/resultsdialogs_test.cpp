@@ -6,10 +6,12 @@
 #include "dialogs/qvornadeletedatadialog.h"
 #include "dialogs/qvornatimingeditordialog.h"
 #include "docks/qvornabatchmanager.h"
+#include "edffixture.h"
 #include "logcapture.h"
 #include "markertest.h"
 #include "resultsdbfixture.h"
 #include "shell/userdialogs.h"
+#include "vornamainwindowtest.h"
 #include "vornatest.h"
 
 #include <QtCore/QFile>
@@ -693,8 +695,9 @@ TEST_P(BatchTimingDialogs, TimingEditorReadsTheBatchFilesAsEntries) {
   QFile::copy(a, b);
   manager.batchList = {batchFolder + QStringLiteral("abc00203.bdf"), b,
                        batchFolder + QStringLiteral("missing.bdf")};
-  editor.sourceCombo->setCurrentText(QStringLiteral("Files in batch"));
+  // The files are shown unchecked against their recordings' lengths, which a box says.
   BoxLog boxes;
+  editor.sourceCombo->setCurrentText(QStringLiteral("Files in batch"));
   ASSERT_TRUE(editor.showWithSavedGeometry());
   EXPECT_EQ(editor.entryTags, QStringList({"rest", "task", "rest", "task"}));
   EXPECT_EQ(editor.entrySubjects, QStringList({"2", "2", "2", "2"}));
@@ -730,6 +733,59 @@ TEST_P(BatchTimingDialogs, TimingEditorNamesABatchFileItRefusesAndShowsNoneOfIts
   const QString all = (boxes.texts + boxes.informative).join(QLatin1Char('\n'));
   EXPECT_TRUE(all.contains(bad + QStringLiteral(", line 6 (\"2 abc 15.35\")")))
       << all.toStdString();
+}
+
+TEST_P(BatchTimingDialogs, TimingEditorHoldsEachFileToTheLengthItsRecordingsHeaderGives) {
+  // The study's data format decides the header reader: BDF recordings of 150 s.
+  std::unique_ptr<QVornaMainWindow::QVornaMain> window = vornaTest::mainWindow();
+  window->setDataFormat(QVorna::BDF, false);
+  editor.links.mainWindow = window.get();
+  edfFixture::File recording;
+  recording.signals.push_back({"Status", 1});
+  recording.signals.back().digital.assign(150, 0);
+  const QByteArray head = "Condition\tStart\tEnd\tDuration\tSegmentNr\tConditionNr\nold:\n";
+  // A file that runs past the end, one that starts past it, and one whose recording's header
+  // cannot be read.
+  const struct {
+    const char* stem;
+    bool readable;
+    QByteArray rows;
+  } files[] = {{"abc00101", true, "1\t10\t20\n2\t140\t200\n"},
+               {"abc00201", true, "1\t140\t200\n2\t300\t310\n"},
+               {"abc00301", false, "1\t300\t310\n"}};
+  QStringList timing;
+  for (const auto& f : files) {
+    const QString stem = batchFolder + QLatin1String(f.stem);
+    vornaTest::writeBytes((stem + QStringLiteral(".bdf")).toStdString(),
+                          f.readable ? edfFixture::image(recording) : std::string("no header"));
+    vornaTest::writeBytes((stem + QStringLiteral(".t")).toStdString(),
+                          (head + f.rows).toStdString());
+    manager.batchList << stem + QStringLiteral(".bdf");
+    timing << stem + QStringLiteral(".t");
+  }
+  BoxLog boxes;
+  editor.sourceCombo->setCurrentText(QStringLiteral("Files in batch"));
+  // The opening's reading alone.
+  boxes.texts.clear();
+  boxes.informative.clear();
+  ASSERT_TRUE(editor.showWithSavedGeometry());
+  ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join(QLatin1Char('|')).toStdString();
+  const QString box = boxes.texts.front() + QStringLiteral("\n\n") + boxes.informative.front();
+  const QStringList expected = {
+      timing[1] + QStringLiteral(", line 4: the segment starts at 300 s, at or after the "
+                                 "recording's end at 150 s."),
+      timing[0] + QStringLiteral(", line 4: the segment runs to 200 s, past the recording's end "
+                                 "at 150 s: it ends there."),
+      timing[2] + QStringLiteral(": the header of the recording ") + manager.batchList[2] +
+          QStringLiteral(" cannot be read")};
+  for (const QString& text : expected)
+    EXPECT_TRUE(box.contains(text)) << text.toStdString() << "\n" << box.toStdString();
+  // The refused file shows none of its rows; the segment that ran past the end ends there; the
+  // unchecked file is shown as it is.
+  EXPECT_EQ(editor.entrySubjects, QStringList({"1", "3"}));
+  ASSERT_EQ(editor.entrySegments.size(), 2);
+  EXPECT_TRUE(vornaTest::sameSegments(editor.entrySegments[0], {{1, 10, 20}, {2, 140, 150}}));
+  EXPECT_TRUE(vornaTest::sameSegments(editor.entrySegments[1], {{1, 300, 310}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, BatchTimingDialogs, testing::Values(Backend::Sqlite),
