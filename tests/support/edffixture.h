@@ -90,4 +90,27 @@ inline std::vector<int32_t> ramp(int n, int32_t first, int32_t step) {
   return v;
 }
 
+// An EDF of three 100 Hz signals over 10 s, each its own ramp (physical value = digital /
+// 327.67 uV), with the labels (and dimensions) given: the recording the tests of signals that
+// share a label open.
+inline File threeRampSignals(const std::vector<std::string>& labels,
+                             const std::vector<std::string>& dimensions = {"uV", "uV", "uV"}) {
+  File file;
+  file.bdf = false;
+  const int32_t firsts[] = {-3000, 2000, 7000};
+  for (std::size_t c = 0; c < 3; ++c) {
+    Signal signal;
+    signal.label = labels.at(c);
+    signal.dimension = dimensions.at(c);
+    signal.samplesPerRecord = 100;
+    signal.physicalMin = "-100";
+    signal.physicalMax = "100";
+    signal.digitalMin = "-32767";
+    signal.digitalMax = "32767";
+    signal.digital = ramp(1000, firsts[c], 3 + static_cast<int32_t>(c));
+    file.signals.push_back(signal);
+  }
+  return file;
+}
+
 } // namespace edfFixture

@@ -2011,23 +2011,9 @@ namespace {
 TEST_F(Opening, SignalsWithOneLabelEachShowTheirOwnSamples) {
   vornaTest::BoxAnswers boxes(QMessageBox::Ok);
   const auto answerer = importWithOk();
-  edfFixture::File file;
-  file.bdf = false;
-  const int32_t firsts[] = {-3000, 2000, 7000};
-  const char* labels[] = {"EEG F1-Ref", "EEG F2-Ref", "EEG F1-Ref"};
-  const char* dimensions[] = {"uV", "uV", "mV"};
-  for (int c = 0; c < 3; ++c) {
-    edfFixture::Signal signal;
-    signal.label = labels[c];
-    signal.dimension = dimensions[c];
-    signal.samplesPerRecord = 100; // 100 Hz, 10 s
-    signal.physicalMin = "-100";
-    signal.physicalMax = "100";
-    signal.digitalMin = "-32767";
-    signal.digitalMax = "32767";
-    signal.digital = edfFixture::ramp(1000, firsts[c], 3 + c);
-    file.signals.push_back(signal);
-  }
+  // 100 Hz, 10 s.
+  const edfFixture::File file =
+      edfFixture::threeRampSignals({"EEG F1-Ref", "EEG F2-Ref", "EEG F1-Ref"}, {"uV", "uV", "mV"});
   const auto path = vornaTest::scratchFile("opening", "duplicate_channel_labels.edf");
   vornaTest::writeBytes(path, edfFixture::image(file));
   vornaTest::TemporaryStudy study(*window);
@@ -2045,10 +2031,10 @@ TEST_F(Opening, SignalsWithOneLabelEachShowTheirOwnSamples) {
     SCOPED_TRACE(c);
     ASSERT_EQ(traces[size_t(c)]->Data.n_elem, 1000u);
     for (const arma::uword s : {arma::uword(0), arma::uword(60), arma::uword(805)})
-      EXPECT_NEAR(traces[size_t(c)]->Data(s), (firsts[c] + double(s) * (3 + c)) * 100.0 / 32767.0,
+      EXPECT_NEAR(traces[size_t(c)]->Data(s), file.signals[size_t(c)].digital[s] * 100.0 / 32767.0,
                   1e-9)
           << s;
-    EXPECT_EQ(traces[size_t(c)]->Unit.narrow, dimensions[c]);
+    EXPECT_EQ(traces[size_t(c)]->Unit.narrow, file.signals[size_t(c)].dimension);
   }
   EXPECT_EQ(signalBoxEntries(), (QStringList{"EEG F1-Ref (1)", "EEG F2-Ref", "EEG F1-Ref (3)"}));
   QComboBox* box = properties()->activeSignalCombo;

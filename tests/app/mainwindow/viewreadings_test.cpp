@@ -78,20 +78,7 @@ void hover(QWidget* widget, const QPoint& at) {
 // Three 100 Hz EDF signals, each its own ramp (physical value = digital / 327.67 µV), labelled
 // as given.
 std::filesystem::path threeSignalEdf(const char* name, const std::array<const char*, 3>& labels) {
-  edfFixture::File file;
-  file.bdf = false;
-  const int32_t firsts[] = {-3000, 2000, 7000};
-  for (int c = 0; c < 3; ++c) {
-    edfFixture::Signal signal;
-    signal.label = labels[size_t(c)];
-    signal.samplesPerRecord = 100;
-    signal.physicalMin = "-100";
-    signal.physicalMax = "100";
-    signal.digitalMin = "-32767";
-    signal.digitalMax = "32767";
-    signal.digital = edfFixture::ramp(1000, firsts[c], 3 + c);
-    file.signals.push_back(signal);
-  }
+  const edfFixture::File file = edfFixture::threeRampSignals({labels[0], labels[1], labels[2]});
   const auto path = vornaTest::scratchFile("viewreadings", name);
   vornaTest::writeBytes(path, edfFixture::image(file));
   return path;

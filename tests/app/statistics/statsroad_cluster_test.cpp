@@ -142,6 +142,20 @@ protected:
   QVornaCalculateDialog* openTheClusterLevel(const QString& statsFile) {
     return vornaTest::statsroad::openTheClusterLevel(*window, boxes.texts, statsFile);
   }
+  // Tools > Cluster level on `statsFile` over the whole epoch at alpha 0.2, "Find clusters", to
+  // its end without a box.
+  void findClustersOverTheWholeEpoch(const QString& statsFile, QVornaCalculateDialog** shown) {
+    QVornaCalculateDialog* dialog = openTheClusterLevel(statsFile);
+    *shown = dialog;
+    ASSERT_FALSE(HasFailure());
+    dialog->IOIGroup->setChecked(false);
+    dialog->alpha2Spin->setValue(0.2);
+    dialog->findClustersButton->click();
+    ASSERT_TRUE(waitFor([&] { return dialog->calculatorThread.isFinished(); }, 60000));
+    ASSERT_TRUE(waitFor([&] { return window->actionRunCalculation->isEnabled(); }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
+  }
   // Tools > ANOVA with permutations over all sensors and points, `runs` permutations.
   void runPermutationsFromTheMenu(int runs) {
     window->actionRunANOVAWithPermutations->trigger();
@@ -248,15 +262,8 @@ TEST_F(StatsRoadCluster, EveryClusterSaysItsPAndOnlyThoseBelowAlphaBecomeSensorG
   ASSERT_LT(shared, 0.2) << repeats << " repeats of the observed map";
   const QString p = QString::number(shared, 'f', 6);
 
-  QVornaCalculateDialog* dialog = openTheClusterLevel(statsFile);
-  ASSERT_FALSE(HasFailure());
-  dialog->IOIGroup->setChecked(false);
-  dialog->alpha2Spin->setValue(0.2);
-  dialog->findClustersButton->click();
-  ASSERT_TRUE(waitFor([&] { return dialog->calculatorThread.isFinished(); }, 60000));
-  ASSERT_TRUE(waitFor([&] { return window->actionRunCalculation->isEnabled(); }));
-  QCoreApplication::processEvents();
-  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
+  QVornaCalculateDialog* dialog = nullptr;
+  ASSERT_NO_FATAL_FAILURE(findClustersOverTheWholeEpoch(statsFile, &dialog));
 
   const QString text = log();
   EXPECT_TRUE(text.contains(
@@ -317,15 +324,8 @@ TEST_F(StatsRoadCluster, GroupsFromClustersSharingASensorAreTakenAndTheNextPoint
   const QString statsFile = stats.filePath("STATS-0001/condition-F.at.ar");
   ASSERT_TRUE(QFileInfo::exists(statsFile)) << log().toStdString();
 
-  QVornaCalculateDialog* dialog = openTheClusterLevel(statsFile);
-  ASSERT_FALSE(HasFailure());
-  dialog->IOIGroup->setChecked(false);
-  dialog->alpha2Spin->setValue(0.2);
-  dialog->findClustersButton->click();
-  ASSERT_TRUE(waitFor([&] { return dialog->calculatorThread.isFinished(); }, 60000));
-  ASSERT_TRUE(waitFor([&] { return window->actionRunCalculation->isEnabled(); }));
-  QCoreApplication::processEvents();
-  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
+  QVornaCalculateDialog* dialog = nullptr;
+  ASSERT_NO_FATAL_FAILURE(findClustersOverTheWholeEpoch(statsFile, &dialog));
   ASSERT_TRUE(log().contains("2 cluster(s) survived!")) << log().toStdString();
   EXPECT_TRUE(log().contains("Cluster2 shares sensors with an earlier cluster: 2 (Cluster1)."))
       << log().toStdString();
