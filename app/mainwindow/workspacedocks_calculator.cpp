@@ -19,6 +19,8 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace QVornaMainWindow::Workspace {
 
@@ -316,13 +318,36 @@ const char* studyKeyOf(const char* row) {
   return nullptr;
 }
 
-void takeIntoStudy(QVornaMain& w, const char* key, const QVariant& value) {
+// True when the study definition held another value.
+bool takeIntoStudy(QVornaMain& w, const char* key, const QVariant& value) {
   QVornaMainWindow::QVornaDoc* doc = dialog(w).links.doc;
   if (!doc || !key)
-    return;
-  if (const QVornaData::QVornaDefFieldEntry* entry =
-          QVornaData::findFieldEntry(QStringLiteral("CALCULATE"), QLatin1String(key)))
-    entry->setter(&doc->studyDefinition, value);
+    return false;
+  const QVornaData::QVornaDefFieldEntry* entry =
+      QVornaData::findFieldEntry(QStringLiteral("CALCULATE"), QLatin1String(key));
+  if (!entry)
+    return false;
+  const QVariant before = entry->getter(&doc->studyDefinition);
+  entry->setter(&doc->studyDefinition, value);
+  return entry->getter(&doc->studyDefinition) != before;
+}
+
+// The study definition the workspace's values go into is the study file's: the window's reset
+// emptied it, and only an opened data file reads it again. Read here when none did, so that the
+// values are not taken into a definition without a file.
+void readTheStudyFirst(QVornaMain& w) {
+  QVornaMainWindow::QVornaDoc* doc = dialog(w).links.doc;
+  if (doc && doc->studyDefinition.filePath.isEmpty() && !w.studyFolder.trimmed().isEmpty())
+    w.ReadDef(QString(), false, false);
+}
+
+// The values taken go into the study file as well: every entry that reads the file again
+// (Tools > Value export, the first data file opened) then finds the workspace's set-up, and the
+// store keeps it. A workspace whose set-up the study holds already writes nothing.
+void storeTheStudy(QVornaMain& w) {
+  QVornaMainWindow::QVornaDoc* doc = dialog(w).links.doc;
+  if (doc && !doc->studyDefinition.filePath.isEmpty())
+    doc->studyDefinition.saveAll(nullptr, doc->studyDefinition.filePath);
 }
 
 } // namespace calculator
@@ -527,6 +552,7 @@ void readCalculatorGroups(QVornaMain& w, QSettings& s) {
   Dialog& d = dialog(w);
 
   s.beginGroup(QStringLiteral("Calculator"));
+  std::vector<std::pair<const char*, QVariant>> filtersTaken;
   takeRecentList(s, "RecentCalculations", d.recentCalculations, d.recentCalculationActions,
                  [&d] { d.updateRecentCalculationActions(); });
   for (const DockKey& row : calculatorKeys()) {
@@ -548,11 +574,17 @@ void readCalculatorGroups(QVornaMain& w, QSettings& s) {
       for (std::size_t f = 0; f < pages.size(); ++f)
         if (records[f].present &&
             QLatin1String(filterRow.key).startsWith(QLatin1String(pages[f].keyPrefix)))
-          takeIntoStudy(w, filterRow.key, filterRow.get(w));
+          filtersTaken.emplace_back(filterRow.key, filterRow.get(w));
   }
+  readTheStudyFirst(w);
+  bool changed = false;
+  for (const auto& [key, value] : filtersTaken)
+    changed = takeIntoStudy(w, key, value) || changed;
   for (const DockKey& row : calculatorKeys())
     if ((row.direction & Read) && row.set)
-      takeIntoStudy(w, studyKeyOf(row.key), row.get(w));
+      changed = takeIntoStudy(w, studyKeyOf(row.key), row.get(w)) || changed;
+  if (changed)
+    storeTheStudy(w);
   s.endGroup();
 
   s.beginGroup(QStringLiteral("FactorialDesign"));

@@ -212,6 +212,9 @@ TEST_F(StatsRoadShownStored, TheWorkspacesCalculatorSetUpIsShownAndStored) {
 // is off (the baseline would take off the pre-event level, 100 above them).
 TEST_F(StatsRoadShownStored, TheBaselineTickShownIsTheOneTheRunUsesAndTheLogTells) {
   const QString workspace = studyFile("baseline.qvws");
+  // Opened from their files: the workspace opens them again.
+  ASSERT_NO_FATAL_FAILURE(openThroughFileOpen(files, boxes.texts));
+  exportForTheDesign();
   for (const bool tick : {false, true}) {
     SCOPED_TRACE(tick ? "ticked" : "unticked");
     window->OnANOVA();
@@ -222,18 +225,34 @@ TEST_F(StatsRoadShownStored, TheBaselineTickShownIsTheOneTheRunUsesAndTheLogTell
     ASSERT_NO_FATAL_FAILURE(readTheStudyBack());
     ASSERT_TRUE(QVornaMainWindow::writeVORNAworkspace(*window, workspace));
     ASSERT_TRUE(QVornaMainWindow::readVORNAworkspace(*window, workspace));
+    ASSERT_TRUE(vornaTest::waitUntilIdle(*window, 20000));
+    // The docks' group and interval were set past their forms, which the workspace keeps.
+    setTheDocksGroupAndInterval();
     window->OnANOVA();
     ASSERT_TRUE(dialog().isVisible());
     EXPECT_EQ(dialog().baselineGroup->isChecked(), tick);
     enterTheGroupAndIntervalDesign(dialog(), kSubjects);
-    const StatisticsEnd end = runTheStatistics(dialog(), *dialog().runAnovaButton, 120000, true);
-    EXPECT_TRUE(end.ended);
-    const QString text = log();
+    // The log keeps the earlier runs: only the lines this run adds count.
     const QString applied = QStringLiteral("calculating baseline (point #1 to point #%1)")
                                 .arg(dialog().baselineEndSpin->value());
-    EXPECT_EQ(text.contains(applied), tick) << text.toStdString();
-    EXPECT_EQ(text.contains(QStringLiteral("no baseline is applied")), !tick) << text.toStdString();
+    const QString none = QStringLiteral("no baseline is applied");
+    const qsizetype appliedBefore = log().count(applied);
+    const qsizetype noneBefore = log().count(none);
+    const StatisticsEnd end = runTheStatistics(dialog(), *dialog().runAnovaButton, 120000, true);
+    EXPECT_TRUE(end.ended) << boxes.texts.join('\n').toStdString();
+    const QString text = log();
+    EXPECT_EQ(text.count(applied) > appliedBefore, tick) << text.toStdString();
+    EXPECT_EQ(text.count(none) > noneBefore, !tick) << text.toStdString();
     EXPECT_EQ(fileValue("CALCULATE_CalcBaseline").toBool(), tick);
+    // Points 1 to 4 lie 100 above the interval: the baseline leaves -100 of every mean.
+    const QStringList lines = dataLines(studyFile("RExport.txt"));
+    ASSERT_EQ(lines.size(), 1 + kSubjects * kConditions);
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+      const QStringList f = lines[i].split(QLatin1Char('\t'));
+      ASSERT_EQ(f.size(), 6) << lines[i].toStdString();
+      const double mean = knownMean(f[1].toInt() - 1, f[4].toInt() - 1);
+      EXPECT_DOUBLE_EQ(f[5].toDouble(), tick ? -100.0 : mean) << lines[i].toStdString();
+    }
     dialog().close();
   }
 }
