@@ -110,6 +110,11 @@ TEST_F(StatsRoadShownStored, AnovasCancelPutsBackEveryControl) {
                             ? dialog().AllSensorsAndTimePointRadio
                             : dialog().SelectedSensorsAndTimePointsRadio;
   other->click();
+  // The measures' switches move the design's choice through their slots as well.
+  for (QGroupBox* box : {dialog().intervalGroup, dialog().sensorgroupGroup}) {
+    box->setChecked(!box->isChecked());
+    Q_EMIT box->clicked(box->isChecked()); // as the user's click on the box's title
+  }
   dialog().NSubjectsSpin->setValue(dialog().NSubjectsSpin->value() + 2);
   dialog().FirstCustomWithinCheck->click();
   QTest::keyClicks(dialog().FirstCustomWithinNameEdit, QStringLiteral("condition"));
