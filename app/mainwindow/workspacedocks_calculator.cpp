@@ -4,9 +4,11 @@
 #include "mainwindow/workspacedocks.h"
 
 #include "dialogs/calculate/qvornacalculatedialog.h"
+#include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
 #include "mainwindow/workspacekeys.h"
 #include "mainwindow/workspacerows.h"
+#include "study/qvornadeffieldtable.h"
 #include "widgets/qvornapixmaplabel.h"
 
 #include <QtGui/QAction>
@@ -17,6 +19,8 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace QVornaMainWindow::Workspace {
 
@@ -268,6 +272,84 @@ DockKey recentRow(const char* key, QStringList Dialog::*list) {
           nullptr};
 }
 
+// The study-definition field each read row of "Calculator" shows (the filter rows carry the
+// field's own name). A workspace read puts its values into the study definition as well: every
+// opening of the dialog fills from it and every run takes it, so the workspace's set-up is the
+// one shown, stored and used.
+const char* studyKeyOf(const char* row) {
+  static const std::pair<const char*, const char*> keys[] = {
+      {"DataInOpenedDataSets", "CALCULATE_DataInERPERFOpenedDataSets"},
+      {"DataInDatasetsInBatch", "CALCULATE_DataInERPERFDatasetsInBatch"},
+      {"DataInFilesInFolder", "CALCULATE_DataInERPERFFilesInFolder"},
+      {"DataInSourceFolder", "CALCULATE_DataInERPERFSourceFolder"},
+      {"CalcMult", "CALCULATE_CalcCalibration"},
+      {"MultiplyFactor", "CALCULATE_CalibrateSlope"},
+      {"CalcNorm", "CALCULATE_CalcNorm"},
+      {"normalizeZTransform", "CALCULATE_NormalizeZTransform"},
+      {"normalizeMinus1Plus1", "CALCULATE_NormalizeMinus1Plus1"},
+      {"normalizeZeroOne", "CALCULATE_NormalizeZeroOne"},
+      {"CalcSpatFilt", "CALCULATE_CalcSpatFilt"},
+      {"SpatFiltSigma", "CALCULATE_SpatFiltSigma"},
+      {"CalcGradient", "CALCULATE_CalcDerivative"},
+      {"CalcGroups", "CALCULATE_CalcGroups"},
+      {"sensorgroupAverage", "CALCULATE_SensorGroupsAverage"},
+      {"sensorgroupGlobalPower", "CALCULATE_SensorGroupsGlobalPower"},
+      {"sensorgroupRootMeanSquare", "CALCULATE_SensorGroupsRootMeanSquare"},
+      {"CalcIntervals", "CALCULATE_CalcIntervals"},
+      {"intervalValueAverage", "CALCULATE_IntervalsValueAverage"},
+      {"intervalValueMaximum", "CALCULATE_IntervalsValueMaximum"},
+      {"intervalValueMinimum", "CALCULATE_IntervalsValueMinimum"},
+      {"intervalValueFirst", "CALCULATE_IntervalsValueFirst"},
+      {"saveToText", "CALCULATE_DataOutSelectedValuesSaveToText"},
+      {"openInEditor", "CALCULATE_DataOutSelectedValuesOpenFileInEditor"},
+      {"textFile", "CALCULATE_DataOutSelectedValuesTextFile"},
+      {"overwriteFiles", "CALCULATE_DataOutSingleFileOperationsOverwriteFiles"},
+      {"saveRenamedCopies", "CALCULATE_DataOutSingleFileOperationRenamedCopies"},
+      {"saveRenamedFind", "CALCULATE_DataOutSingleFileOperationSaveRenamedFind"},
+      {"saveRenamedReplaceWith", "CALCULATE_DataOutSingleFileOperationSaveRenamedReplaceWith"},
+      {"saveToDifferentFolderFormat", "CALCULATE_DataOutSingleFileOperationSaveToDifferentFolder"},
+      {"saveToDifferentFolder", "CALCULATE_DataOutSingleFileOperationSaveToDifferentFolderFolder"},
+      {"saveToDifferentFormat", "CALCULATE_DataOutSingleFileOperationSaveToDifferentFolderFormat"},
+      {"saveToFactorialDesign", "CALCULATE_DataOutSelectedValuesSaveToFactorialDesign"},
+  };
+  for (const auto& [name, key] : keys)
+    if (qstrcmp(name, row) == 0)
+      return key;
+  return nullptr;
+}
+
+// True when the study definition held another value.
+bool takeIntoStudy(QVornaMain& w, const char* key, const QVariant& value) {
+  QVornaMainWindow::QVornaDoc* doc = dialog(w).links.doc;
+  if (!doc || !key)
+    return false;
+  const QVornaData::QVornaDefFieldEntry* entry =
+      QVornaData::findFieldEntry(QStringLiteral("CALCULATE"), QLatin1String(key));
+  if (!entry)
+    return false;
+  const QVariant before = entry->getter(&doc->studyDefinition);
+  entry->setter(&doc->studyDefinition, value);
+  return entry->getter(&doc->studyDefinition) != before;
+}
+
+// The study definition the workspace's values go into is the study file's: the window's reset
+// emptied it, and only an opened data file reads it again. Read here when none did, so that the
+// values are not taken into a definition without a file.
+void readTheStudyFirst(QVornaMain& w) {
+  QVornaMainWindow::QVornaDoc* doc = dialog(w).links.doc;
+  if (doc && doc->studyDefinition.filePath.isEmpty() && !w.studyFolder.trimmed().isEmpty())
+    w.ReadDef(QString(), false, false);
+}
+
+// The values taken go into the study file as well: every entry that reads the file again
+// (Tools > Value export, the first data file opened) then finds the workspace's set-up, and the
+// store keeps it. A workspace whose set-up the study holds already writes nothing.
+void storeTheStudy(QVornaMain& w) {
+  QVornaMainWindow::QVornaDoc* doc = dialog(w).links.doc;
+  if (doc && !doc->studyDefinition.filePath.isEmpty())
+    doc->studyDefinition.saveAll(nullptr, doc->studyDefinition.filePath);
+}
+
 } // namespace calculator
 
 } // namespace
@@ -470,6 +552,7 @@ void readCalculatorGroups(QVornaMain& w, QSettings& s) {
   Dialog& d = dialog(w);
 
   s.beginGroup(QStringLiteral("Calculator"));
+  std::vector<std::pair<const char*, QVariant>> filtersTaken;
   takeRecentList(s, "RecentCalculations", d.recentCalculations, d.recentCalculationActions,
                  [&d] { d.updateRecentCalculationActions(); });
   for (const DockKey& row : calculatorKeys()) {
@@ -487,7 +570,21 @@ void readCalculatorGroups(QVornaMain& w, QSettings& s) {
       if (records[f].present)
         applyFilter(d, pages[f], records[f]);
     d.updateSummaryLabels();
+    for (const DockKey& filterRow : calculatorFilterKeys())
+      for (std::size_t f = 0; f < pages.size(); ++f)
+        if (records[f].present &&
+            QLatin1String(filterRow.key).startsWith(QLatin1String(pages[f].keyPrefix)))
+          filtersTaken.emplace_back(filterRow.key, filterRow.get(w));
   }
+  readTheStudyFirst(w);
+  bool changed = false;
+  for (const auto& [key, value] : filtersTaken)
+    changed = takeIntoStudy(w, key, value) || changed;
+  for (const DockKey& row : calculatorKeys())
+    if ((row.direction & Read) && row.set)
+      changed = takeIntoStudy(w, studyKeyOf(row.key), row.get(w)) || changed;
+  if (changed)
+    storeTheStudy(w);
   s.endGroup();
 
   s.beginGroup(QStringLiteral("FactorialDesign"));

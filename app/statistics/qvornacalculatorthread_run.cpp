@@ -200,6 +200,10 @@ void QVornaCalculatorThread::runCalculationSteps() {
     }
     return;
   }
+  // Said either way, so that a log without the baseline line is never read as a baseline
+  // applied unseen.
+  if (!settings().CALCULATE_CalcBaseline)
+    appendLog({tr("no baseline is applied (\"calculate baseline\" is not ticked)")});
   // Each row tests its setting when it is reached: a step may change what follows.
   for (const CalculationStep& step : plannedCalculationSteps())
     if (step.body)

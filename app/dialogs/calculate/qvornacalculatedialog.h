@@ -14,8 +14,10 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QMutex>
+#include <QtCore/QPointer>
 #include <QtCore/QSet>
 #include <QtCore/QStringList>
+#include <QtCore/QVariant>
 #include <QtCore/QWaitCondition>
 #include <QtWidgets/QDialog>
 
@@ -190,6 +192,11 @@ public:
   bool userEditsWatched = false;
   void rememberOpeningStart();
   void rememberOpeningShown();
+  // Every control's value as the opening showed it (buttons, group boxes, spin boxes, line
+  // edits, combo boxes by object name): the ANOVA's Cancel puts them all back, also those the
+  // next opening does not fill.
+  QList<QPair<QPointer<QWidget>, QVariant>> openedControls;
+  void restoreOpenedControls();
   // The study definition with every choice the controls show, the baseline page included: what
   // a run takes. The study definition itself is not changed.
   std::shared_ptr<QVornaData::QVornaDef> shownSettings();

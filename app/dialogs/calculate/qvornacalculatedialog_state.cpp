@@ -10,6 +10,7 @@
 #include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
 #include "shell/conversions.h"
+#include "shell/safesave.h"
 #include "shell/settingsvalues.h"
 #include "shell/userdialogs.h"
 #include "study/qvornadeffieldtable.h"
@@ -27,6 +28,7 @@
 #include <QtGui/QCloseEvent>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QAbstractSpinBox>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDoubleSpinBox>
@@ -281,18 +283,35 @@ void storeCalcField(QVornaCalculateDialog& dialog, const CalcField& field,
   }
 }
 
-// The baseline page: its tick and window are the user's and the run's; the 1/f scaling comes
-// from the navigator.
-const char* const kBaselineKeys[] = {"CALCULATE_CalcBaseline", "CALCULATE_BaselineStartPoint",
-                                     "CALCULATE_BaselineEndPoint", "CALCULATE_CalcOneByFScaling"};
+// The fields stored outside the table: the baseline page's tick and window (the user's and the
+// run's; the 1/f scaling comes from the navigator) and the differences' reference file.
+const char* const kPageKeys[] = {"CALCULATE_CalcBaseline", "CALCULATE_BaselineStartPoint",
+                                 "CALCULATE_BaselineEndPoint", "CALCULATE_CalcOneByFScaling",
+                                 "CALCULATE_DifferenceReference"};
 
-void storeBaselinePage(const QVornaCalculateDialog& dialog, QVornaData::QVornaDef& def) {
+void storePageFields(const QVornaCalculateDialog& dialog, QVornaData::QVornaDef& def) {
   def.CALCULATE_CalcBaseline = dialog.baselineGroup->isChecked();
   def.CALCULATE_BaselineStartPoint = dialog.baselineStartSpin->value();
   def.CALCULATE_BaselineEndPoint = dialog.baselineEndSpin->value();
   if (const QVornaDockWidgets::QVornaNavigator* nav = dialog.links.navigator)
     def.CALCULATE_CalcOneByFScaling =
         nav->wavelet1ByFScalingCheck && nav->wavelet1ByFScalingCheck->isChecked();
+  // The file the combo box shows is the reference a run takes; with no file to show, the one
+  // kept stays.
+  const QString reference = dialog.calcDifferenceReferenceCombo->currentData().toString();
+  if (!reference.isEmpty())
+    def.CALCULATE_DifferenceReference = reference;
+}
+
+// The block size is a count, which the study definition keeps only as a flag (as other readers
+// of the file take it): the count has a key of its own beside the definition.
+const QString kBlockSizeKey = QStringLiteral("CalculateDialog/AverageBlockSize");
+
+int storedBlockSize(const QVornaData::QVornaDef& def) {
+  if (!def.CALCULATE_AverageBlockSize || def.filePath.isEmpty())
+    return 0;
+  const QSettings file(def.filePath, QSettings::IniFormat);
+  return file.value(kBlockSizeKey, 0).toInt();
 }
 
 bool sameCalcValue(const QVornaData::QVornaDef& a, const QVornaData::QVornaDef& b,
@@ -355,7 +374,7 @@ QSet<QByteArray> keysTakenFromControls(QVornaCalculateDialog& dialog,
     if (field.secondKey)
       taken.insert(QByteArray(field.secondKey));
   }
-  for (const char* key : kBaselineKeys)
+  for (const char* key : kPageKeys)
     if (dialog.userTouchedKeys.contains(QByteArray(key)) || !sameCalcValue(shown, opened, key))
       taken.insert(QByteArray(key));
   return taken;
@@ -508,6 +527,13 @@ void QVornaCalculateDialog::fillControls() {
       calcPermutationTestCheck->setChecked(calculationType == 2);
   }
 
+  // The differences' reference and the block size, which the table does not carry.
+  fillDifferenceReferences();
+  if (const int kept = calcDifferenceReferenceCombo->findData(def.CALCULATE_DifferenceReference);
+      kept >= 0)
+    calcDifferenceReferenceCombo->setCurrentIndex(kept);
+  calcAveragesByBlockBlocksizeSpin->setValue(storedBlockSize(def));
+
   QCoreApplication::processEvents();
   suppressSourceMessage = false;
   updateSummaryLabels();
@@ -562,7 +588,7 @@ void QVornaCalculateDialog::storeControls() {
       }
   };
   storeStep(CalcStoreStep::BeforeQuestion);
-  for (const char* key : kBaselineKeys)
+  for (const char* key : kPageKeys)
     storeKey(key);
 
   // The question follows what the controls show: groups ticked there are the ones a run takes
@@ -599,8 +625,18 @@ void QVornaCalculateDialog::storeControls() {
     def.CALCULATE_ConfigureError = false;
 
   storeStep(CalcStoreStep::AfterQuestion);
-  if (!def.filePath.isEmpty())
+  if (!def.filePath.isEmpty()) {
     def.saveAll(nullptr, def.filePath);
+    // Written only when it changed: an unedited opening leaves the file as it was.
+    const int blockSize =
+        def.CALCULATE_AverageBlockSize ? calcAveragesByBlockBlocksizeSpin->value() : 0;
+    if (blockSize !=
+        QSettings(def.filePath, QSettings::IniFormat).value(kBlockSizeKey, 0).toInt()) {
+      QVornaShell::SettingsFileSave save(def.filePath);
+      save.settings().setValue(kBlockSizeKey, blockSize);
+      save.commit();
+    }
+  }
   if (storesDesign(calculationType)) {
     collectFactorialDesign(false);
     // The design the opening showed is in the study file already (or was never there).
@@ -620,9 +656,54 @@ std::shared_ptr<QVornaData::QVornaDef> QVornaCalculateDialog::shownSettings() {
   for (const CalcField& field : calculateFieldTable())
     if (field.store != CalcStoreStep::None)
       storeCalcField(*this, field, *shown);
-  storeBaselinePage(*this, *shown);
+  storePageFields(*this, *shown);
   return shown;
 }
+
+namespace {
+
+// The value a control shows, or an invalid one for a widget that is no control of its own (the
+// line edit inside a spin or combo box).
+QVariant openingControlValue(QWidget* widget) {
+  if (auto* box = qobject_cast<QGroupBox*>(widget))
+    return box->isCheckable() ? QVariant(box->isChecked()) : QVariant();
+  if (auto* button = qobject_cast<QAbstractButton*>(widget))
+    return button->isCheckable() ? QVariant(button->isChecked()) : QVariant();
+  if (auto* whole = qobject_cast<QSpinBox*>(widget))
+    return whole->value();
+  if (auto* real = qobject_cast<QDoubleSpinBox*>(widget))
+    return real->value();
+  if (auto* combo = qobject_cast<QComboBox*>(widget))
+    return combo->currentIndex();
+  auto* edit = qobject_cast<QLineEdit*>(widget);
+  if (edit && !qobject_cast<QAbstractSpinBox*>(edit->parentWidget()) &&
+      !qobject_cast<QComboBox*>(edit->parentWidget()))
+    return edit->text();
+  return {};
+}
+
+void setOpeningControlValue(QWidget* widget, const QVariant& value) {
+  if (auto* box = qobject_cast<QGroupBox*>(widget)) {
+    box->setChecked(value.toBool());
+  } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+    // Of exclusive buttons none may have been on: unchecking one needs the exclusion off.
+    const bool exclusive = button->autoExclusive();
+    if (!value.toBool())
+      button->setAutoExclusive(false);
+    button->setChecked(value.toBool());
+    button->setAutoExclusive(exclusive);
+  } else if (auto* whole = qobject_cast<QSpinBox*>(widget)) {
+    whole->setValue(value.toInt());
+  } else if (auto* real = qobject_cast<QDoubleSpinBox*>(widget)) {
+    real->setValue(value.toDouble());
+  } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+    combo->setCurrentIndex(value.toInt());
+  } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+    edit->setText(value.toString());
+  }
+}
+
+} // namespace
 
 void QVornaCalculateDialog::rememberOpeningStart() {
   if (!userEditsWatched) {
@@ -658,6 +739,12 @@ void QVornaCalculateDialog::rememberOpeningStart() {
       }
     }
     connect(baselineGroup, &QGroupBox::clicked, this, touched("CALCULATE_CalcBaseline"));
+    connect(calcDifferenceReferenceCombo, &QComboBox::activated, this,
+            touched("CALCULATE_DifferenceReference"));
+    // The form's Cancel of the ANOVA hides the dialog (and stores nothing when it shows without
+    // blocking): what the user changed goes back as well.
+    connect(cancelAnovaButton, &QAbstractButton::clicked, this,
+            [this] { restoreOpenedControls(); });
   }
   userTouchedKeys.clear();
   openedShown.reset();
@@ -667,6 +754,10 @@ void QVornaCalculateDialog::rememberOpeningStart() {
 }
 
 void QVornaCalculateDialog::rememberOpeningShown() {
+  openedControls.clear();
+  for (QWidget* widget : findChildren<QWidget*>())
+    if (const QVariant value = openingControlValue(widget); value.isValid())
+      openedControls.append({QPointer<QWidget>(widget), value});
   if (!openedDefinition)
     return;
   openedShown = shownSettings();
@@ -677,6 +768,23 @@ void QVornaCalculateDialog::rememberOpeningShown() {
     openedDesign = designFileBytes(factorialDesign);
     factorialDesign = kept;
   }
+}
+
+void QVornaCalculateDialog::restoreOpenedControls() {
+  if (openedControls.isEmpty())
+    return;
+  const bool filling = fillingControls;
+  fillingControls = true;
+  // A control set may switch others through its slots (a factor's check its followers, a
+  // group its design button): the second pass puts back what the first one moved.
+  for (int pass = 0; pass < 2; ++pass)
+    for (const auto& [widget, value] : openedControls)
+      if (widget && openingControlValue(widget) != value)
+        setOpeningControlValue(widget, value);
+  fillingControls = filling;
+  // Nothing the user did before the Cancel is a choice to keep.
+  userTouchedKeys.clear();
+  updateSummaryLabels();
 }
 
 void QVornaCalculateDialog::takeAsShown(std::initializer_list<const char*> keys) {

@@ -30,7 +30,7 @@ TEST(CalculatorFrame, AStepLessJobFramesItsLogAndSignals) {
   EXPECT_EQ(r.count(QStringLiteral("updateLog(other)")), 0);
   EXPECT_EQ(r.logFilePath,
             QDir(QStringLiteral("/study")).filePath(QStringLiteral("qvornalog.html")));
-  ASSERT_EQ(r.logLines.size(), 9) << r.logLines.join(QLatin1Char('\n')).toStdString();
+  ASSERT_EQ(r.logLines.size(), 10) << r.logLines.join(QLatin1Char('\n')).toStdString();
   EXPECT_TRUE(r.logLines[0].startsWith(QStringLiteral("<b> ")));
   EXPECT_TRUE(
       r.logLines[0].endsWith(QStringLiteral("</b>,   VORNA (Qt version) 2.1 VALUE EXPORT log:")));
@@ -39,8 +39,11 @@ TEST(CalculatorFrame, AStepLessJobFramesItsLogAndSignals) {
   EXPECT_TRUE(r.logLines[1].contains(QStringLiteral(") running ")));
   EXPECT_TRUE(r.logLines[2].startsWith(QStringLiteral("source: ")));
   EXPECT_EQ(r.logLines[6], kSeparator);
-  EXPECT_EQ(r.logLines[7], QStringLiteral("done."));
-  EXPECT_EQ(r.logLines[8], QString(73, QLatin1Char('-')));
+  // The job's baseline tick is off: the log says so before the end.
+  EXPECT_EQ(r.logLines[7],
+            QStringLiteral("no baseline is applied (\"calculate baseline\" is not ticked)"));
+  EXPECT_EQ(r.logLines[8], QStringLiteral("done."));
+  EXPECT_EQ(r.logLines[9], QString(73, QLatin1Char('-')));
   EXPECT_TRUE(r.errors.isEmpty());
 }
 
