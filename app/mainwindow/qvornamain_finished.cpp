@@ -522,9 +522,14 @@ void QVornaMain::OnAnalysisThreadFinished() {
     }
   }
   if (saveOnly) {
+    forgetUnsavedEdits();
+    endUnsavedEditsSave(true);
     updateControlsForState(controlState, true, false, false);
     return;
   }
+  // The job's last stage has stored what was edited.
+  if (runEnded)
+    forgetUnsavedEdits();
   if (batchRunning) {
     if (!stopRequested) {
       continueBatchRun();
@@ -598,6 +603,7 @@ void QVornaMain::OnAnalysisThreadCanceled() {
     }
   }
   if (saveOnly) {
+    endUnsavedEditsSave(false);
     updateControlsForState(controlState, true, false, false);
     return;
   }

@@ -113,6 +113,14 @@ void warnNoStudyFolder(QWidget* parent) {
               QObject::tr("No study folder is selected. Select or create a study folder first."));
 }
 
+QMessageBox::StandardButton askToSaveChanges(QWidget* parent, const QString& title,
+                                             const QString& text, bool canSave) {
+  QMessageBox::StandardButtons buttons = QMessageBox::Discard | QMessageBox::Cancel;
+  if (canSave)
+    buttons |= QMessageBox::Save;
+  return showMessage(parent, QMessageBox::Warning, title, text, buttons);
+}
+
 QMessageBox::StandardButton
 askWithButtons(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
                const QString& informativeText,
