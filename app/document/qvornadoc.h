@@ -93,9 +93,9 @@ public:
   int currentStartleTrial = 0;
   int startleTrialCount = 0;
   std::vector<vornaData::vornaNamedIntervalF> startleTrials;
-  // Whether the results of the recording are saved: the ECG and EDA saves clear it when they start
-  // and set it when they have run past the connection, the marker rows clear it. Written by the
-  // analysis thread.
+  // Whether the results of the recording are saved: the ECG, EDA, startle and marker saves clear it
+  // when they start (a save of the edits too) and set it once they have stored the results.
+  // Written by the analysis thread.
   std::atomic<bool> resultsSaved{true};
 
 private:

@@ -66,6 +66,11 @@ bool QVornaMain::mayDiscardUnsavedEdits() {
   if (unsavedEditsSaving)
     wait.exec();
   unsavedEditsSaving = nullptr;
+  if (!unsavedEditsSaved)
+    QVornaUi::showMessage(this, QMessageBox::Warning, QVornaUi::kBoxTitle,
+                          tr("The changes were not saved (see the log): the workspace is kept "
+                             "as it is."),
+                          QMessageBox::Ok);
   return unsavedEditsSaved;
 }
 

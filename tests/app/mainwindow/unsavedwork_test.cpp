@@ -2,12 +2,19 @@
 // whether to save, discard or keep the work; Cancel leaves the data, the edit and the analysis
 // shown in the menus as they were, Discard lets the road go on, and a workspace without unsaved
 // work is reset without a question.
+#include "docks/qvornalogger.h"
 #include "ecgeditfixture.h"
 #include "shell/userdialogs.h"
+#include "vornatest.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QScopeGuard>
 #include <QtGui/QAction>
+#include <QtSql/QSqlDatabase>
+#include <QtSql/QSqlQuery>
+#include <QtSql/QSqlRecord>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -172,6 +179,207 @@ TEST_F(UnsavedWork, AResetOrAStoredJobEndsTheWork) {
   w.window->actionNewVorna->trigger();
   EXPECT_EQ(asked, 0);
   EXPECT_TRUE(w.window->doc->dataSets.isEmpty());
+}
+
+// The road of an ECG across sessions through the window, with its results in a real SQLite file:
+// analysed to its R waves and saved, opened again and its editing resumed from the database, one
+// missed beat inserted through the view, then New workspace. Cancel keeps the beat; Save whose
+// overwrite is declined stores nothing, says so and keeps the workspace; Discard leaves the
+// database as it was; in the next session Save stores the beat.
+class UnsavedWorkRoad : public testing::Test {
+protected:
+  void SetUp() override {
+    const auto data = vornaTest::testDataDir();
+    if (!data)
+      GTEST_SKIP() << "shared test data not found: set VORNA_TESTDATA or lay ../shared/testdata";
+    window = vornaTest::mainWindow();
+    window->resize(1280, 800);
+    window->setAnalysisType(QVorna::ECG, false);
+    window->setDataFormat(QVorna::ACQ, false);
+    QVornaData::QVornaDef& d = window->doc->studyDefinition;
+    d.CHANNELNAMING_EcgLabels = QStringList{QStringLiteral("EKG - ERS100C")};
+    d.ECG_FilterPromptForSettingsStatus = false;
+    d.ECG_RPromptForSettingsStatus = false;
+    // This recording's R waves vary in height: 30 % of the window's span keeps the smaller ones.
+    d.ECG_WHeight = 30.0;
+    d.ECG_PQSTPromptForSettingsStatus = false;
+    d.RESULTS_StorageType = QStringLiteral("SQL");
+    d.RESULTS_Sql_Driver = QStringLiteral("QSQLITE");
+    d.RESULTS_Sql_FileInStudyFolderStatus = true;
+    d.RESULTS_Sql_FileInStudyFolder = QStringLiteral("results.sqlite");
+    study = std::make_unique<vornaTest::TemporaryStudy>(*window);
+    recording = study->path() + QStringLiteral("/ABC00712.acq");
+    ASSERT_TRUE(
+        QFile::copy(QString::fromStdString((*data / "acq/physio-4.1.0.acq").string()), recording));
+    previous = QVornaUi::setResponder(
+        [this](Box::Icon, const QString&, const QString& text, Box::StandardButtons buttons) {
+          texts << text;
+          if (text.startsWith(kQuestion)) {
+            ++asked;
+            saveOffered = buttons.testFlag(Box::Save);
+            return question;
+          }
+          if (text.contains(QStringLiteral("Do you wish to resume the editing")))
+            return Box::Yes; // Resume
+          if (text.contains(QStringLiteral("will be overwritten")))
+            return overwrite;
+          return buttons.testFlag(Box::Ok) ? Box::Ok : Box::Cancel;
+        });
+  }
+  void TearDown() override {
+    if (window && !vornaTest::waitUntilIdle(*window, 60000))
+      ADD_FAILURE() << "the analysis thread did not end";
+    QVornaUi::setResponder(previous);
+    window.reset();
+  }
+  bool idle() { return vornaTest::waitUntilIdle(*window, 300000); }
+  QString log() const { return window->QVLog->logEdit->toPlainText(); }
+  // Every row of both ECG tables, in time order, each value as its text.
+  std::vector<QStringList> storedRows() const {
+    const QString name = QStringLiteral("unsavedWorkRoadReader");
+    std::vector<QStringList> rows;
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+      db.setDatabaseName(study->path() + QStringLiteral("/results.sqlite"));
+      if (db.open()) {
+        for (const char* sql :
+             {"SELECT * FROM ecg ORDER BY time_abs, millisecond", "SELECT * FROM ecg_analysis"}) {
+          QSqlQuery q(db);
+          if (!q.exec(QString::fromLatin1(sql)))
+            continue;
+          while (q.next()) {
+            QStringList row;
+            for (int c = 0; c < q.record().count(); ++c)
+              row << (q.value(c).isNull() ? QStringLiteral("NULL") : q.value(c).toString());
+            rows.push_back(row);
+          }
+        }
+      }
+      db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return rows;
+  }
+  std::vector<double> rTimes() {
+    std::vector<double> out;
+    if (window->doc->dataSets.isEmpty())
+      return out;
+    for (const auto& e : ecg().EventLists.front().Events)
+      out.push_back(e.EventTime);
+    return out;
+  }
+  vornaData::vornaDataTrace& ecg() { return *window->doc->dataSets.front()->dataTraces.front(); }
+  // The recording opened as File > Open data file does; with stored editing, resumed.
+  void open() {
+    window->openDataFile(recording, false, true, 23);
+    ASSERT_TRUE(idle()) << log().toStdString();
+    ASSERT_EQ(window->doc->dataSets.size(), 1);
+  }
+  // A missed beat in the longest interval, inserted at its middle through the view as its
+  // "insert R-Wave at 50%" does after a press there; its time.
+  double insertBeat() {
+    const std::vector<double> r = rTimes();
+    std::size_t at = 0;
+    for (std::size_t i = 0; i + 1 < r.size(); ++i)
+      if (r[i + 1] - r[i] > r[at + 1] - r[at])
+        at = i;
+    QVornaMainWindow::QVornaGraphicsView& view = *window->graphicsView;
+    view.currentSignalIndex = 0;
+    vornaTest::pressViewAt(view, ecg(), r[at] + 0.25 * (r[at + 1] - r[at]));
+    view.OnInsertAt50();
+    return 0.5 * (r[at] + r[at + 1]);
+  }
+  // Whether a beat lies at t (within `within` s: a resumed beat comes back on its sample).
+  static bool holds(const std::vector<double>& times, double t, double within = 1e-9) {
+    return std::any_of(times.begin(), times.end(),
+                       [&](double x) { return std::abs(x - t) <= within; });
+  }
+  // New workspace answered with `answer` (and the overwrite with `overwriteAnswer`).
+  void newWorkspace(Box::StandardButton answer, Box::StandardButton overwriteAnswer = Box::Ok) {
+    asked = 0;
+    texts.clear();
+    question = answer;
+    overwrite = overwriteAnswer;
+    window->actionNewVorna->trigger();
+    ASSERT_TRUE(idle()) << log().toStdString();
+  }
+
+  std::unique_ptr<Window> window;
+  std::unique_ptr<vornaTest::TemporaryStudy> study;
+  QString recording;
+  QVornaUi::Responder previous;
+  Box::StandardButton question = Box::Cancel;
+  Box::StandardButton overwrite = Box::Ok;
+  int asked = 0;
+  bool saveOffered = false;
+  QStringList texts;
+};
+
+TEST_F(UnsavedWorkRoad, AResumedEcgWithAnInsertedBeatIsKeptDiscardedOrStoredAsAnswered) {
+  // The first session: filtered, its R waves found and saved; nothing left unsaved.
+  ASSERT_NO_FATAL_FAILURE(open());
+  window->OnResumeAnalysis();
+  ASSERT_TRUE(idle()) << log().toStdString();
+  ASSERT_GT(rTimes().size(), 40u) << log().toStdString();
+  window->actionSaveData->trigger();
+  ASSERT_TRUE(idle()) << log().toStdString();
+  const std::vector<QStringList> first = storedRows();
+  ASSERT_EQ(first.size(), rTimes().size() + 1) << log().toStdString();
+  newWorkspace(Box::Cancel);
+  EXPECT_EQ(asked, 0);
+  EXPECT_TRUE(window->doc->dataSets.isEmpty());
+
+  // The next session: resumed from the database, one beat inserted.
+  ASSERT_NO_FATAL_FAILURE(open());
+  ASSERT_TRUE(log().contains(QStringLiteral("R-waves loaded from database!")))
+      << log().toStdString();
+  const std::size_t beats = rTimes().size();
+  const double inserted = insertBeat();
+  ASSERT_EQ(rTimes().size(), beats + 1);
+  ASSERT_TRUE(holds(rTimes(), inserted));
+
+  SCOPED_TRACE("Cancel");
+  newWorkspace(Box::Cancel);
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(saveOffered);
+  ASSERT_EQ(window->doc->dataSets.size(), 1);
+  EXPECT_TRUE(holds(rTimes(), inserted));
+  EXPECT_EQ(storedRows(), first);
+
+  SCOPED_TRACE("Save, the overwrite declined");
+  newWorkspace(Box::Save, Box::Cancel);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(texts.filter(QStringLiteral("The changes were not saved")).size(), 1)
+      << texts.join(QStringLiteral(" | ")).toStdString();
+  ASSERT_EQ(window->doc->dataSets.size(), 1);
+  EXPECT_TRUE(holds(rTimes(), inserted));
+  EXPECT_NE(window->unsavedEdits(), 0);
+  EXPECT_EQ(storedRows(), first);
+
+  SCOPED_TRACE("Discard");
+  newWorkspace(Box::Discard);
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(window->doc->dataSets.isEmpty());
+  EXPECT_EQ(storedRows(), first);
+
+  SCOPED_TRACE("Save");
+  ASSERT_NO_FATAL_FAILURE(open());
+  ASSERT_EQ(rTimes().size(), beats) << "the discarded beat came back";
+  EXPECT_EQ(insertBeat(), inserted);
+  newWorkspace(Box::Save);
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(texts.filter(QStringLiteral("The changes were not saved")).isEmpty())
+      << texts.join(QStringLiteral(" | ")).toStdString();
+  EXPECT_TRUE(window->doc->dataSets.isEmpty());
+  EXPECT_EQ(window->unsavedEdits(), 0);
+  const std::vector<QStringList> saved = storedRows();
+  ASSERT_EQ(saved.size(), first.size() + 1);
+  // The state row as it was: the resume point kept.
+  EXPECT_EQ(saved.back(), first.back());
+  // The beat comes back in the session after.
+  ASSERT_NO_FATAL_FAILURE(open());
+  EXPECT_EQ(rTimes().size(), beats + 1);
+  EXPECT_TRUE(holds(rTimes(), inserted, 0.003));
 }
 
 } // namespace
