@@ -181,6 +181,32 @@ TEST_F(UnsavedWork, AResetOrAStoredJobEndsTheWork) {
   EXPECT_TRUE(w.window->doc->dataSets.isEmpty());
 }
 
+// Save answered, and the save run ends without storing the edits (this job has no recording to
+// save for): the question says so and the workspace stays as it was, its work still unsaved.
+TEST_F(UnsavedWork, ASaveThatStoresNothingKeepsTheWorkspace) {
+  EcgEditWindow w(kBeats);
+  w.window->show();
+  w.pressAt(10.2);
+  w.window->actionInsertAt50->trigger();
+  const std::vector<double> edited = w.rTimes();
+  QStringList texts;
+  QVornaUi::setResponder(
+      [&](Box::Icon, const QString&, const QString& text, Box::StandardButtons buttons) {
+        texts << text;
+        if (text.startsWith(kQuestion))
+          return Box::Save;
+        return buttons.testFlag(Box::Ok) ? Box::Ok : Box::Cancel;
+      });
+  w.window->actionNewVorna->trigger();
+  ASSERT_TRUE(vornaTest::waitUntilIdle(*w.window, 60000));
+  ASSERT_EQ(texts.filter(kQuestion).size(), 1) << texts.join(QStringLiteral(" | ")).toStdString();
+  EXPECT_EQ(texts.filter(QStringLiteral("The changes were not saved")).size(), 1)
+      << texts.join(QStringLiteral(" | ")).toStdString();
+  ASSERT_EQ(w.window->doc->dataSets.size(), 1);
+  EXPECT_EQ(w.rTimes(), edited);
+  EXPECT_NE(w.window->unsavedEdits(), 0);
+}
+
 // The road of an ECG across sessions through the window, with its results in a real SQLite file:
 // analysed to its R waves and saved, opened again and its editing resumed from the database, one
 // missed beat inserted through the view, then New workspace. Cancel keeps the beat; Save whose
