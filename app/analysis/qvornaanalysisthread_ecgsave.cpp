@@ -381,6 +381,11 @@ QString QVornaAnalysisThread::writeEcgRows(const arma::Mat<double>& given, bool*
   // Rows that hold the marks were saved past the stage that made them.
   if (ecgBeatsMarked(*ds) && resumePoint < marksStage && storedPoint >= marksStage)
     resumePoint = storedPoint;
+  // Beats saved from the first stage were resumed from the database, which took them on to their
+  // editing: the rows stand where the R-wave stage leaves them.
+  constexpr int rWaveStage = 1;
+  if (resumePoint < rWaveStage && parameters.n_rows > 0)
+    resumePoint = rWaveStage;
   if (storedPoint > resumePoint)
     appendLog({tr("the resume point of the stored results goes back from stage %1 to stage %2: "
                   "a resumed session goes on from there.")

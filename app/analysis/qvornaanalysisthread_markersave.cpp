@@ -87,6 +87,7 @@ QString QVornaAnalysisThread::saveMarkerTimingFile(const vornaFileTypes::vornaTi
               QLatin1Char('\n') + m + tr(" segments (tag=") + out +
               tr(") have been saved in the timingfile:\n\n") + path;
   }
+  setResultsSaved(true);
   if (batchRunning())
     appendLog(lines);
   else
@@ -235,6 +236,7 @@ QString QVornaAnalysisThread::writeMarkerRows(bool* stopRequested) {
     qCDebug(logCategory) << "commiting SQL transaction failed. last error is: " << text;
     return abandon(text);
   }
+  setResultsSaved(true);
   if (batchRunning())
     appendLog({QString::number(segments.size()) + tr(" segments found."),
                tr("Segments successfully saved in database.")});

@@ -236,6 +236,9 @@ void QVornaAnalysisThread::runStage(bool* stopRequested) {
       continue;
     }
     if (saveEdited) {
+      // The save counts as done only where it stored the edits (a declined overwrite stores
+      // nothing and still ends without an error).
+      setResultsSaved(false);
       appendLog({tr("saving/updating edited data ...")});
     } else if (analysisType == QVorna::VIEWRESULTS) {
       if (pendingError.isEmpty()) {

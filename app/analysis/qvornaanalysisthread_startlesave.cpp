@@ -261,6 +261,7 @@ QString QVornaAnalysisThread::saveStartleResults() {
     qCDebug(logCategory) << "commiting SQL transaction failed. last error is: " << text;
     return abandon(text);
   }
+  setResultsSaved(true);
   if (batchRunning())
     appendLog({tr("Startle results successfully saved in database.")});
   else

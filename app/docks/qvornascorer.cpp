@@ -120,6 +120,8 @@ void QVornaScorer::decide(bool invalid, bool zero) {
     return;
   vornaData::vornaStartleTrial& t = trace->StartleTrials[size_t(c)];
   QVornaDataProcessing::setStartleFlag(t, StartleScore::IsEdited, true);
+  if (links.mainWindow)
+    links.mainWindow->noteUnsavedEdit(QVornaMainWindow::QVornaMain::EditedStartleScores);
   QVornaDataProcessing::setStartleFlag(t, StartleScore::IsInvalid, invalid);
   QVornaDataProcessing::setStartleFlag(t, StartleScore::IsZero, zero);
   if (invalid || zero) {

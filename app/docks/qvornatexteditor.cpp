@@ -198,10 +198,8 @@ bool QVornaTextEditor::saveFile(const QString& fileName) {
 bool QVornaTextEditor::promptSaveChanges() {
   if (!textEdit->document()->isModified())
     return true;
-  const QMessageBox::StandardButton answer = QVornaUi::showMessage(
-      this, QMessageBox::Warning, kBoxTitle,
-      tr("The document has been modified.\nDo you want to save your changes?"),
-      QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+  const QMessageBox::StandardButton answer = QVornaUi::askToSaveChanges(
+      this, kBoxTitle, tr("The document has been modified.\nDo you want to save your changes?"));
   if (answer == QMessageBox::Save)
     return save();
   return answer != QMessageBox::Cancel;

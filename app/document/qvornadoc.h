@@ -97,9 +97,9 @@ public:
   // the index its rows store: a probe left out before it does not shift it. Written by the
   // scoring stage under documentMutex; empty until a scoring stage ran.
   std::vector<int> startleProbeIndices;
-  // Whether the results of the recording are saved: the ECG and EDA saves clear it when they start
-  // and set it when they have run past the connection, the marker rows clear it. Written by the
-  // analysis thread.
+  // Whether the results of the recording are saved: the ECG, EDA, startle and marker saves clear it
+  // when they start (a save of the edits too) and set it once they have stored the results.
+  // Written by the analysis thread.
   std::atomic<bool> resultsSaved{true};
 
 private:

@@ -202,6 +202,11 @@ void QVornaMain::closeEvent(QCloseEvent* event) {
     // A box would wait for ever for an answer; the run stops and the teardown waits for its end.
     OnStopAnalysis();
   }
+  // Unsaved edits in the workspace are asked about as a reset asks (not once terminated).
+  if (!terminationRequested && !mayDiscardUnsavedEdits()) {
+    event->ignore();
+    return;
+  }
   // The editor windows go with the program, each asking once about its unsaved text: left open,
   // they kept the program running without its main window. Cancel keeps all of it open.
   for (QVornaDockWidgets::QVornaTextEditor* editor : {textEditor.data(), studyLogViewer.ifBuilt()})

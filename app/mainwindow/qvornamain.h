@@ -35,6 +35,7 @@
 
 class ApplicationSettings;
 struct ResultsSignalSet;
+class QEventLoop;
 class QSplashScreen;
 class QLabel;
 class QMouseEvent;
@@ -317,6 +318,36 @@ public:
   QPointer<QProcess> vectorEditorProcess;  // the vector-graphics editor
   bool destroying = false;
   bool restoringWindowState = false;
+
+  // --- Unsaved editing work ----------------------------------------------------------------------
+  // What the workspace holds that no file or database has yet: each road that resets or closes
+  // the workspace asks about it first.
+  enum UnsavedEdit {
+    EditedSignals = 1,       // beats, events, markers or stretches on the edit history
+    EditedStartleScores = 2, // trials decided in the scorer
+    MarkedChannels = 4,      // channels marked bad or good in a paused ERP/ERF analysis
+  };
+  // The kinds held now (a bit set of UnsavedEdit).
+  int unsavedEdits() const;
+  void noteUnsavedEdit(UnsavedEdit kind);
+  // The workspace's edits are stored or gone: nothing more to ask about.
+  void forgetUnsavedEdits();
+  // Asks whether the unsaved edits are to be saved (where "Save edited data" can), discarded or
+  // kept; true when the road may go on (nothing unsaved, saved, or discarded), false on Cancel
+  // or a failed save.
+  bool mayDiscardUnsavedEdits();
+  // The save the question waits for has ended (stored or not).
+  void endUnsavedEditsSave(bool saved);
+  // The analysis type the workspace was last switched to (-1 before the first switch), and its
+  // check in the menu and on the tool button.
+  int shownAnalysisType = -1;
+  void showAnalysisTypeChoice(int analysis);
+  // The edit history's entries pushed before a stage cleared it: the edits stay in the data.
+  bool clearedEditsUnsaved = false;
+  int notedUnsavedEdits = 0; // the kinds noted outside the edit history
+  // Set while the question waits for the save of the edits; the save's end says how it went.
+  QPointer<QEventLoop> unsavedEditsSaving;
+  bool unsavedEditsSaved = false;
 
 public Q_SLOTS:
   // The workspace reset: no data, no jobs, empty views. While a worker thread runs it asks

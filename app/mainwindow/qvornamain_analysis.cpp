@@ -290,6 +290,9 @@ void QVornaMain::OnAnalysisWaitingForGuiTask() {
   } else if (name == QLatin1String("ERPERF_CheckInterruptICA")) {
     t.icaInterruptRequested = interruptIcaDialog && interruptIcaDialog->abortRequested;
   } else if (name == QLatin1String("ClearUndoStacks")) {
+    // The edits stay in the data the next stage goes on with, unsaved until the job stores them.
+    if (editUndoStack && !editUndoStack->isClean())
+      clearedEditsUnsaved = true;
     if (editUndoStack)
       editUndoStack->clear();
     if (navigationUndoStack)

@@ -360,11 +360,12 @@ QList<QVornaMain::BackReference> QVornaMain::backReferenceTable() {
            VORNA_LINK(calculateDialog)}));
   add("configure-study dialog's filter page", study ? &study->filterPageLinks : nullptr,
       row({VORNA_LINK(navigator)}));
+  // The window for the channels it marks, which are work a reset asks about.
   add("EEG view", eegView ? &eegView->links : nullptr,
-      row({VORNA_LINK(navigator), VORNA_LINK(channelGrouper), VORNA_LINK(glViewer),
-           VORNA_LINK(logger), VORNA_LINK(configureStudyDialog), VORNA_LINK(sensorConfigEditor),
-           VORNA_LINK(megSensorConfigEditor), VORNA_LINK(doc), VORNA_LINK(calculateDialog),
-           VORNA_LINK(frequencyManager)}));
+      row({VORNA_LINK(mainWindow), VORNA_LINK(navigator), VORNA_LINK(channelGrouper),
+           VORNA_LINK(glViewer), VORNA_LINK(logger), VORNA_LINK(configureStudyDialog),
+           VORNA_LINK(sensorConfigEditor), VORNA_LINK(megSensorConfigEditor), VORNA_LINK(doc),
+           VORNA_LINK(calculateDialog), VORNA_LINK(frequencyManager)}));
   add("EEG view's label box", eegView && eegView->labelBox ? &eegView->labelBox->links : nullptr,
       row({VORNA_LINK(doc), VORNA_LINK(propertiesView)}));
   add("EEG view's legend box", eegView && eegView->legendBox ? &eegView->legendBox->links : nullptr,

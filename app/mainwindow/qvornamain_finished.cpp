@@ -21,6 +21,7 @@
 #include "views/qvornaeegview.h"
 #include "views/qvornagraphicsview.h"
 
+#include "data/dataset.h"
 #include "data/datatrace.h"
 #include "formats/drimsheader.h"
 #include "formats/waveletheader.h"
@@ -411,10 +412,21 @@ void QVornaMain::finishedStageZero(int analysis) {
       centralTabWidget && centralTabWidget->widget(0) == eegViewContainer.data();
   for (int i = shown; i < started; ++i) {
     switch (analysis) {
-    case QVorna::ECG:
+    case QVorna::ECG: {
       setupGraphicsDataSet(i, documentDuration());
-      updateControlsForState(1, true, true, false);
+      // Beats after the first stage were resumed from the database and are being edited: they
+      // can be saved as after the R-wave stage.
+      bool beats = false;
+      {
+        QMutexLocker lock(&doc->documentMutex);
+        const vornaData::vornaDataSet* ds = doc->dataSets.value(i, nullptr);
+        beats = ds && !ds->dataTraces.empty() && ds->dataTraces.front() &&
+                !ds->dataTraces.front()->EventLists.empty() &&
+                !ds->dataTraces.front()->EventLists.front().Events.empty();
+      }
+      updateControlsForState(1, true, true, beats);
       break;
+    }
     case QVorna::EDA:
     case QVorna::MARKER:
       setupGraphicsDataSet(i, documentDuration());
@@ -522,9 +534,17 @@ void QVornaMain::OnAnalysisThreadFinished() {
     }
   }
   if (saveOnly) {
+    // A save that ended without storing (an overwrite declined) keeps the edits unsaved.
+    const bool stored = doc && doc->resultsSaved;
+    if (stored)
+      forgetUnsavedEdits();
+    endUnsavedEditsSave(stored);
     updateControlsForState(controlState, true, false, false);
     return;
   }
+  // The job's last stage has stored what was edited.
+  if (runEnded)
+    forgetUnsavedEdits();
   if (batchRunning) {
     if (!stopRequested) {
       continueBatchRun();
@@ -598,6 +618,7 @@ void QVornaMain::OnAnalysisThreadCanceled() {
     }
   }
   if (saveOnly) {
+    endUnsavedEditsSave(false);
     updateControlsForState(controlState, true, false, false);
     return;
   }

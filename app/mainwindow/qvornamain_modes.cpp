@@ -195,6 +195,13 @@ void QVornaMain::setFormatFlags(bool viewType) {
 
 void QVornaMain::switchAnalysisType(int analysis) {
   using namespace QVorna;
+  // Another analysis resets the workspace: asked about unsaved work first, Cancel leaves the
+  // menus on the analysis shown (the triggered action has already taken the check).
+  if (analysis != guiMode && !starting && !mayDiscardUnsavedEdits()) {
+    if (shownAnalysisType >= 0 && shownAnalysisType < static_cast<int>(actionKeyTable().size()))
+      showAnalysisTypeChoice(shownAnalysisType);
+    return;
+  }
   // A disabled action does not trigger, and a reset has just disabled the arrangement actions
   // (no data): then the arrangement is run here, so the switch always lays the view out.
   const auto vertical = [this] {
@@ -206,14 +213,7 @@ void QVornaMain::switchAnalysisType(int analysis) {
     if (axesToolbar)
       axesToolbar->setEnabled(analysis == VIEWEPOCH || analysis == VIEWAVERAGE ||
                               analysis == VIEWWAVELET);
-    // The table's first 21 rows are the analysis types in value order.
-    const ActionKey& row = actionKeyTable()[static_cast<std::size_t>(analysis)];
-    QAction* own = this->*(row.action);
-    QAction* twin = this->*(row.twin);
-    if (analysisTypeToolButton && twin)
-      analysisTypeToolButton->setDefaultAction(twin);
-    if (own)
-      own->setChecked(true);
+    showAnalysisTypeChoice(analysis);
   };
   const int mode = analysis; // analysis types 0 to 20 share their GUI mode's value
   showFrequencyControls(analysis == VIEWWAVELET);
@@ -258,9 +258,21 @@ void QVornaMain::switchAnalysisType(int analysis) {
     switchGuiMode(mode);
     vertical();
   }
+  shownAnalysisType = analysis;
   // The user's choice is kept at once, not only at a regular exit.
   if (!starting)
     storeAnalysisTypeChoice(analysis);
+}
+
+void QVornaMain::showAnalysisTypeChoice(int analysis) {
+  // The table's first 21 rows are the analysis types in value order.
+  const ActionKey& row = actionKeyTable()[static_cast<std::size_t>(analysis)];
+  QAction* own = this->*(row.action);
+  QAction* twin = this->*(row.twin);
+  if (analysisTypeToolButton && twin)
+    analysisTypeToolButton->setDefaultAction(twin);
+  if (own)
+    own->setChecked(true);
 }
 
 void QVornaMain::OnAnalysisTypeECG() { switchAnalysisType(QVorna::ECG); }

@@ -52,6 +52,8 @@ bool QVornaMain::NewVorna(bool clearLog) {
       OnStopAnalysis();
     return false;
   }
+  if (!mayDiscardUnsavedEdits())
+    return false;
 
   // The next job brings its own settings into the thread again.
   analysisThread.selection = ImportSignalsSelection();
@@ -62,6 +64,7 @@ bool QVornaMain::NewVorna(bool clearLog) {
     editUndoStack->clear();
   if (navigationUndoStack)
     navigationUndoStack->clear();
+  forgetUnsavedEdits();
   {
     QMutexLocker lock(&analysisJobs.mutex);
     while (!analysisJobs.jobs.empty())

@@ -129,6 +129,14 @@ void refuseSnapshotExtension(const QString& title, const QString& what, const QS
                   rule);
 }
 
+QMessageBox::StandardButton askToSaveChanges(QWidget* parent, const QString& title,
+                                             const QString& text, bool canSave) {
+  QMessageBox::StandardButtons buttons = QMessageBox::Discard | QMessageBox::Cancel;
+  if (canSave)
+    buttons |= QMessageBox::Save;
+  return showMessage(parent, QMessageBox::Warning, title, text, buttons);
+}
+
 QMessageBox::StandardButton
 askWithButtons(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
                const QString& informativeText,

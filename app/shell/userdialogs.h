@@ -34,6 +34,11 @@ QMessageBox::StandardButton showMessage(QWidget* parent, QMessageBox::Icon icon,
                                         const QString& title, const QString& text,
                                         QMessageBox::StandardButtons buttons = QMessageBox::Ok);
 
+// The one question asked before unsaved work is replaced or closed, `text` naming the work:
+// Save, Discard or Cancel; without Save when the work has no save.
+QMessageBox::StandardButton askToSaveChanges(QWidget* parent, const QString& title,
+                                             const QString& text, bool canSave = true);
+
 // The warning that a step needing the study folder was asked for while none is selected (its
 // files would otherwise land in the filesystem root or the working folder).
 void warnNoStudyFolder(QWidget* parent);

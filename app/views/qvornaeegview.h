@@ -360,6 +360,8 @@ public Q_SLOTS:
   void OnContextZoomSensor() {}
   void OnContextDefineAsBad();
   void OnContextDefineAsGood();
+  // The context channel marked bad (1) or good (0); a changed mark is unsaved work.
+  void defineChannelExcluded(int excluded);
   void OnContextZoomChannel();
   void timedResizeEvent();
   void OnNVisibleChanValueChanged(double value);

@@ -267,15 +267,18 @@ void QVornaEEGView::setTrialArtefactFlags(int trial, const std::array<QBitArray,
   refreshPixmap(nullptr, false);
 }
 
-void QVornaEEGView::OnContextDefineAsBad() {
-  if (vornaData::vornaDataTrace* trace = firstTrace(document, contextChannel))
-    trace->Excluded = 1;
-  refreshPixmap(nullptr, false);
-}
+void QVornaEEGView::OnContextDefineAsBad() { defineChannelExcluded(1); }
 
-void QVornaEEGView::OnContextDefineAsGood() {
-  if (vornaData::vornaDataTrace* trace = firstTrace(document, contextChannel))
-    trace->Excluded = 0;
+void QVornaEEGView::OnContextDefineAsGood() { defineChannelExcluded(0); }
+
+void QVornaEEGView::defineChannelExcluded(int excluded) {
+  vornaData::vornaDataTrace* trace = firstTrace(document, contextChannel);
+  if (trace && trace->Excluded != excluded) {
+    trace->Excluded = excluded;
+    // The mark is work of the user's that the next stage of the analysis takes up.
+    if (links.mainWindow && links.mainWindow->currentAnalysisType() == QVorna::ERPERF)
+      links.mainWindow->noteUnsavedEdit(QVornaMain::MarkedChannels);
+  }
   refreshPixmap(nullptr, false);
 }
 

@@ -2,6 +2,7 @@
 #include "analysis/startlescore.h"
 #include "data/dataset.h"
 #include "document/qvornadoc.h"
+#include "mainwindow/qvornamain.h"
 #include "views/qvornagraphicsstartlerescore.h"
 #include "views/qvornagraphicsview.h"
 
@@ -35,6 +36,8 @@ void QVornaGraphicsView::rescoreStartleTrial(int trial) {
       {StartleScore::OnsetLatency, r.onsetLatency}};
   for (const auto& [field, v] : results)
     QVornaDataProcessing::setStartleValue(t, field, v);
+  if (links.mainWindow)
+    links.mainWindow->noteUnsavedEdit(QVornaMain::EditedStartleScores);
   updateVisibleRange(false);
 }
 

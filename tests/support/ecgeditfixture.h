@@ -26,6 +26,15 @@
 
 namespace vornaTest {
 
+// The graphics view as a press at time t on `trace` leaves it: the event at or before t and the
+// nearest one.
+inline void pressViewAt(QVornaMainWindow::QVornaGraphicsView& view,
+                        vornaData::vornaDataTrace& trace, double t) {
+  view.cursorTime = t;
+  view.leftEventIndex = trace.FindLeftEventIndex(&view.leftEventListIndex, t);
+  view.nearestEventIndex = trace.FindNearestEventIndex(&view.nearestEventListIndex, t);
+}
+
 class EcgEditWindow {
 public:
   static constexpr int kEcg = 0;
@@ -116,11 +125,7 @@ public:
     return arma::conv_to<std::vector<double>>::from(trace(kRr).Time);
   }
   // The view as a press at time t leaves it: the event at or before t and the nearest one.
-  void pressAt(double t) {
-    view->cursorTime = t;
-    view->leftEventIndex = trace(kEcg).FindLeftEventIndex(&view->leftEventListIndex, t);
-    view->nearestEventIndex = trace(kEcg).FindNearestEventIndex(&view->nearestEventListIndex, t);
-  }
+  void pressAt(double t) { pressViewAt(*view, trace(kEcg), t); }
   // Aims at event `index` of `list` as a right press on its marker does.
   void pickEvent(int list, int index) {
     view->leftEventListIndex = list;

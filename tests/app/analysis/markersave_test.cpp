@@ -237,8 +237,8 @@ TEST_P(MarkerRows, EarlierRowsAreReplacedOnlyWhenTheUserAgrees) {
   store("default", {{3, 1, 2}, {4, 3, 4}});
   ASSERT_EQ(save(), QString());
   EXPECT_FALSE(tasks.contains(QStringLiteral("AskOverWritePreviousData")));
-  // Writing marker rows clears the document's results-saved flag; nothing sets it again.
-  EXPECT_FALSE(doc.resultsSaved);
+  // Rows stored set the document's results-saved flag; a save that stores nothing clears it.
+  EXPECT_TRUE(doc.resultsSaved);
   // Another tag of the same recording is no earlier row of this one.
   thread.studyDefinition.MARKER_SegmentsTag = QStringLiteral("probes");
   store("probes", {{9, 5, 6}});
@@ -252,6 +252,7 @@ TEST_P(MarkerRows, EarlierRowsAreReplacedOnlyWhenTheUserAgrees) {
     overwriteAnswer = QMessageBox::Cancel;
     EXPECT_EQ(save(), QStringLiteral("overwrite canceled."));
     EXPECT_TRUE(tasks.contains(QStringLiteral("AskOverWritePreviousData"))) << batch;
+    EXPECT_FALSE(doc.resultsSaved) << batch;
     thread.initResultsDatabase(QVorna::MARKER);
     EXPECT_EQ(count(QStringLiteral("marker")), 3);
     thread.closeConnection();

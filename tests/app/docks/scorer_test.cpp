@@ -11,6 +11,7 @@
 #include <QtCore/QPointer>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QDockWidget>
 
 #include <cmath>
@@ -315,6 +316,46 @@ TEST(Scorer, Screenshot) {
   ASSERT_TRUE(picture.save(vornaTest::screenshotPath("scorer_trial3.png")));
   EXPECT_TRUE(run.status().contains(QStringLiteral("3 of 40")));
   EXPECT_GT(vornaTest::pictureLook(picture).dark, 200);
+}
+
+} // namespace
+
+namespace {
+
+// A trial decided with any of the three buttons is work that New workspace asks about: Cancel
+// keeps the recording and the decision, Discard lets the reset go on.
+TEST(Scorer, ADecidedTrialIsAskedAboutBeforeANewWorkspace) {
+  const struct {
+    const char* name;
+    std::function<QAbstractButton*(QVornaDockWidgets::QVornaScorer&)> button;
+  } cases[] = {{"accept", [](auto& d) { return d.acceptButton; }},
+               {"invalid", [](auto& d) { return d.invalidButton; }},
+               {"zero", [](auto& d) { return d.zeroButton; }}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartleRun run(5);
+    int asked = 0;
+    QMessageBox::StandardButton answer = QMessageBox::Cancel;
+    QVornaUi::setResponder([&](QMessageBox::Icon, const QString&, const QString& text,
+                               QMessageBox::StandardButtons buttons) {
+      if (!text.startsWith(QStringLiteral("The workspace holds unsaved work: edited startle")))
+        return buttons.testFlag(QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::Cancel;
+      ++asked;
+      return answer;
+    });
+    // Nothing decided yet: nothing to ask about.
+    EXPECT_EQ(run.window->unsavedEdits(), 0);
+    c.button(run.scorer())->click();
+    ASSERT_TRUE(run.flag(0, StartleScore::IsEdited));
+    run.window->actionNewVorna->trigger();
+    EXPECT_EQ(asked, 1);
+    ASSERT_EQ(run.window->doc->dataSets.size(), 1);
+    EXPECT_TRUE(run.flag(0, StartleScore::IsEdited));
+    answer = QMessageBox::Discard;
+    run.window->actionNewVorna->trigger();
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(run.window->doc->dataSets.isEmpty());
+  }
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "data/dataset.h"
 #include "data/datatrace.h"
 #include "shell/names.h"
+#include <QtCore/QScopeGuard>
 #include <QtTest/QTest>
 #include <QtWidgets/QDoubleSpinBox>
 #include <QtWidgets/QMenu>
@@ -414,6 +415,52 @@ TEST_F(EegViewInteraction, DoubleClickZoomsToThePanelAfterTheCurrentLevel) {
   // Outside every panel nothing happens.
   QTest::mouseDClick(view, Qt::LeftButton, {}, QPoint(1, 1));
   EXPECT_EQ(view->zoomLevel, 2);
+}
+
+} // namespace
+
+namespace {
+
+// A channel marked bad through the context menu while an ERP/ERF analysis waits for its next
+// stage is work that New workspace asks about (there is no save for it): Cancel keeps the
+// recording and the mark, Discard lets the reset go on.
+TEST_F(EegViewInteraction, AChannelMarkedBadInAPausedErpAnalysisIsAskedAboutBeforeANewWorkspace) {
+  window->setAnalysisType(QVorna::ERPERF, false);
+  {
+    QMutexLocker lock(&window->analysisJobs.mutex);
+    window->analysisJobs.jobs.push_back(window->jobDispatcher->newJob());
+    window->analysisJobs.jobFiles << QStringLiteral("f.bdf");
+    window->analysisJobs.currentStage = 1;
+  }
+  setUpArrangement("AxesArrTiled");
+  int asked = 0;
+  bool saveOffered = true;
+  QMessageBox::StandardButton answer = QMessageBox::Cancel;
+  const QVornaUi::Responder before =
+      QVornaUi::setResponder([&](QMessageBox::Icon, const QString&, const QString& shown,
+                                 QMessageBox::StandardButtons buttons) {
+        if (!shown.startsWith(QStringLiteral("The workspace holds unsaved work: channels marked")))
+          return buttons.testFlag(QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::Cancel;
+        ++asked;
+        saveOffered = buttons.testFlag(QMessageBox::Save);
+        return answer;
+      });
+  const auto restore = qScopeGuard([&] { QVornaUi::setResponder(before); });
+  QTest::mousePress(view, Qt::RightButton, {}, panelPixel(2));
+  ASSERT_EQ(shownMenu, view->contextMenu);
+  ASSERT_EQ(view->contextChannel, 2);
+  ASSERT_TRUE(view->defineAsBadAction->isEnabled());
+  view->defineAsBadAction->trigger();
+  ASSERT_EQ(window->doc->dataSets.first()->dataTraces[2]->Excluded, 1);
+  window->actionNewVorna->trigger();
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(saveOffered);
+  ASSERT_EQ(window->doc->dataSets.size(), 1);
+  EXPECT_EQ(window->doc->dataSets.first()->dataTraces[2]->Excluded, 1);
+  answer = QMessageBox::Discard;
+  window->actionNewVorna->trigger();
+  EXPECT_EQ(asked, 2);
+  EXPECT_TRUE(window->doc->dataSets.isEmpty());
 }
 
 } // namespace

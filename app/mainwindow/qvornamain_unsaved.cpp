@@ -1,0 +1,86 @@
+// Unsaved editing work: what the workspace holds that is stored nowhere yet, and the one question
+// every road that resets or closes the workspace asks about it.
+#include "mainwindow/qvornamain.h"
+#include "shell/userdialogs.h"
+
+#include <QtCore/QEventLoop>
+#include <QtCore/QMutexLocker>
+#include <QtGui/QUndoStack>
+
+namespace QVornaMainWindow {
+
+int QVornaMain::unsavedEdits() const {
+  int kinds = notedUnsavedEdits;
+  if (clearedEditsUnsaved || (editUndoStack && !editUndoStack->isClean()))
+    kinds |= EditedSignals;
+  return kinds;
+}
+
+void QVornaMain::noteUnsavedEdit(UnsavedEdit kind) { notedUnsavedEdits |= kind; }
+
+void QVornaMain::forgetUnsavedEdits() {
+  notedUnsavedEdits = 0;
+  clearedEditsUnsaved = false;
+  if (editUndoStack)
+    editUndoStack->setClean();
+}
+
+bool QVornaMain::mayDiscardUnsavedEdits() {
+  const int kinds = unsavedEdits();
+  if (kinds == 0)
+    return true;
+  QStringList held;
+  if (kinds & EditedSignals)
+    held << tr("edited signals or events");
+  if (kinds & EditedStartleScores)
+    held << tr("edited startle scores");
+  if (kinds & MarkedChannels)
+    held << tr("channels marked bad or good");
+  // "Save edited data" stores the signals and scores of the job under way; marked channels take
+  // effect when the analysis goes on and have no save of their own.
+  bool jobUnderWay = false;
+  {
+    QMutexLocker lock(&analysisJobs.mutex);
+    jobUnderWay = !analysisJobs.jobs.empty();
+  }
+  const bool canSave = (kinds & (EditedSignals | EditedStartleScores)) && jobUnderWay &&
+                       actionSaveData && actionSaveData->isEnabled();
+  const QString text =
+      tr("The workspace holds unsaved work: %1.\n").arg(held.join(QStringLiteral(", "))) +
+      (canSave ? tr("Do you want to save your changes?")
+               : tr("Do you want to discard your changes?"));
+  const QMessageBox::StandardButton answer =
+      QVornaUi::askToSaveChanges(this, QVornaUi::kBoxTitle, text, canSave);
+  if (answer == QMessageBox::Discard) {
+    forgetUnsavedEdits();
+    return true;
+  }
+  if (answer != QMessageBox::Save || !canSave)
+    return false;
+  // The save runs on the analysis thread; the road goes on once it has stored the edits.
+  QEventLoop wait;
+  unsavedEditsSaving = &wait;
+  unsavedEditsSaved = false;
+  OnSaveData();
+  // A save that ended at once (or could not start) has said so already.
+  if (unsavedEditsSaving)
+    wait.exec();
+  unsavedEditsSaving = nullptr;
+  if (!unsavedEditsSaved)
+    QVornaUi::showMessage(this, QMessageBox::Warning, QVornaUi::kBoxTitle,
+                          tr("The changes were not saved (see the log): the workspace is kept "
+                             "as it is."),
+                          QMessageBox::Ok);
+  return unsavedEditsSaved;
+}
+
+void QVornaMain::endUnsavedEditsSave(bool saved) {
+  QEventLoop* wait = unsavedEditsSaving;
+  if (!wait)
+    return;
+  unsavedEditsSaving = nullptr;
+  unsavedEditsSaved = saved;
+  wait->quit();
+}
+
+} // namespace QVornaMainWindow
