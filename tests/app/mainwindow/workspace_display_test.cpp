@@ -60,7 +60,8 @@ protected:
             {w.actionCursorLabel, false},
             {w.actionStep, false},
             {w.action2dChannelGroups, false},
-            {w.action2dIntervals, false}};
+            {w.action2dIntervals, false},
+            {w.actionPlanarView, false}};
   }
 };
 
@@ -303,6 +304,23 @@ TEST_F(WorkspaceDisplay, WriterKeysOfTheDisplayGroups) {
 }
 
 // --- A session saved and reopened --------------------------------------------------------------
+
+// The mapper's view comes back as saved, the planar map or the head, whatever the window showed
+// before the reopening.
+TEST_F(WorkspaceDisplay, TheMappersPlanarViewComesBackAsSaved) {
+  for (const bool planar : {true, false}) {
+    SCOPED_TRACE(planar);
+    window->actionPlanarView->setChecked(planar);
+    ASSERT_EQ(viewer().m_planarProjection, planar ? 1.0F : 0.0F);
+    const QString saved = path(QStringLiteral("planar%1.vws").arg(int(planar)));
+    ASSERT_TRUE(QVornaMainWindow::writeVORNAworkspace(*window, saved));
+    ASSERT_TRUE(window->NewVorna(true));
+    window->actionPlanarView->setChecked(!planar);
+    ASSERT_TRUE(QVornaMainWindow::readVORNAworkspace(*window, saved));
+    EXPECT_EQ(window->actionPlanarView->isChecked(), planar);
+    EXPECT_EQ(viewer().m_planarProjection, planar ? 1.0F : 0.0F);
+  }
+}
 
 TEST_F(WorkspaceDisplay, EveryDisplayOptionComesBackAsSaved) {
   readGroups({{"3dFormat",
