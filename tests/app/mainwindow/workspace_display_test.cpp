@@ -421,19 +421,8 @@ TEST_F(WorkspaceDisplay, EveryDisplayOptionComesBackAsSaved) {
       {"PlotArrays", &ws::plotArrayKeys()},
       {"SelectionType", &ws::selectionTypeKeys()},
       {"AxesLayout", &ws::axesLayoutKeys()}};
-  for (const auto& [group, table] : groups) {
-    s.beginGroup(group);
-    for (const ws::DockKey& row : *table)
-      if (row.direction & ws::Read) {
-        const QVariant want = ws::readValue(s, QLatin1String(row.key), row.kind, {});
-        const QVariant got = ws::convert(row.kind, row.get(*window));
-        if (row.kind == ws::Kind::Double)
-          EXPECT_FLOAT_EQ(float(got.toDouble()), float(want.toDouble())) << row.key;
-        else
-          EXPECT_EQ(got, want) << row.key;
-      }
-    s.endGroup();
-  }
+  for (const auto& [group, table] : groups)
+    expectTargetsAsStored(s, group, *table);
   EXPECT_TRUE(window->actionShow3dGrid->isChecked());
   EXPECT_EQ(window->eegView->panelWidth, 330);
   EXPECT_EQ(study().viewAverageOptionsStackedWidget->currentIndex(), 5);

@@ -546,34 +546,21 @@ TEST_F(WorkspaceDocks, EveryNavigatorValueComesBackAsSavedAndTheBoxesShowIt) {
             {"MaxAmpZoom", 7.009},
             {"CenterAmp", c.centred}}},
           {"Timing",
-           {{"TriggerPoint", 20},
-            {"CursorPoint", 30},
-            {"NPoints", 200},
-            {"MinBaseline", 5},
-            {"MaxBaseline", 15},
-            {"MinTime", 2},
-            {"MaxTime", 180},
+           {{"TriggerPoint", 26},
+            {"CursorPoint", 41},
+            {"NPoints", 150},
+            {"MinBaseline", 3},
+            {"MaxBaseline", 24},
+            {"MinTime", 4},
+            {"MaxTime", 140},
             {"navigateType", c.navigateType}}}});
     const QString saved = path(QStringLiteral("navigator%1.vws").arg(reads));
     ASSERT_TRUE(QVornaMainWindow::writeVORNAworkspace(*window, saved));
     ASSERT_TRUE(window->NewVorna(true));
     ASSERT_TRUE(QVornaMainWindow::readVORNAworkspace(*window, saved));
     QSettings s(saved, QSettings::IniFormat);
-    for (const auto& [group, table] :
-         {std::pair{QStringLiteral("Amplitude"), &ws::amplitudeKeys()},
-          std::pair{QStringLiteral("Timing"), &ws::timingPointKeys()}}) {
-      s.beginGroup(group);
-      for (const ws::DockKey& row : *table)
-        if (row.direction & ws::Read) {
-          const QVariant want = ws::readValue(s, QLatin1String(row.key), row.kind, {});
-          const QVariant got = ws::convert(row.kind, row.get(*window));
-          if (row.kind == ws::Kind::Double)
-            EXPECT_FLOAT_EQ(float(got.toDouble()), float(want.toDouble())) << row.key;
-          else
-            EXPECT_EQ(got, want) << row.key;
-        }
-      s.endGroup();
-    }
+    expectTargetsAsStored(s, QStringLiteral("Amplitude"), ws::amplitudeKeys());
+    expectTargetsAsStored(s, QStringLiteral("Timing"), ws::timingPointKeys());
     EXPECT_FLOAT_EQ(nav().MaxAmp, 8.0F);
     EXPECT_EQ(nav().navigateType, c.navigateType);
     EXPECT_EQ(nav().navigateTypeCombo->currentIndex(), c.navigateType);

@@ -101,6 +101,13 @@ bool waitForLogLine(QProcess& program, const QString& log, const QString& line) 
   return false;
 }
 
+// The command line's one recording read and shown, the analysis thread ended.
+bool oneRecordingShown(QVornaMainWindow::QVornaMain& window) {
+  QMutexLocker lock(&window.analysisJobs.mutex);
+  return !window.analysisThread.isRunning() && window.analysisJobs.jobsStarted == 1 &&
+         window.analysisJobs.shownDataSets == 1;
+}
+
 void expectStartUpAndShutdownLines(const QString& log) {
   for (const QString& line :
        {QStringLiteral("Logging initialized at"), QString(90, QLatin1Char('=')),
@@ -281,9 +288,7 @@ TEST(StartUp, OnASmallScreenTheFirstWindowShowsItsToolBarAndStatusLineWhole) {
       2, argv,
       [&](QVornaMainWindow::QVornaMain& window) {
         const bool ended = vornaTest::waitFor([&] {
-          QMutexLocker lock(&window.analysisJobs.mutex);
-          idle = !window.analysisThread.isRunning() && window.analysisJobs.jobsStarted == 1 &&
-                 window.analysisJobs.shownDataSets == 1;
+          idle = oneRecordingShown(window);
           return idle && !window.statusBar()->currentMessage().isEmpty();
         });
         if (!ended) {
@@ -374,11 +379,7 @@ TEST(StartUp, ACommandLineOpeningThatSwitchesTheAnalysisKeepsTheLeftOnesToolBars
   runQVorna(
       2, argv,
       [&](QVornaMainWindow::QVornaMain& window) {
-        const bool ended = vornaTest::waitFor([&] {
-          QMutexLocker lock(&window.analysisJobs.mutex);
-          return !window.analysisThread.isRunning() && window.analysisJobs.jobsStarted == 1 &&
-                 window.analysisJobs.shownDataSets == 1;
-        });
+        const bool ended = vornaTest::waitFor([&] { return oneRecordingShown(window); });
         if (!ended) {
           ADD_FAILURE() << "the recording was not read";
           window.close();
