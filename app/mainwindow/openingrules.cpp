@@ -337,6 +337,19 @@ QString unsupportedCombinationRefusal(int analysis) {
   return text;
 }
 
+QString openingRefusal(const QString& path, const QString& reason) {
+  return trMain("The file\n\n%1\n\ncannot be opened:\n\n%2").arg(path, reason);
+}
+
+QString missingFileRefusal(const QString& path) {
+  const QFileInfo info(path);
+  if (!info.exists())
+    return trMain("The requested file \n\n%1\n\ndoes not exist:").arg(path);
+  if (info.isDir())
+    return openingRefusal(path, trMain("it is a folder, not a file."));
+  return QString();
+}
+
 QString timingFilePath(const QString& dataFile, int format) {
   // Every format replaces the file name's suffix (EGI and BDF recordings carry three-letter
   // suffixes, so "the last four characters" is the same text there); a dot in a folder name is

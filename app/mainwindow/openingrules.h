@@ -62,6 +62,11 @@ int onlyDataFormatFor(int analysis);
 // and, where one data format alone opens files for the analysis type (averages and wavelets with
 // DRIMS), a line that names it.
 QString unsupportedCombinationRefusal(int analysis);
+// A refused opening's box text (translated): the file and the reason, whichever check refused it.
+QString openingRefusal(const QString& path, const QString& reason);
+// The refusal (translated) of a path that names no file to read: none exists there, or a folder
+// does; empty for a file.
+QString missingFileRefusal(const QString& path);
 
 // The timing file path of a data file: the file name's suffix replaced by ".t" (s1.bdf gives
 // s1.t; a name without suffix gets ".t" appended).

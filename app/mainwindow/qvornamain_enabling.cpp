@@ -214,6 +214,10 @@ void QVornaMain::disableEntriesWithoutBehaviour() {
       if (auto* menu = qobject_cast<QMenu*>(holder))
         menu->setToolTipsVisible(true);
   }
+  // View > Windows entries with no window behind them: checked, they would tell of a window
+  // that is nowhere. Their keys stay, so stored workspaces and desktop layouts still read.
+  for (QAction* action : {actionWindowsPreprocessing, actionWindowPlotMenu})
+    action->setVisible(false);
 }
 
 int QVornaMain::lastStageIndex() const {

@@ -106,8 +106,8 @@ void QVornaMain::openDataFile(const QString& path, bool interactive, bool quiet,
     index = startResults();
   }
   if (!results) {
-    if (!QFile::exists(filePath)) {
-      critical(this, tr("The requested file \n\n%1\n\ndoes not exist:").arg(filePath));
+    if (const QString refusal = missingFileRefusal(filePath); !refusal.isEmpty()) {
+      critical(this, refusal);
       updateControlsForState(0, true, false, false);
       return;
     }
@@ -187,7 +187,7 @@ void QVornaMain::openDataFile(const QString& path, bool interactive, bool quiet,
     completeOpening(entry, format, analysis, filePath, index, duration, interactive);
   } catch (...) {
     const QString reason = QVornaShell::currentExceptionText();
-    critical(this, tr("The file\n\n%1\n\ncannot be opened:\n\n%2").arg(filePath, reason));
+    critical(this, openingRefusal(filePath, reason));
     NewVorna(true);
     updateControlsForState(0, true, false, false);
     titleAfterRefusal();

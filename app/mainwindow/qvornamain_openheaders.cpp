@@ -48,11 +48,6 @@ template <class Header> void storeHeader(Header*& slot, const Header& header) {
   slot = copy.release();
 }
 
-// A refused opening's box: the file and the reason, whichever reader refused it.
-QString refusalText(const QString& path, const QString& reason) {
-  return QVornaMain::tr("The file\n\n%1\n\ncannot be opened:\n\n%2").arg(path, reason);
-}
-
 } // namespace
 
 const ApplicationSettings* settingsRecordOf(const QVornaMain* window) {
@@ -140,7 +135,8 @@ QVornaMain::OpenStep QVornaMain::readHeadersOnOpening(int format, int analysis, 
     }
     // The reader's message begins with its function's name and the path: the box says the
     // reason alone after the file.
-    reportOpeningRefusal(refusalText(path, QVornaBatch::openingReason(message.toQString(), path)));
+    reportOpeningRefusal(
+        QVornaOpening::openingRefusal(path, QVornaBatch::openingReason(message.toQString(), path)));
     endRefusedOpening(index);
     return true;
   };
@@ -418,7 +414,7 @@ QVornaMain::OpenStep QVornaMain::readHeadersOnOpening(int format, int analysis, 
     openingError = reason;
     return OpenStep::Refused;
   }
-  reportOpeningRefusal(refusalText(path, reason));
+  reportOpeningRefusal(QVornaOpening::openingRefusal(path, reason));
   endRefusedOpening(index);
   return OpenStep::Refused;
 }

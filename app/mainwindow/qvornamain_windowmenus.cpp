@@ -53,6 +53,7 @@ QList<std::pair<QAction*, QWidget*>> QVornaMain::windowsMenuWidgets() const {
           {actionWindowsMEGSensorConfiguration, dockMEGSConfigEditor},
           // The container inside the dock: hiding it in a shown dock unchecks the entry.
           {actionWindowsProperties, QVornaPropertiesWnd},
+          {actionWindowsDatabaseSignalList, dockDatabaseSignalList},
           {actionWindowsScoring, dockScoring}};
 }
 
@@ -102,7 +103,13 @@ void QVornaMain::OnWindowsMEGSensorConfiguration(bool visible) {
 }
 // There is no exporter window.
 void QVornaMain::OnWindowsExporter(bool) {}
-void QVornaMain::OnWindowsProperties(bool visible) { setShown(dockProperties, visible); }
+// The entry is checked by the tree's container inside the dock: shown, the dock shows it too, or
+// a dock already shown would stay empty under a checked entry.
+void QVornaMain::OnWindowsProperties(bool visible) {
+  setShown(dockProperties, visible);
+  if (visible)
+    setShown(QVornaPropertiesWnd, true);
+}
 
 // The close event refuses while a worker thread runs.
 void QVornaMain::OnExit() { close(); }

@@ -45,13 +45,16 @@ void QVornaMain::writeWindowSettings() {
   if (state.isEmpty())
     return;
   store.beginGroup(modeName);
+  // As the shown window would show them: a switch of the analysis before the window shows (a
+  // file named on the command line) must not store every bar and dock as hidden.
   store.beginGroup(QStringLiteral("Toolbars"));
   for (const ToolbarEntry& entry : windowStateToolbars())
-    store.setValue(modeName + QLatin1String(entry.suffix), (this->*entry.toolbar)->isVisible());
+    store.setValue(modeName + QLatin1String(entry.suffix),
+                   (this->*entry.toolbar)->isVisibleTo(this));
   store.endGroup();
   store.beginGroup(QStringLiteral("Dockwidgets"));
   for (const DockEntry& entry : windowStateDocks())
-    store.setValue(modeName + QLatin1String(entry.suffix), (this->*entry.dock)->isVisible());
+    store.setValue(modeName + QLatin1String(entry.suffix), (this->*entry.dock)->isVisibleTo(this));
   store.endGroup();
   QString open;
   for (const OptionEntry& option : windowStateOptions()) {

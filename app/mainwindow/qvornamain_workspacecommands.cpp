@@ -1,5 +1,6 @@
 // The workspace commands of the File menu, the current file with the window title and the
 // recent-workspace list, and the files named on the command line.
+#include "mainwindow/openingrules.h"
 #include "mainwindow/qvornamain.h"
 #include "mainwindow/workspacefiles.h"
 #include "shell/applicationsettings.h"
@@ -153,18 +154,58 @@ void updateRecentWorkspaceActions(QVornaMain& window) {
 
 namespace {
 
+// How a file named on the command line is opened: the analysis and format slots its kind calls.
+struct CommandLineKind {
+  bool known = false;
+  bool workspace = false;
+  bool icaTest = false;
+  void (QVornaMain::*analysis)() = &QVornaMain::OnAnalysisTypeVIEWRAW;
+  void (QVornaMain::*format)() = nullptr;
+};
+
+CommandLineKind commandLineKind(const QString& argument) {
+  const QString name = QFileInfo(argument).fileName().toLower();
+  // The kind is the last suffix, in any case: a name may hold other dots
+  // (subject1.attention.bdf), and the average files' suffixes run on (s1.E1.at12.ar).
+  const QString suffix = QFileInfo(name).suffix();
+  CommandLineKind kind;
+  kind.known = true;
+  if (suffix == QLatin1String("vws"))
+    kind.workspace = true;
+  else if (suffix == QLatin1String("vpd"))
+    kind.format = &QVornaMain::OnDataFormatVitaport;
+  else if (suffix == QLatin1String("acq"))
+    kind.format = &QVornaMain::OnDataFormatAcqknowledge;
+  else if (suffix == QLatin1String("bdf") || suffix == QLatin1String("edf"))
+    kind.format = &QVornaMain::OnDataFormatBiosemi;
+  else if (suffix == QLatin1String("raw") || suffix == QLatin1String("taw"))
+    kind.format = &QVornaMain::OnDataFormatEgis;
+  else if (suffix == QLatin1String("hdf5"))
+    kind.format = &QVornaMain::OnDataFormatGTec;
+  else if (suffix == QLatin1String("double"))
+    kind.icaTest = true;
+  else if (name.contains(QLatin1String(".at"))) {
+    kind.format = &QVornaMain::OnDataFormatDRIMS;
+    kind.analysis = &QVornaMain::OnAnalysisTypeVIEWAVERAGE;
+  } else
+    kind.known = false;
+  return kind;
+}
+
 void openCommandLineFiles(QVornaMain& w) {
   for (qsizetype i = 1; i < w.commandLineArguments.size(); ++i) {
     const QString& argument = w.commandLineArguments.at(i);
-    if (!QFileInfo(argument).isFile())
+    if (QFileInfo(argument).fileName().toLower().contains(QLatin1String("qvorna")))
       continue;
-    const QString name = QFileInfo(argument).fileName().toLower();
-    if (name.contains(QLatin1String("qvorna")))
+    const CommandLineKind kind = commandLineKind(argument);
+    if (!QFileInfo(argument).isFile()) {
+      // A name of a kind the program opens is a file the user meant, refused as the menu refuses
+      // it; other words are the toolkit's options and their values.
+      if (kind.known)
+        w.reportOpeningRefusal(QVornaOpening::missingFileRefusal(argument));
       continue;
-    // The kind is the last suffix, in any case: a name may hold other dots
-    // (subject1.attention.bdf), and the average files' suffixes run on (s1.E1.at12.ar).
-    const QString suffix = QFileInfo(name).suffix();
-    if (suffix == QLatin1String("vws")) {
+    }
+    if (kind.workspace) {
       if (!w.NewVorna(true))
         return;
       w.OnAnalysisTypeVIEWAVERAGE();
@@ -173,39 +214,23 @@ void openCommandLineFiles(QVornaMain& w) {
         setCurrentWorkspaceFile(w, QString());
       continue;
     }
-    void (QVornaMain::*format)() = nullptr;
-    void (QVornaMain::*analysisSlot)() = &QVornaMain::OnAnalysisTypeVIEWRAW;
-    if (suffix == QLatin1String("vpd"))
-      format = &QVornaMain::OnDataFormatVitaport;
-    else if (suffix == QLatin1String("acq"))
-      format = &QVornaMain::OnDataFormatAcqknowledge;
-    else if (suffix == QLatin1String("bdf") || suffix == QLatin1String("edf"))
-      format = &QVornaMain::OnDataFormatBiosemi;
-    else if (suffix == QLatin1String("raw") || suffix == QLatin1String("taw"))
-      format = &QVornaMain::OnDataFormatEgis;
-    else if (suffix == QLatin1String("hdf5"))
-      format = &QVornaMain::OnDataFormatGTec;
-    else if (suffix == QLatin1String("double")) {
+    if (kind.icaTest) {
       if (!w.NewVorna(true))
         return;
       w.OnAnalysisTypeERPERF();
       w.OnDataFormatBiosemi();
       runIcaTest(w.analysisThread, argument);
       return;
-    } else if (name.contains(QLatin1String(".at"))) {
-      format = &QVornaMain::OnDataFormatDRIMS;
-      analysisSlot = &QVornaMain::OnAnalysisTypeVIEWAVERAGE;
     }
-    if (!format) {
-      QVornaUi::showMessage(nullptr, QMessageBox::Information, kCaption,
-                            QVornaMain::tr("The file:\n") + argument +
-                                QVornaMain::tr("\n could not be opened: unkown file format!"));
+    if (!kind.known) {
+      w.reportOpeningRefusal(QVornaMain::tr("The file:\n") + argument +
+                             QVornaMain::tr("\n could not be opened: unknown file format!"));
       continue;
     }
     if (!w.NewVorna(true))
       return;
-    (w.*analysisSlot)();
-    (w.*format)();
+    (w.*kind.analysis)();
+    (w.*kind.format)();
     w.openDataFile(argument, true, true, 23);
     return;
   }

@@ -177,6 +177,8 @@ const std::vector<DockKey>& format3dKeys() {
       actionRow("ShowAxes", false, "ShowAxes"),
       // The mapper on: the reopened average is mapped again, at its cursor.
       actionRow("MapperActive", false, "ActivateMapper"),
+      // The planar map instead of the head: its check switches the viewer's projection.
+      actionRow("ProjectedView", false, "ProjectedView"),
       {"GraphFormat3d", Kind::Int, 0, Write, [](QVornaMain&) { return QVariant(0); }, nullptr},
   };
   return table;

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QSet>
+#include <QtCore/QSignalBlocker>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QDockWidget>
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QTabWidget>
@@ -122,7 +125,11 @@ TEST_F(WindowMenus, OpeningMenuChecksEntriesByVisibility) {
 TEST_F(WindowMenus, PropertiesEntryFollowsContainerInsideShownDock) {
   window->dockProperties->setVisible(true);
   window->QVornaPropertiesWnd->setVisible(false);
-  window->actionWindowsProperties->setChecked(true);
+  {
+    // A check left from before, not a click (a click shows the container).
+    const QSignalBlocker quiet(window->actionWindowsProperties);
+    window->actionWindowsProperties->setChecked(true);
+  }
   Q_EMIT window->menuWindows->aboutToShow();
   EXPECT_FALSE(window->actionWindowsProperties->isChecked());
 }
@@ -140,6 +147,52 @@ TEST_F(WindowMenus, EntriesShowAndHideTheirWidget) {
       action(entry.action)->setChecked(visible);
       EXPECT_EQ(widget(entry.widget)->isVisible(), visible) << entry.action;
     }
+}
+
+// Every entry View > Windows offers shows a window the user can see: the docks, the tabs, the
+// dialogs. An entry with no window is not offered; one checked that showed nothing would tell the
+// user a window is open that is nowhere.
+TEST_F(WindowMenus, EveryOfferedWindowsEntryShowsAWindow) {
+  const auto shownWindows = [this] {
+    QSet<QWidget*> shown;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible())
+        shown.insert(w);
+    // The docks, the tabs and the properties tree, which an empty properties dock lacks.
+    for (QWidget* w : window->findChildren<QWidget*>())
+      if ((qobject_cast<QDockWidget*>(w) || w == window->centralTabWidget.data() ||
+           w == window->QVornaPropertiesWnd) &&
+          w->isVisible())
+        shown.insert(w);
+    return shown;
+  };
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  Q_EMIT window->menuWindows->aboutToShow();
+  int offered = 0;
+  for (QAction* entry : window->menuWindows->actions()) {
+    // A disabled entry takes no click (the properties wait for data).
+    if (entry->isSeparator() || !entry->isVisible() || !entry->isEnabled())
+      continue;
+    ++offered;
+    SCOPED_TRACE(entry->objectName().toStdString());
+    // From hidden: an entry checked for a shown window hides it first.
+    if (entry->isCheckable() && entry->isChecked()) {
+      entry->trigger();
+      Q_EMIT window->menuWindows->aboutToShow();
+      EXPECT_FALSE(entry->isChecked());
+    }
+    const QSet<QWidget*> before = shownWindows();
+    entry->trigger();
+    QCoreApplication::processEvents();
+    const QSet<QWidget*> after = shownWindows();
+    EXPECT_FALSE((after - before).isEmpty()) << "nothing appeared";
+    Q_EMIT window->menuWindows->aboutToShow();
+    if (entry->isCheckable())
+      EXPECT_TRUE(entry->isChecked());
+  }
+  EXPECT_GE(offered, 10);
+  for (QAction* hidden : {window->actionWindowsPreprocessing, window->actionWindowPlotMenu})
+    EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
 }
 
 TEST_F(WindowMenus, CentralWidgetEntryHidesTheTabs) {

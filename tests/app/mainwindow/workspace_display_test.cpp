@@ -60,7 +60,8 @@ protected:
             {w.actionCursorLabel, false},
             {w.actionStep, false},
             {w.action2dChannelGroups, false},
-            {w.action2dIntervals, false}};
+            {w.action2dIntervals, false},
+            {w.actionPlanarView, false}};
   }
 };
 
@@ -304,6 +305,23 @@ TEST_F(WorkspaceDisplay, WriterKeysOfTheDisplayGroups) {
 
 // --- A session saved and reopened --------------------------------------------------------------
 
+// The mapper's view comes back as saved, the planar map or the head, whatever the window showed
+// before the reopening.
+TEST_F(WorkspaceDisplay, TheMappersPlanarViewComesBackAsSaved) {
+  for (const bool planar : {true, false}) {
+    SCOPED_TRACE(planar);
+    window->actionPlanarView->setChecked(planar);
+    ASSERT_EQ(viewer().m_planarProjection, planar ? 1.0F : 0.0F);
+    const QString saved = path(QStringLiteral("planar%1.vws").arg(int(planar)));
+    ASSERT_TRUE(QVornaMainWindow::writeVORNAworkspace(*window, saved));
+    ASSERT_TRUE(window->NewVorna(true));
+    window->actionPlanarView->setChecked(!planar);
+    ASSERT_TRUE(QVornaMainWindow::readVORNAworkspace(*window, saved));
+    EXPECT_EQ(window->actionPlanarView->isChecked(), planar);
+    EXPECT_EQ(viewer().m_planarProjection, planar ? 1.0F : 0.0F);
+  }
+}
+
 TEST_F(WorkspaceDisplay, EveryDisplayOptionComesBackAsSaved) {
   readGroups({{"3dFormat",
                {{"ShowGrid3d", true},
@@ -403,19 +421,8 @@ TEST_F(WorkspaceDisplay, EveryDisplayOptionComesBackAsSaved) {
       {"PlotArrays", &ws::plotArrayKeys()},
       {"SelectionType", &ws::selectionTypeKeys()},
       {"AxesLayout", &ws::axesLayoutKeys()}};
-  for (const auto& [group, table] : groups) {
-    s.beginGroup(group);
-    for (const ws::DockKey& row : *table)
-      if (row.direction & ws::Read) {
-        const QVariant want = ws::readValue(s, QLatin1String(row.key), row.kind, {});
-        const QVariant got = ws::convert(row.kind, row.get(*window));
-        if (row.kind == ws::Kind::Double)
-          EXPECT_FLOAT_EQ(float(got.toDouble()), float(want.toDouble())) << row.key;
-        else
-          EXPECT_EQ(got, want) << row.key;
-      }
-    s.endGroup();
-  }
+  for (const auto& [group, table] : groups)
+    expectTargetsAsStored(s, group, *table);
   EXPECT_TRUE(window->actionShow3dGrid->isChecked());
   EXPECT_EQ(window->eegView->panelWidth, 330);
   EXPECT_EQ(study().viewAverageOptionsStackedWidget->currentIndex(), 5);

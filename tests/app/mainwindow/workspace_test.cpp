@@ -298,6 +298,44 @@ TEST_F(WorkspaceFile, AveragesAreLoadedInOrderWithTheirStyles) {
   EXPECT_TRUE(window->eegView->hasData);
 }
 
+// The averages' set-up fits the navigator to their data; reopened from a workspace they keep the
+// amplitudes it saved, each kind its own pair, and the boxes show the pair of the kind saved.
+TEST_F(WorkspaceFile, AveragesReopenedKeepTheSavedAmplitudes) {
+  const QStringList files = {average("amp1.E1.at1", 1), average("amp2.E1.at1", 2)};
+  struct Case {
+    int navigateType;
+    double shownMin, shownMax;
+  };
+  for (const Case& c : {Case{0, -8.0, 8.0}, Case{2, -7.009, 7.009}}) {
+    SCOPED_TRACE(c.navigateType);
+    ASSERT_TRUE(window->NewVorna(true));
+    const QString file =
+        workspace(QStringLiteral("amp%1.vws").arg(c.navigateType),
+                  layout(QVorna::VIEWAVERAGE, QVorna::DRIMS), dataSets(files, 5),
+                  {{QStringLiteral("Amplitude"),
+                    {{QStringLiteral("MinAmp"), -8},
+                     {QStringLiteral("MaxAmp"), 8},
+                     {QStringLiteral("MinAmpGP"), 0.5},
+                     {QStringLiteral("MaxAmpGP"), 12},
+                     {QStringLiteral("MinAmpZoom"), -7.009},
+                     {QStringLiteral("MaxAmpZoom"), 7.009},
+                     {QStringLiteral("CenterAmp"), true}}},
+                   {QStringLiteral("Timing"), {{QStringLiteral("navigateType"), c.navigateType}}}});
+    ASSERT_TRUE(QVornaMainWindow::readVORNAworkspace(*window, file));
+    ASSERT_EQ(window->analysisJobs.shownDataSets, 2);
+    const QVornaDockWidgets::QVornaNavigator& nav = *window->navigator;
+    EXPECT_FLOAT_EQ(nav.MinAmp, -8.0F);
+    EXPECT_FLOAT_EQ(nav.MaxAmp, 8.0F);
+    EXPECT_FLOAT_EQ(nav.MinAmpGP, 0.5F);
+    EXPECT_FLOAT_EQ(nav.MaxAmpGP, 12.0F);
+    EXPECT_FLOAT_EQ(nav.MinAmpZoom, -7.009F);
+    EXPECT_FLOAT_EQ(nav.MaxAmpZoom, 7.009F);
+    EXPECT_EQ(nav.navigateType, c.navigateType);
+    EXPECT_NEAR(nav.MinAmpSpin->value(), c.shownMin, 0.001);
+    EXPECT_NEAR(nav.MaxAmpSpin->value(), c.shownMax, 0.001);
+  }
+}
+
 // With the box checked before the read the averages' set-up recomputes the baselines while the
 // view is built: that must not wait on the document's lock it holds itself.
 TEST_F(WorkspaceFile, TheBaselineIsComputedOverTheSavedWindowOnlyWhenItLiesInTheData) {

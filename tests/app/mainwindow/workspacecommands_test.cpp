@@ -308,14 +308,72 @@ TEST_F(WorkspaceCommands, CommandLineWorkspacesAreReadInTurnAndTheFirstRecording
                                   touch(QStringLiteral("c.bdf")),
                                   touch(QStringLiteral("d.at"))};
   window->parseCommandLineArguments();
-  ASSERT_FALSE(boxes.texts.isEmpty());
-  // The unknown file is named first; the missing and the program's own files are passed over.
+  ASSERT_EQ(boxes.texts.size(), 3) << boxes.texts.join('|').toStdString();
+  // The unknown and the missing file are named in turn, then the empty c.bdf that ends it; the
+  // program's own file is passed over.
   EXPECT_EQ(boxes.texts[0], "The file:\n" + path(QStringLiteral("notes.txt")) +
-                                "\n could not be opened: unkown file format!");
+                                "\n could not be opened: unknown file format!");
+  EXPECT_EQ(boxes.texts[1], "The requested file \n\n" + path(QStringLiteral("missing.bdf")) +
+                                "\n\ndoes not exist:");
   EXPECT_EQ(storedRecentList(), (QStringList{b, a}));
   // c.bdf opened in the raw view, d.at never looked at.
   EXPECT_EQ(window->currentAnalysisType(), QVorna::VIEWRAW);
   EXPECT_EQ(window->currentDataFormat(), QVorna::BDF);
+}
+
+// A file named on the command line that cannot be opened is refused as the menu refuses it: a box
+// and a log line that name the path and why; the window stays as it was. Words that name no file
+// of a kind the program opens are the toolkit's options and their values, and pass unnamed.
+TEST_F(WorkspaceCommands, CommandLineFilesThatCannotBeOpenedAreNamedWithTheReason) {
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("DIR.edf")));
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("plain")));
+  struct Case {
+    QString argument;
+    const char* reason; // nullptr: no box, no line
+  };
+  const Case cases[] = {
+      {path(QStringLiteral("missing.edf")), "does not exist"},
+      {path(QStringLiteral("gone.vws")), "does not exist"},
+      {path(QStringLiteral("DIR.edf")), "it is a folder, not a file."},
+      {touch(QStringLiteral("file.ses")), "could not be opened: unknown file format!"},
+      {QStringLiteral("offscreen"), nullptr},
+      {path(QStringLiteral("plain")), nullptr},
+  };
+  for (const Case& c : cases) {
+    window->setAnalysisType(QVorna::VIEWEPOCH, true);
+    window->setDataFormat(QVorna::EGI, true);
+    vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+    vornaTest::LogCapture log;
+    window->commandLineArguments = {QStringLiteral("qvorna"), c.argument};
+    window->parseCommandLineArguments();
+    const std::string shown = c.argument.toStdString() + ": " + boxes.texts.join('|').toStdString();
+    if (!c.reason) {
+      EXPECT_TRUE(boxes.texts.isEmpty()) << shown;
+      EXPECT_FALSE(log.contains(QStringLiteral("opening refused"))) << shown;
+      continue;
+    }
+    ASSERT_EQ(boxes.texts.size(), 1) << shown;
+    EXPECT_TRUE(boxes.texts[0].contains(c.argument)) << shown;
+    EXPECT_TRUE(boxes.texts[0].contains(QLatin1String(c.reason))) << shown;
+    EXPECT_TRUE(log.contains(QStringLiteral("opening refused: ") + boxes.texts[0].simplified()))
+        << shown;
+    EXPECT_EQ(window->currentAnalysisType(), QVorna::VIEWEPOCH) << shown;
+    EXPECT_EQ(window->currentDataFormat(), QVorna::EGI) << shown;
+  }
+}
+
+// The menu refuses a folder as the command line does, before any reader takes it for a file.
+TEST_F(WorkspaceCommands, AFolderChosenToOpenIsRefusedAsAFolder) {
+  const QString folder = path(QStringLiteral("DIR.edf"));
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("DIR.edf")));
+  window->setAnalysisType(QVorna::VIEWRAW, true);
+  window->setDataFormat(QVorna::BDF, true);
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  FileAnswers answers(folder);
+  window->openDataFile(folder, true, true, 23);
+  ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join('|').toStdString();
+  EXPECT_EQ(boxes.texts[0],
+            "The file\n\n" + folder + "\n\ncannot be opened:\n\nit is a folder, not a file.");
 }
 
 TEST_F(WorkspaceCommands, ADoubleFileIsTheIcaTestOfItsValues) {

@@ -521,6 +521,54 @@ TEST_F(WorkspaceDocks, AnEmptyCellIsWrittenAsEmptyText) {
 
 // --- A session saved and reopened --------------------------------------------------------------
 
+// Each navigator value comes back as saved, and the amplitude boxes show the pair of the kind the
+// navigator edits (the curves, global power or the zoom), not another kind's; the reactions of the
+// boxes neither recentre nor rescale what was read.
+TEST_F(WorkspaceDocks, EveryNavigatorValueComesBackAsSavedAndTheBoxesShowIt) {
+  struct Case {
+    int navigateType;
+    bool centred;
+    double shownMin, shownMax; // what the boxes show
+  };
+  const Case cases[] = {{0, false, -3.5, 8.0},
+                        {0, true, -3.5, 8.0},
+                        {1, false, 0.5, 12.0},
+                        {2, false, -7.009, 7.009},
+                        {2, true, -7.009, 7.009}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.navigateType * 10 + int(c.centred));
+    read({{"Amplitude",
+           {{"MinAmp", -3.5},
+            {"MaxAmp", 8},
+            {"MinAmpGP", 0.5},
+            {"MaxAmpGP", 12},
+            {"MinAmpZoom", -7.009},
+            {"MaxAmpZoom", 7.009},
+            {"CenterAmp", c.centred}}},
+          {"Timing",
+           {{"TriggerPoint", 26},
+            {"CursorPoint", 41},
+            {"NPoints", 150},
+            {"MinBaseline", 3},
+            {"MaxBaseline", 24},
+            {"MinTime", 4},
+            {"MaxTime", 140},
+            {"navigateType", c.navigateType}}}});
+    const QString saved = path(QStringLiteral("navigator%1.vws").arg(reads));
+    ASSERT_TRUE(QVornaMainWindow::writeVORNAworkspace(*window, saved));
+    ASSERT_TRUE(window->NewVorna(true));
+    ASSERT_TRUE(QVornaMainWindow::readVORNAworkspace(*window, saved));
+    QSettings s(saved, QSettings::IniFormat);
+    expectTargetsAsStored(s, QStringLiteral("Amplitude"), ws::amplitudeKeys());
+    expectTargetsAsStored(s, QStringLiteral("Timing"), ws::timingPointKeys());
+    EXPECT_FLOAT_EQ(nav().MaxAmp, 8.0F);
+    EXPECT_EQ(nav().navigateType, c.navigateType);
+    EXPECT_EQ(nav().navigateTypeCombo->currentIndex(), c.navigateType);
+    EXPECT_NEAR(nav().MinAmpSpin->value(), c.shownMin, 0.001);
+    EXPECT_NEAR(nav().MaxAmpSpin->value(), c.shownMax, 0.001);
+  }
+}
+
 TEST_F(WorkspaceDocks, EveryDockComesBackAsSaved) {
   // Away from the defaults, through the same groups a user's session leaves.
   read({{"SensorConfiguration",

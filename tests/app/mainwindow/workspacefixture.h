@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace vornaTest {
 
@@ -40,6 +41,22 @@ protected:
     window->show();
   }
   QString path(const QString& name) const { return dir.filePath(name); }
+  // Every key of the table the reader reads is in the window as the file holds it (a double in
+  // single precision, as the targets keep it).
+  void expectTargetsAsStored(QSettings& s, const QString& group,
+                             const std::vector<ws::DockKey>& table) const {
+    s.beginGroup(group);
+    for (const ws::DockKey& row : table)
+      if (row.direction & ws::Read) {
+        const QVariant want = ws::readValue(s, QLatin1String(row.key), row.kind, {});
+        const QVariant got = ws::convert(row.kind, row.get(*window));
+        if (row.kind == ws::Kind::Double)
+          EXPECT_FLOAT_EQ(float(got.toDouble()), float(want.toDouble())) << row.key;
+        else
+          EXPECT_EQ(got, want) << row.key;
+      }
+    s.endGroup();
+  }
   // A workspace of the given general keys and keys of the group "DataFiles".
   QString workspace(const QString& name, const Keys& top, const Keys& dataFiles = {}) const {
     const QString file = path(name);

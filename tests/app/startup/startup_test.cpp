@@ -101,6 +101,13 @@ bool waitForLogLine(QProcess& program, const QString& log, const QString& line) 
   return false;
 }
 
+// The command line's one recording read and shown, the analysis thread ended.
+bool oneRecordingShown(QVornaMainWindow::QVornaMain& window) {
+  QMutexLocker lock(&window.analysisJobs.mutex);
+  return !window.analysisThread.isRunning() && window.analysisJobs.jobsStarted == 1 &&
+         window.analysisJobs.shownDataSets == 1;
+}
+
 void expectStartUpAndShutdownLines(const QString& log) {
   for (const QString& line :
        {QStringLiteral("Logging initialized at"), QString(90, QLatin1Char('=')),
@@ -281,9 +288,7 @@ TEST(StartUp, OnASmallScreenTheFirstWindowShowsItsToolBarAndStatusLineWhole) {
       2, argv,
       [&](QVornaMainWindow::QVornaMain& window) {
         const bool ended = vornaTest::waitFor([&] {
-          QMutexLocker lock(&window.analysisJobs.mutex);
-          idle = !window.analysisThread.isRunning() && window.analysisJobs.jobsStarted == 1 &&
-                 window.analysisJobs.shownDataSets == 1;
+          idle = oneRecordingShown(window);
           return idle && !window.statusBar()->currentMessage().isEmpty();
         });
         if (!ended) {
@@ -348,6 +353,57 @@ TEST(StartUp, OnASmallScreenTheFirstWindowShowsItsToolBarAndStatusLineWhole) {
   const QImage image(png);
   ASSERT_FALSE(image.isNull());
   EXPECT_EQ(image.size(), windowSize);
+}
+
+// A recording named on the command line switches the stored analysis before the window shows:
+// the analysis left keeps its tool bars as stored, and coming back to it shows them.
+TEST(StartUp, ACommandLineOpeningThatSwitchesTheAnalysisKeepsTheLeftOnesToolBars) {
+  const QString recording = testRecording();
+  if (recording.isEmpty())
+    GTEST_SKIP() << "shared test data not found (set VORNA_TESTDATA)";
+  vornaTest::useOffscreenScreen();
+  const QString fileBarKey =
+      QStringLiteral("VIEWEPOCHMode/Toolbars/VIEWEPOCHMode_fileToolBarVisible");
+  {
+    QSettings store(QStringLiteral("qvorna"), QStringLiteral("VORNA (Qt version)"));
+    store.clear();
+  }
+  vornaTest::presetResourceRoot();
+  QByteArray program("qvorna"), file = recording.toUtf8();
+  char* argv[] = {program.data(), file.data(), nullptr};
+  int modeShown = -1;
+  bool fileBarShownRaw = false;
+  bool fileBarShownBack = false;
+  QVariant storedWhileRaw;
+  std::unique_ptr<vornaTest::ModalAnswerer> importAnswer;
+  runQVorna(
+      2, argv,
+      [&](QVornaMainWindow::QVornaMain& window) {
+        const bool ended = vornaTest::waitFor([&] { return oneRecordingShown(window); });
+        if (!ended) {
+          ADD_FAILURE() << "the recording was not read";
+          window.close();
+          return;
+        }
+        modeShown = window.guiMode;
+        fileBarShownRaw = window.fileToolBar->isVisible();
+        storedWhileRaw = QSettings(QStringLiteral("qvorna"), QStringLiteral("VORNA (Qt version)"))
+                             .value(fileBarKey);
+        window.setAnalysisType(QVorna::VIEWEPOCH, true);
+        QCoreApplication::processEvents();
+        fileBarShownBack =
+            window.guiMode == QVorna::VIEWEPOCHMode && window.fileToolBar->isVisible();
+        window.close();
+      },
+      [&](ApplicationSettings& settings) {
+        settings.analysisType = QVorna::VIEWEPOCH;
+        importAnswer = vornaTest::answerImportSignalsWithOk();
+      });
+  EXPECT_EQ(modeShown, QVorna::VIEWRAWMode);
+  EXPECT_TRUE(fileBarShownRaw);
+  EXPECT_TRUE(storedWhileRaw.isValid() && storedWhileRaw.toBool())
+      << storedWhileRaw.toString().toStdString();
+  EXPECT_TRUE(fileBarShownBack);
 }
 
 TEST(StartUp, TheBuiltProgramClosesOnSigtermAndExitsCleanly) {
