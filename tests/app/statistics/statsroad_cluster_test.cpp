@@ -55,6 +55,23 @@ arma::Mat<double> flatData(int subject, int condition) {
   return data;
 }
 
+// Each subject's effect in its condition: the second about 10 above the first, by amounts in
+// the same order.
+double conditionEffect(int subject, int condition) {
+  static const double first[kSubjects] = {0.0, 0.25, 0.5};
+  static const double second[kSubjects] = {10.0, 10.25, 10.75};
+  return condition == 0 ? first[subject] : second[subject];
+}
+
+// Every channel flat at twice its number, `effect` added where `inCluster(channel, column)`.
+template <class InCluster> arma::Mat<double> mapWithEffect(double effect, InCluster inCluster) {
+  arma::Mat<double> data(kChannels, kPoints);
+  for (arma::uword c = 0; c < data.n_rows; ++c)
+    for (arma::uword t = 0; t < data.n_cols; ++t)
+      data(c, t) = 2.0 * static_cast<double>(c + 1) + (inCluster(c, t) ? effect : 0.0);
+  return data;
+}
+
 // Averages with three clusters of known p (columns counted from 0), all sensors neighbours:
 // - A (Fz and Cz, columns 2-7, 12 points) and C (Pz, columns 10-15, 6 points) carry the same
 //   effect, each subject's second condition about 10 above its first by amounts in the same order
@@ -67,18 +84,13 @@ arma::Mat<double> flatData(int subject, int condition) {
 //   reaches its mass: p 1.
 // Between them (columns 8-9 and 16) and on Oz the files agree.
 arma::Mat<double> threeClusterData(int subject, int condition) {
-  static const double first[kSubjects] = {0.0, 0.25, 0.5};
-  static const double second[kSubjects] = {10.0, 10.25, 10.75};
-  const double effect = condition == 0 ? first[subject] : second[subject];
-  arma::Mat<double> data(kChannels, kPoints);
-  for (arma::uword c = 0; c < data.n_rows; ++c)
-    for (arma::uword t = 0; t < data.n_cols; ++t) {
-      data(c, t) = 2.0 * static_cast<double>(c + 1);
-      if ((c < 2 && t >= 2 && t <= 7) || (c == 2 && t >= 10 && t <= 15))
-        data(c, t) += effect;
-      if (c == 0 && t >= 17 && t <= 18 && subject == 0 && condition == 0)
-        data(c, t) += 1.0;
-    }
+  arma::Mat<double> data =
+      mapWithEffect(conditionEffect(subject, condition), [](arma::uword c, arma::uword t) {
+        return (c < 2 && t >= 2 && t <= 7) || (c == 2 && t >= 10 && t <= 15);
+      });
+  if (subject == 0 && condition == 0)
+    for (const arma::uword t : {17u, 18u})
+      data(0, t) += 1.0;
   return data;
 }
 
@@ -86,17 +98,9 @@ arma::Mat<double> threeClusterData(int subject, int condition) {
 // Fz and Cz (columns 2-7, 12 points), C' on Cz and Pz (columns 11-14, 8 points, so A is the
 // larger), the files agreeing everywhere else.
 arma::Mat<double> sharedSensorData(int subject, int condition) {
-  static const double first[kSubjects] = {0.0, 0.25, 0.5};
-  static const double second[kSubjects] = {10.0, 10.25, 10.75};
-  const double effect = condition == 0 ? first[subject] : second[subject];
-  arma::Mat<double> data(kChannels, kPoints);
-  for (arma::uword c = 0; c < data.n_rows; ++c)
-    for (arma::uword t = 0; t < data.n_cols; ++t) {
-      data(c, t) = 2.0 * static_cast<double>(c + 1);
-      if ((c < 2 && t >= 2 && t <= 7) || ((c == 1 || c == 2) && t >= 11 && t <= 14))
-        data(c, t) += effect;
-    }
-  return data;
+  return mapWithEffect(conditionEffect(subject, condition), [](arma::uword c, arma::uword t) {
+    return (c < 2 && t >= 2 && t <= 7) || ((c == 1 || c == 2) && t >= 11 && t <= 14);
+  });
 }
 
 class StatsRoadCluster : public AveragesWindow {
