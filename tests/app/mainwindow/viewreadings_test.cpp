@@ -251,17 +251,21 @@ std::vector<TimeLabel> timeLabels(const QVornaMainWindow::QVornaEEGViewPaintReco
   return labels;
 }
 
-// The time axes of an average opened through File > Open, in the rows layout, at
-// full view and with the view set to points about the trigger and after it: every time label
+// The time axes of an average opened through File > Open, in the rows, grid and scalp layouts,
+// at full view and with the view set to points about the trigger and after it: every time label
 // stands where the points of its latency are drawn, so the trigger's point reads 0 and a point
 // before it a negative time; "0" (or "0.000") itself is drawn wherever the trigger is in view.
+// The rows' time strip is always drawn; the grid's and the scalp's panels carry time labels of
+// their own only while View > 2D format > X tick labels is on (an opening turns it off), and
+// none at all while it is off.
 TEST_F(AverageReadings, EveryTimeAxisGivesTheLatencyFromTheTrigger) {
   struct Layout {
     QAction* action;
     bool strip;
   };
-  // The grid's and the scalp's panels draw no time labels of their own yet (their names only).
-  const Layout layouts[] = {{window->actionAxesArrVertical, true}};
+  const Layout layouts[] = {{window->actionAxesArrVertical, true},
+                            {window->actionAxesArrTiled, false},
+                            {window->actionAxesArrProjected, false}};
   struct Window {
     int first, last;
   };
@@ -269,30 +273,41 @@ TEST_F(AverageReadings, EveryTimeAxisGivesTheLatencyFromTheTrigger) {
   for (const Layout& layout : layouts) {
     SCOPED_TRACE(layout.action->objectName().toStdString());
     arrange(layout.action);
-    for (const Window& w : windows) {
-      SCOPED_TRACE(w.first);
-      // One end cannot pass the other: the last first, so the first may follow it.
-      typeNavigatorLimit(nav->MaxTimeSpin, kPoints);
-      typeNavigatorLimit(nav->MinTimeSpin, w.first);
-      typeNavigatorLimit(nav->MaxTimeSpin, w.last);
-      ASSERT_EQ(nav->MinTime, w.first);
-      ASSERT_EQ(nav->MaxTime, w.last);
-      view->refreshPixmap();
-      const std::vector<TimeLabel> labels = timeLabels(view->paintRecord, layout.strip);
-      ASSERT_GE(labels.size(), 2u);
-      bool zero = false;
-      for (const TimeLabel& l : labels) {
-        SCOPED_TRACE(l.ms);
-        // Where the point of that latency is drawn: the first shown point on the left edge, the
-        // last on the right one.
-        const double point = kTrigger + l.ms * double(kRate) / 1000.0;
-        const double x = l.left + (point - w.first) / (w.last - w.first) * (l.right - l.left);
-        EXPECT_NEAR(l.x, x, 1.0);
-        EXPECT_GE(l.ms, latency(w.first) - 1e-9);
-        EXPECT_LE(l.ms, latency(w.last) + 1e-9);
-        zero = zero || l.ms == 0.0;
+    for (const bool tickLabels : {false, true}) {
+      SCOPED_TRACE(tickLabels ? "X tick labels on" : "X tick labels off");
+      if (window->actionXTickLabel->isChecked() != tickLabels)
+        window->actionXTickLabel->trigger();
+      ASSERT_EQ(window->actionXTickLabel->isChecked(), tickLabels);
+      for (const Window& w : windows) {
+        SCOPED_TRACE(w.first);
+        // One end cannot pass the other: the last first, so the first may follow it.
+        typeNavigatorLimit(nav->MaxTimeSpin, kPoints);
+        typeNavigatorLimit(nav->MinTimeSpin, w.first);
+        typeNavigatorLimit(nav->MaxTimeSpin, w.last);
+        ASSERT_EQ(nav->MinTime, w.first);
+        ASSERT_EQ(nav->MaxTime, w.last);
+        view->refreshPixmap();
+        const std::vector<TimeLabel> labels = timeLabels(view->paintRecord, layout.strip);
+        if (!layout.strip && !tickLabels) {
+          EXPECT_TRUE(labels.empty()) << labels.size() << " time labels";
+          continue;
+        }
+        // Each panel its labels: the grid's and the scalp's eight, the rows' strip one.
+        ASSERT_GE(labels.size(), layout.strip ? 2u : 2u * kSensors);
+        bool zero = false;
+        for (const TimeLabel& l : labels) {
+          SCOPED_TRACE(l.ms);
+          // Where the point of that latency is drawn: the first shown point on the left edge,
+          // the last on the right one.
+          const double point = kTrigger + l.ms * double(kRate) / 1000.0;
+          const double x = l.left + (point - w.first) / (w.last - w.first) * (l.right - l.left);
+          EXPECT_NEAR(l.x, x, 1.0);
+          EXPECT_GE(l.ms, latency(w.first) - 1e-9);
+          EXPECT_LE(l.ms, latency(w.last) + 1e-9);
+          zero = zero || l.ms == 0.0;
+        }
+        EXPECT_EQ(zero, w.first <= kTrigger && kTrigger <= w.last);
       }
-      EXPECT_EQ(zero, w.first <= kTrigger && kTrigger <= w.last);
     }
   }
 }
