@@ -1,6 +1,7 @@
 // What the views say they show, as a user reads it: the EEG view's time axes give latencies from
-// the trigger in every layout, its scroll bar and the time tool bar reach every window of a
-// zoomed average, and the graphics view's readout is of the panel it is shown over.
+// the trigger in every layout, the grid's and the scalp's names, cursor values and amplitude
+// labels are those of their own panel, its scroll bar and the time tool bar reach every window of
+// a zoomed average, and the graphics view's readout is of the panel it is shown over.
 #include "docks/qvornanavigator.h"
 #include "docks/qvornapropertiesview.h"
 #include "docks/qvornapropertiesviewcontainer.h"
@@ -308,6 +309,78 @@ TEST_F(AverageReadings, EveryTimeAxisGivesTheLatencyFromTheTrigger) {
         }
         EXPECT_EQ(zero, w.first <= kTrigger && kTrigger <= w.last);
       }
+    }
+  }
+}
+
+// The grid's and the scalp's panels with every text of theirs on: each name ("3: E3") stands
+// on its own panel (above it, or inside its top where the next row leaves no room); the value drawn
+// at the cursor line in a panel is that panel's sensor at the cursor's point; each amplitude label
+// stands at the height of its value. At the trigger, before it and after it.
+TEST_F(AverageReadings, GridAndScalpNamesAndValuesAreOfTheirOwnPanel) {
+  for (QAction* layout : {window->actionAxesArrTiled, window->actionAxesArrProjected}) {
+    SCOPED_TRACE(layout->objectName().toStdString());
+    arrange(layout);
+    for (QAction* on : {window->actionYTickLabel, window->actionCursorLabel})
+      if (!on->isChecked())
+        on->trigger();
+    for (const int cursor : {kTrigger, 10, 150}) {
+      SCOPED_TRACE(cursor);
+      typeNavigatorLimit(nav->CursorPointSpin, cursor);
+      ASSERT_EQ(nav->CursorPoint, cursor);
+      view->refreshPixmap();
+      const auto& record = view->paintRecord;
+      ASSERT_EQ(record.plots.size(), kSensors);
+      const auto& traces = window->doc->dataSets.front()->dataTraces;
+      const double x0 = double(nav->MinTime), x1 = double(nav->MaxTime);
+      int names = 0, values = 0, amplitudes = 0;
+      for (const auto& text : record.texts) {
+        SCOPED_TRACE(text.text.toStdString());
+        const QPointF centre = text.box.center();
+        static const QRegularExpression nameText(QStringLiteral("^(\\d+): (E\\d+)$"));
+        if (const auto m = nameText.match(text.text); m.hasMatch()) {
+          const int k = m.captured(1).toInt() - 1;
+          ASSERT_TRUE(k >= 0 && k < kSensors);
+          EXPECT_EQ(m.captured(2).toStdString(), "E" + std::to_string(k + 1));
+          // From its panel's left edge, right above it or, where another panel's top is in the
+          // way, just inside its top.
+          const QRectF& plot = record.plots[k];
+          EXPECT_NEAR(text.box.left(), plot.left(), 1.0);
+          EXPECT_TRUE(std::abs(text.box.bottom() - plot.top()) < 1.0 ||
+                      std::abs(text.box.top() - plot.top()) < 1.0)
+              << text.box.top() << " .. " << text.box.bottom() << ", the panel from " << plot.top();
+          ++names;
+          continue;
+        }
+        bool number = false;
+        const double value = text.text.toDouble(&number);
+        if (!number)
+          continue;
+        for (int k = 0; k < kSensors; ++k) {
+          const QRectF& plot = record.plots[k];
+          if (centre.y() < plot.top() - 0.5 || centre.y() > plot.bottom() + 0.5)
+            continue;
+          if (text.box.right() <= plot.left() + 0.5 && text.box.right() >= plot.left() - 20.0) {
+            // An amplitude label left of its panel, at its value's height.
+            const double y =
+                plot.bottom() - (value - nav->MinAmp) / (nav->MaxAmp - nav->MinAmp) * plot.height();
+            EXPECT_NEAR(centre.y(), y, 1.0) << "panel " << k;
+            ++amplitudes;
+          } else if (std::abs(text.box.left() -
+                              (plot.left() + (cursor - x0) / (x1 - x0) * plot.width())) < 1.0) {
+            // The value at the cursor line: that panel's sensor at the cursor's point.
+            const vornaData::vornaDataTrace& trace = *traces[size_t(k)];
+            EXPECT_EQ(
+                text.text.toStdString(),
+                QString::number(trace.DataCalc(arma::uword(cursor - 1)), 'g', 6).toStdString())
+                << "panel " << k;
+            ++values;
+          }
+        }
+      }
+      EXPECT_EQ(names, kSensors);
+      EXPECT_EQ(values, kSensors);
+      EXPECT_GE(amplitudes, 2 * kSensors);
     }
   }
 }
