@@ -13,6 +13,31 @@
 
 namespace vornaTest {
 
+// The metrics of a paint device that records instead of drawing: the given size at 96 dpi,
+// 32 bits, one device pixel per pixel; `otherwise` for every other metric.
+inline int recordingDeviceMetric(QPaintDevice::PaintDeviceMetric m, int width, int height,
+                                 int otherwise) {
+  switch (m) {
+  case QPaintDevice::PdmWidth:
+    return width;
+  case QPaintDevice::PdmHeight:
+    return height;
+  case QPaintDevice::PdmDpiX:
+  case QPaintDevice::PdmDpiY:
+  case QPaintDevice::PdmPhysicalDpiX:
+  case QPaintDevice::PdmPhysicalDpiY:
+    return 96;
+  case QPaintDevice::PdmDepth:
+    return 32;
+  case QPaintDevice::PdmDevicePixelRatio:
+    return 1;
+  case QPaintDevice::PdmDevicePixelRatioScaled:
+    return int(QPaintDevice::devicePixelRatioFScale());
+  default:
+    return otherwise;
+  }
+}
+
 struct DrawnText {
   QString text;
   QRectF box; // from the top of the ascent to the bottom of the descent, device pixels
@@ -41,25 +66,7 @@ public:
   TextRecordingDevice(int width, int height) : width_(width), height_(height) {}
   QPaintEngine* paintEngine() const override { return &engine; }
   int metric(PaintDeviceMetric m) const override {
-    switch (m) {
-    case PdmWidth:
-      return width_;
-    case PdmHeight:
-      return height_;
-    case PdmDpiX:
-    case PdmDpiY:
-    case PdmPhysicalDpiX:
-    case PdmPhysicalDpiY:
-      return 96;
-    case PdmDepth:
-      return 32;
-    case PdmDevicePixelRatio:
-      return 1;
-    case PdmDevicePixelRatioScaled:
-      return int(QPaintDevice::devicePixelRatioFScale());
-    default:
-      return 0;
-    }
+    return recordingDeviceMetric(m, width_, height_, 0);
   }
   const QList<DrawnText>& texts() const { return engine.texts; }
 
