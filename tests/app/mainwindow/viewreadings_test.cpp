@@ -1,6 +1,7 @@
 // What the views say they show, as a user reads it: the EEG view's time axes give latencies from
-// the trigger in every layout, its scroll bar and the time tool bar reach every window of a
-// zoomed average, and the graphics view's readout is of the panel it is shown over.
+// the trigger in every layout, the grid's and the scalp's names, cursor values and amplitude
+// labels are those of their own panel, its scroll bar and the time tool bar reach every window of
+// a zoomed average, and the graphics view's readout is of the panel it is shown over.
 #include "docks/qvornanavigator.h"
 #include "docks/qvornapropertiesview.h"
 #include "docks/qvornapropertiesviewcontainer.h"
@@ -251,17 +252,21 @@ std::vector<TimeLabel> timeLabels(const QVornaMainWindow::QVornaEEGViewPaintReco
   return labels;
 }
 
-// The time axes of an average opened through File > Open, in the rows layout, at
-// full view and with the view set to points about the trigger and after it: every time label
+// The time axes of an average opened through File > Open, in the rows, grid and scalp layouts,
+// at full view and with the view set to points about the trigger and after it: every time label
 // stands where the points of its latency are drawn, so the trigger's point reads 0 and a point
 // before it a negative time; "0" (or "0.000") itself is drawn wherever the trigger is in view.
+// The rows' time strip is always drawn; the grid's and the scalp's panels carry time labels of
+// their own only while View > 2D format > X tick labels is on (an opening turns it off), and
+// none at all while it is off.
 TEST_F(AverageReadings, EveryTimeAxisGivesTheLatencyFromTheTrigger) {
   struct Layout {
     QAction* action;
     bool strip;
   };
-  // The grid's and the scalp's panels draw no time labels of their own yet (their names only).
-  const Layout layouts[] = {{window->actionAxesArrVertical, true}};
+  const Layout layouts[] = {{window->actionAxesArrVertical, true},
+                            {window->actionAxesArrTiled, false},
+                            {window->actionAxesArrProjected, false}};
   struct Window {
     int first, last;
   };
@@ -269,30 +274,113 @@ TEST_F(AverageReadings, EveryTimeAxisGivesTheLatencyFromTheTrigger) {
   for (const Layout& layout : layouts) {
     SCOPED_TRACE(layout.action->objectName().toStdString());
     arrange(layout.action);
-    for (const Window& w : windows) {
-      SCOPED_TRACE(w.first);
-      // One end cannot pass the other: the last first, so the first may follow it.
-      typeNavigatorLimit(nav->MaxTimeSpin, kPoints);
-      typeNavigatorLimit(nav->MinTimeSpin, w.first);
-      typeNavigatorLimit(nav->MaxTimeSpin, w.last);
-      ASSERT_EQ(nav->MinTime, w.first);
-      ASSERT_EQ(nav->MaxTime, w.last);
-      view->refreshPixmap();
-      const std::vector<TimeLabel> labels = timeLabels(view->paintRecord, layout.strip);
-      ASSERT_GE(labels.size(), 2u);
-      bool zero = false;
-      for (const TimeLabel& l : labels) {
-        SCOPED_TRACE(l.ms);
-        // Where the point of that latency is drawn: the first shown point on the left edge, the
-        // last on the right one.
-        const double point = kTrigger + l.ms * double(kRate) / 1000.0;
-        const double x = l.left + (point - w.first) / (w.last - w.first) * (l.right - l.left);
-        EXPECT_NEAR(l.x, x, 1.0);
-        EXPECT_GE(l.ms, latency(w.first) - 1e-9);
-        EXPECT_LE(l.ms, latency(w.last) + 1e-9);
-        zero = zero || l.ms == 0.0;
+    for (const bool tickLabels : {false, true}) {
+      SCOPED_TRACE(tickLabels ? "X tick labels on" : "X tick labels off");
+      if (window->actionXTickLabel->isChecked() != tickLabels)
+        window->actionXTickLabel->trigger();
+      ASSERT_EQ(window->actionXTickLabel->isChecked(), tickLabels);
+      for (const Window& w : windows) {
+        SCOPED_TRACE(w.first);
+        // One end cannot pass the other: the last first, so the first may follow it.
+        typeNavigatorLimit(nav->MaxTimeSpin, kPoints);
+        typeNavigatorLimit(nav->MinTimeSpin, w.first);
+        typeNavigatorLimit(nav->MaxTimeSpin, w.last);
+        ASSERT_EQ(nav->MinTime, w.first);
+        ASSERT_EQ(nav->MaxTime, w.last);
+        view->refreshPixmap();
+        const std::vector<TimeLabel> labels = timeLabels(view->paintRecord, layout.strip);
+        if (!layout.strip && !tickLabels) {
+          EXPECT_TRUE(labels.empty()) << labels.size() << " time labels";
+          continue;
+        }
+        // Each panel its labels: the grid's and the scalp's eight, the rows' strip one.
+        ASSERT_GE(labels.size(), layout.strip ? 2u : 2u * kSensors);
+        bool zero = false;
+        for (const TimeLabel& l : labels) {
+          SCOPED_TRACE(l.ms);
+          // Where the point of that latency is drawn: the first shown point on the left edge,
+          // the last on the right one.
+          const double point = kTrigger + l.ms * double(kRate) / 1000.0;
+          const double x = l.left + (point - w.first) / (w.last - w.first) * (l.right - l.left);
+          EXPECT_NEAR(l.x, x, 1.0);
+          EXPECT_GE(l.ms, latency(w.first) - 1e-9);
+          EXPECT_LE(l.ms, latency(w.last) + 1e-9);
+          zero = zero || l.ms == 0.0;
+        }
+        EXPECT_EQ(zero, w.first <= kTrigger && kTrigger <= w.last);
       }
-      EXPECT_EQ(zero, w.first <= kTrigger && kTrigger <= w.last);
+    }
+  }
+}
+
+// The grid's and the scalp's panels with every text of theirs on: each name ("3: E3") stands
+// on its own panel (above it, or inside its top where the next row leaves no room); the value drawn
+// at the cursor line in a panel is that panel's sensor at the cursor's point; each amplitude label
+// stands at the height of its value. At the trigger, before it and after it.
+TEST_F(AverageReadings, GridAndScalpNamesAndValuesAreOfTheirOwnPanel) {
+  for (QAction* layout : {window->actionAxesArrTiled, window->actionAxesArrProjected}) {
+    SCOPED_TRACE(layout->objectName().toStdString());
+    arrange(layout);
+    for (QAction* on : {window->actionYTickLabel, window->actionCursorLabel})
+      if (!on->isChecked())
+        on->trigger();
+    for (const int cursor : {kTrigger, 10, 150}) {
+      SCOPED_TRACE(cursor);
+      typeNavigatorLimit(nav->CursorPointSpin, cursor);
+      ASSERT_EQ(nav->CursorPoint, cursor);
+      view->refreshPixmap();
+      const auto& record = view->paintRecord;
+      ASSERT_EQ(record.plots.size(), kSensors);
+      const auto& traces = window->doc->dataSets.front()->dataTraces;
+      const double x0 = double(nav->MinTime), x1 = double(nav->MaxTime);
+      int names = 0, values = 0, amplitudes = 0;
+      for (const auto& text : record.texts) {
+        SCOPED_TRACE(text.text.toStdString());
+        const QPointF centre = text.box.center();
+        static const QRegularExpression nameText(QStringLiteral("^(\\d+): (E\\d+)$"));
+        if (const auto m = nameText.match(text.text); m.hasMatch()) {
+          const int k = m.captured(1).toInt() - 1;
+          ASSERT_TRUE(k >= 0 && k < kSensors);
+          EXPECT_EQ(m.captured(2).toStdString(), "E" + std::to_string(k + 1));
+          // From its panel's left edge, right above it or, where another panel's top is in the
+          // way, just inside its top.
+          const QRectF& plot = record.plots[k];
+          EXPECT_NEAR(text.box.left(), plot.left(), 1.0);
+          EXPECT_TRUE(std::abs(text.box.bottom() - plot.top()) < 1.0 ||
+                      std::abs(text.box.top() - plot.top()) < 1.0)
+              << text.box.top() << " .. " << text.box.bottom() << ", the panel from " << plot.top();
+          ++names;
+          continue;
+        }
+        bool number = false;
+        const double value = text.text.toDouble(&number);
+        if (!number)
+          continue;
+        for (int k = 0; k < kSensors; ++k) {
+          const QRectF& plot = record.plots[k];
+          if (centre.y() < plot.top() - 0.5 || centre.y() > plot.bottom() + 0.5)
+            continue;
+          if (text.box.right() <= plot.left() + 0.5 && text.box.right() >= plot.left() - 20.0) {
+            // An amplitude label left of its panel, at its value's height.
+            const double y =
+                plot.bottom() - (value - nav->MinAmp) / (nav->MaxAmp - nav->MinAmp) * plot.height();
+            EXPECT_NEAR(centre.y(), y, 1.0) << "panel " << k;
+            ++amplitudes;
+          } else if (std::abs(text.box.left() -
+                              (plot.left() + (cursor - x0) / (x1 - x0) * plot.width())) < 1.0) {
+            // The value at the cursor line: that panel's sensor at the cursor's point.
+            const vornaData::vornaDataTrace& trace = *traces[size_t(k)];
+            EXPECT_EQ(
+                text.text.toStdString(),
+                QString::number(trace.DataCalc(arma::uword(cursor - 1)), 'g', 6).toStdString())
+                << "panel " << k;
+            ++values;
+          }
+        }
+      }
+      EXPECT_EQ(names, kSensors);
+      EXPECT_EQ(values, kSensors);
+      EXPECT_GE(amplitudes, 2 * kSensors);
     }
   }
 }

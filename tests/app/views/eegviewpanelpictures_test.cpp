@@ -3,6 +3,7 @@
 #include "docks/qvornaintervalmanager.h"
 #include "docks/qvornanavigator.h"
 #include "document/qvornadoc.h"
+#include "drawntexts.h"
 #include "eegpanelfixture.h"
 #include "views/qvornaeegview.h"
 #include "vornamainwindowtest.h"
@@ -52,24 +53,7 @@ class RecordingDevice : public QPaintDevice {
 public:
   QPaintEngine* paintEngine() const override { return &engine; }
   int metric(PaintDeviceMetric m) const override {
-    switch (m) {
-    case PdmWidth:
-    case PdmHeight:
-      return 1000;
-    case PdmDpiX:
-    case PdmDpiY:
-    case PdmPhysicalDpiX:
-    case PdmPhysicalDpiY:
-      return 96;
-    case PdmDepth:
-      return 32;
-    case PdmDevicePixelRatio:
-      return 1;
-    case PdmDevicePixelRatioScaled:
-      return int(QPaintDevice::devicePixelRatioFScale());
-    default:
-      return 1000;
-    }
+    return vornaTest::recordingDeviceMetric(m, 1000, 1000, 1000);
   }
   mutable RecordingEngine engine;
 };

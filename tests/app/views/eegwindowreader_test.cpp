@@ -198,6 +198,8 @@ TEST(EegWindowReader, EgiSixteenBitSamplesScaleByRangeOverTwoToTheBits) {
     EXPECT_EQ(block.samples(0, 0), -200.0);
     EXPECT_DOUBLE_EQ(block.samples(0, 3), 2047 * 0.09765625);
     EXPECT_DOUBLE_EQ(block.samples(1, 2), 8 * 0.09765625) << "third channel, third frame";
+    EXPECT_TRUE(block.statusBits.is_empty())
+        << "the frames' event values (1 in each) give no marks: those come from the event history";
     ASSERT_TRUE(W::readBlock(*ds, 2, 2, &block, &why));
     EXPECT_DOUBLE_EQ(block.samples(1, 0), 8 * 0.09765625);
     EXPECT_FALSE(W::readBlock(*ds, 3, 2, &block, &why)) << "past the last sample";

@@ -1,0 +1,79 @@
+#pragma once
+// For the picture tests: a paint device that keeps every text drawn on it with where it stands
+// in device pixels (its box as laid out by the painter's own font), so that a test reads the
+// labels of a picture as a user does, whatever the fonts of the machine.
+
+#include <QtGui/QPaintDevice>
+#include <QtGui/QPaintEngine>
+#include <QtGui/QTransform>
+
+#include <QtCore/QList>
+#include <QtCore/QRectF>
+#include <QtCore/QString>
+
+namespace vornaTest {
+
+// The metrics of a paint device that records instead of drawing: the given size at 96 dpi,
+// 32 bits, one device pixel per pixel; `otherwise` for every other metric.
+inline int recordingDeviceMetric(QPaintDevice::PaintDeviceMetric m, int width, int height,
+                                 int otherwise) {
+  switch (m) {
+  case QPaintDevice::PdmWidth:
+    return width;
+  case QPaintDevice::PdmHeight:
+    return height;
+  case QPaintDevice::PdmDpiX:
+  case QPaintDevice::PdmDpiY:
+  case QPaintDevice::PdmPhysicalDpiX:
+  case QPaintDevice::PdmPhysicalDpiY:
+    return 96;
+  case QPaintDevice::PdmDepth:
+    return 32;
+  case QPaintDevice::PdmDevicePixelRatio:
+    return 1;
+  case QPaintDevice::PdmDevicePixelRatioScaled:
+    return int(QPaintDevice::devicePixelRatioFScale());
+  default:
+    return otherwise;
+  }
+}
+
+struct DrawnText {
+  QString text;
+  QRectF box; // from the top of the ascent to the bottom of the descent, device pixels
+};
+
+class TextRecordingEngine : public QPaintEngine {
+public:
+  TextRecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+  bool begin(QPaintDevice*) override { return true; }
+  bool end() override { return true; }
+  void updateState(const QPaintEngineState&) override {}
+  void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+  void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+  void drawPath(const QPainterPath&) override {}
+  void drawTextItem(const QPointF& p, const QTextItem& item) override {
+    const QRectF logical(p.x(), p.y() - item.ascent(), item.width(),
+                         item.ascent() + item.descent());
+    texts.append({item.text(), state->transform().mapRect(logical)});
+  }
+  Type type() const override { return QPaintEngine::User; }
+  QList<DrawnText> texts;
+};
+
+class TextRecordingDevice : public QPaintDevice {
+public:
+  TextRecordingDevice(int width, int height) : width_(width), height_(height) {}
+  QPaintEngine* paintEngine() const override { return &engine; }
+  int metric(PaintDeviceMetric m) const override {
+    return recordingDeviceMetric(m, width_, height_, 0);
+  }
+  const QList<DrawnText>& texts() const { return engine.texts; }
+
+private:
+  int width_;
+  int height_;
+  mutable TextRecordingEngine engine;
+};
+
+} // namespace vornaTest
