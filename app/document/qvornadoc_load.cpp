@@ -273,6 +273,9 @@ bool QVornaDoc::loadMatrix(vornaData::vornaDataSet& ds, int type, int entries, Q
     ds.dataTraces.push_back(trace.release());
     ds.traceRoles.push_back(1);
   }
+  // The reading line ends in "...": the entry is closed as every finished read is.
+  if (logger)
+    logger->appendText(tr("done."), false);
   return true;
 }
 

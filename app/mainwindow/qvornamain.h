@@ -153,6 +153,10 @@ public:
   // A window placed by a share of its screen (nothing stored) grows to sizeShowingBarsWhole,
   // within the screen's available area, and moves back into that area where it grew past it.
   void fitScreenShareToBars();
+  // Takes a stored geometry (the settings' or a workspace's) where it fits the available area
+  // of the screen it stands on; one stored on a larger screen is made as small as that area and
+  // moved into it, frame and all.
+  void placeWithinScreen(QPoint position, QSize stored);
   // Enables the data-dependent actions and docks (data present for the current analysis type),
   // then the mapping actions.
   void updateDataActions();

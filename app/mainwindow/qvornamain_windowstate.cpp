@@ -244,4 +244,26 @@ void QVornaMain::fitScreenShareToBars() {
   move(x, y);
 }
 
+void QVornaMain::placeWithinScreen(QPoint position, QSize stored) {
+  const QScreen* screen = QGuiApplication::screenAt(QRect(position, stored).center());
+  if (!screen)
+    screen = QGuiApplication::screenAt(position);
+  if (!screen)
+    screen = QGuiApplication::primaryScreen();
+  if (!screen) {
+    resize(stored);
+    move(position);
+    return;
+  }
+  const QRect area = screen->availableGeometry();
+  // The frame a shown window has around its contents counts against the area too.
+  const QSize frame = frameGeometry().size() - geometry().size();
+  resize(stored.boundedTo(area.size() - frame));
+  const QSize whole = size() + frame;
+  move(std::clamp(position.x(), area.left(),
+                  std::max(area.left(), area.right() + 1 - whole.width())),
+       std::clamp(position.y(), area.top(),
+                  std::max(area.top(), area.bottom() + 1 - whole.height())));
+}
+
 } // namespace QVornaMainWindow

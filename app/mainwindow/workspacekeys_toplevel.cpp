@@ -16,8 +16,7 @@ const std::vector<TopLevelKey>& topLevelKeys() {
        [](QVornaMain& w, TopLevelState& s, const QVariant& v) {
          w.setActionCheck(QStringLiteral("ShowCentralWidget"), v.toBool(), true);
          // The window takes its geometry before the study folder, whose check may ask.
-         w.resize(s.size);
-         w.move(s.pos);
+         w.placeWithinScreen(s.pos, s.size);
        }},
       {"StudyFolder", Kind::Text, QString(), ReadWrite, [](QVornaMain& w) { return w.studyFolder; },
        [](QVornaMain& w, TopLevelState&, const QVariant& v) {

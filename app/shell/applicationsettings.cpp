@@ -324,8 +324,7 @@ int exactIndex(const QComboBox* combo, const QString& text) {
 void ApplicationSettings::writeToGui() {
   if (!mainWindow)
     return;
-  mainWindow->resize(size);
-  mainWindow->move(pos);
+  mainWindow->placeWithinScreen(pos, size);
   mainWindow->setDataFormat(dataFormat, true);
   mainWindow->setAnalysisType(analysisType, true);
   if (QComboBox* combo = mainWindow->studyFolderCombo) {

@@ -884,6 +884,51 @@ TEST_F(GlobalOptions, TheShortcutsTableListsEveryShortcutOfTheMenusAndToolBars) 
   EXPECT_FALSE(listed.contains(QStringLiteral("Open data set|Ctrl+I")));
 }
 
+// The keyboard page of Preferences, opened taller than its form: the shortcuts table takes the
+// page's height, so no empty area stands below a table that scrolls; the groups stand apart,
+// the buttons inside.
+TEST_F(GlobalOptions, TheShortcutsTableFillsTheKeyboardPage) {
+  startUp();
+  bool checked = false;
+  QTimer::singleShot(0, dialog, [&] {
+    dialog->QVOptionBrowserStack->setCurrentWidget(dialog->pageKeyboard);
+    // Taller than the form, as a user pulls it or its stored geometry brings it back.
+    dialog->resize(dialog->width(), dialog->height() + 300);
+    vornaTest::waitUntilLaidOut(*dialog);
+    const QImage shot = dialog->grab().toImage();
+    QDir().mkpath(vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/screenshots"));
+    EXPECT_TRUE(shot.save(
+        vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/screenshots/globaloptions-keyboard.png")));
+    QWidget* page = dialog->pageKeyboard;
+    const QTableWidget* table = dialog->tableWidget;
+    const auto inPage = [page](const QWidget* w) {
+      return QRect(w->mapTo(page, QPoint(0, 0)), w->size());
+    };
+    const QRect shortcuts = inPage(dialog->groupBox_9);
+    const QRect define = inPage(dialog->groupBox_8);
+    EXPECT_FALSE(shortcuts.intersects(define));
+    for (const QWidget* button :
+         {static_cast<QWidget*>(dialog->pushButton), static_cast<QWidget*>(dialog->pushButton_2),
+          static_cast<QWidget*>(dialog->pushButton_3)})
+      EXPECT_TRUE(shortcuts.contains(inPage(button))) << button->objectName().toStdString();
+    // Below the last group only the page's margin is left.
+    const int margin = page->layout()->contentsMargins().bottom();
+    EXPECT_LE(page->height() - (define.bottom() + 1), margin);
+    // The rows the table holds fill its view, or the view shows every one of them.
+    int rowsHeight = 0;
+    for (int row = 0; row < table->rowCount(); ++row)
+      rowsHeight += table->rowHeight(row);
+    ASSERT_GT(table->rowCount(), 7);
+    EXPECT_GE(table->viewport()->height(), std::min(rowsHeight, 10 * table->rowHeight(0)))
+        << "the view shows " << table->viewport()->height() / table->rowHeight(0) << " of "
+        << table->rowCount() << " rows";
+    checked = true;
+    dialog->reject();
+  });
+  window->actionPreferences->trigger();
+  EXPECT_TRUE(checked);
+}
+
 // One control of a page, with a change a user could make to it.
 struct PageControl {
   QWidget* widget;

@@ -187,8 +187,12 @@ TEST_F(AverageLoad, AllChannelsLoadTheWholeMatrix) {
   EXPECT_EQ(ds->dataTraces[2]->Unit.toQString(), QStringLiteral("mV"));
   EXPECT_EQ(ds->dataTraces[2]->SampleRate, 100.0);
   EXPECT_EQ(doc->sensorConfig.SourceFilePath.toQString(), QStringLiteral("job.vcfg"));
-  // Header lines, then the reading line counting the selection's entries.
-  EXPECT_TRUE(shownLines().last().contains(QStringLiteral("reading 3 channel ERP/ERF data ...")));
+  // Header lines, then the reading line counting the selection's entries, closed once read.
+  const QStringList lines = shownLines();
+  ASSERT_GE(lines.size(), 2);
+  EXPECT_TRUE(
+      lines.at(lines.size() - 2).contains(QStringLiteral("reading 3 channel ERP/ERF data ...")));
+  EXPECT_EQ(lines.last(), QStringLiteral("done."));
 }
 
 TEST_F(AverageLoad, FewerChannelsLoadWindowsWithTheirRoles) {
@@ -242,6 +246,9 @@ TEST_F(AverageLoad, FailuresReportAndConsumeTheJob) {
   EXPECT_FALSE(doc->loadAverageData(0, &reason));
   EXPECT_FALSE(reason.isEmpty());
   EXPECT_TRUE(ds->dataTraces.empty());
+  // The reading line is followed by the reason, never by "done.".
+  EXPECT_FALSE(shownLines().contains(QStringLiteral("done.")));
+  EXPECT_EQ(shownLines().last(), reason.split(QLatin1Char('\n')).last());
   // A job without a target data set touches none.
   EXPECT_FALSE(doc->loadAverageData(0, &reason));
   EXPECT_TRUE(reason.contains(QStringLiteral("-1"))) << reason.toStdString();
@@ -319,8 +326,12 @@ TEST_F(AverageLoad, ApproximationLoadsItsFirstTrial) {
                 value(1, c, p))
           << c << "," << p;
   EXPECT_EQ(ds->traceRoles, (std::vector<int32_t>{1, 1, 1}));
-  EXPECT_TRUE(shownLines().last().contains(
-      QStringLiteral("reading 3 channel ERP/ERF approximated data epochs...")));
+  const QStringList lines = shownLines();
+  ASSERT_GE(lines.size(), 2);
+  EXPECT_TRUE(
+      lines.at(lines.size() - 2)
+          .contains(QStringLiteral("reading 3 channel ERP/ERF approximated data epochs...")));
+  EXPECT_EQ(lines.last(), QStringLiteral("done."));
 }
 
 // A window of a BDF recording's channels, loaded into the data set with the job's roles, as

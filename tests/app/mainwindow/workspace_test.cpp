@@ -79,6 +79,57 @@ TEST_F(WorkspaceFile, AFileWithoutGeometryGives600By600At200) {
   EXPECT_EQ(window->pos(), QPoint(30, 40));
 }
 
+// A geometry stored on a larger screen (or partly off this one) is restored inside the
+// screen's free area, on start (the settings) and on opening a workspace alike; one that fits
+// comes back as stored.
+TEST_F(WorkspaceFile, AStoredGeometryIsRestoredWithinTheScreen) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  const struct {
+    const char* what;
+    QPoint pos;
+    QSize size;
+    bool fits;
+  } cases[] = {
+      {"fits", QPoint(30, 40), QSize(700, 500), true},
+      {"wider and taller than the screen", QPoint(0, 0), area.size() + QSize(680, 420), false},
+      {"a screen's size less a little, moved in", QPoint(100, 100), area.size() - QSize(20, 40),
+       false},
+      {"off the right and bottom edges", area.bottomRight() - QPoint(100, 50), QSize(700, 500),
+       false},
+      {"off the left and top edges", QPoint(-500, -300) + area.topLeft(), QSize(700, 500), false},
+  };
+  ApplicationSettings start;
+  start.mainWindow = window.get();
+  start.dataDir = QString::fromStdString(vornaTest::presetResourceRoot().string());
+  for (const auto& c : cases) {
+    for (const bool workspaceRoad : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (workspaceRoad ? ", workspace" : ", start"));
+      window->resize(640, 480);
+      window->move(area.topLeft());
+      if (workspaceRoad) {
+        QVornaMainWindow::readVORNAworkspace(
+            *window, workspace(QStringLiteral("geometry.vws"),
+                               {{"pos", c.pos}, {"size", c.size}, {"StudyFolder", QString()}}));
+      } else {
+        start.pos = c.pos;
+        start.size = c.size;
+        start.writeToGui();
+      }
+      const QRect frame = window->frameGeometry();
+      EXPECT_TRUE(area.contains(frame))
+          << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+      if (c.fits) {
+        EXPECT_EQ(window->pos(), c.pos);
+        EXPECT_EQ(window->size(), c.size);
+      } else {
+        // Only as much smaller as the area asks.
+        const QSize margins = frame.size() - window->size();
+        EXPECT_EQ(window->size(), c.size.boundedTo(area.size() - margins));
+      }
+    }
+  }
+}
+
 TEST_F(WorkspaceFile, TypesOutOfRangeChangeNothingAndTextReadsAsZero) {
   window->setAnalysisType(QVorna::VIEWAVERAGE, true);
   window->setDataFormat(QVorna::DRIMS, true);
