@@ -3,6 +3,7 @@
 #include "dialogs/qvornaconfigurestudydialog.h"
 
 #include "../study/memorycredentialstore.h"
+#include "dialogs/storedfilterdesign.h"
 #include "vornamainwindowtest.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +46,29 @@ protected:
   std::unique_ptr<QVornaMainWindow::QVornaMain> window;
   QTemporaryDir folder;
 };
+
+// Each filter of a new study with an automatic order holds the order its page shows and the
+// design its run makes from its settings at the page's rate, not a number of other edges.
+TEST(NewStudyFilters, EachAutomaticOrderHeldIsTheOneItsDesignGives) {
+  const QVornaData::QVornaDef defaults;
+  const struct {
+    const char* group;
+    const char* kind;
+  } filters[] = {{"ECG", "LowPass"},    {"ECG", "HighPass"},    {"EDA", "LowPass"},
+                 {"ERPERF", "LowPass"}, {"ERPERF", "HighPass"}, {"SPECTRAL", "HighPass"}};
+  for (const auto& f : filters) {
+    SCOPED_TRACE(std::string(f.group) + ' ' + f.kind);
+    const QVornaDialogs::StoredFilter stored =
+        QVornaDialogs::readStoredFilter(defaults, QLatin1String(f.group), QLatin1String(f.kind));
+    ASSERT_TRUE(stored.autoOrder);
+    ASSERT_GT(stored.sampleRate, 0.0);
+    EXPECT_EQ(stored.order, QVornaDialogs::configurationOrder(stored, stored.sampleRate));
+    const QVornaDialogs::AppliedFilter run =
+        QVornaDialogs::settingsDesign(stored, stored.sampleRate);
+    ASSERT_TRUE(run.error.isEmpty()) << run.error.toStdString();
+    EXPECT_EQ(stored.order, run.order);
+  }
+}
 
 // On every page of the dialog: opened, OK without an edit, the file is byte for byte unchanged.
 TEST_F(NewStudyPages, OkWithoutAnEditLeavesTheFileAsItWasOnEveryPage) {
