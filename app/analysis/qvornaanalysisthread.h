@@ -223,9 +223,6 @@ public:
     QString autoFailedLog;    // logged when an automatic design fails
     QString autoFailedResult; // the result text then
     QString autoDoneLog;      // logged when all automatic designs succeeded
-    // With the stored settings used: an enabled filter without coefficients is designed from its
-    // settings at the data's rate (logged) instead of stopping the run.
-    bool designWithoutCoefficients = false;
   };
   // Fills filterDesigns from the filter dialog, the auto-configuration (designs from the edges at
   // `sampleRate` Hz) or the stored coefficients, as the group's prompt setting says. Returns the

@@ -69,10 +69,10 @@ QString QVornaAnalysisThread::setUpFilters(const FilterSetup& setup, double samp
       const QVornaDialogs::StoredFilter stored =
           QVornaDialogs::readStoredFilter(def, setup.group, kind);
       const bool complete = QVornaDialogs::storedFilterComplete(stored);
-      if (!complete && !setup.designWithoutCoefficients)
-        return incompleteFilterText(kind);
       // Through the design's own sections, at the rate it was made for; a filter switched on
-      // without coefficients as its filter dialog would design it, at the data's rate.
+      // without coefficients (its page's configure button never pressed) as its filter dialog
+      // would design it, at the data's rate: every page stores the edges, ripples, family and
+      // order setting that take.
       QVornaDialogs::AppliedFilter applied =
           complete ? QVornaDialogs::applicableFilter(stored, sampleRate)
                    : QVornaDialogs::settingsDesign(stored, sampleRate);

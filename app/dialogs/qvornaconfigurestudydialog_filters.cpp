@@ -446,39 +446,4 @@ void QVornaConfigureStudyDialog::OnERPERFPassbandGroup(bool on) {
   erperfFilterGroupToggled(on, kErperfPassBandBlock);
 }
 
-bool studyFiltersDesigned(QVornaConfigureStudyDialog& dialog) {
-  const struct {
-    int block;
-    const char* name;
-  } filters[] = {
-      {kErperfLowPassBlock, QT_TRANSLATE_NOOP("QVornaConfigureStudyDialog", "low-pass")},
-      {kErperfHighPassBlock, QT_TRANSLATE_NOOP("QVornaConfigureStudyDialog", "high-pass")},
-      {kErperfStopBandBlock, QT_TRANSLATE_NOOP("QVornaConfigureStudyDialog", "band-stop")},
-      {kErperfPassBandBlock, QT_TRANSLATE_NOOP("QVornaConfigureStudyDialog", "band-pass")}};
-  for (const auto& f : filters) {
-    const StudyFilterDesignBlock& block = kStudyFilterDesignBlocks[f.block];
-    const auto* group = dialog.findChild<QGroupBox*>(QLatin1String(block.groupName));
-    if (!group || !group->isChecked())
-      continue;
-    bool designed = true;
-    for (const char* role : {"Num", "Den"}) {
-      const auto* edit =
-          dialog.findChild<QLineEdit*>(QLatin1String(block.stem) + QLatin1String(role));
-      const QString text = edit ? edit->text().trimmed() : QString();
-      if (text.isEmpty() || text == QLatin1String("INVALID"))
-        designed = false;
-    }
-    if (designed)
-      continue;
-    QVornaUi::showMessage(
-        &dialog, QMessageBox::Warning, QVornaUi::kBoxTitle,
-        QVornaConfigureStudyDialog::tr(
-            "The ERP/ERF %1 filter is switched on but has not been designed. Design it with its "
-            "Configure button, or switch it off.")
-            .arg(QVornaConfigureStudyDialog::tr(f.name)));
-    return false;
-  }
-  return true;
-}
-
 } // namespace QVornaDialogs

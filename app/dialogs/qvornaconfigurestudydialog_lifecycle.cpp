@@ -84,10 +84,6 @@ bool QVornaConfigureStudyDialog::applyAndStore() {
 void QVornaConfigureStudyDialog::OnOK() {
   // The form's own connection has closed the window already; an unwritten file keeps it open,
   // with the changes still pending.
-  if (!studyFiltersDesigned(*this)) {
-    show();
-    return;
-  }
   if (!ocularPageAcceptable()) {
     show();
     return;

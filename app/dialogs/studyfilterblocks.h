@@ -54,8 +54,4 @@ inline QString studyFilterControlName(const StudyFilterBlock& block, const char*
          QLatin1String(role);
 }
 
-// At OK: every ERP/ERF filter switched on has been designed; otherwise a message names the
-// first that has not, and false (the batch would refuse it only at its filter stage).
-bool studyFiltersDesigned(QVornaConfigureStudyDialog& dialog);
-
 } // namespace QVornaDialogs

@@ -70,10 +70,7 @@ TEST_F(EdaDriver, ReloadedEditingIsNeitherCalibratedAgainNorGivesUpItsRawColumn)
 TEST_F(EdaDriver, FilterSetUpPaths) {
   const QVornaFilterSet dialogDesign({0.5, 0.5}, {1.0}, QStringLiteral("dialog"),
                                      QStringLiteral("fl"));
-  const QString incomplete = QStringLiteral("Lowpass filter not fully configured: filter "
-                                            "coefficients are empty! Check filter options and "
-                                            "reconfigure filter.");
-  enum Filtered { None, Stored, Dialog, Automatic };
+  enum Filtered { None, Stored, Dialog, Automatic, FromSettings };
   const struct {
     const char* name;
     bool prompt, lowPass;
@@ -84,8 +81,9 @@ TEST_F(EdaDriver, FilterSetUpPaths) {
     int dialogs;
   } cases[] = {
       {"predefined, low-pass off", false, false, "INVALID", "", "", None, 0},
-      {"predefined, defaults", false, true, "INVALID", "", incomplete, None, 0},
-      {"predefined, a word that is no number", false, true, "", "", incomplete, None, 0},
+      // Ticked without its configure button: designed from its settings, as the ECG's is.
+      {"predefined, defaults", false, true, "INVALID", "", "", FromSettings, 0},
+      {"predefined, a word that is no number", false, true, "", "", "", FromSettings, 0},
       {"predefined, stored coefficients", false, true, "0.2", "", "", Stored, 0},
       // The stored coefficients are tested, even though the dialog produced a valid design.
       {"prompted, stored invalid, cancel", true, true, "INVALID", "Cancel",
@@ -141,6 +139,13 @@ TEST_F(EdaDriver, FilterSetUpPaths) {
       expected = applied(thread.filterDesigns, 1, signal);
       EXPECT_TRUE(log().contains(QStringLiteral("auto-configuring filters... "))) << c.name;
       EXPECT_TRUE(channel.logLines.contains(QStringLiteral("done."))) << c.name;
+      break;
+    case FromSettings:
+      ASSERT_EQ(thread.filterDesigns.size(), 1) << c.name;
+      EXPECT_EQ(thread.filterDesigns[0].a.n_elem, arma::uword(def.EDA_FilterLowPassOrder + 1))
+          << c.name;
+      expected = applied(thread.filterDesigns, 1, signal);
+      EXPECT_TRUE(log().contains(QStringLiteral("designed from its settings"))) << c.name;
       break;
     }
     EXPECT_TRUE(vornaTest::allClose(eda().Data, expected, vornaTest::absTol(1e-12))) << c.name;

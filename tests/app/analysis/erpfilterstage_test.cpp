@@ -61,13 +61,19 @@ protected:
   bool canceled = false;
 };
 
-TEST_F(ErpFilterStage, IncompleteCoefficientsEndTheStageBeforeAnyFile) {
+// Ticked on the page without its configure button: the stage designs it from its settings, as
+// the ECG's and the EDA's filters are, and filters with it.
+TEST_F(ErpFilterStage, ALowPassWithoutCoefficientsIsDesignedFromItsSettings) {
   const auto recording = egi("incomplete");
   thread.studyDefinition.ERPERF_FilterLowPassStatus = true;
-  EXPECT_EQ(stage1(QVorna::EGI, recording),
-            "Lowpass filter not fully configured: filter coefficients are empty! Check filter "
-            "options and reconfigure filter.");
-  EXPECT_FALSE(std::filesystem::exists(recording.parent_path() / "s01.TAW"));
+  ASSERT_EQ(thread.studyDefinition.ERPERF_FilterLowPassNum, QStringLiteral("INVALID"));
+  queue.batchRunning = false;
+  EXPECT_EQ(stage1(QVorna::EGI, recording), QString());
+  const QString log = channel.logLines.join(u'\n');
+  EXPECT_TRUE(log.contains(QStringLiteral("ERPERF lowpass filter has no coefficients: designed "
+                                          "from its settings")))
+      << log.toStdString();
+  EXPECT_TRUE(log.contains(QStringLiteral("filtering ( "))) << log.toStdString();
 }
 
 TEST_F(ErpFilterStage, EgiRecordingsAreReorderedFilteredAndReloaded) {

@@ -4,11 +4,13 @@
 #include "analysis/guitaskchannel.h"
 #include "analysis/qvornaanalysisthread.h"
 #include "analysisthreadtest.h"
+#include "dialogs/storedfilterdesign.h"
 #include "document/qvornadoc.h"
 #include "dsp/filtering/sectionfilter.h"
 #include "dsp/iir/butterworth.h"
 #include "dsp/iir/zpkdesign.h"
 #include "shell/conversions.h"
+#include "study/qvornadeffieldtable.h"
 #include "taskresponder.h"
 
 #include <gtest/gtest.h>
@@ -152,17 +154,72 @@ TEST_F(FilterSetup, StoredCoefficientsOfTheEnabledKindsInOrder) {
   EXPECT_FALSE(thread.ecgFilterCanceled);
   EXPECT_TRUE(responder.tasks.isEmpty());
 
-  // An empty or "INVALID" text ends the set-up with the kind's text and keeps the old list.
+  // An empty or "INVALID" text is no design: the kind is designed from its settings instead.
+  const QString fromSettings =
+      QVornaDialogs::settingsDesign(
+          QVornaDialogs::readStoredFilter(def, QStringLiteral("ECG"), QStringLiteral("StopBand")),
+          400.0)
+          .design.typeStr;
+  ASSERT_FALSE(fromSettings.isEmpty());
   const struct {
     QString num, den;
   } incomplete[] = {{"", "1"}, {"1", "  "}, {"INVALID", "1"}, {"1", "INVALID"}};
   for (const auto& c : incomplete) {
     def.ECG_FilterStopBandNum = c.num;
     def.ECG_FilterStopBandDen = c.den;
-    EXPECT_EQ(thread.setUpFilters(ecg, 400.0),
-              QStringLiteral("Stopband filter not fully configured: filter coefficients are "
-                             "empty! Check filter options and reconfigure filter."));
-    EXPECT_EQ(descriptions(), (QStringList{"low", "notch"}));
+    EXPECT_EQ(thread.setUpFilters(ecg, 400.0), QString());
+    EXPECT_EQ(descriptions(), (QStringList{"low", fromSettings}));
+  }
+}
+
+// One rule for every page's filters: one ticked and never designed (no coefficients stored) is
+// designed from its settings at the data's rate, as its filter dialog would design it, and the
+// log says so; the run goes on.
+TEST_F(FilterSetup, EveryFilterTickedButNeverDesignedIsDesignedFromItsSettings) {
+  QVornaAnalysisThread::FilterSetup eda = erp;
+  eda.group = QStringLiteral("EDA");
+  eda.kinds = QStringList{QStringLiteral("LowPass")};
+  eda.dialogTask = QStringLiteral("EDA_ConfigureFilter");
+  eda.dialogCanceled = &thread.edaFilterCanceled;
+  const struct {
+    QVornaAnalysisThread::FilterSetup* setup;
+    const char* kind;
+    double rate;
+  } cases[] = {{&ecg, "LowPass", 400.0},  {&ecg, "HighPass", 400.0}, {&ecg, "StopBand", 400.0},
+               {&ecg, "PassBand", 400.0}, {&eda, "LowPass", 16.0},   {&erp, "LowPass", 250.0},
+               {&erp, "HighPass", 250.0}, {&erp, "StopBand", 250.0}, {&erp, "PassBand", 250.0}};
+  for (const auto& c : cases) {
+    const QString group = c.setup->group, kind = QLatin1String(c.kind);
+    SCOPED_TRACE((group + QLatin1Char(' ') + kind).toStdString());
+    QVornaData::QVornaDef& def = thread.studyDefinition;
+    def = QVornaData::QVornaDef();
+    for (const QString& other : c.setup->kinds) {
+      const QString prefix = group + QStringLiteral("_Filter") + other;
+      const auto set = [&](const char* suffix, const QVariant& value) {
+        const QVornaData::QVornaDefFieldEntry* entry =
+            QVornaData::findFieldEntry(group, prefix + QLatin1String(suffix));
+        ASSERT_NE(entry, nullptr) << suffix;
+        entry->setter(&def, value);
+      };
+      set("Status", other == kind);
+      set("Num", QStringLiteral("INVALID"));
+      set("Den", QStringLiteral("INVALID"));
+    }
+    const QVornaData::QVornaDefFieldEntry* prompt =
+        QVornaData::findFieldEntry(group, group + QStringLiteral("_FilterPromptForSettingsStatus"));
+    ASSERT_NE(prompt, nullptr);
+    prompt->setter(&def, false);
+    const QVornaDialogs::AppliedFilter want =
+        QVornaDialogs::settingsDesign(QVornaDialogs::readStoredFilter(def, group, kind), c.rate);
+    ASSERT_TRUE(want.error.isEmpty()) << want.error.toStdString();
+    channel.logLines.clear();
+    EXPECT_EQ(thread.setUpFilters(*c.setup, c.rate), QString());
+    ASSERT_EQ(thread.filterDesigns.size(), 1);
+    EXPECT_EQ(thread.filterDesigns[0].typeStr, want.design.typeStr);
+    EXPECT_TRUE(arma::approx_equal(thread.filterDesigns[0].b, want.design.b, "absdiff", 0.0));
+    EXPECT_TRUE(channel.logLines.join(u'\n').contains(
+        QStringLiteral("filter has no coefficients: designed from its settings")))
+        << channel.logLines.join(u'\n').toStdString();
   }
 }
 

@@ -362,11 +362,12 @@ TEST_F(StudyDialogFilterBlocks, ThePictureGoesIntoTheStudyFolderOrTheBuiltInOneS
   }
 }
 
-// A new study's EDA low pass has an automatic order and nothing designed yet: its summary shows
-// the order the design computes at the page's rate (1/2 Hz at 16 Hz: 8), not the 13 stored beside.
+// An EDA low pass with an automatic order and nothing designed yet: its summary shows the order
+// the design computes at the page's rate (1/2 Hz at 16 Hz: 8), not a 13 an older study stores
+// beside.
 TEST_F(StudyDialogFilterBlocks, AnUndesignedAutomaticOrderShowsTheOrderTheDesignComputes) {
   const QVornaData::QVornaDef defaults;
-  ASSERT_EQ(defaults.EDA_FilterLowPassOrder, 13);
+  definition.EDA_FilterLowPassOrder = 13;
   ASSERT_TRUE(defaults.EDA_FilterLowPassAutoOrderStatus);
   ASSERT_EQ(definition.EDA_FilterLowPassNum, defaults.EDA_FilterLowPassNum);
   open();

@@ -303,9 +303,10 @@ TEST_F(StudyDialogLifeCycle, AnUnwritableStudyFileIsReportedAndTheDocumentAndDia
   }
 }
 
-TEST_F(StudyDialogLifeCycle, OkRefusesAnErpFilterSwitchedOnButNeverDesigned) {
-  // Switched on in an earlier visit, never designed: the batch would refuse it at its filter
-  // stage, file after file.
+TEST_F(StudyDialogLifeCycle, OkTakesAnErpFilterSwitchedOnButNeverDesigned) {
+  // Switched on in an earlier visit, never designed: as on the ECG and EDA pages, the run
+  // designs it from its settings, so OK stores the page without a question and the filter stays
+  // on.
   document().ERPERF_FilterHighPassStatus = true;
   document().ERPERF_FilterHighPassNum = QStringLiteral("INVALID");
   ASSERT_TRUE(study->save());
@@ -313,25 +314,13 @@ TEST_F(StudyDialogLifeCycle, OkRefusesAnErpFilterSwitchedOnButNeverDesigned) {
   QVornaConfigureStudyDialog& d = dialog();
   ASSERT_TRUE(d.ERPERF_HighPassGroup->isChecked());
   edit(QStringLiteral("pending"));
-  {
-    vornaTest::BoxAnswers boxes(QMessageBox::Ok);
-    d.buttonOk->click();
-    ASSERT_EQ(boxes.texts.size(), 1);
-    EXPECT_EQ(boxes.texts.front(),
-              QStringLiteral("The ERP/ERF high-pass filter is switched on but has not been "
-                             "designed. Design it with its Configure button, or switch it off."));
-  }
-  EXPECT_TRUE(d.isVisible());
-  EXPECT_EQ(readStudyFile(study->definitionPath()).ECG_ChannelName, "lead I");
-  EXPECT_EQ(document().ECG_ChannelName, "lead I");
-
-  // Switched off, the same OK goes through.
-  d.ERPERF_HighPassGroup->setChecked(false);
-  vornaTest::BoxAnswers none(QMessageBox::Ok);
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
   d.buttonOk->click();
-  EXPECT_TRUE(none.texts.isEmpty());
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
   EXPECT_FALSE(d.isVisible());
-  EXPECT_EQ(readStudyFile(study->definitionPath()).ECG_ChannelName, "pending");
+  const QVornaData::QVornaDef stored = readStudyFile(study->definitionPath());
+  EXPECT_EQ(stored.ECG_ChannelName, "pending");
+  EXPECT_TRUE(stored.ERPERF_FilterHighPassStatus);
 }
 
 TEST_F(StudyDialogLifeCycle, OkLeavesADocumentThatHoldsAnotherStudyAlone) {

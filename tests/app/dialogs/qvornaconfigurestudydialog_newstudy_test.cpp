@@ -1,8 +1,11 @@
 // A new study as the program creates it (a study folder chosen that holds no definition), opened
-// in Configure study: OK without an edit leaves the file as it was.
+// in Configure study: every page shows what the study file holds, so that OK without an edit
+// leaves the file as it was.
 #include "dialogs/qvornaconfigurestudydialog.h"
 
 #include "../study/memorycredentialstore.h"
+#include "dialogs/storedfilterdesign.h"
+#include "study/qvornadeffieldtable.h"
 #include "vornamainwindowtest.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +15,9 @@
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QListWidget>
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -45,6 +51,87 @@ protected:
   std::unique_ptr<QVornaMainWindow::QVornaMain> window;
   QTemporaryDir folder;
 };
+
+// Each filter of a new study with an automatic order holds the order its page shows and the
+// design its run makes from its settings at the page's rate, not a number of other edges.
+TEST(NewStudyFilters, EachAutomaticOrderHeldIsTheOneItsDesignGives) {
+  const QVornaData::QVornaDef defaults;
+  const struct {
+    const char* group;
+    const char* kind;
+  } filters[] = {{"ECG", "LowPass"},    {"ECG", "HighPass"},    {"EDA", "LowPass"},
+                 {"ERPERF", "LowPass"}, {"ERPERF", "HighPass"}, {"SPECTRAL", "HighPass"}};
+  for (const auto& f : filters) {
+    SCOPED_TRACE(std::string(f.group) + ' ' + f.kind);
+    const QVornaDialogs::StoredFilter stored =
+        QVornaDialogs::readStoredFilter(defaults, QLatin1String(f.group), QLatin1String(f.kind));
+    ASSERT_TRUE(stored.autoOrder);
+    ASSERT_GT(stored.sampleRate, 0.0);
+    EXPECT_EQ(stored.order, QVornaDialogs::configurationOrder(stored, stored.sampleRate));
+    const QVornaDialogs::AppliedFilter run =
+        QVornaDialogs::settingsDesign(stored, stored.sampleRate);
+    ASSERT_TRUE(run.error.isEmpty()) << run.error.toStdString();
+    EXPECT_EQ(stored.order, run.order);
+  }
+}
+
+// A value as the pages show it: "INVALID" is the empty text a page shows for a text never set.
+QVariant asShown(const QVariant& value) {
+  if (value.metaType().id() == QMetaType::QString && value.toString() == QLatin1String("INVALID"))
+    return QString();
+  return value;
+}
+
+bool sameAsShown(const QVariant& held, const QVariant& onPage) {
+  const QVariant a = asShown(held), b = asShown(onPage);
+  if (a.metaType().id() == QMetaType::Double || b.metaType().id() == QMetaType::Double) {
+    // A page shows six significant digits; the file holds the double.
+    const double x = a.toDouble(), y = b.toDouble();
+    return x == y || std::abs(x - y) <= 1e-6 * std::max({1.0, std::abs(x), std::abs(y)});
+  }
+  return a == b;
+}
+
+// Field by field over the whole definition: what the pages stand for, read back from their
+// controls, is what the new file holds.
+TEST_F(NewStudyPages, EveryChoiceShownIsTheOneTheNewStudyHolds) {
+  window->OnConfigureStudy();
+  ASSERT_TRUE(dialog().isVisible());
+  QVornaData::QVornaDef stored;
+  stored.loadFields(nullptr, definitionPath(), false);
+  QVornaData::QVornaDef shown = window->doc->studyDefinition;
+  dialog().applyControlsTo(shown, false);
+  // Differences still open, each with why; an unedited OK writes none of them (the next test).
+  // One that no longer differs is taken off, so that the list only shrinks.
+  const struct {
+    const char* key;
+    const char* why;
+  } open[] = {
+      {"ERPERF_OccularSensorCap", "the page starts on the first configuration it lists"},
+      {"VIEWAVERAGE_3dColor_ColorByAmp", "read back from the page's amplitude step, not a switch"},
+      {"VIEWAVERAGE_3dColor_pLowerQuantilEnabled", "the page's switch is not filled"},
+      {"VIEWAVERAGE_3dColor_pUpperQuantilEnabled", "the page's switch is not filled"},
+      {"VIEWAVERAGE_3dCover_coverColor", "read back from the 3D view, not filled"},
+      {"VIEWAVERAGE_3dSensorPositioning_FieldOfView", "read back from the 3D view, not filled"},
+      {"VIEWAVERAGE_3dSensors_sensorColor", "read back from the 3D view, not filled"},
+  };
+  QStringList differing, mended;
+  for (const QVornaData::QVornaDefFieldEntry& entry : QVornaData::defFieldTable()) {
+    if (entry.persist != QVornaData::Persist::Stored)
+      continue;
+    const QVariant held = entry.getter(&stored), onPage = entry.getter(&shown);
+    const bool known = std::any_of(std::begin(open), std::end(open),
+                                   [&](const auto& o) { return qstrcmp(o.key, entry.key) == 0; });
+    const bool same = sameAsShown(held, onPage);
+    if (!same && !known)
+      differing << QStringLiteral("%1: file %2, page %3")
+                       .arg(QLatin1String(entry.key), held.toString(), onPage.toString());
+    if (same && known)
+      mended << QLatin1String(entry.key);
+  }
+  EXPECT_TRUE(differing.isEmpty()) << differing.join(u'\n').toStdString();
+  EXPECT_TRUE(mended.isEmpty()) << "no longer differ: " << mended.join(u' ').toStdString();
+}
 
 // On every page of the dialog: opened, OK without an edit, the file is byte for byte unchanged.
 TEST_F(NewStudyPages, OkWithoutAnEditLeavesTheFileAsItWasOnEveryPage) {

@@ -409,12 +409,11 @@ TEST_F(FilterDialogs, TheEdaDialogLoadsItsSettingsAndHandsItsLowPassOver) {
 }
 
 // The EDA summary before anything is designed shows the order the design then computes (the
-// study's defaults: an automatic Butterworth order for 1/2 Hz at 16 Hz, beside a stored 13), and
-// reads grey only while the filter is off.
+// study's defaults: an automatic Butterworth order for 1/2 Hz at 16 Hz, beside the 13 an older
+// study stores), and reads grey only while the filter is off.
 TEST_F(FilterDialogs, TheEdaSummaryShowsTheOrderOfTheDesignAndIsGreyOnlyWhileOff) {
   setRate(16);
-  const QVornaData::QVornaDef defaults;
-  ASSERT_EQ(doc.studyDefinition.EDA_FilterLowPassOrder, defaults.EDA_FilterLowPassOrder);
+  doc.studyDefinition.EDA_FilterLowPassOrder = 13;
   ASSERT_TRUE(doc.studyDefinition.EDA_FilterLowPassAutoOrderStatus);
   const auto labels = [&] {
     return QList<QLabel*>{eda->ui.EDA_LowPassType, eda->ui.EDA_LowPassOrder,

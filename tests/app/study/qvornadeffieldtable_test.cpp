@@ -141,8 +141,9 @@ TEST(StudyDefFieldTable, TextDefaultsSplitIntoInvalidAndEmpty) {
     invalid += entry.defaultValue.toString() == QStringLiteral("INVALID");
     empty += entry.defaultValue.toString().isEmpty();
   }
-  // The results file in the study folder starts as the name its page shows, not INVALID.
-  EXPECT_EQ(invalid, 148);
+  // The results file in the study folder and the snapshots' file name start as the names their
+  // pages show, not INVALID.
+  EXPECT_EQ(invalid, 147);
   EXPECT_EQ(empty, 22);
 }
 
