@@ -386,8 +386,10 @@ void QVornaConfigureStudyDialog::fillCapCombo() {
       fallback.isEmpty()
           ? -1
           : ERPERF_CapCombo->findText(fallback, Qt::MatchExactly | Qt::MatchCaseSensitive);
-  if (found >= 0)
-    ERPERF_CapCombo->setCurrentIndex(found);
+  // No entry fits the study's recordings: none is shown chosen (the first entry's EOG labels
+  // would fit no channel of them), and the box says so; Apply then keeps the stored name.
+  ERPERF_CapCombo->setPlaceholderText(tr("none fits the recordings: choose one"));
+  ERPERF_CapCombo->setCurrentIndex(found);
 }
 
 void QVornaConfigureStudyDialog::fillErperfPage() {

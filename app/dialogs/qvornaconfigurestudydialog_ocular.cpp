@@ -6,30 +6,44 @@
 #include "analysis/ocularsensors.h"
 #include "data/dataset.h"
 #include "document/qvornadoc.h"
+#include "shell/channelconfiglookup.h"
 #include "shell/userdialogs.h"
 
+#include <QtCore/QFileInfo>
 #include <QtCore/QTextStream>
 
 namespace QVornaDialogs {
 
 bool QVornaConfigureStudyDialog::selectRecordingSensorNet() {
-  // The configuration the open recording was read with, when the study lists it.
+  // The configuration the open recording was read with, when the study lists it (by its name
+  // or, read from a folder, by its file name); else the study's entry for the recording's
+  // channel count.
   if (!links.doc)
     return false;
   QString name;
+  int channels = 0;
   {
     QMutexLocker lock(&links.doc->documentMutex);
-    if (links.doc->dataSets.isEmpty() || links.doc->sensorConfig.isEmpty())
+    if (links.doc->dataSets.isEmpty())
       return false;
-    name = links.doc->sensorConfig.SourceFileName.toQString();
+    channels = links.doc->dataSets.front()->channelCount;
+    if (!links.doc->sensorConfig.isEmpty())
+      name = links.doc->sensorConfig.SourceFileName.toQString();
   }
-  const int at = name.isEmpty()
-                     ? -1
-                     : ERPERF_CapCombo->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
-  if (at < 0)
-    return false;
-  ERPERF_CapCombo->setCurrentIndex(at);
-  return true;
+  const auto select = [this](const QString& entry) {
+    const int at =
+        entry.isEmpty()
+            ? -1
+            : ERPERF_CapCombo->findText(entry, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (at >= 0)
+      ERPERF_CapCombo->setCurrentIndex(at);
+    return at >= 0;
+  };
+  if (select(name) || select(QFileInfo(name).fileName()))
+    return true;
+  bool individual = false;
+  return channels > 0 &&
+         select(findChannelConfigFile(workingDefinition, &individual, QString(), channels, false));
 }
 
 void QVornaConfigureStudyDialog::fillOcularChannel(QComboBox* combo, const QString& channelLabel) {

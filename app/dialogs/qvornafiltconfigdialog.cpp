@@ -14,7 +14,7 @@
 #include <QtCore/QDebug>
 #include <QtWidgets/QPushButton>
 
-#include <initializer_list>
+#include <algorithm>
 #include <sstream>
 #include <vector>
 
@@ -56,8 +56,7 @@ void limitBelow(QDoubleSpinBox* box, double min) { box->setMinimum(std::min(min,
 
 // The edge boxes from the lowest edge to the highest: each may move only up to a margin d from
 // its neighbours, the first from 0 Hz and the last from the Nyquist frequency h.
-void limitInOrder(std::initializer_list<QDoubleSpinBox*> order, double d, double h) {
-  const std::vector<QDoubleSpinBox*> boxes(order);
+void limitInOrder(const std::vector<QDoubleSpinBox*>& boxes, double d, double h) {
   for (std::size_t i = 0; i < boxes.size(); ++i) {
     limitBelow(boxes[i], i == 0 ? d : boxes[i - 1]->value() + d);
     limitAbove(boxes[i], i + 1 == boxes.size() ? h - d : boxes[i + 1]->value() - d);
@@ -143,6 +142,34 @@ QVornaFiltConfigDialog::QVornaFiltConfigDialog(QWidget* parent, Qt::WindowFlags 
       r.box->partnerSpin = r.partner;
       r.box->nyquistFreq = 250.0;
     }
+  // A note row beneath each edge row; a value taken by the box or a new run clears it.
+  const struct {
+    QDoubleSpinBox* box;
+    QLabel** note;
+  } notes[] = {{ui.FPassSpin, &fPassNote},
+               {ui.FStopSpin, &fStopNote},
+               {ui.FPassSpin2, &fPass2Note},
+               {ui.FStopSpin2, &fStop2Note}};
+  for (const auto& n : notes) {
+    auto* note = new QLabel(this);
+    note->setObjectName(n.box->objectName() + QStringLiteral("Note"));
+    note->setWordWrap(true);
+    note->hide();
+    *n.note = note;
+    for (int i = 0; i < ui._3->count(); ++i)
+      if (QLayout* row = ui._3->itemAt(i)->layout(); row && row->indexOf(n.box) >= 0) {
+        ui._3->insertWidget(i + 1, note);
+        break;
+      }
+    if (auto* edge = qobject_cast<QVornaFilterFreqSpinBox*>(n.box))
+      connect(edge, &QVornaFilterFreqSpinBox::refused, this,
+              [this, edge, note](double typed) { noteRefusedEdge(edge, note, typed); });
+    // Return after a refused number emits the value kept: only another value clears the note.
+    connect(n.box, &QDoubleSpinBox::valueChanged, note, [note](double value) {
+      if (value != note->property("kept").toDouble())
+        note->hide();
+    });
+  }
 
   using Self = QVornaFiltConfigDialog;
   const auto spinChanged = &QDoubleSpinBox::valueChanged;
@@ -223,6 +250,8 @@ void QVornaFiltConfigDialog::prepareRun(const QString& FiltType, double SampRate
     area->render();
   }
   initializing = true;
+  for (QLabel* note : {fPassNote, fStopNote, fPass2Note, fStop2Note})
+    note->hide();
   ui.SampRateEdit->setText(QString::number(SampRate, 'g', 6));
   ui.FiltTypeLabel->setText(FiltType);
   ui.filterTypeCombo->setCurrentIndex(ui.filterTypeCombo->findText(filterMethod));
@@ -296,6 +325,46 @@ void QVornaFiltConfigDialog::initControls(const QString& FiltTypeTmp, double Sam
   ui.RStopSpin->setValue(DefRipTmp[1]);
 }
 
+std::vector<QDoubleSpinBox*> QVornaFiltConfigDialog::edgesInOrder() const {
+  if (filtType == QLatin1String("LowPass"))
+    return {ui.FPassSpin, ui.FStopSpin};
+  if (filtType == QLatin1String("HighPass"))
+    return {ui.FStopSpin, ui.FPassSpin};
+  if (filtType == QLatin1String("StopBand"))
+    return {ui.FPassSpin, ui.FStopSpin, ui.FStopSpin2, ui.FPassSpin2};
+  if (filtType == QLatin1String("PassBand"))
+    return {ui.FStopSpin, ui.FPassSpin, ui.FPassSpin2, ui.FStopSpin2};
+  return {};
+}
+
+void QVornaFiltConfigDialog::noteRefusedEdge(QDoubleSpinBox* box, QLabel* note, double typed) {
+  const auto name = [this](const QDoubleSpinBox* b) {
+    return b == ui.FPassSpin    ? tr("FPass")
+           : b == ui.FStopSpin  ? tr("FStop")
+           : b == ui.FPassSpin2 ? tr("second FPass")
+                                : tr("second FStop");
+  };
+  const auto hz = [](double f) { return QString::number(f, 'g', 6); };
+  const std::vector<QDoubleSpinBox*> edges = edgesInOrder();
+  const auto at = std::find(edges.begin(), edges.end(), box);
+  if (at == edges.end())
+    return;
+  QString why;
+  if (typed < box->minimum())
+    why = at == edges.begin() ? tr("%1 must lie above 0 Hz").arg(name(box))
+                              : tr("%1 must lie above %2 (%3 Hz)")
+                                    .arg(name(box), name(*(at - 1)), hz((*(at - 1))->value()));
+  else
+    why = at + 1 == edges.end() ? tr("%1 must lie below the Nyquist frequency (%2 Hz)")
+                                      .arg(name(box), hz(0.5 * sampRate))
+                                : tr("%1 must lie below %2 (%3 Hz)")
+                                      .arg(name(box), name(*(at + 1)), hz((*(at + 1))->value()));
+  note->setText(
+      tr("%1 Hz not taken: %2; it stays at %3 Hz.").arg(hz(typed), why, hz(box->value())));
+  note->setProperty("kept", box->value());
+  note->show();
+}
+
 void QVornaFiltConfigDialog::checkFilterOrder(const QString& filterMethod, int Order) {
   const auto value = static_cast<unsigned>(Order);
   unsigned limit = 0;
@@ -332,19 +401,19 @@ void QVornaFiltConfigDialog::designFilter() {
     const double h = sampRate / 2;
 
     if (filtType == QLatin1String("LowPass")) {
-      limitInOrder({ui.FPassSpin, ui.FStopSpin}, d, h);
+      limitInOrder(edgesInOrder(), d, h);
       passFreqVec = Vector_d{pass[0] / h};
       stopFreqVec = Vector_d{stop[0] / h};
     } else if (filtType == QLatin1String("HighPass")) {
-      limitInOrder({ui.FStopSpin, ui.FPassSpin}, d, h);
+      limitInOrder(edgesInOrder(), d, h);
       passFreqVec = Vector_d{pass[0] / h};
       stopFreqVec = Vector_d{stop[0] / h};
     } else if (filtType == QLatin1String("StopBand")) {
-      limitInOrder({ui.FPassSpin, ui.FStopSpin, ui.FStopSpin2, ui.FPassSpin2}, d, h);
+      limitInOrder(edgesInOrder(), d, h);
       passFreqVec = Vector_d{pass[0] / h, pass[1] / h};
       stopFreqVec = Vector_d{stop[0] / h, stop[1] / h};
     } else if (filtType == QLatin1String("PassBand")) {
-      limitInOrder({ui.FStopSpin, ui.FPassSpin, ui.FPassSpin2, ui.FStopSpin2}, d, h);
+      limitInOrder(edgesInOrder(), d, h);
       passFreqVec = Vector_d{pass[0] / h, pass[1] / h};
       stopFreqVec = Vector_d{stop[0] / h, stop[1] / h};
     } else {

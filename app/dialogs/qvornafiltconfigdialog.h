@@ -18,6 +18,7 @@
 #include <QtWidgets/QDialog>
 
 #include <complex>
+#include <vector>
 
 namespace QVornaPlot {
 class QVornaAxes;
@@ -106,6 +107,11 @@ public:
   QVornaFilterFreqSpinBox* fStopBox = nullptr;
   QVornaFilterFreqSpinBox* fPass2Box = nullptr;
   QVornaFilterFreqSpinBox* fStop2Box = nullptr;
+  // Beneath each edge box: why a number typed into it was not taken (hidden while empty).
+  QLabel* fPassNote = nullptr;
+  QLabel* fStopNote = nullptr;
+  QLabel* fPass2Note = nullptr;
+  QLabel* fStop2Note = nullptr;
 
   // Responses and view limits.
   Vector_d freqVec, magVec, phaseVec, phaseDelayVec, groupDelayVec, impulseVec, impulseTimeVec;
@@ -148,6 +154,10 @@ protected:
 
 private:
   void setupAxesLines();
+  // The edge boxes of the current filter type from the lowest edge to the highest.
+  std::vector<QDoubleSpinBox*> edgesInOrder() const;
+  // Says beneath the box why the number typed was not taken: the neighbour it would pass.
+  void noteRefusedEdge(QDoubleSpinBox* box, QLabel* note, double typed);
   // The design succeeded (OK may hand it over) or not.
   void setDesignValid(bool valid);
 };

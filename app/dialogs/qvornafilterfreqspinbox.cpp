@@ -2,10 +2,12 @@
 #include "dialogs/qvornafilterfreqspinbox.h"
 
 #include <QtCore/QDebug>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QGridLayout>
 
 #include <algorithm>
+#include <optional>
 
 namespace QVornaDialogs {
 
@@ -44,6 +46,43 @@ void QVornaFilterFreqSpinBox::stepBy(int steps) {
   double next = steps > 0 ? value() + s : value() - s;
   next = std::max(std::min(next, maximum()), minimum());
   setValue(next);
+}
+
+namespace {
+
+// The number a text stands for in the box's locale, or nothing.
+std::optional<double> typedNumber(const QDoubleSpinBox& box, QString text) {
+  text.remove(box.locale().groupSeparator());
+  bool ok = false;
+  const double v = box.locale().toDouble(text.trimmed(), &ok);
+  return ok ? std::optional<double>(v) : std::nullopt;
+}
+
+} // namespace
+
+QValidator::State QVornaFilterFreqSpinBox::validate(QString& text, int& pos) const {
+  const QValidator::State state = QDoubleSpinBox::validate(text, pos);
+  if (state != QValidator::Invalid)
+    return state;
+  const std::optional<double> typed = typedNumber(*this, text);
+  return typed && *typed > maximum() ? QValidator::Intermediate : state;
+}
+
+void QVornaFilterFreqSpinBox::fixup(QString& text) const {
+  QDoubleSpinBox::fixup(text);
+  const std::optional<double> typed = typedNumber(*this, text);
+  if (typed && (*typed < minimum() || *typed > maximum()))
+    Q_EMIT refused(*typed);
+}
+
+void QVornaFilterFreqSpinBox::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  QString text = this->text();
+  int pos = 0;
+  const bool refusing = enter && validate(text, pos) != QValidator::Acceptable;
+  QDoubleSpinBox::keyPressEvent(event);
+  if (refusing)
+    event->accept();
 }
 
 namespace {

@@ -20,12 +20,26 @@ public:
   // The size of that step for the current value and the direction of steps.
   double stepSize(int steps) const;
 
+  // A number typed beyond the range the neighbouring edges leave may be typed (it is not
+  // swallowed key by key); when the editing ends it is not taken, the box goes back to its last
+  // value and refused tells the number, so that the dialog can say why.
+  QValidator::State validate(QString& text, int& pos) const override;
+  void fixup(QString& text) const override;
+
   int edgeRole = 0; // 0 first pass, 1 first stop, 2 second pass, 3 second stop edge
   // The other box of the same pair. Kept for the dialog's bookkeeping; the step does not depend
   // on it.
   QPointer<QDoubleSpinBox> partnerSpin;
   double nyquistFreq = 250.0; // slows the upward steps close to it
   QString filterKind;         // the dialog's filter type name
+
+Q_SIGNALS:
+  void refused(double typed) const; // Hz
+
+protected:
+  // Return on a number not taken stays in the box: the dialog's default button would otherwise
+  // close the dialog with the old value before the note is read.
+  void keyPressEvent(QKeyEvent* event) override;
 };
 
 // Puts a QVornaFilterFreqSpinBox where oldSpin sits in its parent's layout (in the grid cell with

@@ -127,12 +127,21 @@ void fillSelector(QComboBox* combo, const QStringList& texts) {
   combo->setCurrentIndex(seen.isEmpty() ? -1 : 1);
 }
 
+// The form's 60-pixel columns would clip headers such as "SegmentNr", whether rows follow or
+// not; the last one stretches.
+void fitColumnsToHeaders(QTableWidget* table) {
+  QHeaderView* header = table->horizontalHeader();
+  for (int c = 0; c + 1 < table->columnCount(); ++c)
+    table->setColumnWidth(c, std::max(60, header->sectionSizeHint(c)));
+}
+
 } // namespace
 
 QVornaTimingEditorDialog::QVornaTimingEditorDialog(QWidget* parent, Qt::WindowFlags flags)
     : QDialog(parent, flags) {
   setupUi(this);
   applyDialogFont(this, children());
+  fitColumnsToHeaders(timingEditorTable);
   connect(sourceCombo, &QComboBox::currentTextChanged, this, &QVornaTimingEditorDialog::OnSource);
   connect(subjectCombo, &QComboBox::currentTextChanged, this, &QVornaTimingEditorDialog::OnSubject);
   connect(sessionCombo, &QComboBox::currentTextChanged, this, &QVornaTimingEditorDialog::OnSession);
@@ -399,8 +408,10 @@ void QVornaTimingEditorDialog::fillSegmentsTable() {
   const QString tag = tagCombo->currentText();
   const QString subject = subjectCombo->currentText();
   const QString session = sessionCombo->currentText();
-  if (source.isEmpty() || subject.isEmpty() || session.isEmpty())
+  if (source.isEmpty() || subject.isEmpty() || session.isEmpty()) {
+    fitColumnsToHeaders(timingEditorTable); // the form's headers, over no entries
     return;
+  }
   timingEditorTable->clearContents();
   const bool allSubjects = subject == all, allSessions = session == all, allTags = tag == all;
   QStringList headers;
@@ -463,10 +474,7 @@ void QVornaTimingEditorDialog::fillSegmentsTable() {
       ++row;
     }
   }
-  // The form's 60-pixel columns would clip headers such as "SegmentNr"; the last one stretches.
-  QHeaderView* header = timingEditorTable->horizontalHeader();
-  for (int c = 0; c + 1 < timingEditorTable->columnCount(); ++c)
-    timingEditorTable->setColumnWidth(c, std::max(60, header->sectionSizeHint(c)));
+  fitColumnsToHeaders(timingEditorTable);
 }
 
 void QVornaTimingEditorDialog::OnSource(QString) {

@@ -78,6 +78,13 @@ void QVornaBatchManager::resetBatchStartPath() {
     BatchStartPathEdit->setText(defaultSearchFolder());
 }
 
+void QVornaBatchManager::followStudyFolder(const QString& previousStudy) {
+  const QString shown = BatchStartPathEdit->text();
+  const QString previousDefault = previousStudy.isEmpty() ? QDir::homePath() : previousStudy;
+  if (shown.isEmpty() || QDir::cleanPath(shown) == QDir::cleanPath(previousDefault))
+    resetBatchStartPath();
+}
+
 void QVornaBatchManager::setControlsEnabled(bool enable) {
   for (QWidget* w :
        std::initializer_list<QWidget*>{batchTable, searchSubfoldersCheck, searchFilterCombo,

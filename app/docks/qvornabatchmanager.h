@@ -47,6 +47,10 @@ public:
 
   // Shows the study folder as the search folder, or the user's home while no study is chosen.
   void resetBatchStartPath();
+  // The study folder changed from previousStudy: the search folder moves to the new one when it
+  // showed the old default (the old study folder, or the home folder without one) or nothing,
+  // and keeps a folder the user chose.
+  void followStudyFolder(const QString& previousStudy);
   // The calculate dialog's lock while a factorial design is set: the table, the search and the
   // batch-file actions follow `enable`; pages, concat and "save as" stay usable.
   void setControlsEnabled(bool enable);

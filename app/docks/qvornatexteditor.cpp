@@ -24,7 +24,11 @@
 namespace QVornaDockWidgets {
 
 namespace {
-const QString kBoxTitle = QStringLiteral("Application");
+// Each box is titled with the editor's action that brought it, so that the user sees what it
+// answers (an unsaved text asked about by New, or by a listing the program shows).
+QString editorBoxTitle(const char* action) {
+  return QVornaTextEditor::tr("Text editor: %1").arg(QVornaTextEditor::tr(action));
+}
 } // namespace
 
 QVornaTextEditor::QVornaTextEditor(QWidget* parent) : QMainWindow(parent) {
@@ -144,7 +148,7 @@ void QVornaTextEditor::setDocumentFile(const QString& fileName) {
 bool QVornaTextEditor::loadFile(const QString& fileName, bool html) {
   QFile file(fileName);
   if (!file.open(QFile::ReadOnly | QFile::Text)) {
-    QVornaUi::showMessage(this, QMessageBox::Warning, kBoxTitle,
+    QVornaUi::showMessage(this, QMessageBox::Warning, editorBoxTitle(QT_TR_NOOP("Open")),
                           tr("Cannot read file %1:\n%2.").arg(fileName, file.errorString()));
     return false;
   }
@@ -173,7 +177,7 @@ bool QVornaTextEditor::saveFile(const QString& fileName) {
   // Written beside and renamed when complete: a failed save keeps the old file.
   QSaveFile file(fileName);
   if (!file.open(QFile::WriteOnly | QFile::Text)) {
-    QVornaUi::showMessage(this, QMessageBox::Warning, kBoxTitle,
+    QVornaUi::showMessage(this, QMessageBox::Warning, editorBoxTitle(QT_TR_NOOP("Save")),
                           tr("Cannot write file %1:\n%2.").arg(fileName, file.errorString()));
     return false;
   }
@@ -186,7 +190,7 @@ bool QVornaTextEditor::saveFile(const QString& fileName) {
   const bool saved = QVornaShell::commitSaveFile(file, &why);
   QGuiApplication::restoreOverrideCursor();
   if (!saved) {
-    QVornaUi::showMessage(this, QMessageBox::Warning, kBoxTitle,
+    QVornaUi::showMessage(this, QMessageBox::Warning, editorBoxTitle(QT_TR_NOOP("Save")),
                           tr("Cannot write file %1:\n%2.").arg(fileName, why));
     return false;
   }
@@ -195,11 +199,12 @@ bool QVornaTextEditor::saveFile(const QString& fileName) {
   return true;
 }
 
-bool QVornaTextEditor::promptSaveChanges() {
+bool QVornaTextEditor::promptSaveChanges(const char* action) {
   if (!textEdit->document()->isModified())
     return true;
   const QMessageBox::StandardButton answer = QVornaUi::askToSaveChanges(
-      this, kBoxTitle, tr("The document has been modified.\nDo you want to save your changes?"));
+      this, editorBoxTitle(action),
+      tr("The document has been modified.\nDo you want to save your changes?"));
   if (answer == QMessageBox::Save)
     return save();
   return answer != QMessageBox::Cancel;
@@ -208,7 +213,7 @@ bool QVornaTextEditor::promptSaveChanges() {
 bool QVornaTextEditor::showGenerated(const QString& text, bool html) {
   // A cancelled prompt leaves the old document, with its file name, alone: replacing only its
   // text would let the next Save write the listing over that file.
-  if (!promptSaveChanges())
+  if (!promptSaveChanges(QT_TR_NOOP("Show text")))
     return false;
   textEdit->clear();
   htmlContent = html;
@@ -229,7 +234,7 @@ bool QVornaTextEditor::find(const QString& text, QTextDocument::FindFlags option
 }
 
 void QVornaTextEditor::newFile() {
-  if (!promptSaveChanges())
+  if (!promptSaveChanges(QT_TR_NOOP("New")))
     return;
   textEdit->clear();
   htmlContent = false;
@@ -237,7 +242,7 @@ void QVornaTextEditor::newFile() {
 }
 
 void QVornaTextEditor::open() {
-  if (!promptSaveChanges())
+  if (!promptSaveChanges(QT_TR_NOOP("Open")))
     return;
   const QString fileName = QVornaUi::chooseOpenFile(this, QString(), QString(), QString());
   if (!fileName.isEmpty())
@@ -264,14 +269,14 @@ void QVornaTextEditor::documentWasModified() {
 
 bool QVornaTextEditor::closeForExit() {
   // A terminated program has nobody to answer: the text goes with it.
-  if (!QVornaShell::terminationRequested() && !promptSaveChanges())
+  if (!QVornaShell::terminationRequested() && !promptSaveChanges(QT_TR_NOOP("Exit")))
     return false;
   hide();
   return true;
 }
 
 void QVornaTextEditor::closeEvent(QCloseEvent* event) {
-  if (!QVornaShell::terminationRequested() && !promptSaveChanges()) {
+  if (!QVornaShell::terminationRequested() && !promptSaveChanges(QT_TR_NOOP("Exit"))) {
     event->ignore();
     return;
   }

@@ -36,8 +36,9 @@ public:
   bool openHtmlFile(const QString& fileName);
   // Writes the document to the file: HTML when it was loaded or shown as HTML, else plain text.
   bool saveFile(const QString& fileName);
-  // True when the current document may be replaced: unmodified, saved or discarded.
-  bool promptSaveChanges();
+  // True when the current document may be replaced: unmodified, saved or discarded. `action`
+  // (untranslated: "New", "Exit") names the question's box.
+  bool promptSaveChanges(const char* action);
   // The program's exit: asks about unsaved text as a close does and hides the window; false,
   // with the window left open, when the user cancels.
   bool closeForExit();

@@ -136,6 +136,9 @@ public:
   // Takes the study-folder box's text as the study folder and shows whether it is valid (it
   // exists and holds "qvornadef.ini").
   void updateStudyFolderStatus();
+  // Makes folder the study folder; the batch dock's search folder follows it unless the user
+  // chose another one there.
+  void adoptStudyFolder(const QString& folder);
   // Runs the slot of analysis type 0 to 20 (as its action's trigger would).
   void runAnalysisTypeSlot(int analysis);
   // Changes the desktop layout: resets the workspace (stops when it does not reset), stores the

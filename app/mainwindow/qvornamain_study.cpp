@@ -72,8 +72,15 @@ void QVornaMain::showStudyFolderValidity(bool valid) {
                                               : tr("Selected study folder is invalid!"));
 }
 
+void QVornaMain::adoptStudyFolder(const QString& folder) {
+  const QString previous = studyFolder;
+  studyFolder = folder;
+  if (QVornaBatchMan && folder != previous)
+    QVornaBatchMan->followStudyFolder(previous);
+}
+
 void QVornaMain::updateStudyFolderStatus() {
-  studyFolder = studyFolderCombo ? studyFolderCombo->currentText() : QString();
+  adoptStudyFolder(studyFolderCombo ? studyFolderCombo->currentText() : QString());
   // Only the file's presence counts here (this runs on every keystroke): the definition is read
   // when a study action needs it. An empty box is no study, whatever the working folder holds.
   const bool valid = !studyFolder.isEmpty() && QDir(studyFolder).exists() &&
@@ -145,7 +152,7 @@ void QVornaMain::OnSelectStudyFolder() {
   const QString path = QDir::cleanPath(definitionIn(folder));
   const bool hasDefinition = offerToCreateDefinition(this, folder, false);
   addToStudyFolderHistory(folder);
-  studyFolder = folder;
+  adoptStudyFolder(folder);
   if (!hasDefinition) {
     showStudyFolderValidity(false);
     return;
@@ -161,7 +168,7 @@ bool QVornaMain::selectStudyFolder(const QString& folder) {
   const QString path = QDir::cleanPath(definitionIn(folder));
   const bool hasDefinition = offerToCreateDefinition(this, folder, false);
   addToStudyFolderHistory(folder);
-  studyFolder = folder;
+  adoptStudyFolder(folder);
   if (hasDefinition && ReadDef(path, false, true)) {
     showStudyFolderValidity(true);
     if (QVLog)

@@ -547,6 +547,32 @@ TEST_P(ResultsDialogs, TimingEditorGroupsTheMarkerRowsIntoEntries) {
   EXPECT_EQ(boxes.texts, QStringList());
 }
 
+// Every column but the stretching last one is as wide as its header needs ("SegmentNr" whole),
+// over an empty table as over the rows of one entry and of all entries.
+TEST_P(ResultsDialogs, TimingEditorColumnsShowTheirWholeHeaders) {
+  createTables({QVorna::MARKER});
+  BoxLog boxes;
+  const auto expectWholeHeaders = [this](const char* state) {
+    SCOPED_TRACE(state);
+    const QTableWidget* t = editor.timingEditorTable;
+    ASSERT_GE(t->columnCount(), 6);
+    EXPECT_EQ(t->horizontalHeaderItem(t->columnCount() - 2)->text(), QStringLiteral("SegmentNr"));
+    for (int c = 0; c + 1 < t->columnCount(); ++c)
+      EXPECT_GE(t->columnWidth(c), t->horizontalHeader()->sectionSizeHint(c))
+          << t->horizontalHeaderItem(c)->text().toStdString();
+  };
+  expectWholeHeaders("before any showing");
+  ASSERT_TRUE(editor.showWithSavedGeometry());
+  expectWholeHeaders("no rows");
+  addMarker(1, 1, QStringLiteral("rest"), 5.25, 6.0, 1, 0);
+  addMarker(2, 1, QStringLiteral("task"), 1.0, 3.0, 2, 0);
+  ASSERT_TRUE(editor.showWithSavedGeometry());
+  expectWholeHeaders("one entry");
+  editor.tagCombo->setCurrentText(QStringLiteral("all"));
+  expectWholeHeaders("all tags");
+  EXPECT_EQ(boxes.texts, QStringList());
+}
+
 TEST_P(ResultsDialogs, ARowTheMarkerAnalysisSavedShowsItsStartAndEnd) {
   thread.analysisType = QVorna::MARKER;
   thread.studyDefinition.MARKER_SaveTimingFiles = false;

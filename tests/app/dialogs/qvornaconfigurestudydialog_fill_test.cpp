@@ -7,9 +7,11 @@
 
 #include "analysis/ocularsensors.h"
 #include "analysis/resultsconnection.h"
+#include "data/dataset.h"
 #include "dialogs/dialoggeometry.h"
 #include "dialogs/paramlabels.h"
 #include "dialogs/qvornafiltconfigdialog.h"
+#include "document/qvornadoc.h"
 #include "shell/applicationsettings.h"
 #include "vornaapptest.h"
 #include "vornamainwindowtest.h"
@@ -441,11 +443,50 @@ TEST_F(StudyDialogFill, SensorNetListsAndTheChannelCountFallback) {
   definition.ERPERF_OccularSensorCap = QStringLiteral("other64.qvcfg");
   open();
   EXPECT_EQ(dialog.ERPERF_CapCombo->currentText(), "other64.qvcfg");
-  // No entry names the count: the first appended stays.
+  // No entry names the count: none is shown chosen (the first one's EOG labels would fit no
+  // channel), and the box says so.
   definition.ERPERF_OccularSensorCap = QStringLiteral("gone.qvcfg");
   definition.ERPERF_GeneralNChan = 128;
   open();
-  EXPECT_EQ(dialog.ERPERF_CapCombo->currentText(), "cap32.qvcfg");
+  EXPECT_EQ(dialog.ERPERF_CapCombo->currentIndex(), -1);
+  EXPECT_EQ(dialog.ERPERF_CapCombo->placeholderText(),
+            QStringLiteral("none fits the recordings: choose one"));
+}
+
+// With a recording open and no stored choice, the page starts on the configuration the
+// recording was read with (named as listed or as a path to it), else on the entry for the
+// recording's channel count, whatever the study's default count says; none fitting leaves the
+// box empty with its word.
+TEST_F(StudyDialogFill, TheOcularSensorNetStartsOnTheOpenRecordingsConfiguration) {
+  definition.SENSORCONFIGURATIONS_ConfigurationFileNames = {
+      QStringLiteral("21.qvcfg"), QStringLiteral("87.qvcfg"),
+      QStringLiteral("BiosemiSBNeu_72.qvcfg"), QStringLiteral("70.qvcfg")};
+  definition.ERPERF_OccularSensorCap = QStringLiteral("INVALID");
+  definition.ERPERF_GeneralNChan = 64;
+  QVornaMainWindow::QVornaDoc doc;
+  dialog.links.doc = &doc;
+  auto* set = new vornaData::vornaDataSet();
+  doc.dataSets.append(set);
+  const struct {
+    const char* readWith; // the recording's configuration file, "" for none
+    int channels;
+    int shown;
+  } cases[] = {
+      {"87.qvcfg", 87, 1}, {"/res/sensors/70.qvcfg", 70, 3}, {"", 72, 2}, {"unlisted.qvcfg", 72, 2},
+      {"", 33, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.readWith);
+    doc.sensorConfig = vornaData::vornaSensorConfig();
+    if (*c.readWith) {
+      doc.sensorConfig.SourceFileName = vornaIo::vornaString(QString::fromLatin1(c.readWith));
+      doc.sensorConfig.SensorNames = {vornaIo::vornaString(QStringLiteral("Fz"))};
+    }
+    set->channelCount = c.channels;
+    open();
+    EXPECT_EQ(dialog.ERPERF_CapCombo->currentIndex(), c.shown);
+  }
+  dialog.links.doc = nullptr;
 }
 
 TEST_F(StudyDialogFill, ThreeSwitchesToggleOnEveryFillSoThatTheirSlotsRun) {

@@ -239,6 +239,90 @@ TEST_F(FiltConfig, EdgesGivenOutOfOrderStandAsGivenAndMoveOnlyTowardsOrder) {
   EXPECT_TRUE(okEnabled()) << status().toStdString();
 }
 
+// A number typed into an edge box past a neighbouring edge (or 0 Hz, or the Nyquist frequency) is
+// not taken when the editing ends: the box keeps its value and the note beneath it says why; a
+// number it takes clears the note. Numbers above the box's range can be typed as well, not
+// swallowed key by key.
+TEST_F(FiltConfig, AnEdgeTypedPastItsNeighbourIsNotTakenAndTheNoteSaysWhy) {
+  auto& ui = dialog->ui;
+  const struct {
+    const char* type;
+    Vector_d edges;
+    QDoubleSpinBox* Ui_QVornaFilterConfig::*box;
+    const char* typed;
+    double kept;
+    const char* note;
+    double taken; // a number the box takes afterwards
+  } cases[] = {
+      {"LowPass",
+       {30, 40},
+       &Ui_QVornaFilterConfig::FStopSpin,
+       "20",
+       40,
+       "20 Hz not taken: FStop must lie above FPass (30 Hz); it stays at 40 Hz.",
+       45},
+      {"HighPass",
+       {1, 0.5},
+       &Ui_QVornaFilterConfig::FStopSpin,
+       "2",
+       0.5,
+       "2 Hz not taken: FStop must lie below FPass (1 Hz); it stays at 0.5 Hz.",
+       0.7},
+      {"LowPass",
+       {30, 40},
+       &Ui_QVornaFilterConfig::FPassSpin,
+       "0",
+       30,
+       "0 Hz not taken: FPass must lie above 0 Hz; it stays at 30 Hz.",
+       25},
+      {"PassBand",
+       {5, 8, 30, 40},
+       &Ui_QVornaFilterConfig::FStopSpin2,
+       "300",
+       40,
+       "300 Hz not taken: second FStop must lie below the Nyquist frequency (250 Hz); it stays "
+       "at 40 Hz.",
+       45},
+      {"StopBand",
+       {45, 48, 52, 55},
+       &Ui_QVornaFilterConfig::FStopSpin2,
+       "47",
+       52,
+       "47 Hz not taken: second FStop must lie above FStop (48 Hz); it stays at 52 Hz.",
+       51},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    run(c.type, 500, c.edges, {3, 40}, 4, false, "butterworth (IIR)");
+    dialog->show();
+    QDoubleSpinBox* box = ui.*c.box;
+    const QString noteName = box->objectName() + QStringLiteral("Note");
+    auto* note = dialog->findChild<QLabel*>(noteName);
+    ASSERT_TRUE(note);
+    EXPECT_TRUE(note->isHidden());
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QString::fromLatin1(c.typed));
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(box->value(), c.kept);
+    // Return on a number not taken leaves the dialog open with the note in view, instead of
+    // handing over the old value through the default button.
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->text(), QString::fromLatin1(c.note));
+    // The note sits beneath the row of the box it speaks of.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_GT(note->mapTo(dialog.get(), QPoint()).y(), box->mapTo(dialog.get(), QPoint()).y());
+    EXPECT_LT(note->mapTo(dialog.get(), QPoint()).y(),
+              box->mapTo(dialog.get(), QPoint()).y() + 3 * box->height());
+
+    box->selectAll();
+    QTest::keyClicks(box, QString::number(c.taken));
+    box->clearFocus(); // the editing ends as a click elsewhere ends it
+    EXPECT_DOUBLE_EQ(box->value(), c.taken);
+    EXPECT_TRUE(note->isHidden());
+  }
+}
+
 // A band-stop needs FPass < FStop < second FStop < second FPass. Edges out of that order still
 // design (and OK still hands them over), but the status must not call them ok; an edit that
 // puts them in order clears the warning. Edges in order get the check of the response at them,

@@ -14,6 +14,8 @@
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QTextEdit>
 
+#include <functional>
+
 namespace {
 
 using QVornaDockWidgets::QVornaTextEditor;
@@ -203,6 +205,56 @@ TEST_F(TextEditor, AnUnreadableFileWarnsAndChangesNothing) {
   EXPECT_TRUE(answers.texts[0].startsWith(QStringLiteral("Cannot read file ")));
   EXPECT_EQ(editor.textEdit->toPlainText(), QStringLiteral("kept"));
   EXPECT_FALSE(editor.isVisible());
+}
+
+// Every box of the editor is titled with the action that brought it, never with a bare word
+// such as "Application": the save question of New, Open, a shown listing and Exit, and the
+// refusals of reading and writing a file.
+TEST_F(TextEditor, EachBoxIsTitledWithTheActionThatBroughtIt) {
+  const struct {
+    const char* how;
+    std::function<void(QVornaTextEditor&, const QString& folder)> act;
+    const char* title;
+    const char* textStart;
+  } cases[] = {
+      {"New", [](QVornaTextEditor& e, const QString&) { e.newAct->trigger(); }, "Text editor: New",
+       "The document has been modified."},
+      {"Open", [](QVornaTextEditor& e, const QString&) { e.openAct->trigger(); },
+       "Text editor: Open", "The document has been modified."},
+      {"a listing", [](QVornaTextEditor& e, const QString&) { e.showPlainText("listing"); },
+       "Text editor: Show text", "The document has been modified."},
+      {"Exit", [](QVornaTextEditor& e, const QString&) { e.exitAct->trigger(); },
+       "Text editor: Exit", "The document has been modified."},
+      {"an unreadable file",
+       [](QVornaTextEditor& e, const QString& folder) {
+         e.openTextFile(QDir(folder).filePath("missing.txt"));
+       },
+       "Text editor: Open", "Cannot read file "},
+      {"an unwritable file",
+       [](QVornaTextEditor& e, const QString& folder) {
+         e.saveFile(QDir(folder).filePath("no/such/folder/out.txt"));
+       },
+       "Text editor: Save", "Cannot write file "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    QVornaTextEditor editor;
+    editor.show();
+    QTest::keyClicks(editor.textEdit, QStringLiteral("unsaved"));
+    QStringList titles, texts;
+    const QVornaUi::Responder previous =
+        QVornaUi::setResponder([&](QMessageBox::Icon, const QString& title, const QString& text,
+                                   QMessageBox::StandardButtons) {
+          titles << title;
+          texts << text;
+          return QMessageBox::Cancel;
+        });
+    c.act(editor, scratch.path());
+    QVornaUi::setResponder(previous);
+    ASSERT_EQ(titles.size(), 1);
+    EXPECT_EQ(titles[0], QString::fromLatin1(c.title));
+    EXPECT_TRUE(texts[0].startsWith(QString::fromLatin1(c.textStart))) << texts[0].toStdString();
+  }
 }
 
 TEST_F(TextEditor, GeometryComesFromTheSettingsAndIsNeverWritten) {

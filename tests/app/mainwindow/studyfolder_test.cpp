@@ -2,6 +2,7 @@
 // definition with its update/reset/edit dialog, and the reset, update and new-study operations
 // on definition files.
 #include "dialogs/qvornacreatestudyfolderdialog.h"
+#include "docks/qvornabatchmanager.h"
 #include "docks/qvornalogger.h"
 #include "docks/qvornatexteditor.h"
 #include "study/qvornadeffieldtable.h"
@@ -24,6 +25,7 @@
 #include <QtWidgets/QTextEdit>
 #include <QtWidgets/QToolBar>
 
+#include <functional>
 #include <set>
 
 namespace {
@@ -210,6 +212,32 @@ TEST_F(StudyFolder, IndicatorFollowsTypingWithoutReadingTheDefinition) {
     EXPECT_FALSE(window->actionConfigureStudy->isEnabled());
   }
   EXPECT_TRUE(boxes.texts.isEmpty());
+}
+
+// The batch dock's search folder starts in the study folder chosen after the start (the home
+// folder only while there is none) and follows each new choice, by browsing or by typing, until
+// the user picks a folder of their own there, which then stays.
+TEST_F(StudyFolder, TheBatchSearchFolderFollowsTheStudyFolderUntilTheUserPicksOne) {
+  QLineEdit* search = window->QVornaBatchMan->BatchStartPathEdit;
+  ASSERT_TRUE(window->studyFolder.isEmpty());
+  EXPECT_EQ(search->text(), QDir::homePath());
+  const QString first = sub(QStringLiteral("first")), second = sub(QStringLiteral("second")),
+                own = sub(QStringLiteral("own")), third = sub(QStringLiteral("third"));
+  const struct {
+    const char* step;
+    std::function<void()> act;
+    QString shown;
+  } steps[] = {
+      {"browsed to a study", [&] { choose(first); }, first},
+      {"typed another", [&] { window->studyFolderCombo->setEditText(second); }, second},
+      {"the user's own folder", [&] { search->setText(own); }, own},
+      {"a third study", [&] { choose(third); }, own},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.step);
+    s.act();
+    EXPECT_EQ(search->text(), s.shown);
+  }
 }
 
 TEST_F(StudyFolder, ResumeIsOffAfterEverySelection) {

@@ -275,8 +275,9 @@ TEST(QuitRoad, TheBuiltProgramEndsByExitOrSigtermWithTheEditorAndTheStudyLogOpen
         << "Settings > Show study log opened nothing";
     if (end != End::Sigterm) {
       program.keys(main, {QStringLiteral("ctrl+q")});
-      // The one question about the typed text; Discard is the button after Save.
-      const QString question = program.window(QStringLiteral("^Application$"));
+      // The one question about the typed text, titled with the action; Discard is the button
+      // after Save.
+      const QString question = program.window(QStringLiteral("^Text editor: Exit$"));
       ASSERT_FALSE(question.isEmpty()) << "Exit asked nothing about the typed text";
       if (end == End::Exit)
         program.keys(question, {QStringLiteral("Tab"), QStringLiteral("space")});
