@@ -107,7 +107,6 @@ TEST_F(NewStudyPages, EveryChoiceShownIsTheOneTheNewStudyHolds) {
     const char* key;
     const char* why;
   } open[] = {
-      {"ERPERF_OccularSensorCap", "the page starts on the first configuration it lists"},
       {"VIEWAVERAGE_3dColor_ColorByAmp", "read back from the page's amplitude step, not a switch"},
       {"VIEWAVERAGE_3dColor_pLowerQuantilEnabled", "the page's switch is not filled"},
       {"VIEWAVERAGE_3dColor_pUpperQuantilEnabled", "the page's switch is not filled"},
