@@ -347,12 +347,7 @@ TEST_F(StatsRoadCluster, GroupsFromClustersSharingASensorAreTakenAndTheNextPoint
   // it on the page.
   dialog->sensorgroupGroup->setChecked(true);
   dialog->AllSensorsAndTimePointRadio->click();
-  dialog->NSubjectsSpin->setValue(kSubjects);
-  enterTheConditionFactor(*dialog);
-  dialog->vornaBackendRadio->setChecked(true);
-  dialog->baselineGroup->setChecked(false);
-  const StatisticsEnd end = runTheStatistics(*dialog, *dialog->runAnovaButton, 120000, true,
-                                             [&] { return !boxes.texts.isEmpty(); });
+  const StatisticsEnd end = runTheConditionAnova(*dialog, boxes.texts);
   ASSERT_TRUE(end.ended);
   EXPECT_TRUE(end.threadEnded);
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();

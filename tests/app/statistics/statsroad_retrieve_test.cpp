@@ -73,12 +73,7 @@ TEST_F(StatsRoadRetrieve, BothRetrieveButtonsFillTheCellsFromTheDocksAndTheAnova
                                                     .arg(kIntervalEnd + 1)
                                                     .arg(kPoints));
 
-  dialog->NSubjectsSpin->setValue(kSubjects);
-  enterTheConditionFactor(*dialog);
-  dialog->vornaBackendRadio->setChecked(true);
-  dialog->baselineGroup->setChecked(false);
-  const StatisticsEnd end = runTheStatistics(*dialog, *dialog->runAnovaButton, 120000, true,
-                                             [&] { return !boxes.texts.isEmpty(); });
+  const StatisticsEnd end = runTheConditionAnova(*dialog, boxes.texts);
   ASSERT_TRUE(end.ended);
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
   EXPECT_TRUE(end.finished) << log().toStdString();

@@ -331,6 +331,18 @@ inline StatisticsEnd runTheStatistics(QVornaDialogs::QVornaCalculateDialog& dial
   return end;
 }
 
+// The road's subjects and condition factor on the design page, the program's engine and no
+// baseline: "Run ANOVA" until its end or the first box.
+inline StatisticsEnd runTheConditionAnova(QVornaDialogs::QVornaCalculateDialog& dialog,
+                                          const QStringList& boxes) {
+  dialog.NSubjectsSpin->setValue(kSubjects);
+  enterTheConditionFactor(dialog);
+  dialog.vornaBackendRadio->setChecked(true);
+  dialog.baselineGroup->setChecked(false);
+  return runTheStatistics(dialog, *dialog.runAnovaButton, 120000, true,
+                          [&boxes] { return !boxes.isEmpty(); });
+}
+
 // The box that tells the end of a pointwise ANOVA with permutations begins so.
 inline const QString kSeriesEndBox =
     QStringLiteral("The pointwise ANOVA with permutations has ended after ");
