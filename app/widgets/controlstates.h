@@ -20,6 +20,7 @@ public:
   void restore() const;
   // The object names of the noted controls, in the order they were found.
   QStringList names() const;
+  bool isEmpty() const { return entries.isEmpty(); }
 
 private:
   struct Entry {

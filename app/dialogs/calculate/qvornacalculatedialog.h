@@ -11,6 +11,7 @@
 #include "shell/names.h"
 #include "statistics/qvornacalculatorthread.h"
 #include "statistics/qvornarthread.h"
+#include "widgets/controlstates.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QMutex>
@@ -195,7 +196,7 @@ public:
   // Every control's value as the opening showed it (buttons, group boxes, spin boxes, line
   // edits, combo boxes by object name): the ANOVA's Cancel puts them all back, also those the
   // next opening does not fill.
-  QList<QPair<QPointer<QWidget>, QVariant>> openedControls;
+  QVornaWidgets::ControlStates openedControls;
   void restoreOpenedControls();
   // The study definition with every choice the controls show, the baseline page included: what
   // a run takes. The study definition itself is not changed.

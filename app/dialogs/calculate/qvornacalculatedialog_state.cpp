@@ -14,6 +14,7 @@
 #include "shell/settingsvalues.h"
 #include "shell/userdialogs.h"
 #include "study/qvornadeffieldtable.h"
+#include "widgets/controlstates.h"
 #include "widgets/qvornapixmaplabel.h"
 
 #include <QtCore/QCoreApplication>
@@ -660,51 +661,6 @@ std::shared_ptr<QVornaData::QVornaDef> QVornaCalculateDialog::shownSettings() {
   return shown;
 }
 
-namespace {
-
-// The value a control shows, or an invalid one for a widget that is no control of its own (the
-// line edit inside a spin or combo box).
-QVariant openingControlValue(QWidget* widget) {
-  if (auto* box = qobject_cast<QGroupBox*>(widget))
-    return box->isCheckable() ? QVariant(box->isChecked()) : QVariant();
-  if (auto* button = qobject_cast<QAbstractButton*>(widget))
-    return button->isCheckable() ? QVariant(button->isChecked()) : QVariant();
-  if (auto* whole = qobject_cast<QSpinBox*>(widget))
-    return whole->value();
-  if (auto* real = qobject_cast<QDoubleSpinBox*>(widget))
-    return real->value();
-  if (auto* combo = qobject_cast<QComboBox*>(widget))
-    return combo->currentIndex();
-  auto* edit = qobject_cast<QLineEdit*>(widget);
-  if (edit && !qobject_cast<QAbstractSpinBox*>(edit->parentWidget()) &&
-      !qobject_cast<QComboBox*>(edit->parentWidget()))
-    return edit->text();
-  return {};
-}
-
-void setOpeningControlValue(QWidget* widget, const QVariant& value) {
-  if (auto* box = qobject_cast<QGroupBox*>(widget)) {
-    box->setChecked(value.toBool());
-  } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-    // Of exclusive buttons none may have been on: unchecking one needs the exclusion off.
-    const bool exclusive = button->autoExclusive();
-    if (!value.toBool())
-      button->setAutoExclusive(false);
-    button->setChecked(value.toBool());
-    button->setAutoExclusive(exclusive);
-  } else if (auto* whole = qobject_cast<QSpinBox*>(widget)) {
-    whole->setValue(value.toInt());
-  } else if (auto* real = qobject_cast<QDoubleSpinBox*>(widget)) {
-    real->setValue(value.toDouble());
-  } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
-    combo->setCurrentIndex(value.toInt());
-  } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-    edit->setText(value.toString());
-  }
-}
-
-} // namespace
-
 void QVornaCalculateDialog::rememberOpeningStart() {
   if (!userEditsWatched) {
     userEditsWatched = true;
@@ -754,10 +710,7 @@ void QVornaCalculateDialog::rememberOpeningStart() {
 }
 
 void QVornaCalculateDialog::rememberOpeningShown() {
-  openedControls.clear();
-  for (QWidget* widget : findChildren<QWidget*>())
-    if (const QVariant value = openingControlValue(widget); value.isValid())
-      openedControls.append({QPointer<QWidget>(widget), value});
+  openedControls = QVornaWidgets::ControlStates::of(this);
   if (!openedDefinition)
     return;
   openedShown = shownSettings();
@@ -778,9 +731,7 @@ void QVornaCalculateDialog::restoreOpenedControls() {
   // A control set may switch others through its slots (a factor's check its followers, a
   // group its design button): the second pass puts back what the first one moved.
   for (int pass = 0; pass < 2; ++pass)
-    for (const auto& [widget, value] : openedControls)
-      if (widget && openingControlValue(widget) != value)
-        setOpeningControlValue(widget, value);
+    openedControls.restore();
   fillingControls = filling;
   // Nothing the user did before the Cancel is a choice to keep.
   userTouchedKeys.clear();
