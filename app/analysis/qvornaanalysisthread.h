@@ -236,10 +236,11 @@ public:
   // The pause and stop test between the steps of an engine's stage: true (and *stopRequested set)
   // when the user asked to stop. Emits progress.
   bool engineStopPoint(bool* stopRequested);
-  // The stored numerator and denominator of one kind (whitespace-separated numbers, a word that is
-  // no number reads 0); false when either is empty or either text is "INVALID".
+  // The stored numerator and denominator of one kind (whitespace-separated numbers); false when
+  // either is empty, holds a word that is no number, or is "INVALID". `refusal` (when given) gets
+  // the text naming the setting whose word is no number, else empty.
   bool storedFilterCoefficients(const QString& group, const QString& kind, arma::Col<double>* b,
-                                arma::Col<double>* a) const;
+                                arma::Col<double>* a, QString* refusal = nullptr) const;
   // "Lowpass filter not fully configured: ..." and its siblings.
   static QString incompleteFilterText(const QString& kind);
   // The startle engine's refusal naming every filter (settings kinds "HighPass" ...) still

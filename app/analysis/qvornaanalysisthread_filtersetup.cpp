@@ -7,8 +7,6 @@
 #include "dialogs/storedfilterdesign.h"
 #include "document/qvornadoc.h"
 
-#include <QtCore/QRegularExpression>
-
 namespace QVornaDataProcessing {
 
 namespace {
@@ -19,15 +17,6 @@ QVariant setting(const QVornaData::QVornaDef& def, const QString& group, const Q
   const QString key = group + QStringLiteral("_Filter") + kind + QLatin1String(suffix);
   const QVornaData::QVornaDefFieldEntry* entry = QVornaData::findFieldEntry(group, key);
   return entry ? entry->getter(&def) : QVariant();
-}
-
-arma::Col<double> numbers(const QString& text) {
-  const QStringList words =
-      text.trimmed().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-  arma::Col<double> values(words.size());
-  for (int i = 0; i < words.size(); ++i)
-    values(i) = words[i].toDouble(); // a word that is no number reads 0
-  return values;
 }
 
 bool isBand(const QString& kind) {
@@ -45,12 +34,14 @@ QString QVornaAnalysisThread::incompleteFilterText(const QString& kind) {
 }
 
 bool QVornaAnalysisThread::storedFilterCoefficients(const QString& group, const QString& kind,
-                                                    arma::Col<double>* b,
-                                                    arma::Col<double>* a) const {
+                                                    arma::Col<double>* b, arma::Col<double>* a,
+                                                    QString* refusal) const {
   const QString num = setting(studyDefinition, group, kind, "Num").toString();
   const QString den = setting(studyDefinition, group, kind, "Den").toString();
-  *b = numbers(num);
-  *a = numbers(den);
+  *b = QVornaDialogs::coefficientNumbers(num);
+  *a = QVornaDialogs::coefficientNumbers(den);
+  if (refusal)
+    *refusal = QVornaDialogs::coefficientRefusal(group, kind, num, den);
   return !b->is_empty() && !a->is_empty() && num != QLatin1String("INVALID") &&
          den != QLatin1String("INVALID");
 }
@@ -68,6 +59,10 @@ QString QVornaAnalysisThread::setUpFilters(const FilterSetup& setup, double samp
     for (const QString& kind : enabled) {
       const QVornaDialogs::StoredFilter stored =
           QVornaDialogs::readStoredFilter(def, setup.group, kind);
+      const QString refused =
+          QVornaDialogs::coefficientRefusal(setup.group, kind, stored.num, stored.den);
+      if (!refused.isEmpty())
+        return refused;
       const bool complete = QVornaDialogs::storedFilterComplete(stored);
       // Through the design's own sections, at the rate it was made for; a filter switched on
       // without coefficients (its page's configure button never pressed) as its filter dialog
@@ -102,8 +97,15 @@ QString QVornaAnalysisThread::setUpFilters(const FilterSetup& setup, double samp
         invalid = invalid || design.typeStr == QLatin1String("INVALID");
     } else {
       arma::Col<double> b, a;
-      for (const QString& kind : enabled)
-        invalid = invalid || !storedFilterCoefficients(setup.group, kind, &b, &a);
+      for (const QString& kind : enabled) {
+        QString refused;
+        if (!storedFilterCoefficients(setup.group, kind, &b, &a, &refused)) {
+          invalid = true;
+          // The prompt says only that something is wrong: the log says what.
+          if (!refused.isEmpty())
+            appendLog({refused.toHtmlEscaped()});
+        }
+      }
     }
     if (!invalid) {
       logDesignNotes(filterDesigns);

@@ -206,8 +206,13 @@ QString QVornaAnalysisThread::conditionStartleEmg(bool* stopRequested) {
   for (StoredFilter& f : filters) {
     if (!f.applies)
       continue;
-    if (!storedFilterCoefficients(QStringLiteral("STARTLE"), f.kind, &f.b, &f.a) || f.a(0) == 0.0)
+    QString refused;
+    if (!storedFilterCoefficients(QStringLiteral("STARTLE"), f.kind, &f.b, &f.a, &refused) ||
+        f.a(0) == 0.0) {
+      if (!refused.isEmpty())
+        return refused;
       undesigned << f.kind;
+    }
   }
   if (!undesigned.isEmpty())
     return undesignedStartleFiltersText(undesigned);

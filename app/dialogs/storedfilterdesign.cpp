@@ -6,6 +6,7 @@
 #include "dsp/fir/fir1.h"
 #include "dsp/iir/butterworth.h"
 #include "dsp/iir/zpkdesign.h"
+#include "formats/headerfield.h"
 #include "shell/conversions.h"
 #include "study/qvornadeffieldtable.h"
 
@@ -14,6 +15,7 @@
 
 #include <cmath>
 #include <exception>
+#include <optional>
 
 namespace QVornaDialogs {
 
@@ -53,15 +55,19 @@ int typeCode(const QString& kind) {
   return 4;
 }
 
-QString kindName(const QString& kind) {
+QString kindWord(const QString& kind) {
   if (kind == QLatin1String("LowPass"))
-    return tr("low-pass filter");
+    return tr("low-pass");
   if (kind == QLatin1String("HighPass"))
-    return tr("high-pass filter");
+    return tr("high-pass");
   if (kind == QLatin1String("StopBand"))
-    return tr("band-stop filter");
-  return tr("band-pass filter");
+    return tr("band-stop");
+  if (kind == QLatin1String("LowPass2"))
+    return tr("smoothing low-pass");
+  return tr("band-pass");
 }
+
+QString kindName(const QString& kind) { return tr("%1 filter").arg(kindWord(kind)); }
 
 QString g(double x) { return QString::number(x, 'g', 6); }
 
@@ -217,14 +223,38 @@ QString shortDescription(const QString& kind, const Vector_d& pass) {
 
 } // namespace
 
-// Whitespace-separated numbers; a word that is no number reads 0.
-Vector_d coefficientNumbers(const QString& text) {
+Vector_d coefficientNumbers(const QString& text, QString* bad) {
   const QStringList words =
       text.trimmed().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
   Vector_d values(words.size());
-  for (int i = 0; i < words.size(); ++i)
-    values(i) = words[i].toDouble();
+  for (int i = 0; i < words.size(); ++i) {
+    const std::optional<double> v = vornaFileTypes::headerField::number(words[i].toStdString());
+    if (!v) {
+      // A 0 in its place would filter with another filter than the one designed.
+      if (bad)
+        *bad = words[i];
+      return {};
+    }
+    values(i) = *v;
+  }
   return values;
+}
+
+QString coefficientRefusal(const QString& group, const QString& kind, const QString& num,
+                           const QString& den) {
+  const struct {
+    const QString& text;
+    const char* part;
+  } texts[] = {{num, QT_TRANSLATE_NOOP("StoredFilterDesign", "numerator")},
+               {den, QT_TRANSLATE_NOOP("StoredFilterDesign", "denominator")}};
+  for (const auto& t : texts) {
+    QString bad;
+    if (t.text != QLatin1String("INVALID") && coefficientNumbers(t.text, &bad).is_empty() &&
+        !bad.isEmpty())
+      return tr("the stored %1 %2 of %3 holds \"%4\", not a number: design the filter again")
+          .arg(kindWord(kind), tr(t.part), group, bad);
+  }
+  return {};
 }
 
 double groupDesignRate(const QVornaData::QVornaDef& def, const QString& group) {

@@ -83,7 +83,10 @@ TEST_F(EdaDriver, FilterSetUpPaths) {
       {"predefined, low-pass off", false, false, "INVALID", "", "", None, 0},
       // Ticked without its configure button: designed from its settings, as the ECG's is.
       {"predefined, defaults", false, true, "INVALID", "", "", FromSettings, 0},
-      {"predefined, a word that is no number", false, true, "", "", "", FromSettings, 0},
+      // A stored text with a word that is no number is refused by name, even beside an empty one.
+      {"predefined, a word that is no number", false, true, "", "",
+       "the stored low-pass denominator of EDA holds \"x\", not a number: design the filter again",
+       None, 0},
       {"predefined, stored coefficients", false, true, "0.2", "", "", Stored, 0},
       // The stored coefficients are tested, even though the dialog produced a valid design.
       {"prompted, stored invalid, cancel", true, true, "INVALID", "Cancel",

@@ -136,7 +136,7 @@ TEST_F(FilterSetup, StoredCoefficientsOfTheEnabledKindsInOrder) {
   def.ECG_FilterPromptForSettingsStatus = false;
   def.ECG_FilterLowPassStatus = true;
   def.ECG_FilterLowPassNum = QStringLiteral(" 0.25  0.5\t0.25 ");
-  def.ECG_FilterLowPassDen = QStringLiteral("1 x");
+  def.ECG_FilterLowPassDen = QStringLiteral("1 -0");
   def.ECG_FilterLowPassTypeStr = QStringLiteral("low");
   def.ECG_FilterHighPassStatus = false;
   def.ECG_FilterStopBandStatus = true;
@@ -169,6 +169,72 @@ TEST_F(FilterSetup, StoredCoefficientsOfTheEnabledKindsInOrder) {
     def.ECG_FilterStopBandDen = c.den;
     EXPECT_EQ(thread.setUpFilters(ecg, 400.0), QString());
     EXPECT_EQ(descriptions(), (QStringList{"low", fromSettings}));
+  }
+}
+
+// A stored coefficient text with a word that is no number refuses the run, naming the filter,
+// the text and the group, whichever engine set it up, with or without the prompt; it is never
+// filtered with a 0 in the word's place, nor designed anew as if it held nothing.
+TEST_F(FilterSetup, AStoredCoefficientThatIsNoNumberRefusesTheRunNamingTheSetting) {
+  QVornaData::QVornaDef& def = thread.studyDefinition;
+  const struct {
+    const char* group;
+    const char* kind;
+    QString QVornaData::QVornaDef::*num;
+    QString QVornaData::QVornaDef::*den;
+    QString numText, denText;
+    QString refusal;
+  } cases[] = {
+      {"ECG", "LowPass", &QVornaData::QVornaDef::ECG_FilterLowPassNum,
+       &QVornaData::QVornaDef::ECG_FilterLowPassDen, "0.25 1.2x 0.25", "1",
+       "the stored low-pass numerator of ECG holds \"1.2x\", not a number: design the filter "
+       "again"},
+      {"ECG", "HighPass", &QVornaData::QVornaDef::ECG_FilterHighPassNum,
+       &QVornaData::QVornaDef::ECG_FilterHighPassDen, "1 -1", "1 0,5",
+       "the stored high-pass denominator of ECG holds \"0,5\", not a number: design the filter "
+       "again"},
+      {"EDA", "LowPass", &QVornaData::QVornaDef::EDA_FilterLowPassNum,
+       &QVornaData::QVornaDef::EDA_FilterLowPassDen, "nan", "1",
+       "the stored low-pass numerator of EDA holds \"nan\", not a number: design the filter "
+       "again"},
+      {"ERPERF", "StopBand", &QVornaData::QVornaDef::ERPERF_FilterStopBandNum,
+       &QVornaData::QVornaDef::ERPERF_FilterStopBandDen, "1", "1 0.5 INVALID",
+       "the stored band-stop denominator of ERPERF holds \"INVALID\", not a number: design the "
+       "filter again"},
+      {"ERPERF", "PassBand", &QVornaData::QVornaDef::ERPERF_FilterPassBandNum,
+       &QVornaData::QVornaDef::ERPERF_FilterPassBandDen, "1e999 1", "1",
+       "the stored band-pass numerator of ERPERF holds \"1e999\", not a number: design the "
+       "filter again"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.group) + " " + c.kind);
+    QVornaAnalysisThread::FilterSetup setup = erp;
+    setup.group = QLatin1String(c.group);
+    setup.kinds = QStringList{QLatin1String(c.kind)};
+    const QString prefix = setup.group + QStringLiteral("_Filter");
+    const QVornaData::QVornaDefFieldEntry* status =
+        QVornaData::findFieldEntry(setup.group, prefix + c.kind + QStringLiteral("Status"));
+    ASSERT_NE(status, nullptr);
+    status->setter(&def, true);
+    def.*c.num = c.numText;
+    def.*c.den = c.denText;
+    const QVornaData::QVornaDefFieldEntry* prompt =
+        QVornaData::findFieldEntry(setup.group, prefix + QStringLiteral("PromptForSettingsStatus"));
+    ASSERT_NE(prompt, nullptr);
+
+    prompt->setter(&def, false);
+    thread.filterDesigns.clear();
+    EXPECT_EQ(thread.setUpFilters(setup, 400.0), c.refusal);
+    EXPECT_TRUE(thread.filterDesigns.isEmpty());
+
+    // Through the dialog the prompt follows, and the log says what it is about.
+    prompt->setter(&def, true);
+    channel.logLines.clear();
+    dialogReturns(setup.dialogTask, {"from the dialog"});
+    responder.reply(QStringLiteral("FilterAutoConfigurePrompt"), {QStringLiteral("Cancel")});
+    EXPECT_EQ(thread.setUpFilters(setup, 400.0), QStringLiteral("Analysis cancelled by user."));
+    EXPECT_TRUE(channel.logLines.contains(c.refusal.toHtmlEscaped()))
+        << channel.logLines.join(QLatin1Char('\n')).toStdString();
   }
 }
 

@@ -217,8 +217,34 @@ TEST_F(StartleDriver, AFilterGroupWithoutADesignEndsTheStageAndChangesNothing) {
     QString num, den;
   } defects[] = {{"never designed", QStringLiteral("INVALID"), QStringLiteral("INVALID")},
                  {"empty denominator", QStringLiteral("1 1"), QStringLiteral("  ")},
-                 {"a(0) = 0", QStringLiteral("1 1"), QStringLiteral("0 1")},
-                 {"a(0) a word that is no number", QStringLiteral("1"), QStringLiteral("x 1")}};
+                 {"a(0) = 0", QStringLiteral("1 1"), QStringLiteral("0 1")}};
+  // A word that is no number is no 0: the stage is refused naming the setting that holds it.
+  const struct {
+    const char* name;
+    QString num, den;
+    const char* part;
+    const char* word;
+  } garbled[] = {{"a(0) a word that is no number", QStringLiteral("1"), QStringLiteral("x 1"),
+                  "denominator", "x"},
+                 {"a numerator word with a comma", QStringLiteral("0,5 0.5"), QStringLiteral("1"),
+                  "numerator", "0,5"}};
+  const char* const storedNames[] = {"low-pass", "high-pass", "band-stop", "smoothing low-pass"};
+  for (std::size_t i = 0; i < std::size(groups); ++i) {
+    const auto& g = groups[i];
+    for (const auto& d : garbled) {
+      SCOPED_TRACE(std::string(g.name) + ": " + d.name);
+      ref::putEmg(doc, emg, options.sampleRate);
+      ref::storeFilters(thread.studyDefinition);
+      thread.studyDefinition.*g.num = d.num;
+      thread.studyDefinition.*g.den = d.den;
+      EXPECT_EQ(stage(0), QStringLiteral("the stored %1 %2 of STARTLE holds \"%3\", not a "
+                                         "number: design the filter again")
+                              .arg(QLatin1String(storedNames[i]), QLatin1String(d.part),
+                                   QLatin1String(d.word)));
+      EXPECT_EQ(dataSet().dataTraces.size(), 1u);
+      EXPECT_TRUE(vornaTest::allClose(trace(0).Data, emg, vornaTest::absTol(0.0)));
+    }
+  }
   for (const auto& g : groups) {
     for (const auto& d : defects) {
       SCOPED_TRACE(std::string(g.name) + ": " + d.name);

@@ -204,7 +204,7 @@ TEST_F(FilterDialogs, AnEnabledStudyFilterIsLoadedWithoutOpeningTheDesign) {
   QVornaData::QVornaDef& def = doc.studyDefinition;
   def.ERPERF_FilterHighPassStatus = true;
   def.ERPERF_FilterHighPassNum = "0.9 -0.9";
-  def.ERPERF_FilterHighPassDen = "1 -0.8 x";
+  def.ERPERF_FilterHighPassDen = "1 -0.8 0";
   def.ERPERF_FilterHighPassTypeStr = "0.5hz 1st order butterworth (IIR) highpass";
   def.ERPERF_FilterHighPassShortTypeStr = "fh0.5";
   def.ERPERF_FilterHighPassFPass = 0.5;
