@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
 #include <unistd.h>
 #include <vector>
 
@@ -144,8 +145,14 @@ QString QVornaAnalysisThread::ExtractEegEpochs(bool& canceled, bool& skipped, QS
   int32_t types32 = 0;
   typeNames.clear();
   typeCounts.clear();
-  std::vector<vornaFileTypes::vornaTriggerBit> events = vornaFileTypes::ReadTimingFile(
-      &events32, &types32, &typeNames, &typeCounts, vornaIo::vornaString(timing), T0);
+  std::vector<vornaFileTypes::vornaTriggerBit> events;
+  try {
+    events = vornaFileTypes::ReadTimingFile(&events32, &types32, &typeNames, &typeCounts,
+                                            vornaIo::vornaString(timing), T0);
+  } catch (const std::runtime_error& e) {
+    // A row whose time is no number: the refusal names the file, the line and the field.
+    return redLine(QString::fromStdString(e.what()).toHtmlEscaped());
+  }
   eventTotal = events32;
   typeTotal = types32;
   // Without events there is nothing to cut: an empty session file would only fail to load at

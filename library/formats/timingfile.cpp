@@ -2,6 +2,7 @@
 
 #include "formats/timingfile.h"
 
+#include "formats/headerfield.h"
 #include "system/debugoutput.h"
 
 #include <boost/date_time/gregorian/gregorian_types.hpp>
@@ -28,11 +29,18 @@ std::string timingfileLocalPath(const vornaIo::vornaString& p) {
   return p.narrow.empty() ? p.toQString().toStdString() : p.narrow;
 }
 
-double secondsOf(const std::string& text) {
-  if (text.empty())
-    return 0.0;
-  const double t = vornaIo::vornaString(text).toDouble();
-  return std::isfinite(t) ? t : 0.0;
+// The row's time in seconds; a row without one, or with one that is no number, refuses the file:
+// read as 0 it would put the event at the recording's start.
+double secondsOf(const std::string& path, int lineNr, const std::string& line,
+                 const std::string& time) {
+  if (const std::optional<double> t = headerField::number(time))
+    return *t;
+  const std::string where = "ReadTimingFile: timing file " + path + ", line " +
+                            std::to_string(lineNr) + " (\"" + std::string(headerField::core(line)) +
+                            "\"): ";
+  if (time.empty())
+    throw std::runtime_error(where + "it has no Start time.");
+  throw std::runtime_error(where + headerField::notA("its Start", time, "a number"));
 }
 
 // The start's fields as a time point; its own stamp may be stale when fields were set directly.
@@ -78,7 +86,9 @@ std::vector<vornaTriggerBit> ReadTimingFile(int32_t* eventCount, int32_t* codeCo
   }
 
   std::optional<bpt::ptime> origin; // built at the first event: a file without events needs none
+  int lineNr = 1;
   while (std::getline(in, line)) {
+    ++lineNr;
     // Blank lines separate blocks, and a condition line names the block that follows; neither
     // is an event.
     if (line.find_first_not_of("\t\n\v\f\r ") == std::string::npos ||
@@ -100,7 +110,7 @@ std::vector<vornaTriggerBit> ReadTimingFile(int32_t* eventCount, int32_t* codeCo
     }
     vornaData::vornaDateTime when;
     try {
-      when = eventTime(*origin, secondsOf(time));
+      when = eventTime(*origin, secondsOf(timingfileLocalPath(path), lineNr, line, time));
     } catch (const std::out_of_range& e) {
       throw std::out_of_range("ReadTimingFile: the event time " + time + " s in " +
                               timingfileLocalPath(path) +

@@ -15,7 +15,8 @@
 namespace vornaFileTypes {
 
 // Of each row the first two whitespace-separated fields are used: the code text and the time in
-// seconds from `start` (an empty or unreadable time counts as 0). Codes are compared as texts
+// seconds from `start`. A row without a time, or with one that is no finite number, throws
+// std::runtime_error naming the file, the line and the field. Codes are compared as texts
 // ("01" and "1" differ). The header line, blank lines and condition lines ("name:") are not
 // events. Events keep the time to the microsecond (in the date-time's stamp; its fields to the
 // millisecond) and move to the next (or previous) day when they pass midnight. `codes` lists the

@@ -652,6 +652,13 @@ TEST_F(ErpEpochs, FailuresAreReportedAndLeaveNoSessionFile) {
          return dir / "s01.TAW";
        },
        "8200 epochs are more than one session file can hold"},
+      {"a timing file row whose time is no number",
+       [](const fs::path& dir) {
+         erpFixture::writeTaw(dir / "s01.TAW", arma::Mat<double>(1, 400, arma::fill::zeros), 250);
+         vornaTest::writeBytes(dir / "s01.t", "Condition\tStart\n1\t0.4\n2\t0.8s\n");
+         return dir / "s01.TAW";
+       },
+       "s01.t, line 3 (&quot;2\t0.8s&quot;): its Start &quot;0.8s&quot; is not a number."},
       {"no events",
        [](const fs::path& dir) {
          erpFixture::writeTaw(dir / "s01.TAW", arma::Mat<double>(1, 400, arma::fill::zeros), 250);

@@ -127,11 +127,11 @@ TEST(TimingFile, EventTimesKeepMicrosecondsAndCrossMidnight) {
 
 TEST(TimingFile, LinesThatAreNotEventsAndMalformedRows) {
   const vornaDateTime start = at(2024, 3, 5, 10, 0, 0, 0);
-  // Windows line ends, blank lines of blanks and tabs, a condition line, a row without a time
-  // and one with an unreadable time; 01 and 1 are different codes.
+  // Windows line ends, blank lines of blanks and tabs, a condition line, signs and exponents;
+  // 01 and 1 are different codes.
   const Events e = readText("odd.t",
                             "Condition\tStart\r\n\r\n1\t0.25\t1\r\n \t \n01\t0.5\nCond A:\n\n"
-                            "1\n5 abc\n1 2.0\n",
+                            "1\t+0\n5 -0.5e-1\n1 2.0\n",
                             start);
   EXPECT_EQ(e.names(), (std::vector<std::string>{"1", "01", "1", "5", "1"}));
   EXPECT_EQ(e.codeTexts(), (std::vector<std::string>{"1", "01", "5"}));
@@ -141,7 +141,7 @@ TEST(TimingFile, LinesThatAreNotEventsAndMalformedRows) {
   ASSERT_EQ(e.bits.size(), 5u);
   EXPECT_EQ(usAfter(start, e.bits[0]), 250'000);
   EXPECT_EQ(usAfter(start, e.bits[2]), 0);
-  EXPECT_EQ(usAfter(start, e.bits[3]), 0);
+  EXPECT_EQ(usAfter(start, e.bits[3]), -50'000);
   EXPECT_EQ(usAfter(start, e.bits[4]), 2'000'000);
 
   for (const std::string& text : {kHead, kHead.substr(0, kHead.size() - 1), std::string()}) {
@@ -189,11 +189,38 @@ TEST(TimingFile, TimesOutsideTheDateRangeAreRefused) {
   refused("nodate.t", "1", vornaDateTime(), "the recording start names no date for");
   for (const char* t : {"1e300", "-1e15", "4e11"})
     refused("far.t", t, at(2024, 3, 5, 0, 0, 0, 0), std::string("the event time ") + t + " s in");
-  // Non-numbers count as 0 like any unreadable time.
-  const Events e = readText("nan.t", kHead + "1\tnan\n2\tinf\n", at(2024, 3, 5, 0, 0, 0, 0));
-  ASSERT_EQ(e.bits.size(), 2u);
-  EXPECT_EQ(e.bits[0].dateTime, at(2024, 3, 5, 0, 0, 0, 0));
-  EXPECT_EQ(e.bits[1].dateTime, at(2024, 3, 5, 0, 0, 0, 0));
+}
+
+// A row whose time is missing or no finite number is no event at the recording's start: the
+// file is refused, naming it, the row's line (header and blank lines counted) and the field.
+TEST(TimingFile, RowsWithoutANumberForATimeAreRefusedNamingTheLineAndTheField) {
+  const std::string before = kHead + "1\t0.25\t1\n\nA:\n\n"; // the bad row is line 6
+  const struct {
+    std::string row;
+    std::string shown; // the row as the refusal quotes it
+    std::string why;
+  } cases[] = {
+      {"5 abc", "5 abc", "its Start \"abc\" is not a number."},
+      {"5\t1.2.3\t4", "5\t1.2.3\t4", "its Start \"1.2.3\" is not a number."},
+      {"5\t0,5\t1\r", "5\t0,5\t1", "its Start \"0,5\" is not a number."},
+      {"5\t2s", "5\t2s", "its Start \"2s\" is not a number."},
+      {"5\tnan", "5\tnan", "its Start \"nan\" is not a number."},
+      {"5\t-inf", "5\t-inf", "its Start \"-inf\" is not a number."},
+      {"5\t1e999", "5\t1e999", "its Start \"1e999\" is not a number."},
+      {"5", "5", "it has no Start time."},
+      {"  5 \t ", "5", "it has no Start time."},
+  };
+  const vornaDateTime start = at(2024, 3, 5, 10, 0, 0, 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    try {
+      readText("bad.t", before + c.row + "\n3\t4\n", start);
+      ADD_FAILURE() << "nothing thrown";
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()), "ReadTimingFile: timing file " + path("bad.t") +
+                                           ", line 6 (\"" + c.shown + "\"): " + c.why);
+    }
+  }
 }
 
 TEST(TimingFile, BdfTimingReadsTheSameAndLeavesItsExtraDateAlone) {
