@@ -6,6 +6,7 @@
 #include "data/datatrace.h"
 #include "dialogs/storedfilterdesign.h"
 #include "document/qvornadoc.h"
+#include "shell/conversions.h"
 
 namespace QVornaDataProcessing {
 
@@ -38,8 +39,8 @@ bool QVornaAnalysisThread::storedFilterCoefficients(const QString& group, const 
                                                     QString* refusal) const {
   const QString num = setting(studyDefinition, group, kind, "Num").toString();
   const QString den = setting(studyDefinition, group, kind, "Den").toString();
-  *b = QVornaDialogs::coefficientNumbers(num);
-  *a = QVornaDialogs::coefficientNumbers(den);
+  *b = stringToVector(num);
+  *a = stringToVector(den);
   if (refusal)
     *refusal = QVornaDialogs::coefficientRefusal(group, kind, num, den);
   return !b->is_empty() && !a->is_empty() && num != QLatin1String("INVALID") &&

@@ -145,8 +145,8 @@ void loadKind(const QVornaData::QVornaDef& def, const QString& group, const QStr
       widgets.graph->setPixmap(QPixmap(pixmapPath));
     else
       showNotConfigured(widgets.graph);
-    state.Num = coefficientNumbers(value("Num").toString());
-    state.Den = coefficientNumbers(value("Den").toString());
+    state.Num = stringToVector(value("Num").toString());
+    state.Den = stringToVector(value("Den").toString());
     state.Sos.reset();
     state.Note.clear();
     state.ResponsePixmap = QPixmap(pixmapPath);
@@ -208,7 +208,7 @@ void loadKind(const QVornaData::QVornaDef& def, const QString& group, const QStr
   }
   state.TypeStr = value("TypeStr").toString();
   state.ShortTypeStr = value("ShortTypeStr").toString();
-  state.Wn = coefficientNumbers(value("Wn").toString());
+  state.Wn = stringToVector(value("Wn").toString());
   // The order of the design the run gets: one made anew, the stored coefficients', or, with
   // nothing designed, the one the configuration computes from the offered values.
   if (enabled && !complete && !applied.error.isEmpty()) {

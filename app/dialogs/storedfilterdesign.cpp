@@ -6,7 +6,6 @@
 #include "dsp/fir/fir1.h"
 #include "dsp/iir/butterworth.h"
 #include "dsp/iir/zpkdesign.h"
-#include "formats/headerfield.h"
 #include "shell/conversions.h"
 #include "study/qvornadeffieldtable.h"
 
@@ -15,7 +14,6 @@
 
 #include <cmath>
 #include <exception>
-#include <optional>
 
 namespace QVornaDialogs {
 
@@ -223,23 +221,6 @@ QString shortDescription(const QString& kind, const Vector_d& pass) {
 
 } // namespace
 
-Vector_d coefficientNumbers(const QString& text, QString* bad) {
-  const QStringList words =
-      text.trimmed().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-  Vector_d values(words.size());
-  for (int i = 0; i < words.size(); ++i) {
-    const std::optional<double> v = vornaFileTypes::headerField::number(words[i].toStdString());
-    if (!v) {
-      // A 0 in its place would filter with another filter than the one designed.
-      if (bad)
-        *bad = words[i];
-      return {};
-    }
-    values(i) = *v;
-  }
-  return values;
-}
-
 QString coefficientRefusal(const QString& group, const QString& kind, const QString& num,
                            const QString& den) {
   const struct {
@@ -249,7 +230,7 @@ QString coefficientRefusal(const QString& group, const QString& kind, const QStr
                {den, QT_TRANSLATE_NOOP("StoredFilterDesign", "denominator")}};
   for (const auto& t : texts) {
     QString bad;
-    if (t.text != QLatin1String("INVALID") && coefficientNumbers(t.text, &bad).is_empty() &&
+    if (t.text != QLatin1String("INVALID") && stringToVector(t.text, &bad).is_empty() &&
         !bad.isEmpty())
       return tr("the stored %1 %2 of %3 holds \"%4\", not a number: design the filter again")
           .arg(kindWord(kind), tr(t.part), group, bad);
@@ -294,7 +275,7 @@ StoredFilter readStoredFilter(const QVornaData::QVornaDef& def, const QString& g
   f.rStop = value("RStop").toDouble();
   const QString wn = value("Wn").toString();
   if (wn != QLatin1String("INVALID"))
-    f.wn = coefficientNumbers(wn);
+    f.wn = stringToVector(wn);
   f.num = value("Num").toString();
   f.den = value("Den").toString();
   f.typeStr = value("TypeStr").toString();
@@ -304,7 +285,7 @@ StoredFilter readStoredFilter(const QVornaData::QVornaDef& def, const QString& g
 }
 
 bool storedFilterComplete(const StoredFilter& f) {
-  return !coefficientNumbers(f.num).is_empty() && !coefficientNumbers(f.den).is_empty() &&
+  return !stringToVector(f.num).is_empty() && !stringToVector(f.den).is_empty() &&
          f.num != QLatin1String("INVALID") && f.den != QLatin1String("INVALID");
 }
 
@@ -317,8 +298,8 @@ int configurationOrder(const StoredFilter& f, double sampleRate) {
 
 AppliedFilter applicableFilter(const StoredFilter& f, double sampleRate) {
   AppliedFilter out;
-  const Vector_d b = coefficientNumbers(f.num);
-  const Vector_d a = coefficientNumbers(f.den);
+  const Vector_d b = stringToVector(f.num);
+  const Vector_d a = stringToVector(f.den);
   const QString name = kindName(f.kind);
   const auto differ = [](double x, double y) {
     return x > 0.0 && y > 0.0 && std::abs(x - y) > 1e-9 * std::max(x, y);

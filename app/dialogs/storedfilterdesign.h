@@ -29,10 +29,6 @@ struct StoredFilter {
   double sampleRate = 0.0; // Hz the group's configuration pages design at; 0 when unknown
 };
 
-// Whitespace-separated numbers, as the study keeps coefficients and edges. A text with a word
-// that is no number holds no numbers: empty, and `bad` (when given) gets the first such word.
-Vector_d coefficientNumbers(const QString& text, QString* bad = nullptr);
-
 // Why the stored coefficient texts of `kind` in `group` cannot be filtered with: a word of the
 // numerator or the denominator that is no number, e.g. "the stored low-pass numerator of ECG
 // holds "1.2x", not a number: design the filter again". Empty when both hold numbers only, or

@@ -1,6 +1,7 @@
 // Text, number, list and path conversions shared by the whole program.
 #include "shell/conversions.h"
 
+#include "formats/headerfield.h"
 #include "matrix/containerconversions.h"
 
 #include <QtCore/QFileInfo>
@@ -9,6 +10,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -71,18 +73,26 @@ QString vectorToString(const Vector_d& v) {
   return parts.join(QLatin1Char(' '));
 }
 
-Vector_d stringToVector(QString text) {
+Vector_d stringToVector(QString text, QString* bad) {
   static const QRegularExpression whiteSpace(QStringLiteral("\\s+"));
   text = text.trimmed();
   if (text.isEmpty())
     return Vector_d();
-  return stringListToVector(text.split(whiteSpace, Qt::SkipEmptyParts));
+  return stringListToVector(text.split(whiteSpace, Qt::SkipEmptyParts), bad);
 }
 
-Vector_d stringListToVector(const QStringList& list) {
+Vector_d stringListToVector(const QStringList& list, QString* bad) {
   Vector_d v(static_cast<arma::uword>(list.size()));
-  for (qsizetype i = 0; i < list.size(); ++i)
-    v(static_cast<arma::uword>(i)) = list.at(i).toDouble(); // 0 when it is no number
+  for (qsizetype i = 0; i < list.size(); ++i) {
+    const std::optional<double> x = vornaFileTypes::headerField::number(list.at(i).toStdString());
+    if (!x) {
+      // A 0 in its place would be another vector (another filter, for coefficients).
+      if (bad)
+        *bad = list.at(i);
+      return Vector_d();
+    }
+    v(static_cast<arma::uword>(i)) = *x;
+  }
   return v;
 }
 

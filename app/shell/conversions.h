@@ -3,7 +3,8 @@
 // matrices, digit codes and data-file paths. They carry the program's text conventions:
 // coefficient vectors as blank-separated numbers in exponent form, matrices in text lists as
 // counts then values column by column, comma-separated dialog fields, "INVALID" for a text setting
-// never set, and the naming of filtered and numbered data files. Non-numbers read as 0.
+// never set, and the naming of filtered and numbered data files. Numeric vectors refuse a word
+// that is no number; the other readers read it as 0.
 
 #include "core/vornastring.h"
 #include "matrix/matrixtypes.h"
@@ -35,9 +36,11 @@ QString splitFilePath(QString& folder, QString& path);
 QString ordinalSuffix(int n);
 // The elements in exponent form with 30 digits after the point, separated by one blank.
 QString vectorToString(const Vector_d& v);
-// Reads blank, tab or line separated numbers; a word that is no number gives 0.
-Vector_d stringToVector(QString text);
-Vector_d stringListToVector(const QStringList& list);
+// Reads blank, tab or line separated numbers (as the study keeps coefficients and edges). A text
+// with a word that is no number holds no numbers: empty, and `bad` (when given) gets the first
+// such word.
+Vector_d stringToVector(QString text, QString* bad = nullptr);
+Vector_d stringListToVector(const QStringList& list, QString* bad = nullptr);
 // Splits at every comma and trims each field; separator must be "," (anything else is a
 // programming error: fatal message "StringToStringList with unsupported field separator!").
 QStringList StringToStringList(QString text, const QString& separator);

@@ -101,6 +101,10 @@ void QVornaCalculatorThread::calibrateDataSets() {
 void QVornaCalculatorThread::filterDataSets(const QString& kind, const QString& name,
                                             const QString& numerator, const QString& denominator) {
   appendLog({tr("filtering ( ") + name + QStringLiteral(" ) ...")});
+  const QString refused =
+      QVornaDialogs::coefficientRefusal(QStringLiteral("CALCULATE"), kind, numerator, denominator);
+  if (!refused.isEmpty())
+    throw std::runtime_error(refused.toStdString());
   const arma::Col<double> b = stringToVector(numerator);
   const arma::Col<double> a = stringToVector(denominator);
   // A filter switched on but never designed: said in words, before any data set changes.

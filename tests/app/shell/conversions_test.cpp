@@ -37,9 +37,33 @@ TEST(Conversions, CoefficientTextMatchesPythonsThirtyDigitExponentForm) {
   // The text reads back exactly, every digit of every double included.
   EXPECT_TRUE(arma::approx_equal(stringToVector(text), all, "absdiff", 0.0));
   EXPECT_TRUE(vectorToString(Vector_d()).isEmpty());
-  EXPECT_EQ(values(stringToVector(QStringLiteral("  1\t2  x\n3.5 "))),
-            (std::vector<double>{1, 2, 0, 3.5}));
+  EXPECT_EQ(values(stringToVector(QStringLiteral("  1\t2  -0.5e1\n3.5 "))),
+            (std::vector<double>{1, 2, -5, 3.5}));
   EXPECT_TRUE(stringToVector(QStringLiteral(" \t ")).is_empty());
+}
+
+// A word that is no number is no 0: the text gives no numbers at all and names its first bad
+// word, whichever place it holds; a text of numbers names none.
+TEST(Conversions, NumberTextsWithAWordThatIsNoNumberGiveNone) {
+  const struct {
+    const char* text;
+    const char* bad;
+  } cases[] = {{"  1\t2  x\n3.5 ", "x"},   {"1.2x 1", "1.2x"}, {"1 0,5", "0,5"},
+               {"nan 1", "nan"},           {"1 inf", "inf"},   {"1e999", "1e999"},
+               {"1 2 INVALID", "INVALID"}, {"0x10", "0x10"},   {"1 - 2", "-"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    QString bad = QStringLiteral("unchanged");
+    EXPECT_TRUE(stringToVector(QString::fromLatin1(c.text), &bad).is_empty());
+    EXPECT_EQ(bad, QLatin1String(c.bad));
+    bad = QStringLiteral("unchanged");
+    EXPECT_TRUE(
+        stringListToVector(QString::fromLatin1(c.text).split(QLatin1Char(' ')), &bad).is_empty());
+  }
+  QString bad;
+  EXPECT_EQ(values(stringToVector(QStringLiteral("+1 -2 3e-2"), &bad)),
+            (std::vector<double>{1, -2, 0.03}));
+  EXPECT_TRUE(bad.isEmpty());
 }
 
 TEST(Conversions, CommaListsSplitAtEveryCommaAndTrimFields) {

@@ -279,10 +279,8 @@ TEST(CalculatorFilters, CoefficientTextsReadAsTheStoredWordsSay) {
   } cases[] = {
       // b = a = [1, 0]: rows pass through.
       {"1 0", "1.0e+00  0", a},
-      // "0.5 x" is [0.5, 0]: each pass halves the rows.
-      {"0.5 x", "1 0", a * 0.25},
-      // A decimal comma is no number: [0, 1] over [1, 0] delays forwards and backwards.
-      {"0,5 1", "1 0", a},
+      // [0.5, 0]: each pass halves the rows.
+      {"0.5 -0", "1 0", a * 0.25},
   };
   for (const Case& c : cases) {
     StepRun r({a, arma::Mat<double>(0, 6)});
@@ -309,6 +307,13 @@ TEST(CalculatorFilters, UnusableFiltersEndTheRunWithTheirReason) {
       {"", "1 0.5",
        "Stopband filter not fully configured: filter coefficients are empty! Check filter options "
        "and reconfigure filter."},
+      // A word that is no number (a decimal comma included) is no 0: the run ends naming it.
+      {"0.5 x", "1 0",
+       "the stored band-stop numerator of CALCULATE holds \"x\", not a number: design the filter "
+       "again"},
+      {"1", "0,5 1",
+       "the stored band-stop denominator of CALCULATE holds \"0,5\", not a number: design the "
+       "filter again"},
       // n = 3: a row of 3 (n - 1) = 6 points is too short for the reflection.
       {"1 0 0", "1 0 0",
        "Input data too short in FBFilterM: the signal needs more than 3 x (filter order) "
