@@ -5,12 +5,14 @@
 #include "core/vornafile.h"
 #include "data/sensorpositions.h"
 #include "formats/drimselectrodes.h"
+#include "formats/headerfield.h"
 
 #include <array>
 #include <bit>
 #include <charconv>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -43,14 +45,6 @@ std::vector<std::string_view> splitWords(const std::string& line) {
   return words;
 }
 
-// The whole word as a number, in the classic notation whatever the process locale.
-bool parseNumber(std::string_view word, double* value) {
-  if (!word.empty() && word.front() == '+')
-    word.remove_prefix(1);
-  const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), *value);
-  return ec == std::errc() && end == word.data() + word.size();
-}
-
 struct SensorRow {
   vornaIo::vornaString type, name, inRawFile, occular;
   double refWeight = 0.0;
@@ -58,18 +52,35 @@ struct SensorRow {
   std::array<std::string, 4> numberTexts; // refWeight, theta, phi, rho as the file writes them
 };
 
-bool parseRow(const std::string& line, SensorRow* row) {
+// Reads the row; gives why it is no sensor row (its number fields named as the header names
+// them), else empty.
+std::string parseRow(const std::string& line, SensorRow* row) {
   const std::vector<std::string_view> w = splitWords(line);
   if (w.size() < 8)
-    return false;
+    return "is not a sensor row of eight fields!";
   row->type = vornaIo::vornaString(std::string(w[0]));
   row->name = vornaIo::vornaString(std::string(w[1]));
   row->inRawFile = vornaIo::vornaString(std::string(w[2]));
   row->occular = vornaIo::vornaString(std::string(w[4]));
-  for (std::size_t k = 0; k < 4; ++k)
-    row->numberTexts[k] = std::string(w[k == 0 ? 3 : 4 + k]);
-  return parseNumber(w[3], &row->refWeight) && parseNumber(w[5], &row->position[0]) &&
-         parseNumber(w[6], &row->position[1]) && parseNumber(w[7], &row->position[2]);
+  const struct {
+    std::size_t word;
+    const char* name;
+    double* value;
+  } numbers[] = {{3, "RefWeight", &row->refWeight},
+                 {5, "Theta", &row->position[0]},
+                 {6, "Phi", &row->position[1]},
+                 {7, "Rho", &row->position[2]}};
+  for (std::size_t k = 0; k < 4; ++k) {
+    const auto& n = numbers[k];
+    // A field that is no number would place the sensor (or weight it) at 0.
+    const std::optional<double> v = headerField::number(w[n.word]);
+    if (!v)
+      return "(sensor " + row->name.narrow +
+             "): " + headerField::notA(n.name, w[n.word], "a number");
+    *n.value = *v;
+    row->numberTexts[k] = std::string(w[n.word]);
+  }
+  return {};
 }
 
 arma::Mat<double> positionMatrix(const std::vector<std::array<double, 3>>& rows) {
@@ -141,9 +152,8 @@ vornaData::vornaSensorConfig ReadQVConfig(bool* error, vornaIo::vornaString* mes
       continue;
     if (skipStatusLines && line.narrow.find("Status") != std::string::npos)
       continue;
-    if (!parseRow(line.narrow, &row))
-      return fail("Error in ReadQVConfig: line " + std::to_string(lineNumber) +
-                  " is not a sensor row of eight fields!");
+    if (const std::string why = parseRow(line.narrow, &row); !why.empty())
+      return fail("Error in ReadQVConfig: line " + std::to_string(lineNumber) + " " + why);
     c.SensorInRawFile.push_back(row.inRawFile);
     const double values[4] = {row.refWeight, row.position[0], row.position[1], row.position[2]};
     for (std::size_t k = 0; k < 4; ++k)

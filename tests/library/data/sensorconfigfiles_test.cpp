@@ -227,8 +227,17 @@ TEST(SensorConfigFiles, TextReaderFailuresSetTheFlagAndTheMessage) {
        "Error in ReadQVConfig: the file lists no sensor of the raw file!"},
       {"short row", "short.qvcfg", "h\nEEG Fz Yes 1 0 0.5 0.5\n",
        "Error in ReadQVConfig: line 2 is not a sensor row of eight fields!"},
+      // A number field that is no number is named with its line and sensor.
       {"decimal comma", "comma.qvcfg", nullptr,
-       "Error in ReadQVConfig: line 3 is not a sensor row of eight fields!"},
+       "Error in ReadQVConfig: line 3 (sensor Cz): Theta \"0,5\" is not a number."},
+      {"weight", "weight.qvcfg", "h\nEEG Fz Yes one 0 0.5 0.5 1\n",
+       "Error in ReadQVConfig: line 2 (sensor Fz): RefWeight \"one\" is not a number."},
+      {"phi", "phi.qvcfg", "h\n\nEEG Fz Yes 1 0 0.5 nan 1\n",
+       "Error in ReadQVConfig: line 3 (sensor Fz): Phi \"nan\" is not a number."},
+      {"rho", "rho.qvcfg", "h\nREF M1 No 1 0 0 0 1e999\n",
+       "Error in ReadQVConfig: line 2 (sensor M1): Rho \"1e999\" is not a number."},
+      {"theta with a unit", "unit.qvcfg", "h\nEEG Fz Yes 1 0 0.5rad 0.5 1\r\n",
+       "Error in ReadQVConfig: line 2 (sensor Fz): Theta \"0.5rad\" is not a number."},
   };
   for (const auto& c : cases) {
     std::string p = path(c.name);
