@@ -1,5 +1,6 @@
 #include "dialogs/calculate/factorialdesign.h"
 
+#include "formats/headerfield.h"
 #include "shell/safesave.h"
 #include "shell/settingsvalues.h"
 
@@ -8,6 +9,7 @@
 #include <QtCore/QSettings>
 #include <QtCore/QVariant>
 
+#include <optional>
 #include <type_traits>
 
 namespace {
@@ -131,7 +133,19 @@ bool FactorialDesign::readDesignFile(const QString& path, QString* error) {
   }
   QSettings settings(source, QSettings::IniFormat);
   settings.beginGroup(designGroup);
-  forEachDesignKey(*this, [&settings](const char* key, auto& field, Text kind = {}) {
+  // Read into a copy: a refused file leaves the record as it was.
+  FactorialDesign read = *this;
+  QString refusal;
+  // A count or a group number that is no whole number would read as 0: the file is refused
+  // naming the key, as the first such value found.
+  const auto whole = [&](const QString& name, const QString& text) -> std::optional<int> {
+    const std::optional<int> n = vornaFileTypes::headerField::wholeNumber(text.toStdString());
+    if (!n && refusal.isEmpty())
+      refusal = QString::fromStdString(vornaFileTypes::headerField::notA(
+          "the value of \"" + name.toStdString() + "\"", text.toStdString(), "a whole number"));
+    return n;
+  };
+  forEachDesignKey(read, [&](const char* key, auto& field, Text kind = {}) {
     using Field = std::decay_t<decltype(field)>;
     const QString name = QLatin1String(key);
     if constexpr (std::is_same_v<Field, QString>) {
@@ -142,13 +156,24 @@ bool FactorialDesign::readDesignFile(const QString& path, QString* error) {
                                   : settings.value(name, 0).toString();
     } else if constexpr (std::is_same_v<Field, QStringList>) {
       field = settings.value(name).toStringList();
+      if (name.endsWith(QLatin1String("GroupVector")))
+        for (const QString& member : field)
+          whole(name, member);
     } else if constexpr (std::is_same_v<Field, bool>) {
       field = settings.value(name, false).toBool();
     } else {
-      field = settings.value(name, 0).toInt();
+      const QVariant value = settings.value(name);
+      field = value.isValid() ? whole(name, value.toString()).value_or(0) : 0;
     }
   });
   settings.endGroup();
+  if (!refusal.isEmpty()) {
+    if (error)
+      *error = QStringLiteral("Design file cannot be read at the given path:") + source +
+               QStringLiteral(": ") + refusal;
+    return false;
+  }
+  *this = std::move(read);
   return true;
 }
 

@@ -113,7 +113,9 @@ struct FactorialDesign {
   // Reads the group from `path`, or from DesignFile when `path` is empty; a missing key takes its
   // default ("0" for the three paths, the backend and the R package). DesignFile stays. Without
   // a file at the path: false, the record unchanged and "Design file does not exist at the
-  // given path:" followed by the path in *error.
+  // given path:" followed by the path in *error; a count or a between-group number that is no
+  // whole number refuses the file the same way ("Design file cannot be read at the given
+  // path:", the path, and the key and its text), the record unchanged.
   [[nodiscard]] bool readDesignFile(const QString& path, QString* error = nullptr);
 
   // The chosen name of a design file to save: ".vfd" is appended unless the name already ends

@@ -291,6 +291,38 @@ TEST(DesignFile, ReadingWithoutAFileReportsItAndKeepsTheRecord) {
   }
 }
 
+// A count or a between-group number that is no whole number would read as 0: the file is
+// refused naming the key and its text, and the record stays as it was.
+TEST(DesignFile, ACountOrAGroupNumberThatIsNoWholeNumberRefusesTheFile) {
+  const struct {
+    const char* key;
+    QVariant value;
+    const char* shown;
+  } cases[] = {{"NSubjects", QStringLiteral("twelve"), "twelve"},
+               {"NSensorGroups", QStringLiteral("2.5"), "2.5"},
+               {"SecondCustomWithinNCells", QStringLiteral("3x"), "3x"},
+               {"NPermutations", QStringLiteral("99999999999"), "99999999999"},
+               {"FirstBetweenGroupVector", QStringList{"1", "2", "one"}, "one"},
+               {"ThirdBetweenGroupVector", QStringList{"1", ""}, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    const QString path = scratch("garbled.vfd");
+    QFile::remove(path);
+    ASSERT_TRUE(richDesign().writeDesignFile(path));
+    {
+      QSettings settings(path, QSettings::IniFormat);
+      settings.setValue(QStringLiteral("FactorialDesign/") + QLatin1String(c.key), c.value);
+    }
+    FactorialDesign design = richDesign();
+    QString error;
+    EXPECT_FALSE(design.readDesignFile(path, &error));
+    EXPECT_EQ(error, QStringLiteral("Design file cannot be read at the given path:") + path +
+                         QStringLiteral(": the value of \"%1\" \"%2\" is not a whole number.")
+                             .arg(QLatin1String(c.key), QLatin1String(c.shown)));
+    EXPECT_EQ(describe(design), describe(richDesign()));
+  }
+}
+
 // A list claiming 2^32 - 2^28 entries: the settings class reserved 90 GB for it before reading one.
 TEST(DesignFile, ABinaryValueTheProgramNeverWritesRefusesTheFile) {
   const QString path = scratch("biglist.vfd");
