@@ -1,5 +1,6 @@
 // Parsers of the MEG geometry files, the axis rotations and the alignment into the head frame.
 #include "views/megsensorgeometry.h"
+#include "formats/headerfield.h"
 #include "shell/conversions.h"
 
 #include <QtCore/QCoreApplication>
@@ -7,6 +8,7 @@
 #include <QtCore/QRegularExpression>
 
 #include <cmath>
+#include <limits>
 #include <locale>
 #include <numbers>
 #include <optional>
@@ -30,6 +32,14 @@ QStringList tokensOf(const QString& line) {
 float numberOrZero(const QString& token) {
   float value = 0.0F;
   return readGeometryNumber(token, &value) ? value : 0.0F;
+}
+
+// Why a line of a geometry file is refused: its `k`th number (1-based) is no number.
+QString geometryRefusal(int line, const QString& name, int k, const QString& token) {
+  const std::string what = "line " + std::to_string(line) + " (" + name.trimmed().toStdString() +
+                           "), number " + std::to_string(k);
+  return QString::fromStdString(
+      vornaFileTypes::headerField::notA(what, token.toStdString(), "a number"));
 }
 
 // Lines of a text file: LF or CR LF ends, no empty line after a final line break.
@@ -98,11 +108,11 @@ Rows aboutZ(float angle, bool radians) {
 } // namespace
 
 bool readGeometryNumber(const QString& token, float* value) {
-  bool ok = false;
-  const float v = QLocale::c().toFloat(token, &ok);
-  if (ok)
-    *value = v;
-  return ok;
+  const std::optional<double> v = vornaFileTypes::headerField::number(token.toStdString());
+  if (!v || std::fabs(*v) > double(std::numeric_limits<float>::max()))
+    return false;
+  *value = float(*v);
+  return true;
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -149,8 +159,13 @@ PmgContent parsePmgText(const QString& text) {
     ++pmg.count;
     // A lone name has no numbers (its count is 0, never negative).
     const int lineCount = std::max(0, int(tokens.size()) - firstNumber);
-    for (qsizetype t = firstNumber; t < tokens.size(); ++t)
-      numbers.push_back(numberOrZero(tokens.at(t)));
+    for (qsizetype t = firstNumber; t < tokens.size(); ++t) {
+      float value = 0.0F;
+      // Read as 0 it would put the sensor (or turn it) somewhere it is not.
+      if (!readGeometryNumber(tokens.at(t), &value) && pmg.error.isEmpty())
+        pmg.error = geometryRefusal(lineNumber, name, int(t - firstNumber) + 1, tokens.at(t));
+      numbers.push_back(value);
+    }
     largest = std::max(largest, lineCount);
     if (!firstCount)
       firstCount = lineCount;
@@ -161,7 +176,7 @@ PmgContent parsePmgText(const QString& text) {
   // Rows are cut per line, never from a shifted flat sequence: one short line would move every
   // later sensor against its name.
   pmg.badSize = (largest != 6 && largest != 12) || disagree || pmg.count == 0;
-  if (pmg.badSize) {
+  if (pmg.badSize || !pmg.error.isEmpty()) {
     pmg.sensors.set_size(0, 6);
     return pmg;
   }
@@ -216,7 +231,9 @@ SfpContent parseSfpText(const QString& text, bool wholeFile) {
   std::vector<int> fiducialIdx;
   std::vector<int> surfaceIdx;
   int number = 0;
+  int lineNumber = 0;
   for (const QString& line : linesOf(text)) {
+    ++lineNumber;
     if (!wholeFile && line.contains(QLatin1String("Surf")))
       break;
     const QStringList words = tokensOf(line);
@@ -239,12 +256,17 @@ SfpContent parseSfpText(const QString& text, bool wholeFile) {
     }
     sfp.pointNames.append(name);
     for (int k = 1; k <= 3; ++k) {
-      const float value = numberOrZero(words.value(k));
+      float value = 0.0F;
+      // A missing coordinate is 0, as the file layout has it; one that is there must be a number.
+      if (k < words.size() && !readGeometryNumber(words.at(k), &value) && sfp.error.isEmpty())
+        sfp.error = geometryRefusal(lineNumber, name, k, words.at(k));
       store.push_back(value);
       if (fiducial && k < words.size())
         sfp.debugLines << QStringLiteral("%1: %2").arg(k).arg(sixDigits(double(value)));
     }
   }
+  if (!sfp.error.isEmpty())
+    return SfpContent{.error = sfp.error};
   const arma::uword n = arma::uword(number);
   sfp.rawPoints.set_size(n, 3);
   for (arma::uword r = 0; r < n; ++r)

@@ -44,7 +44,8 @@ struct PmgContent {
   int count = 0;         // sensors (lines that are not empty)
   int numbersPerRow = 0; // 6 or 12 for a valid system, else the largest count found
   bool badSize = true;   // no lines, or a count other than 6 or 12, or lines that disagree
-  arma::mat sensors;     // count x numbersPerRow; 0 x 6 for a bad size
+  QString error;         // the first number field that is no number, by line, sensor and place
+  arma::mat sensors;     // count x numbersPerRow; 0 x 6 for a bad size or an error
 };
 PmgContent parsePmgText(const QString& text);
 
@@ -71,6 +72,9 @@ struct SfpContent {
   arma::mat surfacePoints; // in metres; all points when there is no head-surface point
   bool centimetres = false;
   QStringList debugLines;
+  // A point's coordinate that is there but no number (a missing one is 0), by line, point and
+  // place; with it nothing else is filled.
+  QString error;
 };
 SfpContent parseSfpText(const QString& text, bool wholeFile);
 // The kind of an ".sfp" point by its name.

@@ -58,7 +58,9 @@ arma::mat QVornaEEGView::readPmgFile(QWidget* parent, QStringList& names, QStrin
   const PmgContent pmg = parsePmgText(readAllText(file));
   names += pmg.names;
   count = pmg.count;
-  if (!pmg.badSize && pmg.numbersPerRow == 6) {
+  if (!pmg.error.isEmpty()) {
+    summary += tr("\nBad number in pmg file: %1").arg(pmg.error);
+  } else if (!pmg.badSize && pmg.numbersPerRow == 6) {
     summary += tr("\nMagnetometer system with ") + QString::number(count) + tr(" sensors.");
     gradiometer = false;
     if (megSensorConfigEditor) {
@@ -136,6 +138,13 @@ arma::mat QVornaEEGView::readSfpFile(QWidget* parent, QStringList& pointNames, a
   }
   log += tr("\nRead fids and surface points from file:") + QStringLiteral("\n") + path;
   const SfpContent sfp = parseSfpText(readAllText(file), wholeFile);
+  if (!sfp.error.isEmpty()) {
+    QVornaUi::showMessage(parent, QMessageBox::Warning, tr("VORNA (Qt version):"),
+                          tr("Cannot read sfp-file %1:\n%2").arg(path, sfp.error));
+    log += tr("\nCan not read fids and surface points from file:") + QStringLiteral("\n") + path +
+           QStringLiteral("\n") + sfp.error;
+    return {};
+  }
   for (const QString& line : sfp.debugLines)
     qCDebug(logCategory()).noquote() << line;
   pointNames += sfp.pointNames;

@@ -258,6 +258,19 @@ TEST_F(MegImport, FdpAndPmgReaders) {
     EXPECT_EQ(editor->actionMagnetoMeter->isChecked(), !c.gradiometer);
     EXPECT_EQ(editor->ui.megSConfigTable->columnCount(), c.columns);
   }
+  // A number that is no number gives no sensors and sets no system: the editor keeps the last.
+  write("p.pmg", "A1 1 2 3 4 5 6\nA2 1 2 3 4 5 six\n");
+  QStringList names;
+  QString summary;
+  int count = -1;
+  bool gradiometer = true;
+  path = file("p.pmg");
+  EXPECT_TRUE(view->readPmgFile(view, names, summary, count, gradiometer, path).is_empty());
+  EXPECT_EQ(summary, QStringLiteral("\nBad number in pmg file: line 2 (2), number 6 \"six\" is "
+                                    "not a number."));
+  EXPECT_TRUE(gradiometer);
+  EXPECT_TRUE(editor->actionMagnetoMeter->isChecked());
+  EXPECT_EQ(editor->ui.megSConfigTable->columnCount(), 7);
 }
 
 TEST_F(MegImport, WithoutCompanionFilesAsksForTheCentreAndUsesDefaults) {

@@ -47,14 +47,16 @@ TEST(MegPmgParser, NamesFollowTheFirstTokens) {
 
 TEST(MegPmgParser, RowsAndSystemType) {
   const PmgContent magnetometer =
-      parsePmgText(QStringLiteral("A1 1 2 3 4 5 6\r\nA2 8 1,5 9 10 11 12\n"));
+      parsePmgText(QStringLiteral("A1 1 2 3 4 5 6\r\nA2 8 -1.5 9 10 11 +12\n"));
   EXPECT_FALSE(magnetometer.badSize);
+  EXPECT_TRUE(magnetometer.error.isEmpty());
   EXPECT_EQ(magnetometer.numbersPerRow, 6);
   EXPECT_EQ(magnetometer.count, 2);
   ASSERT_EQ(magnetometer.sensors.n_rows, 2u);
   EXPECT_EQ(magnetometer.sensors(0, 5), 6.0);
   EXPECT_EQ(magnetometer.sensors(1, 0), 8.0);
-  EXPECT_EQ(magnetometer.sensors(1, 1), 0.0) << "1,5 is no number";
+  EXPECT_EQ(magnetometer.sensors(1, 1), -1.5);
+  EXPECT_EQ(magnetometer.sensors(1, 5), 12.0);
 
   const PmgContent gradiometer = parsePmgText(
       QStringLiteral("A1 1 2 3 4 5 6 7 8 9 10 11 0.5\nA2 1 2 3 4 5 6 7 8 9 10 11 12e-1"));
@@ -103,6 +105,43 @@ TEST(MegPmgParser, ALoneNameIsALineWithoutNumbers) {
   const PmgContent alone = parsePmgText(QStringLiteral("MEG\nA2 1 2 3 4 5 6\n"));
   EXPECT_TRUE(alone.badSize);
   EXPECT_EQ(alone.numbersPerRow, 6);
+}
+
+// A sensor's or a point's number that is no number would place it at 0: the file gives no rows
+// and names the line, the sensor or point and the place of the number.
+TEST(MegGeometryParsers, NumbersThatAreNoNumbersRefuseTheFileNamingLineAndPlace) {
+  const struct {
+    const char* text;
+    const char* error;
+  } pmgCases[] = {
+      {"A1 1 2 3 4 5 6\r\nA2 8 1,5 9 10 11 12\n", "line 2 (2), number 2 \"1,5\" is not a number."},
+      {"\"A1:x\" 1 2 3 4 5 6x\n", "line 1 (A1), number 6 \"6x\" is not a number."},
+      {"\nMEG A0113 1 2 3 4 5 6 7 8 9 10 11 nan\n",
+       "line 2 (0113), number 12 \"nan\" is not a number."},
+      {"A1 1 2 3 4 5 1e99\n", "line 1 (1), number 6 \"1e99\" is not a number."},
+  };
+  for (const auto& c : pmgCases) {
+    SCOPED_TRACE(c.text);
+    const PmgContent pmg = parsePmgText(QString::fromUtf8(c.text));
+    EXPECT_EQ(pmg.error, QString::fromUtf8(c.error));
+    EXPECT_EQ(pmg.sensors.n_rows, 0u);
+  }
+  const struct {
+    const char* text;
+    const char* error;
+  } sfpCases[] = {
+      {"FidNz 0 9.1 -2.4\nFidT9 -6.7 O -3.3\n", "line 2 (FidT9), number 2 \"O\" is not a number."},
+      {"FidNz 0 9.1 -2.4\n\nP1 1 2 3,5\n", "line 3 (P1), number 3 \"3,5\" is not a number."},
+      {"P1 inf 2 3\n", "line 1 (P1), number 1 \"inf\" is not a number."},
+  };
+  for (const auto& c : sfpCases) {
+    SCOPED_TRACE(c.text);
+    const SfpContent sfp = parseSfpText(QString::fromUtf8(c.text), true);
+    EXPECT_EQ(sfp.error, QString::fromUtf8(c.error));
+    EXPECT_EQ(sfp.rawPoints.n_rows, 0u);
+    EXPECT_TRUE(sfp.pointNames.isEmpty());
+    EXPECT_EQ(sfp.surfacePoints.n_rows, 0u);
+  }
 }
 
 TEST(MegCotParser, LayoutsWordsAndRadius) {
