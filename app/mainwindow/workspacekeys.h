@@ -27,16 +27,17 @@ class QVornaMain;
 
 namespace Workspace {
 
-// How a value is stored and read back. A key that is present with text of the wrong kind reads
-// as 0, false or empty, never as the key's default.
+// How a value is stored and read back. A number key (Int, Double) that is present with text that
+// is no number of its kind reads as the key's default, and the log names the key and the text;
+// other kinds with text of the wrong kind read as false or empty.
 enum class Kind { Flag, Int, Double, Text, TextList, Bytes, Point, Size, Colour, Pen, Font };
 
 enum Direction { Read = 1, Write = 2, ReadWrite = Read | Write };
 
 // The stored variant converted to the kind's type.
 QVariant convert(Kind kind, const QVariant& stored);
-// The value of key (default when missing), converted. A font without a family name reads as the
-// default font.
+// The value of key (default when missing, or when a number key holds no number: logged),
+// converted. A font without a family name reads as the default font.
 QVariant readValue(const QSettings& settings, const QString& key, Kind kind,
                    const QVariant& defaultValue);
 // Stores value under key; a font without a family name (which Qt crashes streaming) is left out,

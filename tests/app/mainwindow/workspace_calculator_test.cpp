@@ -106,7 +106,10 @@ TEST_F(WorkspaceCalculator, WithinARadioSetTheLastTrueKeyWinsAndNoneTrueKeepsThe
 TEST_F(WorkspaceCalculator, NumbersAreShownWithSixDigitsAndClampedByTheirSpin) {
   QVornaDialogs::QVornaCalculateDialog& d = calc();
   const std::vector<std::pair<QVariant, QString>> factors = {
-      {0.000012345678, "1.23457e-05"}, {1234567.0, "1.23457e+06"}, {2.5, "2.5"}, {"abc", "0"}};
+      {0.000012345678, "1.23457e-05"},
+      {1234567.0, "1.23457e+06"},
+      {2.5, "2.5"},
+      {"abc", "1"}}; // a garbled factor: the default 1
   for (const auto& [stored, shownText] : factors) {
     readCalculator({{"MultiplyFactor", stored}});
     EXPECT_EQ(d.calibrateSlopeEdit->text(), shownText) << shown(stored);

@@ -96,7 +96,7 @@ TEST_F(WorkspaceDisplay, WithoutTheGroupsEveryActionTakesItsDefaultAndNoneIsTrig
 
 TEST_F(WorkspaceDisplay, AxesSizesAreTenTimesTheNumberInSinglePrecisionTruncated) {
   const std::vector<std::pair<QVariant, int>> cases = {
-      {12.34, 123}, {-0.05, 0}, {2.5, 25}, {QStringLiteral("abc"), 0}, {1e30, 0}};
+      {12.34, 123}, {-0.05, 0}, {2.5, 25}, {QStringLiteral("abc"), 500}, {1e30, 0}}; // abc: 50
   for (const auto& [stored, field] : cases) {
     readGroups({{"2dFormat", {{"AxesHeight", stored}, {"AxesWidth", stored}}}});
     EXPECT_EQ(window->eegView->panelHeight, field) << shown(stored);

@@ -139,11 +139,61 @@ TEST_F(WorkspaceFile, TypesOutOfRangeChangeNothingAndTextReadsAsZero) {
     EXPECT_EQ(window->currentDataFormat(), QVorna::DRIMS) << format;
     EXPECT_EQ(window->currentAnalysisType(), QVorna::VIEWAVERAGE) << format;
   }
-  // Text where a number belongs reads as 0, ECG, not as the key's default.
+  // Text where a number belongs reads as the key's default, ECG, and the log names the key.
   Keys keys = layout(QVorna::VIEWAVERAGE, QVorna::DRIMS);
   keys[1].second = QStringLiteral("abc");
+  vornaTest::LogCapture log;
   QVornaMainWindow::readVORNAworkspace(*window, workspace(QStringLiteral("abc.vws"), keys));
   EXPECT_EQ(window->currentAnalysisType(), QVorna::ECG);
+  EXPECT_TRUE(log.contains(QStringLiteral("abc.vws: the key \"AnalysisType\" holds \"abc\", not "
+                                          "a number: its default 0 is used")))
+      << log.lines.join(QLatin1Char('\n')).toStdString();
+}
+
+// A number key holding no number of its kind falls back to the key's default, not to 0, and the
+// log names the file, the key with its group and the text; numbers, and the texts the settings
+// class writes for infinite and undefined doubles, read as before.
+TEST_F(WorkspaceFile, AGarbledNumberKeyReadsAsItsDefaultAndIsLogged) {
+  using QVornaMainWindow::Workspace::Kind;
+  const struct {
+    Kind kind;
+    const char* text;
+    QVariant defaultValue;
+    QVariant expected;
+    bool logged;
+  } cases[] = {
+      {Kind::Int, "abc", 7, 7, true},
+      {Kind::Int, "3.5", 7, 7, true},
+      {Kind::Int, "12x", 7, 7, true},
+      {Kind::Int, "99999999999", 7, 7, true},
+      {Kind::Int, " -4 ", 7, -4, false},
+      {Kind::Int, "+5", 7, 5, false},
+      {Kind::Double, "0.5.1", 2.5, 2.5, true},
+      {Kind::Double, "x1", 2.5, 2.5, true},
+      {Kind::Double, "1e999", 2.5, 2.5, true},
+      {Kind::Double, "-0.25e1", 2.5, -2.5, false},
+      {Kind::Double, "inf", 2.5, qInf(), false},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    // A file of its own each: the settings class keeps what it read of a path.
+    const QString file = path(QStringLiteral("garbled%1.vws").arg(++n));
+    vornaTest::writeBytes(file.toStdString(), std::string("[Navigator]\nvalue=") + c.text + "\n");
+    QSettings s(file, QSettings::IniFormat);
+    s.beginGroup(QStringLiteral("Navigator"));
+    vornaTest::LogCapture log;
+    const QVariant read =
+        QVornaMainWindow::Workspace::readValue(s, QStringLiteral("value"), c.kind, c.defaultValue);
+    EXPECT_EQ(read, c.expected);
+    EXPECT_EQ(
+        log.contains(QStringLiteral("garbled%1.vws: the key \"Navigator/value\" holds \"").arg(n) +
+                     QString::fromLatin1(c.text).trimmed() +
+                     QStringLiteral("\", not a number: its default ") + c.defaultValue.toString() +
+                     QStringLiteral(" is used")),
+        c.logged)
+        << log.lines.join(QLatin1Char('\n')).toStdString();
+  }
 }
 
 TEST_F(WorkspaceFile, ShowCentralWidgetIsFalseOnlyForEmptyZeroAndFalse) {
