@@ -3,8 +3,8 @@
 
 #include "dialogs/importsignalsselection.h"
 #include "document/qvornadatasetentry.h"
-#include "formats/headerfield.h"
 #include "shell/logcategory.h"
+#include "shell/settingsvalues.h"
 
 #include <QtGui/QColor>
 #include <QtGui/QFont>
@@ -12,8 +12,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <string>
-#include <string_view>
 
 namespace QVornaMainWindow::Workspace {
 
@@ -54,22 +52,6 @@ bool hasFamily(const QFont& font) {
                      [](const QString& name) { return !name.isEmpty(); });
 }
 
-// Whether the stored value of a number key holds a number of its kind. The settings class keeps
-// numbers as texts; it writes infinite and undefined doubles as "inf", "-inf" and "nan".
-bool holdsNumber(Kind kind, const QVariant& stored) {
-  if (stored.typeId() != QMetaType::QString) {
-    bool ok = false;
-    (void)stored.toDouble(&ok);
-    return ok;
-  }
-  const std::string text = stored.toString().toStdString();
-  if (kind == Kind::Int)
-    return vornaFileTypes::headerField::wholeNumber(text).has_value();
-  const std::string_view core = vornaFileTypes::headerField::core(text);
-  return vornaFileTypes::headerField::number(text).has_value() || core == "inf" || core == "-inf" ||
-         core == "nan";
-}
-
 } // namespace
 
 QVariant readValue(const QSettings& settings, const QString& key, Kind kind,
@@ -77,14 +59,13 @@ QVariant readValue(const QSettings& settings, const QString& key, Kind kind,
   if (kind == Kind::Int || kind == Kind::Double) {
     const QVariant stored = settings.value(key);
     // A garbled number is no 0: the key's default, and the log says which key held what.
-    if (stored.isValid() && !holdsNumber(kind, stored)) {
-      qCWarning(logCategory()).noquote()
-          << QStringLiteral("settings %1: the key \"%2\" holds \"%3\", not a number: its "
-                            "default %4 is used")
-                 .arg(settings.fileName(),
-                      settings.group().isEmpty() ? key : settings.group() + QLatin1Char('/') + key,
-                      stored.toString(), convert(kind, defaultValue).toString());
-      return convert(kind, defaultValue);
+    if (stored.isValid() && !QVornaShell::holdsStoredNumber(stored, kind == Kind::Int)) {
+      const QVariant fallback = convert(kind, defaultValue);
+      qCWarning(logCategory()).noquote() << QVornaShell::garbledNumberText(
+          settings.fileName(),
+          settings.group().isEmpty() ? key : settings.group() + QLatin1Char('/') + key, stored,
+          fallback);
+      return fallback;
     }
   }
   QVariant value = convert(kind, settings.value(key, defaultValue));

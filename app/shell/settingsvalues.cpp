@@ -4,12 +4,16 @@
 // ends, a stateful UTF-8 decoder across the runs between escapes, trailing blanks).
 #include "shell/settingsvalues.h"
 
+#include "formats/headerfield.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtCore/QStringDecoder>
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace QVornaShell {
 
@@ -462,6 +466,27 @@ QString checkStoredValueFile(const QString& path) {
     return {};
   const QByteArray text = file.readAll();
   return checkStoredValues(text);
+}
+
+bool holdsStoredNumber(const QVariant& stored, bool whole) {
+  if (stored.typeId() != QMetaType::QString) {
+    bool ok = false;
+    (void)stored.toDouble(&ok);
+    return ok;
+  }
+  const std::string text = stored.toString().toStdString();
+  if (whole)
+    return vornaFileTypes::headerField::wholeNumber(text).has_value();
+  const std::string_view core = vornaFileTypes::headerField::core(text);
+  return vornaFileTypes::headerField::number(text).has_value() || core == "inf" || core == "-inf" ||
+         core == "nan";
+}
+
+QString garbledNumberText(const QString& file, const QString& key, const QVariant& stored,
+                          const QVariant& defaultValue) {
+  return QStringLiteral("settings %1: the key \"%2\" holds \"%3\", not a number: its default %4 "
+                        "is used")
+      .arg(file, key, stored.toString(), defaultValue.toString());
 }
 
 } // namespace QVornaShell

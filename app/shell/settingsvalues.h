@@ -12,6 +12,7 @@
 #include <QtCore/QByteArrayView>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtCore/QVariant>
 
 namespace QVornaShell {
 
@@ -33,5 +34,15 @@ struct IniValue {
   bool isList = false;
 };
 IniValue unescapeIniValue(QByteArrayView raw);
+
+// Whether the value a settings file holds for a number setting is a number of its kind: a whole
+// number within int's range (`whole`), else a finite number or one of the texts the settings
+// class writes for infinite and undefined doubles ("inf", "-inf", "nan"). A value that is no text
+// passes when it converts to a number.
+bool holdsStoredNumber(const QVariant& stored, bool whole);
+// The log line of a number setting that holds no number, read as its default instead:
+// `settings <file>: the key "<key>" holds "<text>", not a number: its default <default> is used`.
+QString garbledNumberText(const QString& file, const QString& key, const QVariant& stored,
+                          const QVariant& defaultValue);
 
 } // namespace QVornaShell

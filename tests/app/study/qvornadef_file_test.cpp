@@ -9,6 +9,7 @@
 #include <QtCore/QLocale>
 
 #include <clocale>
+#include <cstring>
 #include <string>
 
 using namespace QVornaData;
@@ -85,6 +86,47 @@ TEST_F(StudyDefFile, NumbersIgnoreTheProcessLocale) {
   EXPECT_TRUE(sameFields(back, def));
   if (!german)
     GTEST_SKIP() << "no German C locale installed; checked with the German Qt locale only";
+}
+
+// A number setting whose text is no number would read as 0 (a sampling rate of 0 Hz): it reads
+// as its default, and the log names the file, the key and the text; the other settings of the
+// file read as it holds them.
+TEST_F(StudyDefFile, ANumberSettingThatHoldsNoNumberReadsAsItsDefaultAndIsLogged) {
+  const QString path = studyFile();
+  QVornaDef def;
+  def.ECG_AnalysisSampleRate = 500;
+  def.ECG_WWidth = 0.75;
+  def.EDA_AnalysisSampleRate = 20;
+  def.saveAll(nullptr, path);
+  std::string text = fileText(path);
+  const struct {
+    const char* line;
+    const char* garbled;
+    const char* key;
+    const char* shown;
+  } cases[] = {{"ECG_AnalysisSampleRate=500\n", "ECG_AnalysisSampleRate=500Hz\n",
+                "ECG/ECG_AnalysisSampleRate", "500Hz"},
+               {"ECG_WWidth=0.75\n", "ECG_WWidth=0.75.1\n", "ECG/ECG_WWidth", "0.75.1"}};
+  for (const auto& c : cases) {
+    const std::size_t at = text.find(c.line);
+    ASSERT_NE(at, std::string::npos) << c.line;
+    text.replace(at, std::strlen(c.line), c.garbled);
+  }
+  vornaTest::writeBytes(path.toStdString(), text);
+  LogCapture log;
+  const QVornaDef back = reloaded(path);
+  const QVornaDef defaults;
+  EXPECT_EQ(back.ECG_AnalysisSampleRate, defaults.ECG_AnalysisSampleRate);
+  EXPECT_EQ(back.ECG_WWidth, defaults.ECG_WWidth);
+  EXPECT_EQ(back.EDA_AnalysisSampleRate, 20);
+  for (const auto& c : cases)
+    EXPECT_TRUE(LogCapture::lines()
+                    .join(QLatin1Char('\n'))
+                    .contains(QStringLiteral("settings %1: the key \"%2\" holds \"%3\", not a "
+                                             "number: its default ")
+                                  .arg(path, QLatin1String(c.key), QLatin1String(c.shown))))
+        << c.key << "\n"
+        << LogCapture::lines().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(StudyDefFile, SaveFieldSetsTheMemberAndWritesAtOnce) {
