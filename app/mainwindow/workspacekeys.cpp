@@ -56,18 +56,10 @@ bool hasFamily(const QFont& font) {
 
 QVariant readValue(const QSettings& settings, const QString& key, Kind kind,
                    const QVariant& defaultValue) {
-  if (kind == Kind::Int || kind == Kind::Double) {
-    const QVariant stored = settings.value(key);
-    // A garbled number is no 0: the key's default, and the log says which key held what.
-    if (stored.isValid() && !QVornaShell::holdsStoredNumber(stored, kind == Kind::Int)) {
-      const QVariant fallback = convert(kind, defaultValue);
-      qCWarning(logCategory()).noquote() << QVornaShell::garbledNumberText(
-          settings.fileName(),
-          settings.group().isEmpty() ? key : settings.group() + QLatin1Char('/') + key, stored,
-          fallback);
-      return fallback;
-    }
-  }
+  // A garbled number is no 0: the key's default, and the log says which key held what.
+  if (kind == Kind::Int || kind == Kind::Double)
+    return convert(kind, QVornaShell::storedNumber(settings, key, convert(kind, defaultValue),
+                                                   kind == Kind::Int));
   QVariant value = convert(kind, settings.value(key, defaultValue));
   if (kind == Kind::Font && !hasFamily(value.value<QFont>())) {
     const QFont fallback = defaultValue.value<QFont>();

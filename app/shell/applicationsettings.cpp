@@ -7,6 +7,7 @@
 #include "mainwindow/qvornamain.h"
 #include "shell/names.h"
 #include "shell/safesave.h"
+#include "shell/settingsvalues.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QLocale>
@@ -100,20 +101,23 @@ void ApplicationSettings::read() {
     size = QSize(static_cast<int>(w / 1.5f), static_cast<int>(h / 1.5f));
   }
   store.beginGroup(QStringLiteral("DataFormat"));
-  dataFormat = store.value(QStringLiteral("DataFormat"), 5).toInt();
+  dataFormat = QVornaShell::storedNumber(store, QStringLiteral("DataFormat"), 5, true).toInt();
   store.endGroup();
   store.beginGroup(QStringLiteral("AnalysisType"));
-  analysisType = store.value(QStringLiteral("AnalysisType"), 17).toInt();
+  analysisType = QVornaShell::storedNumber(store, QStringLiteral("AnalysisType"), 17, true).toInt();
   store.endGroup();
   store.beginGroup(QStringLiteral("StudyFolderPathCombo"));
-  studyFolderPathComboWidth = store.value(QStringLiteral("StudyFolderPathComboWidth"), 0).toInt();
+  studyFolderPathComboWidth =
+      QVornaShell::storedNumber(store, QStringLiteral("StudyFolderPathComboWidth"), 0, true)
+          .toInt();
   store.endGroup();
 
   store.beginGroup(QStringLiteral("StudyFolder"));
   for (std::size_t i = 0; i < histStudyFolder.size(); ++i)
     histStudyFolder[i] = store.value(QStringLiteral("histStudyFolder%1").arg(i + 1)).toString();
   currentStudyFolderSelection =
-      store.value(QStringLiteral("currentStudyFolderSelection"), -1).toInt();
+      QVornaShell::storedNumber(store, QStringLiteral("currentStudyFolderSelection"), -1, true)
+          .toInt();
   store.endGroup();
 
   store.beginGroup(QStringLiteral("ProgramInterfaces"));
@@ -142,7 +146,8 @@ void ApplicationSettings::read() {
   rHome = store.value(QStringLiteral("R_HOME_Env"), rHome).toString();
   store.endGroup();
 
-  optCurrentStackPage = store.value(QStringLiteral("OptCurrentStackPage"), 0).toInt();
+  optCurrentStackPage =
+      QVornaShell::storedNumber(store, QStringLiteral("OptCurrentStackPage"), 0, true).toInt();
 
   store.beginGroup(QStringLiteral("Folders"));
   dataDir = store.value(QStringLiteral("DataDir")).toString();
@@ -165,7 +170,8 @@ void ApplicationSettings::read() {
   store.endGroup();
 
   store.beginGroup(QStringLiteral("Viewing engine"));
-  minNrOfChanForEEGType = store.value(QStringLiteral("MinNrOfChanForEEGType"), 6).toInt();
+  minNrOfChanForEEGType =
+      QVornaShell::storedNumber(store, QStringLiteral("MinNrOfChanForEEGType"), 6, true).toInt();
   store.endGroup();
 
   store.beginGroup(QStringLiteral("Default analysis"));

@@ -5,6 +5,7 @@
 #include "shell/settingsvalues.h"
 
 #include "formats/headerfield.h"
+#include "shell/logcategory.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
@@ -487,6 +488,24 @@ QString garbledNumberText(const QString& file, const QString& key, const QVarian
   return QStringLiteral("settings %1: the key \"%2\" holds \"%3\", not a number: its default %4 "
                         "is used")
       .arg(file, key, stored.toString(), defaultValue.toString());
+}
+
+QVariant numberOrDefault(const QVariant& stored, const QVariant& defaultValue, bool whole,
+                         const QString& file, const QString& key) {
+  if (!stored.isValid())
+    return defaultValue;
+  if (!holdsStoredNumber(stored, whole)) {
+    qCWarning(logCategory()).noquote() << garbledNumberText(file, key, stored, defaultValue);
+    return defaultValue;
+  }
+  return stored;
+}
+
+QVariant storedNumber(const QSettings& settings, const QString& key, const QVariant& defaultValue,
+                      bool whole) {
+  return numberOrDefault(settings.value(key), defaultValue, whole, settings.fileName(),
+                         settings.group().isEmpty() ? key
+                                                    : settings.group() + QLatin1Char('/') + key);
 }
 
 } // namespace QVornaShell

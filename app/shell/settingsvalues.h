@@ -10,6 +10,7 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QByteArrayView>
+#include <QtCore/QSettings>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
@@ -44,5 +45,13 @@ bool holdsStoredNumber(const QVariant& stored, bool whole);
 // `settings <file>: the key "<key>" holds "<text>", not a number: its default <default> is used`.
 QString garbledNumberText(const QString& file, const QString& key, const QVariant& stored,
                           const QVariant& defaultValue);
+// `stored`, the value the settings file `file` holds under `key` for a number setting, when it
+// is a number of its kind; the default when it is missing (invalid), and also (logged as
+// garbledNumberText says) when it holds no number of its kind.
+QVariant numberOrDefault(const QVariant& stored, const QVariant& defaultValue, bool whole,
+                         const QString& file, const QString& key);
+// The same for what a key of the settings' current group holds.
+QVariant storedNumber(const QSettings& settings, const QString& key, const QVariant& defaultValue,
+                      bool whole);
 
 } // namespace QVornaShell

@@ -158,14 +158,12 @@ void applyStoredValue(QVornaDef* def, QSettings& settings, const QString& settin
   if (!isPassword(entry)) {
     // A number setting that holds no number would read as 0: its default, and the log says so.
     const bool number = entry.type == QMetaType::Int || entry.type == QMetaType::Double;
-    if (number && inFile.isValid() &&
-        !QVornaShell::holdsStoredNumber(inFile, entry.type == QMetaType::Int)) {
-      qCWarning(logCategory()).noquote() << QVornaShell::garbledNumberText(
-          settings.fileName(), settingsKey, inFile, entry.defaultValue);
-      entry.setter(def, entry.defaultValue);
-      return;
-    }
-    entry.setter(def, convertToFieldType(inFile, entry.type));
+    entry.setter(def, convertToFieldType(
+                          number ? QVornaShell::numberOrDefault(inFile, entry.defaultValue,
+                                                                entry.type == QMetaType::Int,
+                                                                settings.fileName(), settingsKey)
+                                 : inFile,
+                          entry.type));
     return;
   }
   if (!isClearTextPassword(inFile)) {

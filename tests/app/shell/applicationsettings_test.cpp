@@ -1,5 +1,6 @@
 // Application settings: first start, the placement fallback, and what a later start reads back.
 #include "dialogs/dialoggeometry.h"
+#include "logcapture.h"
 #include "shell/applicationsettings.h"
 #include "shell/userdialogs.h"
 #include "vornaapptest.h"
@@ -116,6 +117,45 @@ TEST(ApplicationSettings, StoredValuesComeBackOnTheNextStart) {
   third.read();
   EXPECT_EQ(third.pos, QPoint(319, 179));
   EXPECT_EQ(third.size, QSize(1280, 720));
+}
+
+// A stored number that is garbled (edited by hand, cut short) reads as its default, not as 0
+// (data format EGI, analysis type 0), and the log names the key and what it held.
+TEST(ApplicationSettings, AGarbledStoredNumberReadsAsItsDefaultAndIsLogged) {
+  vornaTest::application();
+  clearStore();
+  const struct {
+    const char* key;
+    const char* text;
+    int ApplicationSettings::*member;
+    int defaultValue;
+  } cases[] = {
+      {"DataFormat/DataFormat", "BDF", &ApplicationSettings::dataFormat, 5},
+      {"AnalysisType/AnalysisType", "16.5", &ApplicationSettings::analysisType, 17},
+      {"StudyFolder/currentStudyFolderSelection", "1x",
+       &ApplicationSettings::currentStudyFolderSelection, -1},
+      {"Viewing engine/MinNrOfChanForEEGType", "", &ApplicationSettings::minNrOfChanForEEGType, 6}};
+  {
+    QSettings store(QString::fromLatin1(kSettingsOrganisation),
+                    QString::fromLatin1(kSettingsApplication));
+    for (const auto& c : cases)
+      store.setValue(QLatin1String(c.key), QString::fromLatin1(c.text));
+    store.setValue(QStringLiteral("OptCurrentStackPage"), QStringLiteral(" 3 "));
+  }
+  vornaTest::LogCapture log;
+  ApplicationSettings s;
+  s.read();
+  for (const auto& c : cases) {
+    EXPECT_EQ(s.*c.member, c.defaultValue) << c.key;
+    EXPECT_TRUE(log.contains(QStringLiteral(": the key \"%1\" holds \"%2\", not a number: its "
+                                            "default %3 is used")
+                                 .arg(QLatin1String(c.key), QLatin1String(c.text))
+                                 .arg(c.defaultValue)))
+        << c.key << "\n"
+        << log.lines.join(QLatin1Char('\n')).toStdString();
+  }
+  EXPECT_EQ(s.optCurrentStackPage, 3);
+  clearStore();
 }
 
 // A kill while the settings class saves a store leaves its temporary beside the store (the file's
