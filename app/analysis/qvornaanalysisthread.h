@@ -300,7 +300,8 @@ public:
                           const vornaIo::vornaString& method, bool& canceled,
                           const EdaObjective& objective = {});
   // The start vectors of a run set: x0 first, then one per entry pair of the two lists (at most
-  // eight; a text that is no number reads 0); the discrete ones take dist0 from x0's last value.
+  // eight; a text that is no number takes the study's default start of its place, logged); the
+  // discrete ones take dist0 from x0's last value.
   static std::vector<Vector_d> edaStartVectors(const Vector_d& x0, bool discrete,
                                                const QStringList& tau1, const QStringList& tau2);
   // One descent run from x0: the final parameters; `history` is refilled, h halved in place when

@@ -7,6 +7,7 @@
 #include "eda/edadecompdataset.h"
 #include "eda/edadecompdeconvoptimizehistory.h"
 #include "eda/edadiscrete.h"
+#include "formats/headerfield.h"
 #include "matrix/arithmetic.h"
 #include "matrix/ramps.h"
 #include "matrix/reductions.h"
@@ -14,12 +15,14 @@
 #include "shell/logcategory.h"
 #include "shell/qdebugprinters.h"
 #include "stats/polynomials/polynomials.h"
+#include "study/qvornadef.h"
 
 #include <QtCore/QDebug>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 namespace QVornaDataProcessing {
@@ -50,9 +53,29 @@ std::vector<Vector_d> QVornaAnalysisThread::edaStartVectors(const Vector_d& x0, 
   const qsizetype pairs = std::min<qsizetype>({8, tau1.size(), tau2.size()});
   if (discrete && pairs > 0 && x0.is_empty())
     throw std::out_of_range("the discrete start vectors need dist0 from a non-empty x0");
+  // A start text that is no number (a stored list edited by hand) would start at tau = 0: the
+  // study's default start of that place instead, logged.
+  const QVornaData::QVornaDef defaults;
+  const QStringList& default1 = discrete ? defaults.EDA_OptimizationAutomaticStartTau1ListNNDeco
+                                         : defaults.EDA_OptimizationAutomaticStartTau1ListSDeco;
+  const QStringList& default2 = discrete ? defaults.EDA_OptimizationAutomaticStartTau2ListNNDeco
+                                         : defaults.EDA_OptimizationAutomaticStartTau2ListSDeco;
+  const auto start = [](const QStringList& list, const QStringList& fallback, qsizetype k,
+                        const char* name) {
+    if (const std::optional<double> v =
+            vornaFileTypes::headerField::number(list.at(k).toStdString()))
+      return *v;
+    const double d = fallback.value(k).toDouble();
+    qCWarning(logCategory()).noquote()
+        << QStringLiteral("EDA optimization: start %1 of %2 \"%3\" is not a number: the default "
+                          "start %4 is used")
+               .arg(k + 1)
+               .arg(QLatin1String(name), list.at(k), QString::number(d));
+    return d;
+  };
   for (qsizetype k = 0; k < pairs; ++k) {
-    const double t1 = tau1.at(k).toDouble(); // 0 when the text is no number
-    const double t2 = tau2.at(k).toDouble();
+    const double t1 = start(tau1, default1, k, "tau1");
+    const double t2 = start(tau2, default2, k, "tau2");
     if (discrete)
       starts.push_back(Vector_d{t1, t2, x0(x0.n_elem - 1)});
     else

@@ -10,6 +10,7 @@
 #include "eda/edacontinuous.h"
 #include "eda/edadecompdataset.h"
 #include "eda/edadecompdeconvoptimizehistory.h"
+#include "logcapture.h"
 #include "taskresponder.h"
 
 #include <gtest/gtest.h>
@@ -493,15 +494,28 @@ TEST_F(EdaOptimize, TwoRunLogInOrder) {
   EXPECT_TRUE(channel.logLines.contains(QStringLiteral("tau=[0.7,  25]  error=0.125")));
 }
 
-TEST_F(EdaOptimize, StartTextsThatAreNoNumbersReadZero) {
+// A start of 0 would be no start: a text that is no number takes the study's default start of
+// its place (1.0 and 4.0 here, of the continuous lists; 0.5 and 40.0 of the discrete ones), and
+// the log names the place and the text.
+TEST_F(EdaOptimize, StartTextsThatAreNoNumbersTakeTheDefaultStartOfTheirPlace) {
   thread.edaOptimization.startTau1SDeco = QStringList{"abc", "0.5"};
   thread.edaOptimization.startTau2SDeco = QStringList{"4.0", "x"};
+  vornaTest::LogCapture log;
   const std::vector<arma::vec> starts = QVornaAnalysisThread::edaStartVectors(
       arma::vec{1.0, 2.0}, false, thread.edaOptimization.startTau1SDeco,
       thread.edaOptimization.startTau2SDeco);
   ASSERT_EQ(starts.size(), 3u);
-  EXPECT_TRUE(same(starts[1], arma::vec{0.0, 4.0}));
-  EXPECT_TRUE(same(starts[2], arma::vec{0.5, 0.0}));
+  EXPECT_TRUE(same(starts[1], arma::vec{1.0, 4.0}));
+  EXPECT_TRUE(same(starts[2], arma::vec{0.5, 4.0}));
+  EXPECT_TRUE(log.contains(QStringLiteral("EDA optimization: start 1 of tau1 \"abc\" is not a "
+                                          "number: the default start 1 is used")));
+  EXPECT_TRUE(log.contains(QStringLiteral("EDA optimization: start 2 of tau2 \"x\" is not a "
+                                          "number: the default start 4 is used")));
+  const std::vector<arma::vec> discrete = QVornaAnalysisThread::edaStartVectors(
+      arma::vec{1.0, 2.0, 0.3}, true, QStringList{"0.6", "1,5"}, QStringList{"20s", "30"});
+  ASSERT_EQ(discrete.size(), 3u);
+  EXPECT_TRUE(same(discrete[1], arma::vec{0.6, 20.0, 0.3}));
+  EXPECT_TRUE(same(discrete[2], arma::vec{0.5, 30.0, 0.3}));
   // Short lists give fewer runs than asked for.
   thread.optimizeEdaTau(history, &dataset, arma::vec{1.0, 2.0}, 9, vornaIo::vornaString("sdeco"),
                         canceled, objective([](const arma::vec&) { return 1.0; }));
