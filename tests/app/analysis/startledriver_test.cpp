@@ -228,41 +228,41 @@ TEST_F(StartleDriver, AFilterGroupWithoutADesignEndsTheStageAndChangesNothing) {
                   "denominator", "x"},
                  {"a numerator word with a comma", QStringLiteral("0,5 0.5"), QStringLiteral("1"),
                   "numerator", "0,5"}};
+  // Stage 0 with one group's texts replaced: refused, the EMG alone and unchanged.
+  const auto refusedWith = [&](const auto& g, const QString& num, const QString& den) {
+    ref::putEmg(doc, emg, options.sampleRate);
+    ref::storeFilters(thread.studyDefinition);
+    thread.studyDefinition.*g.num = num;
+    thread.studyDefinition.*g.den = den;
+    const QString refusal = stage(0);
+    EXPECT_EQ(dataSet().dataTraces.size(), 1u);
+    EXPECT_TRUE(vornaTest::allClose(trace(0).Data, emg, vornaTest::absTol(0.0)));
+    return refusal;
+  };
   const char* const storedNames[] = {"low-pass", "high-pass", "band-stop", "smoothing low-pass"};
   for (std::size_t i = 0; i < std::size(groups); ++i) {
-    const auto& g = groups[i];
     for (const auto& d : garbled) {
-      SCOPED_TRACE(std::string(g.name) + ": " + d.name);
-      ref::putEmg(doc, emg, options.sampleRate);
-      ref::storeFilters(thread.studyDefinition);
-      thread.studyDefinition.*g.num = d.num;
-      thread.studyDefinition.*g.den = d.den;
-      EXPECT_EQ(stage(0), QStringLiteral("the stored %1 %2 of STARTLE holds \"%3\", not a "
-                                         "number: design the filter again")
-                              .arg(QLatin1String(storedNames[i]), QLatin1String(d.part),
-                                   QLatin1String(d.word)));
-      EXPECT_EQ(dataSet().dataTraces.size(), 1u);
-      EXPECT_TRUE(vornaTest::allClose(trace(0).Data, emg, vornaTest::absTol(0.0)));
+      SCOPED_TRACE(std::string(groups[i].name) + ": " + d.name);
+      EXPECT_EQ(
+          refusedWith(groups[i], d.num, d.den),
+          QStringLiteral("the stored %1 %2 of STARTLE holds \"%3\", not a number: design "
+                         "the filter again")
+              .arg(QLatin1String(storedNames[i]), QLatin1String(d.part), QLatin1String(d.word)));
     }
   }
   for (const auto& g : groups) {
     for (const auto& d : defects) {
       SCOPED_TRACE(std::string(g.name) + ": " + d.name);
-      ref::putEmg(doc, emg, options.sampleRate);
-      ref::storeFilters(thread.studyDefinition);
-      thread.studyDefinition.*g.num = d.num;
-      thread.studyDefinition.*g.den = d.den;
-      EXPECT_EQ(stage(0), QStringLiteral("Startle filters not fully configured: the ") +
-                              QLatin1String(g.name) +
-                              QStringLiteral(" filter has no design (filter coefficients are "
-                                             "empty). Design it under Settings > Configure study "
-                                             "> STARTLE, group \"Preprocessing\", with the "
-                                             "\"configure details\" button of \"") +
-                              QLatin1String(g.row) +
-                              QStringLiteral("\", then press Apply or Ok and start the analysis "
-                                             "again."));
-      EXPECT_EQ(dataSet().dataTraces.size(), 1u);
-      EXPECT_TRUE(vornaTest::allClose(trace(0).Data, emg, vornaTest::absTol(0.0)));
+      EXPECT_EQ(refusedWith(g, d.num, d.den),
+                QStringLiteral("Startle filters not fully configured: the ") +
+                    QLatin1String(g.name) +
+                    QStringLiteral(" filter has no design (filter coefficients are "
+                                   "empty). Design it under Settings > Configure study "
+                                   "> STARTLE, group \"Preprocessing\", with the "
+                                   "\"configure details\" button of \"") +
+                    QLatin1String(g.row) +
+                    QStringLiteral("\", then press Apply or Ok and start the analysis "
+                                   "again."));
     }
   }
   // A new study's filters: at its analysis rate of 1000 Hz the three that run are named at once.
