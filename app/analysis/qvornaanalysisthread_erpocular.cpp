@@ -362,8 +362,14 @@ QString QVornaAnalysisThread::RegressEOG(bool& canceled, bool& skipped, QString&
       int32_t typeTotal = 0;
       vornaIo::vornaStringList names;
       std::vector<int32_t> counts;
-      const std::vector<vornaFileTypes::vornaTriggerBit> events = vornaFileTypes::ReadTimingFile(
-          &eventTotal, &typeTotal, &names, &counts, vornaIo::vornaString(timing), start);
+      std::vector<vornaFileTypes::vornaTriggerBit> events;
+      try {
+        events = vornaFileTypes::ReadTimingFile(&eventTotal, &typeTotal, &names, &counts,
+                                                vornaIo::vornaString(timing), start);
+      } catch (const std::runtime_error& e) {
+        // A row whose time is no number: the refusal names the file, the line and the field.
+        return fail(redText(QString::fromStdString(e.what())));
+      }
       // Accepted events: code and sample position, whole date-time differences (past midnight).
       std::vector<std::pair<double, int>> accepted;
       for (const vornaFileTypes::vornaTriggerBit& event : events) {

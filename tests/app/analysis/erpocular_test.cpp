@@ -430,6 +430,13 @@ TEST_F(ErpOcular, FailuresLeaveNoCorrectedCopies) {
          fs::remove(dir / "s01.t");
        },
        "the timing file of the recording could not be found:"},
+      {"a timing file row whose time is no number",
+       [](OcularReply& o, const fs::path& dir) {
+         o.calibrateWithAllData = false;
+         o.calibrateWithSpecificTrials = true;
+         vornaTest::writeBytes(dir / "s01.t", "Condition\tStart\n11\t0.5\n12\tone\n");
+       },
+       "s01.t, line 3 (&quot;12\tone&quot;): its Start &quot;one&quot; is not a number."},
   };
   for (const Case& c : cases) {
     const fs::path dir = prepare("failures");
