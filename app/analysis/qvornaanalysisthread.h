@@ -240,11 +240,6 @@ public:
   // no number reads 0); false when either is empty or either text is "INVALID".
   bool storedFilterCoefficients(const QString& group, const QString& kind, arma::Col<double>* b,
                                 arma::Col<double>* a) const;
-  // "Lowpass filter not fully configured: ..." and its siblings.
-  static QString incompleteFilterText(const QString& kind);
-  // The startle engine's refusal naming every filter (settings kinds "HighPass" ...) still
-  // without a design, and where the study dialog designs them.
-  static QString undesignedStartleFiltersText(const QStringList& kinds);
   // One log line per design that was not used as stored (designed anew at the data's rate).
   void logDesignNotes(const QList<QVornaFilterSet>& designs);
   // --- end of the filter set-up ------------------------------------------------------------------

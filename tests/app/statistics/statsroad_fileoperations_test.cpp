@@ -3,6 +3,7 @@
 // over the points typed, a low pass) written as renamed copies or, after the user's Yes, over the
 // inputs; with no operation ticked the run is refused before it starts and nothing is written.
 #include "dialogs/calculate/qvornacalculatedialog.h"
+#include "dialogs/qvornafiltconfigdialog.h"
 #include "docks/qvornanavigator.h"
 #include "document/qvornadoc.h"
 #include "statsroad.h"
@@ -15,6 +16,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QSignalBlocker>
 #include <QtGui/QAction>
+#include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLineEdit>
@@ -260,6 +262,86 @@ TEST_F(StatsRoadFileOperations, ALowPassIsWrittenAsRenamedCopies) {
   EXPECT_TRUE(log.contains(QStringLiteral("filtering ( Butterworth low pass ) ...")))
       << log.toStdString();
   ASSERT_NO_FATAL_FAILURE(expectTheFiles(copies, ref.filtered, 1e-4));
+  EXPECT_EQ(fileChecksums(inputs), before);
+}
+
+// The four filters ticked in an earlier session with short designs of their settings: never
+// designed (each designed at the run from its settings at the averages' rate, the log says so),
+// or designed on the page with each configure button confirmed without an edit, the renamed
+// copies are the same files.
+TEST_F(StatsRoadFileOperations, FiltersDesignedOnThePageOrNeverWriteTheSameCopies) {
+  QVornaData::QVornaDef& d = window->doc->studyDefinition;
+  const struct {
+    bool QVornaData::QVornaDef::*status;
+    QString QVornaData::QVornaDef::*family;
+    bool QVornaData::QVornaDef::*autoOrder;
+    int QVornaData::QVornaDef::*order;
+  } filters[] = {
+      {&QVornaData::QVornaDef::CALCULATE_FilterLowPassStatus,
+       &QVornaData::QVornaDef::CALCULATE_FilterLowPassType,
+       &QVornaData::QVornaDef::CALCULATE_FilterLowPassAutoOrderStatus,
+       &QVornaData::QVornaDef::CALCULATE_FilterLowPassOrder},
+      {&QVornaData::QVornaDef::CALCULATE_FilterHighPassStatus,
+       &QVornaData::QVornaDef::CALCULATE_FilterHighPassType,
+       &QVornaData::QVornaDef::CALCULATE_FilterHighPassAutoOrderStatus,
+       &QVornaData::QVornaDef::CALCULATE_FilterHighPassOrder},
+      {&QVornaData::QVornaDef::CALCULATE_FilterStopBandStatus,
+       &QVornaData::QVornaDef::CALCULATE_FilterStopBandType,
+       &QVornaData::QVornaDef::CALCULATE_FilterStopBandAutoOrderStatus,
+       &QVornaData::QVornaDef::CALCULATE_FilterStopBandOrder},
+      {&QVornaData::QVornaDef::CALCULATE_FilterPassBandStatus,
+       &QVornaData::QVornaDef::CALCULATE_FilterPassBandType,
+       &QVornaData::QVornaDef::CALCULATE_FilterPassBandAutoOrderStatus,
+       &QVornaData::QVornaDef::CALCULATE_FilterPassBandOrder},
+  };
+  // First-order Butterworth designs: 20 points take no longer filter.
+  for (const auto& f : filters) {
+    d.*f.status = true;
+    d.*f.family = QStringLiteral("butterworth (IIR)");
+    d.*f.autoOrder = false;
+    d.*f.order = 1;
+  }
+  ASSERT_TRUE(study->save());
+  window->setAnalysisType(QVorna::ERPERF, false);
+  Boxes boxes(QMessageBox::No);
+  ASSERT_NO_FATAL_FAILURE(runTheEntry(
+      &QVornaCalculateDialog::DATAOUT_SingleDatasetsOperationsSaveRenamedCopiesRadio, nullptr));
+  const QString never = runLog();
+  EXPECT_EQ(never.count(QStringLiteral(" filter has no coefficients: designed from its settings "
+                                       "at 500 Hz (")),
+            4)
+      << never.toStdString();
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
+  const QList<QByteArray> designedAtTheRun = fileChecksums(copies);
+  ASSERT_EQ(designedAtTheRun.size(), 2);
+
+  ASSERT_NO_FATAL_FAILURE(writeTheInputs());
+  int confirmed = 0;
+  vornaTest::ModalAnswerer ok([&confirmed](QWidget& w) {
+    auto* design = qobject_cast<QVornaDialogs::QVornaFiltConfigDialog*>(&w);
+    if (!design)
+      return;
+    const bool designed = QTest::qWaitFor([&] { return design->ui.okButton->isEnabled(); }, 5000);
+    confirmed += designed ? 1 : 0;
+    QTest::mouseClick(designed ? design->ui.okButton : design->ui.cancelButton, Qt::LeftButton);
+  });
+  ok.start();
+  ASSERT_NO_FATAL_FAILURE(
+      runTheEntry(&QVornaCalculateDialog::DATAOUT_SingleDatasetsOperationsSaveRenamedCopiesRadio,
+                  [](QVornaCalculateDialog& shown) {
+                    shown.OnLowPassConfigure();
+                    shown.OnHighPassConfigure();
+                    shown.OnStopbandConfigure();
+                    shown.OnPassbandConfigure();
+                  }));
+  EXPECT_EQ(confirmed, 4);
+  for (const QString& num : {d.CALCULATE_FilterLowPassNum, d.CALCULATE_FilterHighPassNum,
+                             d.CALCULATE_FilterStopBandNum, d.CALCULATE_FilterPassBandNum})
+    EXPECT_NE(num, QStringLiteral("INVALID"));
+  const QString designed = runLog();
+  EXPECT_FALSE(designed.contains(QStringLiteral("filter has no coefficients")))
+      << designed.toStdString();
+  EXPECT_EQ(fileChecksums(copies), designedAtTheRun);
   EXPECT_EQ(fileChecksums(inputs), before);
 }
 
