@@ -8,6 +8,7 @@
 #include "document/qvornadoc.h"
 #include "statsroad.h"
 #include "statsroadwindow.h"
+#include "study/qvornadeffieldtable.h"
 #include "vornaapptest.h"
 #include "vornamainwindowtest.h"
 
@@ -271,35 +272,20 @@ TEST_F(StatsRoadFileOperations, ALowPassIsWrittenAsRenamedCopies) {
 // copies are the same files.
 TEST_F(StatsRoadFileOperations, FiltersDesignedOnThePageOrNeverWriteTheSameCopies) {
   QVornaData::QVornaDef& d = window->doc->studyDefinition;
-  const struct {
-    bool QVornaData::QVornaDef::*status;
-    QString QVornaData::QVornaDef::*family;
-    bool QVornaData::QVornaDef::*autoOrder;
-    int QVornaData::QVornaDef::*order;
-  } filters[] = {
-      {&QVornaData::QVornaDef::CALCULATE_FilterLowPassStatus,
-       &QVornaData::QVornaDef::CALCULATE_FilterLowPassType,
-       &QVornaData::QVornaDef::CALCULATE_FilterLowPassAutoOrderStatus,
-       &QVornaData::QVornaDef::CALCULATE_FilterLowPassOrder},
-      {&QVornaData::QVornaDef::CALCULATE_FilterHighPassStatus,
-       &QVornaData::QVornaDef::CALCULATE_FilterHighPassType,
-       &QVornaData::QVornaDef::CALCULATE_FilterHighPassAutoOrderStatus,
-       &QVornaData::QVornaDef::CALCULATE_FilterHighPassOrder},
-      {&QVornaData::QVornaDef::CALCULATE_FilterStopBandStatus,
-       &QVornaData::QVornaDef::CALCULATE_FilterStopBandType,
-       &QVornaData::QVornaDef::CALCULATE_FilterStopBandAutoOrderStatus,
-       &QVornaData::QVornaDef::CALCULATE_FilterStopBandOrder},
-      {&QVornaData::QVornaDef::CALCULATE_FilterPassBandStatus,
-       &QVornaData::QVornaDef::CALCULATE_FilterPassBandType,
-       &QVornaData::QVornaDef::CALCULATE_FilterPassBandAutoOrderStatus,
-       &QVornaData::QVornaDef::CALCULATE_FilterPassBandOrder},
-  };
   // First-order Butterworth designs: 20 points take no longer filter.
-  for (const auto& f : filters) {
-    d.*f.status = true;
-    d.*f.family = QStringLiteral("butterworth (IIR)");
-    d.*f.autoOrder = false;
-    d.*f.order = 1;
+  for (const char* kind : {"LowPass", "HighPass", "StopBand", "PassBand"}) {
+    const auto set = [&](const char* suffix, const QVariant& value) {
+      const QString key =
+          QStringLiteral("CALCULATE_Filter") + QLatin1String(kind) + QLatin1String(suffix);
+      const QVornaData::QVornaDefFieldEntry* entry =
+          QVornaData::findFieldEntry(QStringLiteral("CALCULATE"), key);
+      ASSERT_NE(entry, nullptr) << key.toStdString();
+      entry->setter(&d, value);
+    };
+    set("Status", true);
+    set("Type", QStringLiteral("butterworth (IIR)"));
+    set("AutoOrderStatus", false);
+    set("Order", 1);
   }
   ASSERT_TRUE(study->save());
   window->setAnalysisType(QVorna::ERPERF, false);
