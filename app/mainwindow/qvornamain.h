@@ -1194,8 +1194,9 @@ private:
   void showStudyFolderValidity(bool valid);
   // Selects folder in the study-folder box, appending it (the oldest dropped beyond eight).
   void addToStudyFolderHistory(const QString& folder);
-  // Opens a definition file for editing at key: the built-in editor or the configured program.
-  void editDefinitionFile(const QString& path, const QString& key);
+  // Opens a definition file for editing at key: the built-in editor or the configured program;
+  // its boxes are titled `road`.
+  void editDefinitionFile(const QString& path, const QString& key, const QString& road);
   // The definition file the reset and update actions work on; empty when cancelled.
   QString chooseDefinitionFile();
   // The label slots' shared end: saves the definition; on failure restores `before` into the
