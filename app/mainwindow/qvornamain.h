@@ -143,7 +143,8 @@ public:
   void runAnalysisTypeSlot(int analysis);
   // Changes the desktop layout: resets the workspace (stops when it does not reset), stores the
   // old mode's window state, brings the mode's view to the front and restores its window state.
-  void switchGuiMode(int mode);
+  // `road` names the action that asked for it, the title of the reset's boxes.
+  void switchGuiMode(int mode, const QString& road);
   // A desktop layout: the GUI mode changes, the loaded data stay while the view in front does.
   void switchDesktopLayout(int mode);
   void setupCentralView(int newMode);
@@ -341,8 +342,13 @@ public:
   void forgetUnsavedEdits();
   // Asks whether the unsaved edits are to be saved (where "Save edited data" can), discarded or
   // kept; true when the road may go on (nothing unsaved, saved, or discarded), false on Cancel
-  // or a failed save.
-  bool mayDiscardUnsavedEdits();
+  // or a failed save. The boxes are titled with `road`, the action that would drop the edits.
+  bool mayDiscardUnsavedEdits(const QString& road);
+  // The text of the action whose signal runs the current slot as its menu shows it, without the
+  // mnemonic and the closing dots ("Open datafile"); `fallback` when no action triggered it.
+  QString triggeringActionText(const QString& fallback) const;
+  // NewVorna's reset, its boxes titled with `road` (the action that asked for the reset).
+  bool resetWorkspace(bool clearLog, const QString& road);
   // The save the question waits for has ended (stored or not).
   void endUnsavedEditsSave(bool saved);
   // The analysis type the workspace was last switched to (-1 before the first switch), and its
@@ -731,6 +737,16 @@ private:
   static bool isQuestionTask(const QString& name);
   // Shows the box of the task (under the task mutex) and leaves the answer in the channel.
   void answerQuestionTask(const QString& name);
+  // The title of a worker's boxes, the road that runs it: the calculation, the batch, or the
+  // analysis of the type shown ("ECG analysis").
+  QString workerBoxTitle();
+
+public:
+  // The analysis type's entry as the Analysis menu shows it ("ERP/ERF"); its key name outside
+  // the types.
+  QString analysisActionText(int analysis) const;
+
+private:
   // --- end of question tasks -------------------------------------------------------------------
 
   // --- Display resets --------------------------------------------------------------------------
@@ -1178,8 +1194,9 @@ private:
   void showStudyFolderValidity(bool valid);
   // Selects folder in the study-folder box, appending it (the oldest dropped beyond eight).
   void addToStudyFolderHistory(const QString& folder);
-  // Opens a definition file for editing at key: the built-in editor or the configured program.
-  void editDefinitionFile(const QString& path, const QString& key);
+  // Opens a definition file for editing at key: the built-in editor or the configured program;
+  // its boxes are titled `road`.
+  void editDefinitionFile(const QString& path, const QString& key, const QString& road);
   // The definition file the reset and update actions work on; empty when cancelled.
   QString chooseDefinitionFile();
   // The label slots' shared end: saves the definition; on failure restores `before` into the

@@ -25,7 +25,7 @@ void QVornaMain::forgetUnsavedEdits() {
     editUndoStack->setClean();
 }
 
-bool QVornaMain::mayDiscardUnsavedEdits() {
+bool QVornaMain::mayDiscardUnsavedEdits(const QString& road) {
   const int kinds = unsavedEdits();
   if (kinds == 0)
     return true;
@@ -49,8 +49,7 @@ bool QVornaMain::mayDiscardUnsavedEdits() {
       tr("The workspace holds unsaved work: %1.\n").arg(held.join(QStringLiteral(", "))) +
       (canSave ? tr("Do you want to save your changes?")
                : tr("Do you want to discard your changes?"));
-  const QMessageBox::StandardButton answer =
-      QVornaUi::askToSaveChanges(this, QVornaUi::kBoxTitle, text, canSave);
+  const QMessageBox::StandardButton answer = QVornaUi::askToSaveChanges(this, road, text, canSave);
   if (answer == QMessageBox::Discard) {
     forgetUnsavedEdits();
     return true;
@@ -67,7 +66,7 @@ bool QVornaMain::mayDiscardUnsavedEdits() {
     wait.exec();
   unsavedEditsSaving = nullptr;
   if (!unsavedEditsSaved)
-    QVornaUi::showMessage(this, QMessageBox::Warning, QVornaUi::kBoxTitle,
+    QVornaUi::showMessage(this, QMessageBox::Warning, road,
                           tr("The changes were not saved (see the log): the workspace is kept "
                              "as it is."),
                           QMessageBox::Ok);

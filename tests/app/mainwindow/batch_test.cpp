@@ -237,6 +237,7 @@ TEST_F(BatchRun, RefusalsLeaveNothingRunning) {
       ASSERT_EQ(boxes.texts.size(), 1);
       EXPECT_TRUE(boxes.texts.front().startsWith(QString::fromUtf8(c.text)))
           << boxes.texts.front().toStdString();
+      EXPECT_EQ(boxes.titles, QStringList{QStringLiteral("Run batch processing")});
     } else {
       EXPECT_TRUE(boxes.texts.isEmpty());
     }
@@ -319,6 +320,7 @@ TEST_F(BatchRun, AnEdfBatchRunsThroughItsFile) {
   ASSERT_EQ(boxes.texts.size(), 1);
   EXPECT_EQ(boxes.texts.front().toStdString(),
             "Batch processing completed:\n\n1 file has been processed.");
+  EXPECT_EQ(boxes.titles, QStringList{QStringLiteral("Run batch processing")});
 }
 
 TEST_F(BatchRun, ThreeEcgFilesRunEveryStageAndReportTheRun) {

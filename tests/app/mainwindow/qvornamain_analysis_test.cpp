@@ -464,6 +464,8 @@ TEST_F(MainWindowAnalysis, TriggerTimingPlotIsSavedAtTheTasksPath) {
 // The boxes a worker asks for: what the user sees and what the worker reads back.
 TEST_F(MainWindowAnalysis, QuestionTasksHandTheAnswerBack) {
   GuiTaskChannel& c = window->guiTasks;
+  // The boxes are titled with the road that runs the worker: here the analysis shown.
+  window->setAnalysisType(QVorna::ERPERF, true);
   const struct Case {
     const char* name;
     std::function<void()> fill;
@@ -537,10 +539,20 @@ TEST_F(MainWindowAnalysis, QuestionTasksHandTheAnswerBack) {
       return row.click;
     });
     EXPECT_EQ(postFromWorker(QString::fromLatin1(row.name), row.fill), 1);
-    EXPECT_EQ(title, QStringLiteral("VORNA (Qt version)"));
+    EXPECT_EQ(title, QStringLiteral("ERP/ERF analysis"));
     EXPECT_TRUE(text.startsWith(QString::fromLatin1(row.shownText))) << text.toStdString();
     EXPECT_EQ(offered, row.offered);
     EXPECT_TRUE(row.answer());
+  }
+  // A batch run's boxes are the batch's.
+  {
+    vornaTest::BoxAnswers answers(QMessageBox::Ok);
+    window->batchRunning = true;
+    EXPECT_EQ(postFromWorker(QStringLiteral("SimpleMessage"),
+                             [&] { c.taskText = QStringLiteral("Done."); }),
+              1);
+    window->batchRunning = false;
+    EXPECT_EQ(answers.titles, QStringList{QStringLiteral("Run batch processing")});
   }
   QVornaUi::setResponder({});
   // The open-file dialog gets the worker's caption, folder and filter; its choice goes back.

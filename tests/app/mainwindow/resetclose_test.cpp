@@ -106,6 +106,9 @@ TEST(WorkspaceReset, WhileAWorkerRunsItAsksAndResetsNothing) {
       window->actionDesktopLayoutVIEWAVERAGE->trigger();
       EXPECT_EQ(window->guiMode, QVorna::ECGMode);
       EXPECT_EQ(answers.texts.size(), 2);
+      // Each question is titled with the action that asked for the reset.
+      EXPECT_EQ(answers.titles, QStringList({QStringLiteral("New qvorna workspace"),
+                                             QStringLiteral("Desktop layout: VIEW AVERAGE")}));
     }
     stopLoop(*c.thread);
   }
@@ -265,6 +268,7 @@ TEST(CloseWindow, RefusedWithTheTextOfTheFirstRunningWorker) {
     QCoreApplication::sendEvent(window.get(), &event);
     EXPECT_FALSE(event.isAccepted());
     EXPECT_EQ(answers.texts, QStringList{c.text});
+    EXPECT_EQ(answers.titles, QStringList{QStringLiteral("Exit")});
     stopLoop(*c.thread);
     stopLoop(window->analysisThread);
     QSettings store(QString::fromLatin1(kSettingsOrganisation),

@@ -28,19 +28,25 @@ using Box = QMessageBox;
 
 const QString kQuestion = QStringLiteral("The workspace holds unsaved work");
 
-// The roads through the menus that reset or close the workspace.
+// The roads through the menus that reset or close the workspace, and the title of their question:
+// the action as its menu shows it.
 struct Road {
   const char* name;
   std::function<void(Window&)> take;
+  const char* title;
 };
 
 const Road kRoads[] = {
-    {"File > New workspace", [](Window& w) { w.actionNewVorna->trigger(); }},
-    {"Settings > Analysis > EDA", [](Window& w) { w.actionAnalysisTypeEDA->trigger(); }},
-    {"View > Desktop layout > ERP/ERF", [](Window& w) { w.actionDesktopLayoutERPERF->trigger(); }},
-    {"File > Open data file", [](Window& w) { w.actionOpenDataFile->trigger(); }},
-    {"File > Open workspace", [](Window& w) { w.actionOpenVorna->trigger(); }},
-    {"File > Exit", [](Window& w) { w.actionExit->trigger(); }},
+    {"File > New workspace", [](Window& w) { w.actionNewVorna->trigger(); },
+     "New qvorna workspace"},
+    {"Settings > Analysis > EDA", [](Window& w) { w.actionAnalysisTypeEDA->trigger(); },
+     "Analysis: EDA"},
+    {"View > Desktop layout > ERP/ERF", [](Window& w) { w.actionDesktopLayoutERPERF->trigger(); },
+     "Desktop layout: ERPERF"},
+    {"File > Open data file", [](Window& w) { w.actionOpenDataFile->trigger(); }, "Open datafile"},
+    {"File > Open workspace", [](Window& w) { w.actionOpenVorna->trigger(); },
+     "Open VORNA workspace"},
+    {"File > Exit", [](Window& w) { w.actionExit->trigger(); }, "Exit"},
 };
 
 // The kinds of unsaved work, each left in an ECG window the way its editor leaves it.
@@ -91,11 +97,12 @@ protected:
   // Answers the question with `answer` and every other box with its first button; counts the
   // questions and notes whether Save was among their buttons.
   void answer(Box::StandardButton given) {
-    QVornaUi::setResponder([this, given](Box::Icon, const QString&, const QString& text,
+    QVornaUi::setResponder([this, given](Box::Icon, const QString& title, const QString& text,
                                          Box::StandardButtons buttons) {
       if (!text.startsWith(kQuestion))
         return buttons.testFlag(Box::Ok) ? Box::Ok : Box::Cancel;
       ++asked;
+      titles << title;
       saveOffered = buttons.testFlag(Box::Save);
       return given;
     });
@@ -104,6 +111,7 @@ protected:
   QVornaUi::FileResponder previousFiles;
   int asked = 0;
   bool saveOffered = false;
+  QStringList titles; // of the questions asked
 };
 
 const std::vector<double> kBeats{8.0, 9.2, 10.0, 11.0, 12.0};
@@ -117,10 +125,12 @@ TEST_F(UnsavedWork, EveryRoadAsksAboutEveryKindOfWorkAndCancelKeepsIt) {
       edit.make(w);
       const std::vector<double> edited = w.rTimes();
       asked = 0;
+      titles.clear();
       answer(Box::Cancel);
       road.take(*w.window);
       EXPECT_EQ(asked, 1);
       EXPECT_EQ(saveOffered, edit.saveOffered);
+      EXPECT_EQ(titles, QStringList{QString::fromLatin1(road.title)});
       // Everything as it was: the recording, its edit, the analysis in the menus, the window.
       ASSERT_EQ(w.window->doc->dataSets.size(), 1);
       EXPECT_EQ(w.rTimes(), edited);
@@ -190,9 +200,12 @@ TEST_F(UnsavedWork, ASaveThatStoresNothingKeepsTheWorkspace) {
   w.window->actionInsertAt50->trigger();
   const std::vector<double> edited = w.rTimes();
   QStringList texts;
+  QStringList notSavedTitles;
   QVornaUi::setResponder(
-      [&](Box::Icon, const QString&, const QString& text, Box::StandardButtons buttons) {
+      [&](Box::Icon, const QString& title, const QString& text, Box::StandardButtons buttons) {
         texts << text;
+        if (text.startsWith(QStringLiteral("The changes were not saved")))
+          notSavedTitles << title;
         if (text.startsWith(kQuestion))
           return Box::Save;
         return buttons.testFlag(Box::Ok) ? Box::Ok : Box::Cancel;
@@ -202,6 +215,8 @@ TEST_F(UnsavedWork, ASaveThatStoresNothingKeepsTheWorkspace) {
   ASSERT_EQ(texts.filter(kQuestion).size(), 1) << texts.join(QStringLiteral(" | ")).toStdString();
   EXPECT_EQ(texts.filter(QStringLiteral("The changes were not saved")).size(), 1)
       << texts.join(QStringLiteral(" | ")).toStdString();
+  // Titled, as the question before it, with the road that asked.
+  EXPECT_EQ(notSavedTitles, QStringList{QStringLiteral("New qvorna workspace")});
   ASSERT_EQ(w.window->doc->dataSets.size(), 1);
   EXPECT_EQ(w.rTimes(), edited);
   EXPECT_NE(w.window->unsavedEdits(), 0);
