@@ -345,6 +345,12 @@ public:
   bool mayDiscardUnsavedEdits();
   // The save the question waits for has ended (stored or not).
   void endUnsavedEditsSave(bool saved);
+  // The job's last stage has ended: the channels marked bad have taken effect, and the edits
+  // it stored are no longer unsaved. Edits its save did not store (an overwrite declined) stay
+  // unsaved, so that the next reset asks about them, and a box says so.
+  void endUnsavedEditsWithJob(int analysis);
+  // The box that says that the edits were not stored and the workspace keeps them.
+  void tellEditsNotSaved();
   // The analysis type the workspace was last switched to (-1 before the first switch), and its
   // check in the menu and on the tool button.
   int shownAnalysisType = -1;

@@ -1,6 +1,8 @@
 // Unsaved editing work: what the workspace holds that is stored nowhere yet, and the one question
 // every road that resets or closes the workspace asks about it.
+#include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
+#include "shell/names.h"
 #include "shell/userdialogs.h"
 
 #include <QtCore/QEventLoop>
@@ -67,11 +69,28 @@ bool QVornaMain::mayDiscardUnsavedEdits() {
     wait.exec();
   unsavedEditsSaving = nullptr;
   if (!unsavedEditsSaved)
-    QVornaUi::showMessage(this, QMessageBox::Warning, QVornaUi::kBoxTitle,
-                          tr("The changes were not saved (see the log): the workspace is kept "
-                             "as it is."),
-                          QMessageBox::Ok);
+    tellEditsNotSaved();
   return unsavedEditsSaved;
+}
+
+void QVornaMain::tellEditsNotSaved() {
+  QVornaUi::showMessage(this, QMessageBox::Warning, QVornaUi::kBoxTitle,
+                        tr("The changes were not saved (see the log): the workspace is kept as "
+                           "it is."),
+                        QMessageBox::Ok);
+}
+
+void QVornaMain::endUnsavedEditsWithJob(int analysis) {
+  // The analyses whose last stage stores the signals and scores edited on the way.
+  const bool stores = analysis == QVorna::ECG || analysis == QVorna::EDA ||
+                      analysis == QVorna::STARTLE || analysis == QVorna::MARKER;
+  const bool edited = unsavedEdits() & (EditedSignals | EditedStartleScores);
+  if (!edited || !stores || (doc && doc->resultsSaved)) {
+    forgetUnsavedEdits();
+    return;
+  }
+  notedUnsavedEdits &= ~MarkedChannels;
+  tellEditsNotSaved();
 }
 
 void QVornaMain::endUnsavedEditsSave(bool saved) {
