@@ -482,6 +482,32 @@ TEST_F(GlobalOptions, RestartThatCannotStartKeepsTheProgramAndSaysSo) {
   EXPECT_TRUE(boxes.texts[1].contains(dialog->restartProgram));
 }
 
+// A restart with unsaved edits in the workspace asks about them first, as a close does; Cancel
+// keeps the program as it is, without trying to start a second one (here one that cannot start,
+// which would say so).
+TEST_F(GlobalOptions, RestartWithUnsavedEditsAsksFirstAndCancelStartsNothing) {
+  startUp();
+  dialog->restartProgram =
+      QString::fromStdString((vornaTest::scratchDir() / "no-such-folder" / "qvorna").string());
+  window->show();
+  window->noteUnsavedEdit(QVornaMain::MarkedChannels);
+  QStringList texts;
+  const QVornaUi::Responder previous = QVornaUi::setResponder(
+      [&](QMessageBox::Icon, const QString&, const QString& text, QMessageBox::StandardButtons) {
+        texts << text;
+        return text.startsWith(QStringLiteral("The workspace holds unsaved work"))
+                   ? QMessageBox::Cancel
+                   : QMessageBox::Yes;
+      });
+  changeAPreference();
+  press(dialog->okButton);
+  QVornaUi::setResponder(previous);
+  ASSERT_EQ(texts.size(), 2) << texts.join(u'|').toStdString();
+  EXPECT_TRUE(texts[1].startsWith(QStringLiteral("The workspace holds unsaved work")));
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_NE(window->unsavedEdits(), 0);
+}
+
 TEST_F(GlobalOptions, RestartDeclinedStartsNothing) {
   startUp();
   const auto output = vornaTest::scratchFile("restart", "declined.txt");
