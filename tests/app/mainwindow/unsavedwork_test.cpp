@@ -40,6 +40,13 @@ const Road kRoads[] = {
     {"View > Desktop layout > ERP/ERF", [](Window& w) { w.actionDesktopLayoutERPERF->trigger(); }},
     {"File > Open data file", [](Window& w) { w.actionOpenDataFile->trigger(); }},
     {"File > Open workspace", [](Window& w) { w.actionOpenVorna->trigger(); }},
+    {"File > Recent workspaces",
+     [](Window& w) {
+       QAction* recent = w.recentFileActions[Window::RecentWorkspaces][0];
+       recent->setData(
+           QString::fromStdString(vornaTest::scratchFile("unsavedwork", "w.vws").string()));
+       recent->trigger();
+     }},
     {"File > Exit", [](Window& w) { w.actionExit->trigger(); }},
 };
 
