@@ -372,6 +372,12 @@ public Q_SLOTS:
   void releaseCalculationStop();
   void releaseAnovaStop();
   void updateERPERFToolsMenu();
+  // Enables or disables an entry; disabled, its tip is `offTip` (why it is off), enabled (or
+  // without an `offTip`) its own.
+  static void enableWithTip(QAction* action, bool enable, const QString& offTip);
+  // Whether "Save edited data" of this analysis stores what was edited (beats, responses, scores,
+  // segments): the other analyses edit nothing a save could store.
+  static bool analysisSavesEdits(int analysis);
   void documentWasModified();
   void toolTextEditor();
   // Undo/redo follow the edit history, zoom out/in the navigation history (not while destroying).
