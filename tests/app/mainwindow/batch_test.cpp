@@ -366,6 +366,39 @@ TEST_F(BatchRun, ThreeEcgFilesRunEveryStageAndReportTheRun) {
   EXPECT_EQ(w.cursor().shape(), Qt::ArrowCursor);
 }
 
+// A batch started over unsaved edits asks about them once its options are taken, as every road
+// that resets the workspace does: Cancel starts nothing and keeps the edits, Discard starts the
+// run.
+TEST_F(BatchRun, AStartOverUnsavedEditsAsksFirstAndCancelStartsNothing) {
+  useStandInEngine();
+  setBatch({files[1]});
+  window->noteUnsavedEdit(QVornaMain::EditedStartleScores);
+  for (const QMessageBox::StandardButton answer : {QMessageBox::Cancel, QMessageBox::Discard}) {
+    SCOPED_TRACE(answer == QMessageBox::Cancel ? "Cancel" : "Discard");
+    int asked = 0;
+    const QVornaUi::Responder previous = QVornaUi::setResponder(
+        [&](QMessageBox::Icon, const QString&, const QString& text, QMessageBox::StandardButtons) {
+          if (!text.startsWith(QStringLiteral("The workspace holds unsaved work")))
+            return QMessageBox::Ok;
+          ++asked;
+          return answer;
+        });
+    answerNextDialog(true);
+    run();
+    if (answer == QMessageBox::Cancel) {
+      EXPECT_FALSE(window->batchRunning);
+      EXPECT_NE(window->unsavedEdits(), 0);
+    } else {
+      EXPECT_TRUE(waitForRunEnd()) << "the run did not end";
+      EXPECT_EQ(window->unsavedEdits(), 0);
+    }
+    QVornaUi::setResponder(previous);
+    EXPECT_EQ(asked, 1);
+  }
+  EXPECT_EQ(ran(),
+            (std::vector<QString>{"s02001.bdf:0", "s02001.bdf:1", "s02001.bdf:2", "s02001.bdf:3"}));
+}
+
 TEST_F(BatchRun, AnErpErfRunContinuesWithTheNextFileAfterItsStage) {
   useStandInEngine();
   writeStudy("[ERPERF]\nERPERF_GeneralContinueWithNextFileAfterStatus=true\n"
