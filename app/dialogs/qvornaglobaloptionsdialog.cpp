@@ -549,6 +549,10 @@ void QVornaGlobalOptionsDialog::askRestart() {
       {{QMessageBox::Yes, tr("Yes")}, {QMessageBox::No, tr("No")}}, QMessageBox::Yes);
   if (answer != QMessageBox::Yes)
     return;
+  // The workspace's unsaved edits are asked about before a second program starts: a close
+  // cancelled after the start would leave both running.
+  if (mainWindow && !mainWindow->mayDiscardUnsavedEdits())
+    return;
   const QString program =
       restartProgram.isEmpty() ? QCoreApplication::applicationFilePath() : restartProgram;
   const QStringList arguments =

@@ -351,6 +351,12 @@ public:
   bool resetWorkspace(bool clearLog, const QString& road);
   // The save the question waits for has ended (stored or not).
   void endUnsavedEditsSave(bool saved);
+  // The job's last stage has ended: the channels marked bad have taken effect, and the edits
+  // it stored are no longer unsaved. Edits its save did not store (an overwrite declined) stay
+  // unsaved, so that the next reset asks about them, and a box says so.
+  void endUnsavedEditsWithJob(int analysis);
+  // The box that says that the edits were not stored and the workspace keeps them.
+  void tellEditsNotSaved(const QString& title);
   // The analysis type the workspace was last switched to (-1 before the first switch), and its
   // check in the menu and on the tool button.
   int shownAnalysisType = -1;
@@ -372,6 +378,12 @@ public Q_SLOTS:
   void releaseCalculationStop();
   void releaseAnovaStop();
   void updateERPERFToolsMenu();
+  // Enables or disables an entry; disabled, its tip is `offTip` (why it is off), enabled (or
+  // without an `offTip`) its own.
+  static void enableWithTip(QAction* action, bool enable, const QString& offTip);
+  // Whether "Save edited data" of this analysis stores what was edited (beats, responses, scores,
+  // segments): the other analyses edit nothing a save could store.
+  static bool analysisSavesEdits(int analysis);
   void documentWasModified();
   void toolTextEditor();
   // Undo/redo follow the edit history, zoom out/in the navigation history (not while destroying).
@@ -600,6 +612,9 @@ private:
   void markDataSetShown(int index, bool updateAverages);
   void setupEegDataSet(int index, const QString& arrangement, bool mapper, bool legend);
   void resetNavigator();
+  // A startle recording ready to be scored while the scoring window is hidden: asks whether to
+  // show it, unless "Don't ask me again" was ticked (here or in Preferences).
+  void offerHiddenScoringWindow();
   void setupStartleDataSet(int index);
   void setupViewDataSet(int index, int analysis);
   void setupResultView();

@@ -252,6 +252,8 @@ void QVornaMain::setupStartleDataSet(int index) {
   }
   if (graphicsView)
     graphicsView->updateVisibleRange(0, true);
+  if (index == 0)
+    offerHiddenScoringWindow();
 }
 
 void QVornaMain::setupViewDataSet(int index, int analysis) {
@@ -542,9 +544,8 @@ void QVornaMain::OnAnalysisThreadFinished() {
     updateControlsForState(controlState, true, false, false);
     return;
   }
-  // The job's last stage has stored what was edited.
   if (runEnded)
-    forgetUnsavedEdits();
+    endUnsavedEditsWithJob(analysis);
   if (batchRunning) {
     if (!stopRequested) {
       continueBatchRun();

@@ -1,7 +1,10 @@
 // The preferences dialog driven as a user drives it: its form, the fill from and gather into the
 // settings record, OK/Apply with the restart question, Cancel, Reset, the choosers and the resource
 // folder's file browser. The settings stores live in the test process's scratch folder.
+#include "data/dataset.h"
+#include "data/datatrace.h"
 #include "dialogs/qvornaglobaloptionsdialog.h"
+#include "finishedanalysis.h"
 #include "vornamainwindowtest.h"
 #include "watchdog.h"
 
@@ -332,6 +335,7 @@ TEST_F(GlobalOptions, EveryPersistedKeyRoundTripsThroughTheWidgets) {
       {"ProgramInterfaces/UseBuiltInTextEditorForWebbrowser", false},
       {"ProgramInterfaces/UseExternalWebbrowser", true},
       {"ProgramInterfaces/ExternalWebbrowserPath", "chromium"},
+      {"DontAskMeAgain/HiddenScoringStartle", true},
       {"Viewing engine/MinNrOfChanForEEGType", 17},
       {"Default analysis/DefaultAnalysis", "ECG"},
       {"Default analysis/DefaultStudyFolder", "/studies/default"}};
@@ -344,6 +348,7 @@ TEST_F(GlobalOptions, EveryPersistedKeyRoundTripsThroughTheWidgets) {
   EXPECT_EQ(dialog->PROGRAMINTERFACES_useExternalTextEditorPathEdit->text(),
             QStringLiteral("/opt/editor/bin/edit"));
   EXPECT_TRUE(dialog->PROGRAMINTERFACES_useExternalTextEditorPathEdit->isEnabled());
+  EXPECT_TRUE(dialog->dontAskMeAgainHiddenScoringStartle->isChecked());
   EXPECT_EQ(dialog->LANGUAGE_customLanguageCombo->currentText(), QStringLiteral("fr_FR"));
   EXPECT_EQ(dialog->MinNrOfChanForEEGTypeSpin->value(), 17);
   EXPECT_FALSE(dialog->VIEWRAWOptionsGroup->isEnabled()); // ECG is no raw view
@@ -475,6 +480,32 @@ TEST_F(GlobalOptions, RestartThatCannotStartKeepsTheProgramAndSaysSo) {
   ASSERT_EQ(boxes.icons.size(), 2);
   EXPECT_EQ(boxes.icons[1], QMessageBox::Critical);
   EXPECT_TRUE(boxes.texts[1].contains(dialog->restartProgram));
+}
+
+// A restart with unsaved edits in the workspace asks about them first, as a close does; Cancel
+// keeps the program as it is, without trying to start a second one (here one that cannot start,
+// which would say so).
+TEST_F(GlobalOptions, RestartWithUnsavedEditsAsksFirstAndCancelStartsNothing) {
+  startUp();
+  dialog->restartProgram =
+      QString::fromStdString((vornaTest::scratchDir() / "no-such-folder" / "qvorna").string());
+  window->show();
+  window->noteUnsavedEdit(QVornaMain::MarkedChannels);
+  QStringList texts;
+  const QVornaUi::Responder previous = QVornaUi::setResponder(
+      [&](QMessageBox::Icon, const QString&, const QString& text, QMessageBox::StandardButtons) {
+        texts << text;
+        return text.startsWith(QStringLiteral("The workspace holds unsaved work"))
+                   ? QMessageBox::Cancel
+                   : QMessageBox::Yes;
+      });
+  changeAPreference();
+  press(dialog->okButton);
+  QVornaUi::setResponder(previous);
+  ASSERT_EQ(texts.size(), 2) << texts.join(u'|').toStdString();
+  EXPECT_TRUE(texts[1].startsWith(QStringLiteral("The workspace holds unsaved work")));
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_NE(window->unsavedEdits(), 0);
 }
 
 TEST_F(GlobalOptions, RestartDeclinedStartsNothing) {
@@ -1002,6 +1033,107 @@ TEST_F(GlobalOptions, CancelPutsBackEachControlOfEveryPageAsTheOpeningShowedIt) 
   }
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
   EXPECT_FALSE(dialog->dontAskMeAgainHiddenScoringStartle->isChecked());
+}
+
+// A startle recording's first stage ended in a new workspace: its trials are ready to be scored.
+void finishStartleStage(QVornaMain& w) {
+  ASSERT_TRUE(w.NewVorna(true));
+  auto* ds = new vornaData::vornaDataSet();
+  auto* emg = new vornaData::vornaDataTrace();
+  emg->Name = vornaIo::vornaString(std::string("EMG"));
+  emg->SampleRate = 100.0;
+  emg->Data = arma::vec(200, arma::fill::zeros);
+  emg->NumberOfSamples = 200.0;
+  ds->dataTraces.push_back(emg);
+  ds->traceRoles.push_back(0);
+  vornaTest::finishAnalysis(w, ds, QStringLiteral("emg.bdf"));
+}
+
+// Each "Don't ask me again" box of Preferences is the setting its question goes by: ticked there
+// and taken with OK, the question is not asked, unticked it is asked again; ticked in the
+// question, Preferences shows it ticked and the question is not asked again; a restart (the
+// settings read anew) keeps each state.
+TEST_F(GlobalOptions, EachDontAskMeAgainBoxIsTheSettingItsQuestionGoesBy) {
+  struct Question {
+    const char* box;
+    const char* key;
+    // Brings the question up where it is asked.
+    std::function<void(QVornaMain&)> raise;
+  };
+  const Question questions[] = {
+      {"dontAskMeAgainHiddenScoringStartle", "DontAskMeAgain/HiddenScoringStartle",
+       [](QVornaMain& w) {
+         w.dockScoring->hide();
+         finishStartleStage(w);
+       }},
+  };
+  const QString form = QStringLiteral("QVornaDontAskMeAgainDialog");
+  for (const Question& q : questions) {
+    SCOPED_TRACE(q.box);
+    startUp();
+    window->setAnalysisType(QVorna::STARTLE, false);
+    window->show();
+    auto* box = dialog->findChild<QCheckBox*>(QLatin1String(q.box));
+    ASSERT_TRUE(box);
+    // How often the question is asked as `raise` brings it up (answered Yes).
+    const auto asked = [&] {
+      Boxes boxes(QMessageBox::No);
+      q.raise(*window);
+      return boxes.texts.count(form);
+    };
+    const auto restart = [&] {
+      settings = ApplicationSettings();
+      settings.mainWindow = window.get();
+      startUp();
+    };
+    const auto tickInPreferences = [&](bool ticked) {
+      Boxes boxes(QMessageBox::No);
+      dialog->show();
+      if (box->isChecked() != ticked)
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+      QTest::mouseClick(dialog->okButton, Qt::LeftButton);
+    };
+    const auto shownTicked = [&] {
+      Boxes boxes(QMessageBox::No);
+      dialog->show();
+      const bool ticked = box->isChecked();
+      QTest::mouseClick(dialog->cancelButton, Qt::LeftButton);
+      return ticked;
+    };
+    EXPECT_EQ(asked(), 1);
+
+    tickInPreferences(true);
+    EXPECT_TRUE(nativeStore().value(QLatin1String(q.key)).toBool());
+    EXPECT_EQ(asked(), 0);
+    restart();
+    EXPECT_TRUE(shownTicked());
+    EXPECT_EQ(asked(), 0);
+    tickInPreferences(false);
+    EXPECT_EQ(asked(), 1);
+    restart();
+    EXPECT_FALSE(shownTicked());
+    EXPECT_EQ(asked(), 1);
+
+    // Ticked in the question itself, answered Yes.
+    {
+      vornaTest::ModalAnswerer answerer(form, [](QWidget& question) {
+        auto* check = question.findChild<QCheckBox*>(QStringLiteral("dontAskMeAgainCheck"));
+        QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(8, check->height() / 2));
+        QTest::mouseClick(question.findChild<QPushButton*>(QStringLiteral("okButton")),
+                          Qt::LeftButton);
+      });
+      q.raise(*window);
+      EXPECT_EQ(answerer.answered, 1);
+      EXPECT_TRUE(window->dockScoring->isVisible()) << "Yes shows the scoring window";
+    }
+    EXPECT_TRUE(nativeStore().value(QLatin1String(q.key)).toBool());
+    EXPECT_TRUE(shownTicked());
+    EXPECT_EQ(asked(), 0);
+    restart();
+    EXPECT_TRUE(shownTicked());
+    EXPECT_EQ(asked(), 0);
+    window->hide();
+  }
 }
 
 // The keyboard page: export writes the table to the named file (".csv" added to a name without

@@ -189,6 +189,29 @@ TEST_F(MainWindowAnalysis, WithoutAStudyFolderNoLogFileIsWritten) {
   }
 }
 
+// "Save edited data" is offered after a stage only by the analyses whose save stores what was
+// edited; for the others a save run would run the stage again or store nothing and say "done.",
+// so it is off and its tip says why.
+TEST_F(MainWindowAnalysis, SaveEditedDataIsOffWhereTheAnalysisHasNothingToSave) {
+  const struct {
+    int analysis;
+    bool saves;
+  } cases[] = {{QVorna::ECG, true},      {QVorna::EDA, true},     {QVorna::STARTLE, true},
+               {QVorna::MARKER, true},   {QVorna::ERPERF, false}, {QVorna::RESP, false},
+               {QVorna::SPECTRAL, false}};
+  window->setDataFormat(QVorna::BDF, false);
+  for (const auto& c : cases)
+    for (const int state : {1, 3}) {
+      SCOPED_TRACE(std::to_string(c.analysis) + " in state " + std::to_string(state));
+      window->setAnalysisType(c.analysis, false);
+      window->updateControlsForState(state, true, false, false);
+      EXPECT_EQ(window->actionSaveData->isEnabled(), c.saves);
+      EXPECT_EQ(window->actionSaveData->toolTip().contains(QStringLiteral("no edits to save")),
+                !c.saves)
+          << window->actionSaveData->toolTip().toStdString();
+    }
+}
+
 // The control states 0 to 4: which controls the user may use, the save default of viewing types,
 // the save override, states outside the table and batch runs.
 TEST_F(MainWindowAnalysis, ControlStatesEnableTheirControls) {

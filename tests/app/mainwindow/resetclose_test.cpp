@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QEventLoop>
@@ -151,6 +153,36 @@ TEST(WorkspaceReset, IdleItEmptiesQueueDocumentAndLog) {
   EXPECT_TRUE(window->actionNew->isEnabled());
   EXPECT_EQ(window->guiMode, QVorna::ECGMode);
   EXPECT_TRUE(window->actionAnalysisTypeECG->isChecked());
+}
+
+// Which roads through the menus empty the log: File > New workspace keeps it (its action passes
+// its unchecked state), a switch of the analysis or the desktop layout and File > Open data file
+// start it afresh.
+TEST(WorkspaceReset, NewWorkspaceKeepsTheLogAndTheRoadsThatStartAnewEmptyIt) {
+  const struct {
+    const char* road;
+    std::function<void(QVornaMainWindow::QVornaMain&)> take;
+    bool kept;
+  } roads[] = {
+      {"File > New workspace", [](auto& w) { w.actionNewVorna->trigger(); }, true},
+      {"Settings > Analysis > EDA", [](auto& w) { w.actionAnalysisTypeEDA->trigger(); }, false},
+      {"View > Desktop layout > ERP/ERF", [](auto& w) { w.actionDesktopLayoutERPERF->trigger(); },
+       false},
+      {"File > Open data file, the chooser cancelled",
+       [](auto& w) { w.actionOpenDataFile->trigger(); }, false},
+  };
+  const QVornaUi::FileResponder previous = QVornaUi::setFileResponder(
+      [](const QString&, const QString&, const QString&) { return QString(); });
+  for (const auto& r : roads) {
+    SCOPED_TRACE(r.road);
+    auto window = vornaTest::mainWindow();
+    window->setAnalysisType(QVorna::ECG, true);
+    window->QVLog->appendHtml(QStringLiteral("log line"));
+    vornaTest::BoxAnswers answers(QMessageBox::Cancel);
+    r.take(*window);
+    EXPECT_EQ(window->QVLog->logEdit->toPlainText().contains(QStringLiteral("log line")), r.kept);
+  }
+  QVornaUi::setFileResponder(previous);
 }
 
 TEST(WorkspaceReset, EmptiesTheViewsDocksQueueAndTheThreadsCopies) {

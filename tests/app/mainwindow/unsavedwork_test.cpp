@@ -46,6 +46,14 @@ const Road kRoads[] = {
     {"File > Open data file", [](Window& w) { w.actionOpenDataFile->trigger(); }, "Open datafile"},
     {"File > Open workspace", [](Window& w) { w.actionOpenVorna->trigger(); },
      "Open VORNA workspace"},
+    {"File > Recent workspaces",
+     [](Window& w) {
+       QAction* recent = w.recentFileActions[Window::RecentWorkspaces][0];
+       recent->setData(
+           QString::fromStdString(vornaTest::scratchFile("unsavedwork", "w.vws").string()));
+       recent->trigger();
+     },
+     "Open VORNA workspace"},
     {"File > Exit", [](Window& w) { w.actionExit->trigger(); }, "Exit"},
 };
 
@@ -189,6 +197,47 @@ TEST_F(UnsavedWork, AResetOrAStoredJobEndsTheWork) {
   w.window->actionNewVorna->trigger();
   EXPECT_EQ(asked, 0);
   EXPECT_TRUE(w.window->doc->dataSets.isEmpty());
+}
+
+// A job's last stage whose save stored nothing (its overwrite declined) keeps the edits of
+// signals and scores unsaved and says so, and the next reset asks about them; one that stored
+// them leaves nothing to ask about. Channels marked bad have taken effect in the stages run.
+TEST_F(UnsavedWork, ALastStageThatStoredNothingKeepsTheEditsAndSaysSo) {
+  for (const bool stored : {true, false})
+    for (const Edit& edit : kEdits) {
+      SCOPED_TRACE(std::string(edit.name) + (stored ? ", stored" : ", not stored"));
+      EcgEditWindow w(kBeats);
+      w.window->show();
+      edit.make(w);
+      const std::vector<double> edited = w.rTimes();
+      {
+        QMutexLocker lock(&w.window->analysisJobs.mutex);
+        w.window->analysisJobs.runEnded = true;
+      }
+      w.window->doc->resultsSaved = stored;
+      w.window->currentStage = 3;
+      QStringList texts;
+      QVornaUi::setResponder(
+          [&](Box::Icon, const QString&, const QString& text, Box::StandardButtons buttons) {
+            texts << text;
+            return buttons.testFlag(Box::Ok) ? Box::Ok : Box::Cancel;
+          });
+      w.window->OnAnalysisThreadFinished();
+      const bool kept = !stored && edit.saveOffered;
+      EXPECT_EQ(texts.filter(QStringLiteral("The changes were not saved")).size(), kept ? 1 : 0)
+          << texts.join(QStringLiteral(" | ")).toStdString();
+      EXPECT_EQ(w.window->unsavedEdits() != 0, kept);
+      asked = 0;
+      answer(Box::Cancel);
+      w.window->actionNewVorna->trigger();
+      EXPECT_EQ(asked, kept ? 1 : 0);
+      if (kept) {
+        ASSERT_EQ(w.window->doc->dataSets.size(), 1);
+        EXPECT_EQ(w.rTimes(), edited);
+      } else {
+        EXPECT_TRUE(w.window->doc->dataSets.isEmpty());
+      }
+    }
 }
 
 // Save answered, and the save run ends without storing the edits (this job has no recording to
@@ -396,6 +445,22 @@ TEST_F(UnsavedWorkRoad, AResumedEcgWithAnInsertedBeatIsKeptDiscardedOrStoredAsAn
   EXPECT_TRUE(holds(rTimes(), inserted));
   EXPECT_NE(window->unsavedEdits(), 0);
   EXPECT_EQ(storedRows(), first);
+
+  SCOPED_TRACE("Resumed to the save stage, its overwrite declined");
+  overwrite = Box::Cancel;
+  for (int stage = 0; stage < 4 && !log().contains(QStringLiteral("The stored results are kept."));
+       ++stage) {
+    window->OnResumeAnalysis();
+    ASSERT_TRUE(idle()) << log().toStdString();
+  }
+  ASSERT_TRUE(log().contains(QStringLiteral("The stored results are kept.")))
+      << log().toStdString();
+  EXPECT_EQ(storedRows(), first);
+  EXPECT_TRUE(holds(rTimes(), inserted));
+  EXPECT_NE(window->unsavedEdits(), 0);
+  newWorkspace(Box::Cancel);
+  EXPECT_EQ(asked, 1);
+  ASSERT_EQ(window->doc->dataSets.size(), 1);
 
   SCOPED_TRACE("Discard");
   newWorkspace(Box::Discard);
