@@ -612,9 +612,6 @@ private:
   void markDataSetShown(int index, bool updateAverages);
   void setupEegDataSet(int index, const QString& arrangement, bool mapper, bool legend);
   void resetNavigator();
-  // A startle recording ready to be scored while the scoring window is hidden: asks whether to
-  // show it, unless "Don't ask me again" was ticked (here or in Preferences).
-  void offerHiddenScoringWindow();
   void setupStartleDataSet(int index);
   void setupViewDataSet(int index, int analysis);
   void setupResultView();

@@ -252,8 +252,6 @@ void QVornaMain::setupStartleDataSet(int index) {
   }
   if (graphicsView)
     graphicsView->updateVisibleRange(0, true);
-  if (index == 0)
-    offerHiddenScoringWindow();
 }
 
 void QVornaMain::setupViewDataSet(int index, int analysis) {

@@ -1,13 +1,8 @@
 // The Toolbars and Windows menus: check states that follow the widgets, and the entries that show
 // or hide them.
-#include "dialogs/qvornadontaskmeagaindialog.h"
 #include "dialogs/qvornaeditaemdialog.h"
-#include "dialogs/qvornaglobaloptionsdialog.h"
 #include "dialogs/qvornastatsdialog.h"
 #include "mainwindow/qvornamain.h"
-#include "shell/applicationsettings.h"
-#include "shell/qvornaapplication.h"
-#include "shell/userdialogs.h"
 
 #include <QtWidgets/QDockWidget>
 #include <QtWidgets/QStatusBar>
@@ -87,32 +82,6 @@ void QVornaMain::OnWindowsCentralWidget(bool visible) { setShown(centralTabWidge
 void QVornaMain::OnWindowsNavigator(bool visible) { setShown(dockNavigator, visible); }
 void QVornaMain::OnWindowsMapper(bool visible) { setShown(dockMapper, visible); }
 void QVornaMain::OnWindowsScoring(bool visible) { setShown(dockScoring, visible); }
-
-void QVornaMain::offerHiddenScoringWindow() {
-  ApplicationSettings* settings =
-      application && application->settings ? application->settings : applicationSettings;
-  // A window not on screen shows no dock: nothing is hidden from the user there.
-  if (!dockScoring || !isVisible() || !dockScoring->isHidden() ||
-      (settings && settings->dontAskToShowHiddenScoring))
-    return;
-  QVornaDialogs::QVornaDontAskMeAgainDialog* dialog = dontAskMeAgainDialog.get();
-  if (!dialog)
-    return;
-  dialog->label->setText(tr("The scoring window is hidden."));
-  dialog->label_6->setText(tr("Do you want to show it to score the startle trials?"));
-  dialog->dontAskMeAgainCheck->setChecked(false);
-  const bool show = QVornaUi::execDialog(dialog) == QDialog::Accepted;
-  if (dialog->dontAskMeAgainCheck->isChecked()) {
-    if (settings)
-      settings->dontAskToShowHiddenScoring = true;
-    storeDontAskToShowHiddenScoring(true);
-    // Preferences show the record as it was filled in: their box follows.
-    if (QVornaDialogs::QVornaGlobalOptionsDialog* options = globalOptionsDialog.ifBuilt())
-      options->dontAskMeAgainHiddenScoringStartle->setChecked(true);
-  }
-  if (show)
-    setShown(dockScoring, true);
-}
 void QVornaMain::OnWindowsStatsDialog(bool visible) { setShown(statsDialog, visible); }
 void QVornaMain::OnWindowsSensorConfiguration(bool visible) {
   setShown(dockEConfigEditor, visible);

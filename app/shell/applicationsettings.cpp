@@ -74,12 +74,6 @@ void storeAnalysisTypeChoice(int analysis) {
   store.sync();
 }
 
-void storeDontAskToShowHiddenScoring(bool dontAsk) {
-  QSettings store = applicationStore();
-  store.setValue(QStringLiteral("DontAskMeAgain/HiddenScoringStartle"), dontAsk);
-  store.sync();
-}
-
 void ApplicationSettings::storeResourceRoot() const {
   QSettings store = applicationStore();
   store.beginGroup(QStringLiteral("Folders"));
@@ -147,8 +141,6 @@ void ApplicationSettings::read() {
   // The R home the user set survives the next start.
   rHome = store.value(QStringLiteral("R_HOME_Env"), rHome).toString();
   store.endGroup();
-  dontAskToShowHiddenScoring =
-      store.value(QStringLiteral("DontAskMeAgain/HiddenScoringStartle"), false).toBool();
 
   optCurrentStackPage = store.value(QStringLiteral("OptCurrentStackPage"), 0).toInt();
 
@@ -220,7 +212,6 @@ void ApplicationSettings::write() {
   store.setValue(QStringLiteral("UseExternalWebbrowser"), useExternalWebbrowser);
   store.setValue(QStringLiteral("ExternalWebbrowserPath"), externalWebbrowserPath);
   store.endGroup();
-  store.setValue(QStringLiteral("DontAskMeAgain/HiddenScoringStartle"), dontAskToShowHiddenScoring);
 
   store.beginGroup(QStringLiteral("DataFormat"));
   store.setValue(QStringLiteral("DataFormat"), dataFormat);
@@ -291,7 +282,6 @@ void ApplicationSettings::readFromGui() {
   useExternalTextEditor = options->PROGRAMINTERFACES_useExternalTextEditorRadio->isChecked();
   newRSessionCommand = options->startRCommandEdit->text();
   startRserveBeforeConnect = options->startRserveCheckBox->isChecked();
-  dontAskToShowHiddenScoring = options->dontAskMeAgainHiddenScoringStartle->isChecked();
   startRserveCommand = options->startRserveCommandEdit->text();
   openFolderCommand = options->fileBrowserCommand->text();
   useBuiltInTextEditorForWebbrowser =
@@ -389,7 +379,6 @@ void ApplicationSettings::writeToOptionsDialog() {
   text("startRCommandEdit", newRSessionCommand);
   text("startRserveCommandEdit", startRserveCommand);
   check("startRserveCheckBox", startRserveBeforeConnect);
-  check("dontAskMeAgainHiddenScoringStartle", dontAskToShowHiddenScoring);
   text("fileBrowserCommand", openFolderCommand);
   check("PROGRAMINTERFACES_useBuiltInTextEditorForWebbrowserRadio",
         useBuiltInTextEditorForWebbrowser);

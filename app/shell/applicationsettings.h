@@ -26,12 +26,10 @@ inline constexpr const char* kSettingsApplication = "VORNA (Qt version)";
 
 // Choices written to the settings store the moment the user makes them (not only at a regular
 // exit), so that a crash loses none of them: the study-folder box's entries and current entry,
-// the data format, the analysis type and a question's "Don't ask me again".
+// the data format and the analysis type.
 void storeStudyFolderChoice(const QStringList& history, int current);
 void storeDataFormatChoice(int format);
 void storeAnalysisTypeChoice(int analysis);
-// The answer "Don't ask me again" of the question about the hidden scoring window.
-void storeDontAskToShowHiddenScoring(bool dontAsk);
 
 // Removes the files that saves of the program's own settings stores, cut off by a kill, left
 // beside them (start-up and every save of the record call it).
@@ -55,9 +53,6 @@ public:
   QString customTextEditorPath;
   QString rHome = QStringLiteral("/usr/lib/R");
   bool startRserveBeforeConnect = true;
-  // "Don't ask me again" of the question whether to show the hidden scoring window when a
-  // startle recording is ready to be scored (Preferences and the question show and set it).
-  bool dontAskToShowHiddenScoring = false;
   QString startRserveCommand =
       QStringLiteral("R -q --no-save -e \"library(Rserve); Rserve(args='--no-save')\"");
   bool useBuiltInTextEditor = true;

@@ -1,10 +1,7 @@
 // The preferences dialog driven as a user drives it: its form, the fill from and gather into the
 // settings record, OK/Apply with the restart question, Cancel, Reset, the choosers and the resource
 // folder's file browser. The settings stores live in the test process's scratch folder.
-#include "data/dataset.h"
-#include "data/datatrace.h"
 #include "dialogs/qvornaglobaloptionsdialog.h"
-#include "finishedanalysis.h"
 #include "vornamainwindowtest.h"
 #include "watchdog.h"
 
@@ -335,7 +332,6 @@ TEST_F(GlobalOptions, EveryPersistedKeyRoundTripsThroughTheWidgets) {
       {"ProgramInterfaces/UseBuiltInTextEditorForWebbrowser", false},
       {"ProgramInterfaces/UseExternalWebbrowser", true},
       {"ProgramInterfaces/ExternalWebbrowserPath", "chromium"},
-      {"DontAskMeAgain/HiddenScoringStartle", true},
       {"Viewing engine/MinNrOfChanForEEGType", 17},
       {"Default analysis/DefaultAnalysis", "ECG"},
       {"Default analysis/DefaultStudyFolder", "/studies/default"}};
@@ -348,7 +344,6 @@ TEST_F(GlobalOptions, EveryPersistedKeyRoundTripsThroughTheWidgets) {
   EXPECT_EQ(dialog->PROGRAMINTERFACES_useExternalTextEditorPathEdit->text(),
             QStringLiteral("/opt/editor/bin/edit"));
   EXPECT_TRUE(dialog->PROGRAMINTERFACES_useExternalTextEditorPathEdit->isEnabled());
-  EXPECT_TRUE(dialog->dontAskMeAgainHiddenScoringStartle->isChecked());
   EXPECT_EQ(dialog->LANGUAGE_customLanguageCombo->currentText(), QStringLiteral("fr_FR"));
   EXPECT_EQ(dialog->MinNrOfChanForEEGTypeSpin->value(), 17);
   EXPECT_FALSE(dialog->VIEWRAWOptionsGroup->isEnabled()); // ECG is no raw view
@@ -1033,107 +1028,6 @@ TEST_F(GlobalOptions, CancelPutsBackEachControlOfEveryPageAsTheOpeningShowedIt) 
   }
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
   EXPECT_FALSE(dialog->dontAskMeAgainHiddenScoringStartle->isChecked());
-}
-
-// A startle recording's first stage ended in a new workspace: its trials are ready to be scored.
-void finishStartleStage(QVornaMain& w) {
-  ASSERT_TRUE(w.NewVorna(true));
-  auto* ds = new vornaData::vornaDataSet();
-  auto* emg = new vornaData::vornaDataTrace();
-  emg->Name = vornaIo::vornaString(std::string("EMG"));
-  emg->SampleRate = 100.0;
-  emg->Data = arma::vec(200, arma::fill::zeros);
-  emg->NumberOfSamples = 200.0;
-  ds->dataTraces.push_back(emg);
-  ds->traceRoles.push_back(0);
-  vornaTest::finishAnalysis(w, ds, QStringLiteral("emg.bdf"));
-}
-
-// Each "Don't ask me again" box of Preferences is the setting its question goes by: ticked there
-// and taken with OK, the question is not asked, unticked it is asked again; ticked in the
-// question, Preferences shows it ticked and the question is not asked again; a restart (the
-// settings read anew) keeps each state.
-TEST_F(GlobalOptions, EachDontAskMeAgainBoxIsTheSettingItsQuestionGoesBy) {
-  struct Question {
-    const char* box;
-    const char* key;
-    // Brings the question up where it is asked.
-    std::function<void(QVornaMain&)> raise;
-  };
-  const Question questions[] = {
-      {"dontAskMeAgainHiddenScoringStartle", "DontAskMeAgain/HiddenScoringStartle",
-       [](QVornaMain& w) {
-         w.dockScoring->hide();
-         finishStartleStage(w);
-       }},
-  };
-  const QString form = QStringLiteral("QVornaDontAskMeAgainDialog");
-  for (const Question& q : questions) {
-    SCOPED_TRACE(q.box);
-    startUp();
-    window->setAnalysisType(QVorna::STARTLE, false);
-    window->show();
-    auto* box = dialog->findChild<QCheckBox*>(QLatin1String(q.box));
-    ASSERT_TRUE(box);
-    // How often the question is asked as `raise` brings it up (answered Yes).
-    const auto asked = [&] {
-      Boxes boxes(QMessageBox::No);
-      q.raise(*window);
-      return boxes.texts.count(form);
-    };
-    const auto restart = [&] {
-      settings = ApplicationSettings();
-      settings.mainWindow = window.get();
-      startUp();
-    };
-    const auto tickInPreferences = [&](bool ticked) {
-      Boxes boxes(QMessageBox::No);
-      dialog->show();
-      if (box->isChecked() != ticked)
-        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
-      QTest::mouseClick(dialog->okButton, Qt::LeftButton);
-    };
-    const auto shownTicked = [&] {
-      Boxes boxes(QMessageBox::No);
-      dialog->show();
-      const bool ticked = box->isChecked();
-      QTest::mouseClick(dialog->cancelButton, Qt::LeftButton);
-      return ticked;
-    };
-    EXPECT_EQ(asked(), 1);
-
-    tickInPreferences(true);
-    EXPECT_TRUE(nativeStore().value(QLatin1String(q.key)).toBool());
-    EXPECT_EQ(asked(), 0);
-    restart();
-    EXPECT_TRUE(shownTicked());
-    EXPECT_EQ(asked(), 0);
-    tickInPreferences(false);
-    EXPECT_EQ(asked(), 1);
-    restart();
-    EXPECT_FALSE(shownTicked());
-    EXPECT_EQ(asked(), 1);
-
-    // Ticked in the question itself, answered Yes.
-    {
-      vornaTest::ModalAnswerer answerer(form, [](QWidget& question) {
-        auto* check = question.findChild<QCheckBox*>(QStringLiteral("dontAskMeAgainCheck"));
-        QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(8, check->height() / 2));
-        QTest::mouseClick(question.findChild<QPushButton*>(QStringLiteral("okButton")),
-                          Qt::LeftButton);
-      });
-      q.raise(*window);
-      EXPECT_EQ(answerer.answered, 1);
-      EXPECT_TRUE(window->dockScoring->isVisible()) << "Yes shows the scoring window";
-    }
-    EXPECT_TRUE(nativeStore().value(QLatin1String(q.key)).toBool());
-    EXPECT_TRUE(shownTicked());
-    EXPECT_EQ(asked(), 0);
-    restart();
-    EXPECT_TRUE(shownTicked());
-    EXPECT_EQ(asked(), 0);
-    window->hide();
-  }
 }
 
 // The keyboard page: export writes the table to the named file (".csv" added to a name without
