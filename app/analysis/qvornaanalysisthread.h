@@ -241,11 +241,6 @@ public:
   // the text naming the setting whose word is no number, else empty.
   bool storedFilterCoefficients(const QString& group, const QString& kind, arma::Col<double>* b,
                                 arma::Col<double>* a, QString* refusal = nullptr) const;
-  // "Lowpass filter not fully configured: ..." and its siblings.
-  static QString incompleteFilterText(const QString& kind);
-  // The startle engine's refusal naming every filter (settings kinds "HighPass" ...) still
-  // without a design, and where the study dialog designs them.
-  static QString undesignedStartleFiltersText(const QStringList& kinds);
   // One log line per design that was not used as stored (designed anew at the data's rate).
   void logDesignNotes(const QList<QVornaFilterSet>& designs);
   // --- end of the filter set-up ------------------------------------------------------------------

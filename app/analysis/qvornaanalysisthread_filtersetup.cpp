@@ -26,14 +26,6 @@ bool isBand(const QString& kind) {
 
 } // namespace
 
-QString QVornaAnalysisThread::incompleteFilterText(const QString& kind) {
-  QString name = kind.toLower();
-  name[0] = name[0].toUpper();
-  return tr("%1 filter not fully configured: filter coefficients are empty! Check filter options "
-            "and reconfigure filter.")
-      .arg(name);
-}
-
 bool QVornaAnalysisThread::storedFilterCoefficients(const QString& group, const QString& kind,
                                                     arma::Col<double>* b, arma::Col<double>* a,
                                                     QString* refusal) const {
@@ -71,15 +63,11 @@ QString QVornaAnalysisThread::setUpFilters(const FilterSetup& setup, double samp
       // order setting that take.
       QVornaDialogs::AppliedFilter applied =
           complete ? QVornaDialogs::applicableFilter(stored, sampleRate)
-                   : QVornaDialogs::settingsDesign(stored, sampleRate);
+                   : QVornaDialogs::undesignedFilter(stored, setup.group, kind, sampleRate);
       if (!applied.error.isEmpty())
         return applied.error;
       if (!complete)
-        appendLog({tr("%1 %2 filter has no coefficients: designed from its settings at %3 Hz "
-                      "(%4).")
-                       .arg(setup.group, kind.toLower(), QString::number(sampleRate, 'g', 6),
-                            applied.design.typeStr)
-                       .toHtmlEscaped()});
+        appendLog({applied.note.toHtmlEscaped()});
       designs.append(std::move(applied.design));
     }
     logDesignNotes(designs);

@@ -131,7 +131,9 @@ QString QVornaAnalysisThread::runMarkerAnalysis(bool* stopRequested, int stageIn
     working = document->timingSet;
   }
   QString result;
-  if (stageIndex == 0) {
+  // "Save edited data" stores the segments shown as the storing stage does: a new extraction
+  // would store nothing.
+  if (stageIndex == 0 && !saveEdited) {
     const bool done = studyDefinition.MARKER_AnalysisMode == QLatin1String("modify")
                           ? modifyMarkerSegments(working, stopRequested)
                           : extractMarkerSegments(working, stopRequested, &result);

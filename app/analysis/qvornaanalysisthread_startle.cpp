@@ -4,6 +4,7 @@
 #include "analysis/qvornaanalysisthread.h"
 #include "data/dataset.h"
 #include "data/datatrace.h"
+#include "dialogs/storedfilterdesign.h"
 #include "document/qvornadoc.h"
 #include "dsp/filtering/sectionfilter.h"
 #include "dsp/iir/butterworth.h"
@@ -40,9 +41,10 @@ void debugHead(const arma::vec& x) {
   qCDebug(logCategory) << "Data(1:10)=" << vornaMatrix::Vector_d(x.head(n));
 }
 
-// One of the study's designed filters.
-struct StoredFilter {
+// One of the study's filters and the coefficients it runs with.
+struct StartleFilter {
   QString kind;    // settings kind: "LowPass", "HighPass", "StopBand", "LowPass2"
+  const char* row; // the study dialog's row of its "configure details" button
   QString logLine; // empty: the step writes no log line
   const char* debugName;
   bool applies = true;
@@ -50,37 +52,6 @@ struct StoredFilter {
 };
 
 } // namespace
-
-QString QVornaAnalysisThread::undesignedStartleFiltersText(const QStringList& kinds) {
-  // What the study dialog shows for each filter: the filter, and the row of its button.
-  const struct {
-    const char* kind;
-    const char* name;
-    const char* row;
-  } shown[] = {
-      {"LowPass", QT_TR_NOOP("low-pass"), "1. filter lowpass (if required) cutoff [Hz]:"},
-      {"HighPass", QT_TR_NOOP("high-pass"), "2. filter highpass cutoff [Hz]:"},
-      {"StopBand", QT_TR_NOOP("stop-band (notch)"), "3. filter stopband center frequency [Hz]:"},
-      {"LowPass2", QT_TR_NOOP("smoothing low-pass"), "5. smoothing (lowpass) cutoff [Hz]:"}};
-  QStringList names, rows;
-  for (const auto& s : shown)
-    if (kinds.contains(QLatin1String(s.kind))) {
-      names << tr(s.name);
-      rows << QLatin1Char('"') + QLatin1String(s.row) + QLatin1Char('"');
-    }
-  const auto listed = [](const QStringList& items) {
-    if (items.size() < 2)
-      return items.join(QString());
-    return items.mid(0, items.size() - 1).join(QStringLiteral(", ")) + tr(" and ") + items.last();
-  };
-  const bool one = names.size() == 1;
-  return tr("Startle filters not fully configured: the %1 %2 no design (filter coefficients are "
-            "empty). Design %3 under Settings > Configure study > STARTLE, group "
-            "\"Preprocessing\", with the \"configure details\" button of %4, then press Apply or "
-            "Ok and start the analysis again.")
-      .arg(listed(names) + (one ? tr(" filter") : tr(" filters")), one ? tr("has") : tr("have"),
-           one ? tr("it") : tr("each"), listed(rows));
-}
 
 QString QVornaAnalysisThread::runStartleAnalysis(bool* stopRequested, int stageIndex, int) {
   if (!batchRunning())
@@ -173,22 +144,28 @@ QString QVornaAnalysisThread::conditionStartleEmg(bool* stopRequested) {
   }
   const arma::vec onsets(onsetList);
 
-  // Every filter is checked before the first one runs: a group the study never designed (the
-  // default "INVALID" reads as the single coefficient 0) would silently wipe out the EMG.
-  std::vector<StoredFilter> filters{
+  // Every filter is set up before the first one runs: a stored design filters as it is kept; one
+  // never designed (the default "INVALID" would read as the single coefficient 0 and wipe out
+  // the EMG) is designed from its settings at the EMG's rate, as the other pages' filters are,
+  // and through the same coefficients its configure button would store; a design that cannot be
+  // made refuses the run before any trace changes.
+  std::vector<StartleFilter> filters{
       {QStringLiteral("LowPass"),
+       "1. filter lowpass (if required) cutoff [Hz]:",
        tr("filtering lowpass ") + sixDigits(def.STARTLE_FilterLowPassFStop) + tr("Hz..."),
        "filtering lowpass (a=",
        0.5 * fs > def.STARTLE_FilterLowPassFStop,
        {},
        {}},
       {QStringLiteral("HighPass"),
+       "2. filter highpass cutoff [Hz]:",
        tr("filtering highpass ") + sixDigits(def.STARTLE_FilterHighPassFStop) + tr("Hz..."),
        "filtering highpass (a=",
        true,
        {},
        {}},
       {QStringLiteral("StopBand"),
+       "3. filter stopband center frequency [Hz]:",
        QStringLiteral("filtering notch ") +
            sixDigits((def.STARTLE_FilterStopBandF1Stop + def.STARTLE_FilterStopBandF2Stop) * 0.5) +
            QStringLiteral("Hz..."),
@@ -197,25 +174,41 @@ QString QVornaAnalysisThread::conditionStartleEmg(bool* stopRequested) {
        {},
        {}},
       {QStringLiteral("LowPass2"),
+       "5. smoothing (lowpass) cutoff [Hz]:",
        tr("filtering lowpass ") + sixDigits(def.STARTLE_FilterLowPass2FStop) + tr("Hz..."),
        "filtering lowpass (a=",
        true,
        {},
        {}}};
-  QStringList undesigned;
-  for (StoredFilter& f : filters) {
+  QStringList designNotes;
+  for (StartleFilter& f : filters) {
     if (!f.applies)
       continue;
-    QString refused;
-    if (!storedFilterCoefficients(QStringLiteral("STARTLE"), f.kind, &f.b, &f.a, &refused) ||
-        f.a(0) == 0.0) {
-      if (!refused.isEmpty())
-        return refused;
-      undesigned << f.kind;
+    const QVornaDialogs::StoredFilter stored =
+        QVornaDialogs::readStoredFilter(def, QStringLiteral("STARTLE"), f.kind);
+    // A stored text with a word that is no number is named, not designed over.
+    const QString refused = QVornaDialogs::coefficientRefusal(QStringLiteral("STARTLE"), f.kind,
+                                                              stored.num, stored.den);
+    if (!refused.isEmpty())
+      return refused;
+    if (QVornaDialogs::storedFilterComplete(stored)) {
+      f.b = stringToVector(stored.num);
+      f.a = stringToVector(stored.den);
+      continue;
     }
+    QVornaDialogs::AppliedFilter applied =
+        QVornaDialogs::undesignedFilter(stored, QStringLiteral("STARTLE"), f.kind, fs);
+    if (!applied.error.isEmpty())
+      return tr("Startle filters not fully configured: %1 Design it under Settings > Configure "
+                "study > STARTLE, group \"Preprocessing\", with the \"configure details\" button "
+                "of \"%2\", then press Apply or Ok and start the analysis again.")
+          .arg(applied.error, QLatin1String(f.row));
+    f.b = std::move(applied.design.b);
+    f.a = std::move(applied.design.a);
+    designNotes << applied.note;
   }
-  if (!undesigned.isEmpty())
-    return undesignedStartleFiltersText(undesigned);
+  for (const QString& note : designNotes)
+    appendLog({note.toHtmlEscaped()});
   const double wn = 100.0 / (0.5 * fs);
   if (!(wn > 0.0 && wn < 1.0))
     return tr("the EMG sampled at %1 Hz cannot be low-passed at 100 Hz: the sampling rate must "
@@ -276,7 +269,7 @@ QString QVornaAnalysisThread::conditionStartleEmg(bool* stopRequested) {
 
   // Low-pass (when the rate allows it), high-pass and notch on trace 4.
   for (std::size_t i = 0; i < 3; ++i) {
-    const StoredFilter& f = filters[i];
+    const StartleFilter& f = filters[i];
     if (!f.applies)
       continue;
     appendLog({f.logLine});
@@ -319,7 +312,7 @@ QString QVornaAnalysisThread::conditionStartleEmg(bool* stopRequested) {
   if (engineStopPoint(stopRequested))
     return {};
 
-  const StoredFilter& smoothing = filters[3];
+  const StartleFilter& smoothing = filters[3];
   appendLog({smoothing.logLine});
   applyFilter(*smoothed, smoothing.b, smoothing.a, smoothing.debugName);
   {

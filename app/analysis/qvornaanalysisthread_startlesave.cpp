@@ -27,6 +27,8 @@ QString keyCondition(const ResultsStatement& names, const QString& table) {
 } // namespace
 
 QString QVornaAnalysisThread::saveStartleResults() {
+  // Only a committed save counts as stored: a declined overwrite or a failure stores nothing.
+  setResultsSaved(false);
   const auto endCursor = [this] {
     if (!batchRunning())
       postGuiTask(QStringLiteral("EndWaitCursor"));

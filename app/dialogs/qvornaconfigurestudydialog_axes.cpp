@@ -26,9 +26,11 @@ QIcon axesLookSwatch(const QColor& colour) {
 QColor axesPenColour(const std::unique_ptr<QPen>& pen) { return pen ? pen->color() : QColor(); }
 QColor axesHeldColour(const std::unique_ptr<QColor>& colour) { return colour ? *colour : QColor(); }
 
-// The ten colour buttons: the button, the navigator's current colour and its setter.
+// The ten colour buttons: the button, its picker's title, the navigator's current colour and its
+// setter.
 struct AxesColourElement {
   QToolButton* Ui::QVornaOptions::*button;
+  const char* title;
   QColor (*current)(const AxesNavigator&);
   void (AxesNavigator::*store)(const QColor&);
 };
@@ -45,34 +47,35 @@ enum AxesColourIndex {
   AxesTickCaptionFontColour
 };
 const AxesColourElement kAxesColourElements[] = {
-    {&Ui::QVornaOptions::axesBackGroundColorButton,
+    {&Ui::QVornaOptions::axesBackGroundColorButton, QT_TR_NOOP("Choose the axes background colour"),
      [](const AxesNavigator& n) { return axesHeldColour(n.AxesBackGroundColor); },
      &AxesNavigator::setAxesBackgroundColor},
-    {&Ui::QVornaOptions::axesBaselineColorButton,
+    {&Ui::QVornaOptions::axesBaselineColorButton, QT_TR_NOOP("Choose the baseline colour"),
      [](const AxesNavigator& n) { return axesHeldColour(n.AxesBaselineColor); },
      &AxesNavigator::setAxesBaselineColor},
-    {&Ui::QVornaOptions::axesFrameLinerColorButton,
+    {&Ui::QVornaOptions::axesFrameLinerColorButton, QT_TR_NOOP("Choose the frame colour"),
      [](const AxesNavigator& n) { return axesPenColour(n.AxesFramePen); },
      &AxesNavigator::setAxesFrameColor},
-    {&Ui::QVornaOptions::axesAxesLineColorButton,
+    {&Ui::QVornaOptions::axesAxesLineColorButton, QT_TR_NOOP("Choose the zero line colour"),
      [](const AxesNavigator& n) { return axesPenColour(n.AxesAxesPen); },
      &AxesNavigator::setAxesZeroLineColor},
-    {&Ui::QVornaOptions::axesTickColorButton,
+    {&Ui::QVornaOptions::axesTickColorButton, QT_TR_NOOP("Choose the tick colour"),
      [](const AxesNavigator& n) { return axesPenColour(n.AxesTickPen); },
      &AxesNavigator::setAxesTickColor},
-    {&Ui::QVornaOptions::axesTriggerLinerColorButton,
+    {&Ui::QVornaOptions::axesTriggerLinerColorButton, QT_TR_NOOP("Choose the trigger line colour"),
      [](const AxesNavigator& n) { return axesPenColour(n.AxesTriggerPen); },
      &AxesNavigator::setAxesTriggerColor},
-    {&Ui::QVornaOptions::axesCursorLinerColorButton,
+    {&Ui::QVornaOptions::axesCursorLinerColorButton, QT_TR_NOOP("Choose the cursor line colour"),
      [](const AxesNavigator& n) { return axesPenColour(n.AxesCursorPen); },
      &AxesNavigator::setAxesCursorColor},
-    {&Ui::QVornaOptions::axesGridLineColorButton,
+    {&Ui::QVornaOptions::axesGridLineColorButton, QT_TR_NOOP("Choose the grid colour"),
      [](const AxesNavigator& n) { return axesPenColour(n.AxesGridPen); },
      &AxesNavigator::setAxesGridColor},
-    {&Ui::QVornaOptions::axesTitleFontColorButton,
+    {&Ui::QVornaOptions::axesTitleFontColorButton, QT_TR_NOOP("Choose the axis title colour"),
      [](const AxesNavigator& n) { return axesHeldColour(n.AxesTitleFontColor); },
      &AxesNavigator::setAxesTitleFontColor},
     {&Ui::QVornaOptions::axesTickCaptionFontColorButton,
+     QT_TR_NOOP("Choose the tick caption colour"),
      [](const AxesNavigator& n) { return axesHeldColour(n.AxesTickCaptionFontColor); },
      &AxesNavigator::setAxesTickCaptionFontColor},
 };
@@ -92,7 +95,7 @@ void QVornaConfigureStudyDialog::chooseAxesColour(int element) {
   if (!navigator)
     return;
   const AxesColourElement& e = kAxesColourElements[element];
-  const QColor colour = QVornaUi::chooseColor(this, e.current(*navigator), QString());
+  const QColor colour = QVornaUi::chooseColor(this, e.current(*navigator), tr(e.title));
   if (!colour.isValid())
     return;
   (this->*e.button)->setIcon(axesLookSwatch(colour));
@@ -230,7 +233,8 @@ void QVornaConfigureStudyDialog::chooseAxesFont(bool title) {
   QFont* held = title ? navigator->AxesTitleFont.get() : navigator->AxesTickCaptionFont.get();
   if (!held)
     return;
-  const std::optional<QFont> chosen = QVornaUi::chooseFont(this, *held, QString());
+  const std::optional<QFont> chosen = QVornaUi::chooseFont(
+      this, *held, title ? tr("Choose the axis title font") : tr("Choose the tick caption font"));
   if (!chosen)
     return;
   *held = *chosen;
@@ -295,7 +299,9 @@ void QVornaConfigureStudyDialog::chooseLegendFont(bool latency) {
   if (!viewer)
     return;
   QFont& held = latency ? viewer->m_latencyFont : viewer->m_legendCaptionFont;
-  const std::optional<QFont> chosen = QVornaUi::chooseFont(this, held, QString());
+  const std::optional<QFont> chosen = QVornaUi::chooseFont(
+      this, held,
+      latency ? tr("Choose the latency font") : tr("Choose the colorbar captions font"));
   if (!chosen)
     return;
   held = *chosen;
@@ -307,7 +313,9 @@ void QVornaConfigureStudyDialog::chooseLegendColour(bool latency) {
   if (!viewer)
     return;
   QPen& pen = latency ? viewer->m_latencyPen : viewer->m_legendCaptionPen;
-  const QColor colour = QVornaUi::chooseColor(this, pen.color(), QString());
+  const QColor colour = QVornaUi::chooseColor(this, pen.color(),
+                                              latency ? tr("Choose the latency colour")
+                                                      : tr("Choose the colorbar captions colour"));
   if (!colour.isValid())
     return;
   (latency ? latencyFontColorButton : colorbarCaptionsFontColorButton)

@@ -141,8 +141,8 @@ void fillStudyFilter(QVornaConfigureStudyDialog& dialog, const char* section, co
   t.autoOrder = stored("AutoOrderStatus").toBool();
   t.order = stored("Order").toInt();
   // An automatic order with nothing designed yet shows what the design computes at the page's
-  // rate, not a number stored before.
-  if (t.autoOrder && qstrcmp(filter, "LowPass2") != 0) {
+  // rate (the one the run designs it with), not a number stored before.
+  if (t.autoOrder) {
     const StoredFilter f =
         readStoredFilter(dialog.workingDefinition, QLatin1String(section), QLatin1String(filter));
     if (!storedFilterComplete(f))

@@ -36,7 +36,8 @@ void QVornaCreateStudyFolderDialog::OnOK() {
   // An empty name, "." or ".." would put the new definition into the chosen folder or above it,
   // over the definition of the study there.
   if (!isFolderName(name)) {
-    QVornaUi::showMessage(this, QMessageBox::Warning, tr("VORNA (Qt version)"),
+    // Settings > New study opens this dialog.
+    QVornaUi::showMessage(this, QMessageBox::Warning, tr("New study"),
                           tr("\"%1\" cannot name a study folder: give one to three characters "
                              "without a path separator.")
                               .arg(name));

@@ -25,6 +25,8 @@ QString QVornaEditAEMDialog::checkChannelConfiguration() {
     request.definition = &links.doc->studyDefinition;
   request.aemFilePath = aemFilePath;
   request.channelCount = channelCount;
+  // Only the opening of an AEM file looks for its channels' configuration.
+  request.messageTitle = tr("Edit AEM: Open AEM file");
   if (const ApplicationSettings* settings = QVornaMainWindow::settingsRecordOf(links.mainWindow)) {
     request.sensorConfigFolder = folderWithoutSeparator(settings->sensorCfgFolder);
     request.inverseFolder = folderWithoutSeparator(settings->invCoeffFolder);

@@ -184,6 +184,13 @@ QVornaGlobalOptionsDialog::QVornaGlobalOptionsDialog(QWidget* parent) : QDialog(
                           .arg(fixed->text()));
   }
   lineEdit->setEnabled(false);
+  // No analysis asks whether to show a hidden scoring window, so the box would decide nothing.
+  const QString neverAsked =
+      tr("Not available: this version never asks whether to show a hidden scoring window.");
+  dontAskMeAgainHiddenScoringStartle->setEnabled(false);
+  dontAskMeAgainHiddenScoringStartleText->setEnabled(false);
+  dontAskMeAgainHiddenScoringStartle->setToolTip(neverAsked);
+  dontAskMeAgainHiddenScoringStartleText->setToolTip(neverAsked);
   connect(pushButton_3, &QPushButton::clicked, this, &D::exportShortcuts);
   // Cancel, Escape and the close button all end here: what was cancelled goes back to the
   // record's values, or the exit's gather would store it.
@@ -543,11 +550,15 @@ void QVornaGlobalOptionsDialog::OnApply() {
 
 void QVornaGlobalOptionsDialog::askRestart() {
   const QMessageBox::StandardButton answer = QVornaUi::askWithButtons(
-      this, QMessageBox::Question, QVornaUi::kBoxTitle,
+      this, QMessageBox::Question, tr("Preferences: restart"),
       tr("Changes need an application restart to take effect."),
       tr("Do you wish to restart the application now?"),
       {{QMessageBox::Yes, tr("Yes")}, {QMessageBox::No, tr("No")}}, QMessageBox::Yes);
   if (answer != QMessageBox::Yes)
+    return;
+  // The workspace's unsaved edits are asked about before a second program starts: a close
+  // cancelled after the start would leave both running.
+  if (mainWindow && !mainWindow->mayDiscardUnsavedEdits(tr("Preferences: restart")))
     return;
   const QString program =
       restartProgram.isEmpty() ? QCoreApplication::applicationFilePath() : restartProgram;
@@ -555,7 +566,7 @@ void QVornaGlobalOptionsDialog::askRestart() {
       mainWindow ? mainWindow->commandLineArguments.mid(1) : QCoreApplication::arguments().mid(1);
   // Quitting after a failed start would just end the program.
   if (!QProcess::startDetached(program, arguments)) {
-    QVornaUi::showMessage(this, QMessageBox::Critical, QVornaUi::kBoxTitle,
+    QVornaUi::showMessage(this, QMessageBox::Critical, tr("Preferences: restart"),
                           tr("The application could not be restarted:\n%1").arg(program));
     return;
   }

@@ -224,7 +224,8 @@ void QVornaOccularDialog::OnSensorConfigComboIndexChanged(int index) {
   const vornaData::vornaSensorConfig config =
       vornaFileTypes::ReadQVConfig(&error, &message, vornaIo::vornaString(path), -1, format, false);
   if (error) {
-    QVornaUi::showMessage(this, QMessageBox::Critical, QString::fromLatin1(kSettingsApplication),
+    QVornaUi::showMessage(this, QMessageBox::Critical,
+                          tr("Ocular correction: sensor configuration"),
                           tr("Failed to read sensor configuration:\n\n") + path +
                               QStringLiteral("\n") + message.toQString(),
                           QMessageBox::Ok);
@@ -328,7 +329,7 @@ QStringList QVornaOccularDialog::refusalReasons() {
 void QVornaOccularDialog::accept() {
   const QStringList reasons = refusalReasons();
   if (!reasons.isEmpty()) {
-    QVornaUi::showMessage(this, QMessageBox::Warning, QString::fromLatin1(kSettingsApplication),
+    QVornaUi::showMessage(this, QMessageBox::Warning, tr("Ocular correction: OK"),
                           reasons.join(QStringLiteral("\n\n")), QMessageBox::Ok);
     return;
   }

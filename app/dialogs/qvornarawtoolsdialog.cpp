@@ -79,10 +79,10 @@ void QVornaRawToolsDialog::fillFromSampleFile() {
   const QStringList batch = links.batchManager ? links.batchManager->batchList : QStringList();
   if (batch.isEmpty())
     return;
-  listSampleFile(batch.front());
+  listSampleFile(batch.front(), tr("Reduce & Decimate"));
 }
 
-bool QVornaRawToolsDialog::listSampleFile(const QString& path) {
+bool QVornaRawToolsDialog::listSampleFile(const QString& path, const QString& road) {
   // Case-sensitive, as the batch's recordings are named.
   const QString suffix = QFileInfo(path).suffix();
   if (suffix == QLatin1String("RAW") || suffix == QLatin1String("gTEC")) {
@@ -97,8 +97,7 @@ bool QVornaRawToolsDialog::listSampleFile(const QString& path) {
   const vornaFileTypes::vornaBiosemiHeader header =
       vornaFileTypes::ReadBiosemiHeader(&error, &message, vornaIo::vornaString(path));
   if (error) {
-    QMessageBox::critical(this, QStringLiteral("VORNA (Qt version)"), message.toQString(),
-                          QMessageBox::Ok);
+    QVornaUi::showMessage(this, QMessageBox::Critical, road, message.toQString(), QMessageBox::Ok);
     return false;
   }
   channelModel->clear();
@@ -180,7 +179,7 @@ void QVornaRawToolsDialog::OnBrowseSampleFile() {
                                tr("BDF files (*.bdf)\nall files (*.*)"));
   if (path.isEmpty())
     return;
-  listSampleFile(path);
+  listSampleFile(path, tr("Select a sample recording"));
   // A new list shows the rates as the combo box divides them.
   OnGlobalSampleRateDivider(globalSampleRateDividerCombo->currentIndex());
 }

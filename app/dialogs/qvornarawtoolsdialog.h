@@ -35,8 +35,8 @@ public:
   void fillFromSampleFile();
   // Shows `path`; a file with the suffix "bdf" is read and its channels listed (all checked, the
   // rates divided by 1), a "RAW" or "gTEC" file only shown, any other ignored. False when a
-  // "bdf" header could not be read (a critical box has said why).
-  bool listSampleFile(const QString& path);
+  // "bdf" header could not be read (a critical box titled `road`, the action, has said why).
+  bool listSampleFile(const QString& path, const QString& road);
 
   // The checked channels' names, in table order.
   QStringList checkedChannels() const;

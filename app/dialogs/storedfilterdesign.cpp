@@ -260,7 +260,7 @@ StoredFilter readStoredFilter(const QVornaData::QVornaDef& def, const QString& g
                               const QString& kind) {
   const auto value = [&](const char* suffix) { return setting(def, group, kind, suffix); };
   StoredFilter f;
-  f.kind = kind;
+  f.kind = kind == QLatin1String("LowPass2") ? QStringLiteral("LowPass") : kind;
   f.family = value("Type").toString();
   f.order = value("Order").toInt();
   f.autoOrder = value("AutoOrderStatus").toBool();
@@ -285,7 +285,8 @@ StoredFilter readStoredFilter(const QVornaData::QVornaDef& def, const QString& g
 }
 
 bool storedFilterComplete(const StoredFilter& f) {
-  return !stringToVector(f.num).is_empty() && !stringToVector(f.den).is_empty() &&
+  const Vector_d den = stringToVector(f.den);
+  return !stringToVector(f.num).is_empty() && !den.is_empty() && den(0) != 0.0 &&
          f.num != QLatin1String("INVALID") && f.den != QLatin1String("INVALID");
 }
 
@@ -391,6 +392,16 @@ AppliedFilter settingsDesign(const StoredFilter& f, double sampleRate) {
     return out;
   }
   out.design.shortTypeStr = shortDescription(f.kind, f.pass);
+  return out;
+}
+
+AppliedFilter undesignedFilter(const StoredFilter& f, const QString& group, const QString& kind,
+                               double sampleRate) {
+  AppliedFilter out = settingsDesign(f, sampleRate);
+  if (out.error.isEmpty())
+    out.note = tr("%1 %2 filter has no coefficients: designed from its settings at %3 Hz (%4).")
+                   .arg(group, kind.toLower(), g(sampleRate > 0.0 ? sampleRate : f.sampleRate),
+                        out.design.typeStr);
   return out;
 }
 

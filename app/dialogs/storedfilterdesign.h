@@ -17,7 +17,8 @@ class QVornaDef;
 namespace QVornaDialogs {
 
 struct StoredFilter {
-  QString kind;   // "LowPass", "HighPass", "StopBand" or "PassBand"
+  QString kind;   // "LowPass", "HighPass", "StopBand" or "PassBand" (the startle smoothing
+                  // "LowPass2" is a low-pass)
   QString family; // "butterworth (IIR)", "elliptic (IIR)", "hamming (FIR)" or "kaiser (FIR)"
   int order = 0;
   bool autoOrder = false;
@@ -45,7 +46,8 @@ double groupDesignRate(const QVornaData::QVornaDef& def, const QString& group);
 StoredFilter readStoredFilter(const QVornaData::QVornaDef& def, const QString& group,
                               const QString& kind);
 
-// Whether both coefficient texts hold numbers and neither is "INVALID".
+// Whether both coefficient texts hold numbers, neither is "INVALID" and the denominator does not
+// start with 0 (no design has one: such texts describe no filter).
 bool storedFilterComplete(const StoredFilter& filter);
 
 // The order the configuration dialog gives the filter at sampleRate: with an automatic order (an
@@ -76,5 +78,13 @@ AppliedFilter applicableFilter(const StoredFilter& filter, double sampleRate);
 // stored edges, ripples, family and order setting at sampleRate (0: the group's design rate),
 // described and coded as the filter dialogs code their designs ("fl40", "fsb49t51"); or error.
 AppliedFilter settingsDesign(const StoredFilter& filter, double sampleRate);
+
+// The one rule for a filter switched on whose configure button was never pressed, on every page
+// and in the calculator: settingsDesign at the data's rate, with note the log line that says so
+// ("<group> <kind> filter has no coefficients: designed from its settings at N Hz (...)."); a
+// design that cannot be made gives error, its reason.
+// kind is the settings' ("LowPass2" for the startle smoothing).
+AppliedFilter undesignedFilter(const StoredFilter& filter, const QString& group,
+                               const QString& kind, double sampleRate);
 
 } // namespace QVornaDialogs

@@ -137,7 +137,8 @@ void QVornaChannelGrouper::OnCellClicked(int row, int column) {
   if (groupBrushes->isEmpty() || row != 1 || !cell || column >= groupBrushes->size())
     return;
   cell->setSelected(false);
-  const QColor picked = QVornaUi::chooseColor(this, (*groupBrushes)[column].color(), QString());
+  const QColor picked = QVornaUi::chooseColor(this, (*groupBrushes)[column].color(),
+                                              tr("Choose the sensor group colour"));
   if (!picked.isValid())
     return;
   (*groupBrushes)[column].setColor(picked);

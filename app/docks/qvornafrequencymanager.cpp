@@ -24,6 +24,7 @@ QVornaSpanManager::Kind rangeKind() {
   k.lineStyle = 4;
   k.countToolTip = QStringLiteral("n Ranges");
   k.fileCaption = QStringLiteral("Select Rangefile:");
+  k.colourCaption = QStringLiteral("Choose the range colour");
   k.fileFolder = QStringLiteral("Ranges");
   k.fileError = QStringLiteral("Cannot open Rangefile %1:\n%2.");
   return k;

@@ -43,6 +43,7 @@ QVornaSpanManager::Kind intervalKind() {
   k.lineStyle = 5;
   k.countToolTip = QStringLiteral("n intervals");
   k.fileCaption = QStringLiteral("Select intervalfile:");
+  k.colourCaption = QStringLiteral("Choose the interval colour");
   k.fileFolder = QStringLiteral("Intervals");
   k.fileError = QStringLiteral("Cannot open intervalfile %1:\n%2.");
   return k;

@@ -52,6 +52,7 @@ public:
     int lineStyle = 5; // QFrame shape | shadow
     QString countToolTip;
     QString fileCaption, fileFolder, fileError;
+    QString colourCaption; // the colour picker of a row's Color cell
   };
   // The form's widgets the shared code works with.
   struct Form {

@@ -515,7 +515,7 @@ void QVornaSpanManager::cellClicked(int row, int column) {
   if (!table || column != 2 || !table->item(row, column) || row < 0 || row >= colorVec->size())
     return;
   table->item(row, column)->setSelected(false);
-  const QColor chosen = QVornaUi::chooseColor(this, (*colorVec)[row].color(), QString());
+  const QColor chosen = QVornaUi::chooseColor(this, (*colorVec)[row].color(), kind.colourCaption);
   if (!chosen.isValid())
     return;
   (*colorVec)[row].setColor(chosen);

@@ -244,7 +244,8 @@ void QVornaTextEditor::newFile() {
 void QVornaTextEditor::open() {
   if (!promptSaveChanges(QT_TR_NOOP("Open")))
     return;
-  const QString fileName = QVornaUi::chooseOpenFile(this, QString(), QString(), QString());
+  const QString fileName =
+      QVornaUi::chooseOpenFile(this, editorBoxTitle(QT_TR_NOOP("Open")), QString(), QString());
   if (!fileName.isEmpty())
     openTextFile(fileName);
 }
@@ -252,7 +253,8 @@ void QVornaTextEditor::open() {
 bool QVornaTextEditor::save() { return currentFile.isEmpty() ? saveAs() : saveFile(currentFile); }
 
 bool QVornaTextEditor::saveAs() {
-  const QString fileName = QVornaUi::chooseSaveFile(this, QString(), QString(), QString(), nullptr);
+  const QString fileName = QVornaUi::chooseSaveFile(this, editorBoxTitle(QT_TR_NOOP("Save as")),
+                                                    QString(), QString(), nullptr);
   if (fileName.isEmpty())
     return false;
   return saveFile(fileName);

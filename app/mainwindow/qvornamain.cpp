@@ -177,9 +177,10 @@ void QVornaMain::showProgress(const char* text) {
 }
 
 void QVornaMain::closeEvent(QCloseEvent* event) {
-  const auto refuse = [this, event](const QString& text) {
-    QVornaUi::showMessage(this, QMessageBox::Critical, QString::fromLatin1(kSettingsApplication),
-                          text, QMessageBox::Ok);
+  // File > Exit, or the window's own close button: the boxes are titled as the menu's entry.
+  const QString road = triggeringActionText(actionExit->iconText());
+  const auto refuse = [this, event, &road](const QString& text) {
+    QVornaUi::showMessage(this, QMessageBox::Critical, road, text, QMessageBox::Ok);
     event->ignore();
   };
   if (calculateDialog.ifBuilt() && calculateDialog->calculatorThread.isRunning())
@@ -203,7 +204,7 @@ void QVornaMain::closeEvent(QCloseEvent* event) {
     OnStopAnalysis();
   }
   // Unsaved edits in the workspace are asked about as a reset asks (not once terminated).
-  if (!terminationRequested && !mayDiscardUnsavedEdits()) {
+  if (!terminationRequested && !mayDiscardUnsavedEdits(road)) {
     event->ignore();
     return;
   }

@@ -143,7 +143,8 @@ public:
   void runAnalysisTypeSlot(int analysis);
   // Changes the desktop layout: resets the workspace (stops when it does not reset), stores the
   // old mode's window state, brings the mode's view to the front and restores its window state.
-  void switchGuiMode(int mode);
+  // `road` names the action that asked for it, the title of the reset's boxes.
+  void switchGuiMode(int mode, const QString& road);
   // A desktop layout: the GUI mode changes, the loaded data stay while the view in front does.
   void switchDesktopLayout(int mode);
   void setupCentralView(int newMode);
@@ -341,10 +342,21 @@ public:
   void forgetUnsavedEdits();
   // Asks whether the unsaved edits are to be saved (where "Save edited data" can), discarded or
   // kept; true when the road may go on (nothing unsaved, saved, or discarded), false on Cancel
-  // or a failed save.
-  bool mayDiscardUnsavedEdits();
+  // or a failed save. The boxes are titled with `road`, the action that would drop the edits.
+  bool mayDiscardUnsavedEdits(const QString& road);
+  // The text of the action whose signal runs the current slot as its menu shows it, without the
+  // mnemonic and the closing dots ("Open datafile"); `fallback` when no action triggered it.
+  QString triggeringActionText(const QString& fallback) const;
+  // NewVorna's reset, its boxes titled with `road` (the action that asked for the reset).
+  bool resetWorkspace(bool clearLog, const QString& road);
   // The save the question waits for has ended (stored or not).
   void endUnsavedEditsSave(bool saved);
+  // The job's last stage has ended: the channels marked bad have taken effect, and the edits
+  // it stored are no longer unsaved. Edits its save did not store (an overwrite declined) stay
+  // unsaved, so that the next reset asks about them, and a box says so.
+  void endUnsavedEditsWithJob(int analysis);
+  // The box that says that the edits were not stored and the workspace keeps them.
+  void tellEditsNotSaved(const QString& title);
   // The analysis type the workspace was last switched to (-1 before the first switch), and its
   // check in the menu and on the tool button.
   int shownAnalysisType = -1;
@@ -366,6 +378,12 @@ public Q_SLOTS:
   void releaseCalculationStop();
   void releaseAnovaStop();
   void updateERPERFToolsMenu();
+  // Enables or disables an entry; disabled, its tip is `offTip` (why it is off), enabled (or
+  // without an `offTip`) its own.
+  static void enableWithTip(QAction* action, bool enable, const QString& offTip);
+  // Whether "Save edited data" of this analysis stores what was edited (beats, responses, scores,
+  // segments): the other analyses edit nothing a save could store.
+  static bool analysisSavesEdits(int analysis);
   void documentWasModified();
   void toolTextEditor();
   // Undo/redo follow the edit history, zoom out/in the navigation history (not while destroying).
@@ -731,6 +749,16 @@ private:
   static bool isQuestionTask(const QString& name);
   // Shows the box of the task (under the task mutex) and leaves the answer in the channel.
   void answerQuestionTask(const QString& name);
+  // The title of a worker's boxes, the road that runs it: the calculation, the batch, or the
+  // analysis of the type shown ("ECG analysis").
+  QString workerBoxTitle();
+
+public:
+  // The analysis type's entry as the Analysis menu shows it ("ERP/ERF"); its key name outside
+  // the types.
+  QString analysisActionText(int analysis) const;
+
+private:
   // --- end of question tasks -------------------------------------------------------------------
 
   // --- Display resets --------------------------------------------------------------------------
@@ -1178,8 +1206,9 @@ private:
   void showStudyFolderValidity(bool valid);
   // Selects folder in the study-folder box, appending it (the oldest dropped beyond eight).
   void addToStudyFolderHistory(const QString& folder);
-  // Opens a definition file for editing at key: the built-in editor or the configured program.
-  void editDefinitionFile(const QString& path, const QString& key);
+  // Opens a definition file for editing at key: the built-in editor or the configured program;
+  // its boxes are titled `road`.
+  void editDefinitionFile(const QString& path, const QString& key, const QString& road);
   // The definition file the reset and update actions work on; empty when cancelled.
   QString chooseDefinitionFile();
   // The label slots' shared end: saves the definition; on failure restores `before` into the

@@ -49,7 +49,8 @@ void QVornaMain::resetBatchState() {
 }
 
 void QVornaMain::refuseBatch(QWidget* parent, const QString& text) {
-  QVornaUi::showMessage(parent, QMessageBox::Critical, QVornaUi::kBoxTitle, text, QMessageBox::Ok);
+  QVornaUi::showMessage(parent, QMessageBox::Critical, actionRunBatchProcessing->iconText(), text,
+                        QMessageBox::Ok);
   analysisTypeOverridden = false;
   setBatchRunning(false);
   requestControlState(0, true, false, false);
@@ -59,7 +60,9 @@ void QVornaMain::reportOpeningRefusal(const QString& text) {
   if (!batchRunning) {
     // Whatever the format and whichever check refused it, the reason stays in the log file.
     qCWarning(logCategory).noquote() << "opening refused:" << text.simplified();
-    QVornaUi::showMessage(nullptr, QMessageBox::Critical, QVornaUi::kBoxTitle, text);
+    // File > Open datafile, a file named on the command line, a recent file: the opening's name.
+    QVornaUi::showMessage(nullptr, QMessageBox::Critical,
+                          triggeringActionText(actionOpenDataFile->iconText()), text);
     return;
   }
   // An unattended run must not wait for a click: the reason goes to the log and the summary.
@@ -113,7 +116,7 @@ void QVornaMain::OnRunBatchProcessing(int overrideAnalysis) {
   const QString unsupported = tr("The selected dataformat and analysis settings are not (yet) "
                                  "supported!");
   const auto refuseEarly = [&](QWidget* parent, const QString& text) {
-    QVornaUi::showMessage(parent, QMessageBox::Critical, QVornaUi::kBoxTitle, text,
+    QVornaUi::showMessage(parent, QMessageBox::Critical, actionRunBatchProcessing->iconText(), text,
                           QMessageBox::Ok);
     analysisTypeOverridden = false;
   };
@@ -393,7 +396,7 @@ QVornaBatch::Summary QVornaMain::reportBatchSummary(bool halted) {
 void QVornaMain::showBatchSummary(const QVornaBatch::Summary& summary) {
   const bool failures = summary.failed > 0;
   QVornaUi::showMessage(this, failures ? QMessageBox::Warning : QMessageBox::Information,
-                        QVornaUi::kBoxTitle, summary.boxText);
+                        actionRunBatchProcessing->iconText(), summary.boxText);
 }
 
 void QVornaMain::endBatch(bool formA) {

@@ -66,7 +66,17 @@ void QVornaMain::updateControlsForState(int state, bool remember, bool overrideS
   // Viewing data leaves nothing to save while it runs.
   if (state == 3 && analysis >= QVorna::VIEWRAW && analysis <= QVorna::VIEWRESULTS)
     save = false;
-  actionSaveData->setEnabled(overrideSave ? saveEnabled : save);
+  // A save run of another analysis would run its stage again or store nothing, and say "done.".
+  const bool savesEdits = analysisSavesEdits(analysis);
+  enableWithTip(actionSaveData, savesEdits && (overrideSave ? saveEnabled : save),
+                savesEdits ? QString()
+                           : tr("Save edited data: this analysis has no edits to save; its "
+                                "stages store its results."));
+}
+
+bool QVornaMain::analysisSavesEdits(int analysis) {
+  return analysis == QVorna::ECG || analysis == QVorna::EDA || analysis == QVorna::STARTLE ||
+         analysis == QVorna::MARKER;
 }
 
 QString QVornaMain::analysisEndedMessage() const {

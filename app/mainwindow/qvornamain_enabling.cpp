@@ -151,31 +151,34 @@ void QVornaMain::updateMapperActions() {
     glViewer->setEnabled(ready);
 }
 
+void QVornaMain::enableWithTip(QAction* action, bool enable, const QString& offTip) {
+  static const char* const kTipWhenEnabled = "vornaTipWhenEnabled";
+  action->setEnabled(enable);
+  // A disabled entry's tip says why it is off, not its name again; enabled, its own tip.
+  if (!action->property(kTipWhenEnabled).isValid())
+    action->setProperty(kTipWhenEnabled, action->toolTip());
+  const bool own = enable || offTip.isEmpty();
+  const QString tip = own ? action->property(kTipWhenEnabled).toString() : offTip;
+  action->setToolTip(tip);
+  action->setStatusTip(own ? QString() : tip);
+  // A menu shows the tips of its entries only when asked to.
+  for (QObject* holder : action->associatedObjects())
+    if (auto* menu = qobject_cast<QMenu*>(holder))
+      menu->setToolTipsVisible(true);
+}
+
 void QVornaMain::updateERPERFToolsMenu() {
   const int analysis = currentAnalysisType();
   const bool enable = (analysis == QVorna::VIEWAVERAGE || analysis == QVorna::VIEWWAVELET) && doc &&
                       !doc->dataSets.isEmpty();
-  static const char* const kTipWhenEnabled = "vornaTipWhenEnabled";
   for (QAction* action :
        {actionRunANOVA, actionRunANOVAWithPermutations, actionClusterLevelAnalysis,
         actionERPERFAverages, actionTTest, actionTTestWithPermutations, actionERPERFDifferences,
-        actionSourceLocalization}) {
-    action->setEnabled(enable);
-    // A disabled entry's tip says what enables it, not its name again; enabled, its own tip.
-    if (!action->property(kTipWhenEnabled).isValid())
-      action->setProperty(kTipWhenEnabled, action->toolTip());
-    const QString tip =
-        enable ? action->property(kTipWhenEnabled).toString()
-               : tr("%1: needs averages or wavelets opened (the analysis VIEWAVERAGE or "
-                    "VIEWWAVELET, then File > Open datafile).")
-                     .arg(action->text().remove(QLatin1Char('&')));
-    action->setToolTip(tip);
-    action->setStatusTip(enable ? QString() : tip);
-    // A menu shows the tips of its entries only when asked to.
-    for (QObject* holder : action->associatedObjects())
-      if (auto* menu = qobject_cast<QMenu*>(holder))
-        menu->setToolTipsVisible(true);
-  }
+        actionSourceLocalization})
+    enableWithTip(action, enable,
+                  tr("%1: needs averages or wavelets opened (the analysis VIEWAVERAGE or "
+                     "VIEWWAVELET, then File > Open datafile).")
+                      .arg(action->text().remove(QLatin1Char('&'))));
 }
 
 QList<QAction*> QVornaMain::entriesWithoutBehaviour() const {

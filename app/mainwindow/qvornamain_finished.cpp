@@ -542,9 +542,8 @@ void QVornaMain::OnAnalysisThreadFinished() {
     updateControlsForState(controlState, true, false, false);
     return;
   }
-  // The job's last stage has stored what was edited.
   if (runEnded)
-    forgetUnsavedEdits();
+    endUnsavedEditsWithJob(analysis);
   if (batchRunning) {
     if (!stopRequested) {
       continueBatchRun();

@@ -71,11 +71,11 @@ void QVornaMain::runAnalysisTypeSlot(int analysis) {
     (this->*kAnalysisSlots[static_cast<std::size_t>(analysis)])();
 }
 
-void QVornaMain::switchGuiMode(int mode) {
+void QVornaMain::switchGuiMode(int mode, const QString& road) {
   if (guiMode == mode)
     return;
   // No new layout over data that could not be cleared (a worker still runs).
-  if (!NewVorna(true))
+  if (!resetWorkspace(true, road))
     return;
   if (guiMode != QVorna::InvalidGuiMode)
     writeWindowSettings();
@@ -120,7 +120,8 @@ void QVornaMain::switchDesktopLayout(int mode) {
   const bool eegInFront =
       centralTabWidget && eegViewContainer && centralTabWidget->widget(0) == eegViewContainer;
   if (front && *front != eegInFront) {
-    switchGuiMode(mode);
+    switchGuiMode(mode,
+                  tr("Desktop layout: %1").arg(triggeringActionText(guiModeNames().value(mode))));
     return;
   }
   if (guiMode != QVorna::InvalidGuiMode)
@@ -197,7 +198,8 @@ void QVornaMain::switchAnalysisType(int analysis) {
   using namespace QVorna;
   // Another analysis resets the workspace: asked about unsaved work first, Cancel leaves the
   // menus on the analysis shown (the triggered action has already taken the check).
-  if (analysis != guiMode && !starting && !mayDiscardUnsavedEdits()) {
+  const QString road = tr("Analysis: %1").arg(triggeringActionText(analysisActionText(analysis)));
+  if (analysis != guiMode && !starting && !mayDiscardUnsavedEdits(road)) {
     if (shownAnalysisType >= 0 && shownAnalysisType < static_cast<int>(actionKeyTable().size()))
       showAnalysisTypeChoice(shownAnalysisType);
     return;
@@ -231,14 +233,14 @@ void QVornaMain::switchAnalysisType(int analysis) {
     if (!actionAxesArrProjected->isEnabled())
       OnFormatActionAxesArrProjected();
     setFormatFlags(analysis != ERPERF);
-    switchGuiMode(mode);
+    switchGuiMode(mode, road);
   } else if (analysis == VIEWRESULTS) {
     controls();
-    switchGuiMode(mode);
+    switchGuiMode(mode, road);
   } else if (analysis == VIEWRAW) {
     vertical();
     controls();
-    switchGuiMode(mode);
+    switchGuiMode(mode, road);
     for (QWidget* nav :
          {static_cast<QWidget*>(eegHorzNavigator), static_cast<QWidget*>(eegVertNavigator),
           static_cast<QWidget*>(eegHorzTopNavigator)})
@@ -251,17 +253,26 @@ void QVornaMain::switchAnalysisType(int analysis) {
   } else if (analysis == CROSSSPECTRAL || analysis == WAVELET) {
     vertical();
     controls();
-    switchGuiMode(mode);
+    switchGuiMode(mode, road);
     vertical();
   } else {
     controls();
-    switchGuiMode(mode);
+    switchGuiMode(mode, road);
     vertical();
   }
   shownAnalysisType = analysis;
   // The user's choice is kept at once, not only at a regular exit.
   if (!starting)
     storeAnalysisTypeChoice(analysis);
+}
+
+QString QVornaMain::analysisActionText(int analysis) const {
+  // The table's first 21 rows are the analysis types in value order.
+  if (analysis >= 0 && analysis <= QVorna::VIEWWAVELET &&
+      analysis < static_cast<int>(actionKeyTable().size()))
+    if (const QAction* own = this->*(actionKeyTable()[static_cast<std::size_t>(analysis)].action))
+      return own->iconText();
+  return analysisTypeNames().value(analysis);
 }
 
 void QVornaMain::showAnalysisTypeChoice(int analysis) {

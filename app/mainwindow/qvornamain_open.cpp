@@ -188,7 +188,8 @@ void QVornaMain::openDataFile(const QString& path, bool interactive, bool quiet,
   } catch (...) {
     const QString reason = QVornaShell::currentExceptionText();
     critical(this, openingRefusal(filePath, reason));
-    NewVorna(true);
+    // A batch's log is the record of its whole run.
+    NewVorna(!batchRunning);
     updateControlsForState(0, true, false, false);
     titleAfterRefusal();
   }

@@ -36,7 +36,8 @@ void QVornaMain::completeOpening(char entry, int format, int analysis, const QSt
       reportOpeningRefusal(tr("The file\n\n%1\n\ncannot be analysed: the timing file of this "
                               "recording is refused: %2")
                                .arg(path, QString::fromStdString(doc->timingSet.error)));
-      NewVorna(true);
+      // A batch's log is the record of its whole run.
+      NewVorna(!batchRunning);
       updateControlsForState(0, true, false, false);
       return;
     }

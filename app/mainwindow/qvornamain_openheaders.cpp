@@ -434,7 +434,8 @@ void QVornaMain::endRefusedOpening(int index) {
     updateControlsForState(openingControlState, true, false, false);
     return;
   }
-  NewVorna(true);
+  // A batch's log is the record of its whole run: a refused file adds its line to it.
+  NewVorna(!batchRunning);
   updateControlsForState(0, true, false, false);
 }
 

@@ -1,16 +1,18 @@
 // The message boxes and the open-file dialog that a worker thread asks the GUI for, with the
 // answers it reads back from the task channel.
+#include "dialogs/calculate/qvornacalculatedialog.h"
 #include "mainwindow/qvornamain.h"
-#include "shell/applicationsettings.h"
 #include "shell/userdialogs.h"
 
 namespace QVornaMainWindow {
 
-namespace {
-
-QString boxTitle() { return QString::fromLatin1(kSettingsApplication); }
-
-} // namespace
+QString QVornaMain::workerBoxTitle() {
+  if (calculateDialog.ifBuilt() && calculateDialog->calculatorThread.isRunning())
+    return actionRunCalculation->iconText();
+  if (batchRunning)
+    return actionRunBatchProcessing->iconText();
+  return tr("%1 analysis").arg(analysisActionText(currentAnalysisType()));
+}
 
 bool QVornaMain::isQuestionTask(const QString& name) {
   static const QStringList names = {QStringLiteral("SimpleMessage"),
@@ -28,14 +30,15 @@ bool QVornaMain::isQuestionTask(const QString& name) {
 void QVornaMain::answerQuestionTask(const QString& name) {
   GuiTaskChannel& c = guiTasks;
   using Box = QMessageBox;
+  const QString title = workerBoxTitle();
   if (name == QLatin1String("SimpleMessage") ||
       name == QLatin1String("ECG_MessageBoxRWavesFound")) {
-    QVornaUi::showMessage(this, Box::Information, boxTitle(), c.taskText, Box::Ok);
+    QVornaUi::showMessage(this, Box::Information, title, c.taskText, Box::Ok);
   } else if (name == QLatin1String("RefusalMessage")) {
-    QVornaUi::showMessage(this, Box::Warning, boxTitle(), c.taskText, Box::Ok);
+    QVornaUi::showMessage(this, Box::Warning, title, c.taskText, Box::Ok);
   } else if (name == QLatin1String("SQLError")) {
     QVornaUi::askWithButtons(
-        this, Box::Critical, boxTitle(), tr("Unable to continue: an SQL query failed!"),
+        this, Box::Critical, title, tr("Unable to continue: an SQL query failed!"),
         tr("The error message was:\n\n") + c.sqlErrorText, {{Box::Ok, tr("OK")}}, Box::Ok);
   } else if (name == QLatin1String("AskResumePreviousEditing")) {
     // The worker says what is stored: completed results, editing under way, or a result file.
@@ -44,7 +47,7 @@ void QVornaMain::answerQuestionTask(const QString& name) {
             ? tr("Results for this subject, file and source channel exist in the database.")
             : c.taskText;
     const Box::StandardButton answer = QVornaUi::askWithButtons(
-        this, Box::Question, boxTitle(), stored,
+        this, Box::Question, title, stored,
         tr("Do you wish to resume the editing, restart from\nscratch or cancel the analysis?\n\n"
            "A restart keeps the stored results until the new\nresults are saved."),
         {{Box::Yes, tr("Resume")}, {Box::Discard, tr("Restart")}, {Box::Cancel, tr("Cancel")}},
@@ -57,7 +60,7 @@ void QVornaMain::answerQuestionTask(const QString& name) {
       c.resumeChoice = 2;
   } else if (name == QLatin1String("AskOverWritePreviousData")) {
     const Box::StandardButton answer = QVornaUi::askWithButtons(
-        this, Box::Question, boxTitle(),
+        this, Box::Question, title,
         tr("Previously saved data for this subject, file and source channel exists in the "
            "database and will be overwritten. "),
         tr("Continue anyway?"), {{Box::Ok, tr("OK")}, {Box::Cancel, tr("Cancel")}}, Box::Ok);
@@ -65,7 +68,7 @@ void QVornaMain::answerQuestionTask(const QString& name) {
       c.taskAnswer = answer;
   } else if (name == QLatin1String("FilterAutoConfigurePrompt")) {
     const Box::StandardButton answer = QVornaUi::askWithButtons(
-        this, Box::Question, boxTitle(), c.taskText,
+        this, Box::Question, title, c.taskText,
         QStringLiteral("The filter configuration dialog returned invalid settings.\n\nYou can "
                        "configure filters manually, have the application\nauto-configure them "
                        "using reasonable defaults, or cancel."),
@@ -81,7 +84,7 @@ void QVornaMain::answerQuestionTask(const QString& name) {
       c.taskReply = QStringLiteral("Cancel");
   } else if (name == QLatin1String("QuestionDialog")) {
     const Box::StandardButton answer = QVornaUi::askWithButtons(
-        this, Box::Question, boxTitle(), c.taskText, c.fileDialogDirectory,
+        this, Box::Question, title, c.taskText, c.fileDialogDirectory,
         {{Box::Ok, QStringLiteral("Ok")}, {Box::Cancel, QStringLiteral("Cancel")}}, Box::Ok);
     if (answer == Box::Ok)
       c.taskText = QStringLiteral("Ok");

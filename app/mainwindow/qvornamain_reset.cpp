@@ -26,33 +26,44 @@ namespace QVornaMainWindow {
 
 namespace {
 
-bool askToStop(QWidget* parent, const QString& text) {
-  return QVornaUi::showMessage(
-             parent, QMessageBox::Question, QString::fromLatin1(kSettingsApplication),
-             text + QStringLiteral("\n") + QVornaMain::tr("Do you really wish to stop?"),
-             QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+bool askToStop(QWidget* parent, const QString& road, const QString& text) {
+  return QVornaUi::showMessage(parent, QMessageBox::Question, road,
+                               text + QStringLiteral("\n") +
+                                   QVornaMain::tr("Do you really wish to stop?"),
+                               QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
 }
 
 } // namespace
 
 bool QVornaMain::NewVorna(bool clearLog) {
+  return resetWorkspace(clearLog, triggeringActionText(actionNewVorna->iconText()));
+}
+
+QString QVornaMain::triggeringActionText(const QString& fallback) const {
+  // The icon text is the action's text without "&" marks and closing dots.
+  const auto* action = qobject_cast<const QAction*>(sender());
+  return action && !action->iconText().isEmpty() ? action->iconText() : fallback;
+}
+
+bool QVornaMain::resetWorkspace(bool clearLog, const QString& road) {
   if (calculateDialog.ifBuilt() && calculateDialog->rThread.isRunning()) {
-    if (askToStop(this, tr("A statistical analysis is still running.")))
+    if (askToStop(this, road, tr("A statistical analysis is still running.")))
       OnStopAnova();
     return false;
   }
   if (calculateDialog.ifBuilt() && calculateDialog->calculatorThread.isRunning()) {
-    if (askToStop(this, tr("A calculation is still running.")))
+    if (askToStop(this, road, tr("A calculation is still running.")))
       OnStopCalculation();
     return false;
   }
   if (analysisThread.isRunning()) {
-    if (askToStop(this, batchRunning ? tr("Batch processing is still running.")
-                                     : tr("An analysis is still running.")))
+    if (askToStop(this, road,
+                  batchRunning ? tr("Batch processing is still running.")
+                               : tr("An analysis is still running.")))
       OnStopAnalysis();
     return false;
   }
-  if (!mayDiscardUnsavedEdits())
+  if (!mayDiscardUnsavedEdits(road))
     return false;
 
   // The next job brings its own settings into the thread again.

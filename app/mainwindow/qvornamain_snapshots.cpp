@@ -68,15 +68,15 @@ std::optional<QString> curvesSnapshotName(const QString& name, const QString& ex
     return addExtension ? name + extension : name;
   if (QLatin1Char('.') + suffix.toLower() == extension)
     return name;
-  QVornaUi::refuseSnapshotExtension(QVornaUi::kBoxTitle, QObject::tr("Snapshot curves"), name,
-                                    {extension});
+  const QString road = QObject::tr("Snapshot curves");
+  QVornaUi::refuseSnapshotExtension(road, road, name, {extension});
   return std::nullopt;
 }
 
 } // namespace
 
 void QVornaMain::showSnapshotError() {
-  QVornaUi::showMessage(nullptr, QMessageBox::Critical, QVornaUi::kBoxTitle,
+  QVornaUi::showMessage(nullptr, QMessageBox::Critical, actionSnapshotCurves->iconText(),
                         tr("Snapshot could not be saved.\nCheck write permissions and storage "
                            "space!"),
                         QMessageBox::Ok);
@@ -163,7 +163,7 @@ void QVornaMain::exportMetafileToClipboard() {
   // share, so it is never run.
   const QString editor = settings ? settings->inkscapeExecutablePath : QString();
   if (editor.isEmpty()) {
-    QVornaUi::showMessage(nullptr, QMessageBox::Critical, QVornaUi::kBoxTitle,
+    QVornaUi::showMessage(nullptr, QMessageBox::Critical, actionSnapshotCurves->iconText(),
                           tr("Inkscape executable path is empty!\nPlease enter the full path of "
                              "the Inkscape executable."),
                           QMessageBox::Ok);
@@ -179,7 +179,7 @@ void QVornaMain::exportMetafileToClipboard() {
   {
     QFile probe(svgPath);
     if (!probe.open(QIODevice::WriteOnly | QIODevice::Text)) {
-      QVornaUi::showMessage(nullptr, QMessageBox::Critical, QVornaUi::kBoxTitle,
+      QVornaUi::showMessage(nullptr, QMessageBox::Critical, actionSnapshotCurves->iconText(),
                             tr("Temporary snapshot for metafile conversion could not be "
                                "saved.\nCheck write permissions and storage space for file: "
                                "\n\n") +

@@ -31,14 +31,14 @@ const QString definitionName = QStringLiteral("qvornadef.ini");
 QString definitionIn(const QString& folder) { return folder + QLatin1Char('/') + definitionName; }
 
 // A file refused for a binary value is neither read nor written: say that, not "unwritable".
-void warnUnwritable(QWidget* parent, const QString& path) {
+void warnUnwritable(QWidget* parent, const QString& road, const QString& path) {
   const QString refused = QVornaShell::checkStoredValueFile(path);
   const QString text = refused.isEmpty()
                            ? QObject::tr("The study definition file could not be written:\n\n%1")
                                  .arg(QDir::toNativeSeparators(path))
                            : QObject::tr("The study definition file cannot be read:\n\n%1\n\n%2")
                                  .arg(QDir::toNativeSeparators(path), refused);
-  QVornaUi::showMessage(parent, QMessageBox::Critical, QVornaUi::kBoxTitle, text);
+  QVornaUi::showMessage(parent, QMessageBox::Critical, road, text);
 }
 
 // Writes a complete default definition; a file already there is kept under a dated backup name.
@@ -128,9 +128,10 @@ bool QVornaMain::offerToCreateDefinition(QWidget* parent, const QString& folder,
   // otherwise decide where the program creates files.
   if (!folderExists)
     return false;
+  const QString road = triggeringActionText(actionBrowseStudyFolder->iconText());
   if (!silent) {
     const QMessageBox::StandardButton answer = QVornaUi::showMessage(
-        parent, QMessageBox::Question, QVornaUi::kBoxTitle,
+        parent, QMessageBox::Question, road,
         tr("No study definition file (qvornadef.ini) was found in the selected directory. To use "
            "the selected folder as study folder, a definition file needs to be created. "),
         tr("Create the file now?"), QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
@@ -139,7 +140,7 @@ bool QVornaMain::offerToCreateDefinition(QWidget* parent, const QString& folder,
   }
   if (writeDefaultDefinition(path))
     return true;
-  warnUnwritable(parent, path);
+  warnUnwritable(parent, road, path);
   return false;
 }
 
@@ -182,7 +183,7 @@ bool QVornaMain::selectStudyFolder(const QString& folder) {
 void QVornaMain::OnShowStudyLog() {
   // Without a study the log's path would name a file at the top of the file system.
   if (studyFolder.trimmed().isEmpty()) {
-    QVornaUi::showMessage(this, QMessageBox::Information, QVornaUi::kBoxTitle,
+    QVornaUi::showMessage(this, QMessageBox::Information, actionShowStudyLog->iconText(),
                           tr("No study is chosen yet, so there is no study log to show.\n"
                              "Choose a study folder with File > Select studyfolder or in the "
                              "study folder box of the tool bar, or create a study with "
@@ -224,8 +225,10 @@ bool QVornaMain::ReadDef(const QString& vornaDefFile, bool resetFieldIfError,
   if (!showDialogOnError)
     return false;
 
+  // Many roads read the definition (an opening, a study chosen): the boxes name the one taken.
+  const QString road = triggeringActionText(tr("Study definition"));
   const QMessageBox::StandardButton choice = QVornaUi::askWithButtons(
-      this, QMessageBox::Critical, QVornaUi::kBoxTitle,
+      this, QMessageBox::Critical, road,
       tr("An error occured while reading VORNA definition file:\n\n%1\n\nError code: %2, field "
          "\"%3\".\n\nMake sure the definition file exists and is a valid VORNAstudy definition "
          "file. Do you wish to update, reset or manually edit the defintionfile to create "
@@ -243,15 +246,15 @@ bool QVornaMain::ReadDef(const QString& vornaDefFile, bool resetFieldIfError,
     bool failed = false;
     definition.loadAndComplete(&failed, QString(), false);
     if (failed)
-      warnUnwritable(this, definition.filePath);
+      warnUnwritable(this, road, definition.filePath);
     else
-      QVornaUi::showMessage(this, QMessageBox::Information, QVornaUi::kBoxTitle,
+      QVornaUi::showMessage(this, QMessageBox::Information, road,
                             tr("The definition file was updated!"));
   } else if (choice == QMessageBox::Open) {
-    editDefinitionFile(definition.filePath, key);
+    editDefinitionFile(definition.filePath, key, road);
   } else if (choice == QMessageBox::Reset) {
     const QMessageBox::StandardButton sure = QVornaUi::showMessage(
-        this, QMessageBox::Question, QVornaUi::kBoxTitle,
+        this, QMessageBox::Question, road,
         tr("Resetting the definition file will restore default values\n") +
             tr("for all settings. Do you really wish to continue?"),
         QString(), QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
@@ -259,9 +262,9 @@ bool QVornaMain::ReadDef(const QString& vornaDefFile, bool resetFieldIfError,
       bool failed = false;
       definition.resetToDefaults(&failed, QString(), false);
       if (failed)
-        warnUnwritable(this, definition.filePath);
+        warnUnwritable(this, road, definition.filePath);
       else
-        QVornaUi::showMessage(this, QMessageBox::Information, QVornaUi::kBoxTitle,
+        QVornaUi::showMessage(this, QMessageBox::Information, road,
                               tr("The definition file was reset!"));
     }
   }
@@ -269,7 +272,7 @@ bool QVornaMain::ReadDef(const QString& vornaDefFile, bool resetFieldIfError,
   return false;
 }
 
-void QVornaMain::editDefinitionFile(const QString& path, const QString& key) {
+void QVornaMain::editDefinitionFile(const QString& path, const QString& key, const QString& road) {
   const ApplicationSettings* settings = settingsRecord();
   const auto builtIn = [&] {
     if (textEditor && textEditor->openTextFile(path))
@@ -282,7 +285,7 @@ void QVornaMain::editDefinitionFile(const QString& path, const QString& key) {
   const QString program = settings->customTextEditorPath;
   if (program.isEmpty()) {
     QVornaUi::showMessage(
-        this, QMessageBox::Information, QVornaUi::kBoxTitle,
+        this, QMessageBox::Information, road,
         tr("External text editor executable path is empty - loading file in built-in editor."));
     builtIn();
     return;
@@ -294,7 +297,7 @@ void QVornaMain::editDefinitionFile(const QString& path, const QString& key) {
   if (textEditorProcess->waitForStarted(30000))
     return;
   QVornaUi::showMessage(
-      this, QMessageBox::Critical, QVornaUi::kBoxTitle,
+      this, QMessageBox::Critical, road,
       tr("Unable to launch text editor application (%1) - loading file in built-in editor.")
           .arg(program));
   builtIn();
@@ -315,7 +318,7 @@ void QVornaMain::OnResetStudyDefinition() {
   bool failed = false;
   definition.resetToDefaults(&failed, QString(), true);
   if (failed) {
-    warnUnwritable(this, path);
+    warnUnwritable(this, actionResetDef->iconText(), path);
     return;
   }
   // The filter pictures belong to the old settings.
@@ -326,7 +329,7 @@ void QVornaMain::OnResetStudyDefinition() {
     for (const QString& name :
          filterFolder.entryList({QStringLiteral("*.png")}, QDir::Files | QDir::Hidden))
       filterFolder.remove(name);
-  QVornaUi::showMessage(this, QMessageBox::Information, QVornaUi::kBoxTitle,
+  QVornaUi::showMessage(this, QMessageBox::Information, actionResetDef->iconText(),
                         tr("The definition file was reset!"));
 }
 
@@ -338,10 +341,10 @@ void QVornaMain::OnUpdateStudyDefinition() {
   bool failed = false;
   definition.loadAndComplete(&failed, QString(), false);
   if (failed) {
-    warnUnwritable(this, path);
+    warnUnwritable(this, actionUpdateDef->iconText(), path);
     return;
   }
-  QVornaUi::showMessage(this, QMessageBox::Information, QVornaUi::kBoxTitle,
+  QVornaUi::showMessage(this, QMessageBox::Information, actionUpdateDef->iconText(),
                         tr("The definition file was updated!"));
 }
 
@@ -356,7 +359,7 @@ void QVornaMain::OnNewStudy() {
   // root or above it (and move that study's definition aside).
   if (name.trimmed().isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
       name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))) {
-    QVornaUi::showMessage(this, QMessageBox::Warning, QVornaUi::kBoxTitle,
+    QVornaUi::showMessage(this, QMessageBox::Warning, actionNewStudy->iconText(),
                           tr("\"%1\" cannot name a study folder: give one to three characters "
                              "without a path separator.")
                               .arg(name));
@@ -366,13 +369,13 @@ void QVornaMain::OnNewStudy() {
   QDir(root).mkdir(name);
   if (!QFileInfo(folder).isDir()) {
     QVornaUi::showMessage(
-        this, QMessageBox::Critical, QVornaUi::kBoxTitle,
+        this, QMessageBox::Critical, actionNewStudy->iconText(),
         tr("The study folder could not be created:\n\n%1").arg(QDir::toNativeSeparators(folder)));
     return;
   }
   const QString path = definitionIn(folder);
   if (!writeDefaultDefinition(path)) {
-    warnUnwritable(this, path);
+    warnUnwritable(this, actionNewStudy->iconText(), path);
     return;
   }
   // The study just made is the one the user goes on with: in the study box, ready to configure,

@@ -1,6 +1,8 @@
 // Unsaved editing work: what the workspace holds that is stored nowhere yet, and the one question
 // every road that resets or closes the workspace asks about it.
+#include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
+#include "shell/names.h"
 #include "shell/userdialogs.h"
 
 #include <QtCore/QEventLoop>
@@ -25,7 +27,7 @@ void QVornaMain::forgetUnsavedEdits() {
     editUndoStack->setClean();
 }
 
-bool QVornaMain::mayDiscardUnsavedEdits() {
+bool QVornaMain::mayDiscardUnsavedEdits(const QString& road) {
   const int kinds = unsavedEdits();
   if (kinds == 0)
     return true;
@@ -49,8 +51,7 @@ bool QVornaMain::mayDiscardUnsavedEdits() {
       tr("The workspace holds unsaved work: %1.\n").arg(held.join(QStringLiteral(", "))) +
       (canSave ? tr("Do you want to save your changes?")
                : tr("Do you want to discard your changes?"));
-  const QMessageBox::StandardButton answer =
-      QVornaUi::askToSaveChanges(this, QVornaUi::kBoxTitle, text, canSave);
+  const QMessageBox::StandardButton answer = QVornaUi::askToSaveChanges(this, road, text, canSave);
   if (answer == QMessageBox::Discard) {
     forgetUnsavedEdits();
     return true;
@@ -67,11 +68,28 @@ bool QVornaMain::mayDiscardUnsavedEdits() {
     wait.exec();
   unsavedEditsSaving = nullptr;
   if (!unsavedEditsSaved)
-    QVornaUi::showMessage(this, QMessageBox::Warning, QVornaUi::kBoxTitle,
-                          tr("The changes were not saved (see the log): the workspace is kept "
-                             "as it is."),
-                          QMessageBox::Ok);
+    tellEditsNotSaved(road);
   return unsavedEditsSaved;
+}
+
+void QVornaMain::tellEditsNotSaved(const QString& title) {
+  QVornaUi::showMessage(this, QMessageBox::Warning, title,
+                        tr("The changes were not saved (see the log): the workspace is kept as "
+                           "it is."),
+                        QMessageBox::Ok);
+}
+
+void QVornaMain::endUnsavedEditsWithJob(int analysis) {
+  // The analyses whose last stage stores the signals and scores edited on the way.
+  const bool stores = analysis == QVorna::ECG || analysis == QVorna::EDA ||
+                      analysis == QVorna::STARTLE || analysis == QVorna::MARKER;
+  const bool edited = unsavedEdits() & (EditedSignals | EditedStartleScores);
+  if (!edited || !stores || (doc && doc->resultsSaved)) {
+    forgetUnsavedEdits();
+    return;
+  }
+  notedUnsavedEdits &= ~MarkedChannels;
+  tellEditsNotSaved(workerBoxTitle());
 }
 
 void QVornaMain::endUnsavedEditsSave(bool saved) {

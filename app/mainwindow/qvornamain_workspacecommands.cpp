@@ -68,7 +68,8 @@ void QVornaMain::OpenVorna() {
 
 void QVornaMain::openRecentVornaWorkspace() {
   const auto* action = qobject_cast<const QAction*>(sender());
-  if (!action || workspaceReading() || !NewVorna(true))
+  // A recent entry names its file: the reset's boxes are titled as the opening of a workspace.
+  if (!action || workspaceReading() || !resetWorkspace(true, actionOpenVorna->iconText()))
     return;
   const QString file = action->data().toString();
   // Refused, the window is reset all the same: no save may write that over a file.

@@ -90,7 +90,8 @@ bool configNameHoldsChannelCount(const QString& entry, int channelCount) {
 }
 
 QString findChannelConfigFile(const QVornaData::QVornaDef& definition, bool* individualFound,
-                              const QString& dataFile, int channelCount, bool showMessage) {
+                              const QString& dataFile, int channelCount, bool showMessage,
+                              const QString& messageTitle) {
   if (individualFound)
     *individualFound = false;
   for (const QString& candidate : individualChannelConfigCandidates(dataFile)) {
@@ -121,8 +122,9 @@ QString findChannelConfigFile(const QVornaData::QVornaDef& definition, bool* ind
     } else {
       text += QObject::tr(" channels!\n") + QStringLiteral("\n") + closing;
     }
-    QVornaUi::showMessage(nullptr, QMessageBox::Warning, QString::fromLatin1(kSettingsApplication),
-                          text);
+    QVornaUi::showMessage(
+        nullptr, QMessageBox::Warning,
+        messageTitle.isEmpty() ? QObject::tr("Sensor configuration") : messageTitle, text);
   }
   return {};
 }

@@ -24,9 +24,11 @@ QStringList individualChannelConfigCandidates(const QString& dataFile);
 bool configNameHoldsChannelCount(const QString& entry, int channelCount);
 // The individual configuration's full path (*individualFound set), else the first entry of the
 // study's configuration list naming channelCount (as stored), else empty (a warning box when
-// showMessage; only the GUI thread may ask for it).
+// showMessage, titled with messageTitle, the action that looked; only the GUI thread may ask
+// for it).
 QString findChannelConfigFile(const QVornaData::QVornaDef& definition, bool* individualFound,
-                              const QString& dataFile, int channelCount, bool showMessage);
+                              const QString& dataFile, int channelCount, bool showMessage,
+                              const QString& messageTitle = QString());
 // path when a file exists there, else the file the user chooses (empty when cancelled); an
 // existing result is split into fileName and folder (with its trailing separator).
 QString findFileOrAsk(QString& fileName, QString& folder, QString path, const QString& dir,

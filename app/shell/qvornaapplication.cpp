@@ -37,7 +37,7 @@ bool QVornaApplication::notify(QObject* receiver, QEvent* event) {
   QMetaObject::invokeMethod(
       this,
       [text] {
-        QVornaUi::showMessage(nullptr, QMessageBox::Critical, QStringLiteral("VORNA"),
+        QVornaUi::showMessage(nullptr, QMessageBox::Critical, tr("Operation abandoned"),
                               tr("An operation failed and was abandoned:\n%1").arg(text));
       },
       Qt::QueuedConnection);

@@ -11,9 +11,23 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
+#include <stdexcept>
+
 namespace QVornaUi {
 
 namespace {
+
+// A picker's title bar names the action or control that opened it: an empty one leaves the user
+// guessing what is being chosen. Checked builds (the tests) refuse such a call, so that a caller
+// without a title is found by any test that reaches it.
+void checkPickerTitle(const QString& caption) {
+#if defined(VORNA_CHECKED) && VORNA_CHECKED
+  if (caption.trimmed().isEmpty())
+    throw std::logic_error("a file, folder, colour or font picker was opened without a title");
+#else
+  Q_UNUSED(caption)
+#endif
+}
 
 Responder& responder() {
   static Responder r;
@@ -199,6 +213,7 @@ FileResponder setFileResponder(FileResponder r) {
 
 QString chooseOpenFile(QWidget* parent, const QString& caption, const QString& folder,
                        const QString& filter) {
+  checkPickerTitle(caption);
   if (fileResponder())
     return fileResponder()(caption, folder, filter);
   OneFileDialog dialog(parent, caption, folder, filter);
@@ -214,6 +229,7 @@ FilesResponder setFilesResponder(FilesResponder r) {
 
 QStringList chooseOpenFiles(QWidget* parent, const QString& caption, const QString& folder,
                             const QString& filter) {
+  checkPickerTitle(caption);
   if (filesResponder())
     return filesResponder()(caption, folder, filter);
   if (fileResponder()) {
@@ -233,6 +249,7 @@ SaveFileResponder setSaveFileResponder(SaveFileResponder r) {
 
 QString chooseSaveFile(QWidget* parent, const QString& caption, const QString& folder,
                        const QString& filter, QString* selectedFilter) {
+  checkPickerTitle(caption);
   if (saveFileResponder())
     return saveFileResponder()(caption, folder, filter, selectedFilter);
   // As the toolkit's save dialog, answering with the name typed last.
@@ -259,6 +276,7 @@ QString chooseSaveFile(QWidget* parent, const QString& caption, const QString& f
 }
 
 QString chooseDirectory(QWidget* parent, const QString& caption, const QString& folder) {
+  checkPickerTitle(caption);
   if (fileResponder())
     return fileResponder()(caption, folder, QString());
   TypedNameDialog dialog(parent, caption, folder);
@@ -268,6 +286,7 @@ QString chooseDirectory(QWidget* parent, const QString& caption, const QString& 
 }
 
 QString chooseFolder(QWidget* parent, const QString& caption, const QString& startPath) {
+  checkPickerTitle(caption);
   if (fileResponder())
     return fileResponder()(caption, startPath, QString());
   QString folder;
@@ -336,6 +355,7 @@ ColorResponder setColorResponder(ColorResponder r) {
 }
 
 QColor chooseColor(QWidget* parent, const QColor& initial, const QString& title) {
+  checkPickerTitle(title);
   if (colorResponder())
     return colorResponder()(initial, title);
   return QColorDialog::getColor(initial, parent, title);
@@ -430,6 +450,7 @@ FontResponder setFontResponder(FontResponder r) {
 }
 
 std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial, const QString& title) {
+  checkPickerTitle(title);
   if (fontResponder())
     return fontResponder()(initial, title);
   bool ok = false;

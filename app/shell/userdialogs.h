@@ -79,6 +79,9 @@ QMessageBox::StandardButton askWithButtons(QWidget* parent, QMessageBox::Icon ic
                                            const QList<RoleButton>& buttons,
                                            QMessageBox::StandardButton defaultButton);
 
+// Every file, folder, colour and font picker below is titled (caption, title) with the name of
+// the action or control that opened it; checked builds throw std::logic_error for an empty one.
+
 // The file a test chooses for an open-file dialog of this caption, folder and filter ("" cancels).
 using FileResponder =
     std::function<QString(const QString& caption, const QString& folder, const QString& filter)>;

@@ -294,6 +294,9 @@ public:
   std::unique_ptr<QSqlDatabase> database;
   // Stay with the thread for the statistics thread and the export.
   std::unique_ptr<QList<arma::Mat<double>>> fileMatrices;
+  // The sampling rate (Hz) of each of fileMatrices as its input gives it; 0 when unknown. A
+  // filter ticked but never designed is designed at it.
+  QList<double> fileRates;
   std::unique_ptr<QList<arma::Mat<double>>> cellValues;
   std::unique_ptr<std::vector<std::vector<arma::Mat<float>>>> waveletMatrices;
   // A t-test's values: one cell per sensor group and interval, one value per file.

@@ -3,6 +3,7 @@
 #include "statistics/qvornacalculatorthread.h"
 
 #include "data/dataset.h"
+#include "data/datatrace.h"
 #include "document/qvornadoc.h"
 #include "formats/drimsaverage.h"
 #include "formats/waveletfile.h"
@@ -23,6 +24,7 @@ void QVornaCalculatorThread::readInputData() {
   timingSets.clear();
   // The matrices of an earlier run never stand in for an input this one does not read.
   fileMatrices->clear();
+  fileRates.clear();
   const QVornaData::QVornaDef& d = settings();
   if (d.CALCULATE_DataInDatabaseDataInDataBase) {
     readDatabaseInput();
@@ -94,10 +96,15 @@ void QVornaCalculatorThread::readOpenedDataSets() {
   const qsizetype count = document ? document->dataSets.size() : 0;
   for (qsizetype i = 0; i < count; ++i)
     fileMatrices->append(arma::Mat<double>());
+  fileRates = QList<double>(count, 0.0);
   for (qsizetype i = 0; i < count; ++i) {
     appendLog({tr("adding loaded dataset ") + QString::number(i + 1) + QStringLiteral(" ...")});
-    if (const vornaData::vornaDataSet* set = document->dataSets.value(openedDataSetIndex(i)))
+    if (const vornaData::vornaDataSet* set = document->dataSets.value(openedDataSetIndex(i))) {
       (*fileMatrices)[i] = set->avgMat;
+      // The rate the calculate dialog designs its filters at for the first data set.
+      if (!set->dataTraces.empty() && set->dataTraces.front())
+        fileRates[i] = set->dataTraces.front()->SampleRate;
+    }
     Q_EMIT progress();
   }
 }
@@ -107,6 +114,7 @@ void QVornaCalculatorThread::readAverageFiles() {
   fileMatrices->clear();
   for (qsizetype i = 0; i < files.size(); ++i)
     fileMatrices->append(arma::Mat<double>());
+  fileRates = QList<double>(files.size(), 0.0);
   for (qsizetype i = 0; i < files.size(); ++i) {
     appendLog({tr("reading file ") + QString::number(i + 1) + QStringLiteral(": ") + files[i]});
     bool failed = false;
@@ -122,6 +130,7 @@ void QVornaCalculatorThread::readAverageFiles() {
       throw std::runtime_error(message.toQString().toStdString());
     }
     (*fileMatrices)[i] = std::move(data);
+    fileRates[i] = header.SampRate;
     Q_EMIT progress();
     checkPause();
     checkStop();
@@ -137,6 +146,7 @@ void QVornaCalculatorThread::readWaveletFiles() {
     waveletMatrices->emplace_back();
     fileMatrices->append(arma::Mat<double>());
   }
+  fileRates = QList<double>(files.size(), 0.0);
   for (qsizetype i = 0; i < files.size(); ++i) {
     appendLog({tr("reading file ") + QString::number(i + 1) + QStringLiteral(": ") + files[i]});
     bool failed = false;
@@ -152,6 +162,7 @@ void QVornaCalculatorThread::readWaveletFiles() {
     }
     (*waveletMatrices)[static_cast<std::size_t>(i)] = std::move(matrices);
     waveletHeaders[static_cast<std::size_t>(i)] = header;
+    fileRates[i] = header.SampRate;
     // The place of the file's sensors and points, from its own header.
     (*fileMatrices)[i] = arma::zeros<arma::Mat<double>>(static_cast<arma::uword>(header.NChan),
                                                         static_cast<arma::uword>(header.NPoints));

@@ -3,7 +3,6 @@
 // matrix is worked on with its own rows and columns.
 #include "statistics/qvornacalculatorthread.h"
 
-#include "analysis/qvornaanalysisthread.h"
 #include "dialogs/storedfilterdesign.h"
 #include "document/qvornadoc.h"
 #include "dsp/filtering/sectionfilter.h"
@@ -12,6 +11,8 @@
 #include "shell/names.h"
 #include "stats/eeg/baseline.h"
 #include "study/qvornadef.h"
+
+#include <QtCore/QMap>
 
 #include <limits>
 #include <stdexcept>
@@ -100,37 +101,61 @@ void QVornaCalculatorThread::calibrateDataSets() {
 
 void QVornaCalculatorThread::filterDataSets(const QString& kind, const QString& name,
                                             const QString& numerator, const QString& denominator) {
-  appendLog({tr("filtering ( ") + name + QStringLiteral(" ) ...")});
+  // A stored text with a word that is no number is no design: it is named, not filtered with.
   const QString refused =
       QVornaDialogs::coefficientRefusal(QStringLiteral("CALCULATE"), kind, numerator, denominator);
   if (!refused.isEmpty())
     throw std::runtime_error(refused.toStdString());
-  const arma::Col<double> b = stringToVector(numerator);
-  const arma::Col<double> a = stringToVector(denominator);
-  // A filter switched on but never designed: said in words, before any data set changes.
-  if (numerator == QLatin1String("INVALID") || denominator == QLatin1String("INVALID") ||
-      b.is_empty() || a.is_empty())
-    throw std::runtime_error(QVornaAnalysisThread::incompleteFilterText(kind).toStdString());
-  // An IIR design runs through the sections its stored parameters rebuild: the sections of
-  // the roots of a high-order b / a are not the design, and a recursion over b / a loses it.
   QVornaDialogs::StoredFilter stored =
       QVornaDialogs::readStoredFilter(settings(), QStringLiteral("CALCULATE"), kind);
   stored.num = numerator;
   stored.den = denominator;
-  const QVornaDialogs::AppliedFilter applied = QVornaDialogs::applicableFilter(stored, 0.0);
-  if (!applied.error.isEmpty())
-    throw std::runtime_error(applied.error.toStdString());
-  if (!applied.note.isEmpty())
-    appendLog({applied.note});
-  const QVornaFilterSet& design = applied.design;
-  for (arma::Mat<double>& m : *fileMatrices) {
+  QList<arma::Mat<double>>& matrices = *fileMatrices;
+  // The design each data set is filtered with, all made before any data set changes.
+  QList<QVornaFilterSet> designs;
+  if (QVornaDialogs::storedFilterComplete(stored)) {
+    appendLog({tr("filtering ( ") + name + QStringLiteral(" ) ...")});
+    // An IIR design runs through the sections its stored parameters rebuild: the sections of
+    // the roots of a high-order b / a are not the design, and a recursion over b / a loses it.
+    const QVornaDialogs::AppliedFilter applied = QVornaDialogs::applicableFilter(stored, 0.0);
+    if (!applied.error.isEmpty())
+      throw std::runtime_error(applied.error.toStdString());
+    if (!applied.note.isEmpty())
+      appendLog({applied.note});
+    designs = QList<QVornaFilterSet>(matrices.size(), applied.design);
+  } else {
+    // Ticked but never designed: designed from its settings at each data set's rate, as the
+    // pages' filters are; one that cannot be designed ends the run with its reason.
+    QMap<double, QVornaFilterSet> byRate;
+    QStringList notes, descriptions;
+    for (qsizetype i = 0; i < matrices.size(); ++i) {
+      const double rate = fileRates.value(i, 0.0);
+      if (matrices[i].n_rows > 0 && !byRate.contains(rate)) {
+        QVornaDialogs::AppliedFilter applied =
+            QVornaDialogs::undesignedFilter(stored, QStringLiteral("CALCULATE"), kind, rate);
+        if (!applied.error.isEmpty())
+          throw std::runtime_error(applied.error.toStdString());
+        notes << applied.note;
+        descriptions << applied.design.typeStr;
+        byRate.insert(rate, std::move(applied.design));
+      }
+      designs.append(byRate.value(rate));
+    }
+    for (const QString& note : notes)
+      appendLog({note.toHtmlEscaped()});
+    appendLog(
+        {tr("filtering ( ") + descriptions.join(QStringLiteral(", ")) + QStringLiteral(" ) ...")});
+  }
+  for (qsizetype i = 0; i < matrices.size(); ++i) {
+    arma::Mat<double>& m = matrices[i];
+    const QVornaFilterSet& design = designs[i];
     if (m.n_rows > 0) {
       try {
         if (design.sos.is_empty()) {
           // The row kernel runs adjacent sensors side by side in the matrix itself (sensors x
           // samples), without transposed copies. It checks the matrix before it changes a
           // value, so a failing matrix keeps its data.
-          vornaMath::FBFilterMRowsInPlace(b, a, m);
+          vornaMath::FBFilterMRowsInPlace(design.b, design.a, m);
         } else {
           // The sections filter columns; a failure leaves m as it was.
           arma::Mat<double> columns = m.t();

@@ -350,7 +350,7 @@ public:
   float m_zoom = 10.0f;
   float m_cameraDistance = 0.38f;
   QVector3D m_cameraCenter;
-  float m_fieldOfView = 0.0f;
+  float m_fieldOfView = 4.8f; // degrees: what the camera takes for any value outside (0, 90]
   int m_renderType = 0;
   int m_colormap = 0;
   int m_headModel = 0;

@@ -88,14 +88,15 @@ private:
   QtMessageHandler previous = nullptr;
 };
 
-// Answers every message box with answer and records the texts asked, while it lives.
+// Answers every message box with answer and records the texts and titles asked, while it lives.
 class BoxAnswers {
 public:
   explicit BoxAnswers(QMessageBox::StandardButton answer) {
     previous =
-        QVornaUi::setResponder([this, answer](QMessageBox::Icon, const QString&,
+        QVornaUi::setResponder([this, answer](QMessageBox::Icon, const QString& title,
                                               const QString& text, QMessageBox::StandardButtons) {
           texts.append(text);
+          titles.append(title);
           return answer;
         });
   }
@@ -103,6 +104,7 @@ public:
   BoxAnswers(const BoxAnswers&) = delete;
   BoxAnswers& operator=(const BoxAnswers&) = delete;
   QStringList texts;
+  QStringList titles;
 
 private:
   QVornaUi::Responder previous;

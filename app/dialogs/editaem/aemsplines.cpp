@@ -111,8 +111,8 @@ ConfigurationCheck checkChannelConfiguration(const ConfigurationRequest& request
   bool individual = false;
   const QVornaData::QVornaDef fallback;
   const QVornaData::QVornaDef& definition = request.definition ? *request.definition : fallback;
-  out.sensorConfigPath =
-      findChannelConfigFile(definition, &individual, request.aemFilePath, n, true);
+  out.sensorConfigPath = findChannelConfigFile(definition, &individual, request.aemFilePath, n,
+                                               true, request.messageTitle);
   if (out.sensorConfigPath.isEmpty()) {
     out.error = configurationNotFoundText(n);
     return out;

@@ -62,6 +62,7 @@ struct ConfigurationRequest {
   QString sensorConfigFolder; // the application settings' folders, without trailing separator
   QString inverseFolder;
   QString legendreFolder;
+  QString messageTitle; // the title of the box naming a missing configuration: the road's action
 };
 
 struct ConfigurationCheck {

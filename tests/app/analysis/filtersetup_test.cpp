@@ -4,13 +4,17 @@
 #include "analysis/guitaskchannel.h"
 #include "analysis/qvornaanalysisthread.h"
 #include "analysisthreadtest.h"
+#include "calculatorrun.h"
 #include "dialogs/storedfilterdesign.h"
 #include "document/qvornadoc.h"
 #include "dsp/filtering/sectionfilter.h"
 #include "dsp/iir/butterworth.h"
 #include "dsp/iir/zpkdesign.h"
 #include "shell/conversions.h"
+#include "startlefixture.h"
+#include "statistics/qvornacalculatorthread.h"
 #include "study/qvornadeffieldtable.h"
+#include "syntheticemg.h"
 #include "taskresponder.h"
 
 #include <gtest/gtest.h>
@@ -238,54 +242,143 @@ TEST_F(FilterSetup, AStoredCoefficientThatIsNoNumberRefusesTheRunNamingTheSettin
   }
 }
 
-// One rule for every page's filters: one ticked and never designed (no coefficients stored) is
-// designed from its settings at the data's rate, as its filter dialog would design it, and the
-// log says so; the run goes on.
+// One rule for every page's filters and the calculator's: one ticked and never designed (no
+// coefficients stored) is designed from its settings at the data's rate, as its filter dialog
+// would design it, and the log says so; the run goes on and filters with that design. The
+// startle engine applies its four filters whatever their tick (the low-pass where the rate
+// allows it), the calculator the ones ticked on its page.
 TEST_F(FilterSetup, EveryFilterTickedButNeverDesignedIsDesignedFromItsSettings) {
   QVornaAnalysisThread::FilterSetup eda = erp;
   eda.group = QStringLiteral("EDA");
   eda.kinds = QStringList{QStringLiteral("LowPass")};
   eda.dialogTask = QStringLiteral("EDA_ConfigureFilter");
   eda.dialogCanceled = &thread.edaFilterCanceled;
+  QVornaAnalysisThread::FilterSetup startle;
+  startle.group = QStringLiteral("STARTLE");
+  startle.kinds = QStringList{QStringLiteral("LowPass"), QStringLiteral("HighPass"),
+                              QStringLiteral("StopBand"), QStringLiteral("LowPass2")};
+  QVornaAnalysisThread::FilterSetup calculator;
+  calculator.group = QStringLiteral("CALCULATE");
+  calculator.kinds = ecg.kinds;
   const struct {
     QVornaAnalysisThread::FilterSetup* setup;
     const char* kind;
     double rate;
-  } cases[] = {{&ecg, "LowPass", 400.0},  {&ecg, "HighPass", 400.0}, {&ecg, "StopBand", 400.0},
-               {&ecg, "PassBand", 400.0}, {&eda, "LowPass", 16.0},   {&erp, "LowPass", 250.0},
-               {&erp, "HighPass", 250.0}, {&erp, "StopBand", 250.0}, {&erp, "PassBand", 250.0}};
+  } cases[] = {{&ecg, "LowPass", 400.0},         {&ecg, "HighPass", 400.0},
+               {&ecg, "StopBand", 400.0},        {&ecg, "PassBand", 400.0},
+               {&eda, "LowPass", 16.0},          {&erp, "LowPass", 250.0},
+               {&erp, "HighPass", 250.0},        {&erp, "StopBand", 250.0},
+               {&erp, "PassBand", 250.0},        {&startle, "LowPass", 2000.0},
+               {&startle, "HighPass", 2000.0},   {&startle, "StopBand", 2000.0},
+               {&startle, "LowPass2", 2000.0},   {&calculator, "LowPass", 500.0},
+               {&calculator, "HighPass", 500.0}, {&calculator, "StopBand", 500.0},
+               {&calculator, "PassBand", 500.0}};
   for (const auto& c : cases) {
     const QString group = c.setup->group, kind = QLatin1String(c.kind);
     SCOPED_TRACE((group + QLatin1Char(' ') + kind).toStdString());
     QVornaData::QVornaDef& def = thread.studyDefinition;
     def = QVornaData::QVornaDef();
-    for (const QString& other : c.setup->kinds) {
-      const QString prefix = group + QStringLiteral("_Filter") + other;
-      const auto set = [&](const char* suffix, const QVariant& value) {
-        const QVornaData::QVornaDefFieldEntry* entry =
-            QVornaData::findFieldEntry(group, prefix + QLatin1String(suffix));
-        ASSERT_NE(entry, nullptr) << suffix;
-        entry->setter(&def, value);
-      };
-      set("Status", other == kind);
-      set("Num", QStringLiteral("INVALID"));
-      set("Den", QStringLiteral("INVALID"));
+    const auto set = [&](const QString& other, const char* suffix, const QVariant& value) {
+      const QString key = group + QStringLiteral("_Filter") + other + QLatin1String(suffix);
+      const QVornaData::QVornaDefFieldEntry* entry = QVornaData::findFieldEntry(group, key);
+      ASSERT_NE(entry, nullptr) << key.toStdString();
+      entry->setter(&def, value);
+    };
+    if (c.setup == &startle) {
+      // The other three as their configure buttons stored them.
+      vornaTest::startle::storeFilters(def);
+      def.STARTLE_MarkerTag = QStringLiteral("startle");
     }
-    const QVornaData::QVornaDefFieldEntry* prompt =
-        QVornaData::findFieldEntry(group, group + QStringLiteral("_FilterPromptForSettingsStatus"));
-    ASSERT_NE(prompt, nullptr);
-    prompt->setter(&def, false);
+    for (const QString& other : c.setup->kinds) {
+      if (c.setup != &startle)
+        set(other, "Status", other == kind);
+      if (c.setup != &startle || other == kind) {
+        set(other, "Num", QStringLiteral("INVALID"));
+        set(other, "Den", QStringLiteral("INVALID"));
+      }
+    }
+    if (c.setup != &startle && c.setup != &calculator) {
+      const QVornaData::QVornaDefFieldEntry* prompt = QVornaData::findFieldEntry(
+          group, group + QStringLiteral("_FilterPromptForSettingsStatus"));
+      ASSERT_NE(prompt, nullptr);
+      prompt->setter(&def, false);
+    }
     const QVornaDialogs::AppliedFilter want =
         QVornaDialogs::settingsDesign(QVornaDialogs::readStoredFilter(def, group, kind), c.rate);
     ASSERT_TRUE(want.error.isEmpty()) << want.error.toStdString();
+    const QString line = group + QLatin1Char(' ') + kind.toLower() +
+                         QStringLiteral(" filter has no coefficients: designed from its settings "
+                                        "at ") +
+                         QString::number(c.rate) + QStringLiteral(" Hz (") + want.design.typeStr +
+                         QStringLiteral(").");
     channel.logLines.clear();
+    if (c.setup == &startle) {
+      // Its stage 0 on a generated EMG: the filtered EMG (low-pass, high-pass and notch) or the
+      // smoothed rectified one holds the settings design where the stored one would stand.
+      vornaTest::SyntheticEmgOptions options;
+      options.sampleRate = c.rate;
+      options.onsets = {2.0, 5.0};
+      options.burstsMv = {0.5, 1.0};
+      const arma::vec emg = vornaTest::makeSyntheticEmg(options);
+      vornaTest::startle::putEmg(doc, emg, c.rate);
+      vornaTest::startle::putTrials(doc, "startle", options.onsets);
+      thread.selection.dataSetIndex = 0;
+      bool stopped = false;
+      ASSERT_EQ(thread.conditionStartleEmg(&stopped), QString());
+      EXPECT_TRUE(channel.logLines.contains(line)) << channel.logLines.join(u'\n').toStdString();
+      namespace ref = vornaTest::startle;
+      const auto pass = [&](const char* k, const std::vector<double>& b,
+                            const std::vector<double>& a, const arma::vec& x) {
+        return kind == QLatin1String(k)
+                   ? vornaMath::FBFilterDesign(want.design.b, want.design.a, {}, x)
+                   : vornaMath::FBFilterDesign(arma::vec(b), arma::vec(a), {}, x);
+      };
+      const arma::vec f =
+          pass("StopBand", ref::kStopBand50B, ref::kStopBand50A,
+               pass("HighPass", ref::kHighPass28B, ref::kHighPass28A,
+                    pass("LowPass", ref::kLowPass520At2000B, ref::kLowPass520At2000A, emg)));
+      const vornaData::vornaDataSet& set = *doc.dataSets.front();
+      ASSERT_EQ(set.dataTraces.size(), 5u);
+      EXPECT_TRUE(vornaTest::allClose(set.dataTraces[2]->Data, f, vornaTest::absTol(1e-12)));
+      const arma::vec smoothed = pass("LowPass2", ref::kLowPass15B, ref::kLowPass15A,
+                                      arma::vec(arma::abs(set.dataTraces[2]->Data)));
+      EXPECT_TRUE(vornaTest::allClose(set.dataTraces[4]->Data, smoothed, vornaTest::absTol(1e-12)));
+      doc.clearDataSets();
+      continue;
+    }
+    if (c.setup == &calculator) {
+      // The step the calculator runs for the ticked kind, on two averages of the rate.
+      vornaTest::CalculatorRun run;
+      run.settings() = def;
+      run.thread.setCalculation(run.job);
+      const arma::vec x = testSignal(c.rate);
+      const arma::mat averages = arma::join_cols(x.t(), arma::reverse(2.0 * x).t());
+      *run.thread.fileMatrices = {averages, averages};
+      run.thread.fileRates = {c.rate, c.rate};
+      using Calculator = QVornaDataProcessing::QVornaCalculatorThread;
+      void (Calculator::*step)() =
+          kind == QLatin1String("LowPass")    ? &Calculator::lowPassFilterDataSets
+          : kind == QLatin1String("HighPass") ? &Calculator::highPassFilterDataSets
+          : kind == QLatin1String("StopBand") ? &Calculator::stopBandFilterDataSets
+                                              : &Calculator::passBandFilterDataSets;
+      ASSERT_NO_THROW((run.thread.*step)());
+      EXPECT_EQ(run.logLines,
+                (QStringList{line, QStringLiteral("filtering ( ") + want.design.typeStr +
+                                       QStringLiteral(" ) ...")}));
+      for (qsizetype k = 0; k < 2; ++k)
+        for (arma::uword r = 0; r < 2; ++r) {
+          const arma::vec got = (*run.thread.fileMatrices)[k].row(r).t();
+          const arma::vec expected = want.design.filtered(averages.row(r).t());
+          EXPECT_LE(arma::abs(got - expected).max(), 1e-9 * arma::abs(expected).max())
+              << k << "," << r;
+        }
+      continue;
+    }
     EXPECT_EQ(thread.setUpFilters(*c.setup, c.rate), QString());
     ASSERT_EQ(thread.filterDesigns.size(), 1);
     EXPECT_EQ(thread.filterDesigns[0].typeStr, want.design.typeStr);
     EXPECT_TRUE(arma::approx_equal(thread.filterDesigns[0].b, want.design.b, "absdiff", 0.0));
-    EXPECT_TRUE(channel.logLines.join(u'\n').contains(
-        QStringLiteral("filter has no coefficients: designed from its settings")))
-        << channel.logLines.join(u'\n').toStdString();
+    EXPECT_TRUE(channel.logLines.contains(line)) << channel.logLines.join(u'\n').toStdString();
   }
 }
 

@@ -86,6 +86,18 @@ TEST_F(MarkerTimingFile, AMarkerJobWritesItsTimingFileBesideTheRecording) {
                 timingPath);
 }
 
+// "Save edited data" after the first stage stores the segments it shows, in the timing file or
+// the database rows, as the storing stage does, and sets the results-saved flag.
+TEST_F(MarkerTimingFile, SaveEditedDataAfterTheFirstStageStoresTheSegmentsShown) {
+  ASSERT_EQ(stage(0), QString());
+  doc.resultsSaved = false;
+  thread.saveEdited = true;
+  ASSERT_EQ(stage(0), QString());
+  EXPECT_TRUE(doc.resultsSaved);
+  EXPECT_TRUE(sameSegments(readBack(timingPath).conditions["default"],
+                           {{3, 0.002, 0.004}, {0, 0.005, 0.006}, {5, 0.007, 0.008}}));
+}
+
 TEST_F(MarkerTimingFile, AFileThatCannotBeWrittenFailsTheStage) {
   setMarker(arma::vec{0, 1, 1, 0}, 1000.0, folder + QStringLiteral("/missing/vp01.bdf"));
   ASSERT_EQ(stage(0), QString());
@@ -231,6 +243,18 @@ TEST_P(MarkerRows, ManySegmentsAreStoredButOnlyAFewListedInTheProgramLog) {
   EXPECT_EQ(markerColumn(QStringLiteral("segmentindex")).size(), 500);
   EXPECT_EQ(lines.filter(QStringLiteral("): INSERT (")).size(), 40);
   EXPECT_TRUE(lines.contains(QStringLiteral("... 460 more segments not listed")));
+}
+
+TEST_P(MarkerRows, SaveEditedDataAfterTheFirstStageStoresTheSegmentsShown) {
+  store("default", {{3, 1, 2}, {4, 3, 4}});
+  doc.resultsSaved = false;
+  thread.saveEdited = true;
+  bool stopped = false;
+  ASSERT_EQ(thread.runMarkerAnalysis(&stopped, 0, 0), QString())
+      << sqlTexts.join('|').toStdString();
+  EXPECT_TRUE(doc.resultsSaved);
+  thread.initResultsDatabase(QVorna::MARKER);
+  EXPECT_EQ(markerInts(QStringLiteral("condition")), (QList<int>{3, 4}));
 }
 
 TEST_P(MarkerRows, EarlierRowsAreReplacedOnlyWhenTheUserAgrees) {

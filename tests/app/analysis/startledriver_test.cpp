@@ -190,26 +190,36 @@ TEST_F(StartleDriver, TheLowPassRunsFirstWhenHalfTheRateExceedsItsStopEdge) {
   EXPECT_TRUE(vornaTest::allClose(trace(2).Data, f, vornaTest::absTol(1e-12)));
 }
 
-TEST_F(StartleDriver, AFilterGroupWithoutADesignEndsTheStageAndChangesNothing) {
+// A filter group without a usable design (never designed, or coefficients that describe no
+// filter) is designed from its settings at the EMG's rate and the log says so; when its settings
+// cannot be designed either, the stage ends before any trace changes, naming the reason and the
+// study dialog's row to design it with.
+TEST_F(StartleDriver, AFilterGroupWithoutADesignIsDesignedFromItsSettingsOrEndsTheStage) {
   options.sampleRate = 2000.0; // the low-pass group is in use too
   emg = vornaTest::makeSyntheticEmg(options);
   const struct {
     QString QVornaData::QVornaDef::*num;
     QString QVornaData::QVornaDef::*den;
+    int QVornaData::QVornaDef::*order;
+    const char* kind; // as the log names it
     const char* name; // the filter and the study dialog's row of its design button
     const char* row;
   } groups[] = {
       {&QVornaData::QVornaDef::STARTLE_FilterLowPassNum,
-       &QVornaData::QVornaDef::STARTLE_FilterLowPassDen, "low-pass",
+       &QVornaData::QVornaDef::STARTLE_FilterLowPassDen,
+       &QVornaData::QVornaDef::STARTLE_FilterLowPassOrder, "lowpass", "low-pass",
        "1. filter lowpass (if required) cutoff [Hz]:"},
       {&QVornaData::QVornaDef::STARTLE_FilterHighPassNum,
-       &QVornaData::QVornaDef::STARTLE_FilterHighPassDen, "high-pass",
+       &QVornaData::QVornaDef::STARTLE_FilterHighPassDen,
+       &QVornaData::QVornaDef::STARTLE_FilterHighPassOrder, "highpass", "high-pass",
        "2. filter highpass cutoff [Hz]:"},
       {&QVornaData::QVornaDef::STARTLE_FilterStopBandNum,
-       &QVornaData::QVornaDef::STARTLE_FilterStopBandDen, "stop-band (notch)",
+       &QVornaData::QVornaDef::STARTLE_FilterStopBandDen,
+       &QVornaData::QVornaDef::STARTLE_FilterStopBandOrder, "stopband", "band-stop",
        "3. filter stopband center frequency [Hz]:"},
       {&QVornaData::QVornaDef::STARTLE_FilterLowPass2Num,
-       &QVornaData::QVornaDef::STARTLE_FilterLowPass2Den, "smoothing low-pass",
+       &QVornaData::QVornaDef::STARTLE_FilterLowPass2Den,
+       &QVornaData::QVornaDef::STARTLE_FilterLowPass2Order, "lowpass2", "low-pass",
        "5. smoothing (lowpass) cutoff [Hz]:"},
   };
   const struct {
@@ -253,19 +263,43 @@ TEST_F(StartleDriver, AFilterGroupWithoutADesignEndsTheStageAndChangesNothing) {
   for (const auto& g : groups) {
     for (const auto& d : defects) {
       SCOPED_TRACE(std::string(g.name) + ": " + d.name);
-      EXPECT_EQ(refusedWith(g, d.num, d.den),
-                QStringLiteral("Startle filters not fully configured: the ") +
-                    QLatin1String(g.name) +
-                    QStringLiteral(" filter has no design (filter coefficients are "
-                                   "empty). Design it under Settings > Configure study "
-                                   "> STARTLE, group \"Preprocessing\", with the "
-                                   "\"configure details\" button of \"") +
-                    QLatin1String(g.row) +
-                    QStringLiteral("\", then press Apply or Ok and start the analysis "
-                                   "again."));
+      ref::putEmg(doc, emg, options.sampleRate);
+      ref::storeFilters(thread.studyDefinition);
+      thread.studyDefinition.*g.num = d.num;
+      thread.studyDefinition.*g.den = d.den;
+      channel.logLines.clear();
+      EXPECT_EQ(stage(0), QString());
+      EXPECT_EQ(dataSet().dataTraces.size(), 5u);
+      EXPECT_EQ(log().filter(QStringLiteral("filter has no coefficients")).size(), 1)
+          << log().join(u'\n').toStdString();
+      EXPECT_EQ(log()
+                    .filter(QStringLiteral("STARTLE ") + QLatin1String(g.kind) +
+                            QStringLiteral(" filter has no coefficients: designed from its "
+                                           "settings at 2000 Hz ("))
+                    .size(),
+                1);
+
+      // Settings no design takes: the stage ends and the EMG stays as it was.
+      ref::putEmg(doc, emg, options.sampleRate);
+      const int order = thread.studyDefinition.*g.order;
+      thread.studyDefinition.*g.order = 0;
+      EXPECT_EQ(stage(0), QStringLiteral("Startle filters not fully configured: The ") +
+                              QLatin1String(g.name) +
+                              QStringLiteral(" filter has no design and cannot be designed from "
+                                             "its settings at 2000 Hz: its order 0 is outside 1 "
+                                             "... 80. Design it under Settings > Configure study "
+                                             "> STARTLE, group \"Preprocessing\", with the "
+                                             "\"configure details\" button of \"") +
+                              QLatin1String(g.row) +
+                              QStringLiteral("\", then press Apply or Ok and start the analysis "
+                                             "again."));
+      EXPECT_EQ(dataSet().dataTraces.size(), 1u);
+      EXPECT_TRUE(vornaTest::allClose(trace(0).Data, emg, vornaTest::absTol(0.0)));
+      thread.studyDefinition.*g.order = order;
     }
   }
-  // A new study's filters: at its analysis rate of 1000 Hz the three that run are named at once.
+  // A new study's filters: at its analysis rate of 1000 Hz the three that run are designed from
+  // their settings, each said in the log.
   {
     const QVornaData::QVornaDef defaults;
     options.sampleRate = defaults.STARTLE_AnalysisSamplingRate;
@@ -274,16 +308,14 @@ TEST_F(StartleDriver, AFilterGroupWithoutADesignEndsTheStageAndChangesNothing) {
       thread.studyDefinition.*g.num = defaults.*g.num;
       thread.studyDefinition.*g.den = defaults.*g.den;
     }
-    EXPECT_EQ(stage(0),
-              QStringLiteral("Startle filters not fully configured: the high-pass, stop-band "
-                             "(notch) and smoothing low-pass filters have no design (filter "
-                             "coefficients are empty). Design each under Settings > Configure "
-                             "study > STARTLE, group \"Preprocessing\", with the \"configure "
-                             "details\" button of \"2. filter highpass cutoff [Hz]:\", \"3. filter "
-                             "stopband center frequency [Hz]:\" and \"5. smoothing (lowpass) "
-                             "cutoff [Hz]:\", then press Apply or Ok and start the analysis "
-                             "again."));
-    EXPECT_EQ(dataSet().dataTraces.size(), 1u);
+    channel.logLines.clear();
+    EXPECT_EQ(stage(0), QString());
+    QStringList designed;
+    for (const QString& line : log())
+      if (line.contains(QStringLiteral("filter has no coefficients")))
+        designed << line.section(QLatin1Char(' '), 0, 1);
+    EXPECT_EQ(designed, (QStringList{"STARTLE highpass", "STARTLE stopband", "STARTLE lowpass2"}));
+    EXPECT_EQ(dataSet().dataTraces.size(), 5u);
   }
 
   // At 1000 Hz the low-pass does not run, so its group is not looked at.
@@ -353,6 +385,87 @@ TEST_F(StartleDriver, ANotchConfirmedWithoutAnEditRunsAtTheCentreShown) {
   ASSERT_EQ(stage(0), QString());
   EXPECT_TRUE(log().contains(QStringLiteral("filtering notch 50Hz...")))
       << log().join('\n').toStdString();
+}
+
+// A new study's four filters at an EMG rate equal to its analysis rate: designed with each
+// "configure details" button confirmed without an edit, or never designed (each designed from
+// its settings at the run), the stage gives the same filtered EMG and the same scores, to the
+// last bit.
+TEST_F(StartleDriver, FiltersDesignedOnThePageOrNeverGiveTheSameScores) {
+  vornaTest::ScopedMemoryStore secrets;
+  vornaTest::BoxAnswers boxes{QMessageBox::Ok};
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  options.sampleRate = 2000.0; // the low-pass runs too
+  emg = vornaTest::makeSyntheticEmg(options);
+  QVornaData::QVornaDef fresh;
+  fresh.STARTLE_MarkerTag = QStringLiteral("startle");
+  fresh.STARTLE_AnalysisSamplingRate = 2000;
+  fresh.filePath = QDir(folder.path()).filePath(QStringLiteral("qvornadef.ini"));
+
+  struct Run {
+    std::vector<arma::vec> traces;
+    std::vector<vornaData::vornaStartleTrial> scores;
+    QStringList designed; // the log's lines of designs made at the run
+  };
+  const auto run = [&](const QVornaData::QVornaDef& def) {
+    Run r;
+    thread.studyDefinition = def;
+    ref::putEmg(doc, emg, options.sampleRate);
+    channel.logLines.clear();
+    EXPECT_EQ(stage(0), QString());
+    for (std::size_t i = 0; i < dataSet().dataTraces.size(); ++i)
+      r.traces.push_back(trace(i).Data);
+    if (dataSet().dataTraces.size() == 5u)
+      r.scores = trace(4).StartleTrials;
+    r.designed = log().filter(QStringLiteral("filter has no coefficients"));
+    return r;
+  };
+  const Run never = run(fresh);
+  EXPECT_EQ(never.designed.size(), 4) << never.designed.join(u'\n').toStdString();
+
+  QVornaDialogs::QVornaConfigureStudyDialog dialog{nullptr};
+  dialog.setDefinition(folder.path(), fresh);
+  vornaTest::ModalAnswerer ok([](QWidget& w) {
+    auto* design = qobject_cast<QVornaDialogs::QVornaFiltConfigDialog*>(&w);
+    if (!design)
+      return;
+    const bool designed = QTest::qWaitFor([&] { return design->ui.okButton->isEnabled(); }, 5000);
+    QTest::mouseClick(designed ? design->ui.okButton : design->ui.cancelButton, Qt::LeftButton);
+  });
+  ok.start();
+  dialog.OnSTARTLELowpass1DetailsButton();
+  dialog.OnSTARTLEHighpassDetailsButton();
+  dialog.OnSTARTLEStopbandDetailsButton();
+  dialog.OnSTARTLELowpass2DetailsButton();
+  ASSERT_EQ(ok.answered, 4);
+  ASSERT_TRUE(dialog.applyToDefinition());
+  const QVornaData::QVornaDef& designed = dialog.workingDefinition;
+  for (const QString* num :
+       {&designed.STARTLE_FilterLowPassNum, &designed.STARTLE_FilterHighPassNum,
+        &designed.STARTLE_FilterStopBandNum, &designed.STARTLE_FilterLowPass2Num})
+    ASSERT_NE(*num, QStringLiteral("INVALID"));
+  const Run onThePage = run(designed);
+  EXPECT_TRUE(onThePage.designed.isEmpty()) << onThePage.designed.join(u'\n').toStdString();
+
+  ASSERT_EQ(never.traces.size(), 5u);
+  ASSERT_EQ(onThePage.traces.size(), 5u);
+  for (std::size_t i = 0; i < 5; ++i)
+    EXPECT_TRUE(vornaTest::allClose(never.traces[i], onThePage.traces[i], vornaTest::absTol(0.0)))
+        << "trace " << i;
+  ASSERT_EQ(never.scores.size(), options.onsets.size());
+  ASSERT_EQ(onThePage.scores.size(), never.scores.size());
+  for (std::size_t i = 0; i < never.scores.size(); ++i) {
+    SCOPED_TRACE(i);
+    const vornaData::vornaStartleTrial& x = never.scores[i];
+    const vornaData::vornaStartleTrial& y = onThePage.scores[i];
+    for (std::size_t k = 0; k < x.StartleValues.size(); ++k)
+      EXPECT_TRUE(vornaTest::sameValue(x.StartleValues[k], y.StartleValues[k])) << k;
+    EXPECT_TRUE(vornaTest::sameValue(x.StartleReservedA, y.StartleReservedA));
+    EXPECT_TRUE(vornaTest::sameValue(x.StartleReservedB, y.StartleReservedB));
+    EXPECT_EQ(x.StartleFlag, y.StartleFlag);
+    EXPECT_EQ(x.StartleNumber, y.StartleNumber);
+  }
 }
 
 TEST_F(StartleDriver, AMissingMarkerTagIsNamedAndAnEmptyOneScoresNothing) {

@@ -7,8 +7,8 @@
 // leaves the first one's rows as they were. A timing file beside the recording, read as the
 // opening reads it: a row that is no segment refuses the file by its line, a probe past the
 // recording is left out by name, and no row is stored for either. Opened in the main window as
-// the open button does: a study whose filters were never designed refuses in a box and offers
-// no resume; designed, the scored stage waits for the resume and the saved one has ended.
+// the open button does: a study with a filter no design can be made for refuses in a box and
+// offers no resume; designed, the scored stage waits for the resume and the saved one has ended.
 #include "mainwindow/openingrules.h"
 #include "mainwindow/qvornamain.h"
 #include "peripheralroad.h"
@@ -323,8 +323,12 @@ TEST(StartleRoadWindow, ARefusalComesInABoxAndOffersNoResumeWhileAScoredStageWai
   const QString ended = QStringLiteral("The analysis has ended");
   const QString paused = QStringLiteral("The stage has ended: press \"Resume analysis\"");
   for (const bool designed : {false, true}) {
-    SCOPED_TRACE(designed ? "filters designed" : "filters never designed");
+    SCOPED_TRACE(designed ? "filters designed" : "a filter no design can be made for");
     std::unique_ptr<QVornaMainWindow::QVornaMain> window = startleWindow(designed);
+    // Never designed, the filters are designed from their settings at the run: a high-pass of
+    // order 0 cannot be.
+    if (!designed)
+      window->doc->studyDefinition.STARTLE_FilterHighPassOrder = 0;
     vornaTest::TemporaryStudy study(*window);
     // The recording under a name of the study's naming, its probes in the timing file beside it.
     const QString recording = study.path() + QStringLiteral("/ABC00712.acq");

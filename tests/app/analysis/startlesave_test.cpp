@@ -232,7 +232,10 @@ TEST_P(StartleSave, OverwriteIsAskedInBatchRunsTooAndCancelKeepsTheRows) {
     three[0].baseline = 0.0; // marks the replacement
     scored(three);
     tasks.clear();
+    // Only the rows stored count as saved, whatever an earlier save left.
+    doc.resultsSaved = true;
     EXPECT_EQ(save(), c.replaced ? QString() : QStringLiteral("overwrite canceled."));
+    EXPECT_EQ(doc.resultsSaved, c.replaced);
     EXPECT_EQ(tasks.count(QStringLiteral("AskOverWritePreviousData")), 1);
     // A refusal releases the connection and leaves the cursor to the run loop.
     EXPECT_EQ(tasks.contains(QStringLiteral("EndWaitCursor")), c.replaced && !c.batch);

@@ -7,6 +7,7 @@
 #include "edffixture.h"
 #include "parameterdialogtest.h"
 #include "shell/userdialogs.h"
+#include "vornamainwindowtest.h"
 #include "widgets/qvornarawtoolschannels.h"
 
 #include <gtest/gtest.h>
@@ -269,6 +270,29 @@ TEST_F(RawToolsDialog, NoCellOfTheTableOpensAnEditor) {
   });
   EXPECT_EQ(column(2), QStringList{QStringLiteral("1 / 1 = 1")});
   EXPECT_EQ(checkedRows(), QStringList{QStringLiteral("Temp")});
+}
+
+// A sample recording whose header cannot be read is refused in the program's box (answered by a
+// test, never a modal box of its own), titled with the road that chose it: the batch's first file
+// as the dialog opens, or the file browsed for.
+TEST_F(RawToolsDialog, AnUnreadableSampleIsRefusedInABoxTitledWithItsRoad) {
+  const auto path = vornaTest::scratchFile("rawtools", "broken.bdf");
+  vornaTest::writeBytes(path, "not a header");
+  const QString broken = QString::fromStdString(path.string());
+  batch.batchList = {broken};
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  open([&](QVornaRawToolsDialog& d) {
+    const auto files = QVornaUi::setFileResponder(
+        [&](const QString&, const QString&, const QString&) { return broken; });
+    d.OnBrowseSampleFile();
+    QVornaUi::setFileResponder(files);
+    d.reject();
+  });
+  EXPECT_EQ(boxes.titles, QStringList({QStringLiteral("Reduce & Decimate"),
+                                       QStringLiteral("Select a sample recording")}));
+  ASSERT_EQ(boxes.texts.size(), 2);
+  EXPECT_EQ(boxes.texts[0], boxes.texts[1]);
+  EXPECT_FALSE(boxes.texts[0].isEmpty());
 }
 
 // The dialog as a user sees it with a 64-channel sample recording.

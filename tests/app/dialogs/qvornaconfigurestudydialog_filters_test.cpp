@@ -11,6 +11,7 @@
 #include "dialogs/paramlabels.h"
 #include "dialogs/qvornafiltconfigdialog.h"
 #include "dialogs/qvornafiltdialog.h"
+#include "dialogs/storedfilterdesign.h"
 #include "eegsinedata.h"
 #include "shell/conversions.h"
 #include "study/qvornadeffieldtable.h"
@@ -524,6 +525,37 @@ TEST_F(StudyDialogFilterBlocks, TheStartleCutOffBoxesOnlyShowTheirFilters) {
     QTest::keyClick(box, Qt::Key_PageDown);
     EXPECT_DOUBLE_EQ(box->value(), shown);
     EXPECT_FALSE(dialog.buttonApply->isEnabled());
+  }
+}
+
+// A startle filter with an automatic order and nothing designed yet shows the order the run
+// designs it with from its settings at the page's rate, the smoothing low-pass as the others.
+TEST_F(StudyDialogFilterBlocks, EachUndesignedStartleFilterShowsTheOrderItsRunDesigns) {
+  definition.STARTLE_AnalysisSamplingRate = 2000; // the first low-pass's edges fit too
+  definition.STARTLE_FilterLowPassFStop = 700.0;  // an order a Butterworth design takes
+  const char* const kinds[] = {"LowPass", "HighPass", "StopBand", "LowPass2"};
+  for (const char* kind : kinds) {
+    const QString prefix = QStringLiteral("STARTLE_Filter") + QLatin1String(kind);
+    const auto set = [&](const char* suffix, const QVariant& value) {
+      const QVornaData::QVornaDefFieldEntry* entry =
+          QVornaData::findFieldEntry(QStringLiteral("STARTLE"), prefix + QLatin1String(suffix));
+      ASSERT_NE(entry, nullptr) << suffix;
+      entry->setter(&definition, value);
+    };
+    set("AutoOrderStatus", true);
+    set("Order", 1);
+    set("Num", QStringLiteral("INVALID"));
+    set("Den", QStringLiteral("INVALID"));
+  }
+  open();
+  for (const char* kind : kinds) {
+    SCOPED_TRACE(kind);
+    const QVornaDialogs::AppliedFilter run = QVornaDialogs::undesignedFilter(
+        QVornaDialogs::readStoredFilter(definition, QStringLiteral("STARTLE"), QLatin1String(kind)),
+        QStringLiteral("STARTLE"), QLatin1String(kind), 2000.0);
+    ASSERT_TRUE(run.error.isEmpty()) << run.error.toStdString();
+    ASSERT_GT(run.order, 1);
+    EXPECT_EQ(text(QByteArray("STARTLE_") + kind + "Order"), "Order: " + std::to_string(run.order));
   }
 }
 

@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <memory>
 
 namespace {
@@ -101,35 +100,16 @@ TEST_F(NewStudyPages, EveryChoiceShownIsTheOneTheNewStudyHolds) {
   stored.loadFields(nullptr, definitionPath(), false);
   QVornaData::QVornaDef shown = window->doc->studyDefinition;
   dialog().applyControlsTo(shown, false);
-  // Differences still open, each with why; an unedited OK writes none of them (the next test).
-  // One that no longer differs is taken off, so that the list only shrinks.
-  const struct {
-    const char* key;
-    const char* why;
-  } open[] = {
-      {"VIEWAVERAGE_3dColor_ColorByAmp", "read back from the page's amplitude step, not a switch"},
-      {"VIEWAVERAGE_3dColor_pLowerQuantilEnabled", "the page's switch is not filled"},
-      {"VIEWAVERAGE_3dColor_pUpperQuantilEnabled", "the page's switch is not filled"},
-      {"VIEWAVERAGE_3dCover_coverColor", "read back from the 3D view, not filled"},
-      {"VIEWAVERAGE_3dSensorPositioning_FieldOfView", "read back from the 3D view, not filled"},
-      {"VIEWAVERAGE_3dSensors_sensorColor", "read back from the 3D view, not filled"},
-  };
-  QStringList differing, mended;
+  QStringList differing;
   for (const QVornaData::QVornaDefFieldEntry& entry : QVornaData::defFieldTable()) {
     if (entry.persist != QVornaData::Persist::Stored)
       continue;
     const QVariant held = entry.getter(&stored), onPage = entry.getter(&shown);
-    const bool known = std::any_of(std::begin(open), std::end(open),
-                                   [&](const auto& o) { return qstrcmp(o.key, entry.key) == 0; });
-    const bool same = sameAsShown(held, onPage);
-    if (!same && !known)
+    if (!sameAsShown(held, onPage))
       differing << QStringLiteral("%1: file %2, page %3")
                        .arg(QLatin1String(entry.key), held.toString(), onPage.toString());
-    if (same && known)
-      mended << QLatin1String(entry.key);
   }
   EXPECT_TRUE(differing.isEmpty()) << differing.join(u'\n').toStdString();
-  EXPECT_TRUE(mended.isEmpty()) << "no longer differ: " << mended.join(u' ').toStdString();
 }
 
 // On every page of the dialog: opened, OK without an edit, the file is byte for byte unchanged.

@@ -3,7 +3,8 @@
 // filled into the pages, applied and saved, the file and the stored password hold what the study
 // held, key by key, but the correction algorithm, which the page shows as the regression. The
 // average view's settings are not filled from the study (they follow the viewer); Apply writes them
-// only where an edit changed the page.
+// only where an edit changed the page. Saved and opened again after a restart, every page shows
+// what the file holds and an unedited OK keeps the file's bytes.
 #include "dialogs/qvornaconfigurestudydialog.h"
 
 #include "../study/memorycredentialstore.h"
@@ -16,6 +17,8 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -138,6 +141,62 @@ TEST_F(StudyDialogRoundTrip, EverySettingComesBackAsTheStudyHeldIt) {
   dialog.df1Spin->setValue(dialog.df1Spin->value() == 17 ? 18 : 17);
   dialog.OnApply();
   EXPECT_EQ(readRoundTripStudy(path()).VIEWAVERAGE_3dColor_NDf1, int(dialog.df1Spin->value()));
+}
+
+// The same study saved once through Configure study, the program closed and started again on
+// its folder: every page shows what the file holds, and OK without an edit on any page leaves
+// the file byte for byte as it was. The average view's pages follow the 3D view, not the file.
+TEST_F(StudyDialogRoundTrip, AfterARestartEveryPageShowsTheFileAndAnUneditedOkKeepsItsBytes) {
+  // What OK takes: the correction the page offers and calibration trials given by their codes.
+  QVornaDef(path()).saveField("ERPERF", "ERPERF_OccularAlgorithm", 0);
+  QVornaDef(path()).saveField("ERPERF", "ERPERF_OccularCalibrateHEOGVEOGConditions",
+                              QStringLiteral("11 12"));
+  QVornaDef(path()).saveField("ERPERF", "ERPERF_OccularCalibrateREOGCondition",
+                              QStringLiteral("13"));
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  ASSERT_TRUE(window->selectStudyFolder(folder.path()));
+  window->OnConfigureStudy();
+  ASSERT_TRUE(window->configureStudyDialog && window->configureStudyDialog->isVisible());
+  window->configureStudyDialog->buttonOk->click();
+  ASSERT_FALSE(window->configureStudyDialog->isVisible())
+      << boxes.texts.join(QLatin1Char('\n')).toStdString();
+
+  // A restart: a new window on the saved study.
+  window->applicationSettings = previous;
+  window = vornaTest::mainWindow();
+  previous = window->applicationSettings;
+  window->applicationSettings = &settings;
+  ASSERT_TRUE(window->selectStudyFolder(folder.path()));
+  QFile file(path());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray saved = file.readAll();
+  file.close();
+  const QVornaDef held = readRoundTripStudy(path());
+  EXPECT_GT(roundTripDifferences(QVornaDef(), held, "VIEWAVERAGE", false).size(), 600);
+
+  window->OnConfigureStudy();
+  QVornaConfigureStudyDialog& dialog = *window->configureStudyDialog;
+  ASSERT_TRUE(dialog.isVisible());
+  QVornaDef shown = window->doc->studyDefinition;
+  dialog.applyControlsTo(shown, false);
+  EXPECT_EQ(shown.RESULTS_Sql_PassWord, kRoundTripPassword);
+  QStringList differing = roundTripDifferences(held, shown, "VIEWAVERAGE", false);
+  EXPECT_TRUE(differing.isEmpty()) << differing.join(QLatin1Char('\n')).toStdString();
+
+  const int pages = dialog.analysisList->count();
+  ASSERT_GT(pages, 1);
+  for (int page = 0; page < pages; ++page) {
+    if (!dialog.isVisible())
+      window->OnConfigureStudy();
+    dialog.analysisList->setCurrentRow(page);
+    SCOPED_TRACE(dialog.analysisList->item(page)->text().toStdString());
+    dialog.buttonOk->click();
+    EXPECT_FALSE(dialog.isVisible());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), saved);
+    file.close();
+  }
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

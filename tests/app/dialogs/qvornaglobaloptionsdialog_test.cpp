@@ -200,14 +200,16 @@ TEST_F(OptionsForm, StartsWithTheFormsCheckedAndDisabledWidgets) {
   }
   EXPECT_FALSE(dialog->ForceViewingEngineGroup->isChecked());
   EXPECT_FALSE(dialog->DeactivateImportSignalDialogGroup->isChecked());
-  const QList<QWidget*> disabled = {dialog->LANGUAGE_customLanguageCombo,
-                                    dialog->PROGRAMINTERFACES_useExternalTextEditorPathEdit,
-                                    dialog->PROGRAMINTERFACES_useExternalTextEditorBrowseButton,
-                                    dialog->PROGRAMINTERFACES_useExternalWebbrwoserPathEdit,
-                                    dialog->PROGRAMINTERFACES_useExternalWebBrowserBrowseButton,
-                                    // The keyboard page's controls that have nothing to change.
-                                    dialog->pushButton, dialog->pushButton_2, dialog->pushButton_4,
-                                    dialog->pushButton_5, dialog->lineEdit};
+  const QList<QWidget*> disabled = {
+      dialog->LANGUAGE_customLanguageCombo, dialog->PROGRAMINTERFACES_useExternalTextEditorPathEdit,
+      dialog->PROGRAMINTERFACES_useExternalTextEditorBrowseButton,
+      dialog->PROGRAMINTERFACES_useExternalWebbrwoserPathEdit,
+      dialog->PROGRAMINTERFACES_useExternalWebBrowserBrowseButton,
+      // The keyboard page's controls that have nothing to change.
+      dialog->pushButton, dialog->pushButton_2, dialog->pushButton_4, dialog->pushButton_5,
+      dialog->lineEdit,
+      // No question goes by the "Don't ask me again" box.
+      dialog->dontAskMeAgainHiddenScoringStartle, dialog->dontAskMeAgainHiddenScoringStartleText};
   for (QWidget* widget : dialog->findChildren<QWidget*>()) {
     if (widget->objectName().isEmpty() || widget->objectName().startsWith(QLatin1String("qt_")))
       continue;
@@ -419,7 +421,7 @@ TEST_F(GlobalOptions, ApplyWritesDisablesItselfClosesAndAsksToRestart) {
   EXPECT_EQ(dialog->result(), QDialog::Accepted);
   ASSERT_EQ(boxes.texts.size(), 1);
   EXPECT_EQ(boxes.icons[0], QMessageBox::Question);
-  EXPECT_EQ(boxes.titles[0], QStringLiteral("VORNA (Qt version)"));
+  EXPECT_EQ(boxes.titles[0], QStringLiteral("Preferences: restart"));
   EXPECT_EQ(boxes.texts[0], QStringLiteral("Changes need an application restart to take effect."
                                            "\n\nDo you wish to restart the application now?"));
 
@@ -475,6 +477,32 @@ TEST_F(GlobalOptions, RestartThatCannotStartKeepsTheProgramAndSaysSo) {
   ASSERT_EQ(boxes.icons.size(), 2);
   EXPECT_EQ(boxes.icons[1], QMessageBox::Critical);
   EXPECT_TRUE(boxes.texts[1].contains(dialog->restartProgram));
+}
+
+// A restart with unsaved edits in the workspace asks about them first, as a close does; Cancel
+// keeps the program as it is, without trying to start a second one (here one that cannot start,
+// which would say so).
+TEST_F(GlobalOptions, RestartWithUnsavedEditsAsksFirstAndCancelStartsNothing) {
+  startUp();
+  dialog->restartProgram =
+      QString::fromStdString((vornaTest::scratchDir() / "no-such-folder" / "qvorna").string());
+  window->show();
+  window->noteUnsavedEdit(QVornaMain::MarkedChannels);
+  QStringList texts;
+  const QVornaUi::Responder previous = QVornaUi::setResponder(
+      [&](QMessageBox::Icon, const QString&, const QString& text, QMessageBox::StandardButtons) {
+        texts << text;
+        return text.startsWith(QStringLiteral("The workspace holds unsaved work"))
+                   ? QMessageBox::Cancel
+                   : QMessageBox::Yes;
+      });
+  changeAPreference();
+  press(dialog->okButton);
+  QVornaUi::setResponder(previous);
+  ASSERT_EQ(texts.size(), 2) << texts.join(u'|').toStdString();
+  EXPECT_TRUE(texts[1].startsWith(QStringLiteral("The workspace holds unsaved work")));
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_NE(window->unsavedEdits(), 0);
 }
 
 TEST_F(GlobalOptions, RestartDeclinedStartsNothing) {
@@ -1025,6 +1053,14 @@ TEST_F(GlobalOptions, TheKeyboardPageExportsTheTableAndItsOtherButtonsSayWhyThey
           << off->toolTip().toStdString();
     }
     EXPECT_TRUE(dialog->pushButton_3->isEnabled());
+    // No question goes by the "Don't ask me again" box: it is off and says why.
+    for (QWidget* off :
+         std::initializer_list<QWidget*>{dialog->dontAskMeAgainHiddenScoringStartle,
+                                         dialog->dontAskMeAgainHiddenScoringStartleText}) {
+      EXPECT_FALSE(off->isEnabled());
+      EXPECT_TRUE(off->toolTip().startsWith(QStringLiteral("Not available")))
+          << off->objectName().toStdString();
+    }
     QTest::mouseClick(dialog->pushButton_3, Qt::LeftButton);
     dialog->reject();
   });

@@ -166,6 +166,8 @@ TEST_F(OcularDialog, AnUnreadableConfigurationIsReportedOnceAndTheCombosStay) {
       QStringLiteral("Failed to read sensor configuration:\n\n") +
       qpath(folder / "SensorCfg" / "broken.qvcfg") + QStringLiteral("\n")))
       << boxes.texts.front().toStdString();
+  // Titled with the control whose choice was read.
+  EXPECT_EQ(boxes.titles, QStringList{QStringLiteral("Ocular correction: sensor configuration")});
   EXPECT_EQ(handed().lheog, 2);
 }
 
@@ -370,6 +372,7 @@ TEST_F(OcularDialog, OkRefusesWhatTheCorrectionCannotRunWith) {
     ASSERT_EQ(boxes.texts.size(), 1) << c.what;
     EXPECT_TRUE(boxes.texts.front().contains(c.text))
         << c.what << ": " << boxes.texts.front().toStdString();
+    EXPECT_EQ(boxes.titles, QStringList{QStringLiteral("Ocular correction: OK")}) << c.what;
     EXPECT_TRUE(window->analysisThread.ocularCanceled) << c.what;
   }
   // An unticked section's empty boxes are nobody's business.

@@ -186,16 +186,19 @@ TEST(CreateStudyFolderDialog, OkTakesOnlyAFolderOfItsOwnAndReturnAccepts) {
     SCOPED_TRACE(name.toStdString());
     dialog.nameEdit->setText(name);
     QStringList texts;
-    const QVornaUi::Responder previous =
-        QVornaUi::setResponder([&texts](QMessageBox::Icon, const QString&, const QString& text,
-                                        QMessageBox::StandardButtons) {
+    QStringList titles;
+    const QVornaUi::Responder previous = QVornaUi::setResponder(
+        [&texts, &titles](QMessageBox::Icon, const QString& title, const QString& text,
+                          QMessageBox::StandardButtons) {
           texts << text;
+          titles << title;
           return QMessageBox::Ok;
         });
     QTest::mouseClick(dialog.okButton, Qt::LeftButton);
     QVornaUi::setResponder(previous);
     ASSERT_EQ(texts.size(), 1);
     EXPECT_TRUE(texts.front().contains(QStringLiteral("cannot name a study folder")));
+    EXPECT_EQ(titles, QStringList{QStringLiteral("New study")});
     EXPECT_TRUE(dialog.isVisible());
   }
   dialog.nameEdit->setText(QStringLiteral("S01"));

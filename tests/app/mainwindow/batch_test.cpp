@@ -124,8 +124,8 @@ public:
   std::string studySettings;
 
   // The stand-in engine: every stage the thread is handed ends at once, finished (or canceled at
-  // cancelStage). The thread notes the file and stage of its job; the GUI notes the progress bar's
-  // value as each run starts.
+  // cancelStage). The thread notes the file and stage of its job, also in the log ("ran
+  // s01001.bdf:0"); the GUI notes the progress bar's value as each run starts.
   struct Record {
     std::mutex mutex;
     std::vector<QString> ran;
@@ -135,12 +135,18 @@ public:
     record = std::make_shared<Record>();
     played = {};
     window->analysisThread.work = [r = record, cancelStage](QVornaAnalysisThread& t) {
+      const QString ran =
+          QStringLiteral("%1:%2").arg(QFileInfo(t.fileList.value(0)).fileName()).arg(t.stage);
       {
         const std::lock_guard lock(r->mutex);
-        r->ran.push_back(
-            QStringLiteral("%1:%2").arg(QFileInfo(t.fileList.value(0)).fileName()).arg(t.stage));
+        r->ran.push_back(ran);
         r->types.push_back(t.analysisType);
       }
+      {
+        QMutexLocker lock(t.logMutex);
+        *t.logLines << QStringLiteral("ran ") + ran;
+      }
+      Q_EMIT t.updateLog();
       if (t.stage == cancelStage)
         Q_EMIT t.threadCanceled();
       else
@@ -237,6 +243,7 @@ TEST_F(BatchRun, RefusalsLeaveNothingRunning) {
       ASSERT_EQ(boxes.texts.size(), 1);
       EXPECT_TRUE(boxes.texts.front().startsWith(QString::fromUtf8(c.text)))
           << boxes.texts.front().toStdString();
+      EXPECT_EQ(boxes.titles, QStringList{QStringLiteral("Run batch processing")});
     } else {
       EXPECT_TRUE(boxes.texts.isEmpty());
     }
@@ -319,6 +326,7 @@ TEST_F(BatchRun, AnEdfBatchRunsThroughItsFile) {
   ASSERT_EQ(boxes.texts.size(), 1);
   EXPECT_EQ(boxes.texts.front().toStdString(),
             "Batch processing completed:\n\n1 file has been processed.");
+  EXPECT_EQ(boxes.titles, QStringList{QStringLiteral("Run batch processing")});
 }
 
 TEST_F(BatchRun, ThreeEcgFilesRunEveryStageAndReportTheRun) {
@@ -358,6 +366,39 @@ TEST_F(BatchRun, ThreeEcgFilesRunEveryStageAndReportTheRun) {
   }
   EXPECT_EQ(w.requestedControlState, 0);
   EXPECT_EQ(w.cursor().shape(), Qt::ArrowCursor);
+}
+
+// A batch started over unsaved edits asks about them once its options are taken, as every road
+// that resets the workspace does: Cancel starts nothing and keeps the edits, Discard starts the
+// run.
+TEST_F(BatchRun, AStartOverUnsavedEditsAsksFirstAndCancelStartsNothing) {
+  useStandInEngine();
+  setBatch({files[1]});
+  window->noteUnsavedEdit(QVornaMain::EditedStartleScores);
+  for (const QMessageBox::StandardButton answer : {QMessageBox::Cancel, QMessageBox::Discard}) {
+    SCOPED_TRACE(answer == QMessageBox::Cancel ? "Cancel" : "Discard");
+    int asked = 0;
+    const QVornaUi::Responder previous = QVornaUi::setResponder(
+        [&](QMessageBox::Icon, const QString&, const QString& text, QMessageBox::StandardButtons) {
+          if (!text.startsWith(QStringLiteral("The workspace holds unsaved work")))
+            return QMessageBox::Ok;
+          ++asked;
+          return answer;
+        });
+    answerNextDialog(true);
+    run();
+    if (answer == QMessageBox::Cancel) {
+      EXPECT_FALSE(window->batchRunning);
+      EXPECT_NE(window->unsavedEdits(), 0);
+    } else {
+      EXPECT_TRUE(waitForRunEnd()) << "the run did not end";
+      EXPECT_EQ(window->unsavedEdits(), 0);
+    }
+    QVornaUi::setResponder(previous);
+    EXPECT_EQ(asked, 1);
+  }
+  EXPECT_EQ(ran(),
+            (std::vector<QString>{"s02001.bdf:0", "s02001.bdf:1", "s02001.bdf:2", "s02001.bdf:3"}));
 }
 
 TEST_F(BatchRun, AnErpErfRunContinuesWithTheNextFileAfterItsStage) {
@@ -506,6 +547,9 @@ TEST_F(BatchRun, AnUnreadableFileIsLoggedAndSkippedWithoutABox) {
     const QString log = window->QVLog->logEdit->toHtml();
     EXPECT_TRUE(log.contains("color:#ff0000")) << log.toStdString();
     EXPECT_TRUE(window->QVLog->logEdit->toPlainText().contains("... " + unreadable + ": "));
+    // The log is the run's record: the refused file's reset keeps the lines of the files before.
+    EXPECT_TRUE(window->QVLog->logEdit->toPlainText().contains("ran s01001.bdf:0"))
+        << window->QVLog->logEdit->toPlainText().toStdString();
     EXPECT_EQ(window->batchIndex, -1);
     EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
     TearDown();

@@ -189,6 +189,29 @@ TEST_F(MainWindowAnalysis, WithoutAStudyFolderNoLogFileIsWritten) {
   }
 }
 
+// "Save edited data" is offered after a stage only by the analyses whose save stores what was
+// edited; for the others a save run would run the stage again or store nothing and say "done.",
+// so it is off and its tip says why.
+TEST_F(MainWindowAnalysis, SaveEditedDataIsOffWhereTheAnalysisHasNothingToSave) {
+  const struct {
+    int analysis;
+    bool saves;
+  } cases[] = {{QVorna::ECG, true},      {QVorna::EDA, true},     {QVorna::STARTLE, true},
+               {QVorna::MARKER, true},   {QVorna::ERPERF, false}, {QVorna::RESP, false},
+               {QVorna::SPECTRAL, false}};
+  window->setDataFormat(QVorna::BDF, false);
+  for (const auto& c : cases)
+    for (const int state : {1, 3}) {
+      SCOPED_TRACE(std::to_string(c.analysis) + " in state " + std::to_string(state));
+      window->setAnalysisType(c.analysis, false);
+      window->updateControlsForState(state, true, false, false);
+      EXPECT_EQ(window->actionSaveData->isEnabled(), c.saves);
+      EXPECT_EQ(window->actionSaveData->toolTip().contains(QStringLiteral("no edits to save")),
+                !c.saves)
+          << window->actionSaveData->toolTip().toStdString();
+    }
+}
+
 // The control states 0 to 4: which controls the user may use, the save default of viewing types,
 // the save override, states outside the table and batch runs.
 TEST_F(MainWindowAnalysis, ControlStatesEnableTheirControls) {
@@ -464,6 +487,8 @@ TEST_F(MainWindowAnalysis, TriggerTimingPlotIsSavedAtTheTasksPath) {
 // The boxes a worker asks for: what the user sees and what the worker reads back.
 TEST_F(MainWindowAnalysis, QuestionTasksHandTheAnswerBack) {
   GuiTaskChannel& c = window->guiTasks;
+  // The boxes are titled with the road that runs the worker: here the analysis shown.
+  window->setAnalysisType(QVorna::ERPERF, true);
   const struct Case {
     const char* name;
     std::function<void()> fill;
@@ -537,10 +562,20 @@ TEST_F(MainWindowAnalysis, QuestionTasksHandTheAnswerBack) {
       return row.click;
     });
     EXPECT_EQ(postFromWorker(QString::fromLatin1(row.name), row.fill), 1);
-    EXPECT_EQ(title, QStringLiteral("VORNA (Qt version)"));
+    EXPECT_EQ(title, QStringLiteral("ERP/ERF analysis"));
     EXPECT_TRUE(text.startsWith(QString::fromLatin1(row.shownText))) << text.toStdString();
     EXPECT_EQ(offered, row.offered);
     EXPECT_TRUE(row.answer());
+  }
+  // A batch run's boxes are the batch's.
+  {
+    vornaTest::BoxAnswers answers(QMessageBox::Ok);
+    window->batchRunning = true;
+    EXPECT_EQ(postFromWorker(QStringLiteral("SimpleMessage"),
+                             [&] { c.taskText = QStringLiteral("Done."); }),
+              1);
+    window->batchRunning = false;
+    EXPECT_EQ(answers.titles, QStringList{QStringLiteral("Run batch processing")});
   }
   QVornaUi::setResponder({});
   // The open-file dialog gets the worker's caption, folder and filter; its choice goes back.

@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QEventLoop>
@@ -106,6 +108,9 @@ TEST(WorkspaceReset, WhileAWorkerRunsItAsksAndResetsNothing) {
       window->actionDesktopLayoutVIEWAVERAGE->trigger();
       EXPECT_EQ(window->guiMode, QVorna::ECGMode);
       EXPECT_EQ(answers.texts.size(), 2);
+      // Each question is titled with the action that asked for the reset.
+      EXPECT_EQ(answers.titles, QStringList({QStringLiteral("New qvorna workspace"),
+                                             QStringLiteral("Desktop layout: VIEW AVERAGE")}));
     }
     stopLoop(*c.thread);
   }
@@ -148,6 +153,36 @@ TEST(WorkspaceReset, IdleItEmptiesQueueDocumentAndLog) {
   EXPECT_TRUE(window->actionNew->isEnabled());
   EXPECT_EQ(window->guiMode, QVorna::ECGMode);
   EXPECT_TRUE(window->actionAnalysisTypeECG->isChecked());
+}
+
+// Which roads through the menus empty the log: File > New workspace keeps it (its action passes
+// its unchecked state), a switch of the analysis or the desktop layout and File > Open data file
+// start it afresh.
+TEST(WorkspaceReset, NewWorkspaceKeepsTheLogAndTheRoadsThatStartAnewEmptyIt) {
+  const struct {
+    const char* road;
+    std::function<void(QVornaMainWindow::QVornaMain&)> take;
+    bool kept;
+  } roads[] = {
+      {"File > New workspace", [](auto& w) { w.actionNewVorna->trigger(); }, true},
+      {"Settings > Analysis > EDA", [](auto& w) { w.actionAnalysisTypeEDA->trigger(); }, false},
+      {"View > Desktop layout > ERP/ERF", [](auto& w) { w.actionDesktopLayoutERPERF->trigger(); },
+       false},
+      {"File > Open data file, the chooser cancelled",
+       [](auto& w) { w.actionOpenDataFile->trigger(); }, false},
+  };
+  const QVornaUi::FileResponder previous = QVornaUi::setFileResponder(
+      [](const QString&, const QString&, const QString&) { return QString(); });
+  for (const auto& r : roads) {
+    SCOPED_TRACE(r.road);
+    auto window = vornaTest::mainWindow();
+    window->setAnalysisType(QVorna::ECG, true);
+    window->QVLog->appendHtml(QStringLiteral("log line"));
+    vornaTest::BoxAnswers answers(QMessageBox::Cancel);
+    r.take(*window);
+    EXPECT_EQ(window->QVLog->logEdit->toPlainText().contains(QStringLiteral("log line")), r.kept);
+  }
+  QVornaUi::setFileResponder(previous);
 }
 
 TEST(WorkspaceReset, EmptiesTheViewsDocksQueueAndTheThreadsCopies) {
@@ -265,6 +300,7 @@ TEST(CloseWindow, RefusedWithTheTextOfTheFirstRunningWorker) {
     QCoreApplication::sendEvent(window.get(), &event);
     EXPECT_FALSE(event.isAccepted());
     EXPECT_EQ(answers.texts, QStringList{c.text});
+    EXPECT_EQ(answers.titles, QStringList{QStringLiteral("Exit")});
     stopLoop(*c.thread);
     stopLoop(window->analysisThread);
     QSettings store(QString::fromLatin1(kSettingsOrganisation),

@@ -120,6 +120,7 @@ TEST_F(Snapshots, CancelledOrUnwritableRasterSnapshots) {
   EXPECT_EQ(boxes.texts, QStringList{QStringLiteral(
                              "Snapshot could not be saved.\nCheck write permissions and storage "
                              "space!")});
+  EXPECT_EQ(boxes.titles, QStringList{QStringLiteral("Snapshot curves")});
   EXPECT_EQ(window->snapshotMenuButton->defaultAction(), window->actionSnapshotCurves);
 }
 
@@ -163,6 +164,7 @@ TEST_F(Snapshots, ATypedExtensionOfAnotherFormatIsRefusedNamingTheOneWritten) {
     EXPECT_TRUE(text.contains(answer)) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Name the file with %1,").arg(c.offered)))
         << text.toStdString();
+    EXPECT_EQ(boxes.titles, QStringList{QStringLiteral("Snapshot curves")});
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).filter(QStringLiteral("snap_curves")),
               QStringList());
   }
@@ -284,6 +286,7 @@ TEST_F(Snapshots, MetafileExportNeedsAnEditorPathAndWaitsForARunningOne) {
   EXPECT_EQ(boxes.texts,
             QStringList{QStringLiteral("Inkscape executable path is empty!\nPlease enter the full "
                                        "path of the Inkscape executable.")});
+  EXPECT_EQ(boxes.titles, QStringList{QStringLiteral("Snapshot curves")});
   boxes.texts.clear();
   writeEditor(QStringLiteral("exit 0"));
   window->vectorEditorProcess = new QProcess(window.get());
@@ -303,6 +306,7 @@ TEST_F(Snapshots, AnUnwritableTemporaryFolderIsReported) {
   ASSERT_EQ(boxes.texts.size(), 1);
   EXPECT_TRUE(boxes.texts[0].startsWith(
       QStringLiteral("Temporary snapshot for metafile conversion could not be saved.")));
+  EXPECT_EQ(boxes.titles, QStringList{QStringLiteral("Snapshot curves")});
   EXPECT_TRUE(editorArguments().isEmpty());
 }
 

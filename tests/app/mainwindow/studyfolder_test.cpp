@@ -95,9 +95,10 @@ private:
 class BoxSequence {
 public:
   explicit BoxSequence(QList<QMessageBox::StandardButton> answers) : queue(std::move(answers)) {
-    previous = QVornaUi::setResponder([this](QMessageBox::Icon icon, const QString&,
+    previous = QVornaUi::setResponder([this](QMessageBox::Icon icon, const QString& title,
                                              const QString& text, QMessageBox::StandardButtons) {
       texts << text;
+      titles << title;
       icons << icon;
       if (queue.size() > 1)
         return queue.takeFirst();
@@ -109,6 +110,7 @@ public:
   BoxSequence& operator=(const BoxSequence&) = delete;
   QList<QMessageBox::StandardButton> queue;
   QStringList texts;
+  QStringList titles;
   QList<QMessageBox::Icon> icons;
 
 private:
@@ -266,6 +268,7 @@ TEST_F(StudyFolder, CreatingAMissingDefinitionIsAskedAndNeverWritesIntoAMissingF
     EXPECT_FALSE(window->selectStudyFolder(bare));
     ASSERT_EQ(boxes.texts.size(), 1);
     EXPECT_TRUE(boxes.texts.first().startsWith(QStringLiteral("No study definition file")));
+    EXPECT_EQ(boxes.titles, QStringList{QStringLiteral("Select studyfolder")});
     EXPECT_FALSE(QFile::exists(QDir(bare).filePath(QStringLiteral("qvornadef.ini"))));
   }
   {
@@ -391,6 +394,9 @@ TEST_F(ReadDefinition, EveryChoiceInTheDialogGivesFalseAndUpdateOrResetMendTheFi
     BoxSequence boxes(c.answers);
     EXPECT_FALSE(window->ReadDef()) << c.name;
     EXPECT_TRUE(boxes.texts.last().startsWith(QLatin1String(c.lastText))) << c.name;
+    // Read by no action of the menus: every box of the road is the definition's.
+    EXPECT_EQ(boxes.titles, QStringList(boxes.texts.size(), QStringLiteral("Study definition")))
+        << c.name;
     // The controls are set for state 0 in every case.
     EXPECT_TRUE(window->actionNewVorna->isEnabled()) << c.name;
     if (!c.mended) {
@@ -452,6 +458,7 @@ TEST_F(ReadDefinition, EditStartsTheConfiguredEditorWithThePathOrFallsBack) {
     EXPECT_FALSE(window->ReadDef());
     ASSERT_EQ(boxes.texts.size(), 2);
     EXPECT_EQ(boxes.texts.last(), c.message);
+    EXPECT_EQ(boxes.titles.last(), QStringLiteral("Study definition"));
     EXPECT_EQ(boxes.icons.last(),
               c.program.isEmpty() ? QMessageBox::Information : QMessageBox::Critical);
     EXPECT_TRUE(window->textEditor->isVisible());
@@ -529,6 +536,7 @@ TEST_F(ReadDefinition, ResetKeepsABackupAndRemovesOnlyTheFilterPictures) {
   vornaTest::BoxAnswers boxes(QMessageBox::Ok);
   window->actionResetDef->trigger();
   EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("The definition file was reset!")});
+  EXPECT_EQ(boxes.titles, QStringList{QStringLiteral("Reset study definition")});
   EXPECT_EQ(files.asked.first(),
             QStringLiteral("Select definition file: | %1 | Study definitions (qvornadef.ini)\nall "
                            "files (*.*)")
@@ -560,6 +568,7 @@ TEST_F(ReadDefinition, UpdateKeepsACompleteFileAndFillsMissingKeys) {
     vornaTest::BoxAnswers boxes(QMessageBox::Ok);
     window->actionUpdateDef->trigger();
     EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("The definition file was updated!")});
+    EXPECT_EQ(boxes.titles, QStringList{QStringLiteral("Update study definition")});
   }
   EXPECT_EQ(readAll(path), complete);
   removeKey(path, middleField(100));
@@ -657,6 +666,7 @@ TEST_F(ReadDefinition, NewStudyRefusesNamesThatAreNoFolderOfTheirOwn) {
     window->actionNewStudy->trigger();
     ASSERT_EQ(boxes.texts.size(), 1) << name.toStdString();
     EXPECT_TRUE(boxes.texts.first().contains(QStringLiteral("cannot name a study folder")));
+    EXPECT_EQ(boxes.titles, QStringList{QStringLiteral("New study")});
     EXPECT_EQ(QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList{QStringLiteral("qvornadef.ini")});
     EXPECT_EQ(readAll(parentDefinition), before);
@@ -726,6 +736,17 @@ TEST_F(StudyFolder, ScreenshotsOfTheCreateDialogAndTheValidStudyBox) {
   EXPECT_EQ(window->validStudyFolderIndicator->toolTip(), kValid);
   EXPECT_TRUE(coloured);
   window->close();
+}
+
+// Without a study there is no log to show: the box says so under the action's name.
+TEST(StudyLog, WithoutAStudyTheBoxNamesTheAction) {
+  const auto window = vornaTest::mainWindow();
+  window->studyFolder.clear();
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  window->actionShowStudyLog->trigger();
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_TRUE(boxes.texts.first().startsWith(QStringLiteral("No study is chosen yet")));
+  EXPECT_EQ(boxes.titles, QStringList{QStringLiteral("Show study log")});
 }
 
 } // namespace

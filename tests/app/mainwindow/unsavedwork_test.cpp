@@ -28,19 +28,33 @@ using Box = QMessageBox;
 
 const QString kQuestion = QStringLiteral("The workspace holds unsaved work");
 
-// The roads through the menus that reset or close the workspace.
+// The roads through the menus that reset or close the workspace, and the title of their question:
+// the action as its menu shows it.
 struct Road {
   const char* name;
   std::function<void(Window&)> take;
+  const char* title;
 };
 
 const Road kRoads[] = {
-    {"File > New workspace", [](Window& w) { w.actionNewVorna->trigger(); }},
-    {"Settings > Analysis > EDA", [](Window& w) { w.actionAnalysisTypeEDA->trigger(); }},
-    {"View > Desktop layout > ERP/ERF", [](Window& w) { w.actionDesktopLayoutERPERF->trigger(); }},
-    {"File > Open data file", [](Window& w) { w.actionOpenDataFile->trigger(); }},
-    {"File > Open workspace", [](Window& w) { w.actionOpenVorna->trigger(); }},
-    {"File > Exit", [](Window& w) { w.actionExit->trigger(); }},
+    {"File > New workspace", [](Window& w) { w.actionNewVorna->trigger(); },
+     "New qvorna workspace"},
+    {"Settings > Analysis > EDA", [](Window& w) { w.actionAnalysisTypeEDA->trigger(); },
+     "Analysis: EDA"},
+    {"View > Desktop layout > ERP/ERF", [](Window& w) { w.actionDesktopLayoutERPERF->trigger(); },
+     "Desktop layout: ERPERF"},
+    {"File > Open data file", [](Window& w) { w.actionOpenDataFile->trigger(); }, "Open datafile"},
+    {"File > Open workspace", [](Window& w) { w.actionOpenVorna->trigger(); },
+     "Open VORNA workspace"},
+    {"File > Recent workspaces",
+     [](Window& w) {
+       QAction* recent = w.recentFileActions[Window::RecentWorkspaces][0];
+       recent->setData(
+           QString::fromStdString(vornaTest::scratchFile("unsavedwork", "w.vws").string()));
+       recent->trigger();
+     },
+     "Open VORNA workspace"},
+    {"File > Exit", [](Window& w) { w.actionExit->trigger(); }, "Exit"},
 };
 
 // The kinds of unsaved work, each left in an ECG window the way its editor leaves it.
@@ -91,11 +105,12 @@ protected:
   // Answers the question with `answer` and every other box with its first button; counts the
   // questions and notes whether Save was among their buttons.
   void answer(Box::StandardButton given) {
-    QVornaUi::setResponder([this, given](Box::Icon, const QString&, const QString& text,
+    QVornaUi::setResponder([this, given](Box::Icon, const QString& title, const QString& text,
                                          Box::StandardButtons buttons) {
       if (!text.startsWith(kQuestion))
         return buttons.testFlag(Box::Ok) ? Box::Ok : Box::Cancel;
       ++asked;
+      titles << title;
       saveOffered = buttons.testFlag(Box::Save);
       return given;
     });
@@ -104,6 +119,7 @@ protected:
   QVornaUi::FileResponder previousFiles;
   int asked = 0;
   bool saveOffered = false;
+  QStringList titles; // of the questions asked
 };
 
 const std::vector<double> kBeats{8.0, 9.2, 10.0, 11.0, 12.0};
@@ -117,10 +133,12 @@ TEST_F(UnsavedWork, EveryRoadAsksAboutEveryKindOfWorkAndCancelKeepsIt) {
       edit.make(w);
       const std::vector<double> edited = w.rTimes();
       asked = 0;
+      titles.clear();
       answer(Box::Cancel);
       road.take(*w.window);
       EXPECT_EQ(asked, 1);
       EXPECT_EQ(saveOffered, edit.saveOffered);
+      EXPECT_EQ(titles, QStringList{QString::fromLatin1(road.title)});
       // Everything as it was: the recording, its edit, the analysis in the menus, the window.
       ASSERT_EQ(w.window->doc->dataSets.size(), 1);
       EXPECT_EQ(w.rTimes(), edited);
@@ -181,6 +199,47 @@ TEST_F(UnsavedWork, AResetOrAStoredJobEndsTheWork) {
   EXPECT_TRUE(w.window->doc->dataSets.isEmpty());
 }
 
+// A job's last stage whose save stored nothing (its overwrite declined) keeps the edits of
+// signals and scores unsaved and says so, and the next reset asks about them; one that stored
+// them leaves nothing to ask about. Channels marked bad have taken effect in the stages run.
+TEST_F(UnsavedWork, ALastStageThatStoredNothingKeepsTheEditsAndSaysSo) {
+  for (const bool stored : {true, false})
+    for (const Edit& edit : kEdits) {
+      SCOPED_TRACE(std::string(edit.name) + (stored ? ", stored" : ", not stored"));
+      EcgEditWindow w(kBeats);
+      w.window->show();
+      edit.make(w);
+      const std::vector<double> edited = w.rTimes();
+      {
+        QMutexLocker lock(&w.window->analysisJobs.mutex);
+        w.window->analysisJobs.runEnded = true;
+      }
+      w.window->doc->resultsSaved = stored;
+      w.window->currentStage = 3;
+      QStringList texts;
+      QVornaUi::setResponder(
+          [&](Box::Icon, const QString&, const QString& text, Box::StandardButtons buttons) {
+            texts << text;
+            return buttons.testFlag(Box::Ok) ? Box::Ok : Box::Cancel;
+          });
+      w.window->OnAnalysisThreadFinished();
+      const bool kept = !stored && edit.saveOffered;
+      EXPECT_EQ(texts.filter(QStringLiteral("The changes were not saved")).size(), kept ? 1 : 0)
+          << texts.join(QStringLiteral(" | ")).toStdString();
+      EXPECT_EQ(w.window->unsavedEdits() != 0, kept);
+      asked = 0;
+      answer(Box::Cancel);
+      w.window->actionNewVorna->trigger();
+      EXPECT_EQ(asked, kept ? 1 : 0);
+      if (kept) {
+        ASSERT_EQ(w.window->doc->dataSets.size(), 1);
+        EXPECT_EQ(w.rTimes(), edited);
+      } else {
+        EXPECT_TRUE(w.window->doc->dataSets.isEmpty());
+      }
+    }
+}
+
 // Save answered, and the save run ends without storing the edits (this job has no recording to
 // save for): the question says so and the workspace stays as it was, its work still unsaved.
 TEST_F(UnsavedWork, ASaveThatStoresNothingKeepsTheWorkspace) {
@@ -190,9 +249,12 @@ TEST_F(UnsavedWork, ASaveThatStoresNothingKeepsTheWorkspace) {
   w.window->actionInsertAt50->trigger();
   const std::vector<double> edited = w.rTimes();
   QStringList texts;
+  QStringList notSavedTitles;
   QVornaUi::setResponder(
-      [&](Box::Icon, const QString&, const QString& text, Box::StandardButtons buttons) {
+      [&](Box::Icon, const QString& title, const QString& text, Box::StandardButtons buttons) {
         texts << text;
+        if (text.startsWith(QStringLiteral("The changes were not saved")))
+          notSavedTitles << title;
         if (text.startsWith(kQuestion))
           return Box::Save;
         return buttons.testFlag(Box::Ok) ? Box::Ok : Box::Cancel;
@@ -202,6 +264,8 @@ TEST_F(UnsavedWork, ASaveThatStoresNothingKeepsTheWorkspace) {
   ASSERT_EQ(texts.filter(kQuestion).size(), 1) << texts.join(QStringLiteral(" | ")).toStdString();
   EXPECT_EQ(texts.filter(QStringLiteral("The changes were not saved")).size(), 1)
       << texts.join(QStringLiteral(" | ")).toStdString();
+  // Titled, as the question before it, with the road that asked.
+  EXPECT_EQ(notSavedTitles, QStringList{QStringLiteral("New qvorna workspace")});
   ASSERT_EQ(w.window->doc->dataSets.size(), 1);
   EXPECT_EQ(w.rTimes(), edited);
   EXPECT_NE(w.window->unsavedEdits(), 0);
@@ -381,6 +445,22 @@ TEST_F(UnsavedWorkRoad, AResumedEcgWithAnInsertedBeatIsKeptDiscardedOrStoredAsAn
   EXPECT_TRUE(holds(rTimes(), inserted));
   EXPECT_NE(window->unsavedEdits(), 0);
   EXPECT_EQ(storedRows(), first);
+
+  SCOPED_TRACE("Resumed to the save stage, its overwrite declined");
+  overwrite = Box::Cancel;
+  for (int stage = 0; stage < 4 && !log().contains(QStringLiteral("The stored results are kept."));
+       ++stage) {
+    window->OnResumeAnalysis();
+    ASSERT_TRUE(idle()) << log().toStdString();
+  }
+  ASSERT_TRUE(log().contains(QStringLiteral("The stored results are kept.")))
+      << log().toStdString();
+  EXPECT_EQ(storedRows(), first);
+  EXPECT_TRUE(holds(rTimes(), inserted));
+  EXPECT_NE(window->unsavedEdits(), 0);
+  newWorkspace(Box::Cancel);
+  EXPECT_EQ(asked, 1);
+  ASSERT_EQ(window->doc->dataSets.size(), 1);
 
   SCOPED_TRACE("Discard");
   newWorkspace(Box::Discard);

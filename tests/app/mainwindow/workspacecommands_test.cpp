@@ -357,6 +357,8 @@ TEST_F(WorkspaceCommands, CommandLineFilesThatCannotBeOpenedAreNamedWithTheReaso
     EXPECT_TRUE(boxes.texts[0].contains(QLatin1String(c.reason))) << shown;
     EXPECT_TRUE(log.contains(QStringLiteral("opening refused: ") + boxes.texts[0].simplified()))
         << shown;
+    // The menu's refusal, under the menu's name.
+    EXPECT_EQ(boxes.titles, QStringList{QStringLiteral("Open datafile")}) << shown;
     EXPECT_EQ(window->currentAnalysisType(), QVorna::VIEWEPOCH) << shown;
     EXPECT_EQ(window->currentDataFormat(), QVorna::EGI) << shown;
   }

@@ -127,11 +127,13 @@ TEST(ChannelConfigLookup, FailedSearchWarnsOnlyWhenAsked) {
   QVornaData::QVornaDef def;
   def.SENSORCONFIGURATIONS_ConfigurationFileNames = {QStringLiteral("10.qvcfg")};
   QStringList shown;
+  QStringList titles;
   const auto previous =
-      QVornaUi::setResponder([&](QMessageBox::Icon icon, const QString&, const QString& text,
+      QVornaUi::setResponder([&](QMessageBox::Icon icon, const QString& title, const QString& text,
                                  QMessageBox::StandardButtons) {
         EXPECT_EQ(icon, QMessageBox::Warning);
         shown << text;
+        titles << title;
         return QMessageBox::Ok;
       });
   bool individual = true;
@@ -140,8 +142,14 @@ TEST(ChannelConfigLookup, FailedSearchWarnsOnlyWhenAsked) {
   EXPECT_TRUE(shown.isEmpty());
   EXPECT_EQ(findChannelConfigFile(def, &individual, QStringLiteral("/x/a.bdf"), 64, true),
             QString());
+  // Titled with the road's action where the caller names it.
+  EXPECT_EQ(findChannelConfigFile(def, &individual, QStringLiteral("/x/a.bdf"), 64, true,
+                                  QStringLiteral("Edit AEM: Open AEM file")),
+            QString());
   QVornaUi::setResponder(previous);
-  ASSERT_EQ(shown.size(), 1);
+  EXPECT_EQ(titles, QStringList({QStringLiteral("Sensor configuration"),
+                                 QStringLiteral("Edit AEM: Open AEM file")}));
+  ASSERT_EQ(shown.size(), 2);
   EXPECT_TRUE(shown[0].startsWith(
       QStringLiteral("Failed to find an appropriate channel configuration\nfile for the given 64 "
                      "channels!\n\nMake sure")))

@@ -735,9 +735,11 @@ TEST(StartUp, ExceptionsFromSlotsAreReportedAndTheLoopGoesOn) {
   QVornaMainWindow::QVornaApplication app(argc, argv);
   QStringList reported;
   const auto previous =
-      QVornaUi::setResponder([&](QMessageBox::Icon icon, const QString&, const QString& text,
+      QVornaUi::setResponder([&](QMessageBox::Icon icon, const QString& title, const QString& text,
                                  QMessageBox::StandardButtons) {
         EXPECT_EQ(icon, QMessageBox::Critical);
+        // What was abandoned, not the bare program name.
+        EXPECT_EQ(title, QStringLiteral("Operation abandoned"));
         reported << text;
         return QMessageBox::Ok;
       });

@@ -294,44 +294,60 @@ TEST(CalculatorFilters, CoefficientTextsReadAsTheStoredWordsSay) {
   }
 }
 
+// A filter that cannot be applied ends the run with its reason before any data set changes:
+// one never designed is designed from its settings at its data sets' rate, which must be known
+// and must take them.
 TEST(CalculatorFilters, UnusableFiltersEndTheRunWithTheirReason) {
   const arma::Mat<double> good(2, 20, arma::fill::value(1.0));
+  const char* const noRate = "The band-stop filter has no design, and no sampling rate is known "
+                             "to design it from its settings.";
   struct Case {
     const char* num;
     const char* den;
+    double rate; // of both data sets; 0: not known
+    int order;   // the stored order its settings design with
     const char* error;
+    bool filtering; // the "filtering ( ... )" line comes first
   } cases[] = {
-      {"INVALID", "INVALID",
-       "Stopband filter not fully configured: filter coefficients are empty! Check filter options "
-       "and reconfigure filter."},
-      {"", "1 0.5",
-       "Stopband filter not fully configured: filter coefficients are empty! Check filter options "
-       "and reconfigure filter."},
+      {"INVALID", "INVALID", 0.0, 2, noRate, false},
+      {"", "1 0.5", 0.0, 2, noRate, false},
+      {"INVALID", "INVALID", 500.0, 0,
+       "The band-stop filter has no design and cannot be designed from its settings at 500 Hz: "
+       "its order 0 is outside 1 ... 80.",
+       false},
       // A word that is no number (a decimal comma included) is no 0: the run ends naming it.
-      {"0.5 x", "1 0",
+      {"0.5 x", "1 0", 0.0, 2,
        "the stored band-stop numerator of CALCULATE holds \"x\", not a number: design the filter "
-       "again"},
-      {"1", "0,5 1",
+       "again",
+       false},
+      {"1", "0,5 1", 0.0, 2,
        "the stored band-stop denominator of CALCULATE holds \"0,5\", not a number: design the "
-       "filter again"},
+       "filter again",
+       false},
       // n = 3: a row of 3 (n - 1) = 6 points is too short for the reflection.
-      {"1 0 0", "1 0 0",
+      {"1 0 0", "1 0 0", 0.0, 2,
        "Input data too short in FBFilterM: the signal needs more than 3 x (filter order) "
-       "samples!"},
+       "samples!",
+       true},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
     const arma::Mat<double> shortRows(2, 6, arma::fill::value(2.0));
     StepRun r({good, shortRows});
+    r.thread.fileRates = {c.rate, c.rate};
     r.settings().CALCULATE_FilterStopBandNum = QString::fromLatin1(c.num);
     r.settings().CALCULATE_FilterStopBandDen = QString::fromLatin1(c.den);
     r.settings().CALCULATE_FilterStopBandTypeStr = QStringLiteral("notch");
+    r.settings().CALCULATE_FilterStopBandOrder = c.order;
     try {
       r.thread.stopBandFilterDataSets();
       ADD_FAILURE() << "no error for " << c.num;
     } catch (const std::exception& e) {
       EXPECT_STREQ(e.what(), c.error);
     }
-    EXPECT_EQ(r.logLines.value(0), QStringLiteral("filtering ( notch ) ..."));
+    EXPECT_EQ(r.logLines.value(0),
+              c.filtering ? QStringLiteral("filtering ( notch ) ...") : QString());
+    EXPECT_TRUE(sameMatrix(r.matrix(0), good));
     EXPECT_TRUE(sameMatrix(r.matrix(1), shortRows));
   }
 }

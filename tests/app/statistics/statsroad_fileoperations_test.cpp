@@ -3,10 +3,12 @@
 // over the points typed, a low pass) written as renamed copies or, after the user's Yes, over the
 // inputs; with no operation ticked the run is refused before it starts and nothing is written.
 #include "dialogs/calculate/qvornacalculatedialog.h"
+#include "dialogs/qvornafiltconfigdialog.h"
 #include "docks/qvornanavigator.h"
 #include "document/qvornadoc.h"
 #include "statsroad.h"
 #include "statsroadwindow.h"
+#include "study/qvornadeffieldtable.h"
 #include "vornaapptest.h"
 #include "vornamainwindowtest.h"
 
@@ -15,6 +17,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QSignalBlocker>
 #include <QtGui/QAction>
+#include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLineEdit>
@@ -260,6 +263,71 @@ TEST_F(StatsRoadFileOperations, ALowPassIsWrittenAsRenamedCopies) {
   EXPECT_TRUE(log.contains(QStringLiteral("filtering ( Butterworth low pass ) ...")))
       << log.toStdString();
   ASSERT_NO_FATAL_FAILURE(expectTheFiles(copies, ref.filtered, 1e-4));
+  EXPECT_EQ(fileChecksums(inputs), before);
+}
+
+// The four filters ticked in an earlier session with short designs of their settings: never
+// designed (each designed at the run from its settings at the averages' rate, the log says so),
+// or designed on the page with each configure button confirmed without an edit, the renamed
+// copies are the same files.
+TEST_F(StatsRoadFileOperations, FiltersDesignedOnThePageOrNeverWriteTheSameCopies) {
+  QVornaData::QVornaDef& d = window->doc->studyDefinition;
+  // First-order Butterworth designs: 20 points take no longer filter.
+  for (const char* kind : {"LowPass", "HighPass", "StopBand", "PassBand"}) {
+    const auto set = [&](const char* suffix, const QVariant& value) {
+      const QString key =
+          QStringLiteral("CALCULATE_Filter") + QLatin1String(kind) + QLatin1String(suffix);
+      const QVornaData::QVornaDefFieldEntry* entry =
+          QVornaData::findFieldEntry(QStringLiteral("CALCULATE"), key);
+      ASSERT_NE(entry, nullptr) << key.toStdString();
+      entry->setter(&d, value);
+    };
+    set("Status", true);
+    set("Type", QStringLiteral("butterworth (IIR)"));
+    set("AutoOrderStatus", false);
+    set("Order", 1);
+  }
+  ASSERT_TRUE(study->save());
+  window->setAnalysisType(QVorna::ERPERF, false);
+  Boxes boxes(QMessageBox::No);
+  ASSERT_NO_FATAL_FAILURE(runTheEntry(
+      &QVornaCalculateDialog::DATAOUT_SingleDatasetsOperationsSaveRenamedCopiesRadio, nullptr));
+  const QString never = runLog();
+  EXPECT_EQ(never.count(QStringLiteral(" filter has no coefficients: designed from its settings "
+                                       "at 500 Hz (")),
+            4)
+      << never.toStdString();
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
+  const QList<QByteArray> designedAtTheRun = fileChecksums(copies);
+  ASSERT_EQ(designedAtTheRun.size(), 2);
+
+  ASSERT_NO_FATAL_FAILURE(writeTheInputs());
+  int confirmed = 0;
+  vornaTest::ModalAnswerer ok([&confirmed](QWidget& w) {
+    auto* design = qobject_cast<QVornaDialogs::QVornaFiltConfigDialog*>(&w);
+    if (!design)
+      return;
+    const bool designed = QTest::qWaitFor([&] { return design->ui.okButton->isEnabled(); }, 5000);
+    confirmed += designed ? 1 : 0;
+    QTest::mouseClick(designed ? design->ui.okButton : design->ui.cancelButton, Qt::LeftButton);
+  });
+  ok.start();
+  ASSERT_NO_FATAL_FAILURE(
+      runTheEntry(&QVornaCalculateDialog::DATAOUT_SingleDatasetsOperationsSaveRenamedCopiesRadio,
+                  [](QVornaCalculateDialog& shown) {
+                    shown.OnLowPassConfigure();
+                    shown.OnHighPassConfigure();
+                    shown.OnStopbandConfigure();
+                    shown.OnPassbandConfigure();
+                  }));
+  EXPECT_EQ(confirmed, 4);
+  for (const QString& num : {d.CALCULATE_FilterLowPassNum, d.CALCULATE_FilterHighPassNum,
+                             d.CALCULATE_FilterStopBandNum, d.CALCULATE_FilterPassBandNum})
+    EXPECT_NE(num, QStringLiteral("INVALID"));
+  const QString designed = runLog();
+  EXPECT_FALSE(designed.contains(QStringLiteral("filter has no coefficients")))
+      << designed.toStdString();
+  EXPECT_EQ(fileChecksums(copies), designedAtTheRun);
   EXPECT_EQ(fileChecksums(inputs), before);
 }
 

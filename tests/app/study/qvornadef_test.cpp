@@ -39,7 +39,8 @@ TEST(StudyDef, DefaultConstructedHoldsTheDefaults) {
   EXPECT_EQ(def.ERPERF_FilterPassBandF2Stop, 47.0);
   EXPECT_EQ(def.CROSSSPECTRAL_Signal1SamplingRate, 4);
   EXPECT_TRUE(def.viewRawPlaceholder.isEmpty() && def.viewResultsPlaceholder.isEmpty());
-  EXPECT_EQ(def.VIEWAVERAGE_3dCover_coverColor, QColor(230, 230, 230, 255));
+  EXPECT_EQ(def.VIEWAVERAGE_3dCover_coverColor,
+            QColor(255, 255, 255, 255)); // as the 3D view starts
   EXPECT_EQ(def.VIEWAVERAGE_3dColor_fvalueLower, 1.725);
   EXPECT_EQ(def.VIEWAVERAGE_3dCover_CutRealBotXRot, -20);
   EXPECT_EQ(def.RESULTS_Sql_Driver, QStringLiteral("QSQLITE"));
