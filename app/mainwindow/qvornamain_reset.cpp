@@ -81,6 +81,7 @@ bool QVornaMain::NewVorna(bool clearLog) {
   workspaceStyles.clear();
   if (navigator) {
     navigator->clearDataSetLists();
+    navigator->workspaceAmplitudes.reset();
     // No display window, trigger, cursor or channel of the last file stays on show.
     navigator->resetToEmpty();
   }
