@@ -6,6 +6,7 @@
 #include "docks/qvornapropertiesview.h"
 #include "docks/qvornapropertiesviewcontainer.h"
 #include "document/qvornadoc.h"
+#include "drawntexts.h"
 #include "edffixture.h"
 #include "importsignalsanswer.h"
 #include "plot/qvornagraphicsaxessettings.h"
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
 #include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDoubleSpinBox>
@@ -165,6 +167,14 @@ protected:
     window->setAnalysisType(QVorna::VIEWAVERAGE, true);
     const arma::Mat<double> angles = scalpSeries::capAngles(kSensors);
     scalpSeries::writeConfig(vornaTest::scratchFile("viewreadings", "avg.qvcfg"), angles);
+    showWindow();
+    openAverage(kRate);
+  }
+  // The average at `rate` Hz opened through the menu, in a workspace of its own.
+  void openAverage(float sampleRate) {
+    rate = sampleRate;
+    if (window->eegView && window->eegView->hasData)
+      ASSERT_TRUE(window->NewVorna(true));
     // Amplitudes of -9 ... 9 µV: the value ticks are whole numbers, never times' texts.
     arma::Mat<double> data(kSensors, kPoints);
     for (arma::uword c = 0; c < data.n_rows; ++c)
@@ -172,11 +182,10 @@ protected:
         data(c, p) = 9.0 * std::sin(0.05 * double(p) + double(c));
     const auto path = vornaTest::scratchFile("viewreadings", "avg.at");
     ASSERT_TRUE(vornaFileTypes::SaveDrimsAvgFile(vornaIo::vornaString(path.string()), data,
-                                                 kSensors, kPoints, {}, {}, kRate, {}, {}, 1, 0,
+                                                 kSensors, kPoints, {}, {}, rate, {}, {}, 1, 0,
                                                  kTrigger, 0, -1, -1, 0, {})
                     .toQString()
                     .isEmpty());
-    showWindow();
     ASSERT_TRUE(openThroughMenu(path));
     view = window->eegView;
     nav = window->navigator;
@@ -198,8 +207,9 @@ protected:
     Q_EMIT spin->editingFinished();
   }
   // ms of a point.
-  static double latency(int point) { return (point - kTrigger) * 1000.0 / double(kRate); }
+  double latency(int point) const { return (point - kTrigger) * 1000.0 / double(rate); }
 
+  float rate = kRate; // Hz
   QVornaMainWindow::QVornaEEGView* view = nullptr;
   QVornaDockWidgets::QVornaNavigator* nav = nullptr;
 };
@@ -252,13 +262,55 @@ std::vector<TimeLabel> timeLabels(const QVornaMainWindow::QVornaEEGViewPaintReco
   return labels;
 }
 
-// The time axes of an average opened through File > Open, in the rows, grid and scalp layouts,
-// at full view and with the view set to points about the trigger and after it: every time label
-// stands where the points of its latency are drawn, so the trigger's point reads 0 and a point
-// before it a negative time; "0" (or "0.000") itself is drawn wherever the trigger is in view.
-// The rows' time strip is always drawn; the grid's and the scalp's panels carry time labels of
-// their own only while View > 2D format > X tick labels is on (an opening turns it off), and
-// none at all while it is off.
+// The time labels of the navigator's overview, which shows every point of the data: each number
+// drawn under its plot with the x its box is centred on, and where the first and the last point
+// are drawn.
+std::vector<TimeLabel> overviewTimeLabels(QVornaDockWidgets::QVornaNavigator& nav) {
+  vornaTest::TextRecordingDevice device(nav.width(), nav.height());
+  {
+    QPainter painter(&device);
+    // The navigator's own drawing, not its boxes' texts.
+    nav.render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+  }
+  const QRect& plot = nav.plotRect;
+  const double first = plot.left();
+  const double last = plot.left() + double(nav.NPoints - 1) * double(nav.pixelsPerPoint);
+  std::vector<TimeLabel> labels;
+  for (const vornaTest::DrawnText& text : device.texts()) {
+    bool number = false;
+    const double value = text.text.toDouble(&number);
+    const double x = text.box.center().x();
+    if (number && text.box.top() >= plot.bottom() - 0.5 && x >= plot.left() && x <= plot.right())
+      labels.push_back({value, x, first, last});
+  }
+  return labels;
+}
+
+// Every label of a time axis stands where the points of its latency are drawn (points first ...
+// last shown between the labels' left and right), within the shown points; "0" stands among them
+// wherever the trigger is in view.
+void expectLatencies(const std::vector<TimeLabel>& labels, int first, int last, float rate) {
+  bool zero = false;
+  for (const TimeLabel& l : labels) {
+    SCOPED_TRACE(l.ms);
+    const double point = kTrigger + l.ms * double(rate) / 1000.0;
+    const double x = l.left + (point - first) / (last - first) * (l.right - l.left);
+    EXPECT_NEAR(l.x, x, 1.0);
+    EXPECT_GE(point, first - 1e-9);
+    EXPECT_LE(point, last + 1e-9);
+    zero = zero || l.ms == 0.0;
+  }
+  EXPECT_EQ(zero, first <= kTrigger && kTrigger <= last);
+}
+
+// The time axes of an average opened through File > Open, in the rows, grid and scalp layouts
+// and the navigator's overview, at 250 and 1000 Hz (where a millisecond is a point), at full view
+// and with the view set to points about the trigger and after it: every time label stands where
+// the points of its latency are drawn, so the trigger's point reads 0 and a point before it a
+// negative time; "0" (or "0.000") itself is drawn wherever the trigger is in view. The rows' time
+// strip is always drawn; the grid's and the scalp's panels carry time labels of their own only
+// while View > 2D format > X tick labels is on (an opening turns it off), and none at all while
+// it is off. The overview shows every point whatever the view's window.
 TEST_F(AverageReadings, EveryTimeAxisGivesTheLatencyFromTheTrigger) {
   struct Layout {
     QAction* action;
@@ -271,43 +323,45 @@ TEST_F(AverageReadings, EveryTimeAxisGivesTheLatencyFromTheTrigger) {
     int first, last;
   };
   const Window windows[] = {{1, kPoints}, {kTrigger - 20, kTrigger + 60}, {150, kPoints}};
-  for (const Layout& layout : layouts) {
-    SCOPED_TRACE(layout.action->objectName().toStdString());
-    arrange(layout.action);
-    for (const bool tickLabels : {false, true}) {
-      SCOPED_TRACE(tickLabels ? "X tick labels on" : "X tick labels off");
-      if (window->actionXTickLabel->isChecked() != tickLabels)
-        window->actionXTickLabel->trigger();
-      ASSERT_EQ(window->actionXTickLabel->isChecked(), tickLabels);
-      for (const Window& w : windows) {
-        SCOPED_TRACE(w.first);
-        // One end cannot pass the other: the last first, so the first may follow it.
-        typeNavigatorLimit(nav->MaxTimeSpin, kPoints);
-        typeNavigatorLimit(nav->MinTimeSpin, w.first);
-        typeNavigatorLimit(nav->MaxTimeSpin, w.last);
-        ASSERT_EQ(nav->MinTime, w.first);
-        ASSERT_EQ(nav->MaxTime, w.last);
-        view->refreshPixmap();
-        const std::vector<TimeLabel> labels = timeLabels(view->paintRecord, layout.strip);
-        if (!layout.strip && !tickLabels) {
-          EXPECT_TRUE(labels.empty()) << labels.size() << " time labels";
-          continue;
+  // Wide, so that a point is several pixels of the overview.
+  window->dockNavigator->show();
+  window->dockNavigator->setFloating(true);
+  window->dockNavigator->resize(1100, 320);
+  for (const float sampleRate : {250.0F, 1000.0F}) {
+    SCOPED_TRACE(sampleRate);
+    openAverage(sampleRate);
+    for (const Layout& layout : layouts) {
+      SCOPED_TRACE(layout.action->objectName().toStdString());
+      arrange(layout.action);
+      for (const bool tickLabels : {false, true}) {
+        SCOPED_TRACE(tickLabels ? "X tick labels on" : "X tick labels off");
+        if (window->actionXTickLabel->isChecked() != tickLabels)
+          window->actionXTickLabel->trigger();
+        ASSERT_EQ(window->actionXTickLabel->isChecked(), tickLabels);
+        for (const Window& w : windows) {
+          SCOPED_TRACE(w.first);
+          // One end cannot pass the other: the last first, so the first may follow it.
+          typeNavigatorLimit(nav->MaxTimeSpin, kPoints);
+          typeNavigatorLimit(nav->MinTimeSpin, w.first);
+          typeNavigatorLimit(nav->MaxTimeSpin, w.last);
+          ASSERT_EQ(nav->MinTime, w.first);
+          ASSERT_EQ(nav->MaxTime, w.last);
+          {
+            SCOPED_TRACE("the navigator's overview");
+            const std::vector<TimeLabel> overview = overviewTimeLabels(*nav);
+            EXPECT_GE(overview.size(), 3u);
+            expectLatencies(overview, 1, kPoints, rate);
+          }
+          view->refreshPixmap();
+          const std::vector<TimeLabel> labels = timeLabels(view->paintRecord, layout.strip);
+          if (!layout.strip && !tickLabels) {
+            EXPECT_TRUE(labels.empty()) << labels.size() << " time labels";
+            continue;
+          }
+          // Each panel its labels: the grid's and the scalp's eight, the rows' strip one.
+          ASSERT_GE(labels.size(), layout.strip ? 2u : 2u * kSensors);
+          expectLatencies(labels, w.first, w.last, rate);
         }
-        // Each panel its labels: the grid's and the scalp's eight, the rows' strip one.
-        ASSERT_GE(labels.size(), layout.strip ? 2u : 2u * kSensors);
-        bool zero = false;
-        for (const TimeLabel& l : labels) {
-          SCOPED_TRACE(l.ms);
-          // Where the point of that latency is drawn: the first shown point on the left edge,
-          // the last on the right one.
-          const double point = kTrigger + l.ms * double(kRate) / 1000.0;
-          const double x = l.left + (point - w.first) / (w.last - w.first) * (l.right - l.left);
-          EXPECT_NEAR(l.x, x, 1.0);
-          EXPECT_GE(l.ms, latency(w.first) - 1e-9);
-          EXPECT_LE(l.ms, latency(w.last) + 1e-9);
-          zero = zero || l.ms == 0.0;
-        }
-        EXPECT_EQ(zero, w.first <= kTrigger && kTrigger <= w.last);
       }
     }
   }
