@@ -25,6 +25,7 @@
 
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
+#include <QtGui/QStandardItem>
 #include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDoubleSpinBox>
@@ -35,6 +36,7 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTimer>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -148,6 +150,57 @@ TEST_F(ViewReadings, TheReadoutIsOfThePanelUnderThePointerAndTheFrameFollowsTheC
       QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, press);
       EXPECT_EQ(view.currentSignalIndex, (current + 1) % 3);
       EXPECT_EQ(framed(), std::vector<int>{(current + 1) % 3});
+    }
+  }
+}
+
+// With "Diff" ticked in the properties for some signals, the readout over each panel is the
+// value of the curve drawn there: the derivative where it is on, the recorded sample elsewhere.
+TEST_F(ViewReadings, TheReadoutIsOfTheCurveDrawnProcessedOrRecorded) {
+  window->setDataFormat(QVorna::BDF, false);
+  window->setAnalysisType(QVorna::VIEWRAW, false);
+  showWindow();
+  ASSERT_TRUE(openThroughMenu(
+      threeSignalEdf("own_labels.edf", {"EEG F1-Ref", "EEG F2-Ref", "EEG F3-Ref"})));
+  QCoreApplication::processEvents();
+  QVornaMainWindow::QVornaGraphicsView& view = *window->graphicsView;
+  QVornaDockWidgets::QVornaPropertiesView& properties =
+      *window->QVornaPropertiesWnd->propertiesView;
+  const auto& traces = window->doc->dataSets.front()->dataTraces;
+  const auto& settings = window->doc->graphicsAxesSettings;
+  ASSERT_EQ(traces.size(), 3u);
+  window->actionSetForOne->trigger();
+  QComboBox* box = properties.activeSignalCombo;
+  const std::vector<int> cases[] = {{}, {1}, {0, 2}, {0, 1, 2}};
+  for (const std::vector<int>& differentiated : cases) {
+    SCOPED_TRACE(differentiated.size());
+    for (const int panel : {0, 1, 2}) {
+      box->setCurrentIndex(box->findData(panel));
+      QStandardItem* diff = properties.findValueItem(1, 3, 4); // "Diff"
+      ASSERT_TRUE(diff);
+      const bool on =
+          std::find(differentiated.begin(), differentiated.end(), panel) != differentiated.end();
+      diff->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+      ASSERT_EQ(traces[size_t(panel)]->Differentiate, on);
+    }
+    const QVornaPlot::QVornaGraphicsScales& scales = *window->doc->graphicsScales;
+    for (const int panel : {0, 1, 2}) {
+      SCOPED_TRACE(panel);
+      const QRectF plot = settings[panel]->plotRect;
+      const QPointF scene(plot.left() + 0.41 * plot.width(), plot.center().y());
+      hover(view.viewport(), view.mapFromScene(scene));
+      const QPointF at = view.mapToScene(view.mapFromScene(scene));
+      const double t =
+          (at.x() - settings.front()->plotRect.left()) * scales.timePerUnit + scales.tMin;
+      const vornaData::vornaDataTrace& trace = *traces[size_t(panel)];
+      const arma::uword i = arma::uword(trace.findNearestIndex(t));
+      const bool on = trace.Differentiate;
+      // The derivative differs from the sample here, so the readout tells which one it reads.
+      if (on)
+        ASSERT_NE(QString::number(trace.DataCalc(i), 'f', 2),
+                  QString::number(trace.Data(i), 'f', 2));
+      EXPECT_EQ(view.valueMonitor->text().toStdString(),
+                QString::number(on ? trace.DataCalc(i) : trace.Data(i), 'f', 2).toStdString());
     }
   }
 }
