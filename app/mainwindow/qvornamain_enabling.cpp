@@ -21,6 +21,17 @@
 
 namespace QVornaMainWindow {
 
+namespace {
+
+// A menu shows the tips of its entries only when asked to: every menu holding the action is.
+void showTipsInMenus(const QAction& action) {
+  for (QObject* holder : action.associatedObjects())
+    if (auto* menu = qobject_cast<QMenu*>(holder))
+      menu->setToolTipsVisible(true);
+}
+
+} // namespace
+
 bool QVornaMain::dataPresent() const {
   if (!doc)
     return false;
@@ -171,10 +182,7 @@ void QVornaMain::updateERPERFToolsMenu() {
                      .arg(action->text().remove(QLatin1Char('&')));
     action->setToolTip(tip);
     action->setStatusTip(enable ? QString() : tip);
-    // A menu shows the tips of its entries only when asked to.
-    for (QObject* holder : action->associatedObjects())
-      if (auto* menu = qobject_cast<QMenu*>(holder))
-        menu->setToolTipsVisible(true);
+    showTipsInMenus(*action);
   }
 }
 
@@ -209,10 +217,7 @@ void QVornaMain::disableEntriesWithoutBehaviour() {
     action->setEnabled(false);
     action->setToolTip(tip);
     action->setStatusTip(tip);
-    // A menu shows the tips of its entries only when asked to.
-    for (QObject* holder : action->associatedObjects())
-      if (auto* menu = qobject_cast<QMenu*>(holder))
-        menu->setToolTipsVisible(true);
+    showTipsInMenus(*action);
   }
   // View > Windows entries with no window behind them: checked, they would tell of a window
   // that is nowhere. Their keys stay, so stored workspaces and desktop layouts still read.
