@@ -15,7 +15,9 @@
 #include "views/qvornaeegviewrawvertnavigator.h"
 
 #include <QtWidgets/QDockWidget>
+#include <QtWidgets/QDoubleSpinBox>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QToolButton>
 
 #include <initializer_list>
 
@@ -28,6 +30,16 @@ void showTipsInMenus(const QAction& action) {
   for (QObject* holder : action.associatedObjects())
     if (auto* menu = qobject_cast<QMenu*>(holder))
       menu->setToolTipsVisible(true);
+}
+
+// On with its own tip, or off with a tip that says why (its own tip is kept for when it is on
+// again).
+template <class Item> void enableOrSayWhy(Item& item, bool on, const QString& why) {
+  static const char* const kTipWhenEnabled = "vornaTipWhenEnabled";
+  if (!item.property(kTipWhenEnabled).isValid())
+    item.setProperty(kTipWhenEnabled, item.toolTip());
+  item.setEnabled(on);
+  item.setToolTip(on ? item.property(kTipWhenEnabled).toString() : why);
 }
 
 } // namespace
@@ -121,6 +133,7 @@ void QVornaMain::updateDataActions() {
   if (QVornaScore)
     QVornaScore->setScoringEnabled(present && analysis == QVorna::STARTLE);
   updateMapperActions();
+  followFrontViewWithTimeToolBar();
 }
 
 void QVornaMain::updateMapperActions() {
@@ -166,24 +179,33 @@ void QVornaMain::updateERPERFToolsMenu() {
   const int analysis = currentAnalysisType();
   const bool enable = (analysis == QVorna::VIEWAVERAGE || analysis == QVorna::VIEWWAVELET) && doc &&
                       !doc->dataSets.isEmpty();
-  static const char* const kTipWhenEnabled = "vornaTipWhenEnabled";
   for (QAction* action :
        {actionRunANOVA, actionRunANOVAWithPermutations, actionClusterLevelAnalysis,
         actionERPERFAverages, actionTTest, actionTTestWithPermutations, actionERPERFDifferences,
         actionSourceLocalization}) {
-    action->setEnabled(enable);
     // A disabled entry's tip says what enables it, not its name again; enabled, its own tip.
-    if (!action->property(kTipWhenEnabled).isValid())
-      action->setProperty(kTipWhenEnabled, action->toolTip());
-    const QString tip =
-        enable ? action->property(kTipWhenEnabled).toString()
-               : tr("%1: needs averages or wavelets opened (the analysis VIEWAVERAGE or "
-                    "VIEWWAVELET, then File > Open datafile).")
-                     .arg(action->text().remove(QLatin1Char('&')));
-    action->setToolTip(tip);
-    action->setStatusTip(enable ? QString() : tip);
+    const QString why = tr("%1: needs averages or wavelets opened (the analysis VIEWAVERAGE or "
+                           "VIEWWAVELET, then File > Open datafile).")
+                            .arg(action->text().remove(QLatin1Char('&')));
+    enableOrSayWhy(*action, enable, why);
+    action->setStatusTip(enable ? QString() : why);
     showTipsInMenus(*action);
   }
+}
+
+void QVornaMain::followFrontViewWithTimeToolBar() {
+  // The EEG view moves through a recording's window, and through trials, with its own scroll
+  // bar: there the boxes would change nothing.
+  const bool eeg = timeAxisView() == 2;
+  const bool reaches = !eeg || !firstDataSet(doc) || eegView->movesShownPoints();
+  const QString why = tr("The EEG view moves through these data with its own scroll bar.");
+  for (QWidget* control : std::initializer_list<QWidget*>{minTimeSpin, maxTimeSpin, windowSizeSpin,
+                                                          timeUnitToolButton})
+    if (control)
+      enableOrSayWhy(*control, reaches, why);
+  enableOrSayWhy(*actionTotalInterval, reaches, why);
+  if (eeg && reaches)
+    eegView->showTimeWindowControls();
 }
 
 QList<QAction*> QVornaMain::entriesWithoutBehaviour() const {

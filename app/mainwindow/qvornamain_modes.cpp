@@ -121,12 +121,13 @@ void QVornaMain::switchDesktopLayout(int mode) {
       centralTabWidget && eegViewContainer && centralTabWidget->widget(0) == eegViewContainer;
   if (front && *front != eegInFront) {
     switchGuiMode(mode);
-    return;
+  } else {
+    if (guiMode != QVorna::InvalidGuiMode)
+      writeWindowSettings();
+    setupCentralView(mode);
+    readWindowSettings(mode);
   }
-  if (guiMode != QVorna::InvalidGuiMode)
-    writeWindowSettings();
-  setupCentralView(mode);
-  readWindowSettings(mode);
+  followFrontViewWithTimeToolBar();
 }
 
 void QVornaMain::setupCentralView(int newMode) {
@@ -159,6 +160,7 @@ void QVornaMain::bringViewToFront(bool eegViewInFront) {
             &QVornaGraphicsView::ZoomInOnSelection, Qt::UniqueConnection);
   }
   showPageOnFirstTab(eegViewInFront, tr("2d view"));
+  followFrontViewWithTimeToolBar();
 }
 
 void QVornaMain::showPageOnFirstTab(bool eegViewInFront, const QString& title) {

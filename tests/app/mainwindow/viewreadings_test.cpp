@@ -9,10 +9,12 @@
 #include "drawntexts.h"
 #include "edffixture.h"
 #include "importsignalsanswer.h"
+#include "mainwindow/desktoplayouts.h"
 #include "plot/qvornagraphicsaxessettings.h"
 #include "scalpseries.h"
 #include "views/qvornaeegview.h"
 #include "views/qvornaeegviewrawhorznavigator.h"
+#include "views/qvornaeegviewrawvertnavigator.h"
 #include "views/qvornagraphicsaxes.h"
 #include "views/qvornagraphicsview.h"
 #include "vornamainwindowtest.h"
@@ -27,6 +29,7 @@
 #include <QtGui/QPainter>
 #include <QtGui/QStandardItem>
 #include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDoubleSpinBox>
 #include <QtWidgets/QLineEdit>
@@ -39,6 +42,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
+#include <map>
 #include <vector>
 
 namespace {
@@ -51,9 +56,13 @@ protected:
     study = std::make_unique<vornaTest::TemporaryStudy>(*window);
   }
   void TearDown() override { QVornaUi::setResponder({}); }
-  bool openThroughMenu(const std::filesystem::path& path) {
+  // `import` answers the import dialog (by default with what it offers).
+  bool openThroughMenu(const std::filesystem::path& path,
+                       const std::function<void(QWidget&)>& import = {}) {
     vornaTest::BoxAnswers boxes(QMessageBox::Ok);
-    const auto answerer = vornaTest::answerImportSignalsWithOk();
+    const auto answerer = import ? std::make_unique<vornaTest::ModalAnswerer>(
+                                       QStringLiteral("QVornaImportSignalsDlg"), import)
+                                 : vornaTest::answerImportSignalsWithOk();
     const QString chosen = QString::fromStdString(path.string());
     QVornaUi::setFileResponder(
         [chosen](const QString&, const QString&, const QString&) { return chosen; });
@@ -534,6 +543,112 @@ TEST_F(AverageReadings, TheScrollBarAndTheTimeToolBarReachEveryPointAtEveryZoom)
   EXPECT_EQ(nav->MaxTime, kPoints);
   EXPECT_NEAR(window->timeLeftSpin->value(), -0.152, 0.005);
   EXPECT_NEAR(window->timeSizeSpin->value(), (kPoints - 1) / double(kRate), 0.005);
+}
+
+// Eight 100 Hz EDF signals of 1 to 10 s, each a ramp: the EEG view shows them, a second whole,
+// ten seconds a window of them at a time.
+std::filesystem::path eightSignalEdf(int seconds) {
+  edfFixture::File file = edfFixture::threeRampSignals({"E1", "E2", "E3"});
+  for (int c = 3; c < 8; ++c) {
+    edfFixture::Signal signal = file.signals[size_t(c % 3)];
+    signal.label = "E" + std::to_string(c + 1);
+    file.signals.push_back(signal);
+  }
+  for (edfFixture::Signal& signal : file.signals)
+    signal.digital.resize(size_t(seconds * signal.samplesPerRecord));
+  const auto path =
+      vornaTest::scratchFile("viewreadings", ("eight" + std::to_string(seconds) + ".edf").c_str());
+  vornaTest::writeBytes(path, edfFixture::image(file));
+  return path;
+}
+
+// In every desktop layout the time tool bar shows and drives the view in front: over data the
+// EEG view holds whole (an average, a short recording of many channels), in its own layouts and
+// the sub-layouts that keep it, a size and Total interval change the shown points and the boxes
+// show them in seconds from the trigger or the recording's start; over a recording in the
+// graphics view a left limit moves its window. Over a part of a recording, which the EEG view
+// moves through with its own scroll bar, the boxes are off and say so. A layout that puts the
+// other view in front starts afresh and has nothing to drive.
+TEST_F(AverageReadings, TheTimeToolBarDrivesTheViewInFrontInEveryLayout) {
+  enum Start { Average, FewChannels, ManyChannels, PartOfMany };
+  const std::pair<Start, std::filesystem::path> starts[] = {
+      {Average, {}},
+      {FewChannels, threeSignalEdf("layouts.edf", {"EEG F1-Ref", "EEG F2-Ref", "EEG F3-Ref"})},
+      {ManyChannels, eightSignalEdf(1)},
+      {PartOfMany, eightSignalEdf(10)}};
+  std::map<Start, int> driven;
+  const auto type = [](QDoubleSpinBox* box, double value) {
+    box->setValue(value);
+    Q_EMIT box->editingFinished();
+  };
+  for (const QVornaMainWindow::DesktopLayout& layout : QVornaMainWindow::desktopLayoutTable()) {
+    QAction* action = window.get()->*(layout.action);
+    SCOPED_TRACE(action->objectName().toStdString());
+    for (const auto& [start, file] : starts) {
+      SCOPED_TRACE(start);
+      ASSERT_TRUE(window->NewVorna(true));
+      if (start == Average) {
+        window->setDataFormat(QVorna::DRIMS, false);
+        window->setAnalysisType(QVorna::VIEWAVERAGE, true);
+        openAverage(kRate);
+      } else {
+        window->setDataFormat(QVorna::BDF, false);
+        window->setAnalysisType(QVorna::VIEWRAW, true);
+        ASSERT_TRUE(openThroughMenu(file));
+        if (start == PartOfMany) // a window of the recording
+          ASSERT_LT(window->doc->dataSets.front()->avgMat.n_cols,
+                    window->doc->dataSets.front()->totalPointCount);
+      }
+      const bool eegShows = start != FewChannels;
+      ASSERT_EQ(window->eegView->isVisible(), eegShows);
+      action->setEnabled(true);
+      action->trigger();
+      QCoreApplication::processEvents();
+      const bool eegInFront = window->eegView->isVisible();
+      ASSERT_NE(eegInFront, window->graphicsView->isVisible());
+      if (window->doc->dataSets.isEmpty() || eegInFront != eegShows)
+        continue; // started afresh
+      ++driven[start];
+      const std::initializer_list<QWidget*> boxes = {window->timeLeftSpin, window->timeRightSpin,
+                                                     window->timeSizeSpin};
+      for (QWidget* box : boxes) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        EXPECT_EQ(box->isEnabled(), start != PartOfMany);
+        if (start == PartOfMany)
+          EXPECT_EQ(box->toolTip().toStdString(),
+                    "The EEG view moves through these data with its own scroll bar.");
+      }
+      EXPECT_EQ(window->actionTotalInterval->isEnabled(), start != PartOfMany);
+      if (start == FewChannels) {
+        const QVornaPlot::QVornaGraphicsScales& scales = *window->doc->graphicsScales;
+        type(window->timeLeftSpin, 2.0);
+        EXPECT_NEAR(scales.tMin, 2.0, 1e-6);
+        EXPECT_NEAR(window->timeLeftSpin->value(), 2.0, 1e-6);
+        window->actionTotalInterval->trigger();
+        EXPECT_NEAR(scales.tMin, 0.0, 1e-6);
+      } else if (start != PartOfMany) {
+        const double sampleRate = window->doc->dataSets.front()->dataTraces.front()->SampleRate;
+        type(window->timeSizeSpin, 0.2);
+        EXPECT_NEAR(nav->MaxTime - nav->MinTime, 0.2 * sampleRate, 1.0);
+        EXPECT_NEAR(window->timeRightSpin->value() - window->timeLeftSpin->value(),
+                    (nav->MaxTime - nav->MinTime) / sampleRate, 0.01);
+        if (start == Average) { // s from the trigger
+          EXPECT_NEAR(window->timeLeftSpin->value(), latency(nav->MinTime) / 1000.0, 0.005);
+          EXPECT_NEAR(window->timeRightSpin->value(), latency(nav->MaxTime) / 1000.0, 0.005);
+        }
+        window->actionTotalInterval->trigger();
+        EXPECT_EQ(nav->MinTime, 1);
+        EXPECT_EQ(nav->MaxTime, nav->NPoints);
+        EXPECT_NEAR(window->timeRightSpin->value() - window->timeLeftSpin->value(),
+                    (nav->NPoints - 1) / sampleRate, 0.01);
+      }
+    }
+  }
+  // The EEG view's five layouts and the five sub-layouts; the graphics view's own.
+  EXPECT_GE(driven[Average], 10);
+  EXPECT_GE(driven[FewChannels], 15);
+  EXPECT_GE(driven[ManyChannels], 10);
+  EXPECT_GE(driven[PartOfMany], 10);
 }
 
 } // namespace
