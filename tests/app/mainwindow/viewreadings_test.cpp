@@ -30,6 +30,7 @@
 #include <QtGui/QStandardItem>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDoubleSpinBox>
 #include <QtWidgets/QLineEdit>
@@ -649,6 +650,41 @@ TEST_F(AverageReadings, TheTimeToolBarDrivesTheViewInFrontInEveryLayout) {
   EXPECT_GE(driven[FewChannels], 15);
   EXPECT_GE(driven[ManyChannels], 10);
   EXPECT_GE(driven[PartOfMany], 10);
+}
+
+// A click on the EEG view's scroll bar gives it the keyboard, and there Right and Left step the
+// window as the bar's right and left arrows do, from the middle and at either end.
+TEST_F(AverageReadings, TheClickedScrollBarStepsWithTheArrowKeysAsItsArrowsDo) {
+  arrange(window->actionAxesArrVertical);
+  // The import dialog was the active window: the keys go to the main window again.
+  window->raise();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->isActiveWindow(); }, 10000));
+  QScrollBar* bar = view->horzNavigator->FirstVisiblePointScroll;
+  typeNavigatorLimit(nav->MinTimeSpin, 1);
+  typeNavigatorLimit(nav->MaxTimeSpin, 100);
+  QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 30, bar->height() / 2));
+  ASSERT_TRUE(bar->hasFocus());
+  struct Case {
+    int from; // the window's first point
+    Qt::Key key;
+    QAbstractSlider::SliderAction arrow;
+  };
+  const Case cases[] = {{40, Qt::Key_Right, QAbstractSlider::SliderSingleStepAdd},
+                        {40, Qt::Key_Left, QAbstractSlider::SliderSingleStepSub},
+                        {1, Qt::Key_Left, QAbstractSlider::SliderSingleStepSub},
+                        {101, Qt::Key_Right, QAbstractSlider::SliderSingleStepAdd}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.from * 10 + int(c.key == Qt::Key_Right));
+    bar->setValue(c.from - 1);
+    ASSERT_EQ(nav->MinTime, c.from);
+    bar->triggerAction(c.arrow);
+    const int arrowed = nav->MinTime;
+    bar->setValue(c.from - 1);
+    QTest::keyClick(QApplication::focusWidget(), c.key);
+    EXPECT_EQ(nav->MinTime, arrowed);
+    EXPECT_EQ(nav->MaxTime - nav->MinTime + 1, 100);
+  }
 }
 
 } // namespace
