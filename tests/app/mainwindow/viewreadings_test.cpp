@@ -90,6 +90,19 @@ void hover(QWidget* widget, const QPoint& at) {
   QCoreApplication::sendEvent(widget, &move);
 }
 
+// The pointer over a graphics panel, `along` of the way across its plot at half its height; the
+// time (s) of the point it is on, as the view reads it.
+double hoverPanel(QVornaMainWindow::QVornaGraphicsView& view,
+                  const QVornaMainWindow::QVornaDoc& doc, int panel, double along) {
+  const auto& settings = doc.graphicsAxesSettings;
+  const QRectF plot = settings[panel]->plotRect;
+  const QPointF scene(plot.left() + along * plot.width(), plot.center().y());
+  hover(view.viewport(), view.mapFromScene(scene));
+  const QPointF at = view.mapToScene(view.mapFromScene(scene));
+  return (at.x() - settings.front()->plotRect.left()) * doc.graphicsScales->timePerUnit +
+         doc.graphicsScales->tMin;
+}
+
 // Three 100 Hz EDF signals, each its own ramp (physical value = digital / 327.67 µV), labelled
 // as given.
 std::filesystem::path threeSignalEdf(const char* name, const std::array<const char*, 3>& labels) {
@@ -123,7 +136,6 @@ TEST_F(ViewReadings, TheReadoutIsOfThePanelUnderThePointerAndTheFrameFollowsTheC
     ASSERT_EQ(traces.size(), 3u);
     ASSERT_EQ(settings.size(), 3);
     ASSERT_EQ(view.axesList.size(), 3u);
-    const QVornaPlot::QVornaGraphicsScales& scales = *window->doc->graphicsScales;
     const auto framed = [&] {
       std::vector<int> on;
       for (size_t i = 0; i < view.axesList.size(); ++i)
@@ -142,12 +154,7 @@ TEST_F(ViewReadings, TheReadoutIsOfThePanelUnderThePointerAndTheFrameFollowsTheC
       EXPECT_EQ(framed(), std::vector<int>{current});
       for (const int panel : {0, 1, 2}) {
         SCOPED_TRACE(panel);
-        const QRectF plot = settings[panel]->plotRect;
-        const QPointF scene(plot.left() + 0.37 * plot.width(), plot.center().y());
-        hover(view.viewport(), view.mapFromScene(scene));
-        const QPointF at = view.mapToScene(view.mapFromScene(scene));
-        const double t =
-            (at.x() - settings.front()->plotRect.left()) * scales.timePerUnit + scales.tMin;
+        const double t = hoverPanel(view, *window->doc, panel, 0.37);
         const vornaData::vornaDataTrace& trace = *traces[size_t(panel)];
         const int i = trace.findNearestIndex(t);
         ASSERT_GE(i, 0);
@@ -177,7 +184,6 @@ TEST_F(ViewReadings, TheReadoutIsOfTheCurveDrawnProcessedOrRecorded) {
   QVornaDockWidgets::QVornaPropertiesView& properties =
       *window->QVornaPropertiesWnd->propertiesView;
   const auto& traces = window->doc->dataSets.front()->dataTraces;
-  const auto& settings = window->doc->graphicsAxesSettings;
   ASSERT_EQ(traces.size(), 3u);
   window->actionSetForOne->trigger();
   QComboBox* box = properties.activeSignalCombo;
@@ -193,15 +199,9 @@ TEST_F(ViewReadings, TheReadoutIsOfTheCurveDrawnProcessedOrRecorded) {
       diff->setCheckState(on ? Qt::Checked : Qt::Unchecked);
       ASSERT_EQ(traces[size_t(panel)]->Differentiate, on);
     }
-    const QVornaPlot::QVornaGraphicsScales& scales = *window->doc->graphicsScales;
     for (const int panel : {0, 1, 2}) {
       SCOPED_TRACE(panel);
-      const QRectF plot = settings[panel]->plotRect;
-      const QPointF scene(plot.left() + 0.41 * plot.width(), plot.center().y());
-      hover(view.viewport(), view.mapFromScene(scene));
-      const QPointF at = view.mapToScene(view.mapFromScene(scene));
-      const double t =
-          (at.x() - settings.front()->plotRect.left()) * scales.timePerUnit + scales.tMin;
+      const double t = hoverPanel(view, *window->doc, panel, 0.41);
       const vornaData::vornaDataTrace& trace = *traces[size_t(panel)];
       const arma::uword i = arma::uword(trace.findNearestIndex(t));
       const bool on = trace.Differentiate;

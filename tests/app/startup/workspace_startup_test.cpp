@@ -93,23 +93,26 @@ QString writeSession(const QTemporaryDir& dir, const QByteArray& layout) {
   return path;
 }
 
+// The layout of the averages view, as a session of them saves it, from a start of its own.
+QByteArray averagesLayout() {
+  QByteArray layout;
+  QByteArray program("qvorna");
+  char* argv[] = {program.data(), nullptr};
+  runQVorna(1, argv, [&](QVornaMainWindow::QVornaMain& window) {
+    window.setAnalysisType(QVorna::VIEWAVERAGE, true);
+    window.setDataFormat(QVorna::DRIMS, true);
+    layout = window.saveState(2);
+    window.close();
+  });
+  return layout;
+}
+
 TEST(WorkspaceStartUp, ASavedSessionOnTheCommandLineComesBack) {
   vornaTest::useOffscreenScreen();
   vornaTest::presetResourceRoot();
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  // The layout of the averages view, as a session of them saves it.
-  QByteArray layout;
-  {
-    QByteArray program("qvorna");
-    char* argv[] = {program.data(), nullptr};
-    runQVorna(1, argv, [&](QVornaMainWindow::QVornaMain& window) {
-      window.setAnalysisType(QVorna::VIEWAVERAGE, true);
-      window.setDataFormat(QVorna::DRIMS, true);
-      layout = window.saveState(2);
-      window.close();
-    });
-  }
+  const QByteArray layout = averagesLayout();
   ASSERT_FALSE(layout.isEmpty());
   const QString session = writeSession(dir, layout);
 
@@ -212,17 +215,7 @@ TEST(WorkspaceStartUp, TheSavedAmplitudeBaselineAndPlanarMapComeBackOnTheNextSta
   vornaTest::presetResourceRoot();
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  QByteArray layout;
-  {
-    QByteArray program("qvorna");
-    char* argv[] = {program.data(), nullptr};
-    runQVorna(1, argv, [&](QVornaMainWindow::QVornaMain& window) {
-      window.setAnalysisType(QVorna::VIEWAVERAGE, true);
-      window.setDataFormat(QVorna::DRIMS, true);
-      layout = window.saveState(2);
-      window.close();
-    });
-  }
+  const QByteArray layout = averagesLayout();
   ASSERT_FALSE(layout.isEmpty());
   const auto data = vornaTest::testDataDir();
   struct Case {
