@@ -23,6 +23,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -126,6 +127,24 @@ public:
   // the view matrices, the group views and the pictures.
   void applyBaseline(int checkState);
   QList<int> amplitudeAdjustments; // every AdjustAmpBoth call, by scale type
+  // The combo on kind `type` and the amplitude boxes on its pair, without the boxes' reactions
+  // (they would recentre or rescale the pair).
+  void showNavigateType(int type);
+  // The amplitude pairs, their centring, the kind the boxes edit and the baseline switch: what a
+  // workspace holds of them, put back over the fit to newly shown data.
+  struct AmplitudeState {
+    float minAmp = 0.0F, maxAmp = 0.0F, minAmpGP = 0.0F, maxAmpGP = 0.0F, minAmpZoom = 0.0F,
+          maxAmpZoom = 0.0F;
+    bool centred = false;
+    int navigateType = 0;
+    bool baseline = false;
+  };
+  AmplitudeState amplitudeState() const;
+  // The baseline applied or cleared over the data shown, the scales and the view redrawn.
+  void restoreAmplitudeState(const AmplitudeState& state);
+  // A workspace's state while the data sets it reads again are on their way: their set-up fits
+  // the navigator to the data, and this is put back once the last of them is shown.
+  std::optional<AmplitudeState> workspaceAmplitudes;
 
   // Layout and painting.
   void layoutControls();

@@ -9,6 +9,7 @@
 #include "data/dataset.h"
 #include "data/datatrace.h"
 #include "formats/waveletheader.h"
+#include <QtCore/QSignalBlocker>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDoubleSpinBox>
@@ -238,6 +239,41 @@ void QVornaNavigator::AdjustMaxAmp() {
   if (!scanData(0, nChannels, &lo, &hi))
     return;
   MaxAmpSpin->setValue(polarityInverted ? lo : hi);
+}
+
+void QVornaNavigator::showNavigateType(int type) {
+  const QSignalBlocker combo(navigateTypeCombo);
+  const QSignalBlocker low(MinAmpSpin);
+  const QSignalBlocker high(MaxAmpSpin);
+  if (type >= 0 && type < navigateTypeCombo->count())
+    navigateTypeCombo->setCurrentIndex(type);
+  OnNavigateTypeComboActivated(type);
+}
+
+QVornaNavigator::AmplitudeState QVornaNavigator::amplitudeState() const {
+  return {MinAmp,
+          MaxAmp,
+          MinAmpGP,
+          MaxAmpGP,
+          MinAmpZoom,
+          MaxAmpZoom,
+          CenterAmp->isChecked(),
+          navigateType,
+          calcBaselineCheck->isChecked()};
+}
+
+void QVornaNavigator::restoreAmplitudeState(const AmplitudeState& state) {
+  MinAmp = state.minAmp;
+  MaxAmp = state.maxAmp;
+  MinAmpGP = state.minAmpGP;
+  MaxAmpGP = state.maxAmpGP;
+  MinAmpZoom = state.minAmpZoom;
+  MaxAmpZoom = state.maxAmpZoom;
+  CenterAmp->setChecked(state.centred);
+  showNavigateType(state.navigateType);
+  calcBaselineCheck->setChecked(state.baseline);
+  OnCalcBaselineStateChanged(state.baseline ? Qt::Checked : Qt::Unchecked);
+  afterAmplitudeChange(true);
 }
 
 namespace {

@@ -91,11 +91,15 @@ void QVornaNavigator::paintEvent(QPaintEvent* event) {
   const QVornaTickRecord& t = axisTimeTicks;
   const bool timeTicks = rate > 0.0F && t.count <= 100 && t.step > 0.0;
   const float m = rate > 0.0F ? 1000.0F / rate : 0.0F;
+  // x of time tick i: the first point (whose time is the record's lower end) stands on the left
+  // edge, so tick 0 ms stands on the trigger's point.
+  const auto tickX = [&](int i) {
+    return float((t.axisStart + i * t.step - t.lower) / m) * pixelsPerPoint + float(r.left());
+  };
   painter.setPen(*AxesTickPen);
   if (timeTicks)
     for (int i = 0; i <= t.count; ++i) {
-      const int x =
-          static_cast<int>(((t.step / m) * i - t.firstOffset / m) * pixelsPerPoint + r.left());
+      const int x = static_cast<int>(tickX(i));
       if (x > r.left() && x < r.right())
         painter.drawLine(x, r.bottom() - tickLengthY, x, r.bottom());
     }
@@ -137,8 +141,7 @@ void QVornaNavigator::paintEvent(QPaintEvent* event) {
     const QFontMetrics metrics(*tickLabelFont);
     int lastRight = std::numeric_limits<int>::min();
     for (int i = 0; i <= t.count; ++i) {
-      const float x =
-          (float(t.step) / m * float(i) - float(t.firstOffset) / m) * pixelsPerPoint + r.left();
+      const float x = tickX(i);
       if (x < float(r.left()) || x > float(r.right()))
         continue;
       const QString text = QString::number(i * t.step + t.axisStart, 'g', 6);

@@ -1142,9 +1142,12 @@ public Q_SLOTS:
   void SaveRaw();
 
 public:
-  // The receiver of the time-axis slots in the current GUI mode: 1 graphics view, 2 EEG view,
-  // 0 none.
+  // The receiver of the time-axis slots, the view in front in every layout: 1 graphics view,
+  // 2 EEG view, 0 none.
   int timeAxisView() const;
+  // The time tool bar's boxes show and drive the view in front; where it is the EEG view over
+  // data it does not move by them, they are off and their tip says why.
+  void followFrontViewWithTimeToolBar();
 
 private:
   template <class Slot, class EegSlot> void dispatchTimeAxis(Slot graphicsSlot, EegSlot eegSlot);

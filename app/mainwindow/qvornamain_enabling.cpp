@@ -15,11 +15,34 @@
 #include "views/qvornaeegviewrawvertnavigator.h"
 
 #include <QtWidgets/QDockWidget>
+#include <QtWidgets/QDoubleSpinBox>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QToolButton>
 
 #include <initializer_list>
 
 namespace QVornaMainWindow {
+
+namespace {
+
+// A menu shows the tips of its entries only when asked to: every menu holding the action is.
+void showTipsInMenus(const QAction& action) {
+  for (QObject* holder : action.associatedObjects())
+    if (auto* menu = qobject_cast<QMenu*>(holder))
+      menu->setToolTipsVisible(true);
+}
+
+// On with its own tip, or off with a tip that says why (its own tip is kept for when it is on
+// again; without a why, off keeps it too).
+template <class Item> void enableOrSayWhy(Item& item, bool on, const QString& why) {
+  static const char* const kTipWhenEnabled = "vornaTipWhenEnabled";
+  if (!item.property(kTipWhenEnabled).isValid())
+    item.setProperty(kTipWhenEnabled, item.toolTip());
+  item.setEnabled(on);
+  item.setToolTip(on || why.isEmpty() ? item.property(kTipWhenEnabled).toString() : why);
+}
+
+} // namespace
 
 bool QVornaMain::dataPresent() const {
   if (!doc)
@@ -110,6 +133,7 @@ void QVornaMain::updateDataActions() {
   if (QVornaScore)
     QVornaScore->setScoringEnabled(present && analysis == QVorna::STARTLE);
   updateMapperActions();
+  followFrontViewWithTimeToolBar();
 }
 
 void QVornaMain::updateMapperActions() {
@@ -152,19 +176,9 @@ void QVornaMain::updateMapperActions() {
 }
 
 void QVornaMain::enableWithTip(QAction* action, bool enable, const QString& offTip) {
-  static const char* const kTipWhenEnabled = "vornaTipWhenEnabled";
-  action->setEnabled(enable);
-  // A disabled entry's tip says why it is off, not its name again; enabled, its own tip.
-  if (!action->property(kTipWhenEnabled).isValid())
-    action->setProperty(kTipWhenEnabled, action->toolTip());
-  const bool own = enable || offTip.isEmpty();
-  const QString tip = own ? action->property(kTipWhenEnabled).toString() : offTip;
-  action->setToolTip(tip);
-  action->setStatusTip(own ? QString() : tip);
-  // A menu shows the tips of its entries only when asked to.
-  for (QObject* holder : action->associatedObjects())
-    if (auto* menu = qobject_cast<QMenu*>(holder))
-      menu->setToolTipsVisible(true);
+  enableOrSayWhy(*action, enable, offTip);
+  action->setStatusTip(enable || offTip.isEmpty() ? QString() : offTip);
+  showTipsInMenus(*action);
 }
 
 void QVornaMain::updateERPERFToolsMenu() {
@@ -179,6 +193,21 @@ void QVornaMain::updateERPERFToolsMenu() {
                   tr("%1: needs averages or wavelets opened (the analysis VIEWAVERAGE or "
                      "VIEWWAVELET, then File > Open datafile).")
                       .arg(action->text().remove(QLatin1Char('&'))));
+}
+
+void QVornaMain::followFrontViewWithTimeToolBar() {
+  // The EEG view moves through a recording's window, and through trials, with its own scroll
+  // bar: there the boxes would change nothing.
+  const bool eeg = timeAxisView() == 2;
+  const bool reaches = !eeg || !firstDataSet(doc) || eegView->movesShownPoints();
+  const QString why = tr("The EEG view moves through these data with its own scroll bar.");
+  for (QWidget* control : std::initializer_list<QWidget*>{minTimeSpin, maxTimeSpin, windowSizeSpin,
+                                                          timeUnitToolButton})
+    if (control)
+      enableOrSayWhy(*control, reaches, why);
+  enableOrSayWhy(*actionTotalInterval, reaches, why);
+  if (eeg && reaches)
+    eegView->showTimeWindowControls();
 }
 
 QList<QAction*> QVornaMain::entriesWithoutBehaviour() const {
@@ -212,10 +241,7 @@ void QVornaMain::disableEntriesWithoutBehaviour() {
     action->setEnabled(false);
     action->setToolTip(tip);
     action->setStatusTip(tip);
-    // A menu shows the tips of its entries only when asked to.
-    for (QObject* holder : action->associatedObjects())
-      if (auto* menu = qobject_cast<QMenu*>(holder))
-        menu->setToolTipsVisible(true);
+    showTipsInMenus(*action);
   }
   // View > Windows entries with no window behind them: checked, they would tell of a window
   // that is nowhere. Their keys stay, so stored workspaces and desktop layouts still read.

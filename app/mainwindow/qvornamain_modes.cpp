@@ -122,12 +122,13 @@ void QVornaMain::switchDesktopLayout(int mode) {
   if (front && *front != eegInFront) {
     switchGuiMode(mode,
                   tr("Desktop layout: %1").arg(triggeringActionText(guiModeNames().value(mode))));
-    return;
+  } else {
+    if (guiMode != QVorna::InvalidGuiMode)
+      writeWindowSettings();
+    setupCentralView(mode);
+    readWindowSettings(mode);
   }
-  if (guiMode != QVorna::InvalidGuiMode)
-    writeWindowSettings();
-  setupCentralView(mode);
-  readWindowSettings(mode);
+  followFrontViewWithTimeToolBar();
 }
 
 void QVornaMain::setupCentralView(int newMode) {
@@ -160,6 +161,7 @@ void QVornaMain::bringViewToFront(bool eegViewInFront) {
             &QVornaGraphicsView::ZoomInOnSelection, Qt::UniqueConnection);
   }
   showPageOnFirstTab(eegViewInFront, tr("2d view"));
+  followFrontViewWithTimeToolBar();
 }
 
 void QVornaMain::showPageOnFirstTab(bool eegViewInFront, const QString& title) {

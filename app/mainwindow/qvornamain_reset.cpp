@@ -92,6 +92,7 @@ bool QVornaMain::resetWorkspace(bool clearLog, const QString& road) {
   workspaceStyles.clear();
   if (navigator) {
     navigator->clearDataSetLists();
+    navigator->workspaceAmplitudes.reset();
     // No display window, trigger, cursor or channel of the last file stays on show.
     navigator->resetToEmpty();
   }

@@ -111,32 +111,10 @@ void QVornaMain::createCameraToolBar() {
 }
 
 int QVornaMain::timeAxisView() const {
-  switch (guiMode) {
-  case QVorna::ECGMode:
-  case QVorna::EDAMode:
-  case QVorna::STARTLEMode:
-  case QVorna::EMGMode:
-  case QVorna::MARKERMode:
-  case QVorna::ICGMode:
-  case QVorna::RESPMode:
-  case QVorna::RESPCALIBMode:
-  case QVorna::PULSEMode:
-  case QVorna::BPMode:
-  case QVorna::CO2Mode:
-  case QVorna::ACCELMode:
-  case QVorna::SPECTRALMode:
-  case QVorna::CROSSSPECTRALMode:
-  case QVorna::VIEWRAWMode:
-    return 1;
-  case QVorna::ERPERFMode:
-  case QVorna::WAVELETMode:
-  case QVorna::VIEWEPOCHMode:
-  case QVorna::VIEWAVERAGEMode:
-  case QVorna::VIEWWAVELETMode:
-    return 2;
-  default: // VIEWSQLMode, TEMPMode, the sub-layouts, InvalidGuiMode
+  // The view in front, in every layout: a sub-layout keeps the view of its analysis in front.
+  if (!centralTabWidget || !eegView || !graphicsView)
     return 0;
-  }
+  return centralTabWidget->widget(0) == eegViewContainer.data() ? 2 : 1;
 }
 
 template <class Slot, class EegSlot>

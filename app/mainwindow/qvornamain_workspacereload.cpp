@@ -1,6 +1,6 @@
 // Reading the data files of a workspace again through the analysis thread: each file opened as
 // an opening opens it, with the selection the workspace saved instead of the import dialog's;
-// the saved drawing styles once the data sets are shown.
+// the saved drawing styles and navigator amplitudes once the data sets are shown.
 #include "dialogs/importsignalsselection.h"
 #include "docks/qvornanavigator.h"
 #include "docks/qvornapropertiesviewcontainer.h"
@@ -105,6 +105,8 @@ void QVornaMain::startWorkspaceDataFiles() {
   const int analysis = currentAnalysisType();
   // Before the first job: a thread that ends at once finds the styles waiting.
   workspaceStyles = files;
+  if (navigator)
+    navigator->workspaceAmplitudes = navigator->amplitudeState();
   updateControlsForState(2, true, false, false);
   for (const WorkspaceReopening& file : files) {
     {
@@ -139,6 +141,9 @@ void QVornaMain::applyWorkspaceStyles() {
   const QList<WorkspaceReopening> files = std::exchange(workspaceStyles, {});
   if (!eegView || !navigator)
     return;
+  // The set-up of the data sets shown has fitted the amplitudes to them: the saved ones stand.
+  if (const auto saved = std::exchange(navigator->workspaceAmplitudes, std::nullopt))
+    navigator->restoreAmplitudeState(*saved);
   bool applied = false;
   for (const WorkspaceReopening& file : files) {
     const int i = file.index;

@@ -24,7 +24,6 @@
 #include "formats/waveletheader.h"
 
 #include <QtCore/QMutexLocker>
-#include <QtCore/QSignalBlocker>
 #include <QtGui/QColor>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -562,16 +561,7 @@ void readNavigatorGroups(QVornaMain& w, QSettings& s, int analysisRead) {
   const QString freqUnit =
       s.value(QStringLiteral("freqptsHzString"), QStringLiteral("freqpts")).toString();
   nav->navigateType = s.value(QStringLiteral("navigateType"), 0).toInt();
-  {
-    // The combo and the amplitude boxes show the kind read and its pair. Blocked: the boxes'
-    // reactions would recentre or rescale the values just read.
-    const QSignalBlocker combo(nav->navigateTypeCombo);
-    const QSignalBlocker low(nav->MinAmpSpin);
-    const QSignalBlocker high(nav->MaxAmpSpin);
-    if (nav->navigateType >= 0 && nav->navigateType < nav->navigateTypeCombo->count())
-      nav->navigateTypeCombo->setCurrentIndex(nav->navigateType);
-    nav->OnNavigateTypeComboActivated(nav->navigateType);
-  }
+  nav->showNavigateType(nav->navigateType);
 
   const bool calc = readValue(s, QStringLiteral("CalcBaseline"), Kind::Flag, false).toBool();
   if (calc && nav->calcBaselineCheck->checkState() != Qt::Checked)

@@ -24,11 +24,22 @@ namespace {} // namespace
 void QVornaGLViewer::setSensorConfiguration(const arma::mat& angles, int count, int columns,
                                             const QString& path) {
   operations << QStringLiteral("setSensorConfiguration %1 %2 %3").arg(count).arg(columns).arg(path);
+  // The intake starts the head unprojected. While the projected view's action is checked (also
+  // when a reopened workspace checked it before its recordings brought their sensors) the map
+  // stays flat: the camera and the view actions are still the projected view's.
+  const float planar = m_planarProjection;
+  const bool projected =
+      planar > 0.0f && mainWindow && mainWindow->isActionChecked(QStringLiteral("ProjectedView"));
   if (!scalpMaps.setSensorConfiguration(angles, count, columns, path))
     return;
   sensorAngles = angles;
   sensorCount = scalpMaps.m_sensorCount;
   sensorFilePath = path;
+  if (projected) {
+    m_planarProjection = planar;
+    resetHeadVertices();
+    scalpMaps.findSensorVertices();
+  }
   update();
 }
 

@@ -317,6 +317,9 @@ bool QVornaEEGView::changeTimeWindow(int first, int count, EegWindow::Caller cal
   firstVisiblePoint = first;
   visiblePointCount = count;
   ++windowChanges;
+  // A window of the recording, or the whole of it again: the time tool bar follows.
+  if (mainWindow)
+    mainWindow->followFrontViewWithTimeToolBar();
   return true;
 }
 

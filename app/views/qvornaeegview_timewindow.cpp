@@ -43,6 +43,8 @@ void QVornaEEGView::showShownPoints(int first, int last) {
     return;
   }
   navigator->showTimeWindow(first, first + span);
+  // Also where the picture is drawn later (a recording's stacked rows): the boxes show it now.
+  showTimeWindowControls();
 }
 
 void QVornaEEGView::showTimeWindowControls() {

@@ -13,8 +13,10 @@
 #include "shell/pictograms.h"
 
 #include <QtGui/QBrush>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QScrollBar>
 
 namespace QVornaMainWindow {
 
@@ -39,6 +41,24 @@ QVornaEEGViewRawHorzNavigator::QVornaEEGViewRawHorzNavigator(QWidget* parent, Qt
   setupUi(this);
   applyDialogFont(this, children());
   backgroundBrush = whiteBrush();
+  // A click or Tab gives the bar the keyboard, so its keys reach it.
+  FirstVisiblePointScroll->setFocusPolicy(Qt::StrongFocus);
+  FirstVisiblePointScroll->installEventFilter(this);
+}
+
+bool QVornaEEGViewRawHorzNavigator::eventFilter(QObject* watched, QEvent* event) {
+  // A scroll bar's own keys run against its arrows (Left steps later): Left and Right step the
+  // window as the left and right arrows do.
+  if (watched == FirstVisiblePointScroll && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Left || key == Qt::Key_Right) {
+      FirstVisiblePointScroll->triggerAction(key == Qt::Key_Left
+                                                 ? QAbstractSlider::SliderSingleStepSub
+                                                 : QAbstractSlider::SliderSingleStepAdd);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 QVornaEEGViewRawHorzNavigator::~QVornaEEGViewRawHorzNavigator() = default;

@@ -30,6 +30,7 @@ public:
 
 protected:
   void paintEvent(QPaintEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 } // namespace QVornaMainWindow

@@ -175,6 +175,8 @@ public:
   int zoomRequests = 0;
   int undoRequests = 0;
   int redoRequests = 0;
+  // The time tool bar's boxes are this view's: it is the one in front.
+  bool reachedByTimeToolBar() const;
 
 public Q_SLOTS:
   void ZoomIn();

@@ -360,30 +360,25 @@ void QVornaGraphicsView::mouseMoveEvent(QMouseEvent* event) {
     // The readout is of the panel under the pointer; between panels, of the framed one.
     const int hovered = signalAtScene(q);
     const int shown = hovered >= 0 ? hovered : currentSignalIndex;
+    int i = -1;
     if (analysisType() == QVorna::VIEWRESULTS) {
       const ResultsSignalSet* set = doc->resultsSignalSets.value(0, nullptr);
-      if (set && shown >= 0 && size_t(shown) < set->signalRecords.size()) {
-        const ResultsSignal& record = *set->signalRecords[size_t(shown)];
-        const int i = nearestSampleIndex(record, t);
-        if (i != -1 && !record.samples.is_empty()) {
-          showCursorTime(t, false);
-          showCursorValue(
-              record.samples(std::min<arma::uword>(arma::uword(i), record.samples.n_elem - 1)),
-              false);
-          QGraphicsView::mouseMoveEvent(event);
-          return;
-        }
-      }
+      if (set && shown >= 0 && size_t(shown) < set->signalRecords.size())
+        i = nearestSampleIndex(*set->signalRecords[size_t(shown)], t);
     } else if (shown >= 0 && size_t(shown) < traces.size() && traces[size_t(shown)]) {
-      const vornaData::vornaDataTrace* read = traces[size_t(shown)];
-      const int i = read->findNearestIndex(t);
-      if (i != -1 && !read->Data.is_empty()) {
-        showCursorTime(t, false);
-        showCursorValue(read->Data(std::min<arma::uword>(arma::uword(i), read->Data.n_elem - 1)),
-                        false);
-        QGraphicsView::mouseMoveEvent(event);
-        return;
-      }
+      i = traces[size_t(shown)]->findNearestIndex(t);
+    }
+    // The value of the curve drawn there: the processed samples while a filter, a baseline or
+    // the derivative is on, the recorded ones otherwise.
+    QVornaPlot::GraphicsSignalSource drawn;
+    const QVornaPlot::QVornaGraphicsAxesSettings* axes = doc->graphicsAxesSettings.value(0);
+    if (i != -1 && axes && axes->sourceAt(shown, drawn) && drawn.values &&
+        !drawn.values->is_empty()) {
+      showCursorTime(t, false);
+      showCursorValue(
+          (*drawn.values)(std::min<arma::uword>(arma::uword(i), drawn.values->n_elem - 1)), false);
+      QGraphicsView::mouseMoveEvent(event);
+      return;
     }
   }
   showCursorTime(0.0, true);

@@ -163,9 +163,15 @@ void QVornaGraphicsView::navigate(double start, double end, bool keep, int type,
   pushNavigationCommand(command);
 }
 
+bool QVornaGraphicsView::reachedByTimeToolBar() const {
+  // Behind the EEG view the boxes are that view's: moving this one would also fill the
+  // navigation history with steps of a view not shown.
+  return links.mainWindow && links.mainWindow->timeAxisView() == 1;
+}
+
 void QVornaGraphicsView::OnMinTimeEdited() {
   QVornaDoc* doc = links.doc;
-  if (!doc || !doc->graphicsScales || !links.mainWindow || !links.mainWindow->timeLeftSpin)
+  if (!doc || !doc->graphicsScales || !reachedByTimeToolBar() || !links.mainWindow->timeLeftSpin)
     return;
   navigate(links.mainWindow->timeLeftSpin->value(), doc->graphicsScales->tMax, false,
            QVornaDockWidgets::SetLeftLimit, QStringLiteral("Set left limit"));
@@ -173,7 +179,7 @@ void QVornaGraphicsView::OnMinTimeEdited() {
 
 void QVornaGraphicsView::OnMaxTimeEdited() {
   QVornaDoc* doc = links.doc;
-  if (!doc || !doc->graphicsScales || !links.mainWindow || !links.mainWindow->timeRightSpin)
+  if (!doc || !doc->graphicsScales || !reachedByTimeToolBar() || !links.mainWindow->timeRightSpin)
     return;
   navigate(doc->graphicsScales->tMin, links.mainWindow->timeRightSpin->value(), false,
            QVornaDockWidgets::SetRightLimit, QStringLiteral("Set right limit"));
@@ -181,7 +187,7 @@ void QVornaGraphicsView::OnMaxTimeEdited() {
 
 void QVornaGraphicsView::OnWindowSizeEdit() {
   QVornaDoc* doc = links.doc;
-  if (!doc || !doc->graphicsScales || !links.mainWindow || !links.mainWindow->timeSizeSpin)
+  if (!doc || !doc->graphicsScales || !reachedByTimeToolBar() || !links.mainWindow->timeSizeSpin)
     return;
   const double w = doc->graphicsScales->tMax - doc->graphicsScales->tMin;
   const double size = links.mainWindow->timeSizeSpin->value();
@@ -192,7 +198,7 @@ void QVornaGraphicsView::OnWindowSizeEdit() {
 
 void QVornaGraphicsView::OnTotalInterval() {
   QVornaDoc* doc = links.doc;
-  if (!doc || !doc->graphicsScales)
+  if (!doc || !doc->graphicsScales || !reachedByTimeToolBar())
     return;
   navigate(0.0, recordingDuration(), false, QVornaDockWidgets::TotalInterval, tr("Total interval"));
 }

@@ -1023,14 +1023,14 @@ TEST_F(Navigator, ScreenshotOfAWaveletImage) {
 }
 
 TEST_F(Navigator, ATimeTickOnThePlotEdgeGetsItsNumberButNoMark) {
-  // 1000 Hz, trigger 2, 401 points: the axis runs from -1 ms in steps of 100 ms from -100, so the
-  // tick of 0 ms falls exactly on the plot's left edge.
-  load(arma::mat(1, 401, arma::fill::zeros), 1000.0, 2);
+  // 1000 Hz, trigger 1, 401 points: the axis runs from 0 ms in steps of 100 ms, so the tick of
+  // 0 ms, the trigger's point, falls exactly on the plot's left edge.
+  load(arma::mat(1, 401, arma::fill::zeros), 1000.0, 1);
   window->eegView->hasData = true;
   lay();
   nav->updateViewScales();
   ASSERT_DOUBLE_EQ(nav->axisTimeTicks.step, 100.0);
-  ASSERT_DOUBLE_EQ(nav->axisTimeTicks.axisStart, -100.0);
+  ASSERT_DOUBLE_EQ(nav->axisTimeTicks.axisStart, 0.0);
   const QRect r = nav->plotRect;
   QImage image(nav->size(), QImage::Format_ARGB32);
   image.fill(Qt::darkGray);

@@ -155,8 +155,9 @@ TEST_F(TimeCameraToolbars, CameraPresetsAndTheViewerFollowTheSpins) {
 }
 
 // What a time slot left in the graphics view: the time unit button's action for the format
-// slots, the navigation entry's text for the window slots.
-TEST_F(TimeCameraToolbars, TimeSlotsFollowTheGuiMode) {
+// slots, the navigation entry's text for the window slots. The slots reach the view in front in
+// every GUI mode: the graphics view while it is, never while the EEG view is.
+TEST_F(TimeCameraToolbars, TimeSlotsFollowTheViewInFront) {
   buildGraphicsScene();
   using Slot = void (QVornaMain::*)();
   const std::tuple<Slot, QAction*, const char*> slots[] = {
@@ -168,18 +169,27 @@ TEST_F(TimeCameraToolbars, TimeSlotsFollowTheGuiMode) {
       {&QVornaMain::OnMaxTimeEdited, nullptr, "Set right limit"},
       {&QVornaMain::OnWindowSizeEdit, nullptr, "Set window size"},
       {&QVornaMain::OnTotalInterval, nullptr, "Total interval"}};
-  for (int mode = 0; mode <= QVorna::InvalidGuiMode; ++mode) {
-    SCOPED_TRACE(mode);
-    const bool graphics =
-        mode <= QVorna::VIEWRAWMode && mode != QVorna::ERPERFMode && mode != QVorna::WAVELETMode;
-    window->guiMode = mode;
-    for (const auto& [slot, action, text] : slots) {
-      (window.get()->*slot)();
-      const TimeSlotTraceResult expected{graphics && action ? action : window->actionTotalInterval,
-                                         graphics ? QLatin1String(text) : QString()};
-      EXPECT_EQ(trace(), expected) << text;
+  // The view a switch of the GUI mode brings to the front.
+  const auto front = [&](bool graphics) {
+    window->guiMode = graphics ? QVorna::VIEWAVERAGEMode : QVorna::ECGMode;
+    window->setupCentralView(graphics ? QVorna::ECGMode : QVorna::VIEWAVERAGEMode);
+    ASSERT_EQ(window->timeAxisView(), graphics ? 1 : 2);
+  };
+  for (const bool graphics : {true, false}) {
+    front(graphics);
+    for (int mode = 0; mode <= QVorna::InvalidGuiMode; ++mode) {
+      SCOPED_TRACE(mode * 2 + int(graphics));
+      window->guiMode = mode;
+      for (const auto& [slot, action, text] : slots) {
+        (window.get()->*slot)();
+        const TimeSlotTraceResult expected{graphics && action ? action
+                                                              : window->actionTotalInterval,
+                                           graphics ? QLatin1String(text) : QString()};
+        EXPECT_EQ(trace(), expected) << text;
+      }
     }
   }
+  front(true);
 }
 
 TEST_F(TimeCameraToolbars, TimeUnitActionsReachTheDispatchingSlots) {

@@ -6,12 +6,15 @@
 #include "docks/qvornapropertiesview.h"
 #include "docks/qvornapropertiesviewcontainer.h"
 #include "document/qvornadoc.h"
+#include "drawntexts.h"
 #include "edffixture.h"
 #include "importsignalsanswer.h"
+#include "mainwindow/desktoplayouts.h"
 #include "plot/qvornagraphicsaxessettings.h"
 #include "scalpseries.h"
 #include "views/qvornaeegview.h"
 #include "views/qvornaeegviewrawhorznavigator.h"
+#include "views/qvornaeegviewrawvertnavigator.h"
 #include "views/qvornagraphicsaxes.h"
 #include "views/qvornagraphicsview.h"
 #include "vornamainwindowtest.h"
@@ -23,7 +26,11 @@
 #include <gtest/gtest.h>
 
 #include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtGui/QStandardItem>
 #include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDoubleSpinBox>
 #include <QtWidgets/QLineEdit>
@@ -33,8 +40,11 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTimer>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
+#include <map>
 #include <vector>
 
 namespace {
@@ -47,9 +57,13 @@ protected:
     study = std::make_unique<vornaTest::TemporaryStudy>(*window);
   }
   void TearDown() override { QVornaUi::setResponder({}); }
-  bool openThroughMenu(const std::filesystem::path& path) {
+  // `import` answers the import dialog (by default with what it offers).
+  bool openThroughMenu(const std::filesystem::path& path,
+                       const std::function<void(QWidget&)>& import = {}) {
     vornaTest::BoxAnswers boxes(QMessageBox::Ok);
-    const auto answerer = vornaTest::answerImportSignalsWithOk();
+    const auto answerer = import ? std::make_unique<vornaTest::ModalAnswerer>(
+                                       QStringLiteral("QVornaImportSignalsDlg"), import)
+                                 : vornaTest::answerImportSignalsWithOk();
     const QString chosen = QString::fromStdString(path.string());
     QVornaUi::setFileResponder(
         [chosen](const QString&, const QString&, const QString&) { return chosen; });
@@ -74,6 +88,19 @@ void hover(QWidget* widget, const QPoint& at) {
   QMouseEvent move(QEvent::MouseMove, QPointF(at), widget->mapToGlobal(QPointF(at)), Qt::NoButton,
                    Qt::NoButton, Qt::NoModifier);
   QCoreApplication::sendEvent(widget, &move);
+}
+
+// The pointer over a graphics panel, `along` of the way across its plot at half its height; the
+// time (s) of the point it is on, as the view reads it.
+double hoverPanel(QVornaMainWindow::QVornaGraphicsView& view,
+                  const QVornaMainWindow::QVornaDoc& doc, int panel, double along) {
+  const auto& settings = doc.graphicsAxesSettings;
+  const QRectF plot = settings[panel]->plotRect;
+  const QPointF scene(plot.left() + along * plot.width(), plot.center().y());
+  hover(view.viewport(), view.mapFromScene(scene));
+  const QPointF at = view.mapToScene(view.mapFromScene(scene));
+  return (at.x() - settings.front()->plotRect.left()) * doc.graphicsScales->timePerUnit +
+         doc.graphicsScales->tMin;
 }
 
 // Three 100 Hz EDF signals, each its own ramp (physical value = digital / 327.67 µV), labelled
@@ -109,7 +136,6 @@ TEST_F(ViewReadings, TheReadoutIsOfThePanelUnderThePointerAndTheFrameFollowsTheC
     ASSERT_EQ(traces.size(), 3u);
     ASSERT_EQ(settings.size(), 3);
     ASSERT_EQ(view.axesList.size(), 3u);
-    const QVornaPlot::QVornaGraphicsScales& scales = *window->doc->graphicsScales;
     const auto framed = [&] {
       std::vector<int> on;
       for (size_t i = 0; i < view.axesList.size(); ++i)
@@ -128,12 +154,7 @@ TEST_F(ViewReadings, TheReadoutIsOfThePanelUnderThePointerAndTheFrameFollowsTheC
       EXPECT_EQ(framed(), std::vector<int>{current});
       for (const int panel : {0, 1, 2}) {
         SCOPED_TRACE(panel);
-        const QRectF plot = settings[panel]->plotRect;
-        const QPointF scene(plot.left() + 0.37 * plot.width(), plot.center().y());
-        hover(view.viewport(), view.mapFromScene(scene));
-        const QPointF at = view.mapToScene(view.mapFromScene(scene));
-        const double t =
-            (at.x() - settings.front()->plotRect.left()) * scales.timePerUnit + scales.tMin;
+        const double t = hoverPanel(view, *window->doc, panel, 0.37);
         const vornaData::vornaDataTrace& trace = *traces[size_t(panel)];
         const int i = trace.findNearestIndex(t);
         ASSERT_GE(i, 0);
@@ -146,6 +167,50 @@ TEST_F(ViewReadings, TheReadoutIsOfThePanelUnderThePointerAndTheFrameFollowsTheC
       QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, press);
       EXPECT_EQ(view.currentSignalIndex, (current + 1) % 3);
       EXPECT_EQ(framed(), std::vector<int>{(current + 1) % 3});
+    }
+  }
+}
+
+// With "Diff" ticked in the properties for some signals, the readout over each panel is the
+// value of the curve drawn there: the derivative where it is on, the recorded sample elsewhere.
+TEST_F(ViewReadings, TheReadoutIsOfTheCurveDrawnProcessedOrRecorded) {
+  window->setDataFormat(QVorna::BDF, false);
+  window->setAnalysisType(QVorna::VIEWRAW, false);
+  showWindow();
+  ASSERT_TRUE(openThroughMenu(
+      threeSignalEdf("own_labels.edf", {"EEG F1-Ref", "EEG F2-Ref", "EEG F3-Ref"})));
+  QCoreApplication::processEvents();
+  QVornaMainWindow::QVornaGraphicsView& view = *window->graphicsView;
+  QVornaDockWidgets::QVornaPropertiesView& properties =
+      *window->QVornaPropertiesWnd->propertiesView;
+  const auto& traces = window->doc->dataSets.front()->dataTraces;
+  ASSERT_EQ(traces.size(), 3u);
+  window->actionSetForOne->trigger();
+  QComboBox* box = properties.activeSignalCombo;
+  const std::vector<int> cases[] = {{}, {1}, {0, 2}, {0, 1, 2}};
+  for (const std::vector<int>& differentiated : cases) {
+    SCOPED_TRACE(differentiated.size());
+    for (const int panel : {0, 1, 2}) {
+      box->setCurrentIndex(box->findData(panel));
+      QStandardItem* diff = properties.findValueItem(1, 3, 4); // "Diff"
+      ASSERT_TRUE(diff);
+      const bool on =
+          std::find(differentiated.begin(), differentiated.end(), panel) != differentiated.end();
+      diff->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+      ASSERT_EQ(traces[size_t(panel)]->Differentiate, on);
+    }
+    for (const int panel : {0, 1, 2}) {
+      SCOPED_TRACE(panel);
+      const double t = hoverPanel(view, *window->doc, panel, 0.41);
+      const vornaData::vornaDataTrace& trace = *traces[size_t(panel)];
+      const arma::uword i = arma::uword(trace.findNearestIndex(t));
+      const bool on = trace.Differentiate;
+      // The derivative differs from the sample here, so the readout tells which one it reads.
+      if (on)
+        ASSERT_NE(QString::number(trace.DataCalc(i), 'f', 2),
+                  QString::number(trace.Data(i), 'f', 2));
+      EXPECT_EQ(view.valueMonitor->text().toStdString(),
+                QString::number(on ? trace.DataCalc(i) : trace.Data(i), 'f', 2).toStdString());
     }
   }
 }
@@ -165,6 +230,14 @@ protected:
     window->setAnalysisType(QVorna::VIEWAVERAGE, true);
     const arma::Mat<double> angles = scalpSeries::capAngles(kSensors);
     scalpSeries::writeConfig(vornaTest::scratchFile("viewreadings", "avg.qvcfg"), angles);
+    showWindow();
+    openAverage(kRate);
+  }
+  // The average at `rate` Hz opened through the menu, in a workspace of its own.
+  void openAverage(float sampleRate) {
+    rate = sampleRate;
+    if (window->eegView && window->eegView->hasData)
+      ASSERT_TRUE(window->NewVorna(true));
     // Amplitudes of -9 ... 9 µV: the value ticks are whole numbers, never times' texts.
     arma::Mat<double> data(kSensors, kPoints);
     for (arma::uword c = 0; c < data.n_rows; ++c)
@@ -172,11 +245,10 @@ protected:
         data(c, p) = 9.0 * std::sin(0.05 * double(p) + double(c));
     const auto path = vornaTest::scratchFile("viewreadings", "avg.at");
     ASSERT_TRUE(vornaFileTypes::SaveDrimsAvgFile(vornaIo::vornaString(path.string()), data,
-                                                 kSensors, kPoints, {}, {}, kRate, {}, {}, 1, 0,
+                                                 kSensors, kPoints, {}, {}, rate, {}, {}, 1, 0,
                                                  kTrigger, 0, -1, -1, 0, {})
                     .toQString()
                     .isEmpty());
-    showWindow();
     ASSERT_TRUE(openThroughMenu(path));
     view = window->eegView;
     nav = window->navigator;
@@ -198,8 +270,9 @@ protected:
     Q_EMIT spin->editingFinished();
   }
   // ms of a point.
-  static double latency(int point) { return (point - kTrigger) * 1000.0 / double(kRate); }
+  double latency(int point) const { return (point - kTrigger) * 1000.0 / double(rate); }
 
+  float rate = kRate; // Hz
   QVornaMainWindow::QVornaEEGView* view = nullptr;
   QVornaDockWidgets::QVornaNavigator* nav = nullptr;
 };
@@ -252,13 +325,55 @@ std::vector<TimeLabel> timeLabels(const QVornaMainWindow::QVornaEEGViewPaintReco
   return labels;
 }
 
-// The time axes of an average opened through File > Open, in the rows, grid and scalp layouts,
-// at full view and with the view set to points about the trigger and after it: every time label
-// stands where the points of its latency are drawn, so the trigger's point reads 0 and a point
-// before it a negative time; "0" (or "0.000") itself is drawn wherever the trigger is in view.
-// The rows' time strip is always drawn; the grid's and the scalp's panels carry time labels of
-// their own only while View > 2D format > X tick labels is on (an opening turns it off), and
-// none at all while it is off.
+// The time labels of the navigator's overview, which shows every point of the data: each number
+// drawn under its plot with the x its box is centred on, and where the first and the last point
+// are drawn.
+std::vector<TimeLabel> overviewTimeLabels(QVornaDockWidgets::QVornaNavigator& nav) {
+  vornaTest::TextRecordingDevice device(nav.width(), nav.height());
+  {
+    QPainter painter(&device);
+    // The navigator's own drawing, not its boxes' texts.
+    nav.render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+  }
+  const QRect& plot = nav.plotRect;
+  const double first = plot.left();
+  const double last = plot.left() + double(nav.NPoints - 1) * double(nav.pixelsPerPoint);
+  std::vector<TimeLabel> labels;
+  for (const vornaTest::DrawnText& text : device.texts()) {
+    bool number = false;
+    const double value = text.text.toDouble(&number);
+    const double x = text.box.center().x();
+    if (number && text.box.top() >= plot.bottom() - 0.5 && x >= plot.left() && x <= plot.right())
+      labels.push_back({value, x, first, last});
+  }
+  return labels;
+}
+
+// Every label of a time axis stands where the points of its latency are drawn (points first ...
+// last shown between the labels' left and right), within the shown points; "0" stands among them
+// wherever the trigger is in view.
+void expectLatencies(const std::vector<TimeLabel>& labels, int first, int last, float rate) {
+  bool zero = false;
+  for (const TimeLabel& l : labels) {
+    SCOPED_TRACE(l.ms);
+    const double point = kTrigger + l.ms * double(rate) / 1000.0;
+    const double x = l.left + (point - first) / (last - first) * (l.right - l.left);
+    EXPECT_NEAR(l.x, x, 1.0);
+    EXPECT_GE(point, first - 1e-9);
+    EXPECT_LE(point, last + 1e-9);
+    zero = zero || l.ms == 0.0;
+  }
+  EXPECT_EQ(zero, first <= kTrigger && kTrigger <= last);
+}
+
+// The time axes of an average opened through File > Open, in the rows, grid and scalp layouts
+// and the navigator's overview, at 250 and 1000 Hz (where a millisecond is a point), at full view
+// and with the view set to points about the trigger and after it: every time label stands where
+// the points of its latency are drawn, so the trigger's point reads 0 and a point before it a
+// negative time; "0" (or "0.000") itself is drawn wherever the trigger is in view. The rows' time
+// strip is always drawn; the grid's and the scalp's panels carry time labels of their own only
+// while View > 2D format > X tick labels is on (an opening turns it off), and none at all while
+// it is off. The overview shows every point whatever the view's window.
 TEST_F(AverageReadings, EveryTimeAxisGivesTheLatencyFromTheTrigger) {
   struct Layout {
     QAction* action;
@@ -271,43 +386,45 @@ TEST_F(AverageReadings, EveryTimeAxisGivesTheLatencyFromTheTrigger) {
     int first, last;
   };
   const Window windows[] = {{1, kPoints}, {kTrigger - 20, kTrigger + 60}, {150, kPoints}};
-  for (const Layout& layout : layouts) {
-    SCOPED_TRACE(layout.action->objectName().toStdString());
-    arrange(layout.action);
-    for (const bool tickLabels : {false, true}) {
-      SCOPED_TRACE(tickLabels ? "X tick labels on" : "X tick labels off");
-      if (window->actionXTickLabel->isChecked() != tickLabels)
-        window->actionXTickLabel->trigger();
-      ASSERT_EQ(window->actionXTickLabel->isChecked(), tickLabels);
-      for (const Window& w : windows) {
-        SCOPED_TRACE(w.first);
-        // One end cannot pass the other: the last first, so the first may follow it.
-        typeNavigatorLimit(nav->MaxTimeSpin, kPoints);
-        typeNavigatorLimit(nav->MinTimeSpin, w.first);
-        typeNavigatorLimit(nav->MaxTimeSpin, w.last);
-        ASSERT_EQ(nav->MinTime, w.first);
-        ASSERT_EQ(nav->MaxTime, w.last);
-        view->refreshPixmap();
-        const std::vector<TimeLabel> labels = timeLabels(view->paintRecord, layout.strip);
-        if (!layout.strip && !tickLabels) {
-          EXPECT_TRUE(labels.empty()) << labels.size() << " time labels";
-          continue;
+  // Wide, so that a point is several pixels of the overview.
+  window->dockNavigator->show();
+  window->dockNavigator->setFloating(true);
+  window->dockNavigator->resize(1100, 320);
+  for (const float sampleRate : {250.0F, 1000.0F}) {
+    SCOPED_TRACE(sampleRate);
+    openAverage(sampleRate);
+    for (const Layout& layout : layouts) {
+      SCOPED_TRACE(layout.action->objectName().toStdString());
+      arrange(layout.action);
+      for (const bool tickLabels : {false, true}) {
+        SCOPED_TRACE(tickLabels ? "X tick labels on" : "X tick labels off");
+        if (window->actionXTickLabel->isChecked() != tickLabels)
+          window->actionXTickLabel->trigger();
+        ASSERT_EQ(window->actionXTickLabel->isChecked(), tickLabels);
+        for (const Window& w : windows) {
+          SCOPED_TRACE(w.first);
+          // One end cannot pass the other: the last first, so the first may follow it.
+          typeNavigatorLimit(nav->MaxTimeSpin, kPoints);
+          typeNavigatorLimit(nav->MinTimeSpin, w.first);
+          typeNavigatorLimit(nav->MaxTimeSpin, w.last);
+          ASSERT_EQ(nav->MinTime, w.first);
+          ASSERT_EQ(nav->MaxTime, w.last);
+          {
+            SCOPED_TRACE("the navigator's overview");
+            const std::vector<TimeLabel> overview = overviewTimeLabels(*nav);
+            EXPECT_GE(overview.size(), 3u);
+            expectLatencies(overview, 1, kPoints, rate);
+          }
+          view->refreshPixmap();
+          const std::vector<TimeLabel> labels = timeLabels(view->paintRecord, layout.strip);
+          if (!layout.strip && !tickLabels) {
+            EXPECT_TRUE(labels.empty()) << labels.size() << " time labels";
+            continue;
+          }
+          // Each panel its labels: the grid's and the scalp's eight, the rows' strip one.
+          ASSERT_GE(labels.size(), layout.strip ? 2u : 2u * kSensors);
+          expectLatencies(labels, w.first, w.last, rate);
         }
-        // Each panel its labels: the grid's and the scalp's eight, the rows' strip one.
-        ASSERT_GE(labels.size(), layout.strip ? 2u : 2u * kSensors);
-        bool zero = false;
-        for (const TimeLabel& l : labels) {
-          SCOPED_TRACE(l.ms);
-          // Where the point of that latency is drawn: the first shown point on the left edge,
-          // the last on the right one.
-          const double point = kTrigger + l.ms * double(kRate) / 1000.0;
-          const double x = l.left + (point - w.first) / (w.last - w.first) * (l.right - l.left);
-          EXPECT_NEAR(l.x, x, 1.0);
-          EXPECT_GE(l.ms, latency(w.first) - 1e-9);
-          EXPECT_LE(l.ms, latency(w.last) + 1e-9);
-          zero = zero || l.ms == 0.0;
-        }
-        EXPECT_EQ(zero, w.first <= kTrigger && kTrigger <= w.last);
       }
     }
   }
@@ -427,6 +544,147 @@ TEST_F(AverageReadings, TheScrollBarAndTheTimeToolBarReachEveryPointAtEveryZoom)
   EXPECT_EQ(nav->MaxTime, kPoints);
   EXPECT_NEAR(window->timeLeftSpin->value(), -0.152, 0.005);
   EXPECT_NEAR(window->timeSizeSpin->value(), (kPoints - 1) / double(kRate), 0.005);
+}
+
+// Eight 100 Hz EDF signals of 1 to 10 s, each a ramp: the EEG view shows them, a second whole,
+// ten seconds a window of them at a time.
+std::filesystem::path eightSignalEdf(int seconds) {
+  edfFixture::File file = edfFixture::threeRampSignals({"E1", "E2", "E3"});
+  for (int c = 3; c < 8; ++c) {
+    edfFixture::Signal signal = file.signals[size_t(c % 3)];
+    signal.label = "E" + std::to_string(c + 1);
+    file.signals.push_back(signal);
+  }
+  for (edfFixture::Signal& signal : file.signals)
+    signal.digital.resize(size_t(seconds * signal.samplesPerRecord));
+  const auto path =
+      vornaTest::scratchFile("viewreadings", ("eight" + std::to_string(seconds) + ".edf").c_str());
+  vornaTest::writeBytes(path, edfFixture::image(file));
+  return path;
+}
+
+// In every desktop layout the time tool bar shows and drives the view in front: over data the
+// EEG view holds whole (an average, a short recording of many channels), in its own layouts and
+// the sub-layouts that keep it, a size and Total interval change the shown points and the boxes
+// show them in seconds from the trigger or the recording's start; over a recording in the
+// graphics view a left limit moves its window. Over a part of a recording, which the EEG view
+// moves through with its own scroll bar, the boxes are off and say so. A layout that puts the
+// other view in front starts afresh and has nothing to drive.
+TEST_F(AverageReadings, TheTimeToolBarDrivesTheViewInFrontInEveryLayout) {
+  enum Start { Average, FewChannels, ManyChannels, PartOfMany };
+  const std::pair<Start, std::filesystem::path> starts[] = {
+      {Average, {}},
+      {FewChannels, threeSignalEdf("layouts.edf", {"EEG F1-Ref", "EEG F2-Ref", "EEG F3-Ref"})},
+      {ManyChannels, eightSignalEdf(1)},
+      {PartOfMany, eightSignalEdf(10)}};
+  std::map<Start, int> driven;
+  const auto type = [](QDoubleSpinBox* box, double value) {
+    box->setValue(value);
+    Q_EMIT box->editingFinished();
+  };
+  for (const QVornaMainWindow::DesktopLayout& layout : QVornaMainWindow::desktopLayoutTable()) {
+    QAction* action = window.get()->*(layout.action);
+    SCOPED_TRACE(action->objectName().toStdString());
+    for (const auto& [start, file] : starts) {
+      SCOPED_TRACE(start);
+      ASSERT_TRUE(window->NewVorna(true));
+      if (start == Average) {
+        window->setDataFormat(QVorna::DRIMS, false);
+        window->setAnalysisType(QVorna::VIEWAVERAGE, true);
+        openAverage(kRate);
+      } else {
+        window->setDataFormat(QVorna::BDF, false);
+        window->setAnalysisType(QVorna::VIEWRAW, true);
+        ASSERT_TRUE(openThroughMenu(file));
+        if (start == PartOfMany) // a window of the recording
+          ASSERT_LT(window->doc->dataSets.front()->avgMat.n_cols,
+                    window->doc->dataSets.front()->totalPointCount);
+      }
+      const bool eegShows = start != FewChannels;
+      ASSERT_EQ(window->eegView->isVisible(), eegShows);
+      action->setEnabled(true);
+      action->trigger();
+      QCoreApplication::processEvents();
+      const bool eegInFront = window->eegView->isVisible();
+      ASSERT_NE(eegInFront, window->graphicsView->isVisible());
+      if (window->doc->dataSets.isEmpty() || eegInFront != eegShows)
+        continue; // started afresh
+      ++driven[start];
+      const std::initializer_list<QWidget*> boxes = {window->timeLeftSpin, window->timeRightSpin,
+                                                     window->timeSizeSpin};
+      for (QWidget* box : boxes) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        EXPECT_EQ(box->isEnabled(), start != PartOfMany);
+        if (start == PartOfMany)
+          EXPECT_EQ(box->toolTip().toStdString(),
+                    "The EEG view moves through these data with its own scroll bar.");
+      }
+      EXPECT_EQ(window->actionTotalInterval->isEnabled(), start != PartOfMany);
+      if (start == FewChannels) {
+        const QVornaPlot::QVornaGraphicsScales& scales = *window->doc->graphicsScales;
+        type(window->timeLeftSpin, 2.0);
+        EXPECT_NEAR(scales.tMin, 2.0, 1e-6);
+        EXPECT_NEAR(window->timeLeftSpin->value(), 2.0, 1e-6);
+        window->actionTotalInterval->trigger();
+        EXPECT_NEAR(scales.tMin, 0.0, 1e-6);
+      } else if (start != PartOfMany) {
+        const double sampleRate = window->doc->dataSets.front()->dataTraces.front()->SampleRate;
+        type(window->timeSizeSpin, 0.2);
+        EXPECT_NEAR(nav->MaxTime - nav->MinTime, 0.2 * sampleRate, 1.0);
+        EXPECT_NEAR(window->timeRightSpin->value() - window->timeLeftSpin->value(),
+                    (nav->MaxTime - nav->MinTime) / sampleRate, 0.01);
+        if (start == Average) { // s from the trigger
+          EXPECT_NEAR(window->timeLeftSpin->value(), latency(nav->MinTime) / 1000.0, 0.005);
+          EXPECT_NEAR(window->timeRightSpin->value(), latency(nav->MaxTime) / 1000.0, 0.005);
+        }
+        window->actionTotalInterval->trigger();
+        EXPECT_EQ(nav->MinTime, 1);
+        EXPECT_EQ(nav->MaxTime, nav->NPoints);
+        EXPECT_NEAR(window->timeRightSpin->value() - window->timeLeftSpin->value(),
+                    (nav->NPoints - 1) / sampleRate, 0.01);
+      }
+    }
+  }
+  // The EEG view's five layouts and the five sub-layouts; the graphics view's own.
+  EXPECT_GE(driven[Average], 10);
+  EXPECT_GE(driven[FewChannels], 15);
+  EXPECT_GE(driven[ManyChannels], 10);
+  EXPECT_GE(driven[PartOfMany], 10);
+}
+
+// A click on the EEG view's scroll bar gives it the keyboard, and there Right and Left step the
+// window as the bar's right and left arrows do, from the middle and at either end.
+TEST_F(AverageReadings, TheClickedScrollBarStepsWithTheArrowKeysAsItsArrowsDo) {
+  arrange(window->actionAxesArrVertical);
+  // The import dialog was the active window: the keys go to the main window again.
+  window->raise();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->isActiveWindow(); }, 10000));
+  QScrollBar* bar = view->horzNavigator->FirstVisiblePointScroll;
+  typeNavigatorLimit(nav->MinTimeSpin, 1);
+  typeNavigatorLimit(nav->MaxTimeSpin, 100);
+  QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 30, bar->height() / 2));
+  ASSERT_TRUE(bar->hasFocus());
+  struct Case {
+    int from; // the window's first point
+    Qt::Key key;
+    QAbstractSlider::SliderAction arrow;
+  };
+  const Case cases[] = {{40, Qt::Key_Right, QAbstractSlider::SliderSingleStepAdd},
+                        {40, Qt::Key_Left, QAbstractSlider::SliderSingleStepSub},
+                        {1, Qt::Key_Left, QAbstractSlider::SliderSingleStepSub},
+                        {101, Qt::Key_Right, QAbstractSlider::SliderSingleStepAdd}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.from * 10 + int(c.key == Qt::Key_Right));
+    bar->setValue(c.from - 1);
+    ASSERT_EQ(nav->MinTime, c.from);
+    bar->triggerAction(c.arrow);
+    const int arrowed = nav->MinTime;
+    bar->setValue(c.from - 1);
+    QTest::keyClick(QApplication::focusWidget(), c.key);
+    EXPECT_EQ(nav->MinTime, arrowed);
+    EXPECT_EQ(nav->MaxTime - nav->MinTime + 1, 100);
+  }
 }
 
 } // namespace

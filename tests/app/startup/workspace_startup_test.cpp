@@ -1,10 +1,15 @@
 // A saved session of averages named on the command line: the program starts with it restored,
 // names it in the title and the log; the window is kept as a screenshot.
+#include "docks/qvornanavigator.h"
 #include "document/qvornadoc.h"
+#include "importsignalsanswer.h"
 #include "mainwindow/qvornamain.h"
+#include "mainwindow/workspacefiles.h"
 #include "shell/logging.h"
 #include "shell/names.h"
 #include "shell/startup.h"
+#include "viewer3d/qvornaglviewer.h"
+#include "views/qvornaeegview.h"
 #include "vornaapptest.h"
 
 #include "formats/drimsaverage.h"
@@ -14,6 +19,9 @@
 #include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDoubleSpinBox>
+#include <QtWidgets/QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -85,23 +93,26 @@ QString writeSession(const QTemporaryDir& dir, const QByteArray& layout) {
   return path;
 }
 
+// The layout of the averages view, as a session of them saves it, from a start of its own.
+QByteArray averagesLayout() {
+  QByteArray layout;
+  QByteArray program("qvorna");
+  char* argv[] = {program.data(), nullptr};
+  runQVorna(1, argv, [&](QVornaMainWindow::QVornaMain& window) {
+    window.setAnalysisType(QVorna::VIEWAVERAGE, true);
+    window.setDataFormat(QVorna::DRIMS, true);
+    layout = window.saveState(2);
+    window.close();
+  });
+  return layout;
+}
+
 TEST(WorkspaceStartUp, ASavedSessionOnTheCommandLineComesBack) {
   vornaTest::useOffscreenScreen();
   vornaTest::presetResourceRoot();
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  // The layout of the averages view, as a session of them saves it.
-  QByteArray layout;
-  {
-    QByteArray program("qvorna");
-    char* argv[] = {program.data(), nullptr};
-    runQVorna(1, argv, [&](QVornaMainWindow::QVornaMain& window) {
-      window.setAnalysisType(QVorna::VIEWAVERAGE, true);
-      window.setDataFormat(QVorna::DRIMS, true);
-      layout = window.saveState(2);
-      window.close();
-    });
-  }
+  const QByteArray layout = averagesLayout();
   ASSERT_FALSE(layout.isEmpty());
   const QString session = writeSession(dir, layout);
 
@@ -147,6 +158,144 @@ TEST(WorkspaceStartUp, ASavedSessionOnTheCommandLineComesBack) {
       << readAll(logFilePath()).toStdString();
   ASSERT_FALSE(picture.isNull());
   EXPECT_GT(picture.width(), 600);
+}
+
+// The workspace read and every read it started have ended: the data sets it names are shown, the
+// thread is idle and no job waits, so nothing is left to refit the navigator.
+bool everyReadEnded(QVornaMainWindow::QVornaMain& window, int dataSets) {
+  if (QVornaMainWindow::workspaceReading() || window.analysisThread.isRunning() ||
+      !window.workspaceReopenings.isEmpty())
+    return false;
+  {
+    QMutexLocker lock(&window.doc->documentMutex);
+    if (window.doc->dataSets.size() != dataSets)
+      return false;
+  }
+  QMutexLocker lock(&window.analysisJobs.mutex);
+  return window.analysisJobs.shownDataSets == dataSets &&
+         window.analysisJobs.jobsStarted == window.analysisJobs.jobFiles.size();
+}
+
+// What the user sees of the amplitude, the baseline switch and the map.
+struct ShownState {
+  double boxMin = 0.0, boxMax = 0.0; // the navigator's boxes
+  float navigatorMax = 0.0F;
+  float viewMin = 0.0F, viewMax = 0.0F; // the range the EEG view's panels draw over
+  double tickUpper = 0.0;               // the panels' amplitude ticks end there
+  bool baseline = true;
+  bool planarChecked = false;
+  float planar = -1.0F;
+};
+
+ShownState shownState(QVornaMainWindow::QVornaMain& window) {
+  ShownState a;
+  const QVornaDockWidgets::QVornaNavigator& nav = *window.navigator;
+  a.boxMin = nav.MinAmpSpin->value();
+  a.boxMax = nav.MaxAmpSpin->value();
+  a.navigatorMax = nav.MaxAmp;
+  if (!window.eegView->channelAxes.empty()) {
+    const auto& axes = window.eegView->channelAxes.front();
+    a.viewMin = axes.amplitudeMin ? *axes.amplitudeMin : 0.0F;
+    a.viewMax = axes.amplitudeMax ? *axes.amplitudeMax : 0.0F;
+  }
+  a.tickUpper = nav.viewAmpTicks.upper;
+  a.baseline = nav.calcBaselineCheck->isChecked();
+  a.planarChecked = window.actionPlanarView->isChecked();
+  if (window.glViewer)
+    a.planar = window.glViewer->m_planarProjection;
+  return a;
+}
+
+// Saved with the amplitude typed as 8, the baseline off and the planar map, a session comes back
+// with all three on the next start, once every read the workspace set off has ended: averages
+// read with the workspace, and a recording the analysis thread reads again after it, whose
+// set-up fits the navigator to the data.
+TEST(WorkspaceStartUp, TheSavedAmplitudeBaselineAndPlanarMapComeBackOnTheNextStart) {
+  vornaTest::useOffscreenScreen();
+  vornaTest::presetResourceRoot();
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QByteArray layout = averagesLayout();
+  ASSERT_FALSE(layout.isEmpty());
+  const auto data = vornaTest::testDataDir();
+  struct Case {
+    const char* what;
+    QString opened; // on the first start's command line
+    int dataSets;
+    bool imported; // the import dialog asks first
+  };
+  std::vector<Case> cases = {{"averages", writeSession(dir, layout), 2, false}};
+  if (data)
+    cases.push_back({"recording read again by the thread",
+                     QString::fromStdString((*data / "bdf" / "test.bdf").string()), 1, true});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString saved = dir.filePath(QStringLiteral("saved-%1.vws").arg(c.dataSets));
+    QByteArray program("qvorna"), file = c.opened.toUtf8(), workspace = saved.toUtf8();
+    char* first[] = {program.data(), file.data(), nullptr};
+    // The first start: the user types 8 as the curves' maximum, unticks the baseline, picks the
+    // planar map and saves the workspace.
+    bool firstRead = false;
+    ShownState before;
+    std::unique_ptr<vornaTest::ModalAnswerer> answer;
+    runQVorna(
+        2, first,
+        [&](QVornaMainWindow::QVornaMain& window) {
+          vornaTest::waitFor([&] { return everyReadEnded(window, c.dataSets); }, 30000);
+          firstRead = everyReadEnded(window, c.dataSets);
+          window.dockNavigator->show();
+          QVornaDockWidgets::QVornaNavigator& nav = *window.navigator;
+          nav.navigateTypeCombo->setCurrentIndex(0);
+          nav.OnNavigateTypeComboActivated(0);
+          if (!nav.CenterAmp->isChecked())
+            nav.CenterAmp->click();
+          QLineEdit* edit = nav.MaxAmpSpin->findChild<QLineEdit*>();
+          edit->selectAll();
+          QTest::keyClicks(edit, QStringLiteral("8"));
+          QTest::keyClick(edit, Qt::Key_Return);
+          if (nav.calcBaselineCheck->isChecked())
+            nav.calcBaselineCheck->click();
+          window.actionPlanarView->trigger();
+          before = shownState(window);
+          QVornaMainWindow::saveWorkspaceTo(window, saved);
+          window.close();
+        },
+        [&](ApplicationSettings&) {
+          if (c.imported)
+            answer = vornaTest::answerImportSignalsWithOk();
+        });
+    ASSERT_TRUE(firstRead) << "not read: " << c.opened.toStdString();
+    ASSERT_DOUBLE_EQ(before.boxMax, 8.0);
+    ASSERT_FALSE(before.baseline);
+    ASSERT_TRUE(before.planarChecked);
+    {
+      QSettings stored(saved, QSettings::IniFormat);
+      ASSERT_EQ(stored.value("Amplitude/MaxAmp").toDouble(), 8.0);
+      ASSERT_EQ(stored.value("Amplitude/MinAmp").toDouble(), -8.0);
+    }
+
+    // The next start with the saved workspace on the command line.
+    char* next[] = {program.data(), workspace.data(), nullptr};
+    bool read = false;
+    ShownState after;
+    const int result = runQVorna(2, next, [&](QVornaMainWindow::QVornaMain& window) {
+      vornaTest::waitFor([&] { return everyReadEnded(window, c.dataSets); }, 30000);
+      read = everyReadEnded(window, c.dataSets);
+      after = shownState(window);
+      window.close();
+    });
+    EXPECT_EQ(result, 0);
+    ASSERT_TRUE(read) << "the saved session was not read";
+    EXPECT_DOUBLE_EQ(after.boxMin, -8.0);
+    EXPECT_DOUBLE_EQ(after.boxMax, 8.0);
+    EXPECT_FLOAT_EQ(after.navigatorMax, 8.0F);
+    EXPECT_FLOAT_EQ(after.viewMin, -8.0F);
+    EXPECT_FLOAT_EQ(after.viewMax, 8.0F);
+    EXPECT_DOUBLE_EQ(after.tickUpper, 8.0);
+    EXPECT_FALSE(after.baseline);
+    EXPECT_TRUE(after.planarChecked);
+    EXPECT_FLOAT_EQ(after.planar, 1.0F);
+  }
 }
 
 } // namespace
