@@ -18,6 +18,7 @@
 #include <QtCore/QSet>
 #include <QtCore/QSettings>
 #include <QtCore/QThread>
+#include <QtGui/QFontMetricsF>
 #include <QtGui/QKeySequence>
 #include <QtGui/QShowEvent>
 #include <QtWidgets/QDockWidget>
@@ -27,9 +28,11 @@
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QToolBar>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <tuple>
 
@@ -328,6 +331,22 @@ void QVornaGlobalOptionsDialog::fitShortcutsTable() {
   // Whole texts, whatever the font: the form's fixed width cut them. The table is as wide as its
   // columns, so the keys are seen without scrolling sideways; the dialog grows for it.
   tableWidget->resizeColumnsToContents();
+  // That fit gives a cell exactly its text's width in whole pixels, while the cell lays its text
+  // out a fraction of a pixel wider and then elides it ("Save VORNA workspace as..."): each column
+  // gets its widest text rounded up and one pixel more, with the cell's margins and grid line.
+  const int margins =
+      2 * (tableWidget->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tableWidget) +
+           1) +
+      (tableWidget->showGrid() ? 1 : 0) + 1;
+  const QFontMetricsF metrics(tableWidget->font());
+  for (int column = 0; column < tableWidget->columnCount(); ++column) {
+    qreal widest = 0.0;
+    for (int row = 0; row < tableWidget->rowCount(); ++row)
+      if (const QTableWidgetItem* cell = tableWidget->item(row, column))
+        widest = std::max(widest, metrics.horizontalAdvance(cell->text()));
+    tableWidget->setColumnWidth(
+        column, std::max(tableWidget->columnWidth(column), int(std::ceil(widest)) + margins));
+  }
   int width = 2 * tableWidget->frameWidth() + tableWidget->horizontalHeader()->length() +
               tableWidget->verticalScrollBar()->sizeHint().width();
   if (!tableWidget->verticalHeader()->isHidden())
