@@ -31,10 +31,9 @@ std::optional<QPoint> freePlace(const QSize& area, const QList<QRectF>& taken, c
   std::vector<int> sums(size_t(columns + 1) * size_t(rows + 1), 0);
   for (int y = 0; y < rows; ++y)
     for (int x = 0; x < columns; ++x)
-      sums[size_t(y + 1) * (columns + 1) + x + 1] = takenCells[size_t(y) * columns + x] +
-                                                    sums[size_t(y) * (columns + 1) + x + 1] +
-                                                    sums[size_t(y + 1) * (columns + 1) + x] -
-                                                    sums[size_t(y) * (columns + 1) + x];
+      sums[size_t(y + 1) * (columns + 1) + x + 1] =
+          takenCells[size_t(y) * columns + x] + sums[size_t(y) * (columns + 1) + x + 1] +
+          sums[size_t(y + 1) * (columns + 1) + x] - sums[size_t(y) * (columns + 1) + x];
   const auto takenIn = [&](int c0, int r0, int c1, int r1) { // cells c0 .. c1 - 1, r0 .. r1 - 1
     return sums[size_t(r1) * (columns + 1) + c1] - sums[size_t(r0) * (columns + 1) + c1] -
            sums[size_t(r1) * (columns + 1) + c0] + sums[size_t(r0) * (columns + 1) + c0];
