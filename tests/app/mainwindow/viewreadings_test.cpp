@@ -7,7 +7,7 @@
 #include "docks/qvornapropertiesviewcontainer.h"
 #include "document/qvornadoc.h"
 #include "edffixture.h"
-#include "importsignalsanswer.h"
+#include "menuopening.h"
 #include "plot/qvornagraphicsaxessettings.h"
 #include "scalpseries.h"
 #include "views/qvornaeegview.h"
@@ -48,15 +48,7 @@ protected:
   }
   void TearDown() override { QVornaUi::setResponder({}); }
   bool openThroughMenu(const std::filesystem::path& path) {
-    vornaTest::BoxAnswers boxes(QMessageBox::Ok);
-    const auto answerer = vornaTest::answerImportSignalsWithOk();
-    const QString chosen = QString::fromStdString(path.string());
-    QVornaUi::setFileResponder(
-        [chosen](const QString&, const QString&, const QString&) { return chosen; });
-    window->OnOpenDataFile();
-    const bool idle = vornaTest::waitUntilIdle(*window, 20000);
-    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('|')).toStdString();
-    return idle && !window->doc->dataSets.isEmpty();
+    return vornaTest::openThroughMenu(*window, path);
   }
   void showWindow() {
     window->resize(1280, 800);

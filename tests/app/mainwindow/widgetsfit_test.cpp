@@ -4,10 +4,11 @@
 // tick labels at their ticks; every dock View > Windows opens at 1280 x 800 holds its content
 // without covering another; the keyboard page of Preferences, reached through its page list,
 // shows every shortcut whole. Pictures of each case go to the build's screenshot folder.
+#include "clippedtexts.h"
 #include "dialogs/qvornaglobaloptionsdialog.h"
 #include "docks/qvornanavigator.h"
 #include "document/qvornadoc.h"
-#include "importsignalsanswer.h"
+#include "menuopening.h"
 #include "scalpseries.h"
 #include "screenshotlook.h"
 #include "views/qvornaeegview.h"
@@ -20,7 +21,6 @@
 
 #include <QtCore/QTimer>
 #include <QtGui/QFontMetrics>
-#include <QtGui/QTextLayout>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDockWidget>
@@ -88,31 +88,6 @@ bool overlap(const QRectF& a, const QRectF& b) {
   return common.width() > 0.0 && common.height() > 0.0;
 }
 
-// The texts of a view's cells in sight that it elides: laid out in the view's font as the cells
-// lay them out, a text wider than its cell's room (the cell less its text margins) is cut.
-QStringList textsNotShownWhole(const QAbstractItemView* view) {
-  QStringList cut;
-  const QAbstractItemModel* model = view->model();
-  const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
-  for (int row = 0; row < model->rowCount(); ++row)
-    for (int column = 0; column < model->columnCount(); ++column) {
-      const QModelIndex index = model->index(row, column);
-      const QRect cell = view->visualRect(index);
-      if (!view->viewport()->rect().contains(cell))
-        continue;
-      const QString text = index.data().toString();
-      QTextLayout layout(text, view->font());
-      layout.beginLayout();
-      QTextLine line = layout.createLine();
-      const int room = cell.width() - 2 * margin;
-      line.setLineWidth(room);
-      layout.endLayout();
-      if (line.naturalTextWidth() > room)
-        cut << text;
-    }
-  return cut;
-}
-
 class WidgetsFit : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -120,17 +95,6 @@ protected:
     study = std::make_unique<vornaTest::TemporaryStudy>(*window);
   }
   void TearDown() override { QVornaUi::setResponder({}); }
-  bool openThroughMenu(const std::filesystem::path& path) {
-    vornaTest::BoxAnswers boxes(QMessageBox::Ok);
-    const auto answerer = vornaTest::answerImportSignalsWithOk();
-    const QString chosen = QString::fromStdString(path.string());
-    QVornaUi::setFileResponder(
-        [chosen](const QString&, const QString&, const QString&) { return chosen; });
-    window->OnOpenDataFile();
-    const bool idle = vornaTest::waitUntilIdle(*window, 20000);
-    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('|')).toStdString();
-    return idle && !window->doc->dataSets.isEmpty();
-  }
   void showAt(const QSize& size) {
     window->resize(size);
     window->show();
@@ -145,9 +109,9 @@ protected:
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return view->hasData && !view->resizeTimer->isActive() && view->refreshes > 0; },
         20000));
-    for (QAction* on : {window->actionDataSetNames, window->actionLegend, window->actionGlobalPower,
-                        window->actionSensorNames, window->actionXTickLabel,
-                        window->actionYTickLabel})
+    for (QAction* on :
+         {window->actionDataSetNames, window->actionLegend, window->actionGlobalPower,
+          window->actionSensorNames, window->actionXTickLabel, window->actionYTickLabel})
       if (!on->isChecked())
         on->trigger();
     ASSERT_TRUE(vornaTest::waitUntilLaidOut(*window));
@@ -178,15 +142,15 @@ void checkEegView(QVornaMainWindow::QVornaMain& window) {
   for (const QRectF& taken : takenBy(view.paintRecord))
     EXPECT_FALSE(overlap(namesBox, taken)) << "names box over " << taken.x() << "," << taken.y()
                                            << " " << taken.width() << "x" << taken.height();
-  for (const QWidget* other : {static_cast<QWidget*>(view.legendBox),
-                               static_cast<QWidget*>(view.globalPowerBox)})
+  for (const QWidget* other :
+       {static_cast<QWidget*>(view.legendBox), static_cast<QWidget*>(view.globalPowerBox)})
     if (other->isVisible()) {
       EXPECT_FALSE(overlap(namesBox, QRectF(other->geometry())))
           << other->objectName().toStdString();
     }
   ASSERT_GT(names.list->count(), 0);
-  EXPECT_TRUE(textsNotShownWhole(names.list).isEmpty())
-      << textsNotShownWhole(names.list).join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(vornaTest::elidedCellTexts(names.list).isEmpty())
+      << vornaTest::elidedCellTexts(names.list).join(QLatin1Char('|')).toStdString();
 
   QVornaMainWindow::QVornaEEGViewGPBox& power = *view.globalPowerBox;
   ASSERT_TRUE(power.isVisible());
@@ -212,15 +176,15 @@ void checkEegView(QVornaMainWindow::QVornaMain& window) {
     if (box.top() >= plot.bottom() - 0.5) {
       const double point = kTrigger + value * double(kRate) / 1000.0;
       EXPECT_NEAR(box.center().x(),
-                  plot.left() + (point - nav.MinTime) / double(nav.MaxTime - nav.MinTime) *
-                                    plot.width(),
+                  plot.left() +
+                      (point - nav.MinTime) / double(nav.MaxTime - nav.MinTime) * plot.width(),
                   1.0);
       ++times;
     } else {
       EXPECT_LE(box.right(), plot.left() + 0.5);
       EXPECT_NEAR(box.center().y(),
-                  plot.bottom() - (value - nav.MinAmpGP) / (nav.MaxAmpGP - nav.MinAmpGP) *
-                                      plot.height(),
+                  plot.bottom() -
+                      (value - nav.MinAmpGP) / (nav.MaxAmpGP - nav.MinAmpGP) * plot.height(),
                   1.0);
       ++values;
     }
@@ -273,7 +237,7 @@ TEST_F(WidgetsFit, NothingCoversAnotherWidgetAndEveryTextShowsWhole) {
     window->setDataFormat(QVorna::DRIMS, false);
     window->setAnalysisType(QVorna::VIEWAVERAGE, true);
     showAt(sizes[0]);
-    ASSERT_TRUE(openThroughMenu(writeAverage(channels)));
+    ASSERT_TRUE(vornaTest::openThroughMenu(*window, writeAverage(channels)));
     for (const QSize& size : sizes) {
       showAt(size);
       for (const Layout& layout : layouts) {
@@ -322,8 +286,8 @@ TEST_F(WidgetsFit, NothingCoversAnotherWidgetAndEveryTextShowsWhole) {
     QTableWidget* table = dialog->tableWidget;
     EXPECT_FALSE(table->horizontalScrollBar()->isVisible());
     ASSERT_GT(table->rowCount(), 7);
-    EXPECT_TRUE(textsNotShownWhole(table).isEmpty())
-        << textsNotShownWhole(table).join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(vornaTest::elidedCellTexts(table).isEmpty())
+        << vornaTest::elidedCellTexts(table).join(QLatin1Char('|')).toStdString();
     checked = true;
     dialog->reject();
   });
