@@ -925,6 +925,7 @@ TEST_F(GlobalOptions, TheShortcutsTableFillsTheKeyboardPage) {
         ASSERT_EQ(dialog->QVOptionBrowserStack->currentWidget(), page);
         vornaTest::waitUntilLaidOut(*dialog);
         EXPECT_FALSE(table->horizontalScrollBar()->isVisible());
+        EXPECT_TRUE(dialog->groupBox_9->contentsRect().contains(table->geometry()));
         EXPECT_TRUE(vornaTest::elidedCellTexts(table).isEmpty())
             << vornaTest::elidedCellTexts(table).join(QLatin1Char('|')).toStdString();
       }

@@ -285,6 +285,7 @@ TEST_F(WidgetsFit, NothingCoversAnotherWidgetAndEveryTextShowsWhole) {
     dialog->grab().save(vornaTest::screenshotPath("widgetsfit-keyboard.png"));
     QTableWidget* table = dialog->tableWidget;
     EXPECT_FALSE(table->horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(dialog->groupBox_9->contentsRect().contains(table->geometry()));
     ASSERT_GT(table->rowCount(), 7);
     EXPECT_TRUE(vornaTest::elidedCellTexts(table).isEmpty())
         << vornaTest::elidedCellTexts(table).join(QLatin1Char('|')).toStdString();
