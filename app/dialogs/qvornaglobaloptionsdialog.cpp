@@ -18,6 +18,7 @@
 #include <QtCore/QSet>
 #include <QtCore/QSettings>
 #include <QtCore/QThread>
+#include <QtGui/QFontMetricsF>
 #include <QtGui/QKeySequence>
 #include <QtGui/QShowEvent>
 #include <QtWidgets/QDockWidget>
@@ -26,10 +27,13 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QSplitter>
 #include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QToolBar>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <tuple>
 
@@ -334,12 +338,44 @@ void QVornaGlobalOptionsDialog::exportShortcuts() {
 void QVornaGlobalOptionsDialog::fitShortcutsTable() {
   // Whole texts, whatever the font: the form's fixed width cut them. The table is as wide as its
   // columns, so the keys are seen without scrolling sideways; the dialog grows for it.
-  tableWidget->resizeColumnsToContents();
-  int width = 2 * tableWidget->frameWidth() + tableWidget->horizontalHeader()->length() +
+  // Each column is as wide as its header and its widest text rounded up and one pixel more, with
+  // the cell's margins and grid line: a fit to the contents gives a cell its text's width in
+  // whole pixels, while the cell lays the text out a fraction of a pixel wider and then elides it
+  // ("Save VORNA workspace as..."). The last column's stretch to the table's width is no need of
+  // its own, or every fit would widen the table by it.
+  QHeaderView* header = tableWidget->horizontalHeader();
+  const int margins =
+      2 * (tableWidget->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tableWidget) +
+           1) +
+      (tableWidget->showGrid() ? 1 : 0) + 1;
+  const QFontMetricsF metrics(tableWidget->font());
+  int columns = 0;
+  for (int column = 0; column < tableWidget->columnCount(); ++column) {
+    qreal widest = 0.0;
+    for (int row = 0; row < tableWidget->rowCount(); ++row)
+      if (const QTableWidgetItem* cell = tableWidget->item(row, column))
+        widest = std::max(widest, metrics.horizontalAdvance(cell->text()));
+    const int need = std::max(header->sectionSizeHint(column), int(std::ceil(widest)) + margins);
+    tableWidget->setColumnWidth(column, need);
+    columns += need;
+  }
+  int width = 2 * tableWidget->frameWidth() + columns +
               tableWidget->verticalScrollBar()->sizeHint().width();
   if (!tableWidget->verticalHeader()->isHidden())
     width += tableWidget->verticalHeader()->sizeHint().width();
   tableWidget->setMinimumWidth(width);
+  // The pages stand beside their list in a splitter, which passes no page's minimum on to the
+  // dialog: the dialog and the pages' side grow by what the page lacks, the list keeps its width.
+  const int lack = QVOptionBrowserStack->minimumSizeHint().width() - QVOptionBrowserStack->width();
+  if (lack > 0) {
+    QList<int> sizes = splitter->sizes();
+    const qsizetype at = splitter->indexOf(QVOptionBrowserStack);
+    resize(this->width() + lack, height());
+    if (at >= 0 && at < sizes.size()) {
+      sizes[at] += lack;
+      splitter->setSizes(sizes);
+    }
+  }
 }
 
 void QVornaGlobalOptionsDialog::OnPATHS_ResourceButton() {

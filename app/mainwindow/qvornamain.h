@@ -186,6 +186,9 @@ public:
 
   // Gives the visible docks of one dock area equal sizes.
   void equalizeDockSizes(Qt::DockWidgetArea area);
+  // The docks of the side column `shown` stands in: while they need more height than the column
+  // has (their contents' minimums), the dock shown (then the smallest) joins the tallest as a tab.
+  void tabifyDocksThatDoNotFit(QDockWidget* shown);
   // The grey "(too small)" stand-in of a dock's content while the dock is below its minimum size.
   struct DockPlaceholderSpec {
     QSize minimumSize;

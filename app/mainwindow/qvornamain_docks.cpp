@@ -5,11 +5,13 @@
 #include "shell/dialogfont.h"
 
 #include <QtCore/QPointer>
+#include <QtCore/QSet>
 #include <QtCore/QTimer>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QDockWidget>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLayout>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QVBoxLayout>
@@ -101,7 +103,96 @@ void growDockToItsContent(QMainWindow& window, QDockWidget* dock) {
   window.resizeDocks(column, heights, Qt::Vertical);
 }
 
+// The height a dock needs to show its content whole: its own minimum, what its content needs
+// with every widget shown, and the size below which it shows its stand-in; with its title and
+// frame.
+int dockNeed(const QDockWidget* dock, const QSize& standIn) {
+  const QWidget* content = dock->widget();
+  const int frame = content ? std::max(0, dock->height() - content->height()) : 0;
+  int need = std::max(dock->minimumHeight(), dock->minimumSizeHint().height());
+  need = std::max(need, standIn.height());
+  if (content) {
+    const QVariant kept = content->property(kContentMinimum);
+    const QSize contentNeed = kept.isValid() ? kept.toSize() : content->minimumSizeHint();
+    need = std::max(need, contentNeed.height() + frame);
+  }
+  return need;
+}
+
 } // namespace
+
+void QVornaMain::tabifyDocksThatDoNotFit(QDockWidget* shown) {
+  if (!shown || shown->isHidden() || shown->isFloating() || !centralWidget)
+    return;
+  const Qt::DockWidgetArea area = dockWidgetArea(shown);
+  if (area != Qt::LeftDockWidgetArea && area != Qt::RightDockWidgetArea)
+    return;
+  // The side's docks by tab group (a group shows one dock at a time and needs what its tallest
+  // member needs); the side is one column of them.
+  const auto onSide = [this, area](QDockWidget* dock) {
+    return !dock->isHidden() && !dock->isFloating() && dockWidgetArea(dock) == area;
+  };
+  struct Group {
+    QList<QDockWidget*> docks;
+    int need = 0;
+  };
+  QList<Group> groups;
+  QSet<QDockWidget*> grouped;
+  for (QDockWidget* dock : findChildren<QDockWidget*>()) {
+    if (!onSide(dock) || grouped.contains(dock))
+      continue;
+    Group group;
+    for (QDockWidget* member : QList<QDockWidget*>{dock} + tabifiedDockWidgets(dock))
+      if (onSide(member) && !grouped.contains(member)) {
+        grouped.insert(member);
+        group.docks.append(member);
+        group.need =
+            std::max(group.need, dockNeed(member, dockPlaceholderSpecs.value(member).minimumSize));
+      }
+    groups.append(group);
+  }
+  const int separator = style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this);
+  const int available = centralWidget->height();
+  // Until the column holds every group at what it needs, the dock shown (while alone, else the
+  // smallest group) joins the tallest other group as tabs.
+  bool changed = false;
+  const int columnWidth = shown->width();
+  while (groups.size() > 1) {
+    int total = separator * int(groups.size() - 1);
+    for (const Group& group : groups)
+      total += group.need;
+    if (total <= available)
+      break;
+    qsizetype moving = -1;
+    for (qsizetype i = 0; i < groups.size(); ++i)
+      if (groups[i].docks == QList<QDockWidget*>{shown})
+        moving = i;
+    if (moving < 0) {
+      moving = 0;
+      for (qsizetype i = 1; i < groups.size(); ++i)
+        if (groups[i].need < groups[moving].need)
+          moving = i;
+    }
+    qsizetype target = -1;
+    for (qsizetype i = 0; i < groups.size(); ++i)
+      if (i != moving && (target < 0 || groups[i].need > groups[target].need))
+        target = i;
+    for (QDockWidget* dock : groups[moving].docks)
+      tabifyDockWidget(groups[target].docks.front(), dock);
+    groups[target].docks += groups[moving].docks;
+    groups[target].need = std::max(groups[target].need, groups[moving].need);
+    groups.removeAt(moving);
+    changed = true;
+  }
+  // The dock the user asked for stays in front.
+  if (changed) {
+    shown->raise();
+    for (QTabBar* bar : findChildren<QTabBar*>())
+      styleDockTabBar(bar);
+    // Tabs take no width from the view: the column keeps the width it had.
+    resizeDocks({shown}, {columnWidth}, Qt::Horizontal);
+  }
+}
 
 void QVornaMain::initDockPlaceholders() {
   struct Row {
@@ -226,11 +317,15 @@ bool QVornaMain::eventFilter(QObject* watched, QEvent* event) {
     if (auto* dock = qobject_cast<QDockWidget*>(watched);
         dock && dockPlaceholderSpecs.contains(dock)) {
       updateDockPlaceholder(dock);
-      // Once the layout has placed it; a window state being restored keeps its sizes.
-      if (event->type() == QEvent::Show && !restoringWindowState && dock->widget() &&
-          dock->widget()->property(kContentMinimum).isValid())
+      // Once the layout has placed it; a window state being restored keeps its sizes. A dock
+      // that does not fit beside the others of its column joins one of them as a tab.
+      if (event->type() == QEvent::Show && !restoringWindowState && !event->spontaneous())
         QTimer::singleShot(0, this, [this, shown = QPointer<QDockWidget>(dock)] {
-          growDockToItsContent(*this, shown);
+          if (!shown || restoringWindowState)
+            return;
+          tabifyDocksThatDoNotFit(shown);
+          if (shown->widget() && shown->widget()->property(kContentMinimum).isValid())
+            growDockToItsContent(*this, shown);
         });
     }
   }
@@ -246,6 +341,9 @@ void QVornaMain::styleDockTabBar(QTabBar* bar) {
     text.remove(QLatin1Char('&'));
     if (titles.contains(text)) {
       setDialogFont(bar);
+      // Many docks tabbed together scroll their tabs rather than widen the side column (and
+      // squeeze the view) to hold every title.
+      bar->setUsesScrollButtons(true);
       return;
     }
   }

@@ -122,6 +122,9 @@ public:
   // The legend's corner: the top left, except in the stacked arrangement, whose channel names
   // fill the left edge: there the top right, left of the global-power box while that is shown.
   void placeLegendBox();
+  // The data-set names box, as large as its names, where the last on-screen paint drew nothing
+  // and no other box stands (the bottom left corner where that is free).
+  void placeLabelBox();
   // In the tiled arrangement: which names must stand inside their panels because another panel
   // covers the room above (textScale: the text layer's scale).
   void placeNamesBesidePanels(float textScale);

@@ -5,6 +5,7 @@
 #include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
 #include "views/eegtracepyramid.h"
+#include "views/freeplace.h"
 #include "views/qvornaeegaxesdatapainter.h"
 #include "views/qvornaeegviewboxes.h"
 
@@ -12,9 +13,11 @@
 #include "formats/waveletheader.h"
 #include <QtGui/QPainter>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QListWidget>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace QVornaMainWindow {
@@ -133,6 +136,28 @@ void QVornaEEGView::placeLegendBox() {
   legendBox->setGeometry(x, 0, size, size);
 }
 
+void QVornaEEGView::placeLabelBox() {
+  if (!labelBox || !labelBox->list)
+    return;
+  QListWidget* list = labelBox->list;
+  const int rows = std::max(1, list->count());
+  const int rowHeight = list->count() > 0 ? list->sizeHintForRow(0) : list->fontMetrics().height();
+  // At most the 100 pixels it always had: more names scroll.
+  const QSize box(std::min(width() / 2, list->maximumWidth()),
+                  std::min(100, rows * rowHeight + 2 * list->frameWidth()));
+  QList<QRectF> taken = paintRecord.plots;
+  for (const QVornaEEGViewPaintRecord::Text& text : paintRecord.texts)
+    taken.append(text.bounds);
+  for (const QLineF& tick : paintRecord.ticks)
+    taken.append(QRectF(tick.p1(), tick.p2()).normalized().adjusted(-1, -1, 1, 1));
+  for (const QWidget* other : {static_cast<QWidget*>(legendBox),
+                               static_cast<QWidget*>(globalPowerBox), trialSelector.data()})
+    if (other && other->isVisibleTo(this))
+      taken.append(QRectF(other->geometry()));
+  const std::optional<QPoint> at = freePlace(size(), taken, box, 4);
+  labelBox->setGeometry(QRect(at.value_or(QPoint(10, height() - 10 - box.height())), box));
+}
+
 void QVornaEEGView::updateLabelBoxVisibility() {
   if (labelBox)
     labelBox->setVisible(isChecked("FormatDataSetNames"));
@@ -210,11 +235,10 @@ void QVornaEEGView::refreshPixmap(QPaintDevice* paintDevice, bool isSvgPrinting)
         gp.paintSteps(&painter);
       if (!wavelet && layer("ShowData"))
         paintDataInside(gp, painter, 23, -1, &paintRecord);
+      if (gp.tickLabelFont)
+        gp.paintGlobalPowerTickLabels(&painter, *gp.tickLabelFont, layer("FormatXTickLabel"),
+                                      layer("FormatYTickLabel"));
       painter.setWindow(0, 0, 680, 680);
-      if (layer("FormatXTickLabel"))
-        gp.paintXTickLabels(&painter);
-      if (layer("FormatYTickLabel"))
-        gp.paintYTickLabels(&painter);
       if (layer("FormatSensorNames"))
         gp.paintGlobalPowerName(&painter);
     }
@@ -231,6 +255,8 @@ void QVornaEEGView::refreshPixmap(QPaintDevice* paintDevice, bool isSvgPrinting)
   if (!paintDevice) {
     cachedImage = std::move(image);
     ++refreshes;
+    if (hasData)
+      placeLabelBox();
   }
   update();
 }

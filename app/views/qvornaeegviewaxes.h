@@ -224,6 +224,9 @@ public:
   void paintYTicks(QPainter* painter);
   void paintXTickLabels(QPainter* painter);
   void paintYTickLabels(QPainter* painter);
+  // The global-power panel's time and value labels, in `font` at device size (the painter in
+  // the panel's canvas units, y up), each at its tick; labels that would collide are left out.
+  void paintGlobalPowerTickLabels(QPainter* painter, const QFont& font, bool times, bool values);
   void paintChannelName(QPainter* painter);
   void paintGlobalPowerName(QPainter* painter);
   void paintCursorValues(QPainter* painter);

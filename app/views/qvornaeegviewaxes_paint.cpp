@@ -17,6 +17,7 @@
 #include "formats/drimsheader.h"
 #include "formats/waveletheader.h"
 
+#include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>
 #include <QtGui/QPolygonF>
 #include <QtGui/QTransform>
@@ -494,9 +495,8 @@ void drawLabel(const Axes& a, QPainter* painter, const QRectF& box, int flags, c
   }
 }
 
-// The time tick labels of one panel in milliseconds. printMode places them by multiplying with
-// printScale (the global-power box) instead of dividing by textScale.
-void paintTimeLabels(const Axes& a, QPainter* painter, float sr, double yl, bool printMode) {
+// The time tick labels of one panel in milliseconds.
+void paintTimeLabels(const Axes& a, QPainter* painter, float sr, double yl) {
   if (!usableRate(sr))
     return;
   const double f = static_cast<double>(sr) / 1000.0;
@@ -512,14 +512,8 @@ void paintTimeLabels(const Axes& a, QPainter* painter, float sr, double yl, bool
     if (!finite(x) || x < L || x > R)
       continue;
     const QString text = QString::number(i * *a.xTickStep + *a.xTickFirstValue, 'g', 6);
-    if (printMode && a.printScale) {
-      const double ps = *a.printScale;
-      drawLabel(a, painter, QRectF((x - w / 2.0) * ps, yl * ps, w * ps, h * ps),
-                Qt::AlignHCenter | Qt::AlignTop | kNoClip, text);
-    } else {
-      drawLabel(a, painter, QRectF((x - w / 2.0) / ts, yl / ts, w / ts, 3.0 * h / ts),
-                Qt::AlignHCenter | Qt::AlignBottom | kNoClip, text);
-    }
+    drawLabel(a, painter, QRectF((x - w / 2.0) / ts, yl / ts, w / ts, 3.0 * h / ts),
+              Qt::AlignHCenter | Qt::AlignBottom | kNoClip, text);
   }
 }
 
@@ -652,17 +646,9 @@ void QVornaEEGViewAxes::paintXTickLabels(QPainter* painter) {
     }
     painter->setPen(*tickLabelPen);
     painter->setFont(*tickLabelFont);
-    paintTimeLabels(*this, painter, traceRate(*this), yl, false);
+    paintTimeLabels(*this, painter, traceRate(*this), yl);
     return;
   }
-  case GlobalPower:
-  case GlobalPowerWavelet:
-    if (!firstTrace(*this))
-      return;
-    painter->setPen(*tickLabelPen);
-    painter->setFont(*tickLabelFont);
-    paintTimeLabels(*this, painter, traceRate(*this), T + h, true);
-    return;
   case TimeStrip:
     break;
   default:
@@ -750,21 +736,6 @@ void QVornaEEGViewAxes::paintYTickLabels(QPainter* painter) {
     return QString::number(v, 'g', 6);
   };
 
-  if (type == GlobalPower) {
-    if (!tickPen || !finite(yScale) || !printScale)
-      return;
-    const double ps = *printScale;
-    painter->setPen(*tickPen);
-    painter->setFont(*tickLabelFont);
-    for (int i = 0; i <= *yTickCount; ++i) {
-      const double y = T - (i * *yTickStep - *yTickOffset) * yScale;
-      if (!finite(y) || y < B || y > T)
-        continue;
-      drawLabel(*this, painter, QRectF((L - h - w) * ps, (y - halfBox) * ps, w * ps, 3.0 * h * ps),
-                Qt::AlignRight | Qt::AlignVCenter | kNoClip, labelText(i));
-    }
-    return;
-  }
   if (type != Channel && type != ChannelGroup && type != ChannelWavelet)
     return;
   if (!tickLabelPen || !yTickLocation)
@@ -793,6 +764,77 @@ void QVornaEEGViewAxes::paintYTickLabels(QPainter* painter) {
     drawLabel(*this, painter, QRectF(xb / ts, (-y - halfBox) / ts, w / ts, 3.0 * h / ts),
               align | kNoClip, labelText(i));
   }
+}
+
+void QVornaEEGViewAxes::paintGlobalPowerTickLabels(QPainter* painter, const QFont& font, bool times,
+                                                   bool values) {
+  if (!standardGuard(*this, painter) || (type != GlobalPower && type != GlobalPowerWavelet))
+    return;
+  if (!tickLabelPen || !xTickCount || *xTickCount > kMaxTickCount || !xTickOffset || !xTickStep ||
+      !xTickFirstValue || !yTickCount || *yTickCount > kMaxTickCount || !yTickOffset ||
+      !yTickStep || !yTickFirstValue || !yTickRange || !finite(xScale) || !finite(yScale))
+    return;
+  const double L = plotRect.left();
+  const double R = plotRect.right();
+  const double B = plotRect.top();
+  const double T = plotRect.bottom();
+  // Placed by where the ticks stand on the device, then written there in device pixels: the
+  // panel's canvas is scaled far down in the box, and text scaled with it would be a few pixels
+  // high.
+  const QTransform toDevice = painter->combinedTransform();
+  const QPaintDevice* device = painter->device();
+  const QRectF room(0.0, 0.0, device->width(), device->height());
+  painter->save();
+  painter->resetTransform();
+  painter->setViewTransformEnabled(false);
+  painter->setPen(*tickLabelPen);
+  painter->setBrush(Qt::NoBrush);
+  painter->setFont(font);
+  const QFontMetricsF metrics(font, device);
+  const double gap = std::max(2.0, metrics.height() / 4.0);
+  const double apart = metrics.horizontalAdvance(QLatin1Char(' ')); // between two labels
+  // A label is left out where it would run into the one before it or out of the device: fewer
+  // labels, each whole and at its tick.
+  QRectF last;
+  const auto place = [&](const QRectF& box, const QString& text, Qt::Alignment align) {
+    const QRectF spaced = box.adjusted(-apart, -gap / 2.0, apart, gap / 2.0);
+    if (!room.contains(box) || (!last.isNull() && spaced.intersects(last)))
+      return;
+    drawLabel(*this, painter, box, align | Qt::AlignVCenter | kNoClip, text);
+    last = box;
+  };
+  const float sr =
+      type == GlobalPowerWavelet ? waveletRate(*this) : traceRate(*this); // as paintXTicks
+  if (times && firstTrace(*this) && usableRate(sr)) {
+    const double f = static_cast<double>(sr) / 1000.0;
+    for (int i = 0; i <= *xTickCount; ++i) {
+      const double x = xTick(*this, i, f);
+      if (!finite(x) || x < L || x > R)
+        continue;
+      const QString text = QString::number(i * *xTickStep + *xTickFirstValue, 'g', 6);
+      const QPointF at = toDevice.map(QPointF(x, B));
+      const double width = metrics.horizontalAdvance(text);
+      place(QRectF(at.x() - width / 2.0, at.y() + gap, width, metrics.height()), text,
+            Qt::AlignHCenter);
+    }
+  }
+  last = QRectF();
+  if (values) {
+    for (int i = 0; i <= *yTickCount; ++i) {
+      const double y = yTick(*this, i, yScale, false);
+      if (!finite(y) || y < B || y > T)
+        continue;
+      const double v = *yTickCount == 0
+                           ? *yTickFirstValue
+                           : *yTickFirstValue + i * *yTickRange / static_cast<double>(*yTickCount);
+      const QString text = QString::number(v, 'g', 6);
+      const QPointF at = toDevice.map(QPointF(L, y));
+      const double width = metrics.horizontalAdvance(text);
+      place(QRectF(at.x() - gap - width, at.y() - metrics.height() / 2.0, width, metrics.height()),
+            text, Qt::AlignRight);
+    }
+  }
+  painter->restore();
 }
 
 void QVornaEEGViewAxes::paintChannelName(QPainter* painter) {

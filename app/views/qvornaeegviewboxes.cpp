@@ -10,6 +10,7 @@
 
 #include "data/dataset.h"
 #include <QtCore/QCoreApplication>
+#include <QtGui/QFontInfo>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPointingDevice>
@@ -181,7 +182,6 @@ void QVornaEEGViewGPBox::bindToNavigator(QVornaEEGViewAxesSetup s) {
   axesOrigin = {0, 0};
   axesWindow = {340, 340};
   gpNames = {vornaIo::vornaString(std::string("Global Power"))};
-  tickLabelScale = 2.0F;
   s.channelIndex = -1;
   s.canvasLeft = &axesOrigin[0];
   s.canvasBottom = &axesOrigin[1];
@@ -236,12 +236,12 @@ void QVornaEEGViewGPBox::paintEvent(QPaintEvent*) {
     gpAxes.paintData(&painter, main->currentAnalysisType(), -1);
     painter.restore();
   }
-  const int labels = int(340 * tickLabelScale);
-  painter.setWindow(0, 0, labels, labels);
-  if (layer("FormatXTickLabel"))
-    gpAxes.paintXTickLabels(&painter);
-  if (layer("FormatYTickLabel"))
-    gpAxes.paintYTickLabels(&painter);
+  // A miniature: its labels are written somewhat smaller than the box's own text, never scaled
+  // down with the panel.
+  QFont labels = gpAxes.tickLabelFont ? *gpAxes.tickLabelFont : font();
+  labels.setPointSizeF(0.8 * QFontInfo(font()).pointSizeF());
+  gpAxes.paintGlobalPowerTickLabels(&painter, labels, layer("FormatXTickLabel"),
+                                    layer("FormatYTickLabel"));
   painter.setWindow(0, 0, 340, 340);
   if (layer("FormatSensorNames"))
     gpAxes.paintGlobalPowerName(&painter);

@@ -95,7 +95,6 @@ public:
   std::array<int, 2> axesWindow{340, 340};
   std::array<int, 2> axesCentreSize{170, 170};
   QPointF gpCentre{0.5, 0.5};
-  float tickLabelScale = 2.0F;
   bool ready = false;
   // Binds the panel to the settings of `setup` (the view's), with the box's own canvas.
   void bindToNavigator(QVornaEEGViewAxesSetup setup);

@@ -4,6 +4,8 @@
 // edge. Empty when everything shows.
 
 #include <QtCore/QStringList>
+#include <QtGui/QTextLayout>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QAbstractSpinBox>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -83,6 +85,32 @@ inline QStringList clippedTexts(QWidget* page) {
       clipped << w->objectName() + QStringLiteral(": past the right edge");
   }
   return clipped;
+}
+
+// The texts of an item view's cells in sight that it elides: each laid out in the view's font as
+// the cells lay their text out, one wider than its cell's room (the cell less its text margins)
+// is cut.
+inline QStringList elidedCellTexts(const QAbstractItemView* view) {
+  QStringList cut;
+  const QAbstractItemModel* model = view->model();
+  const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+  for (int row = 0; row < model->rowCount(); ++row)
+    for (int column = 0; column < model->columnCount(); ++column) {
+      const QModelIndex index = model->index(row, column);
+      const QRect cell = view->visualRect(index);
+      if (!view->viewport()->rect().contains(cell))
+        continue;
+      const QString text = index.data().toString();
+      QTextLayout layout(text, view->font());
+      layout.beginLayout();
+      QTextLine line = layout.createLine();
+      const int room = cell.width() - 2 * margin;
+      line.setLineWidth(room);
+      layout.endLayout();
+      if (line.naturalTextWidth() > room)
+        cut << text;
+    }
+  return cut;
 }
 
 } // namespace vornaTest

@@ -1,6 +1,7 @@
 // The preferences dialog driven as a user drives it: its form, the fill from and gather into the
 // settings record, OK/Apply with the restart question, Cancel, Reset, the choosers and the resource
 // folder's file browser. The settings stores live in the test process's scratch folder.
+#include "clippedtexts.h"
 #include "dialogs/qvornaglobaloptionsdialog.h"
 #include "vornamainwindowtest.h"
 #include "watchdog.h"
@@ -13,6 +14,7 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSettings>
 #include <QtCore/QTimer>
+#include <QtGui/QFontInfo>
 #include <QtGui/QImage>
 #include <QtGui/QKeySequence>
 #include <QtTest/QTest>
@@ -21,10 +23,14 @@
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QSpinBox>
+#include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QTableWidget>
 #include <QtWidgets/QToolBar>
 
 #include <filesystem>
@@ -912,14 +918,47 @@ TEST_F(GlobalOptions, TheShortcutsTableListsEveryShortcutOfTheMenusAndToolBars) 
   EXPECT_FALSE(listed.contains(QStringLiteral("Open data set|Ctrl+I")));
 }
 
-// The keyboard page of Preferences, opened taller than its form: the shortcuts table takes the
-// page's height, so no empty area stands below a table that scrolls; the groups stand apart,
-// the buttons inside.
+// The keyboard page of Preferences, opened taller than its form, reached directly and through
+// the page list from another page: the shortcuts table takes the page's height, so no empty area
+// stands below a table that scrolls; the groups stand apart, the buttons inside; every shortcut
+// in sight shows whole, without a scroll bar sideways. The table's font is tried at sizes around
+// the dialog's where its texts' widths fall between whole pixels, as other fonts and screens
+// give them.
 TEST_F(GlobalOptions, TheShortcutsTableFillsTheKeyboardPage) {
   startUp();
   bool checked = false;
   QTimer::singleShot(0, dialog, [&] {
-    dialog->QVOptionBrowserStack->setCurrentWidget(dialog->pageKeyboard);
+    QWidget* page = dialog->pageKeyboard;
+    QTableWidget* table = dialog->tableWidget;
+    QListWidget* pages = dialog->QVOptionBrowserList;
+    QListWidgetItem* keyboard = pages->item(dialog->QVOptionBrowserStack->indexOf(page));
+    ASSERT_TRUE(keyboard);
+    const QFont font = table->font();
+    for (const bool throughList : {false, true})
+      for (int tenth = 0; tenth < 10; ++tenth) {
+        SCOPED_TRACE(throughList ? "through the page list" : "set directly");
+        SCOPED_TRACE(tenth);
+        QFont tried = font;
+        tried.setPointSizeF(QFontInfo(font).pointSizeF() + 0.1 * tenth);
+        table->setFont(tried);
+        if (throughList) {
+          // From the first page, as a user comes to it.
+          for (QListWidgetItem* item : {pages->item(0), keyboard})
+            QTest::mouseClick(pages->viewport(), Qt::LeftButton, {},
+                              pages->visualItemRect(item).center());
+        } else {
+          dialog->QVOptionBrowserStack->setCurrentIndex(0);
+          dialog->QVOptionBrowserStack->setCurrentWidget(page);
+        }
+        ASSERT_EQ(dialog->QVOptionBrowserStack->currentWidget(), page);
+        vornaTest::waitUntilLaidOut(*dialog);
+        EXPECT_FALSE(table->horizontalScrollBar()->isVisible());
+        EXPECT_TRUE(dialog->groupBox_9->contentsRect().contains(table->geometry()));
+        EXPECT_TRUE(vornaTest::elidedCellTexts(table).isEmpty())
+            << vornaTest::elidedCellTexts(table).join(QLatin1Char('|')).toStdString();
+      }
+    table->setFont(font);
+    dialog->QVOptionBrowserStack->setCurrentWidget(page);
     // Taller than the form, as a user pulls it or its stored geometry brings it back.
     dialog->resize(dialog->width(), dialog->height() + 300);
     vornaTest::waitUntilLaidOut(*dialog);
@@ -927,8 +966,6 @@ TEST_F(GlobalOptions, TheShortcutsTableFillsTheKeyboardPage) {
     QDir().mkpath(vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/screenshots"));
     EXPECT_TRUE(shot.save(
         vornaTest::buildPath(VORNA_TEST_OUTPUT_REL "/screenshots/globaloptions-keyboard.png")));
-    QWidget* page = dialog->pageKeyboard;
-    const QTableWidget* table = dialog->tableWidget;
     const auto inPage = [page](const QWidget* w) {
       return QRect(w->mapTo(page, QPoint(0, 0)), w->size());
     };

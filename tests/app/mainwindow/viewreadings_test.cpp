@@ -8,8 +8,8 @@
 #include "document/qvornadoc.h"
 #include "drawntexts.h"
 #include "edffixture.h"
-#include "importsignalsanswer.h"
 #include "mainwindow/desktoplayouts.h"
+#include "menuopening.h"
 #include "plot/qvornagraphicsaxessettings.h"
 #include "scalpseries.h"
 #include "views/qvornaeegview.h"
@@ -60,17 +60,7 @@ protected:
   // `import` answers the import dialog (by default with what it offers).
   bool openThroughMenu(const std::filesystem::path& path,
                        const std::function<void(QWidget&)>& import = {}) {
-    vornaTest::BoxAnswers boxes(QMessageBox::Ok);
-    const auto answerer = import ? std::make_unique<vornaTest::ModalAnswerer>(
-                                       QStringLiteral("QVornaImportSignalsDlg"), import)
-                                 : vornaTest::answerImportSignalsWithOk();
-    const QString chosen = QString::fromStdString(path.string());
-    QVornaUi::setFileResponder(
-        [chosen](const QString&, const QString&, const QString&) { return chosen; });
-    window->OnOpenDataFile();
-    const bool idle = vornaTest::waitUntilIdle(*window, 20000);
-    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('|')).toStdString();
-    return idle && !window->doc->dataSets.isEmpty();
+    return vornaTest::openThroughMenu(*window, path, import);
   }
   void showWindow() {
     window->resize(1280, 800);

@@ -1,0 +1,299 @@
+// What the window shows stands clear of everything else and whole, as a user sees it: the EEG
+// view's data-set names box covers no panel, text or other box in the rows, grid and scalp
+// layouts at three window sizes and three channel counts; the global-power box writes legible
+// tick labels at their ticks; every dock View > Windows opens at 1280 x 800 holds its content
+// without covering another; the keyboard page of Preferences, reached through its page list,
+// shows every shortcut whole. Pictures of each case go to the build's screenshot folder.
+#include "clippedtexts.h"
+#include "dialogs/qvornaglobaloptionsdialog.h"
+#include "docks/qvornanavigator.h"
+#include "document/qvornadoc.h"
+#include "menuopening.h"
+#include "scalpseries.h"
+#include "screenshotlook.h"
+#include "views/qvornaeegview.h"
+#include "views/qvornaeegviewboxes.h"
+#include "vornamainwindowtest.h"
+
+#include "formats/drimsaverage.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QTimer>
+#include <QtGui/QFontMetrics>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QDockWidget>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QTableWidget>
+
+#include <cmath>
+#include <fstream>
+#include <string>
+
+namespace {
+
+constexpr int kPoints = 200;
+constexpr float kRate = 250.0F;
+constexpr int kTrigger = 39;
+
+// The channel names of a cap of n sensors as a 64 + 8 channel recording names them: A1 ... A32,
+// B1 ... B32, then EXG1 ... EXG8.
+std::string channelName(int k) {
+  if (k < 32)
+    return "A" + std::to_string(k + 1);
+  if (k < 64)
+    return "B" + std::to_string(k - 31);
+  return "EXG" + std::to_string(k - 63);
+}
+
+// An average of n channels at 250 Hz, trigger at point 39, beside its sensor configuration.
+std::filesystem::path writeAverage(int n) {
+  const std::string base = "fit" + std::to_string(n);
+  const arma::Mat<double> angles = scalpSeries::capAngles(n);
+  std::string config = "Type\tName\tInRawFile\tRefWeight\tOccular\tTheta\tPhi\tRho\n";
+  for (int k = 0; k < n; ++k)
+    config += "EEG\t" + channelName(k) + "\tYes\t0\t0\t" + std::to_string(angles(k, 0)) + "\t" +
+              std::to_string(angles(k, 1)) + "\t9\n";
+  std::ofstream(vornaTest::scratchFile("widgetsfit", (base + ".qvcfg").c_str()), std::ios::binary)
+      << config;
+  arma::Mat<double> data(n, kPoints);
+  for (arma::uword c = 0; c < data.n_rows; ++c)
+    for (arma::uword p = 0; p < data.n_cols; ++p)
+      data(c, p) = 9.0 * std::sin(0.05 * double(p) + double(c));
+  const auto path = vornaTest::scratchFile("widgetsfit", (base + ".at").c_str());
+  EXPECT_TRUE(vornaFileTypes::SaveDrimsAvgFile(vornaIo::vornaString(path.string()), data, n,
+                                               kPoints, {}, {}, kRate, {}, {}, 1, 0, kTrigger, 0,
+                                               -1, -1, 0, {})
+                  .toQString()
+                  .isEmpty());
+  return path;
+}
+
+// The rectangles a paint record holds: the panels' data areas and the texts' drawn boxes.
+QList<QRectF> takenBy(const QVornaMainWindow::QVornaEEGViewPaintRecord& record) {
+  QList<QRectF> taken = record.plots;
+  for (const auto& text : record.texts)
+    taken.append(text.bounds);
+  return taken;
+}
+
+bool overlap(const QRectF& a, const QRectF& b) {
+  const QRectF common = a.intersected(b);
+  return common.width() > 0.0 && common.height() > 0.0;
+}
+
+class WidgetsFit : public ::testing::Test {
+protected:
+  void SetUp() override {
+    window = vornaTest::mainWindow();
+    study = std::make_unique<vornaTest::TemporaryStudy>(*window);
+  }
+  void TearDown() override { QVornaUi::setResponder({}); }
+  void showAt(const QSize& size) {
+    window->resize(size);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(vornaTest::waitUntilLaidOut(*window));
+  }
+  // Arranges the panels as the layout's action does, with every text and box of View > 2D format
+  // on, and waits for the picture of that layout.
+  void arrange(QAction* layout) {
+    layout->trigger();
+    QVornaMainWindow::QVornaEEGView* view = window->eegView;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return view->hasData && !view->resizeTimer->isActive() && view->refreshes > 0; },
+        20000));
+    for (QAction* on :
+         {window->actionDataSetNames, window->actionLegend, window->actionGlobalPower,
+          window->actionSensorNames, window->actionXTickLabel, window->actionYTickLabel})
+      if (!on->isChecked())
+        on->trigger();
+    ASSERT_TRUE(vornaTest::waitUntilLaidOut(*window));
+    view->refreshPixmap();
+    QCoreApplication::processEvents();
+  }
+  void savePicture(const QString& name) {
+    const QImage picture = window->grab().toImage();
+    EXPECT_GT(vornaTest::pictureLook(picture).colours, 2) << name.toStdString();
+    picture.save(vornaTest::screenshotPath(("widgetsfit-" + name + ".png").toLatin1().constData()));
+  }
+
+  std::unique_ptr<QVornaMainWindow::QVornaMain> window;
+  std::unique_ptr<vornaTest::TemporaryStudy> study;
+};
+
+// The EEG view of an average: the names box at its names' size covers no panel, no drawn text and
+// no other box, its name drawn whole; the global-power box's tick labels are at least half as
+// high as the window's own text, inside the box, apart from each other, each time under the point
+// of its latency and each value at its height.
+void checkEegView(QVornaMainWindow::QVornaMain& window) {
+  QVornaMainWindow::QVornaEEGView& view = *window.eegView;
+  QVornaDockWidgets::QVornaNavigator& nav = *window.navigator;
+  QVornaMainWindow::QVornaEEGViewLabelBox& names = *view.labelBox;
+  ASSERT_TRUE(names.isVisible());
+  const QRectF namesBox(names.geometry());
+  EXPECT_TRUE(view.rect().contains(names.geometry()));
+  for (const QRectF& taken : takenBy(view.paintRecord))
+    EXPECT_FALSE(overlap(namesBox, taken)) << "names box over " << taken.x() << "," << taken.y()
+                                           << " " << taken.width() << "x" << taken.height();
+  for (const QWidget* other :
+       {static_cast<QWidget*>(view.legendBox), static_cast<QWidget*>(view.globalPowerBox)})
+    if (other->isVisible()) {
+      EXPECT_FALSE(overlap(namesBox, QRectF(other->geometry())))
+          << other->objectName().toStdString();
+    }
+  ASSERT_GT(names.list->count(), 0);
+  EXPECT_TRUE(vornaTest::elidedCellTexts(names.list).isEmpty())
+      << vornaTest::elidedCellTexts(names.list).join(QLatin1Char('|')).toStdString();
+
+  QVornaMainWindow::QVornaEEGViewGPBox& power = *view.globalPowerBox;
+  ASSERT_TRUE(power.isVisible());
+  power.repaint();
+  const auto& record = power.paintRecord;
+  ASSERT_EQ(record.plots.size(), 1);
+  const QRectF plot = record.plots.front();
+  const double legible = 0.5 * QFontMetricsF(QApplication::font()).height();
+  QList<QRectF> labels;
+  int times = 0, values = 0;
+  for (const auto& text : record.texts) {
+    bool number = false;
+    const double value = text.text.toDouble(&number);
+    if (!number)
+      continue;
+    SCOPED_TRACE(text.text.toStdString());
+    const QRectF box = text.bounds;
+    EXPECT_GE(box.height(), legible);
+    EXPECT_TRUE(QRectF(power.rect()).contains(box));
+    for (const QRectF& other : labels)
+      EXPECT_FALSE(overlap(box, other));
+    labels.append(box);
+    if (box.top() >= plot.bottom() - 0.5) {
+      const double point = kTrigger + value * double(kRate) / 1000.0;
+      EXPECT_NEAR(box.center().x(),
+                  plot.left() +
+                      (point - nav.MinTime) / double(nav.MaxTime - nav.MinTime) * plot.width(),
+                  1.0);
+      ++times;
+    } else {
+      EXPECT_LE(box.right(), plot.left() + 0.5);
+      EXPECT_NEAR(box.center().y(),
+                  plot.bottom() -
+                      (value - nav.MinAmpGP) / (nav.MaxAmpGP - nav.MinAmpGP) * plot.height(),
+                  1.0);
+      ++values;
+    }
+  }
+  EXPECT_GE(times, 2);
+  EXPECT_GE(values, 2);
+}
+
+// The docks shown, each at least as large as its content needs with every widget of it shown,
+// none of them over another nor showing its "(too small)" stand-in.
+void checkDocks(QVornaMainWindow::QVornaMain& window) {
+  QList<QDockWidget*> shown;
+  for (QDockWidget* dock : window.findChildren<QDockWidget*>())
+    if (dock->isVisible() && QRect(QPoint(), window.size()).contains(dock->geometry()))
+      shown.append(dock);
+  ASSERT_GE(shown.size(), 2);
+  for (QDockWidget* dock : shown) {
+    SCOPED_TRACE(dock->objectName().toStdString());
+    QWidget* content = dock->widget();
+    ASSERT_TRUE(content);
+    const QVariant kept = content->property("vornaContentMinimum");
+    const QSize need = kept.isValid() ? kept.toSize() : content->minimumSizeHint();
+    EXPECT_GE(content->height(), need.height());
+    EXPECT_GE(content->width(), need.width());
+    for (QWidget* standIn : content->findChildren<QWidget*>(QStringLiteral("DockPlaceholder")))
+      EXPECT_FALSE(standIn->isVisible());
+    for (QDockWidget* other : shown) {
+      if (other != dock) {
+        EXPECT_FALSE(dock->geometry().intersects(other->geometry()))
+            << "over " << other->objectName().toStdString();
+      }
+    }
+  }
+}
+
+TEST_F(WidgetsFit, NothingCoversAnotherWidgetAndEveryTextShowsWhole) {
+  const QSize sizes[] = {{1280, 800}, {1600, 1000}, {1920, 1080}};
+  struct Layout {
+    const char* name;
+    QAction* Ui::MainWindow::*action;
+  };
+  const Layout layouts[] = {{"rows", &QVornaMainWindow::QVornaMain::actionAxesArrVertical},
+                            {"grid", &QVornaMainWindow::QVornaMain::actionAxesArrTiled},
+                            {"scalp", &QVornaMainWindow::QVornaMain::actionAxesArrProjected}};
+  for (const int channels : {8, 64, 72}) {
+    // Each average in a window of its own: a second one would join the first's workspace.
+    study.reset();
+    window = vornaTest::mainWindow();
+    study = std::make_unique<vornaTest::TemporaryStudy>(*window);
+    window->setDataFormat(QVorna::DRIMS, false);
+    window->setAnalysisType(QVorna::VIEWAVERAGE, true);
+    showAt(sizes[0]);
+    ASSERT_TRUE(vornaTest::openThroughMenu(*window, writeAverage(channels)));
+    for (const QSize& size : sizes) {
+      showAt(size);
+      for (const Layout& layout : layouts) {
+        const QString name = QStringLiteral("%1-%2x%3-%4")
+                                 .arg(channels)
+                                 .arg(size.width())
+                                 .arg(size.height())
+                                 .arg(QLatin1String(layout.name));
+        SCOPED_TRACE(name.toStdString());
+        arrange(window.get()->*layout.action);
+        savePicture(name);
+        checkEegView(*window);
+      }
+    }
+  }
+
+  // Every entry of View > Windows opened at 1280 x 800.
+  showAt(sizes[0]);
+  {
+    SCOPED_TRACE("docks");
+    vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+    Q_EMIT window->menuWindows->aboutToShow();
+    for (QAction* entry : window->menuWindows->actions())
+      if (!entry->isSeparator() && entry->isVisible() && entry->isEnabled() &&
+          entry->isCheckable() && !entry->isChecked())
+        entry->trigger();
+    ASSERT_TRUE(vornaTest::waitUntilLaidOut(*window));
+    savePicture(QStringLiteral("docks-1280x800"));
+    checkDocks(*window);
+  }
+
+  // Preferences at its own size, the keyboard page chosen in the page list.
+  QVornaDialogs::QVornaGlobalOptionsDialog* dialog = window->globalOptionsDialog;
+  bool checked = false;
+  QTimer::singleShot(0, dialog, [&] {
+    SCOPED_TRACE("keyboard page");
+    QListWidget* pages = dialog->QVOptionBrowserList;
+    QListWidgetItem* keyboard =
+        pages->item(dialog->QVOptionBrowserStack->indexOf(dialog->pageKeyboard));
+    ASSERT_TRUE(keyboard);
+    QTest::mouseClick(pages->viewport(), Qt::LeftButton, {},
+                      pages->visualItemRect(keyboard).center());
+    ASSERT_TRUE(vornaTest::waitUntilLaidOut(*dialog));
+    ASSERT_EQ(dialog->QVOptionBrowserStack->currentWidget(), dialog->pageKeyboard);
+    dialog->grab().save(vornaTest::screenshotPath("widgetsfit-keyboard.png"));
+    QTableWidget* table = dialog->tableWidget;
+    EXPECT_FALSE(table->horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(dialog->groupBox_9->contentsRect().contains(table->geometry()));
+    ASSERT_GT(table->rowCount(), 7);
+    EXPECT_TRUE(vornaTest::elidedCellTexts(table).isEmpty())
+        << vornaTest::elidedCellTexts(table).join(QLatin1Char('|')).toStdString();
+    checked = true;
+    dialog->reject();
+  });
+  window->actionPreferences->trigger();
+  EXPECT_TRUE(checked);
+}
+
+} // namespace
