@@ -8,6 +8,7 @@
 #include <QtCore/QSet>
 #include <QtCore/QTimer>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QWindow>
 #include <QtWidgets/QDockWidget>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLayout>
@@ -318,12 +319,17 @@ bool QVornaMain::eventFilter(QObject* watched, QEvent* event) {
         dock && dockPlaceholderSpecs.contains(dock)) {
       updateDockPlaceholder(dock);
       // Once the layout has placed it; a window state being restored keeps its sizes. A dock
-      // that does not fit beside the others of its column joins one of them as a tab.
+      // that does not fit beside the others of its column joins one of them as a tab, but only
+      // one shown into the window on screen: the window's own showing shows every dock it has
+      // (before its native window is up), and those keep the places and tabs they had.
+      const QWindow* screenWindow = windowHandle();
+      const bool intoShownWindow = screenWindow && screenWindow->isVisible();
       if (event->type() == QEvent::Show && !restoringWindowState && !event->spontaneous())
-        QTimer::singleShot(0, this, [this, shown = QPointer<QDockWidget>(dock)] {
+        QTimer::singleShot(0, this, [this, intoShownWindow, shown = QPointer<QDockWidget>(dock)] {
           if (!shown || restoringWindowState)
             return;
-          tabifyDocksThatDoNotFit(shown);
+          if (intoShownWindow)
+            tabifyDocksThatDoNotFit(shown);
           if (shown->widget() && shown->widget()->property(kContentMinimum).isValid())
             growDockToItsContent(*this, shown);
         });

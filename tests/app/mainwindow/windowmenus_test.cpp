@@ -195,6 +195,55 @@ TEST_F(WindowMenus, EveryOfferedWindowsEntryShowsAWindow) {
     EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
 }
 
+// The window shown (first, and again after it was hidden) shows every dock it holds: they keep
+// the tab groups they had rather than being taken for docks the user just opened and tabbed
+// behind each other. A dock the user then opens through View > Windows stands in front, inside
+// the window and under no other dock.
+TEST_F(WindowMenus, ShowingTheWindowKeepsItsDocksAndADockOpenedComesInFront) {
+  const auto tabGroups = [this] {
+    QSet<QPair<QDockWidget*, QDockWidget*>> pairs;
+    for (QDockWidget* dock : window->findChildren<QDockWidget*>())
+      for (QDockWidget* other : window->tabifiedDockWidgets(dock))
+        pairs.insert({dock, other});
+    return pairs;
+  };
+  window->hide();
+  window->resize(1400, 1000);
+  for (const bool again : {false, true}) {
+    SCOPED_TRACE(again ? "shown again" : "shown");
+    const auto before = tabGroups();
+    window->show();
+    ASSERT_TRUE(vornaTest::waitUntilLaidOut(*window));
+    EXPECT_EQ(tabGroups(), before);
+    if (!again)
+      window->hide();
+  }
+  // Opened where it stood, then once more after the user put it behind the navigator's tab.
+  QDockWidget* mapper = window->dockMapper;
+  ASSERT_TRUE(mapper->isVisible());
+  for (const bool behindATab : {false, true}) {
+    SCOPED_TRACE(behindATab ? "in a tab group" : "alone");
+    if (behindATab) {
+      window->tabifyDockWidget(window->dockNavigator, mapper);
+      window->dockNavigator->raise();
+    }
+    action("actionWindowsMapper")->setChecked(false);
+    ASSERT_TRUE(vornaTest::waitUntilLaidOut(*window));
+    action("actionWindowsMapper")->setChecked(true);
+    ASSERT_TRUE(vornaTest::waitUntilLaidOut(*window));
+    ASSERT_TRUE(mapper->isVisible());
+    ASSERT_TRUE(window->rect().contains(mapper->geometry()))
+        << mapper->x() << ", " << mapper->y() << " " << mapper->width() << " x "
+        << mapper->height();
+    const QWidget* atCentre = window->childAt(mapper->geometry().center());
+    EXPECT_TRUE(atCentre == mapper || mapper->isAncestorOf(atCentre));
+    for (QDockWidget* other : window->findChildren<QDockWidget*>())
+      if (other != mapper && other->isVisible() && !other->isFloating())
+        EXPECT_FALSE(mapper->geometry().intersects(other->geometry()))
+            << other->objectName().toStdString();
+  }
+}
+
 TEST_F(WindowMenus, CentralWidgetEntryHidesTheTabs) {
   window->actionWindowsCentralWidget->setChecked(true);
   window->actionWindowsCentralWidget->setChecked(false);
