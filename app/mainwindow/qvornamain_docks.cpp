@@ -36,6 +36,8 @@ QStringList dockTabTitles() {
 // What a dock's content needs with all its widgets shown, kept on the content of the docks that
 // may be packed below it (their stand-in hides the widgets, and the layout's minimum with them).
 constexpr const char* kContentMinimum = "vornaContentMinimum";
+// Set on a dock from its docking back until its showing has been seen to.
+constexpr const char* kDockedBack = "vornaDockedBack";
 
 bool keptByPlaceholder(const QWidget* child, const QWidget* placeholder) {
   return child == placeholder ||
@@ -219,6 +221,15 @@ void QVornaMain::initDockPlaceholders() {
   };
   for (const Row& row : rows) {
     row.dock->installEventFilter(this);
+    // A dock docked back goes where the user put it: the showing that docking brings is no
+    // opening of it, and it joins no tab (marked before the refit on docking runs the event
+    // loop, cleared once its showing has been seen to).
+    connect(row.dock, &QDockWidget::topLevelChanged, this, [dock = row.dock](bool floating) {
+      if (floating)
+        return;
+      dock->setProperty(kDockedBack, true);
+      QTimer::singleShot(0, dock, [dock] { dock->setProperty(kDockedBack, QVariant()); });
+    });
     dockPlaceholderSpecs.insert(row.dock, {QSize(row.width, row.height), tr(row.text)});
   }
   fileToolBar->installEventFilter(this);
@@ -328,7 +339,7 @@ bool QVornaMain::eventFilter(QObject* watched, QEvent* event) {
         QTimer::singleShot(0, this, [this, intoShownWindow, shown = QPointer<QDockWidget>(dock)] {
           if (!shown || restoringWindowState)
             return;
-          if (intoShownWindow)
+          if (intoShownWindow && !shown->property(kDockedBack).toBool())
             tabifyDocksThatDoNotFit(shown);
           if (shown->widget() && shown->widget()->property(kContentMinimum).isValid())
             growDockToItsContent(*this, shown);

@@ -242,6 +242,18 @@ TEST_F(WindowMenus, ShowingTheWindowKeepsItsDocksAndADockOpenedComesInFront) {
         EXPECT_FALSE(mapper->geometry().intersects(other->geometry()))
             << other->objectName().toStdString();
   }
+  // Floated and docked back, a dock goes where the user puts it: into no tab group, also in a
+  // window too low for it beside the others.
+  window->resize(1280, 800);
+  ASSERT_TRUE(vornaTest::waitUntilLaidOut(*window));
+  QDockWidget* log = window->dockLog;
+  ASSERT_TRUE(log->isVisible());
+  const auto before = tabGroups();
+  log->setFloating(true);
+  ASSERT_TRUE(vornaTest::waitUntilLaidOut(*window));
+  log->setFloating(false);
+  ASSERT_TRUE(vornaTest::waitUntilLaidOut(*window));
+  EXPECT_EQ(tabGroups(), before);
 }
 
 TEST_F(WindowMenus, CentralWidgetEntryHidesTheTabs) {
