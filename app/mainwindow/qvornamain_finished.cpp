@@ -703,7 +703,7 @@ void QVornaMain::OnAnalysisThreadCanceled() {
   if (!refusal.isEmpty()) {
     const QString reason = QVornaDockWidgets::QVornaLogger::workerLinePlain(refusal).trimmed();
     QVornaUi::showMessage(
-        this, QMessageBox::Warning, QVornaUi::kBoxTitle,
+        this, QMessageBox::Warning, workerBoxTitle(),
         unreadFile.isEmpty()
             ? tr("The analysis cannot go on:\n\n%1").arg(reason)
             : tr("The analysis of\n\n%1\n\ncannot go on:\n\n%2").arg(unreadFile, reason));

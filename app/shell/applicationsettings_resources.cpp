@@ -158,8 +158,10 @@ void ApplicationSettings::ensureUserResourceFolders() {
     return;
   const QString cannotContinue =
       QObject::tr("Cannot continue without user-writable resource folders!");
+  // No action asks these at the first start: they are titled with what they set up.
+  const QString title = QObject::tr("Personal resource folder");
   const QMessageBox::StandardButton copyAnswer = QVornaUi::showMessage(
-      mainWindow, QMessageBox::Question, QVornaUi::kBoxTitle,
+      mainWindow, QMessageBox::Question, title,
       QObject::tr("No user-writable copy of the resource folders was found."),
       QObject::tr("Create a personal copy of the installed (read-only) resources now?"),
       QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
@@ -169,7 +171,7 @@ void ApplicationSettings::ensureUserResourceFolders() {
     fatalStartMessage(cannotContinue);
   const QString standard = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
   const QMessageBox::StandardButton standardAnswer =
-      QVornaUi::showMessage(mainWindow, QMessageBox::Question, QVornaUi::kBoxTitle,
+      QVornaUi::showMessage(mainWindow, QMessageBox::Question, title,
                             QObject::tr("Do you want to use the standard location?"),
                             QObject::tr("Standard location:\n%1").arg(standard),
                             QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);

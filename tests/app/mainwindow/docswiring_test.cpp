@@ -83,6 +83,8 @@ TEST(DocsWiring, HelpAddressesOpenInTheBrowserOrAreNamedInABox) {
         ASSERT_EQ(boxes.texts.size(), 1) << row.address;
         EXPECT_TRUE(boxes.texts.first().contains(QLatin1String(row.address)))
             << boxes.texts.first().toStdString();
+        // Titled with the entry that asked for the address.
+        EXPECT_EQ(boxes.titles, QStringList{row.action->iconText()}) << row.address;
       }
     }
   }
