@@ -3,6 +3,7 @@
 #include "dialogs/calculate/qvornacalculatedialog.h"
 #include "dialogs/calculate/qvornaexportlistdialog.h"
 #include "dialogs/qvornarawtoolsdialog.h"
+#include "mainwindow/workspacefiles.h"
 #include "shell/userdialogs.h"
 #include "viewer3d/qvornaglviewer.h"
 #include "vornamainwindowtest.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 
 #include <functional>
 
@@ -26,6 +28,14 @@ TEST(BoxTitles, BoxesOfTheProgramsPartsNameTheirDialogOrAction) {
       QString::fromStdString((vornaTest::scratchDir() / "box-titles-missing.qmd").string());
   const QString unwritable = QString::fromStdString(
       (vornaTest::scratchDir() / "box-titles-no-folder" / "head.qmd").string());
+  const QString garbage =
+      QString::fromStdString((vornaTest::scratchDir() / "box-titles-garbage.vws").string());
+  {
+    QFile file(garbage);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    // A stored value the settings class would read as no value at all.
+    file.write("[General]\nx=@Variant(garbage)\n");
+  }
   struct Case {
     const char* name;
     std::function<void()> ask;
@@ -47,6 +57,16 @@ TEST(BoxTitles, BoxesOfTheProgramsPartsNameTheirDialogOrAction) {
        w.actionLoadHeadModel->iconText()},
       {"a head model not written", [&] { w.glViewer->writeHeadModel(unwritable); },
        w.actionSaveHeadModel->iconText()},
+      {"a workspace that cannot be read", [&] { QVornaMainWindow::readVORNAworkspace(w, garbage); },
+       w.actionOpenVorna->iconText()},
+      {"a data set the program does not write",
+       [&] {
+         const auto previous = QVornaUi::setSaveFileResponder(
+             [&](const QString&, const QString&, const QString&, QString*) { return garbage; });
+         w.OnSaveDataSet();
+         QVornaUi::setSaveFileResponder(previous);
+       },
+       w.actionSaveDataSet->iconText()},
   };
   for (const Case& c : cases) {
     vornaTest::BoxAnswers boxes(QMessageBox::Ok);
