@@ -67,6 +67,16 @@ TEST(BoxTitles, BoxesOfTheProgramsPartsNameTheirDialogOrAction) {
          QVornaUi::setSaveFileResponder(previous);
        },
        w.actionSaveDataSet->iconText()},
+      {"a workspace not written",
+       [&] {
+         // Beneath a file: no folder can be made there.
+         const QString name = garbage + QStringLiteral("/saved.vws");
+         const auto previous = QVornaUi::setSaveFileResponder(
+             [&](const QString&, const QString&, const QString&, QString*) { return name; });
+         w.actionSaveVornaAs->trigger();
+         QVornaUi::setSaveFileResponder(previous);
+       },
+       w.actionSaveVornaAs->iconText()},
   };
   for (const Case& c : cases) {
     vornaTest::BoxAnswers boxes(QMessageBox::Ok);
