@@ -258,7 +258,7 @@ ImportSignalsSelection QVornaImportSignalsDialog::selectSignals(
     if (currentConfig.isEmpty() && !view) {
       if (interactive) {
         QVornaUi::showMessage(
-            links.mainWindow, QMessageBox::Critical, QVornaUi::kBoxTitle,
+            links.mainWindow, QMessageBox::Critical, windowTitle(),
             tr("No appropriate sensor configuration file for %1 channels could be found.\n\n"
                "Resource path:\n%2\n\nMake sure, a corresponding *.qvcfg-file exists in your "
                "resource folder and is listed in the study definition, or resides next to your "
@@ -522,7 +522,7 @@ void QVornaImportSignalsDialog::OnBrowseSensorConfiguration() {
   if (error) {
     // An unreadable file must not pass for an empty configuration: the current one stays.
     QVornaUi::showMessage(links.mainWindow ? static_cast<QWidget*>(links.mainWindow) : this,
-                          QMessageBox::Critical, QVornaUi::kBoxTitle,
+                          QMessageBox::Critical, windowTitle(),
                           tr("The sensor configuration\n\n%1\n\ncould not be read:\n\n%2")
                               .arg(path, message.toQString()));
     return;

@@ -265,7 +265,7 @@ void QVornaStatsDialog::OnOpenRSession() {
   }
   const QString program = QDir(binFolder).filePath(QStringLiteral("R"));
   if (!QFileInfo(program).isFile()) {
-    QVornaUi::showMessage(links.mainWindow, QMessageBox::Critical, QVornaUi::kBoxTitle,
+    QVornaUi::showMessage(links.mainWindow, QMessageBox::Critical, windowTitle(),
                           tr("R could not be located in R_HOME\nor in it's subfolders!\n") + rHome);
     return;
   }

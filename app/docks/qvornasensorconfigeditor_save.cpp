@@ -194,7 +194,7 @@ void QVornaSensorConfigEditor::showListing(const QString& listing, bool html) {
         (html ? QStringLiteral("SensorSetTmp.html") : QStringLiteral("SensorSetTmp.qvcfg")));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-      QVornaUi::showMessage(window, QMessageBox::Critical, QVornaUi::kBoxTitle,
+      QVornaUi::showMessage(this, QMessageBox::Critical, QVornaUi::kBoxTitle,
                             QStringLiteral("Failed to open sensor configuration in ") + program +
                                 QStringLiteral("!"));
       return;

@@ -228,7 +228,8 @@ void QVorna3dView::zoomBy(double factor) { zoomViewBy(this, factor); }
 void QVorna3dView::OnPrint3dView() {}
 
 void QVorna3dView::OnSnapshot3dview() {
-  saveViewSnapshot(this, SnapshotSettings::fromDialog(configDialog), "QVorna3dView");
+  saveViewSnapshot(this, SnapshotSettings::fromDialog(configDialog), "QVorna3dView",
+                   snapshotBoxTitle(sender()));
 }
 
 void QVorna3dView::wheelEvent(QWheelEvent* event) {

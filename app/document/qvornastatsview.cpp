@@ -44,7 +44,8 @@ void QVornaStatsView::deleteAllItems() {
 void QVornaStatsView::OnPrintStatsView() {}
 
 void QVornaStatsView::OnSnapshotStatsview() {
-  saveViewSnapshot(this, SnapshotSettings::fromDialog(configDialog), "QVornaStatsView");
+  saveViewSnapshot(this, SnapshotSettings::fromDialog(configDialog), "QVornaStatsView",
+                   snapshotBoxTitle(sender()));
 }
 
 void QVornaStatsView::wheelEvent(QWheelEvent* event) {

@@ -12,6 +12,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QSettings>
+#include <QtGui/QAction>
 #include <QtGui/QImageWriter>
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
@@ -134,9 +135,16 @@ QSize snapshotImageSize(QSize viewSize, double devicePixelRatio) {
           static_cast<int>(std::lround(viewSize.height() * devicePixelRatio))};
 }
 
+QString snapshotBoxTitle(const QObject* sender) {
+  // The icon text is the action's text without "&" marks and closing dots.
+  const auto* action = qobject_cast<const QAction*>(sender);
+  return action && !action->iconText().isEmpty()
+             ? action->iconText()
+             : QCoreApplication::translate("QVornaUi", "Snapshot");
+}
+
 QString saveViewSnapshot(QGraphicsView* view, const SnapshotSettings& settings,
-                         const char* translationContext) {
-  const QString title = QStringLiteral("VORNA (Qt version)");
+                         const char* translationContext, const QString& title) {
   QString fileName;
   SnapshotFormat format;
   if (settings.automaticNaming) {

@@ -53,7 +53,10 @@ SnapshotFormat snapshotFormatForFilter(const QString& filter);
 std::optional<SnapshotFormat> snapshotFormatForName(const QString& fileName);
 // The pixel size of a snapshot: the view widget's size in the screen's pixels.
 QSize snapshotImageSize(QSize viewSize, double devicePixelRatio);
-// Runs one snapshot of view; warnings are translated in the context of the view's class.
-// Returns the file written, empty when nothing was saved.
+// The title of a snapshot's boxes: the text of the action that asked for it (`sender`, the
+// sender of the view's slot), "Snapshot" without one.
+QString snapshotBoxTitle(const QObject* sender);
+// Runs one snapshot of view; warnings are translated in the context of the view's class and
+// titled `title`. Returns the file written, empty when nothing was saved.
 QString saveViewSnapshot(QGraphicsView* view, const SnapshotSettings& settings,
-                         const char* translationContext);
+                         const char* translationContext, const QString& title);

@@ -137,7 +137,8 @@ void QVornaMain::OnSaveDataSet() {
   splitFilePath(chosenFolder, path);
   defPathSetting(2, chosenFolder);
   // Writing data sets to files is not part of this program: say so rather than end silently.
-  QVornaUi::showMessage(this, QMessageBox::Information, QStringLiteral("VORNA (Qt version)"),
+  QVornaUi::showMessage(this, QMessageBox::Information,
+                        triggeringActionText(actionSaveDataSet->iconText()),
                         tr("The data set was not saved:\nthis program cannot write data sets to "
                            "files."),
                         QMessageBox::Ok);

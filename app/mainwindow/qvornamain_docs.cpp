@@ -50,15 +50,17 @@ void QVornaMain::HelpHelp() {
   if (!helpProcess)
     helpProcess = new QProcess(this);
   showHelp(*helpProcess, helpLocaleName(application ? application->settings : nullptr),
-           HelpViewerPlaces(), this);
+           HelpViewerPlaces(), this, triggeringActionText(actionHelp->iconText()));
 }
 
 void QVornaMain::HelpWebHelp() {
-  QVornaUi::openInBrowser(this, QUrl(QString::fromLatin1(kWebHelpUrl)));
+  QVornaUi::openInBrowser(this, triggeringActionText(actionWebHelp->iconText()),
+                          QUrl(QString::fromLatin1(kWebHelpUrl)));
 }
 
 void QVornaMain::HelpVORNAWebsite() {
-  QVornaUi::openInBrowser(this, QUrl(QString::fromLatin1(kWebsiteUrl)));
+  QVornaUi::openInBrowser(this, triggeringActionText(actionVORNAWebsite->iconText()),
+                          QUrl(QString::fromLatin1(kWebsiteUrl)));
 }
 
 void QVornaMain::HelpAbout() {

@@ -569,12 +569,12 @@ void QVornaMain::OnAnalysisThreadFinished() {
     } else
       finishedLaterStage(analysis, stage, runEnded);
   } catch (const std::exception& e) {
-    QVornaUi::showMessage(this, QMessageBox::Question, QStringLiteral("VORNA (Qt version)"),
+    QVornaUi::showMessage(this, QMessageBox::Question, workerBoxTitle(),
                           tr("A C++ exception was thrown in OnAnalysisThreadFinished: ") +
                               QStringLiteral("\n\n") + QString::fromLatin1(e.what()));
     updateControlsForState(3, true, false, false);
   } catch (...) {
-    QVornaUi::showMessage(this, QMessageBox::Question, QStringLiteral("VORNA (Qt version)"),
+    QVornaUi::showMessage(this, QMessageBox::Question, workerBoxTitle(),
                           tr("An unknown error occured in OnAnalysisThreadFinished."));
     updateControlsForState(3, true, false, false);
   }
@@ -703,7 +703,7 @@ void QVornaMain::OnAnalysisThreadCanceled() {
   if (!refusal.isEmpty()) {
     const QString reason = QVornaDockWidgets::QVornaLogger::workerLinePlain(refusal).trimmed();
     QVornaUi::showMessage(
-        this, QMessageBox::Warning, QVornaUi::kBoxTitle,
+        this, QMessageBox::Warning, workerBoxTitle(),
         unreadFile.isEmpty()
             ? tr("The analysis cannot go on:\n\n%1").arg(reason)
             : tr("The analysis of\n\n%1\n\ncannot go on:\n\n%2").arg(unreadFile, reason));

@@ -43,7 +43,7 @@ void QVornaMain::completeOpening(char entry, int format, int analysis, const QSt
     }
     if (doc->timingSet.conditions.empty())
       QVornaUi::showMessage(
-          this, QMessageBox::Critical, QStringLiteral("VORNA (Qt version)"),
+          this, QMessageBox::Critical, triggeringActionText(actionOpenDataFile->iconText()),
           tr("The STARTLE analysis requires a timing file containing the onset times of the "
              "startle probes but no timing files was found!") +
               QStringLiteral("\n\n") +

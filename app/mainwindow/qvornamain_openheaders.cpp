@@ -94,7 +94,7 @@ void QVornaMain::readSensorConfigOnOpening(int variant, const QString& path, int
     break;
   default:
     QVornaUi::showMessage(
-        this, QMessageBox::Warning, QVornaUi::kBoxTitle,
+        this, QMessageBox::Warning, triggeringActionText(actionOpenDataFile->iconText()),
         QStringLiteral("Error while opening sensor configuration file: \n") + QStringLiteral("\n") +
             configPath + QStringLiteral("\n\n") + QStringLiteral("The error message was:\n") +
             QStringLiteral("\n") + reason + QStringLiteral("\n\n") +

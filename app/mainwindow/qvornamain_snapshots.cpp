@@ -206,7 +206,7 @@ void QVornaMain::exportMetafileToClipboard() {
   QFile::remove(emfPath);
 
   const auto failed = [this](const QString& text) {
-    QVornaUi::showMessage(nullptr, QMessageBox::Critical, QObject::tr("VORNA (Qt version)"), text,
+    QVornaUi::showMessage(nullptr, QMessageBox::Critical, actionSnapshotCurves->iconText(), text,
                           QMessageBox::Ok);
     // Nothing of the failed run is kept: a still running editor is stopped, and the next
     // request starts afresh.

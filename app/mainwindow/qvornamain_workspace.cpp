@@ -269,6 +269,10 @@ QStringList readDataSets(QVornaMain& w, QSettings& settings, int analysis) {
   return unread;
 }
 
+// The boxes of a reading are titled as its opening, from the menu, a recent entry or the command
+// line.
+QString workspaceBoxTitle(const QVornaMain& w) { return w.actionOpenVorna->iconText(); }
+
 } // namespace
 
 bool workspaceReading() { return reading; }
@@ -289,7 +293,7 @@ bool readVORNAworkspace(QVornaMain& w, const QString& path) try {
       w.QVLog->appendText(
           QVornaMain::tr("workspace not read: ") + path + QStringLiteral(": ") + why, true);
     QVornaUi::showMessage(
-        &w, QMessageBox::Critical, QStringLiteral("VORNA (Qt version)"),
+        &w, QMessageBox::Critical, workspaceBoxTitle(w),
         QVornaMain::tr("The workspace %1 cannot be read and was not opened:\n\n%2").arg(path, why));
     return false;
   }
@@ -384,7 +388,7 @@ bool readVORNAworkspace(QVornaMain& w, const QString& path) try {
   // One box for all, once the state is restored (a second open stays refused meanwhile).
   if (!unread.isEmpty())
     QVornaUi::showMessage(
-        &w, QMessageBox::Warning, QStringLiteral("VORNA (Qt version)"),
+        &w, QMessageBox::Warning, workspaceBoxTitle(w),
         QVornaMain::tr("These data files of the workspace could not be read and were "
                        "left out:\n\n") +
             unread.join(QLatin1Char('\n')));
@@ -392,7 +396,7 @@ bool readVORNAworkspace(QVornaMain& w, const QString& path) try {
 } catch (...) {
   const QString reason = QVornaShell::currentExceptionText();
   qCWarning(logCategory).noquote() << "workspace not read:" << path << "-" << reason;
-  QVornaUi::showMessage(&w, QMessageBox::Critical, QStringLiteral("VORNA (Qt version)"),
+  QVornaUi::showMessage(&w, QMessageBox::Critical, workspaceBoxTitle(w),
                         QVornaMain::tr("The workspace %1 cannot be read and was not opened:\n\n%2")
                             .arg(path, reason));
   return false;

@@ -102,7 +102,8 @@ void QVornaMain::SaveVornaAs() {
 bool saveWorkspaceTo(QVornaMain& window, const QString& file) {
   QString error;
   if (!writeVORNAworkspace(window, file, &error)) {
-    QVornaUi::showMessage(&window, QMessageBox::Critical, kCaption, error);
+    QVornaUi::showMessage(&window, QMessageBox::Critical,
+                          window.triggeringActionText(window.actionSaveVorna->iconText()), error);
     return false;
   }
   window.statusBar()->showMessage(QVornaMain::tr("File saved"), 2000);

@@ -20,6 +20,10 @@
 
 namespace {
 
+// No action asks the boxes of the first start and of the resource root: they are titled with what
+// they set up.
+QString resourceBoxTitle() { return QObject::tr("Personal resource folder"); }
+
 // name inside folder, cleaned, ending in "/".
 QString folderPath(const QString& folder, const QString& name) {
   return QDir::cleanPath(folder + QLatin1Char('/') + name) + QLatin1Char('/');
@@ -96,7 +100,7 @@ void ApplicationSettings::setUserResourceRoot(const QString& path) {
   dataDir = QDir::cleanPath(path);
   if (!QDir().mkpath(dataDir)) {
     QVornaUi::showMessage(
-        nullptr, QMessageBox::Warning, QObject::tr("VORNA (Qt version)"),
+        nullptr, QMessageBox::Warning, resourceBoxTitle(),
         QObject::tr("Could not create a user-writable resource directory at:\n%1\nYou won\u2019t "
                     "be able to save sensor configurations or other resources.")
             .arg(dataDir));
@@ -158,8 +162,9 @@ void ApplicationSettings::ensureUserResourceFolders() {
     return;
   const QString cannotContinue =
       QObject::tr("Cannot continue without user-writable resource folders!");
+  const QString title = resourceBoxTitle();
   const QMessageBox::StandardButton copyAnswer = QVornaUi::showMessage(
-      mainWindow, QMessageBox::Question, QVornaUi::kBoxTitle,
+      mainWindow, QMessageBox::Question, title,
       QObject::tr("No user-writable copy of the resource folders was found."),
       QObject::tr("Create a personal copy of the installed (read-only) resources now?"),
       QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
@@ -169,7 +174,7 @@ void ApplicationSettings::ensureUserResourceFolders() {
     fatalStartMessage(cannotContinue);
   const QString standard = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
   const QMessageBox::StandardButton standardAnswer =
-      QVornaUi::showMessage(mainWindow, QMessageBox::Question, QVornaUi::kBoxTitle,
+      QVornaUi::showMessage(mainWindow, QMessageBox::Question, title,
                             QObject::tr("Do you want to use the standard location?"),
                             QObject::tr("Standard location:\n%1").arg(standard),
                             QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
@@ -187,6 +192,6 @@ void ApplicationSettings::ensureUserResourceFolders() {
   setUserResourceRoot(chosen);
   showRoot(mainWindow, dataDir);
   if (!copiedCompletely(installed, dataDir) && !ending())
-    QVornaUi::showMessage(mainWindow, QMessageBox::Warning, QObject::tr("VORNA (Qt version)"),
+    QVornaUi::showMessage(mainWindow, QMessageBox::Warning, resourceBoxTitle(),
                           QObject::tr("Some resources could not be copied to:\n%1").arg(dataDir));
 }

@@ -29,8 +29,8 @@ UrlOpener setUrlOpener(UrlOpener opener) {
 
 namespace {
 
-void tellNoBrowser(QWidget* parent, const QUrl& url) {
-  showMessage(parent, QMessageBox::Warning, kBoxTitle,
+void tellNoBrowser(QWidget* parent, const QString& title, const QUrl& url) {
+  showMessage(parent, QMessageBox::Warning, title,
               QCoreApplication::translate("QVornaUi",
                                           "No web browser could be started for\n%1\n\nPlease "
                                           "open this address in a browser yourself.")
@@ -41,7 +41,7 @@ void tellNoBrowser(QWidget* parent, const QUrl& url) {
 // Qt hands the address to xdg-open and counts its start as success, so a desktop without a
 // browser showed nothing. xdg-open's own exit code tells: it is watched, and a failure is said
 // when it comes. Its output is not the user's concern.
-bool openThroughXdg(QWidget* parent, const QUrl& url) {
+bool openThroughXdg(QWidget* parent, const QString& title, const QUrl& url) {
   const QString xdg = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
   if (xdg.isEmpty())
     return QDesktopServices::openUrl(url);
@@ -50,17 +50,17 @@ bool openThroughXdg(QWidget* parent, const QUrl& url) {
   process->setStandardErrorFile(QProcess::nullDevice());
   const QPointer<QWidget> owner(parent);
   QObject::connect(process, &QProcess::finished, process,
-                   [process, owner, url](int code, QProcess::ExitStatus status) {
+                   [process, owner, title, url](int code, QProcess::ExitStatus status) {
                      process->deleteLater();
                      if (status != QProcess::NormalExit || code != 0)
-                       tellNoBrowser(owner, url);
+                       tellNoBrowser(owner, title, url);
                    });
   QObject::connect(process, &QProcess::errorOccurred, process,
-                   [process, owner, url](QProcess::ProcessError error) {
+                   [process, owner, title, url](QProcess::ProcessError error) {
                      if (error != QProcess::FailedToStart)
                        return;
                      process->deleteLater();
-                     tellNoBrowser(owner, url);
+                     tellNoBrowser(owner, title, url);
                    });
   process->start(xdg, {url.toString(QUrl::FullyEncoded)});
   return true;
@@ -69,19 +69,19 @@ bool openThroughXdg(QWidget* parent, const QUrl& url) {
 
 } // namespace
 
-bool openInBrowser(QWidget* parent, const QUrl& url) {
+bool openInBrowser(QWidget* parent, const QString& title, const QUrl& url) {
   bool opened = false;
   if (urlOpener())
     opened = urlOpener()(url);
   else
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-    opened = openThroughXdg(parent, url);
+    opened = openThroughXdg(parent, title, url);
 #else
     opened = QDesktopServices::openUrl(url);
 #endif
   if (opened)
     return true;
-  tellNoBrowser(parent, url);
+  tellNoBrowser(parent, title, url);
   return false;
 }
 

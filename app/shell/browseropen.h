@@ -17,7 +17,8 @@ using UrlOpener = std::function<bool(const QUrl& url)>;
 UrlOpener setUrlOpener(UrlOpener opener);
 
 // Opens url in the browser; when that fails, shows a warning naming the address: at once (false
-// then), or, where the desktop's opener reports its failure later, when it does.
-bool openInBrowser(QWidget* parent, const QUrl& url);
+// then), or, where the desktop's opener reports its failure later, when it does. The warning is
+// titled `title`, the action that asked for the address.
+bool openInBrowser(QWidget* parent, const QString& title, const QUrl& url);
 
 } // namespace QVornaUi

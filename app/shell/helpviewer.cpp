@@ -71,7 +71,7 @@ QString findHelpViewer(const HelpViewerPlaces& places) {
 }
 
 bool showHelp(QProcess& process, const QString& localeName, const HelpViewerPlaces& places,
-              QWidget* parent) {
+              QWidget* parent, const QString& title) {
   const QString code = helpLanguageCode(localeName);
   const QString program = programFolderOf(places);
   const QString helpFolder = QDir(program).filePath(QStringLiteral("vornaHelp"));
@@ -93,14 +93,14 @@ bool showHelp(QProcess& process, const QString& localeName, const HelpViewerPlac
     }
   }
   if (!present) {
-    QVornaUi::showMessage(parent, QMessageBox::Critical, QVornaUi::kBoxTitle,
+    QVornaUi::showMessage(parent, QMessageBox::Critical, title,
                           QObject::tr("Help files for language '%1' are missing.\nExpected in: %2")
                               .arg(code, helpFolder));
     return false;
   }
   const QString viewer = findHelpViewer(places);
   if (viewer.isEmpty()) {
-    QVornaUi::showMessage(parent, QMessageBox::Critical, QVornaUi::kBoxTitle,
+    QVornaUi::showMessage(parent, QMessageBox::Critical, title,
                           QObject::tr("Unable to locate Qt Assistant executable.\nEnsure "
                                       "'assistant' (Qt6) is available or deployed next to the "
                                       "app."));
@@ -122,7 +122,7 @@ bool showHelp(QProcess& process, const QString& localeName, const HelpViewerPlac
   process.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
   process.start(QIODevice::ReadWrite);
   if (!process.waitForStarted(30000)) {
-    QVornaUi::showMessage(parent, QMessageBox::Critical, QVornaUi::kBoxTitle,
+    QVornaUi::showMessage(parent, QMessageBox::Critical, title,
                           QObject::tr("Unable to launch Qt Assistant (%1).").arg(viewer));
     return false;
   }

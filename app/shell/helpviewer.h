@@ -25,6 +25,6 @@ QString helpLanguageCode(const QString& localeName);
 QString findHelpViewer(const HelpViewerPlaces& places);
 // Shows the help: checks the collection and help file (a box names what is missing), finds the
 // viewer, and starts it on process or, when it runs already, only sends it the start page.
-// Returns whether the viewer was reached.
+// Returns whether the viewer was reached. The boxes are titled `title`, the action that asked.
 bool showHelp(QProcess& process, const QString& localeName, const HelpViewerPlaces& places,
-              QWidget* parent);
+              QWidget* parent, const QString& title);

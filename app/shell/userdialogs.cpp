@@ -5,6 +5,7 @@
 
 #include <QtCore/QFileInfo>
 #include <QtWidgets/QColorDialog>
+#include <QtWidgets/QDockWidget>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QFontDialog>
 #include <QtWidgets/QInputDialog>
@@ -108,6 +109,34 @@ QStringList filesChosenIn(QFileDialog& dialog) {
 
 } // namespace
 
+QString boxTitleOver(QWidget* parent, const QString& title) {
+  if (title != kBoxTitle && !title.trimmed().isEmpty())
+    return title;
+  // The dock or window the box is shown over names where it comes from; a docked dock's window
+  // is the main window, so the dock itself is looked for first.
+  QWidget* over = parent;
+  while (over && !over->isWindow() && !qobject_cast<QDockWidget*>(over))
+    over = over->parentWidget();
+  if (over) {
+    QString named = over->windowTitle();
+    named.remove(QStringLiteral("[*]"));
+    named = named.trimmed();
+    // A heading's colon ("Configure study:") is no part of the name.
+    while (named.endsWith(QLatin1Char(':')))
+      named = named.chopped(1).trimmed();
+    // The main window's title is the program's name, after the workspace's when one is open; a
+    // form shown on its own may still carry the designer's placeholder.
+    static const QStringList placeholders = {QStringLiteral("Form"), QStringLiteral("Dialog"),
+                                             QStringLiteral("MainWindow"),
+                                             QStringLiteral("Widget")};
+    const bool programName =
+        named == kBoxTitle || named.endsWith(QStringLiteral(" - ") + kBoxTitle);
+    if (!named.isEmpty() && !programName && !placeholders.contains(named))
+      return named;
+  }
+  return kBoxTitle;
+}
+
 Responder setResponder(Responder r) {
   Responder previous = std::move(responder());
   responder() = std::move(r);
@@ -115,8 +144,9 @@ Responder setResponder(Responder r) {
 }
 
 QMessageBox::StandardButton showMessage(QWidget* parent, QMessageBox::Icon icon,
-                                        const QString& title, const QString& text,
+                                        const QString& askedTitle, const QString& text,
                                         QMessageBox::StandardButtons buttons) {
+  const QString title = boxTitleOver(parent, askedTitle);
   if (responder())
     return responder()(icon, title, text, buttons);
   QMessageBox box(icon, title, text, buttons, parent);
@@ -152,10 +182,11 @@ QMessageBox::StandardButton askToSaveChanges(QWidget* parent, const QString& tit
 }
 
 QMessageBox::StandardButton
-askWithButtons(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
-               const QString& informativeText,
+askWithButtons(QWidget* parent, QMessageBox::Icon icon, const QString& askedTitle,
+               const QString& text, const QString& informativeText,
                const QList<QPair<QMessageBox::StandardButton, QString>>& buttons,
                QMessageBox::StandardButton defaultButton) {
+  const QString title = boxTitleOver(parent, askedTitle);
   if (responder()) {
     QMessageBox::StandardButtons all;
     for (const auto& button : buttons)
@@ -173,10 +204,11 @@ askWithButtons(QWidget* parent, QMessageBox::Icon icon, const QString& title, co
 }
 
 QMessageBox::StandardButton askWithButtons(QWidget* parent, QMessageBox::Icon icon,
-                                           const QString& title, const QString& text,
+                                           const QString& askedTitle, const QString& text,
                                            const QString& informativeText,
                                            const QList<RoleButton>& buttons,
                                            QMessageBox::StandardButton defaultButton) {
+  const QString title = boxTitleOver(parent, askedTitle);
   if (responder()) {
     QMessageBox::StandardButtons all;
     for (const RoleButton& button : buttons)
@@ -320,10 +352,11 @@ std::optional<QString> askText(QWidget* parent, const QString& title, const QStr
 }
 
 QMessageBox::StandardButton showMessage(QWidget* parent, QMessageBox::Icon icon,
-                                        const QString& title, const QString& text,
+                                        const QString& askedTitle, const QString& text,
                                         const QString& informativeText,
                                         QMessageBox::StandardButtons buttons,
                                         QMessageBox::StandardButton defaultButton) {
+  const QString title = boxTitleOver(parent, askedTitle);
   if (responder())
     return responder()(icon, title, text, buttons);
   QMessageBox box(icon, title, text, buttons, parent);
@@ -379,9 +412,10 @@ NamedButtonResponder setNamedButtonResponder(NamedButtonResponder r) {
   return previous;
 }
 
-QString askWithNamedButtons(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+QString askWithNamedButtons(QWidget* parent, QMessageBox::Icon icon, const QString& askedTitle,
                             const QString& text, const QList<NamedButton>& buttons,
                             const QString& defaultButton) {
+  const QString title = boxTitleOver(parent, askedTitle);
   QString rejectText;
   QStringList texts;
   for (const NamedButton& button : buttons) {

@@ -21,6 +21,11 @@ namespace QVornaUi {
 // The program's name as the title of its message boxes and its main window show it.
 inline const QString kBoxTitle = QStringLiteral("VORNA (Qt version)");
 
+// The title a box asked with `title` over `parent` gets: a box asked with the program's name (or
+// none) takes the title of the dock or window it is shown over, unless that is the main window or
+// untitled; then it keeps the program's name. Every box below is titled this way.
+QString boxTitleOver(QWidget* parent, const QString& title);
+
 // The answer a test gives for a box of this icon, title and text among these buttons.
 using Responder = std::function<QMessageBox::StandardButton(
     QMessageBox::Icon icon, const QString& title, const QString& text,

@@ -188,7 +188,7 @@ void QVornaGLViewer::readHeadModelVertices(const QString& path) {
   if (!QVorna3dHelpers::readHeadModelVertices(path, QVorna3dHelpers::sensorModelVertices(),
                                               &error)) {
     qCWarning(logCategory) << error;
-    QVornaUi::showMessage(nullptr, QMessageBox::Warning, QVornaUi::kBoxTitle,
+    QVornaUi::showMessage(nullptr, QMessageBox::Warning, tr("Load model"),
                           tr("Failed to read the file: \n") + path +
                               tr(" \nCheck permissions and file existence!"));
     return;

@@ -115,7 +115,7 @@ void QVornaGLViewer::readHeadModel(const QString& path) {
   QString error;
   if (!QVorna3dHelpers::readHeadModel(path, QVorna3dHelpers::headModel(), &error)) {
     qCWarning(logCategory) << error;
-    QVornaUi::showMessage(nullptr, QMessageBox::Warning, QVornaUi::kBoxTitle,
+    QVornaUi::showMessage(nullptr, QMessageBox::Warning, tr("Load model"),
                           tr("Failed to read the file: \n") + path +
                               tr(" \nCheck permissions and file existence!"));
     return;
@@ -128,7 +128,7 @@ void QVornaGLViewer::writeHeadModel(const QString& path) {
   operations << QStringLiteral("writeHeadModel ") + path;
   QString failed;
   if (!QVorna3dHelpers::writeHeadModel(path, QVorna3dHelpers::headModel(), &failed))
-    QVornaUi::showMessage(parentWidget(), QMessageBox::Warning, QVornaUi::kBoxTitle,
+    QVornaUi::showMessage(parentWidget(), QMessageBox::Warning, tr("Save model"),
                           tr("Failed to write the file: \n") + failed +
                               tr(" \nCheck permissions and path existence!"));
 }
@@ -138,7 +138,7 @@ void QVornaGLViewer::loadHeadModel(const QString& path) {
   QString error;
   if (!QVorna3dHelpers::readHeadModel(path, QVorna3dHelpers::headModel(), &error)) {
     qCWarning(logCategory) << error;
-    QVornaUi::showMessage(nullptr, QMessageBox::Warning, QVornaUi::kBoxTitle,
+    QVornaUi::showMessage(nullptr, QMessageBox::Warning, tr("Load model"),
                           tr("Failed to read the file: \n") + path +
                               tr(" \nCheck permissions and file existence!"));
     return;

@@ -35,6 +35,10 @@ QString proposeFile(const QString& path, const char* caption, const char* filter
   return found;
 }
 
+// The import's boxes are titled with what it sets up: it runs while a recording opens, asked for
+// by no action of its own.
+QString megImportTitle() { return QVornaEEGView::tr("MEG sensor configuration"); }
+
 QString readAllText(QFile& file) {
   QTextStream stream(&file);
   return stream.readAll();
@@ -256,7 +260,7 @@ arma::mat QVornaEEGView::alignMegSensorGeometry(
   centreOut = aligned.centre;
   fiducialsOut = aligned.fiducials;
   surfacePointsOut = aligned.surfacePoints;
-  QVornaUi::showMessage(parent, QMessageBox::Information, QVornaUi::kBoxTitle, aligned.report);
+  QVornaUi::showMessage(parent, QMessageBox::Information, megImportTitle(), aligned.report);
   return aligned.sensors;
 }
 
@@ -292,7 +296,7 @@ int QVornaEEGView::importMegSensorGeometry(float& radius, arma::mat& sensorPosit
   // Without sensors there is nothing to align: stop before any question rather than after them.
   if (g.megSensorMat.n_rows == 0) {
     if (!summary.isEmpty())
-      QVornaUi::showMessage(this, QMessageBox::Warning, QVornaUi::kBoxTitle, summary);
+      QVornaUi::showMessage(this, QMessageBox::Warning, megImportTitle(), summary);
     importCancelled = true;
     return 0;
   }
@@ -327,7 +331,7 @@ int QVornaEEGView::importMegSensorGeometry(float& radius, arma::mat& sensorPosit
     const QString origin = tr("0 0 0 mm");
     const QString cancel = tr("Cancel");
     const QString answer =
-        QVornaUi::askWithNamedButtons(this, QMessageBox::Question, QVornaUi::kBoxTitle, centreText,
+        QVornaUi::askWithNamedButtons(this, QMessageBox::Question, megImportTitle(), centreText,
                                       {{zRot, QMessageBox::AcceptRole},
                                        {noZRot, QMessageBox::AcceptRole},
                                        {origin, QMessageBox::AcceptRole},
@@ -426,7 +430,7 @@ int QVornaEEGView::importMegSensorGeometry(float& radius, arma::mat& sensorPosit
   }
   summary += sfhText;
 
-  QVornaUi::showMessage(this, QMessageBox::Information, QVornaUi::kBoxTitle, summary);
+  QVornaUi::showMessage(this, QMessageBox::Information, megImportTitle(), summary);
 
   const float baseXAngle = fdpXGrad;
   if (radius == 0.0F)
@@ -438,7 +442,7 @@ int QVornaEEGView::importMegSensorGeometry(float& radius, arma::mat& sensorPosit
     const QString other = tr("Other rotation");
     const QString none = tr("No rotation");
     const QString answer = QVornaUi::askWithNamedButtons(
-        this, QMessageBox::Question, QVornaUi::kBoxTitle, tr("Rotate around z-axis ?"),
+        this, QMessageBox::Question, megImportTitle(), tr("Rotate around z-axis ?"),
         {{ctf, QMessageBox::AcceptRole},
          {other, QMessageBox::AcceptRole},
          {none, QMessageBox::AcceptRole},
@@ -474,7 +478,7 @@ int QVornaEEGView::importMegSensorGeometry(float& radius, arma::mat& sensorPosit
     const QString other = tr("Other rotation");
     const QString none = tr("No rotation");
     const QString answer = QVornaUi::askWithNamedButtons(
-        this, QMessageBox::Question, QVornaUi::kBoxTitle, tr("Rotate around x-axis (LPA-RPA)?"),
+        this, QMessageBox::Question, megImportTitle(), tr("Rotate around x-axis (LPA-RPA)?"),
         {{base, QMessageBox::AcceptRole},
          {other, QMessageBox::AcceptRole},
          {none, QMessageBox::AcceptRole},

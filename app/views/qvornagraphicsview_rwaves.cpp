@@ -206,7 +206,7 @@ void QVornaGraphicsView::OnContinueToTheRight() {
   const int i = leftEventIndex;
   if (ecgAnalysis() && i >= 0 && rWaveEdit(e)) {
     if (i < 1) {
-      QVornaUi::showMessage(this, QMessageBox::Critical, QVornaUi::kBoxTitle,
+      QVornaUi::showMessage(this, QMessageBox::Critical, tr("Continue to the right"),
                             tr("Cannot continue R-waves to the right:\nfile begin too close!:\n"));
       return;
     }
@@ -215,14 +215,14 @@ void QVornaGraphicsView::OnContinueToTheRight() {
       const double t = e.rTime(i) + d;
       if (t > e.rTime(i + 1)) {
         QVornaUi::showMessage(
-            this, QMessageBox::Critical, QVornaUi::kBoxTitle,
+            this, QMessageBox::Critical, tr("Continue to the right"),
             QStringLiteral("Cannot continue R-waves to the right:\nnext R-wave is too close!:\n"));
         return;
       }
       const double length = e.ecg->SampleRate > 0.0 ? double(e.ecg->Data.n_elem) / e.ecg->SampleRate
                                                     : std::numeric_limits<double>::infinity();
       if (t > length) {
-        QVornaUi::showMessage(this, QMessageBox::Critical, QVornaUi::kBoxTitle,
+        QVornaUi::showMessage(this, QMessageBox::Critical, tr("Continue to the right"),
                               tr("Cannot continue R-waves to the right:\nfile end exceeded!:\n"));
         return;
       }
@@ -239,7 +239,7 @@ void QVornaGraphicsView::OnContinueToTheLeft() {
   const int i = leftEventIndex;
   if (ecgAnalysis() && i >= 0 && rWaveEdit(e)) {
     if (i + 2 > e.rCount() - 1) {
-      QVornaUi::showMessage(this, QMessageBox::Critical, QVornaUi::kBoxTitle,
+      QVornaUi::showMessage(this, QMessageBox::Critical, tr("Continue to the left"),
                             tr("Cannot continue R-waves to the left:\nfile end too close!:\n"));
       return;
     }
@@ -248,12 +248,12 @@ void QVornaGraphicsView::OnContinueToTheLeft() {
       const double t = e.rTime(i + 1) - d;
       if (e.rTime(i) > t) {
         QVornaUi::showMessage(
-            this, QMessageBox::Critical, QVornaUi::kBoxTitle,
+            this, QMessageBox::Critical, tr("Continue to the left"),
             tr("Cannot continue R-waves to the left:\nnext R-wave is too close!:\n"));
         return;
       }
       if (t < 0.0) {
-        QVornaUi::showMessage(this, QMessageBox::Critical, QVornaUi::kBoxTitle,
+        QVornaUi::showMessage(this, QMessageBox::Critical, tr("Continue to the left"),
                               tr("Cannot continue R-waves to the left:\nfile begin exceeded!:\n"));
         return;
       }
@@ -390,7 +390,7 @@ static bool setEventState(QVornaGraphicsView* view, bool activate) {
       size_t(beat) >= t.EventLists[size_t(k.list)].Events.size())
     return true;
   if (activate && kind == 0 && beat + 1 == int(t.EventLists[0].Events.size())) {
-    QVornaUi::showMessage(view, QMessageBox::Critical, QVornaUi::kBoxTitle,
+    QVornaUi::showMessage(view, QMessageBox::Critical, QVornaGraphicsView::tr("reactivate"),
                           QObject::tr("Activating the last R-wave marker in a datafile or\n"
                                       "doesn't make sense, since the IBI values are "
                                       "instantaneous!"));

@@ -607,7 +607,7 @@ void QVornaCalculateDialog::storeControls() {
   }
   if (groups && (!grouper || grouper->groupSensorIndices.empty())) {
     const QMessageBox::StandardButton answer = QVornaUi::showMessage(
-        nullptr, QMessageBox::Question, QVornaUi::kBoxTitle,
+        nullptr, QMessageBox::Question, windowTitle(),
         QStringLiteral("Sensor groups are activated for calculation but sensor groups\nare not "
                        "set for display. Set now and continue?"),
         QString(), QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);

@@ -106,7 +106,7 @@ TEST_F(ExportListDialog, FormHoldsTheNamedWidgetsWithTheirTexts) {
   EXPECT_EQ(dialog->horizontalLayout->itemAt(2)->widget(), dialog->okButton);
 
   EXPECT_EQ(dialog->objectName(), QStringLiteral("QVornaExportListDialog"));
-  EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Dialog"));
+  EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Export list"));
   EXPECT_FALSE(dialog->windowIcon().isNull());
   EXPECT_TRUE(dialog->label->wordWrap());
   EXPECT_GE(dialog->sourceChannelCombo->minimumWidth(), 120);

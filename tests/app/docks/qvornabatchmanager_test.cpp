@@ -350,7 +350,8 @@ TEST_F(BatchDock, CopyGivesTheSelectedCellsWithLineEndsAndTabs) {
   QTest::keySequence(dock->batchTable, QKeySequence::Paste);
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[0].icon, QMessageBox::Critical);
-  EXPECT_EQ(boxes[0].title, QStringLiteral("VORNA (Qt version)"));
+  // Titled with the dock.
+  EXPECT_EQ(boxes[0].title, QStringLiteral("batch"));
   EXPECT_EQ(boxes[0].text, QStringLiteral("Complex selection are not supported for copy actions!"));
   EXPECT_EQ(boxes[1].text,
             QStringLiteral("Complex selection are not supported for paste actions!"));

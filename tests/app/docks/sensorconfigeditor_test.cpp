@@ -375,7 +375,8 @@ TEST_F(SensorConfigEditor, AFailedOpenKeepsTheCurrentFileSoSaveWritesTheOldOne) 
     OpenAnswer answer(other);
     editor->OnOpenSensorSet();
     ASSERT_EQ(boxes.texts.size(), 1);
-    EXPECT_EQ(boxes.titles[0], QStringLiteral("VORNA (Qt version)"));
+    // Titled with the dock the editor is shown in.
+    EXPECT_EQ(boxes.titles[0], QStringLiteral("sensor configuration"));
     EXPECT_TRUE(boxes.texts[0].startsWith(
         QStringLiteral("Failed to read sensor configuration. The error message is:")));
     EXPECT_TRUE(boxes.texts[0].contains(

@@ -25,6 +25,9 @@
 
 namespace {
 
+// The title the snapshot's boxes carry, the action's text.
+const QString kTitle = QStringLiteral("Snapshot 3D view");
+
 QString freshFolder(const char* name) {
   const std::filesystem::path dir = vornaTest::scratchDir() / "snapshots" / name;
   std::filesystem::remove_all(dir);
@@ -79,13 +82,15 @@ TEST(ViewSnapshot, AutomaticNamesSkipExistingFiles) {
   s.baseName = QStringLiteral("map");
   s.startIndex = 5;
   s.formatText = QStringLiteral("JPG");
-  EXPECT_EQ(saveViewSnapshot(&v.view, s, "QVorna3dView"), QDir(folder).filePath("map.7.jpg"));
-  EXPECT_EQ(saveViewSnapshot(&v.view, s, "QVorna3dView"), QDir(folder).filePath("map.8.jpg"));
+  EXPECT_EQ(saveViewSnapshot(&v.view, s, "QVorna3dView", kTitle),
+            QDir(folder).filePath("map.7.jpg"));
+  EXPECT_EQ(saveViewSnapshot(&v.view, s, "QVorna3dView", kTitle),
+            QDir(folder).filePath("map.8.jpg"));
   EXPECT_EQ(QImageReader(QDir(folder).filePath("map.8.jpg")).format(), "jpeg");
 
   // PNG is written as PNG.
   s.formatText = QStringLiteral("PNG");
-  const QString png = saveViewSnapshot(&v.view, s, "QVorna3dView");
+  const QString png = saveViewSnapshot(&v.view, s, "QVorna3dView", kTitle);
   EXPECT_EQ(png, QDir(folder).filePath("map.5.png"));
   EXPECT_EQ(QImageReader(png).format(), "png");
   // The folder of the last snapshot is remembered.
@@ -98,12 +103,13 @@ TEST(ViewSnapshot, AutomaticNamesSkipExistingFiles) {
   // Formats Qt cannot write are refused with a warning, never saved under another format.
   vornaTest::BoxAnswers boxes(QMessageBox::Ok);
   s.formatText = QStringLiteral("EPS");
-  EXPECT_TRUE(saveViewSnapshot(&v.view, s, "QVorna3dView").isEmpty());
+  EXPECT_TRUE(saveViewSnapshot(&v.view, s, "QVorna3dView", kTitle).isEmpty());
   ASSERT_EQ(boxes.texts.size(), 1);
   EXPECT_FALSE(QFile::exists(QDir(folder).filePath("map.9.jpg")));
   // Any other unknown text saves JPG.
   s.formatText = QStringLiteral("whatever");
-  EXPECT_EQ(saveViewSnapshot(&v.view, s, "QVorna3dView"), QDir(folder).filePath("map.9.jpg"));
+  EXPECT_EQ(saveViewSnapshot(&v.view, s, "QVorna3dView", kTitle),
+            QDir(folder).filePath("map.9.jpg"));
 }
 
 TEST(ViewSnapshot, DialogNamesAndFilters) {
@@ -113,7 +119,8 @@ TEST(ViewSnapshot, DialogNamesAndFilters) {
   s.formatText = QStringLiteral("TIFF");
   {
     SaveAnswer answer(QDir(folder).filePath("shot"), QStringLiteral("all files (*.*)"));
-    EXPECT_EQ(saveViewSnapshot(&v.view, s, "QVorna3dView"), QDir(folder).filePath("shot.jpg"));
+    EXPECT_EQ(saveViewSnapshot(&v.view, s, "QVorna3dView", kTitle),
+              QDir(folder).filePath("shot.jpg"));
     EXPECT_EQ(answer.preselected, "all files (*.*)");
     const QStringList filters = answer.offeredFilters.split('\n');
     EXPECT_EQ(filters.first(), "Windows Bitmap (*.bmp)");
@@ -125,7 +132,8 @@ TEST(ViewSnapshot, DialogNamesAndFilters) {
   s.formatText = QStringLiteral("JPG");
   {
     SaveAnswer answer(QDir(folder).filePath("shot.JPG"), QString());
-    EXPECT_EQ(saveViewSnapshot(&v.view, s, "QVorna3dView"), QDir(folder).filePath("shot.JPG"));
+    EXPECT_EQ(saveViewSnapshot(&v.view, s, "QVorna3dView", kTitle),
+              QDir(folder).filePath("shot.JPG"));
     EXPECT_EQ(answer.preselected, jpgFilter);
     EXPECT_EQ(answer.offeredFolder, folder + "/");
   }
@@ -139,7 +147,7 @@ TEST(ViewSnapshot, DialogNamesAndFilters) {
                          Typed{"pic.Bmp", "Portable Network Graphics  (*.png)", "bmp"},
                          Typed{"plain.ppm", "all files (*.*)", "ppm"}}) {
     SaveAnswer answer(QDir(folder).filePath(QLatin1String(t.name)), QLatin1String(t.filter));
-    const QString saved = saveViewSnapshot(&v.view, s, "QVorna3dView");
+    const QString saved = saveViewSnapshot(&v.view, s, "QVorna3dView", kTitle);
     EXPECT_EQ(saved, QDir(folder).filePath(QLatin1String(t.name))) << t.name;
     EXPECT_EQ(QImageReader(saved).format(), QByteArray(t.reader)) << t.name;
   }
@@ -147,20 +155,21 @@ TEST(ViewSnapshot, DialogNamesAndFilters) {
     // A suffix of no offered format is refused, however much of an offered one the name holds.
     vornaTest::BoxAnswers refusal(QMessageBox::Ok);
     SaveAnswer answer(QDir(folder).filePath("a.jpg.txt"), QString());
-    EXPECT_TRUE(saveViewSnapshot(&v.view, s, "QVorna3dView").isEmpty());
+    EXPECT_TRUE(saveViewSnapshot(&v.view, s, "QVorna3dView", kTitle).isEmpty());
     EXPECT_FALSE(QFile::exists(QDir(folder).filePath("a.jpg.txt")));
     ASSERT_EQ(refusal.texts.size(), 1);
     EXPECT_TRUE(refusal.texts.front().contains(QLatin1String("ends in .txt")));
   }
   {
     SaveAnswer cancel{QString(), QString()};
-    EXPECT_TRUE(saveViewSnapshot(&v.view, s, "QVorna3dView").isEmpty());
+    EXPECT_TRUE(saveViewSnapshot(&v.view, s, "QVorna3dView", kTitle).isEmpty());
   }
   // A folder that does not exist: the warning box, nothing saved.
   vornaTest::BoxAnswers boxes(QMessageBox::Ok);
   SaveAnswer missing(QDir(folder).filePath("nope/x.jpg"), QString());
-  EXPECT_TRUE(saveViewSnapshot(&v.view, s, "QVorna3dView").isEmpty());
+  EXPECT_TRUE(saveViewSnapshot(&v.view, s, "QVorna3dView", kTitle).isEmpty());
   EXPECT_EQ(boxes.texts, QStringList{"Warning: error during screenshot!"});
+  EXPECT_EQ(boxes.titles, QStringList{kTitle});
 }
 
 // The toolkit's own save dialog, answered as a user does: it starts on the study's format, a
@@ -200,7 +209,7 @@ TEST(ViewSnapshot, TheSaveDialogStartsOnTheStudysFormatAndHonoursTypedExtensions
     SCOPED_TRACE(c.typed);
     typed = QLatin1String(c.typed);
     boxes.texts.clear();
-    const QString saved = saveViewSnapshot(&v.view, s, "QVorna3dView");
+    const QString saved = saveViewSnapshot(&v.view, s, "QVorna3dView", kTitle);
     ASSERT_FALSE(startFilters.isEmpty());
     EXPECT_EQ(startFilters.last(), QStringLiteral("Joint Photographic Experts Group (*.jpg)"));
     if (QLatin1String(c.saved).isEmpty()) {
@@ -234,7 +243,7 @@ TEST(ViewSnapshot, ImageIsTheViewsSizeInScreenPixels) {
   s.folder = freshFolder("size");
   s.baseName = QStringLiteral("v");
   s.formatText = QStringLiteral("PNG");
-  const QImage image(saveViewSnapshot(&v.view, s, "QVorna3dView"));
+  const QImage image(saveViewSnapshot(&v.view, s, "QVorna3dView", kTitle));
   EXPECT_EQ(image.size(), QSize(1000, 800) * v.view.devicePixelRatioF());
   // What the view shows: the red square somewhere on white.
   bool red = false;

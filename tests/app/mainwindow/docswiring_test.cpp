@@ -44,6 +44,28 @@ TEST(DocsWiring, SnapshotActionSavesTheThreeDView) {
   EXPECT_TRUE(QFile::exists(name + ".jpg"));
 }
 
+// A snapshot refused from the menu is titled with the menu's entry.
+TEST(DocsWiring, ARefusedSnapshotOfTheThreeDViewIsTitledWithItsAction) {
+  auto window = vornaTest::mainWindow();
+  const std::filesystem::path folder = vornaTest::scratchDir() / "wiring-snapshot-refused";
+  std::filesystem::create_directories(folder);
+  // A file name beneath a file: nothing can be written there.
+  const QString blocker = QDir(QString::fromStdString(folder.string())).filePath("blocker");
+  {
+    QFile file(blocker);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  const auto previous = QVornaUi::setSaveFileResponder(
+      [&](const QString&, const QString&, const QString&, QString*) { return blocker + "/view"; });
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  window->viewSet3d->ui.QVorna3dViewer->resize(200, 200);
+  window->actionSnapshot3dview->setEnabled(true);
+  window->actionSnapshot3dview->trigger();
+  QVornaUi::setSaveFileResponder(previous);
+  ASSERT_EQ(boxes.titles.size(), 1) << boxes.texts.join('|').toStdString();
+  EXPECT_EQ(boxes.titles[0], window->actionSnapshot3dview->iconText());
+}
+
 TEST(DocsWiring, HelpEntryReachesTheHelpViewer) {
   auto window = vornaTest::mainWindow();
   // The help request runs: without a viewer process it reports what it finds (a box at most).
@@ -83,6 +105,8 @@ TEST(DocsWiring, HelpAddressesOpenInTheBrowserOrAreNamedInABox) {
         ASSERT_EQ(boxes.texts.size(), 1) << row.address;
         EXPECT_TRUE(boxes.texts.first().contains(QLatin1String(row.address)))
             << boxes.texts.first().toStdString();
+        // Titled with the entry that asked for the address.
+        EXPECT_EQ(boxes.titles, QStringList{row.action->iconText()}) << row.address;
       }
     }
   }

@@ -94,7 +94,8 @@ TEST(HelpViewer, TheCLocaleFallsBackToTheEnglishHelp) {
   QProcess process;
   HelpViewerPlaces places;
   places.programFolder = q(program);
-  ASSERT_TRUE(showHelp(process, QStringLiteral("C.UTF-8"), places, nullptr));
+  ASSERT_TRUE(
+      showHelp(process, QStringLiteral("C.UTF-8"), places, nullptr, QStringLiteral("Help")));
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('|').toStdString();
   EXPECT_EQ(linesOf(program / "args.txt", 1),
             QStringList{"-collectionFile " + q(program / "vornaHelp" / "QVorna_en.qhc") +
@@ -113,14 +114,16 @@ TEST(HelpViewer, MissingHelpFilesGiveTheBoxAndStartNothing) {
   QProcess process;
   HelpViewerPlaces places;
   places.programFolder = q(program);
-  EXPECT_FALSE(showHelp(process, QStringLiteral("en_US"), places, nullptr));
+  EXPECT_FALSE(showHelp(process, QStringLiteral("en_US"), places, nullptr, QStringLiteral("Help")));
   EXPECT_EQ(boxes.texts, QStringList{"Help files for language 'en' are missing.\nExpected in: " +
                                      q(program / "vornaHelp")});
   EXPECT_EQ(process.state(), QProcess::NotRunning);
   // A help file without a namespace is no help file.
   std::ofstream(program / "vornaHelp" / "QVorna_en.qch") << "not a help file";
-  EXPECT_FALSE(showHelp(process, QStringLiteral("en_US"), places, nullptr));
+  EXPECT_FALSE(showHelp(process, QStringLiteral("en_US"), places, nullptr, QStringLiteral("Help")));
   EXPECT_EQ(boxes.texts.size(), 2);
+  // Both boxes are titled with the action that asked for the help.
+  EXPECT_EQ(boxes.titles, (QStringList{"Help", "Help"}));
   EXPECT_FALSE(fs::exists(program / "args.txt"));
 }
 
@@ -132,12 +135,12 @@ TEST(HelpViewer, FakeViewerGetsItsArgumentsAndOneStartPerRun) {
   QProcess process;
   HelpViewerPlaces places;
   places.programFolder = q(program);
-  ASSERT_TRUE(showHelp(process, QStringLiteral("en_US"), places, nullptr));
+  ASSERT_TRUE(showHelp(process, QStringLiteral("en_US"), places, nullptr, QStringLiteral("Help")));
   const qint64 pid = process.processId();
   const QStringList first = linesOf(program / "commands.txt", 1);
   EXPECT_EQ(first, QStringList{"SetSource qthelp://org.qvorna.help/VORNA/index.html"});
   // A second request while the viewer runs only turns it to the start page again.
-  ASSERT_TRUE(showHelp(process, QStringLiteral("en_US"), places, nullptr));
+  ASSERT_TRUE(showHelp(process, QStringLiteral("en_US"), places, nullptr, QStringLiteral("Help")));
   EXPECT_EQ(process.processId(), pid);
   EXPECT_EQ(linesOf(program / "commands.txt", 2).size(), 2);
   EXPECT_EQ(linesOf(program / "args.txt", 1),

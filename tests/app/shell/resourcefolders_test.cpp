@@ -111,10 +111,12 @@ TEST(ResourceFolders, FirstStartOkAndYesCopyIntoTheStandardLocation) {
   ApplicationSettings settings;
   settings.installedFolder = q(installed);
   QStringList asked;
+  QStringList titles;
   const auto previous =
-      QVornaUi::setResponder([&](QMessageBox::Icon, const QString&, const QString& text,
+      QVornaUi::setResponder([&](QMessageBox::Icon, const QString& title, const QString& text,
                                  QMessageBox::StandardButtons buttons) {
         asked << text;
+        titles << title;
         if (buttons & QMessageBox::Yes)
           return QMessageBox::Yes;
         return QMessageBox::Ok;
@@ -128,6 +130,8 @@ TEST(ResourceFolders, FirstStartOkAndYesCopyIntoTheStandardLocation) {
   EXPECT_EQ(asked[0], "No user-writable copy of the resource folders was found.");
   EXPECT_EQ(asked[1], "Do you want to use the standard location?");
   EXPECT_EQ(asked[2], "Some resources could not be copied to:\n" + QDir::cleanPath(standard));
+  // No action asks them: each is titled with what it sets up.
+  EXPECT_EQ(titles, QStringList(3, QStringLiteral("Personal resource folder")));
 }
 
 TEST(ResourceFoldersDeathTest, DecliningTheFirstStartEndsTheProgram) {

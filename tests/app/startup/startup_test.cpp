@@ -661,12 +661,16 @@ TEST(StartUp, UnderAnXServerTheFirstStartUpDialogIsTheOnlyWindowShown) {
              bareProgram.toLocal8Bit().constData()) != 0) {
     ASSERT_TRUE(QFile::copy(vornaTest::buildPath(VORNA_QVORNA_REL), bareProgram));
   }
+  // The first question is titled with what it sets up; the installation error with the program.
   struct Case {
     const char* name;
     QString program;
+    QString title;
   };
-  for (const Case& c : {Case{"installed resources", vornaTest::buildPath(VORNA_QVORNA_REL)},
-                        Case{"missing resources", bareProgram}}) {
+  for (const Case& c :
+       {Case{"installed resources", vornaTest::buildPath(VORNA_QVORNA_REL),
+             QStringLiteral("Personal resource folder")},
+        Case{"missing resources", bareProgram, QStringLiteral("VORNA (Qt version)")}}) {
     SCOPED_TRACE(c.name);
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
@@ -676,14 +680,14 @@ TEST(StartUp, UnderAnXServerTheFirstStartUpDialogIsTheOnlyWindowShown) {
     qvorna.setProcessEnvironment(env);
     qvorna.start(c.program, QStringList());
     ASSERT_TRUE(qvorna.waitForStarted(10000));
-    // The first dialog (the installation error, or the first question) carries the program's
-    // title; wait until it is mapped and laid out (a busy machine can show the window a moment
-    // before its first resize reaches the server).
+    // The first dialog (the installation error, or the first question) carries its title; wait
+    // until it is mapped and laid out (a busy machine can show the window a moment before its first
+    // resize reaches the server).
     std::vector<XWindow> windows;
-    const auto dialogShown = [&windows] {
-      return std::any_of(windows.begin(), windows.end(), [](const XWindow& w) {
-        return w.viewable && w.name.startsWith(QStringLiteral("VORNA (Qt version)")) &&
-               w.size.width() >= 300 && w.size.height() >= 100;
+    const auto dialogShown = [&windows, &c] {
+      return std::any_of(windows.begin(), windows.end(), [&c](const XWindow& w) {
+        return w.viewable && w.name.startsWith(c.title) && w.size.width() >= 300 &&
+               w.size.height() >= 100;
       });
     };
     for (int waited = 0; waited < 90000 && qvorna.state() == QProcess::Running && !dialogShown();
@@ -707,7 +711,7 @@ TEST(StartUp, UnderAnXServerTheFirstStartUpDialogIsTheOnlyWindowShown) {
     for (const XWindow& window : windows) {
       if (!window.viewable)
         continue;
-      EXPECT_TRUE(window.name.startsWith(QStringLiteral("VORNA (Qt version)")))
+      EXPECT_TRUE(window.name.startsWith(c.title))
           << "shown beside the dialog: " << window.id.toStdString() << " "
           << window.name.toStdString();
       EXPECT_GE(window.size.width(), 300);

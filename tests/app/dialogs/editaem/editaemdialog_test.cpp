@@ -111,7 +111,7 @@ TEST_F(EditAemDialog, ConstructionShowsTheCheckedCriteriaAndLinksTheLabels) {
   // The dialog font: the program's family, 12 designed points shown at 11.
   EXPECT_EQ(d.label->font().family(), dialogFontFamily());
   EXPECT_EQ(d.label->font().pointSize(), 11);
-  EXPECT_EQ(d.windowTitle(), QString());
+  EXPECT_EQ(d.windowTitle(), QStringLiteral("EditAEM manager"));
   // Two of the constructor's connections rebuild the bad-channel counter from the form's text.
   for (QAbstractButton* option : {static_cast<QAbstractButton*>(d.globalElectrodeStatusCheck),
                                   static_cast<QAbstractButton*>(d.splineWeightingCheck)}) {

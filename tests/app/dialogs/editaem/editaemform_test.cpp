@@ -58,7 +58,7 @@ TEST(EditAemFormTest, WindowTakesItsNameOnlyWhenItHasNoneAndKeepsItsSize) {
   EXPECT_EQ(d.baseSize(), QSize(0, 400));
   EXPECT_EQ(d.sizePolicy().horizontalPolicy(), QSizePolicy::Maximum);
   EXPECT_EQ(d.sizePolicy().verticalPolicy(), QSizePolicy::Maximum);
-  EXPECT_TRUE(d.windowTitle().isEmpty());
+  EXPECT_EQ(d.windowTitle(), QStringLiteral("EditAEM manager"));
   EXPECT_EQ(d.windowModality(), Qt::NonModal);
   EXPECT_FALSE(d.windowIcon().pixmap(16, 16).isNull());
   auto* grid = qobject_cast<QGridLayout*>(d.layout());
