@@ -1,9 +1,9 @@
 // What the window shows stands clear of everything else and whole, as a user sees it: the EEG
 // view's data-set names box covers no panel, text or other box in the rows, grid and scalp
-// layouts at three window sizes and three channel counts; the global-power box writes legible
-// tick labels at their ticks; every dock View > Windows opens at 1280 x 800 holds its content
-// without covering another; the keyboard page of Preferences, reached through its page list,
-// shows every shortcut whole. Pictures of each case go to the build's screenshot folder.
+// layouts at three window sizes and three channel counts; the global-power box and the panels
+// write legible tick labels at their ticks; every dock View > Windows opens at 1280 x 800 holds its
+// content without covering another; the keyboard page of Preferences, reached through its page
+// list, shows every shortcut whole. Pictures of each case go to the build's screenshot folder.
 #include "clippedtexts.h"
 #include "dialogs/qvornaglobaloptionsdialog.h"
 #include "docks/qvornanavigator.h"
@@ -193,6 +193,52 @@ void checkEegView(QVornaMainWindow::QVornaMain& window) {
   EXPECT_GE(values, 2);
 }
 
+// The panels' own tick labels: at least half as high as the window's text, inside the view,
+// apart from each other and from every other panel's, each time at the point of its latency
+// beside its panel's upper or lower edge and each value at its height beside the panel.
+void checkPanelTickLabels(QVornaMainWindow::QVornaMain& window) {
+  QVornaMainWindow::QVornaEEGView& view = *window.eegView;
+  QVornaDockWidgets::QVornaNavigator& nav = *window.navigator;
+  const double line = QFontMetricsF(QApplication::font()).height();
+  QList<QRectF> labels;
+  int times = 0, values = 0;
+  for (const auto& text : view.paintRecord.texts) {
+    if (text.panel.isEmpty())
+      continue;
+    bool number = false;
+    const double value = text.text.toDouble(&number);
+    ASSERT_TRUE(number) << text.text.toStdString();
+    SCOPED_TRACE(text.text.toStdString());
+    const QRectF box = text.bounds;
+    const QRectF& panel = text.panel;
+    EXPECT_GE(box.height(), 0.5 * line);
+    EXPECT_TRUE(QRectF(view.rect()).contains(box));
+    for (const QRectF& other : labels)
+      EXPECT_FALSE(overlap(box, other));
+    labels.append(box);
+    if (box.top() >= panel.bottom() - 0.5 || box.bottom() <= panel.top() + 0.5) {
+      EXPECT_LE(
+          std::min(std::abs(box.top() - panel.bottom()), std::abs(panel.top() - box.bottom())),
+          line);
+      const double point = kTrigger + value * double(kRate) / 1000.0;
+      EXPECT_NEAR(box.center().x(),
+                  panel.left() +
+                      (point - nav.MinTime) / double(nav.MaxTime - nav.MinTime) * panel.width(),
+                  1.0);
+      ++times;
+    } else {
+      EXPECT_LE(box.right(), panel.left() + 0.5);
+      EXPECT_GE(box.right(), panel.left() - line);
+      EXPECT_NEAR(
+          box.center().y(),
+          panel.bottom() - (value - nav.MinAmp) / (nav.MaxAmp - nav.MinAmp) * panel.height(), 1.0);
+      ++values;
+    }
+  }
+  EXPECT_GE(times, 2);
+  EXPECT_GE(values, 2);
+}
+
 // The docks shown, each at least as large as its content needs with every widget of it shown,
 // none of them over another nor showing its "(too small)" stand-in.
 void checkDocks(QVornaMainWindow::QVornaMain& window) {
@@ -250,6 +296,7 @@ TEST_F(WidgetsFit, NothingCoversAnotherWidgetAndEveryTextShowsWhole) {
         arrange(window.get()->*layout.action);
         savePicture(name);
         checkEegView(*window);
+        checkPanelTickLabels(*window);
       }
     }
   }
