@@ -129,10 +129,54 @@ protected:
   std::unique_ptr<vornaTest::TemporaryStudy> study;
 };
 
+// The tick labels a paint record holds (each drawn for its panel): at least half as high as the
+// window's text, inside `room`, apart from each other, each time within a line under or over its
+// panel at the point of its latency, each value within a line left of its panel at its height
+// between `low` and `high`; at least two of each.
+void checkTickLabels(const QVornaMainWindow::QVornaEEGViewPaintRecord& record, const QRectF& room,
+                     const QVornaDockWidgets::QVornaNavigator& nav, double low, double high) {
+  const double line = QFontMetricsF(QApplication::font()).height();
+  QList<QRectF> labels;
+  int times = 0, values = 0;
+  for (const auto& text : record.texts) {
+    if (text.panel.isEmpty())
+      continue;
+    bool number = false;
+    const double value = text.text.toDouble(&number);
+    ASSERT_TRUE(number) << text.text.toStdString();
+    SCOPED_TRACE(text.text.toStdString());
+    const QRectF box = text.bounds;
+    const QRectF& panel = text.panel;
+    EXPECT_GE(box.height(), 0.5 * line);
+    EXPECT_TRUE(room.contains(box));
+    for (const QRectF& other : labels)
+      EXPECT_FALSE(overlap(box, other));
+    labels.append(box);
+    if (box.top() >= panel.bottom() - 0.5 || box.bottom() <= panel.top() + 0.5) {
+      EXPECT_LE(
+          std::min(std::abs(box.top() - panel.bottom()), std::abs(panel.top() - box.bottom())),
+          line);
+      const double point = kTrigger + value * double(kRate) / 1000.0;
+      EXPECT_NEAR(box.center().x(),
+                  panel.left() +
+                      (point - nav.MinTime) / double(nav.MaxTime - nav.MinTime) * panel.width(),
+                  1.0);
+      ++times;
+    } else {
+      EXPECT_LE(box.right(), panel.left() + 0.5);
+      EXPECT_GE(box.right(), panel.left() - line);
+      EXPECT_NEAR(box.center().y(), panel.bottom() - (value - low) / (high - low) * panel.height(),
+                  1.0);
+      ++values;
+    }
+  }
+  EXPECT_GE(times, 2);
+  EXPECT_GE(values, 2);
+}
+
 // The EEG view of an average: the names box at its names' size covers no panel, no drawn text and
-// no other box, its name drawn whole; the global-power box's tick labels are at least half as
-// high as the window's own text, inside the box, apart from each other, each time under the point
-// of its latency and each value at its height.
+// no other box, its name drawn whole; the global-power box's tick labels are checked as the
+// panels' are.
 void checkEegView(QVornaMainWindow::QVornaMain& window) {
   QVornaMainWindow::QVornaEEGView& view = *window.eegView;
   QVornaDockWidgets::QVornaNavigator& nav = *window.navigator;
@@ -156,88 +200,8 @@ void checkEegView(QVornaMainWindow::QVornaMain& window) {
   QVornaMainWindow::QVornaEEGViewGPBox& power = *view.globalPowerBox;
   ASSERT_TRUE(power.isVisible());
   power.repaint();
-  const auto& record = power.paintRecord;
-  ASSERT_EQ(record.plots.size(), 1);
-  const QRectF plot = record.plots.front();
-  const double legible = 0.5 * QFontMetricsF(QApplication::font()).height();
-  QList<QRectF> labels;
-  int times = 0, values = 0;
-  for (const auto& text : record.texts) {
-    bool number = false;
-    const double value = text.text.toDouble(&number);
-    if (!number)
-      continue;
-    SCOPED_TRACE(text.text.toStdString());
-    const QRectF box = text.bounds;
-    EXPECT_GE(box.height(), legible);
-    EXPECT_TRUE(QRectF(power.rect()).contains(box));
-    for (const QRectF& other : labels)
-      EXPECT_FALSE(overlap(box, other));
-    labels.append(box);
-    if (box.top() >= plot.bottom() - 0.5) {
-      const double point = kTrigger + value * double(kRate) / 1000.0;
-      EXPECT_NEAR(box.center().x(),
-                  plot.left() +
-                      (point - nav.MinTime) / double(nav.MaxTime - nav.MinTime) * plot.width(),
-                  1.0);
-      ++times;
-    } else {
-      EXPECT_LE(box.right(), plot.left() + 0.5);
-      EXPECT_NEAR(box.center().y(),
-                  plot.bottom() -
-                      (value - nav.MinAmpGP) / (nav.MaxAmpGP - nav.MinAmpGP) * plot.height(),
-                  1.0);
-      ++values;
-    }
-  }
-  EXPECT_GE(times, 2);
-  EXPECT_GE(values, 2);
-}
-
-// The panels' own tick labels: at least half as high as the window's text, inside the view,
-// apart from each other and from every other panel's, each time at the point of its latency
-// beside its panel's upper or lower edge and each value at its height beside the panel.
-void checkPanelTickLabels(QVornaMainWindow::QVornaMain& window) {
-  QVornaMainWindow::QVornaEEGView& view = *window.eegView;
-  QVornaDockWidgets::QVornaNavigator& nav = *window.navigator;
-  const double line = QFontMetricsF(QApplication::font()).height();
-  QList<QRectF> labels;
-  int times = 0, values = 0;
-  for (const auto& text : view.paintRecord.texts) {
-    if (text.panel.isEmpty())
-      continue;
-    bool number = false;
-    const double value = text.text.toDouble(&number);
-    ASSERT_TRUE(number) << text.text.toStdString();
-    SCOPED_TRACE(text.text.toStdString());
-    const QRectF box = text.bounds;
-    const QRectF& panel = text.panel;
-    EXPECT_GE(box.height(), 0.5 * line);
-    EXPECT_TRUE(QRectF(view.rect()).contains(box));
-    for (const QRectF& other : labels)
-      EXPECT_FALSE(overlap(box, other));
-    labels.append(box);
-    if (box.top() >= panel.bottom() - 0.5 || box.bottom() <= panel.top() + 0.5) {
-      EXPECT_LE(
-          std::min(std::abs(box.top() - panel.bottom()), std::abs(panel.top() - box.bottom())),
-          line);
-      const double point = kTrigger + value * double(kRate) / 1000.0;
-      EXPECT_NEAR(box.center().x(),
-                  panel.left() +
-                      (point - nav.MinTime) / double(nav.MaxTime - nav.MinTime) * panel.width(),
-                  1.0);
-      ++times;
-    } else {
-      EXPECT_LE(box.right(), panel.left() + 0.5);
-      EXPECT_GE(box.right(), panel.left() - line);
-      EXPECT_NEAR(
-          box.center().y(),
-          panel.bottom() - (value - nav.MinAmp) / (nav.MaxAmp - nav.MinAmp) * panel.height(), 1.0);
-      ++values;
-    }
-  }
-  EXPECT_GE(times, 2);
-  EXPECT_GE(values, 2);
+  ASSERT_EQ(power.paintRecord.plots.size(), 1);
+  checkTickLabels(power.paintRecord, QRectF(power.rect()), nav, nav.MinAmpGP, nav.MaxAmpGP);
 }
 
 // The docks shown, each at least as large as its content needs with every widget of it shown,
@@ -297,7 +261,8 @@ TEST_F(WidgetsFit, NothingCoversAnotherWidgetAndEveryTextShowsWhole) {
         arrange(window.get()->*layout.action);
         savePicture(name);
         checkEegView(*window);
-        checkPanelTickLabels(*window);
+        checkTickLabels(window->eegView->paintRecord, QRectF(window->eegView->rect()),
+                        *window->navigator, window->navigator->MinAmp, window->navigator->MaxAmp);
       }
     }
   }
