@@ -881,6 +881,14 @@ void QVornaEEGViewAxes::paintChannelName(QPainter* painter) {
       return;
     }
   }
+  if (nameInside) {
+    // Inside the panel the name stands on the panel's own background, over the curves drawn
+    // there, so that it reads whole.
+    QBrush brush(Qt::white);
+    if (actionChecked(*this, "FormatBackground"))
+      backgroundBrushOf(brush);
+    painter->fillRect(wouldTake, brush);
+  }
   QRectF bounds;
   drawLabel(*this, painter, box, flags, text, &bounds);
   if (channelIndex < channelLabelRects->size())

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QRegularExpression>
 #include <QtCore/QTimer>
 #include <QtGui/QFontMetrics>
 #include <QtTest/QTest>
@@ -204,6 +205,33 @@ void checkEegView(QVornaMainWindow::QVornaMain& window) {
   checkTickLabels(power.paintRecord, QRectF(power.rect()), nav, nav.MinAmpGP, nav.MaxAmpGP);
 }
 
+// The names that stand inside the top of their panels (in the grid, where panels touch) are not
+// run over by the curves: no pixel of the curve's colour within a name's drawn box.
+void checkNamesInsidePanels(QVornaMainWindow::QVornaMain& window, int& inside) {
+  QVornaMainWindow::QVornaEEGView& view = *window.eegView;
+  ASSERT_FALSE(window.navigator->dataSetPens.isEmpty());
+  const QRgb curve = window.navigator->dataSetPens.front()->color().rgb();
+  static const QRegularExpression name(QStringLiteral("^\\d+: "));
+  const QImage& picture = view.cachedImage;
+  for (const auto& text : view.paintRecord.texts) {
+    if (!name.match(text.text).hasMatch())
+      continue;
+    const QRect box = text.bounds.toAlignedRect().adjusted(1, 1, -1, -1);
+    bool within = false;
+    for (const QRectF& plot : view.paintRecord.plots)
+      within = within || plot.contains(QRectF(box));
+    if (!within)
+      continue;
+    ++inside;
+    SCOPED_TRACE(text.text.toStdString());
+    int over = 0;
+    for (int y = std::max(0, box.top()); y <= std::min(picture.height() - 1, box.bottom()); ++y)
+      for (int x = std::max(0, box.left()); x <= std::min(picture.width() - 1, box.right()); ++x)
+        over += picture.pixel(x, y) == curve ? 1 : 0;
+    EXPECT_EQ(over, 0);
+  }
+}
+
 // The docks shown, each at least as large as its content needs with every widget of it shown,
 // none of them over another nor showing its "(too small)" stand-in.
 void checkDocks(QVornaMainWindow::QVornaMain& window) {
@@ -240,6 +268,7 @@ TEST_F(WidgetsFit, NothingCoversAnotherWidgetAndEveryTextShowsWhole) {
   const Layout layouts[] = {{"rows", &QVornaMainWindow::QVornaMain::actionAxesArrVertical},
                             {"grid", &QVornaMainWindow::QVornaMain::actionAxesArrTiled},
                             {"scalp", &QVornaMainWindow::QVornaMain::actionAxesArrProjected}};
+  int namesInside = 0;
   for (const int channels : {8, 64, 72}) {
     // Each average in a window of its own: a second one would join the first's workspace.
     study.reset();
@@ -261,11 +290,15 @@ TEST_F(WidgetsFit, NothingCoversAnotherWidgetAndEveryTextShowsWhole) {
         arrange(window.get()->*layout.action);
         savePicture(name);
         checkEegView(*window);
+        checkNamesInsidePanels(*window, namesInside);
         checkTickLabels(window->eegView->paintRecord, QRectF(window->eegView->rect()),
                         *window->navigator, window->navigator->MinAmp, window->navigator->MaxAmp);
       }
     }
   }
+
+  // Some grid names stand inside their panels (the 64 and 72 channel grids' panels touch).
+  EXPECT_GT(namesInside, 0);
 
   // Every entry of View > Windows opened at 1280 x 800.
   showAt(sizes[0]);
