@@ -2,6 +2,7 @@
 // search folder and the file manager, and the calculate dialog's lock.
 #include "docks/qvornabatchmanager.h"
 #include "docks/dockmetrics.h"
+#include "docks/scrolledform.h"
 
 #include "docks/qvornalogger.h"
 #include "mainwindow/qvornamain.h"
@@ -46,6 +47,7 @@ QVornaBatchManager::QVornaBatchManager(QWidget* parent, Qt::WindowFlags flags)
   pageComboBusy = false;
   rowsSpinLocked = false;
   applyDialogFont(this, children());
+  scrollFormBody(*this, QStringLiteral("batchManager"));
   if (batchPages.isEmpty())
     batchPages.append(QStringList());
   rebuildPageCombo();

@@ -236,8 +236,8 @@ void QVornaEEGView::refreshPixmap(QPaintDevice* paintDevice, bool isSvgPrinting)
       if (!wavelet && layer("ShowData"))
         paintDataInside(gp, painter, 23, -1, &paintRecord);
       if (gp.tickLabelFont)
-        gp.paintGlobalPowerTickLabels(&painter, *gp.tickLabelFont, layer("FormatXTickLabel"),
-                                      layer("FormatYTickLabel"));
+        gp.paintTickLabelsAtTicks(&painter, *gp.tickLabelFont, layer("FormatXTickLabel"),
+                                  layer("FormatYTickLabel"));
       painter.setWindow(0, 0, 680, 680);
       if (layer("FormatSensorNames"))
         gp.paintGlobalPowerName(&painter);
@@ -408,6 +408,17 @@ void QVornaEEGView::paintPanels(QPainter& painter, bool wavelet) {
   }
   if (hasData && vertical)
     paintDataInside(artefactStrip, painter, analysis, -1, &paintRecord);
+  if (layer("FormatXTickLabel") || layer("FormatYTickLabel")) {
+    // The panels are miniatures: their labels are written as the global-power box writes its
+    // own, at their ticks and clear of each other across the panels.
+    const QFont labels = QVornaEEGViewAxes::miniatureTickLabelFont(
+        navigator ? navigator->AxesTickCaptionFont.get() : nullptr, font());
+    QList<QRectF> drawn;
+    forTargets([&](QVornaEEGViewAxes& a) {
+      a.paintTickLabelsAtTicks(&painter, labels, layer("FormatXTickLabel"),
+                               layer("FormatYTickLabel"), &drawn);
+    });
+  }
 
   // Text layers: the same range with y running downward, so that text stands upright.
   painter.setWindow(windowX, int(canvasBottom + (1.0 - r.yEnd) * canvasHeight), windowW,
@@ -423,10 +434,6 @@ void QVornaEEGView::paintPanels(QPainter& painter, bool wavelet) {
   } else {
     labelScale = 1.0F;
   }
-  if (layer("FormatXTickLabel"))
-    forTargets([&](QVornaEEGViewAxes& a) { a.paintXTickLabels(&painter); });
-  if (layer("FormatYTickLabel"))
-    forTargets([&](QVornaEEGViewAxes& a) { a.paintYTickLabels(&painter); });
   if (layer("CursorLabel"))
     forTargets([&](QVornaEEGViewAxes& a) { a.paintCursorValues(&painter); });
   if (toGroup)

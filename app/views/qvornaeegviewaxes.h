@@ -64,6 +64,7 @@ struct QVornaEEGViewPaintRecord {
     QRectF bounds;
     QFont font;
     bool clipped = false; // drawn without Qt::TextDontClip: the box cuts what does not fit
+    QRectF panel;         // a tick label's panel (its data area), device pixels; else empty
   };
   QList<Text> texts;
   QList<QRectF> plots; // the rectangles the data of each painted panel were clipped to
@@ -222,11 +223,18 @@ public:
   void paintGrid(QPainter* painter);
   void paintXTicks(QPainter* painter);
   void paintYTicks(QPainter* painter);
+  // The time strip's labels (text layer).
   void paintXTickLabels(QPainter* painter);
-  void paintYTickLabels(QPainter* painter);
-  // The global-power panel's time and value labels, in `font` at device size (the painter in
-  // the panel's canvas units, y up), each at its tick; labels that would collide are left out.
-  void paintGlobalPowerTickLabels(QPainter* painter, const QFont& font, bool times, bool values);
+  // The time and value labels of a channel, group or global-power panel, each at its tick where
+  // View > 2D format places them, written in `font` at device size (the painter in the panel's
+  // canvas units, y up): a panel's canvas is scaled far down, and text scaled with it would be a
+  // few pixels high. A label that would run into one of `drawn` (device pixels; those written
+  // here are added) or stand where the device or the clip cuts it is left out.
+  void paintTickLabelsAtTicks(QPainter* painter, const QFont& font, bool times, bool values,
+                              QList<QRectF>* drawn = nullptr);
+  // The tick labels' font of a miniature panel: the configured font somewhat smaller than
+  // `text`, the widget's own.
+  static QFont miniatureTickLabelFont(const QFont* configured, const QFont& text);
   void paintChannelName(QPainter* painter);
   void paintGlobalPowerName(QPainter* painter);
   void paintCursorValues(QPainter* painter);

@@ -17,6 +17,7 @@
 #include "formats/drimsheader.h"
 #include "formats/waveletheader.h"
 
+#include <QtGui/QFontInfo>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>
 #include <QtGui/QPolygonF>
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace QVornaMainWindow {
 
@@ -491,29 +493,7 @@ void drawLabel(const Axes& a, QPainter* painter, const QRectF& box, int flags, c
   if (a.paintRecord) {
     const QTransform toDevice = painter->combinedTransform();
     a.paintRecord->texts.append({text, toDevice.mapRect(box), toDevice.mapRect(drawn),
-                                 painter->font(), (flags & Qt::TextDontClip) == 0});
-  }
-}
-
-// The time tick labels of one panel in milliseconds.
-void paintTimeLabels(const Axes& a, QPainter* painter, float sr, double yl) {
-  if (!usableRate(sr))
-    return;
-  const double f = static_cast<double>(sr) / 1000.0;
-  if (f == 0.0)
-    return;
-  const double w = *a.tickLabelWidth;
-  const double h = *a.tickLabelHeight;
-  const double ts = *a.textScale;
-  const double L = a.plotRect.left();
-  const double R = a.plotRect.right();
-  for (int i = 0; i <= *a.xTickCount; ++i) {
-    const double x = xTick(a, i, f);
-    if (!finite(x) || x < L || x > R)
-      continue;
-    const QString text = QString::number(i * *a.xTickStep + *a.xTickFirstValue, 'g', 6);
-    drawLabel(a, painter, QRectF((x - w / 2.0) / ts, yl / ts, w / ts, 3.0 * h / ts),
-              Qt::AlignHCenter | Qt::AlignBottom | kNoClip, text);
+                                 painter->font(), (flags & Qt::TextDontClip) == 0, QRectF()});
   }
 }
 
@@ -629,31 +609,8 @@ void QVornaEEGViewAxes::paintXTickLabels(QPainter* painter) {
   const double B = plotRect.top();
   const double T = plotRect.bottom();
   const double h = *tickLabelHeight;
-  switch (type) {
-  case Channel:
-  case ChannelGroup:
-  case ChannelWavelet: {
-    if (!xTickLocation || !firstTrace(*this))
-      return;
-    double yl = -B;
-    if (*xTickLocation == 2) {
-      yl = -T - 4.0 * h;
-    } else if (*xTickLocation == 1) {
-      if (!amplitudeMin || !amplitudeMax)
-        return;
-      const double s = static_cast<double>(*amplitudeMax) * yScale;
-      yl = polarityOn(*this) ? -(B + s) : -(T - s);
-    }
-    painter->setPen(*tickLabelPen);
-    painter->setFont(*tickLabelFont);
-    paintTimeLabels(*this, painter, traceRate(*this), yl);
+  if (type != TimeStrip)
     return;
-  }
-  case TimeStrip:
-    break;
-  default:
-    return;
-  }
 
   // The time strip: trial numbers in trial mode, else the time of each tick.
   if (!framePen)
@@ -713,77 +670,72 @@ void QVornaEEGViewAxes::paintXTickLabels(QPainter* painter) {
   }
 }
 
-void QVornaEEGViewAxes::paintYTickLabels(QPainter* painter) {
-  if (!standardGuard(*this, painter))
-    return;
-  if (!yTickCount || *yTickCount > kMaxTickCount || !yTickOffset || !yTickStep ||
-      !yTickFirstValue || !yTickRange || !tickLabelFont || !textScale || !tickLabelWidth ||
-      !tickLabelHeight)
-    return;
-  const double L = plotRect.left();
-  const double R = plotRect.right();
-  const double B = plotRect.top();
-  const double T = plotRect.bottom();
-  const double w = *tickLabelWidth;
-  const double h = *tickLabelHeight;
-  const double ts = *textScale;
-  const double halfBox = std::trunc(1.5 * h);
-  // With no steps there is one label, the first value (no division by a zero count).
-  const auto labelText = [this](int i) {
-    const double v = *yTickCount == 0
-                         ? *yTickFirstValue
-                         : *yTickFirstValue + i * *yTickRange / static_cast<double>(*yTickCount);
-    return QString::number(v, 'g', 6);
-  };
-
-  if (type != Channel && type != ChannelGroup && type != ChannelWavelet)
-    return;
-  if (!tickLabelPen || !yTickLocation)
-    return;
-  double xb = L - h - w;
-  Qt::Alignment align = Qt::AlignRight | Qt::AlignVCenter;
-  if (*yTickLocation == 2) {
-    xb = R + h;
-    align = Qt::AlignLeft | Qt::AlignVCenter;
-  } else if (*yTickLocation == 1) {
-    // Placed by the trigger even when it lies outside the panel.
-    if (!triggerPoint || !timeStart || !finite(xScale))
-      return;
-    xb = L + static_cast<double>(*triggerPoint - *timeStart) * xScale - h - w;
-  }
-  const double s = type == ChannelWavelet ? frequencyScale : yScale;
-  if (!finite(s))
-    return;
-  const bool mirrored = polarityOn(*this);
-  painter->setPen(*tickLabelPen);
-  painter->setFont(*tickLabelFont);
-  for (int i = 0; i <= *yTickCount; ++i) {
-    const double y = yTick(*this, i, s, mirrored);
-    if (!finite(y) || y < B || y > T)
-      continue;
-    drawLabel(*this, painter, QRectF(xb / ts, (-y - halfBox) / ts, w / ts, 3.0 * h / ts),
-              align | kNoClip, labelText(i));
-  }
+QFont QVornaEEGViewAxes::miniatureTickLabelFont(const QFont* configured, const QFont& text) {
+  QFont font = configured ? *configured : text;
+  font.setPointSizeF(0.8 * QFontInfo(text).pointSizeF());
+  return font;
 }
 
-void QVornaEEGViewAxes::paintGlobalPowerTickLabels(QPainter* painter, const QFont& font, bool times,
-                                                   bool values) {
-  if (!standardGuard(*this, painter) || (type != GlobalPower && type != GlobalPowerWavelet))
+void QVornaEEGViewAxes::paintTickLabelsAtTicks(QPainter* painter, const QFont& font, bool times,
+                                               bool values, QList<QRectF>* drawn) {
+  const bool globalPower = type == GlobalPower || type == GlobalPowerWavelet;
+  if (!standardGuard(*this, painter) ||
+      !(globalPower || type == Channel || type == ChannelGroup || type == ChannelWavelet))
     return;
-  if (!tickLabelPen || !xTickCount || *xTickCount > kMaxTickCount || !xTickOffset || !xTickStep ||
-      !xTickFirstValue || !yTickCount || *yTickCount > kMaxTickCount || !yTickOffset ||
-      !yTickStep || !yTickFirstValue || !yTickRange || !finite(xScale) || !finite(yScale))
+  if (!tickLabelPen)
+    return;
+  times = times && xTickCount && *xTickCount <= kMaxTickCount && xTickOffset && xTickStep &&
+          xTickFirstValue && finite(xScale) && firstTrace(*this) && (globalPower || xTickLocation);
+  values = values && yTickCount && *yTickCount <= kMaxTickCount && yTickOffset && yTickStep &&
+           yTickFirstValue && yTickRange && (globalPower || yTickLocation);
+  if (!times && !values)
     return;
   const double L = plotRect.left();
   const double R = plotRect.right();
   const double B = plotRect.top();
   const double T = plotRect.bottom();
-  // Placed by where the ticks stand on the device, then written there in device pixels: the
-  // panel's canvas is scaled far down in the box, and text scaled with it would be a few pixels
-  // high.
+  // Where the labels stand, canvas units: the times under the panel, over it or under its zero
+  // line; the values left of it, right of it or left of the trigger line.
+  double timesY = B;
+  bool timesAbove = false;
+  double valuesX = L;
+  bool valuesRight = false;
+  double scale = yScale;
+  bool mirrored = false;
+  if (!globalPower) {
+    if (times && *xTickLocation == 2) {
+      timesY = T;
+      timesAbove = true;
+    } else if (times && *xTickLocation == 1) {
+      if (!amplitudeMin)
+        times = false;
+      else
+        timesY = zeroLineY(*this);
+    }
+    if (values && *yTickLocation == 2) {
+      valuesX = R;
+      valuesRight = true;
+    } else if (values && *yTickLocation == 1) {
+      // Placed by the trigger even when it lies outside the panel.
+      if (!triggerPoint || !timeStart || !finite(xScale))
+        values = false;
+      else
+        valuesX = L + static_cast<double>(*triggerPoint - *timeStart) * xScale;
+    }
+    scale = type == ChannelWavelet ? frequencyScale : yScale;
+    mirrored = polarityOn(*this);
+  }
+  values = values && finite(scale) && finite(valuesX);
+  times = times && finite(timesY);
+  // Placed by where the ticks stand on the device, then written there in device pixels: a
+  // panel's canvas is scaled far down, and text scaled with it would be a few pixels high.
   const QTransform toDevice = painter->combinedTransform();
   const QPaintDevice* device = painter->device();
-  const QRectF room(0.0, 0.0, device->width(), device->height());
+  QRectF room(0.0, 0.0, device->width(), device->height());
+  // A label the clip would cut is left out, never shown in part.
+  if (painter->hasClipping())
+    room = room.intersected(toDevice.mapRect(painter->clipBoundingRect()));
+  const QRectF panel = toDevice.mapRect(plotRect);
   painter->save();
   painter->resetTransform();
   painter->setViewTransformEnabled(false);
@@ -793,46 +745,68 @@ void QVornaEEGViewAxes::paintGlobalPowerTickLabels(QPainter* painter, const QFon
   const QFontMetricsF metrics(font, device);
   const double gap = std::max(2.0, metrics.height() / 4.0);
   const double apart = metrics.horizontalAdvance(QLatin1Char(' ')); // between two labels
-  // A label is left out where it would run into the one before it or out of the device: fewer
-  // labels, each whole and at its tick.
-  QRectF last;
-  const auto place = [&](const QRectF& box, const QString& text, Qt::Alignment align) {
-    const QRectF spaced = box.adjusted(-apart, -gap / 2.0, apart, gap / 2.0);
-    if (!room.contains(box) || (!last.isNull() && spaced.intersects(last)))
-      return;
-    drawLabel(*this, painter, box, align | Qt::AlignVCenter | kNoClip, text);
-    last = box;
+  // A label is left out where it would run into one drawn before it or out of the room: fewer
+  // labels, each whole and at its tick. Those nearest zero go first, so the trigger's 0 and the
+  // zero line's value are the last to go.
+  QList<QRectF> own;
+  QList<QRectF>& taken = drawn ? *drawn : own;
+  struct Label {
+    double value;
+    QRectF box;
+    Qt::Alignment align;
+  };
+  const auto place = [&](std::vector<Label>& labels) {
+    std::stable_sort(labels.begin(), labels.end(), [](const Label& x, const Label& y) {
+      return std::abs(x.value) < std::abs(y.value);
+    });
+    for (const Label& label : labels) {
+      const QRectF spaced = label.box.adjusted(-apart, -gap / 2.0, apart, gap / 2.0);
+      if (!room.contains(label.box) ||
+          std::any_of(taken.cbegin(), taken.cend(),
+                      [&](const QRectF& other) { return spaced.intersects(other); }))
+        continue;
+      drawLabel(*this, painter, label.box, label.align | Qt::AlignVCenter | kNoClip,
+                QString::number(label.value, 'g', 6));
+      if (paintRecord)
+        paintRecord->texts.last().panel = panel;
+      taken.append(label.box);
+    }
   };
   const float sr =
       type == GlobalPowerWavelet ? waveletRate(*this) : traceRate(*this); // as paintXTicks
-  if (times && firstTrace(*this) && usableRate(sr)) {
+  if (times && usableRate(sr)) {
     const double f = static_cast<double>(sr) / 1000.0;
+    std::vector<Label> labels;
     for (int i = 0; i <= *xTickCount; ++i) {
       const double x = xTick(*this, i, f);
       if (!finite(x) || x < L || x > R)
         continue;
-      const QString text = QString::number(i * *xTickStep + *xTickFirstValue, 'g', 6);
-      const QPointF at = toDevice.map(QPointF(x, B));
-      const double width = metrics.horizontalAdvance(text);
-      place(QRectF(at.x() - width / 2.0, at.y() + gap, width, metrics.height()), text,
-            Qt::AlignHCenter);
+      const double v = i * *xTickStep + *xTickFirstValue;
+      const QPointF at = toDevice.map(QPointF(x, timesY));
+      const double width = metrics.horizontalAdvance(QString::number(v, 'g', 6));
+      const double top = timesAbove ? at.y() - gap - metrics.height() : at.y() + gap;
+      labels.push_back(
+          {v, QRectF(at.x() - width / 2.0, top, width, metrics.height()), Qt::AlignHCenter});
     }
+    place(labels);
   }
-  last = QRectF();
   if (values) {
+    std::vector<Label> labels;
     for (int i = 0; i <= *yTickCount; ++i) {
-      const double y = yTick(*this, i, yScale, false);
+      const double y = yTick(*this, i, scale, mirrored);
       if (!finite(y) || y < B || y > T)
         continue;
+      // With no steps there is one label, the first value (no division by a zero count).
       const double v = *yTickCount == 0
                            ? *yTickFirstValue
                            : *yTickFirstValue + i * *yTickRange / static_cast<double>(*yTickCount);
-      const QString text = QString::number(v, 'g', 6);
-      const QPointF at = toDevice.map(QPointF(L, y));
-      const double width = metrics.horizontalAdvance(text);
-      place(QRectF(at.x() - gap - width, at.y() - metrics.height() / 2.0, width, metrics.height()),
-            text, Qt::AlignRight);
+      const QPointF at = toDevice.map(QPointF(valuesX, y));
+      const double width = metrics.horizontalAdvance(QString::number(v, 'g', 6));
+      const double left = valuesRight ? at.x() + gap : at.x() - gap - width;
+      labels.push_back({v, QRectF(left, at.y() - metrics.height() / 2.0, width, metrics.height()),
+                        valuesRight ? Qt::AlignLeft : Qt::AlignRight});
     }
+    place(labels);
   }
   painter->restore();
 }
@@ -906,6 +880,14 @@ void QVornaEEGViewAxes::paintChannelName(QPainter* painter) {
         (*channelLabelRects)[channelIndex] = QRectF();
       return;
     }
+  }
+  if (nameInside) {
+    // Inside the panel the name stands on the panel's own background, over the curves drawn
+    // there, so that it reads whole.
+    QBrush brush(Qt::white);
+    if (actionChecked(*this, "FormatBackground"))
+      backgroundBrushOf(brush);
+    painter->fillRect(wouldTake, brush);
   }
   QRectF bounds;
   drawLabel(*this, painter, box, flags, text, &bounds);

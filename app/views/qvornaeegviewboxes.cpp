@@ -10,7 +10,6 @@
 
 #include "data/dataset.h"
 #include <QtCore/QCoreApplication>
-#include <QtGui/QFontInfo>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPointingDevice>
@@ -238,10 +237,9 @@ void QVornaEEGViewGPBox::paintEvent(QPaintEvent*) {
   }
   // A miniature: its labels are written somewhat smaller than the box's own text, never scaled
   // down with the panel.
-  QFont labels = gpAxes.tickLabelFont ? *gpAxes.tickLabelFont : font();
-  labels.setPointSizeF(0.8 * QFontInfo(font()).pointSizeF());
-  gpAxes.paintGlobalPowerTickLabels(&painter, labels, layer("FormatXTickLabel"),
-                                    layer("FormatYTickLabel"));
+  gpAxes.paintTickLabelsAtTicks(
+      &painter, QVornaEEGViewAxes::miniatureTickLabelFont(gpAxes.tickLabelFont, font()),
+      layer("FormatXTickLabel"), layer("FormatYTickLabel"));
   painter.setWindow(0, 0, 340, 340);
   if (layer("FormatSensorNames"))
     gpAxes.paintGlobalPowerName(&painter);

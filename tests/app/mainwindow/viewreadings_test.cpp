@@ -301,16 +301,11 @@ std::vector<TimeLabel> timeLabels(const QVornaMainWindow::QVornaEEGViewPaintReco
       labels.push_back({value * 1000.0, x, plot.left(), plot.right()});
       continue;
     }
-    // The panel right above the label's box.
-    const QRectF* under = nullptr;
-    for (const QRectF& plot : record.plots)
-      if (x >= plot.left() - 0.5 && x <= plot.right() + 0.5 &&
-          std::abs(text.box.top() - plot.bottom()) < 2.0 &&
-          (!under ||
-           std::abs(text.box.top() - plot.bottom()) < std::abs(text.box.top() - under->bottom())))
-        under = &plot;
-    if (under)
-      labels.push_back({value, x, under->left(), under->right()});
+    // A panel's time label, under its panel.
+    const QRectF& panel = text.panel;
+    if (!panel.isEmpty() && text.box.top() >= panel.bottom() - 0.5 && x >= panel.left() - 0.5 &&
+        x <= panel.right() + 0.5)
+      labels.push_back({value, x, panel.left(), panel.right()});
   }
   return labels;
 }

@@ -1,9 +1,9 @@
 // What the window shows stands clear of everything else and whole, as a user sees it: the EEG
 // view's data-set names box covers no panel, text or other box in the rows, grid and scalp
-// layouts at three window sizes and three channel counts; the global-power box writes legible
-// tick labels at their ticks; every dock View > Windows opens at 1280 x 800 holds its content
-// without covering another; the keyboard page of Preferences, reached through its page list,
-// shows every shortcut whole. Pictures of each case go to the build's screenshot folder.
+// layouts at three window sizes and three channel counts; the global-power box and the panels
+// write legible tick labels at their ticks; every dock View > Windows opens at 1280 x 800 holds its
+// content without covering another; the keyboard page of Preferences, reached through its page
+// list, shows every shortcut whole. Pictures of each case go to the build's screenshot folder.
 #include "clippedtexts.h"
 #include "dialogs/qvornaglobaloptionsdialog.h"
 #include "docks/qvornanavigator.h"
@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QRegularExpression>
 #include <QtCore/QTimer>
 #include <QtGui/QFontMetrics>
 #include <QtTest/QTest>
@@ -27,6 +28,7 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QStyle>
@@ -128,10 +130,54 @@ protected:
   std::unique_ptr<vornaTest::TemporaryStudy> study;
 };
 
+// The tick labels a paint record holds (each drawn for its panel): at least half as high as the
+// window's text, inside `room`, apart from each other, each time within a line under or over its
+// panel at the point of its latency, each value within a line left of its panel at its height
+// between `low` and `high`; at least two of each.
+void checkTickLabels(const QVornaMainWindow::QVornaEEGViewPaintRecord& record, const QRectF& room,
+                     const QVornaDockWidgets::QVornaNavigator& nav, double low, double high) {
+  const double line = QFontMetricsF(QApplication::font()).height();
+  QList<QRectF> labels;
+  int times = 0, values = 0;
+  for (const auto& text : record.texts) {
+    if (text.panel.isEmpty())
+      continue;
+    bool number = false;
+    const double value = text.text.toDouble(&number);
+    ASSERT_TRUE(number) << text.text.toStdString();
+    SCOPED_TRACE(text.text.toStdString());
+    const QRectF box = text.bounds;
+    const QRectF& panel = text.panel;
+    EXPECT_GE(box.height(), 0.5 * line);
+    EXPECT_TRUE(room.contains(box));
+    for (const QRectF& other : labels)
+      EXPECT_FALSE(overlap(box, other));
+    labels.append(box);
+    if (box.top() >= panel.bottom() - 0.5 || box.bottom() <= panel.top() + 0.5) {
+      EXPECT_LE(
+          std::min(std::abs(box.top() - panel.bottom()), std::abs(panel.top() - box.bottom())),
+          line);
+      const double point = kTrigger + value * double(kRate) / 1000.0;
+      EXPECT_NEAR(box.center().x(),
+                  panel.left() +
+                      (point - nav.MinTime) / double(nav.MaxTime - nav.MinTime) * panel.width(),
+                  1.0);
+      ++times;
+    } else {
+      EXPECT_LE(box.right(), panel.left() + 0.5);
+      EXPECT_GE(box.right(), panel.left() - line);
+      EXPECT_NEAR(box.center().y(), panel.bottom() - (value - low) / (high - low) * panel.height(),
+                  1.0);
+      ++values;
+    }
+  }
+  EXPECT_GE(times, 2);
+  EXPECT_GE(values, 2);
+}
+
 // The EEG view of an average: the names box at its names' size covers no panel, no drawn text and
-// no other box, its name drawn whole; the global-power box's tick labels are at least half as
-// high as the window's own text, inside the box, apart from each other, each time under the point
-// of its latency and each value at its height.
+// no other box, its name drawn whole; the global-power box's tick labels are checked as the
+// panels' are.
 void checkEegView(QVornaMainWindow::QVornaMain& window) {
   QVornaMainWindow::QVornaEEGView& view = *window.eegView;
   QVornaDockWidgets::QVornaNavigator& nav = *window.navigator;
@@ -155,42 +201,35 @@ void checkEegView(QVornaMainWindow::QVornaMain& window) {
   QVornaMainWindow::QVornaEEGViewGPBox& power = *view.globalPowerBox;
   ASSERT_TRUE(power.isVisible());
   power.repaint();
-  const auto& record = power.paintRecord;
-  ASSERT_EQ(record.plots.size(), 1);
-  const QRectF plot = record.plots.front();
-  const double legible = 0.5 * QFontMetricsF(QApplication::font()).height();
-  QList<QRectF> labels;
-  int times = 0, values = 0;
-  for (const auto& text : record.texts) {
-    bool number = false;
-    const double value = text.text.toDouble(&number);
-    if (!number)
+  ASSERT_EQ(power.paintRecord.plots.size(), 1);
+  checkTickLabels(power.paintRecord, QRectF(power.rect()), nav, nav.MinAmpGP, nav.MaxAmpGP);
+}
+
+// The names that stand inside the top of their panels (in the grid, where panels touch) are not
+// run over by the curves: no pixel of the curve's colour within a name's drawn box.
+void checkNamesInsidePanels(QVornaMainWindow::QVornaMain& window, int& inside) {
+  QVornaMainWindow::QVornaEEGView& view = *window.eegView;
+  ASSERT_FALSE(window.navigator->dataSetPens.isEmpty());
+  const QRgb curve = window.navigator->dataSetPens.front()->color().rgb();
+  static const QRegularExpression name(QStringLiteral("^\\d+: "));
+  const QImage& picture = view.cachedImage;
+  for (const auto& text : view.paintRecord.texts) {
+    if (!name.match(text.text).hasMatch())
       continue;
+    const QRect box = text.bounds.toAlignedRect().adjusted(1, 1, -1, -1);
+    bool within = false;
+    for (const QRectF& plot : view.paintRecord.plots)
+      within = within || plot.contains(QRectF(box));
+    if (!within)
+      continue;
+    ++inside;
     SCOPED_TRACE(text.text.toStdString());
-    const QRectF box = text.bounds;
-    EXPECT_GE(box.height(), legible);
-    EXPECT_TRUE(QRectF(power.rect()).contains(box));
-    for (const QRectF& other : labels)
-      EXPECT_FALSE(overlap(box, other));
-    labels.append(box);
-    if (box.top() >= plot.bottom() - 0.5) {
-      const double point = kTrigger + value * double(kRate) / 1000.0;
-      EXPECT_NEAR(box.center().x(),
-                  plot.left() +
-                      (point - nav.MinTime) / double(nav.MaxTime - nav.MinTime) * plot.width(),
-                  1.0);
-      ++times;
-    } else {
-      EXPECT_LE(box.right(), plot.left() + 0.5);
-      EXPECT_NEAR(box.center().y(),
-                  plot.bottom() -
-                      (value - nav.MinAmpGP) / (nav.MaxAmpGP - nav.MinAmpGP) * plot.height(),
-                  1.0);
-      ++values;
-    }
+    int over = 0;
+    for (int y = std::max(0, box.top()); y <= std::min(picture.height() - 1, box.bottom()); ++y)
+      for (int x = std::max(0, box.left()); x <= std::min(picture.width() - 1, box.right()); ++x)
+        over += picture.pixel(x, y) == curve ? 1 : 0;
+    EXPECT_EQ(over, 0);
   }
-  EXPECT_GE(times, 2);
-  EXPECT_GE(values, 2);
 }
 
 // The docks shown, each at least as large as its content needs with every widget of it shown,
@@ -229,6 +268,7 @@ TEST_F(WidgetsFit, NothingCoversAnotherWidgetAndEveryTextShowsWhole) {
   const Layout layouts[] = {{"rows", &QVornaMainWindow::QVornaMain::actionAxesArrVertical},
                             {"grid", &QVornaMainWindow::QVornaMain::actionAxesArrTiled},
                             {"scalp", &QVornaMainWindow::QVornaMain::actionAxesArrProjected}};
+  int namesInside = 0;
   for (const int channels : {8, 64, 72}) {
     // Each average in a window of its own: a second one would join the first's workspace.
     study.reset();
@@ -250,9 +290,15 @@ TEST_F(WidgetsFit, NothingCoversAnotherWidgetAndEveryTextShowsWhole) {
         arrange(window.get()->*layout.action);
         savePicture(name);
         checkEegView(*window);
+        checkNamesInsidePanels(*window, namesInside);
+        checkTickLabels(window->eegView->paintRecord, QRectF(window->eegView->rect()),
+                        *window->navigator, window->navigator->MinAmp, window->navigator->MaxAmp);
       }
     }
   }
+
+  // Some grid names stand inside their panels (the 64 and 72 channel grids' panels touch).
+  EXPECT_GT(namesInside, 0);
 
   // Every entry of View > Windows opened at 1280 x 800.
   showAt(sizes[0]);
@@ -267,6 +313,38 @@ TEST_F(WidgetsFit, NothingCoversAnotherWidgetAndEveryTextShowsWhole) {
     ASSERT_TRUE(vornaTest::waitUntilLaidOut(*window));
     savePicture(QStringLiteral("docks-1280x800"));
     checkDocks(*window);
+  }
+
+  // The docks whose forms hold many buttons, each made narrow and short in its column: every
+  // button shows its text whole and no form is squeezed below its layout's minimum (a scrolled
+  // form keeps it, a dock too small for its form shows its stand-in).
+  for (QDockWidget* dock :
+       {window->dockBatch, window->dockIntervals, window->dockMEGSConfigEditor}) {
+    SCOPED_TRACE(dock->objectName().toStdString());
+    dock->show();
+    ASSERT_TRUE(vornaTest::waitUntilLaidOut(*window));
+    for (const QSize& size : {QSize(260, 160), QSize(180, 90)}) {
+      window->resizeDocks({dock}, {size.width()}, Qt::Horizontal);
+      window->resizeDocks({dock}, {size.height()}, Qt::Vertical);
+      ASSERT_TRUE(vornaTest::waitUntilLaidOut(*window));
+      dock->grab().save(vornaTest::screenshotPath(
+          ("widgetsfit-" + dock->objectName() +
+           QStringLiteral("-%1x%2.png").arg(size.width()).arg(size.height()))
+              .toLatin1()
+              .constData()));
+      QWidget* content = dock->widget();
+      ASSERT_TRUE(content);
+      const QStringList clipped = vornaTest::clippedButtonTexts(content);
+      EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QLatin1Char('|')).toStdString();
+      // No form is squeezed below what its layout needs; a scrolled body keeps that size.
+      for (QWidget* form : content->findChildren<QWidget*>())
+        if (form->isVisible() && form->layout()) {
+          const QSize need = form->layout()->totalMinimumSize();
+          EXPECT_GE(form->width(), need.width()) << form->objectName().toStdString();
+          EXPECT_GE(form->height(), need.height()) << form->objectName().toStdString();
+        }
+    }
+    dock->hide();
   }
 
   // Preferences at its own size, the keyboard page chosen in the page list.

@@ -269,17 +269,22 @@ TEST_F(ChannelPanel, ChannelNameIsNumberedFromOneAndTrimmed) {
 TEST_F(ChannelPanel, TickLabelsUseSixSignificantDigits) {
   settings.xTickCount = 1;
   settings.xTickStep = 100.0;
+  // The canvas 1:1, y up, its origin at the picture's centre.
+  const auto onCanvas = [](vornaTest::SvgCanvas& svg) {
+    svg.painter.setWindow(-300, 300, 600, -600);
+    return &svg.painter;
+  };
   for (const auto& [first, text] : {std::pair{250.5, "250.5"}, {1e6, "1e+06"}}) {
     settings.xTickFirstValue = first;
     vornaTest::SvgCanvas svg;
-    panel().paintXTickLabels(&svg.painter);
+    panel().paintTickLabelsAtTicks(onCanvas(svg), QFont(), true, false);
     EXPECT_TRUE(svg.text().contains(QLatin1String(text))) << text;
   }
   settings.yTickFirstValue = -10;
   settings.yTickRange = 30;
   settings.yTickCount = 3;
   vornaTest::SvgCanvas svg;
-  panel().paintYTickLabels(&svg.painter);
+  panel().paintTickLabelsAtTicks(onCanvas(svg), QFont(), false, true);
   const QString out = svg.text();
   for (const char* label : {">-10<", ">0<", ">10<", ">20<"})
     EXPECT_TRUE(out.contains(QLatin1String(label))) << label;
