@@ -2,7 +2,6 @@
 // search folder and the file manager, and the calculate dialog's lock.
 #include "docks/qvornabatchmanager.h"
 #include "docks/dockmetrics.h"
-#include "docks/scrolledform.h"
 
 #include "docks/qvornalogger.h"
 #include "mainwindow/qvornamain.h"
@@ -47,7 +46,6 @@ QVornaBatchManager::QVornaBatchManager(QWidget* parent, Qt::WindowFlags flags)
   pageComboBusy = false;
   rowsSpinLocked = false;
   applyDialogFont(this, children());
-  scrollFormBody(*this, QStringLiteral("batchManager"));
   if (batchPages.isEmpty())
     batchPages.append(QStringList());
   rebuildPageCombo();

@@ -1,7 +1,6 @@
 // The sensor-groups dock: construction, group colours, table shape and the context-menu edits.
 #include "docks/qvornachannelgrouper.h"
 #include "docks/dockmetrics.h"
-#include "docks/scrolledform.h"
 
 #include "dialogs/qvornaconfigurestudydialog.h"
 #include "docks/qvornanavigator.h"
@@ -16,6 +15,8 @@
 #include <QtGui/QAction>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QVBoxLayout>
 
 #include <cmath>
 
@@ -27,7 +28,19 @@ QVornaChannelGrouper::QVornaChannelGrouper(QWidget* parent, Qt::WindowFlags flag
     : QWidget(parent, flags) {
   ui.setupUi(this);
   applyDialogFont(this, children());
-  scrollFormBody(*this, QStringLiteral("channelGrouper"));
+  // A dock column crowded with other docks may leave the form less height than its rows need:
+  // then it scrolls instead of squashing them. The rows keep their layout, in a body widget.
+  auto* body = new QWidget;
+  body->setObjectName(QStringLiteral("channelGrouperBody"));
+  body->setLayout(layout());
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName(QStringLiteral("channelGrouperScrollArea"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setWidget(body);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(scroll);
   colorMapMenu = new QMenu(this);
   QAction* maps[] = {ui.actionColorMap1, ui.actionColorMap2, ui.actionColorMap3,
                      ui.actionColorMap4, ui.actionColorMap5, ui.actionColorMap6,

@@ -1,6 +1,5 @@
 // The MEG sensor configuration editor: its form, column layouts and table fills.
 #include "docks/qvornamegsensorconfigeditor.h"
-#include "docks/scrolledform.h"
 
 #include "shell/dialogfont.h"
 
@@ -20,7 +19,6 @@ QVornaMEGSensorConfigEditor::QVornaMEGSensorConfigEditor(QWidget* parent, Qt::Wi
   actionMagnetoMeter = ui.actionMagnetoMeter;
   actionGradioMeter = ui.actionGradioMeter;
   applyDialogFont(this, children());
-  scrollFormBody(*this, QStringLiteral("megSensorConfigEditor"));
 }
 
 QVornaMEGSensorConfigEditor::~QVornaMEGSensorConfigEditor() = default;

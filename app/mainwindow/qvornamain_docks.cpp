@@ -18,7 +18,6 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
-#include <functional>
 
 namespace QVornaMainWindow {
 
@@ -46,28 +45,10 @@ bool keptByPlaceholder(const QWidget* child, const QWidget* placeholder) {
          child->objectName() == QLatin1String("qt_dockwidget_closebutton");
 }
 
-// The height a dock needs to show its content whole: its own minimum, what its content needs
-// with every widget shown, and the size below which it shows its stand-in; with its title and
-// frame.
-int dockNeed(const QDockWidget* dock, const QSize& standIn) {
-  const QWidget* content = dock->widget();
-  const int frame = content ? std::max(0, dock->height() - content->height()) : 0;
-  int need = std::max(dock->minimumHeight(), dock->minimumSizeHint().height());
-  need = std::max(need, standIn.height());
-  if (content) {
-    const QVariant kept = content->property(kContentMinimum);
-    const QSize contentNeed = kept.isValid() ? kept.toSize() : content->minimumSizeHint();
-    need = std::max(need, contentNeed.height() + frame);
-  }
-  return need;
-}
-
 // A tall form shown docked lower than its content needs gets that height from the docks above
 // and below it where they can give it, so a dock the user opens is usable at once rather than its
-// stand-in. The others keep at least what they need to show their own content (standIn: the size
-// below which a dock shows its stand-in) and share what is left as they shared it.
-void growDockToItsContent(QMainWindow& window, QDockWidget* dock,
-                          const std::function<QSize(const QDockWidget*)>& standIn) {
+// stand-in. The others keep at least their own minimums and share what is left as they shared it.
+void growDockToItsContent(QMainWindow& window, QDockWidget* dock) {
   if (!dock || !dock->isVisible() || dock->isFloating())
     return;
   const Qt::DockWidgetArea area = window.dockWidgetArea(dock);
@@ -93,7 +74,7 @@ void growDockToItsContent(QMainWindow& window, QDockWidget* dock,
     column.append(other);
     total += other->height();
     if (other != dock) {
-      othersMinimum += dockNeed(other, standIn(other));
+      othersMinimum += std::max(other->minimumHeight(), other->minimumSizeHint().height());
       othersNow += other->height();
     }
   }
@@ -104,7 +85,8 @@ void growDockToItsContent(QMainWindow& window, QDockWidget* dock,
   QList<int> minimums;
   int sum = 0;
   for (QDockWidget* other : column) {
-    const int minimum = other == dock ? given : dockNeed(other, standIn(other));
+    const int minimum =
+        other == dock ? given : std::max(other->minimumHeight(), other->minimumSizeHint().height());
     const int height = other == dock ? given
                        : othersNow > 0
                            ? std::max(minimum, other->height() * (total - given) / othersNow)
@@ -122,6 +104,22 @@ void growDockToItsContent(QMainWindow& window, QDockWidget* dock,
     sum -= take;
   }
   window.resizeDocks(column, heights, Qt::Vertical);
+}
+
+// The height a dock needs to show its content whole: its own minimum, what its content needs
+// with every widget shown, and the size below which it shows its stand-in; with its title and
+// frame.
+int dockNeed(const QDockWidget* dock, const QSize& standIn) {
+  const QWidget* content = dock->widget();
+  const int frame = content ? std::max(0, dock->height() - content->height()) : 0;
+  int need = std::max(dock->minimumHeight(), dock->minimumSizeHint().height());
+  need = std::max(need, standIn.height());
+  if (content) {
+    const QVariant kept = content->property(kContentMinimum);
+    const QSize contentNeed = kept.isValid() ? kept.toSize() : content->minimumSizeHint();
+    need = std::max(need, contentNeed.height() + frame);
+  }
+  return need;
 }
 
 } // namespace
@@ -237,13 +235,12 @@ void QVornaMain::initDockPlaceholders() {
   fileToolBar->installEventFilter(this);
   for (auto it = dockPlaceholderSpecs.cbegin(); it != dockPlaceholderSpecs.cend(); ++it)
     createDockPlaceholder(it.key(), it.value());
-  // The tallest forms would make their column's minimum heights add up to more than a 1400 x 1000
-  // window has, and the main window then lays the docks over each other. These may be packed
-  // lower: below what their content needs they show their stand-in instead, never their
-  // controls squeezed. Their widths stay, so the column keeps room for the navigator's plot;
-  // until a layout says otherwise the content keeps the size its form needs.
-  for (QDockWidget* dock :
-       {dockProperties, dockScoring, dockDatabaseSignalList, dockEConfigEditor, dockIntervals})
+  // The right-hand column's tallest forms would make its docks' minimum heights add up to more
+  // than a 1400 x 1000 window has, and the main window then lays the docks over each other.
+  // These may be packed lower: below what their content needs they show their stand-in instead.
+  // Their widths stay, so the column keeps room for the navigator's plot; until a layout says
+  // otherwise the content keeps the size its form needs.
+  for (QDockWidget* dock : {dockProperties, dockScoring, dockDatabaseSignalList, dockEConfigEditor})
     if (QWidget* content = dock ? dock->widget() : nullptr) {
       const QSize need = content->minimumSizeHint();
       content->setProperty(kContentMinimum, need);
@@ -345,9 +342,7 @@ bool QVornaMain::eventFilter(QObject* watched, QEvent* event) {
           if (intoShownWindow && !shown->property(kDockedBack).toBool())
             tabifyDocksThatDoNotFit(shown);
           if (shown->widget() && shown->widget()->property(kContentMinimum).isValid())
-            growDockToItsContent(*this, shown, [this](const QDockWidget* other) {
-              return dockPlaceholderSpecs.value(const_cast<QDockWidget*>(other)).minimumSize;
-            });
+            growDockToItsContent(*this, shown);
         });
     }
   }

@@ -17,7 +17,6 @@
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleOptionComboBox>
-#include <QtWidgets/QToolButton>
 
 #include <cmath>
 
@@ -27,47 +26,6 @@ namespace vornaTest {
 inline int textNeed(const QWidget* widget, QString text) {
   text.remove(QLatin1Char('&'));
   return widget->fontMetrics().horizontalAdvance(text.trimmed());
-}
-
-// The room a button gives its text: its contents less the indicator and the spacing after it (a
-// check box or radio button), less the style's margins (a push button) or its frame (a tool
-// button).
-inline int buttonTextRoom(const QAbstractButton* button) {
-  QStyle* style = button->style();
-  const int width = button->contentsRect().width();
-  if (qobject_cast<const QRadioButton*>(button))
-    return width - style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, button) -
-           style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, button);
-  if (qobject_cast<const QCheckBox*>(button))
-    return width - style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, button) -
-           style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, button);
-  if (qobject_cast<const QToolButton*>(button))
-    return width - 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
-  return width - style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
-}
-
-// The buttons in sight under `page` whose text does not show whole: wider than the button's room
-// for it, or a line of the button's font higher than its contents. An icon-only tool button has
-// no text to show.
-inline QStringList clippedButtonTexts(QWidget* page) {
-  QStringList clipped;
-  for (QAbstractButton* button : page->findChildren<QAbstractButton*>()) {
-    if (!button->isVisible() || button->text().isEmpty())
-      continue;
-    if (auto* tool = qobject_cast<QToolButton*>(button);
-        tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !tool->icon().isNull())
-      continue;
-    const int room = buttonTextRoom(button);
-    const int need = textNeed(button, button->text());
-    if (room < need || button->contentsRect().height() < button->fontMetrics().height())
-      clipped << QStringLiteral("%1 \"%2\": %3x%4 for %5x%6")
-                     .arg(button->objectName(), button->text())
-                     .arg(room)
-                     .arg(button->contentsRect().height())
-                     .arg(need)
-                     .arg(button->fontMetrics().height());
-  }
-  return clipped;
 }
 
 inline QStringList clippedTexts(QWidget* page) {

@@ -28,7 +28,6 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QMenu>
-#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QStyle>
@@ -313,38 +312,6 @@ TEST_F(WidgetsFit, NothingCoversAnotherWidgetAndEveryTextShowsWhole) {
     ASSERT_TRUE(vornaTest::waitUntilLaidOut(*window));
     savePicture(QStringLiteral("docks-1280x800"));
     checkDocks(*window);
-  }
-
-  // The docks whose forms hold many buttons, each made narrow and short in its column: every
-  // button shows its text whole and no form is squeezed below its layout's minimum (a scrolled
-  // form keeps it, a dock too small for its form shows its stand-in).
-  for (QDockWidget* dock :
-       {window->dockBatch, window->dockIntervals, window->dockMEGSConfigEditor}) {
-    SCOPED_TRACE(dock->objectName().toStdString());
-    dock->show();
-    ASSERT_TRUE(vornaTest::waitUntilLaidOut(*window));
-    for (const QSize& size : {QSize(260, 160), QSize(180, 90)}) {
-      window->resizeDocks({dock}, {size.width()}, Qt::Horizontal);
-      window->resizeDocks({dock}, {size.height()}, Qt::Vertical);
-      ASSERT_TRUE(vornaTest::waitUntilLaidOut(*window));
-      dock->grab().save(vornaTest::screenshotPath(
-          ("widgetsfit-" + dock->objectName() +
-           QStringLiteral("-%1x%2.png").arg(size.width()).arg(size.height()))
-              .toLatin1()
-              .constData()));
-      QWidget* content = dock->widget();
-      ASSERT_TRUE(content);
-      const QStringList clipped = vornaTest::clippedButtonTexts(content);
-      EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QLatin1Char('|')).toStdString();
-      // No form is squeezed below what its layout needs; a scrolled body keeps that size.
-      for (QWidget* form : content->findChildren<QWidget*>())
-        if (form->isVisible() && form->layout()) {
-          const QSize need = form->layout()->totalMinimumSize();
-          EXPECT_GE(form->width(), need.width()) << form->objectName().toStdString();
-          EXPECT_GE(form->height(), need.height()) << form->objectName().toStdString();
-        }
-    }
-    dock->hide();
   }
 
   // Preferences at its own size, the keyboard page chosen in the page list.
