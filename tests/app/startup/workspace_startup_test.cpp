@@ -107,13 +107,22 @@ QByteArray averagesLayout() {
   return layout;
 }
 
-TEST(WorkspaceStartUp, ASavedSessionOnTheCommandLineComesBack) {
-  vornaTest::useOffscreenScreen();
-  vornaTest::presetResourceRoot();
+// Each start-up runs offscreen over the preset resources, in a folder of its own, with the
+// averages' layout a first start leaves.
+class WorkspaceStartUp : public ::testing::Test {
+protected:
+  void SetUp() override {
+    vornaTest::useOffscreenScreen();
+    vornaTest::presetResourceRoot();
+    ASSERT_TRUE(dir.isValid());
+    layout = averagesLayout();
+    ASSERT_FALSE(layout.isEmpty());
+  }
   QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  const QByteArray layout = averagesLayout();
-  ASSERT_FALSE(layout.isEmpty());
+  QByteArray layout;
+};
+
+TEST_F(WorkspaceStartUp, ASavedSessionOnTheCommandLineComesBack) {
   const QString session = writeSession(dir, layout);
 
   QDir().mkpath(vornaTest::buildPath(VORNA_SCREENSHOT_REL));
@@ -210,13 +219,7 @@ ShownState shownState(QVornaMainWindow::QVornaMain& window) {
 // with all three on the next start, once every read the workspace set off has ended: averages
 // read with the workspace, and a recording the analysis thread reads again after it, whose
 // set-up fits the navigator to the data.
-TEST(WorkspaceStartUp, TheSavedAmplitudeBaselineAndPlanarMapComeBackOnTheNextStart) {
-  vornaTest::useOffscreenScreen();
-  vornaTest::presetResourceRoot();
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  const QByteArray layout = averagesLayout();
-  ASSERT_FALSE(layout.isEmpty());
+TEST_F(WorkspaceStartUp, TheSavedAmplitudeBaselineAndPlanarMapComeBackOnTheNextStart) {
   const auto data = vornaTest::testDataDir();
   struct Case {
     const char* what;
