@@ -136,11 +136,7 @@ QSize snapshotImageSize(QSize viewSize, double devicePixelRatio) {
 }
 
 QString snapshotBoxTitle(const QObject* sender) {
-  // The icon text is the action's text without "&" marks and closing dots.
-  const auto* action = qobject_cast<const QAction*>(sender);
-  return action && !action->iconText().isEmpty()
-             ? action->iconText()
-             : QCoreApplication::translate("QVornaUi", "Snapshot");
+  return QVornaUi::actionTitle(sender, QCoreApplication::translate("QVornaUi", "Snapshot"));
 }
 
 QString saveViewSnapshot(QGraphicsView* view, const SnapshotSettings& settings,

@@ -40,9 +40,7 @@ bool QVornaMain::NewVorna(bool clearLog) {
 }
 
 QString QVornaMain::triggeringActionText(const QString& fallback) const {
-  // The icon text is the action's text without "&" marks and closing dots.
-  const auto* action = qobject_cast<const QAction*>(sender());
-  return action && !action->iconText().isEmpty() ? action->iconText() : fallback;
+  return QVornaUi::actionTitle(sender(), fallback);
 }
 
 bool QVornaMain::resetWorkspace(bool clearLog, const QString& road) {

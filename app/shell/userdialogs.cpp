@@ -4,6 +4,7 @@
 #include "shell/conversions.h"
 
 #include <QtCore/QFileInfo>
+#include <QtGui/QAction>
 #include <QtWidgets/QColorDialog>
 #include <QtWidgets/QDockWidget>
 #include <QtWidgets/QFileDialog>
@@ -108,6 +109,12 @@ QStringList filesChosenIn(QFileDialog& dialog) {
 }
 
 } // namespace
+
+QString actionTitle(const QObject* sender, const QString& fallback) {
+  // The icon text is the action's text without "&" marks and closing dots.
+  const auto* action = qobject_cast<const QAction*>(sender);
+  return action && !action->iconText().isEmpty() ? action->iconText() : fallback;
+}
 
 QString boxTitleOver(QWidget* parent, const QString& title) {
   if (title != kBoxTitle && !title.trimmed().isEmpty())

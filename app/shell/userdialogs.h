@@ -25,6 +25,9 @@ inline const QString kBoxTitle = QStringLiteral("VORNA (Qt version)");
 // none) takes the title of the dock or window it is shown over, unless that is the main window or
 // untitled; then it keeps the program's name. Every box below is titled this way.
 QString boxTitleOver(QWidget* parent, const QString& title);
+// The title of a box a slot asks: the text of the action that triggered it (`sender`), else
+// `fallback`.
+QString actionTitle(const QObject* sender, const QString& fallback);
 
 // The answer a test gives for a box of this icon, title and text among these buttons.
 using Responder = std::function<QMessageBox::StandardButton(
