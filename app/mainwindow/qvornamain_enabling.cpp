@@ -2,6 +2,7 @@
 // statistics entries; the stage count per analysis type; small slots run by GUI tasks.
 #include "analysis/analysisjob.h"
 #include "data/dataset.h"
+#include "docks/qvornadatabasesignallist.h"
 #include "docks/qvornascorer.h"
 #include "docks/qvornatexteditor.h"
 #include "document/qvornadoc.h"
@@ -128,8 +129,14 @@ void QVornaMain::updateDataActions() {
     action->setEnabled(true);
   actionPrintCurves->setEnabled(false);
   actionPrintZoomedCurve->setEnabled(false);
-  if (QVornaDBSignalList)
-    QVornaDBSignalList->setEnabled(present && analysis == QVorna::VIEWRESULTS);
+  // The results view's first plot is made in the dock: it is usable once the opening has filled
+  // it with the database's tables and handed it over (its update block cleared), before any plot.
+  if (QVornaDBSignalList) {
+    const bool handedOver = doc && !doc->resultsSignalSets.isEmpty() &&
+                            !QVornaDBSignalList->updatesBlocked &&
+                            QVornaDBSignalList->ui.sourceTableCombo->count() > 0;
+    QVornaDBSignalList->setEnabled(analysis == QVorna::VIEWRESULTS && (present || handedOver));
+  }
   if (QVornaScore)
     QVornaScore->setScoringEnabled(present && analysis == QVorna::STARTLE);
   updateMapperActions();

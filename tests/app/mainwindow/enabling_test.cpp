@@ -2,6 +2,7 @@
 // actions, the ERP/ERF statistics entries and the last stage index per analysis type.
 #include "data/dataset.h"
 #include "data/datatrace.h"
+#include "docks/qvornadatabasesignallist.h"
 #include "docks/qvornascorer.h"
 #include "docks/qvornatexteditor.h"
 #include "document/qvornadoc.h"
@@ -92,6 +93,39 @@ TEST_F(Enabling, ResultsNeedASignalInTheFirstResultsSet) {
   first.clear();
   window->updateDataActions();
   EXPECT_FALSE(window->actionSave->isEnabled());
+  window->doc->resultsSignalSets.clear();
+}
+
+// The first plot is made in the database signal list: it is usable before there is one, once
+// the opening has filled it with the database's tables and handed it over (its update block
+// cleared); a reset takes it back.
+TEST_F(Enabling, TheDatabaseSignalListIsUsableOnceTheOpeningHandedItOver) {
+  window->setAnalysisType(QVorna::VIEWRESULTS, false);
+  auto* dock = window->QVornaDBSignalList;
+  ResultsSignalSet opened; // empty, as the opening adds it
+  const auto enabledWith = [&](bool resultsSet, bool tables, bool blocked) {
+    window->doc->resultsSignalSets.clear();
+    if (resultsSet)
+      window->doc->resultsSignalSets.append(&opened);
+    dock->ui.sourceTableCombo->clear();
+    if (tables)
+      dock->ui.sourceTableCombo->addItem(QStringLiteral("ecg"));
+    dock->updatesBlocked = blocked;
+    window->updateDataActions();
+    return dock->isEnabled();
+  };
+  EXPECT_TRUE(enabledWith(true, true, false));
+  EXPECT_FALSE(window->actionSave->isEnabled()) << "no plot yet";
+  EXPECT_FALSE(enabledWith(true, true, true)) << "still being filled";
+  EXPECT_FALSE(enabledWith(true, false, false)) << "no table to choose";
+  EXPECT_FALSE(enabledWith(false, true, false)) << "no results view opened";
+  window->setAnalysisType(QVorna::ECG, false);
+  EXPECT_FALSE(enabledWith(true, true, false)) << "another analysis type";
+  window->setAnalysisType(QVorna::VIEWRESULTS, false);
+  EXPECT_TRUE(enabledWith(true, true, false));
+  dock->clearLists();
+  window->updateDataActions();
+  EXPECT_FALSE(dock->isEnabled());
   window->doc->resultsSignalSets.clear();
 }
 

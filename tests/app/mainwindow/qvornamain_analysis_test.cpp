@@ -1088,6 +1088,11 @@ TEST_F(MainWindowAnalysis, ResultViewingRunFillsTheDatabaseSignalList) {
   EXPECT_EQ(listed(ui.xList), QStringList{QStringLiteral("time_rel")});
   EXPECT_FALSE(dock->updatesBlocked);
   EXPECT_TRUE(window->dockDatabaseSignalList->isEnabled());
+  // Before any plot, what the user needs to make the first one can be used.
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{dock, ui.sourceTableCombo, ui.signalList, ui.plotsList,
+                                       ui.linesList, ui.yList, ui.updateButton})
+    EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
 
   const QString other =
       first == QLatin1String("ecg") ? QStringLiteral("eda") : QStringLiteral("ecg");
