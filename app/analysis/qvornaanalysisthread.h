@@ -249,6 +249,11 @@ public:
   // Opens (registering on first use) the connection of this run and creates what is missing;
   // false when the caller must stop (the cause is already reported).
   bool initResultsDatabase(unsigned type);
+  // Opens the connection of this run for result viewing, which only reads: nothing is created
+  // (an SQLite file that is missing, a server database that is not there), and an SQLite file
+  // is opened read-only. The text that says why it cannot be opened, empty when it is open (an
+  // SQL failure is also reported).
+  QString openResultsToView();
   // Whether earlier result rows of the recording may be replaced: the user's answer to
   // "AskOverWritePreviousData" (anything but Cancel agrees), or in batch runs, unless
   // askInBatchRuns, the batch option that allows overwriting.
@@ -633,6 +638,10 @@ protected:
   // The dock's table and column names as the database has them (empty: not there).
   QStringList listedResultTables();
   QStringList tableColumns(const QString& table, QString* statement, QString* error);
+  // Whether `table` holds a row; false with the error text when the look fails.
+  bool tableHoldsRows(const QString& table, bool* holds, QString* error);
+  // The words for a result table without rows.
+  QString emptyTableText(const QString& table) const;
 
 public:
 Q_SIGNALS:

@@ -108,6 +108,8 @@ bool QVornaAnalysisThread::initResultsDatabase(unsigned type) {
     return false;
   }
   const QString name = db.databaseName();
+  // A viewing step of the same run may have opened it read-only.
+  db.setConnectOptions();
 
   // 4. The row table as the connection lists it.
   const QString rowTable = resultRowTable(static_cast<int>(type));
@@ -233,6 +235,36 @@ bool QVornaAnalysisThread::initResultsDatabase(unsigned type) {
   if (completion.isEmpty() || !tables.contains(names.listedTable(stateTable)))
     return true;
   return migrateStateColumn(stateTable, completion);
+}
+
+QString QVornaAnalysisThread::openResultsToView() {
+  const QVornaData::QVornaDef& def = studyDefinition;
+  if (!database)
+    database = std::make_unique<QSqlDatabase>(
+        QSqlDatabase::addDatabase(def.RESULTS_Sql_Driver, databaseConnectionName()));
+  QSqlDatabase& db = *database;
+  if (const QString refusal = configureResultsConnection(db, def, studyFolder); !refusal.isEmpty())
+    return refusal;
+  // Opening a missing SQLite file would make an empty database in its place.
+  if (const QString missing = missingResultsFile(db); !missing.isEmpty())
+    return missing;
+  const SqlFamily family = ResultsStatement::familyOf(def.RESULTS_Sql_Driver);
+  db.setConnectOptions(family == SqlFamily::Sqlite ? QStringLiteral("QSQLITE_OPEN_READONLY")
+                                                   : QString());
+  if (!db.open()) {
+    // A server database that is not there is not made: no analysis has stored results in it.
+    const QString text = tr("The results database %1 cannot be opened: no analysis has stored "
+                            "results there yet, or the study's results settings name another "
+                            "database.\n\n%2")
+                             .arg(db.databaseName(), db.lastError().text());
+    qCDebug(logCategory) << text;
+    return text;
+  }
+  if (const QString error = setUpSession(db); !error.isEmpty()) {
+    reportSqlError(error, QString());
+    return error;
+  }
+  return {};
 }
 
 bool QVornaAnalysisThread::migrateEcgAnalysisTable() {

@@ -268,6 +268,11 @@ QString QVornaAnalysisThread::storageRefusal() const {
     section = QStringLiteral("STARTLE");
   else if (analysisType == QVorna::MARKER && !markerStoresTimingFile())
     section = QStringLiteral("MARKER");
+  if (analysisType == QVorna::VIEWRESULTS)
+    return tr("The results view shows what an analysis stored in a results database, but the "
+              "study stores its results as \"MATLAB *.mat files\": it has no results database to "
+              "view. Choose \"Database\" as the \"Result storage type:\" under Settings > "
+              "Configure study > RESULTS and set the database there (for SQLite its file).");
   if (section.isEmpty())
     return {};
   return tr("%1 results are stored in a results database, but the study stores its results as "
@@ -542,34 +547,63 @@ QStringList QVornaAnalysisThread::tableColumns(const QString& table, QString* st
 
 QString QVornaAnalysisThread::listResultTables() {
   appendLog({tr("probing database connection, retrieving table list ...")});
-  if (!initResultsDatabase(QVorna::VIEWRESULTS)) {
+  if (const QString refusal = openResultsToView(); !refusal.isEmpty()) {
     closeDatabase();
-    return tr("error while connecting to database.");
+    return refusal;
   }
   ResultViewState& v = resultViewState;
   v.resultTables = listedResultTables();
   v.currentResultTable = v.resultTables.value(0);
+  // Nothing to choose from: said, and the dock is left as it is.
+  if (v.currentResultTable.isEmpty())
+    return tr("The results database %1 holds no results yet: no analysis has stored its results "
+              "there.")
+        .arg(database->databaseName());
   QStringList columns{QStringLiteral("subject"), QStringLiteral("session"),
                       QStringLiteral("sourcechannel")};
-  // A database without result tables has no columns to ask for.
-  if (!v.currentResultTable.isEmpty()) {
-    QString statement, error;
-    const QStringList found = tableColumns(v.currentResultTable, &statement, &error);
-    if (!error.isEmpty()) {
-      qCDebug(logCategory) << "An SQL query failed: " << statement;
-      qCDebug(logCategory) << error;
-      reportSqlError(tr("Retrieving table columns failed: ") + error, QString());
-      return tr("An SQL query failed: ") + statement;
-    }
-    appendLog({statement.toHtmlEscaped()});
-    for (const QString& c : found)
-      if (!c.contains(QLatin1String("millise")) && !c.contains(QLatin1String("subject")) &&
-          !c.contains(QLatin1String("session")) && !c.contains(QLatin1String("sourcechannel")))
-        columns << c;
+  QString statement, error;
+  const QStringList found = tableColumns(v.currentResultTable, &statement, &error);
+  if (!error.isEmpty()) {
+    qCDebug(logCategory) << "An SQL query failed: " << statement;
+    qCDebug(logCategory) << error;
+    reportSqlError(tr("Retrieving table columns failed: ") + error, QString());
+    return tr("An SQL query failed: ") + statement;
   }
+  appendLog({statement.toHtmlEscaped()});
+  for (const QString& c : found)
+    if (!c.contains(QLatin1String("millise")) && !c.contains(QLatin1String("subject")) &&
+        !c.contains(QLatin1String("session")) && !c.contains(QLatin1String("sourcechannel")))
+      columns << c;
   v.resultColumns = columns;
+  bool holds = true;
+  if (!tableHoldsRows(v.currentResultTable, &holds, &error)) {
+    reportSqlError(error, QString());
+    return error;
+  }
+  if (!holds)
+    appendLog({emptyTableText(v.currentResultTable).toHtmlEscaped()});
   postGuiTask(QStringLiteral("VIEWRESULTS_InitDatabaseListControls"));
   return {};
+}
+
+bool QVornaAnalysisThread::tableHoldsRows(const QString& table, bool* holds, QString* error) {
+  const ResultsStatement names(*database);
+  QSqlQuery q(*database);
+  q.setForwardOnly(true);
+  const QString sql =
+      QStringLiteral("SELECT 1 FROM ") + names.table(table) + QStringLiteral(" LIMIT 1;");
+  if (!execBound(q, sql, {})) {
+    *error = q.lastError().text();
+    return false;
+  }
+  *holds = q.next();
+  return true;
+}
+
+QString QVornaAnalysisThread::emptyTableText(const QString& table) const {
+  return tr("The result table \"%1\" holds no rows: no analysis has stored results in it yet, "
+            "so there is nothing to plot from it.")
+      .arg(table);
 }
 
 } // namespace QVornaDataProcessing

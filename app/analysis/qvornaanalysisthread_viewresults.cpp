@@ -11,6 +11,7 @@
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
 
+#include <limits>
 #include <vector>
 
 namespace QVornaDataProcessing {
@@ -30,9 +31,9 @@ QString QVornaAnalysisThread::runViewResults(bool*, int, int) {
   const bool update = v.viewCommand == QLatin1String("VIEWRESULTS_UpdateData");
   if (!setTable && !update)
     return {};
-  if (!initResultsDatabase(QVorna::VIEWRESULTS)) {
+  if (const QString refusal = openResultsToView(); !refusal.isEmpty()) {
     closeDatabase();
-    return tr("error while connecting to database.");
+    return refusal;
   }
   const ResultsStatement names(*database);
   // The dock's table must be one the database lists; nothing else reaches a statement.
@@ -54,8 +55,15 @@ QString QVornaAnalysisThread::runViewResults(bool*, int, int) {
     return tr("An SQL query failed: ") + statement;
   }
 
+  bool holdsRows = true;
+  if (!tableHoldsRows(table, &holdsRows, &error)) {
+    reportSqlError(error, QString());
+    return error;
+  }
   if (setTable) {
     appendLog({statement.toHtmlEscaped()});
+    if (!holdsRows)
+      appendLog({emptyTableText(table).toHtmlEscaped()});
     QStringList offered{QStringLiteral("subject"), QStringLiteral("session"),
                         QStringLiteral("sourcechannel")};
     for (const QString& c : columns)
@@ -94,6 +102,13 @@ QString QVornaAnalysisThread::runViewResults(bool*, int, int) {
     const QString text = tr("choose an X and a Y column to average.");
     reportSqlError(text, QString());
     return text;
+  }
+  // An empty plot would say nothing of why; the dock has cleared the last plot's view.
+  if (!holdsRows) {
+    QMutexLocker lock(&document->documentMutex);
+    if (ResultsSignalSet* shown = document->resultsSignalSets.value(0, nullptr))
+      shown->clear();
+    return emptyTableText(table);
   }
   const QString from = names.table(table);
 
@@ -170,7 +185,10 @@ QString QVornaAnalysisThread::runViewResults(bool*, int, int) {
       appendLog({sql.toHtmlEscaped()});
       std::vector<double> averages;
       while (q.next())
-        averages.push_back(q.value(1).toDouble());
+        // An x whose rows hold no value (the last beat's heart rate) has no average: a gap, not
+        // a zero.
+        averages.push_back(q.value(1).isNull() ? std::numeric_limits<double>::quiet_NaN()
+                                               : q.value(1).toDouble());
 
       auto record = std::make_unique<ResultsSignal>();
       record->samples = arma::vec(averages);

@@ -4,6 +4,9 @@
 #include "document/resultssignalset.h"
 #include "resultsdbfixture.h"
 
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+
 using vornaTest::Backend;
 
 class ResultsView : public vornaTest::ResultsDbTest {
@@ -27,23 +30,15 @@ protected:
 };
 
 TEST_P(ResultsView, ListsResultTablesAndTheFirstOnesColumns) {
-  // Only the registration tables: nothing listed, no column query.
   bool resumed = true;
-  EXPECT_EQ(thread.prepareDatabaseSession(&resumed, 0), QString());
-  EXPECT_FALSE(resumed);
-  EXPECT_TRUE(thread.resultViewState.resultTables.isEmpty());
-  EXPECT_TRUE(thread.resultViewState.currentResultTable.isEmpty());
-  EXPECT_EQ(thread.resultViewState.resultColumns,
-            (QStringList{QStringLiteral("subject"), QStringLiteral("session"),
-                         QStringLiteral("sourcechannel")}));
-  EXPECT_TRUE(tasks.contains(QStringLiteral("VIEWRESULTS_InitDatabaseListControls")));
-
   ASSERT_TRUE(thread.initResultsDatabase(QVorna::ECG));
   ASSERT_TRUE(thread.initResultsDatabase(QVorna::EDA));
   ASSERT_EQ(run(QStringLiteral("CREATE TABLE ") + table(QStringLiteral("my_analysis_notes")) +
                 QStringLiteral(" (") + id(QStringLiteral("x")) + QStringLiteral(" INTEGER);")),
             QString());
   EXPECT_EQ(thread.prepareDatabaseSession(&resumed, 0), QString());
+  EXPECT_FALSE(resumed);
+  EXPECT_TRUE(tasks.contains(QStringLiteral("VIEWRESULTS_InitDatabaseListControls")));
   const ResultViewState& v = thread.resultViewState;
   QStringList listed = v.resultTables;
   listed.sort();
@@ -76,6 +71,78 @@ TEST_P(ResultsView, ListsResultTablesAndTheFirstOnesColumns) {
                          QStringLiteral("EDA_PHAS")}));
   EXPECT_TRUE(tasks.contains(QStringLiteral("VIEWRESULTS_UpdateSignalList")));
   EXPECT_EQ(view(QStringLiteral("VIEWRESULTS_Init")), QString());
+}
+
+// Viewing only reads: a study without a results database, a database without result tables and
+// a result table without rows are said in words, and nothing is made in the database.
+TEST_P(ResultsView, WhatIsNotThereIsSaidAndNothingIsMade) {
+  const QString file = folder + QStringLiteral("results.sqlite");
+  const auto fileBytes = [&]() -> QByteArray {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+  };
+  bool resumed = true;
+  // No database: SQLite has no file (and gets none), a server has no such database.
+  if (server())
+    thread.studyDefinition.RESULTS_Sql_DataBaseName = databaseName + QStringLiteral("none");
+  for (int look = 0; look < 2; ++look) {
+    const QString said = thread.prepareDatabaseSession(&resumed, 0);
+    EXPECT_TRUE(said.contains(QLatin1String("no analysis has stored results there yet")))
+        << said.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(file));
+    thread.closeConnection();
+  }
+  EXPECT_FALSE(tasks.contains(QStringLiteral("VIEWRESULTS_InitDatabaseListControls")));
+  thread.studyDefinition.RESULTS_Sql_DataBaseName = databaseName;
+
+  // A database that holds no result table: an empty SQLite file stays empty; the
+  // registration tables alone are no results either.
+  if (!server()) {
+    QFile empty(file);
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    const QString said = thread.prepareDatabaseSession(&resumed, 0);
+    EXPECT_TRUE(said.contains(QLatin1String("holds no results yet"))) << said.toStdString();
+    EXPECT_EQ(fileBytes(), QByteArray());
+    thread.closeConnection();
+  }
+  ASSERT_TRUE(thread.initResultsDatabase(QVorna::TEMP));
+  thread.closeConnection();
+  const QByteArray registered = fileBytes();
+  EXPECT_TRUE(
+      thread.prepareDatabaseSession(&resumed, 0).contains(QLatin1String("holds no results yet")));
+  EXPECT_FALSE(tasks.contains(QStringLiteral("VIEWRESULTS_InitDatabaseListControls")));
+  ASSERT_TRUE(thread.database && thread.database->isOpen());
+  EXPECT_EQ(tables(), (std::set<QString>{QStringLiteral("subjects"), QStringLiteral("sessions")}));
+
+  // A result table without rows: listed, said on listing and choosing, and a plot of it is
+  // refused with the same words.
+  ASSERT_TRUE(thread.initResultsDatabase(QVorna::EDA));
+  thread.closeConnection();
+  const QByteArray made = fileBytes();
+  EXPECT_EQ(thread.prepareDatabaseSession(&resumed, 0), QString());
+  EXPECT_EQ(thread.resultViewState.resultTables, QStringList{QStringLiteral("eda")});
+  const QString words = QStringLiteral("The result table \"eda\" holds no rows");
+  EXPECT_TRUE(log().contains(words.toHtmlEscaped())) << log().toStdString();
+  ResultViewState& v = thread.resultViewState;
+  v.viewSourceTable = QStringLiteral("eda");
+  {
+    QMutexLocker lock(&channel.logMutex);
+    channel.logLines.clear();
+  }
+  EXPECT_EQ(view(QStringLiteral("VIEWRESULTS_SetSourceTable")), QString());
+  EXPECT_TRUE(log().contains(words.toHtmlEscaped())) << log().toStdString();
+  signals.signalRecords.push_back(std::make_unique<ResultsSignal>()); // the last plot's
+  v.viewXColumn = QStringLiteral("time_rel");
+  v.viewYColumn = QStringLiteral("EDA_SCL_R");
+  EXPECT_TRUE(view(QStringLiteral("VIEWRESULTS_UpdateData")).startsWith(words));
+  EXPECT_FALSE(signals.hasEntry());
+  thread.closeConnection();
+  if (!server()) {
+    EXPECT_EQ(fileBytes(), made);
+    EXPECT_NE(made, registered);
+  }
+  EXPECT_TRUE(sqlTexts.isEmpty()) << sqlTexts.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_P(ResultsView, AveragesPerLinesAndPlotsValue) {
