@@ -82,6 +82,11 @@ TEST_P(ResultsView, WhatIsNotThereIsSaidAndNothingIsMade) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
   };
   bool resumed = true;
+  // A study that stores MAT files has no results database to view.
+  thread.studyDefinition.RESULTS_StorageType = QStringLiteral("MATLAB");
+  EXPECT_TRUE(thread.prepareDatabaseSession(&resumed, 0)
+                  .contains(QLatin1String("it has no results database to view")));
+  thread.studyDefinition.RESULTS_StorageType = QStringLiteral("SQL");
   // No database: SQLite has no file (and gets none), a server has no such database.
   if (server())
     thread.studyDefinition.RESULTS_Sql_DataBaseName = databaseName + QStringLiteral("none");
