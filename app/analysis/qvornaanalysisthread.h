@@ -584,6 +584,10 @@ public:
   // Removes the bad-channel files (".<n>est", ".AEM.AWE") that an earlier run left beside the
   // session file, so that a run reads only the status files it writes itself.
   static void removeEarlierBadChannelFiles(const QString& sessionPath);
+  // The outputs of an earlier editing and averaging of the epoch file that exist: the weights
+  // file, its trial index file, the approximated session and approximation files and the
+  // averages (the averaging names them after the epoch file), in this order, each folder + name.
+  static QStringList earlierAveragingOutputs(const QString& weightsPath, const QString& epochPath);
   // The artefact parameters (largest absolute value, standard deviation, largest step) of every
   // channel in every trial of the session file into its ".AEM" file (".AEM.AR" with an average
   // reference, re-referenced over the channels the ".est" and ".AWE" files keep). Sets

@@ -1,5 +1,6 @@
 // ERP/ERF stages 4 and 5: settling the artefact parameters, building the editing matrices and the
 // bad-channel files, then the editing of the matrix, the averaging and the final reload.
+#include "analysis/erpavgfiles.h"
 #include "analysis/erpsteptext.h"
 #include "analysis/qvornaanalysisthread.h"
 #include "dialogs/editaem/aemfiles.h"
@@ -110,6 +111,32 @@ void QVornaAnalysisThread::removeEarlierBadChannelFiles(const QString& sessionPa
     if (estName.match(name).hasMatch())
       QFile::remove(folder.filePath(name));
   QFile::remove(sessionPath + QStringLiteral(".AEM.AWE"));
+}
+
+QStringList QVornaAnalysisThread::earlierAveragingOutputs(const QString& weightsPath,
+                                                          const QString& epochPath) {
+  QStringList found;
+  for (const QString& path : {weightsPath, QVornaDialogs::EditAem::trialIndexFilePath(weightsPath)})
+    if (!path.isEmpty() && QFileInfo::exists(path))
+      found << path;
+  const erpAverage::FileNames names = erpAverage::fileNames(epochPath, false);
+  if (!names.valid)
+    return found;
+  const QString folder = epochPath.left(epochPath.lastIndexOf(QLatin1Char('/')) + 1);
+  const QString averages = QFileInfo(epochPath).fileName() + QStringLiteral(".at");
+  const QString approximations = QFileInfo(names.stem).fileName();
+  QStringList averageFiles;
+  QStringList entries =
+      QDir(folder.isEmpty() ? QStringLiteral(".") : folder).entryList(QDir::Files, QDir::NoSort);
+  // In the order of their names' characters, whatever the locale.
+  std::sort(entries.begin(), entries.end());
+  for (const QString& name : entries) {
+    if (name.startsWith(approximations))
+      found << folder + name;
+    else if (name.startsWith(averages))
+      averageFiles << folder + name;
+  }
+  return found + averageFiles;
 }
 
 QString QVornaAnalysisThread::runErpStage4(bool& canceled, int /*fileIndex*/) {
@@ -279,8 +306,22 @@ QString QVornaAnalysisThread::runErpStage5(bool& canceled, int /*fileIndex*/) {
       task, [&] { *taskText = aemPath; }, [] {});
   if (aemEditingFailed)
     return aemErrorText;
-  if (aemEditingCanceled)
+  if (aemEditingCanceled) {
+    // Nothing of this run replaces them: the user must not take them for this editing's.
+    const QStringList stay = earlierAveragingOutputs(weights, workingFilePath);
+    if (!stay.isEmpty()) {
+      const QString open = QStringLiteral("<span style=\"color:#610B0B\">");
+      const QString close = QStringLiteral("</span>");
+      QStringList lines{open +
+                        tr("## artefact editing canceled: these files of an earlier run stay "
+                           "beside the epochs:") +
+                        close};
+      for (const QString& path : stay)
+        lines << open + QStringLiteral("## ") + path.toHtmlEscaped() + close;
+      appendLog(lines);
+    }
     return {};
+  }
 
   const bool averageReference = artefactParameters.ERPERF_ArtefactsCalcWithARStatus;
   ErpStepOptions options;

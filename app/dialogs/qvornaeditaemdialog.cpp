@@ -168,6 +168,8 @@ QString QVornaEditAEMDialog::startEditing(const QString& path, bool automatic, b
   }
 
   calcApproxButton->setChecked(false);
+  // Neither the counters nor the curve of the file edited before may show beside this one.
+  forgetApproximation();
   selectedTrial = -1;
   selectedChannel = -1;
   setCursor(Qt::WaitCursor);
@@ -189,6 +191,8 @@ QString QVornaEditAEMDialog::startEditing(const QString& path, bool automatic, b
   if (!result.isEmpty())
     return result;
   setCursor(Qt::ArrowCursor);
+  // Before an approximation no trial is rejected: the counters say so for this file.
+  updateBadTrials(false);
   selectionGuard = true;
   selectChannelCombo->clear();
   QStringList names;

@@ -162,6 +162,11 @@ public:
   arma::Mat<double> computeCosineMatrix();
   // The approximation error of every trial from the thresholded criteria.
   QString calcApproximationError();
+  // The approximation tab without a curve, its threshold 0 and no threshold text.
+  void showNoApproximation();
+  // A new editing starts without the last one's approximation: errors, weights, codes and trial
+  // states gone, the trial threshold slider back at its minimum, the tab empty.
+  void forgetApproximation();
   // Writes the WE and trial index files; silent shows no message box.
   QString saveWeFile(bool silent);
 
@@ -264,9 +269,9 @@ private:
   void criterionChecked(int criterion, bool checked);
   // A channel threshold slider moved: the label's threshold, then the bad lists.
   void channelThresholdMoved(int criterion, int position);
-  // Recomputes every checked criterion with the bar and the wait cursor; stores the spin values
-  // as asked; the spline weighting check also rebuilds the bad lists.
-  void fullRecomputeRun(bool storeExponent, bool storeFactor, bool badChannelsToo);
+  // Recomputes every checked criterion with the bar and the wait cursor, then the maps and the
+  // bad channels; stores the spin values as asked.
+  void fullRecomputeRun(bool storeExponent, bool storeFactor);
   // Shows the progress bar at zero for a recompute of the checked criteria.
   void showCriterionProgress();
   // Gives the distribution labels their main window link.

@@ -11,12 +11,31 @@
 
 namespace QVornaDialogs {
 
+void QVornaEditAEMDialog::showNoApproximation() {
+  ApproxErrorTabLabel->setData(arma::Col<double>(), 0.0, 1.0, 0.5, 0.6, trialCount);
+  ApproxErrorTabLabel->setThreshold(0.0);
+  currentThresholdText->setText(QStringLiteral("  "));
+  ApproxErrorTab->update();
+}
+
+void QVornaEditAEMDialog::forgetApproximation() {
+  approximationErrors.reset();
+  sortedApproximationErrors.reset();
+  weightMatrix.reset();
+  editCodeMatrix.reset();
+  trialStatus.clear();
+  displayTrialStatus.clear();
+  approximationSliderScale = 1.0;
+  {
+    const QSignalBlocker blocker(approxErrorThresholdSlider);
+    approxErrorThresholdSlider->setValue(approxErrorThresholdSlider->minimum());
+  }
+  showNoApproximation();
+}
+
 QString QVornaEditAEMDialog::calcApproximationError() {
   if (!calcApproxButton->isChecked()) {
-    ApproxErrorTabLabel->setData(arma::Col<double>(), 0.0, 1.0, 0.5, 0.6, trialCount);
-    ApproxErrorTabLabel->setThreshold(0.0);
-    currentThresholdText->setText(QStringLiteral("  "));
-    ApproxErrorTab->update();
+    showNoApproximation();
     updateCriterionPixmaps(false);
     updateBadChannels(false);
     return QString();

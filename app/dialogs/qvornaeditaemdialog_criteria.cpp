@@ -110,8 +110,7 @@ void QVornaEditAEMDialog::showCriterionProgress() {
   calcApproxProgressBar->show();
 }
 
-void QVornaEditAEMDialog::fullRecomputeRun(bool storeExponent, bool storeFactor,
-                                           bool badChannelsToo) {
+void QVornaEditAEMDialog::fullRecomputeRun(bool storeExponent, bool storeFactor) {
   if (busy)
     return;
   const BusyScope scope(busy);
@@ -126,8 +125,8 @@ void QVornaEditAEMDialog::fullRecomputeRun(bool storeExponent, bool storeFactor,
     if (criterion(c).check->isChecked())
       recomputeCriteria(QLatin1String(criterionKey(c)));
   updateCriterionPixmaps(false);
-  if (badChannelsToo)
-    updateBadChannels(false);
+  // The recompute moved every channel threshold: the bad rows and their count follow it.
+  updateBadChannels(false);
   calcApproxProgressBar->hide();
   setCursor(Qt::ArrowCursor);
   pause(100);
@@ -135,20 +134,20 @@ void QVornaEditAEMDialog::fullRecomputeRun(bool storeExponent, bool storeFactor,
 
 void QVornaEditAEMDialog::OnStdExponentSpinEditingFinished() {
   if (stdExponentSpin->value() != stdExponent)
-    fullRecomputeRun(true, false, false);
+    fullRecomputeRun(true, false);
 }
 
 void QVornaEditAEMDialog::OnStdFactorSpinEditingFinished() {
   if (stdFactorSpin->value() != stdFactor)
-    fullRecomputeRun(true, true, false);
+    fullRecomputeRun(true, true);
 }
 
 void QVornaEditAEMDialog::OnApplyStdExponentButton() {
   if (stdExponentSpin->value() != stdExponent || stdFactorSpin->value() != stdFactor)
-    fullRecomputeRun(true, true, false);
+    fullRecomputeRun(true, true);
 }
 
-void QVornaEditAEMDialog::OnSplineWeightingCheck(bool) { fullRecomputeRun(true, false, true); }
+void QVornaEditAEMDialog::OnSplineWeightingCheck(bool) { fullRecomputeRun(true, false); }
 
 void QVornaEditAEMDialog::OnHighlightsCheck(bool) {
   if (busy)

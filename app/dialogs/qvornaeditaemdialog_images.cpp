@@ -34,6 +34,8 @@ void QVornaEditAEMDialog::updateCriterionPixmaps(bool toPixmap) {
     input.channelOrder = &channelOrder;
     input.trialOrder = &trialOrder;
     input.lowerBound = c == MinStd;
+    // Drawn by the test the decisions apply: a flat channel-in-trial threshold decides nothing.
+    input.zeroBound = c == Flat;
     input.highlight = highlight;
     input.color = parts.images->color;
     const QImage image = EditAem::parameterMap(input, [this] {

@@ -2,6 +2,7 @@
 // selector picks them, the map carries a crosshair, and the EEG view shows the trial with the
 // channels each criterion rejects. The selectors are filled with the dialog's selection guard
 // set, so filling them selects nothing.
+#include "dialogs/editaem/aemimages.h"
 #include "dialogs/qvornaeditaemdialog.h"
 
 #include "views/qvornaeegview.h"
@@ -218,8 +219,8 @@ void QVornaEditAEMDialog::showTrialInEegView(int trial) {
     for (std::size_t ch = 0; ch < n; ++ch) {
       const double value = parameterMatrix(first + ch, t);
       const double limit = state.trialThresholds(ch);
-      // Strict comparisons: a value at its threshold passes, and a non-number never fails.
-      const bool failsInTrial = c == MinStd ? value < limit : value > limit;
+      // The maps' test: a value at its threshold passes, and a non-number never fails.
+      const bool failsInTrial = EditAem::cellOutOfRange(value, limit, c == MinStd, c == Flat);
       pass[ch] = !(failsInTrial || state.channelValues(ch) > channelThreshold);
     }
   }

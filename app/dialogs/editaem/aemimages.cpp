@@ -36,6 +36,12 @@ double largestThreshold(const arma::Col<double>& trialThresholds) {
   return largest;
 }
 
+bool cellOutOfRange(double value, double threshold, bool lowerBound, bool zeroBound) {
+  if (zeroBound)
+    return value == 0.0;
+  return lowerBound ? value < threshold : value > threshold;
+}
+
 bool fits(const ParameterMapInput& input) {
   if (!input.parameterMatrix || !input.trialThresholds || !input.channelOrder ||
       !input.trialOrder || input.channelCount < 0 || input.block < 0)
@@ -76,7 +82,7 @@ QImage parameterMap(const ParameterMapInput& input, const std::function<void()>&
       const auto channel = static_cast<arma::uword>(rows[static_cast<std::size_t>(y)]);
       const double v = column[channel];
       const double t = thresholds(channel);
-      const bool out = input.lowerBound ? v < t : v > t;
+      const bool out = cellOutOfRange(v, t, input.lowerBound, input.zeroBound);
       QRgb pixel;
       if (input.highlight && out)
         pixel = mark;

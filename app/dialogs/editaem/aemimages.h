@@ -33,18 +33,23 @@ struct ParameterMapInput {
   const std::vector<int>* channelOrder = nullptr;     // display row -> channel
   const std::vector<int>* trialOrder = nullptr;       // display column -> trial
   bool lowerBound = false; // "Minimum Std": out of range below the threshold, grey inverted
+  bool zeroBound = false;  // "Flat": out of range where the value is 0, whatever the threshold
   bool highlight = true;   // out-of-range cells in `color`
   QRgb color = 0;          // 0x00RRGGBB; drawn opaque
 };
+
+// Whether a cell breaks its criterion: value > threshold, value < threshold for a lower bound,
+// value == 0 for the flat criterion (the test the approximation's decisions apply); a
+// comparison with a non-number is false.
+bool cellOutOfRange(double value, double threshold, bool lowerBound, bool zeroBound);
 
 // Checks that the input's sizes and orders fit each other (every order entry inside the
 // matrix, the thresholds one per channel).
 bool fits(const ParameterMapInput& input);
 
-// The parameter map, trialCount x channelCount pixels, opaque RGB. A cell is out of range when
-// value > threshold (value < threshold for a lower bound); a comparison with a non-number is
-// false. `beforeColumn` runs before each column is drawn (the caller's progress and pause).
-// A null image when the input does not fit.
+// The parameter map, trialCount x channelCount pixels, opaque RGB. A cell is out of range as
+// cellOutOfRange says. `beforeColumn` runs before each column is drawn (the caller's progress and
+// pause). A null image when the input does not fit.
 QImage parameterMap(const ParameterMapInput& input, const std::function<void()>& beforeColumn = {});
 
 // The display rows one criterion rejects: its channel value (displayValues[row]) above the

@@ -85,6 +85,15 @@ TEST(ErpArtefactWindow, WeightsFileNamesReplaceTheMatrixSuffix) {
     EXPECT_EQ(QVornaAnalysisThread::editingWeightsPath(aem), QString(we)) << aem;
 }
 
+// The log's lines after a canceled editing: a heading, then each file that stays.
+const QString kStayHeading =
+    QStringLiteral("<span style=\"color:#610B0B\">## artefact editing canceled: these files of "
+                   "an earlier run stay beside the epochs:</span>");
+QString stayLine(const fs::path& path) {
+  return QStringLiteral("<span style=\"color:#610B0B\">## ") + qpath(path) +
+         QStringLiteral("</span>");
+}
+
 class ErpArtefactStages : public erpTest::ErpThread {
 protected:
   void SetUp() override {
@@ -267,8 +276,41 @@ TEST_F(ErpArtefactStages, Stage5ChoosesTheEditingTaskAndStopsOnItsAnswer) {
     EXPECT_EQ(stage(5), QString());
     EXPECT_EQ(responder.tasks, QStringList{c.task});
     EXPECT_EQ(responder.taskTexts, QStringList{qpath(dir / "s1.SES.AEM.AR")});
-    EXPECT_EQ(channel.logLines, c.log);
+    // A weights file of an earlier run stays, and the log says so.
+    QStringList log = c.log;
+    if (c.weightsExist)
+      log << kStayHeading << stayLine(dir / "s1.SES.AR.WE");
+    EXPECT_EQ(channel.logLines, log);
   }
+}
+
+TEST_F(ErpArtefactStages, ACanceledEditingNamesTheFilesOfAnEarlierRunThatStay) {
+  const fs::path dir = prepare("stage5-stay");
+  thread.currentAemPath = qpath(dir / "s1.SES.AEM");
+  thread.studyDefinition.ERPERF_ThresholdPromptForSettingsStatus = true;
+  doc.studyDefinition.ERPERF_GeneralSkipStepIfFileExistsStatus = false;
+  responder.on("ERPERF_DoEditAEM", [this] { thread.aemEditingCanceled = true; });
+  const QString prompt = QStringLiteral("prompting for artefact threshold ... ");
+  // Nothing of an earlier run: nothing to say.
+  EXPECT_EQ(stage(5), QString());
+  EXPECT_EQ(channel.logLines, QStringList{prompt});
+  // What an earlier editing and averaging left beside the epochs, and files of this run's
+  // earlier stages, which belong to these epochs.
+  for (const char* name :
+       {"s1.SES.at12.ar", "s1.SES.APP11", "s1.SES.WE.TXT", "s1.SES.at11", "s1.SES.APP.SES",
+        "s1.SES.WE", "s1.SES.AEM", "s1.SES.CON", "s1.SES.10est", "s1.SES.qvcfg"})
+    vornaTest::writeBytes(dir / name, "earlier");
+  channel.logLines.clear();
+  thread.aemEditingCanceled = false;
+  EXPECT_EQ(stage(5), QString());
+  EXPECT_EQ(channel.logLines,
+            (QStringList{prompt, kStayHeading, stayLine(dir / "s1.SES.WE"),
+                         stayLine(dir / "s1.SES.WE.TXT"), stayLine(dir / "s1.SES.APP.SES"),
+                         stayLine(dir / "s1.SES.APP11"), stayLine(dir / "s1.SES.at11"),
+                         stayLine(dir / "s1.SES.at12.ar")}));
+  for (const QString& line : channel.logLines)
+    EXPECT_EQ(vornaTest::htmlNestingFault(line), QString()) << line.toStdString();
+  EXPECT_TRUE(fs::exists(dir / "s1.SES.at11"));
 }
 
 TEST_F(ErpArtefactStages, Stage5FailsOnAnEditingErrorAndOnAMatrixWithoutSuffix) {

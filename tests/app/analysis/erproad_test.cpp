@@ -21,12 +21,22 @@
 #include "shell/userdialogs.h"
 #include "viewer3d/headmodel.h"
 #include "viewer3d/scalpmapping.h"
+#include "widgets/qvornaeditaemapproxtab.h"
+#include "widgets/qvornaeditaempentab.h"
 
+#include <QtCore/QFileInfo>
 #include <QtCore/QMetaObject>
 #include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QDoubleSpinBox>
+#include <QtWidgets/QSlider>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <numeric>
+#include <ostream>
+#include <set>
 
 namespace {
 
@@ -200,6 +210,56 @@ protected:
     return channel.logLines.mid(before);
   }
 
+  // The filter, epochs and ocular dialogs answered as they come up (the low- and high-pass
+  // designed by the filter dialog's own code at `rate` Hz, kept in `designed`), then stages 0 to
+  // 4 of the opened recording, one start each; false when one of them did not end well.
+  bool runStagesZeroToFour(double rate) {
+    designed.clear();
+    QList<QVornaFilterSet> handed;
+    for (const DialogDesign& d : designAsTheDialogDoes(job.studyDefinition, rate)) {
+      designed.push_back(d.set);
+      handed << d.set;
+    }
+    responder.on(QStringLiteral("ERPERF_ConfigureFilter"),
+                 [this, handed] { thread.setFilterDesigns(handed, false); });
+    responder.on(QStringLiteral("ERPERF_ConfigureEpochs"),
+                 [this] { thread.setEpochSettings(epochsAsAnswered(), false); });
+    responder.on(QStringLiteral("ERPERF_ConfigureOccular"),
+                 [this] { thread.setOcularSettings(ocularAsAnswered(), false); });
+    for (int stage = 0; stage <= 4; ++stage) {
+      const QStringList lines = runStep(stage);
+      expectDone(lines, stage);
+      if (HasFatalFailure() || lines.join('\n').contains("unable to continue"))
+        return false;
+    }
+    return true;
+  }
+
+  // Stage 5's editing task answered in the GUI thread as the main window answers it: the main
+  // window's dialog, wired as the window wires it, shown on the task's matrix without a modal
+  // loop, and `user` working in it while the worker waits. How the user closed it tells the
+  // worker whether the editing was canceled; a dialog the user left open is canceled.
+  void editAsTheUser(std::function<void(QVornaDialogs::QVornaEditAEMDialog&)> user) {
+    responder.on(QStringLiteral("ERPERF_DoEditAEM"), [this, user] {
+      const QString path = channel.taskText;
+      QVornaDialogs::QVornaEditAEMDialog* dialog = window->editAemDialog.data();
+      QMetaObject::invokeMethod(
+          dialog,
+          [this, dialog, path, user] {
+            editingResult = dialog->startEditing(path, false, false);
+            thread.aemEditingFailed = !editingResult.isEmpty();
+            thread.aemErrorText = editingResult;
+            if (thread.aemEditingFailed)
+              return;
+            user(*dialog);
+            if (dialog->isVisible())
+              dialog->reject();
+            thread.aemEditingCanceled = dialog->result() != QDialog::Accepted;
+          },
+          Qt::BlockingQueuedConnection);
+    });
+  }
+
   // A copy of the recording and its truth in a folder of its own.
   fs::path place(const std::string& folderName, int subject) {
     const fs::path dir = folder(folderName);
@@ -221,6 +281,7 @@ protected:
   std::unique_ptr<QVornaDialogs::QVornaEditAEMDialog> editing;
   QString editingResult;
   std::map<int, Truth> truths;
+  std::vector<QVornaFilterSet> designed;
 };
 
 // The sensor configuration the road wrote beside the epochs of stage 2 of `stem` (its reference
@@ -564,26 +625,9 @@ TEST_F(ErpRoad, InteractiveRunOfStagesZeroToFiveWithTheStudyDefaults) {
   openRecording(bdf);
   // The filter dialog: low-pass and high-pass ticked, each designed at the recording's rate with
   // the values the dialog offers.
-  const std::vector<DialogDesign> designs = designAsTheDialogDoes(job.studyDefinition, 512.0);
-  std::vector<QVornaFilterSet> filters;
-  QList<QVornaFilterSet> handed;
-  for (const DialogDesign& d : designs) {
-    filters.push_back(d.set);
-    handed << d.set;
-  }
-  responder.on(QStringLiteral("ERPERF_ConfigureFilter"),
-               [this, handed] { thread.setFilterDesigns(handed, false); });
-  responder.on(QStringLiteral("ERPERF_ConfigureEpochs"),
-               [this] { thread.setEpochSettings(epochsAsAnswered(), false); });
-  responder.on(QStringLiteral("ERPERF_ConfigureOccular"),
-               [this] { thread.setOcularSettings(ocularAsAnswered(), false); });
-
-  for (int stage = 0; stage <= 4; ++stage) {
-    const QStringList lines = runStep(stage);
-    expectDone(lines, stage);
-    if (HasFatalFailure() || lines.join('\n').contains("unable to continue"))
-      return;
-  }
+  if (!runStagesZeroToFour(512.0))
+    return;
+  const std::vector<QVornaFilterSet> filters = designed;
   const QStringList lines = runStep(5);
   ASSERT_FALSE(lines.isEmpty());
   EXPECT_TRUE(editingResult.isEmpty()) << "editing: " << editingResult.toStdString();
@@ -594,6 +638,271 @@ TEST_F(ErpRoad, InteractiveRunOfStagesZeroToFiveWithTheStudyDefaults) {
     EXPECT_EQ(responder.count(task), 1) << task;
   checkRoad(bdf.parent_path(), "ERP00101", truth, filters);
   editWrittenConfiguration(bdf.parent_path(), "ERP00101");
+}
+
+// What the artefact editing dialog shows, read and worked through its widgets' object names.
+// Texts as std::string, which failures print as they read.
+std::string shownText(const QWidget& dialog, const char* name) {
+  const auto* label = dialog.findChild<QLabel*>(QLatin1String(name));
+  return label ? label->text().toStdString() : std::string("<no label ") + name + ">";
+}
+std::string spaced(qsizetype count, bool trailing = true) {
+  return "  " + std::to_string(count) + (trailing ? "  " : "");
+}
+void press(QWidget& dialog, const char* name) {
+  auto* button = dialog.findChild<QAbstractButton*>(QLatin1String(name));
+  ASSERT_NE(button, nullptr) << name;
+  ASSERT_TRUE(button->isEnabled()) << name;
+  QTest::mouseClick(button, Qt::LeftButton);
+}
+// The trial threshold dragged down until the bad-trial counter changes (or to the minimum).
+void lowerTrialThreshold(QWidget& dialog) {
+  auto* slider = dialog.findChild<QSlider*>(QStringLiteral("approxErrorThresholdSlider"));
+  ASSERT_NE(slider, nullptr);
+  ASSERT_TRUE(slider->isEnabled());
+  const std::string before = shownText(dialog, "badTrialsText");
+  slider->setSliderDown(true);
+  const int step = std::max(1, slider->singleStep());
+  for (int p = slider->value() - step;
+       p >= slider->minimum() && shownText(dialog, "badTrialsText") == before; p -= step)
+    slider->setSliderPosition(p);
+  slider->setSliderDown(false);
+}
+// A new Std.Factor typed in and confirmed with Return.
+void typeStdFactor(QWidget& dialog, const char* text) {
+  auto* spin = dialog.findChild<QDoubleSpinBox*>(QStringLiteral("stdFactorSpin"));
+  ASSERT_NE(spin, nullptr);
+  spin->selectAll();
+  QTest::keyClicks(spin, QLatin1String(text));
+  QTest::keyClick(spin, Qt::Key_Return);
+}
+
+// The three counters and the trial threshold as shown.
+struct ShownCounts {
+  std::string good, bad, channels, threshold;
+  bool operator==(const ShownCounts&) const = default;
+};
+ShownCounts shownCounts(const QWidget& d) {
+  return {shownText(d, "goodTrialsText"), shownText(d, "badTrialsText"),
+          shownText(d, "badChannelsText"), shownText(d, "currentThresholdText")};
+}
+std::ostream& operator<<(std::ostream& out, const ShownCounts& c) {
+  return out << "good \"" << c.good << "\" bad \"" << c.bad << "\" channels \"" << c.channels
+             << "\" threshold \"" << c.threshold << "\"";
+}
+
+using QVornaDialogs::QVornaEditAEMDialog;
+
+// A new editing: no approximation yet, so no trial rejected, no trial threshold, an empty curve,
+// the trials in file order.
+void expectOpensOnThisEditing(QVornaEditAEMDialog& d) {
+  SCOPED_TRACE("the dialog as it opens");
+  EXPECT_FALSE(d.calcApproxButton->isChecked());
+  EXPECT_FALSE(d.okButton->isEnabled());
+  EXPECT_EQ(shownText(d, "goodTrialsText"), spaced(d.trialCount));
+  EXPECT_EQ(shownText(d, "badTrialsText"), spaced(0));
+  EXPECT_EQ(shownText(d, "currentThresholdText"), "  ");
+  EXPECT_TRUE(d.ApproxErrorTabLabel->values.is_empty());
+  EXPECT_EQ(d.ApproxErrorTabLabel->threshold(), 0.0);
+  EXPECT_TRUE(d.approximationErrors.is_empty());
+  EXPECT_FALSE(d.trialsSorted);
+  std::vector<int> fileOrder(static_cast<std::size_t>(d.trialCount));
+  std::iota(fileOrder.begin(), fileOrder.end(), 0);
+  EXPECT_EQ(d.trialOrder, fileOrder);
+}
+
+// Each count as the maps and the labels beside them give it: a bad channel is a display row a
+// checked criterion's channel label puts above its threshold (or a bad electrode), painted whole
+// on that criterion's map; a bad trial one whose approximation error lies above the trial
+// threshold, painted whole on every map and rejected in the trial states the OK button saves.
+void expectCountsFollowTheMaps(QVornaEditAEMDialog& d) {
+  SCOPED_TRACE("counts against the maps");
+  const int n = d.channelCount;
+  const int m = d.trialCount;
+  const bool highlight = d.highlightsCheck->isChecked();
+  const bool status = d.globalElectrodeStatusCheck->isChecked();
+  const bool approximated = d.calcApproxButton->isChecked();
+  std::vector<bool> badRows(static_cast<std::size_t>(n), false);
+  int badTrials = 0;
+  for (int t = 0; approximated && t < m; ++t)
+    badTrials += d.approximationErrors(arma::uword(t)) > d.ApproxErrorTabLabel->threshold();
+  for (int c = 0; c < QVornaEditAEMDialog::criterionCount; ++c) {
+    const auto parts = d.criterion(c);
+    if (!parts.check->isChecked())
+      continue;
+    SCOPED_TRACE(QVornaEditAEMDialog::criterionKey(c));
+    const QImage shown = parts.map->pixmap().toImage();
+    ASSERT_EQ(shown.size(), QSize(m, n));
+    const QRgb colour = 0xFF000000u | parts.images->color;
+    int unpainted = 0;
+    for (int y = 0; y < n; ++y) {
+      const int channel = d.channelOrder[std::size_t(y)];
+      const bool rejected = (arma::uword(y) < parts.pen->values.n_elem &&
+                             parts.pen->values(arma::uword(y)) > parts.pen->threshold()) ||
+                            (status && arma::uword(channel) < d.globalElectrodeStatus.n_elem &&
+                             d.globalElectrodeStatus(arma::uword(channel)) == 0.0);
+      if (!rejected)
+        continue;
+      badRows[std::size_t(y)] = true;
+      for (int x = 0; highlight && x < m; ++x)
+        unpainted += shown.pixel(x, y) != colour;
+    }
+    for (int x = 0; highlight && approximated && x < m; ++x)
+      if (d.approximationErrors(arma::uword(d.trialOrder[std::size_t(x)])) >
+          d.ApproxErrorTabLabel->threshold())
+        for (int y = 0; y < n; ++y)
+          unpainted += shown.pixel(x, y) != colour;
+    EXPECT_EQ(unpainted, 0) << "cells of rejected rows and columns not in the criterion's colour";
+  }
+  const auto bad = std::count(badRows.begin(), badRows.end(), true);
+  EXPECT_EQ(shownText(d, "badChannelsText"), spaced(bad, false));
+  if (!approximated)
+    return;
+  EXPECT_EQ(shownText(d, "badTrialsText"), spaced(badTrials));
+  EXPECT_EQ(shownText(d, "goodTrialsText"), spaced(m - badTrials));
+  EXPECT_EQ(std::count(d.trialStatus.begin(), d.trialStatus.end(), int16_t{0}), badTrials);
+  EXPECT_EQ(shownText(d, "currentThresholdText"),
+            "  " + QString::number(d.ApproxErrorTabLabel->threshold(), 'g', 6).toStdString() +
+                "  ");
+}
+
+// After "calc Approx.": the cells each checked criterion's map draws in its colour are the cells
+// that criterion rejects in the decisions (the edit codes the OK button saves: absolute adds 2,
+// standard deviation 3, gradient 4, flat sets 1, a bad electrode 33).
+void expectMapsDrawTheDecisions(QVornaEditAEMDialog& d) {
+  SCOPED_TRACE("map colours against the decisions");
+  ASSERT_TRUE(d.calcApproxButton->isChecked());
+  ASSERT_EQ(d.editCodeMatrix.n_rows, arma::uword(d.channelCount));
+  ASSERT_EQ(d.editCodeMatrix.n_cols, arma::uword(d.trialCount));
+  const std::map<int, std::set<int>> sums = {{QVornaEditAEMDialog::Absolute, {2, 5, 6, 9}},
+                                             {QVornaEditAEMDialog::MaxStd, {3, 5, 7, 9}},
+                                             {QVornaEditAEMDialog::MinStd, {3, 5, 7, 9}},
+                                             {QVornaEditAEMDialog::Gradient, {4, 6, 7, 9}}};
+  for (int c = 0; c < QVornaEditAEMDialog::criterionCount; ++c) {
+    const auto parts = d.criterion(c);
+    if (!parts.check->isChecked())
+      continue;
+    SCOPED_TRACE(QVornaEditAEMDialog::criterionKey(c));
+    const QImage cells = parts.images->parameterPixmap.toImage();
+    ASSERT_EQ(cells.size(), QSize(d.trialCount, d.channelCount));
+    const QRgb colour = 0xFF000000u | parts.images->color;
+    int coloured = 0, rejected = 0, differing = 0;
+    for (int y = 0; y < d.channelCount; ++y)
+      for (int x = 0; x < d.trialCount; ++x) {
+        const int code =
+            static_cast<int>(d.editCodeMatrix(arma::uword(d.channelOrder[std::size_t(y)]),
+                                              arma::uword(d.trialOrder[std::size_t(x)])));
+        // A bad electrode's code, or the flat code over the others, hides the criterion's part.
+        if (code == 33 || (c != QVornaEditAEMDialog::Flat && code == 1))
+          continue;
+        const bool rejects = c == QVornaEditAEMDialog::Flat ? code == 1 : sums.at(c).count(code);
+        const bool drawn = cells.pixel(x, y) == colour;
+        coloured += drawn;
+        rejected += rejects;
+        differing += drawn != rejects;
+      }
+    EXPECT_EQ(differing, 0) << coloured << " cells drawn in the colour, " << rejected
+                            << " rejected by the decisions";
+  }
+}
+
+// The artefact editing as a user goes through it on the road: stage 5 entered with the dialog
+// (calc Approx., the trials sorted by their error, the trial threshold lowered, OK); after a new
+// opening of the recording entered again (a new Std.Factor, "flat" ticked, calc Approx., the
+// threshold lowered again, Cancel); and entered once more after the Cancel. Every entry opens on
+// its own editing, every count shown is what the maps and the decisions give, the flat map draws
+// what the decisions reject, and the Cancel names the earlier run's files that stay.
+TEST_F(ErpRoad, ArtefactEditingOpensOnEachEditingAndItsCountsFollowTheMaps) {
+  const fs::path bdf = place("editing", 1);
+  openRecording(bdf);
+  if (!runStagesZeroToFour(512.0))
+    return;
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+
+  ShownCounts automatic, lowered;
+  editAsTheUser([&](QVornaEditAEMDialog& d) {
+    expectOpensOnThisEditing(d);
+    expectCountsFollowTheMaps(d);
+    press(d, "calcApproxButton");
+    automatic = shownCounts(d);
+    expectCountsFollowTheMaps(d);
+    expectMapsDrawTheDecisions(d);
+    press(d, "sortButtonApproxError");
+    EXPECT_TRUE(d.trialsSorted);
+    lowerTrialThreshold(d);
+    lowered = shownCounts(d);
+    expectCountsFollowTheMaps(d);
+    press(d, "okButton");
+  });
+  QStringList lines = runStep(5);
+  ASSERT_FALSE(lines.isEmpty());
+  ASSERT_EQ(lines.back().trimmed(), "ERP/ERF analysis completed.")
+      << lines.join('\n').toStdString();
+  // A state of its own that a later opening could show by mistake.
+  ASSERT_NE(lowered.bad, automatic.bad) << automatic << " / " << lowered;
+  const QString weights =
+      QVornaDataProcessing::QVornaAnalysisThread::editingWeightsPath(thread.currentAemPath);
+  ASSERT_TRUE(QFileInfo::exists(weights));
+
+  // A new opening of the recording: stages 0 to 4 again, new epochs beside the old averages.
+  openRecording(bdf);
+  if (!runStagesZeroToFour(512.0))
+    return;
+  const QByteArray earlierWeights = vornaTest::fileBytes(weights);
+  editAsTheUser([&](QVornaEditAEMDialog& d) {
+    expectOpensOnThisEditing(d);
+    expectCountsFollowTheMaps(d);
+    const std::string before = shownText(d, "badChannelsText");
+    typeStdFactor(d, "2");
+    EXPECT_EQ(d.stdFactor, 2.0);
+    expectCountsFollowTheMaps(d);
+    // The factor moves the channel thresholds far enough to change the count.
+    EXPECT_NE(shownText(d, "badChannelsText"), before);
+    press(d, "flatCheck");
+    EXPECT_FALSE(d.FlatParamWidget->isHidden());
+    expectCountsFollowTheMaps(d);
+    press(d, "calcApproxButton");
+    expectCountsFollowTheMaps(d);
+    expectMapsDrawTheDecisions(d);
+    press(d, "sortButtonApproxError");
+    lowerTrialThreshold(d);
+    expectCountsFollowTheMaps(d);
+    press(d, "cancelButton");
+  });
+  lines = runStep(5);
+  const QString text = lines.join('\n');
+  EXPECT_TRUE(text.contains("... processing canceled.")) << text.toStdString();
+  // The Cancel wrote nothing, and says which files of the first editing stay.
+  EXPECT_EQ(vornaTest::fileBytes(weights), earlierWeights);
+  const qsizetype heading = lines.indexOf(
+      QStringLiteral("<span style=\"color:#610B0B\">## artefact editing canceled: these files "
+                     "of an earlier run stay beside the epochs:</span>"));
+  ASSERT_GE(heading, 0) << text.toStdString();
+  const QString epochFile = thread.workingFilePath;
+  for (const QString& stays :
+       {weights, weights + QStringLiteral(".TXT"), epochFile + QStringLiteral(".at1"),
+        epochFile + QStringLiteral(".at2")}) {
+    const bool named = std::any_of(lines.begin() + heading, lines.end(), [&](const QString& l) {
+      return l.contains(QStringLiteral("## ") + stays.toHtmlEscaped());
+    });
+    EXPECT_TRUE(named) << stays.toStdString() << "\n" << text.toStdString();
+  }
+
+  // Entered again after the Cancel: this editing's state, and calc Approx. proposes what it
+  // proposed for these epochs the first time.
+  editAsTheUser([&](QVornaEditAEMDialog& d) {
+    expectOpensOnThisEditing(d);
+    expectCountsFollowTheMaps(d);
+    press(d, "calcApproxButton");
+    EXPECT_EQ(shownCounts(d), automatic);
+    expectCountsFollowTheMaps(d);
+    press(d, "okButton");
+  });
+  lines = runStep(5);
+  ASSERT_FALSE(lines.isEmpty());
+  EXPECT_EQ(lines.back().trimmed(), "ERP/ERF analysis completed.")
+      << lines.join('\n').toStdString();
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
 }
 
 // Two subjects as a batch: every dialog's settings predefined in the study (nothing prompts),

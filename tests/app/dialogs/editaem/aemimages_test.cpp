@@ -31,7 +31,7 @@ struct AemImagesMap {
   arma::Col<double> thresholds{10.0, 30.0, 10.0}; // largest 30
   std::vector<int> channels{0, 1, 2};
   std::vector<int> trials{0, 1, 2, 3};
-  ParameterMapInput input(bool lowerBound, bool highlight) const {
+  ParameterMapInput input(bool lowerBound, bool highlight, bool zeroBound = false) const {
     ParameterMapInput in;
     in.parameterMatrix = &matrix;
     in.block = 2;
@@ -40,6 +40,7 @@ struct AemImagesMap {
     in.channelOrder = &channels;
     in.trialOrder = &trials;
     in.lowerBound = lowerBound;
+    in.zeroBound = zeroBound;
     in.highlight = highlight;
     in.color = kRed;
     return in;
@@ -71,7 +72,7 @@ TEST(AemImages, GreyLevelScalesTruncatesAndLimits) {
   EXPECT_EQ(largestThreshold(arma::Col<double>{kNaN}), std::numeric_limits<double>::lowest());
 }
 
-TEST(AemImages, ParameterMapPixelsForUpperAndLowerBounds) {
+TEST(AemImages, ParameterMapPixelsForUpperLowerAndFlatBounds) {
   const AemImagesMap f;
   const QRgb R = 0xFF000000u | kRed;
   // Upper bound: value > threshold is red (a value equal to it is not); NaN is black.
@@ -86,17 +87,24 @@ TEST(AemImages, ParameterMapPixelsForUpperAndLowerBounds) {
       {R, aemGrey(255), R, aemGrey(0)},
       {aemGrey(170), aemGrey(170), R, aemGrey(0)},
   };
+  // Flat: a value of 0 is red, whatever the threshold; the grey as for an upper bound.
+  const QRgb flat[3][4] = {
+      {R, aemGrey(42), aemGrey(85), aemGrey(170)},
+      {aemGrey(21), aemGrey(0), aemGrey(127), aemGrey(255)},
+      {aemGrey(85), aemGrey(85), R, aemGrey(255)},
+  };
   const struct {
-    bool lowerBound;
+    const char* what;
+    bool lowerBound, zeroBound;
     const QRgb (*expected)[4];
-  } cases[] = {{false, upper}, {true, lower}};
+  } cases[] = {
+      {"upper", false, false, upper}, {"lower", true, false, lower}, {"flat", false, true, flat}};
   for (const auto& c : cases) {
-    const QImage image = parameterMap(f.input(c.lowerBound, true));
+    const QImage image = parameterMap(f.input(c.lowerBound, true, c.zeroBound));
     ASSERT_EQ(image.size(), QSize(4, 3));
     for (int y = 0; y < 3; ++y)
       for (int x = 0; x < 4; ++x)
-        EXPECT_EQ(image.pixel(x, y), c.expected[y][x])
-            << (c.lowerBound ? "lower" : "upper") << " x " << x << " y " << y;
+        EXPECT_EQ(image.pixel(x, y), c.expected[y][x]) << c.what << " x " << x << " y " << y;
   }
   // Without highlighting every cell is grey.
   const QImage plain = parameterMap(f.input(false, false));

@@ -185,7 +185,8 @@ TEST_F(EditAemSelection, FlagWordsNameTheRejectingCriteria) {
   // and 5 per channel.
   //   channel 0: every value at its threshold, a non-number gradient: passes everything;
   //   channel 1: only its absolute value is above;
-  //   channel 2: its flat value above and its electrode status 0;
+  //   channel 2: a flat value of 0 (the flat test, whatever its threshold) and its electrode
+  //   status 0;
   //   channel 3: its gradient channel value above the channel threshold, status not a number.
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const auto value = [&](int block, int channel, int trial) {
@@ -198,8 +199,8 @@ TEST_F(EditAemSelection, FlagWordsNameTheRejectingCriteria) {
       return channel == 0 ? 2.0 : 5.0;
     case 2: // gradient
       return channel == 0 ? nan : 3.0;
-    default: // flat
-      return channel == 2 ? 11.0 : 1.0;
+    default: // flat: a value above the threshold is no flat line
+      return channel == 2 ? 0.0 : (channel == 1 ? 11.0 : 1.0);
     }
   };
   fill(4, 3, value, 10.0, [](int k, int c) {
