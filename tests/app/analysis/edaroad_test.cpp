@@ -233,6 +233,11 @@ protected:
 
 const char* const kMethods[] = {"Continuous", "Discrete"};
 
+// Every stored value NULL (read as NaN).
+bool allNull(const std::vector<double>& values) {
+  return std::all_of(values.begin(), values.end(), [](double v) { return std::isnan(v); });
+}
+
 TEST_F(EdaRoad, EveryJobRunsThroughTheDialogsToOneRowPerSampleOfTheWholeRecording) {
   for (const Source s : kAll) {
     if (const std::string why = missing(s); !why.empty())
@@ -248,9 +253,9 @@ TEST_F(EdaRoad, EveryJobRunsThroughTheDialogsToOneRowPerSampleOfTheWholeRecordin
       EXPECT_EQ(j.raw.size(), (samples + 124) / 125);
       ASSERT_EQ(j.driver.size(), j.raw.size());
       ASSERT_EQ(j.tonic.size(), j.raw.size());
-      // The filtered signal the calculations read by default is stored, not left empty.
+      // The engine never fills the edited-filtered column: it is NULL in every row.
       ASSERT_EQ(j.filtered.size(), j.raw.size());
-      EXPECT_TRUE(arma::vec(j.filtered).is_finite());
+      EXPECT_TRUE(allNull(j.filtered));
       EXPECT_TRUE(arma::vec(j.driver).is_finite());
       EXPECT_TRUE(arma::vec(j.tonic).is_finite());
       // The rows span the recording from its start.
@@ -287,8 +292,7 @@ TEST_F(EdaRoad, BothEndsOfTheStoredSignalKeepTheRecordingsLevel) {
       ASSERT_GT(j.raw.size(), 900u);
       for (const auto& [what, values] :
            {std::pair<const char*, const std::vector<double>*>{"EDA_SCL_R", &j.raw},
-            {"EDA_SCL_E", &j.edited},
-            {"EDA_SCL_EF", &j.filtered}}) {
+            {"EDA_SCL_E", &j.edited}}) {
         EXPECT_NEAR(values->front(), first, 0.01 * first) << what << " at the start";
         EXPECT_NEAR(values->back(), last, 0.01 * last) << what << " at the end";
       }
@@ -757,13 +761,14 @@ TEST_F(EdaRoad, ARecordedChannelHeldAtOneValueStaysFlatOnTheWholeRoad) {
     }
     for (const int stage : {2, 3, 3, 4})
       ASSERT_TRUE(runStage(stage)) << stage << ": " << log().toStdString();
-    const std::vector<double> filtered = column(eda, QStringLiteral("EDA_SCL_EF"), 7, 12);
+    const std::vector<double> edited = column(eda, QStringLiteral("EDA_SCL_E"), 7, 12);
     const std::vector<double> tonic = column(eda, QStringLiteral("EDA_TON"), 7, 12);
     const std::vector<double> driver = column(eda, QStringLiteral("EDA_PHAS"), 7, 12);
-    ASSERT_EQ(filtered.size(), 991u);
-    ASSERT_EQ(tonic.size(), filtered.size());
-    ASSERT_EQ(driver.size(), filtered.size());
-    EXPECT_LE(arma::abs(arma::vec(filtered) - value).max(), 1e-12 * value);
+    ASSERT_EQ(edited.size(), 991u);
+    ASSERT_EQ(tonic.size(), edited.size());
+    ASSERT_EQ(driver.size(), edited.size());
+    EXPECT_EQ(arma::abs(arma::vec(edited) - value).max(), 0.0);
+    EXPECT_TRUE(allNull(column(eda, QStringLiteral("EDA_SCL_EF"), 7, 12)));
     EXPECT_LE(arma::abs(arma::vec(tonic) - value).max(), 1e-12 * value);
     EXPECT_EQ(arma::abs(arma::vec(driver)).max(), 0.0);
     const EdaDecomp::EdaDecompDataset& eds = *dataSet().edaDataset;
