@@ -91,17 +91,11 @@ QString QVornaAnalysisThread::filterEda(bool* stopRequested) {
     return result;
   }
 
-  if (edaFilterCanceled || *stopRequested)
+  if (edaFilterCanceled || *stopRequested || filterDesigns.isEmpty())
     return {};
-  // Every design the line names is applied, not only the first.
-  if (!filterDesigns.isEmpty())
-    applyFilterDesigns(trace, stopRequested);
-  if (*stopRequested)
-    return {};
-  // The signal the decomposition works on is what the rows keep as the edited-filtered one:
-  // without it the column the calculations read by default would stay empty.
-  QMutexLocker lock(&document->documentMutex);
-  trace->AuxColumnC = trace->Data;
+  // Every design the line names is applied, not only the first. The filtered signal stays in
+  // the data the decomposition works on; the rows' edited-filtered column is left empty.
+  applyFilterDesigns(trace, stopRequested);
   return {};
 }
 

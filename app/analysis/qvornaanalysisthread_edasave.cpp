@@ -1,6 +1,7 @@
-// The result rows of the EDA engine: one `eda` row per sample of the EDA trace (raw, edited and
-// edited-filtered signal, tonic data and phasic driver) and one `eda_analysis` row with the
-// decomposition's parameters; an agreed overwrite replaces the recording's rows whole.
+// The result rows of the EDA engine: one `eda` row per sample of the EDA trace (raw and edited
+// signal, the edited-filtered column, which the engine leaves empty and so NULL, tonic data and
+// phasic driver) and one `eda_analysis` row with the decomposition's parameters; an agreed
+// overwrite replaces the recording's rows whole.
 #include "analysis/onexit.h"
 #include "analysis/qvornaanalysisthread.h"
 #include "analysis/resultsstatement.h"

@@ -47,9 +47,9 @@ QString QVornaAnalysisThread::resampleChannels(int fileIndex) {
     int q = 1;
     const int p = vornaMath::rat(&q, ratio, ratio * 1e-9);
     QMutexLocker lock(&document->documentMutex);
-    // The resampler's windowed filter passes a constant with a gain a little off 1 (0.07 % low
-    // from 2000 Hz to 16 Hz), and off by a different amount in each of its p phases: a signal
-    // without variation keeps its one value, so that the analyses see it as what it is.
+    // The resampler passes a constant with unit gain, but its weighted sums round in the last
+    // bits: a signal without variation keeps its one value exactly, so that the analyses see it
+    // as what it is.
     const arma::Col<double>& x = trace->Data;
     const bool flat = !x.is_empty() && x.is_finite() && arma::all(x == x(0));
     arma::Col<double> resampled = vornaMath::ResampleM(x, p, q);

@@ -256,6 +256,21 @@ double endLevel(const arma::Col<double>& x, long long from, long long step, long
   return (stt * sx - st * stx) / det; // the line's intercept at k = 0
 }
 
+// Scales the taps k, k + p, k + 2p, ... of h, the ones that make every p-th output, to sum to
+// one: a constant then passes each phase unchanged.
+void unitPhaseGains(arma::Col<double>& h, long long p) {
+  const auto n = static_cast<long long>(h.n_elem);
+  for (long long k = 0; k < p; ++k) {
+    double sum = 0.0;
+    for (long long j = k; j < n; j += p)
+      sum += h(static_cast<arma::uword>(j));
+    if (sum == 0.0 || !std::isfinite(sum))
+      continue;
+    for (long long j = k; j < n; j += p)
+      h(static_cast<arma::uword>(j)) /= sum;
+  }
+}
+
 } // namespace
 
 arma::Col<double> ResampleM(const arma::Col<double>& x, int p, int q) {
@@ -291,7 +306,8 @@ arma::Col<double> ResampleM(const arma::Col<double>& x, int p, int q) {
   // in place; those near an end from a copy of that end with its continuation, filter-length
   // sized, so that no copy of the whole signal is made.
   const long long lxe = n + 2 * ext;
-  const PlacedFilter f = placedFilter(pr, qr, 0, 5.0, arma::Col<double>(), lxe);
+  PlacedFilter f = placedFilter(pr, qr, 0, 5.0, arma::Col<double>(), lxe);
+  unitPhaseGains(f.padded, pr);
   const PolyphaseBanks banks(f.padded, pr);
   const long long ly = (n * pr + qr - 1) / qr;
   const long long first = f.delay + ext / qr * pr;

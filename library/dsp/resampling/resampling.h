@@ -23,8 +23,11 @@ VORNA_EXPORT arma::Col<double> Resample(const arma::Col<double>& x, int p, int q
 // Resample with N = 10 and beta = 5, the signal first continued at both ends by its point
 // reflection over the filter's half-length (about the level of a least-squares line through the
 // end's samples), so that the ends keep the signal's level and slope instead of the filter's
-// start-up against zeros. The result has the same length and, away from the ends, the same
-// samples as Resample gives.
+// start-up against zeros. Each phase of the filter (its taps k, k + p', k + 2 p', ...) is scaled
+// to sum to one, so that the weights of every output sample sum to one and a constant keeps its
+// value (the windowed design alone passes it 0.03 to 0.1 % low, by a different amount per
+// phase). The result has the same length and, away from the ends, the samples Resample gives
+// with that scaled filter.
 VORNA_EXPORT arma::Col<double> ResampleM(const arma::Col<double>& x, int p, int q);
 
 // Upsample by p (p - 1 zeros after each sample), filter with h, keep every q-th sample from the

@@ -11,6 +11,7 @@
 #include "data/dataset.h"
 #include "document/qvornadoc.h"
 #include "formats/biopacheader.h"
+#include "formats/biosemiheaderfile.h"
 #include "formats/headersignallists.h"
 #include "taskresponder.h"
 #include "vornatest.h"
@@ -50,6 +51,35 @@ inline void openAcqChannel(QVornaMainWindow::QVornaDoc& doc,
   thread.selection.startSeconds = 0.0;
   thread.selection.endSeconds = info.SampleCount / static_cast<double>(info.SamplingRate);
   thread.selection.channels = {ImportSignalsChannel{info.ChannelIndex, false, false, -1}};
+  thread.selection.roles = {0};
+}
+
+// The same for an EDF or BDF recording (the job's data format BDF reads both) and its signal
+// `index`, selected whole.
+inline void openBdfChannel(QVornaMainWindow::QVornaDoc& doc,
+                           QVornaDataProcessing::QVornaAnalysisThread& thread,
+                           const std::filesystem::path& recording, int index) {
+  doc.clearDataSets();
+  bool error = true;
+  vornaIo::vornaString message;
+  auto header =
+      std::make_unique<vornaFileTypes::vornaBiosemiHeader>(vornaFileTypes::ReadBiosemiHeader(
+          &error, &message, vornaIo::vornaString(recording.string())));
+  ASSERT_FALSE(error) << message.narrow;
+  auto* ds = new vornaData::vornaDataSet;
+  ds->signalList = vornaFileTypes::GetHeaderSignalList(*header);
+  ds->filePath = header->filePath;
+  const double seconds = header->sampleCount / header->samplingRate;
+  ds->biosemiHeader = header.release();
+  {
+    QMutexLocker lock(&doc.documentMutex);
+    doc.dataSets.append(ds);
+  }
+  thread.dataFormat = QVorna::BDF;
+  thread.selection.dataSetIndex = 0;
+  thread.selection.startSeconds = 0.0;
+  thread.selection.endSeconds = seconds;
+  thread.selection.channels = {ImportSignalsChannel{index, false, false, -1}};
   thread.selection.roles = {0};
 }
 

@@ -8,17 +8,21 @@
 // its overwrite declined, ends as canceled with the rows kept, and agreed to overwrite, leaves
 // only its own rows; a signal without variation keeps its value and is its own tonic part or
 // refused with the reason, on the generated recordings and on the shipped one with its EDA
-// samples set to one value, decomposed with the constants the decomposition starts from; and on
-// SQLite, PostgreSQL and MariaDB, a copy of
-// the recording with another file time finds its stored results and replaces them at the same
-// times. Opened in the main window as the open button does, each stage before the saved one waits
-// for the resume, and the saved one has ended with nothing to resume.
+// samples set to one value, decomposed with the constants the decomposition starts from; the rows
+// of a generated BDF recording hold the file's values, those of the shared EDF recording the
+// values its reference reader gives, and the edited-filtered column, which the engine never
+// fills, is NULL; and on SQLite, PostgreSQL and MariaDB, a copy of the recording with another
+// file time finds its stored results and replaces them at the same times. Opened in the main
+// window as the open button does, each stage before the saved one waits for the resume, and the
+// saved one has ended with nothing to resume.
 #include "analysis/resultsstatement.h"
 #include "data/datatrace.h"
 #include "dialogs/qvornadecompositiondialog.h"
 #include "dialogs/qvornaoptimizationdialog.h"
 #include "eda/edadecompdataset.h"
+#include "edffixture.h"
 #include "mainwindow/qvornamain.h"
+#include "matfile.h"
 #include "parameterdialogtest.h"
 #include "peripheralroad.h"
 #include "roadresults.h"
@@ -215,6 +219,30 @@ protected:
     return j;
   }
 
+  // An EDF or BDF recording (the job's data format BDF reads both) as ABC00712 in a study of its
+  // own, its signal `index` analysed at `rate` Hz without decomposition to its stored rows; what
+  // failed, empty when every stage was done.
+  std::string bdfJob(const fs::path& source, const std::string& studyName, int index, int rate) {
+    study = periRoad::qpath(folder / studyName);
+    QDir().mkpath(study);
+    thread.studyFolder = study;
+    recording = folder / studyName / ("ABC00712" + source.extension().string());
+    fs::copy_file(source, recording, fs::copy_options::overwrite_existing);
+    fs::permissions(recording, fs::perms::owner_read | fs::perms::owner_write,
+                    fs::perm_options::add);
+    thread.setFileList({periRoad::qpath(recording)});
+    vornaTest::openBdfChannel(doc, thread, recording, index);
+    QVornaData::QVornaDef& def = thread.studyDefinition;
+    def.EDA_AnalysisSampleRate = rate;
+    def.EDA_DecompositionPromptForSettingsStatus = false;
+    def.EDA_DecompositionStatus = false;
+    thread.lastStage = lastStageOf(QVorna::EDA, def);
+    for (int stage = 0; stage <= thread.lastStage; ++stage)
+      if (!runStage(stage))
+        return "stage " + std::to_string(stage) + ": " + log().toStdString();
+    return {};
+  }
+
   // The discrete decomposition of a signal held at `value`: refused with the reason, nothing
   // stored.
   void expectTheDiscreteDecompositionRefusesAFlatSignal(double value) {
@@ -233,6 +261,11 @@ protected:
 
 const char* const kMethods[] = {"Continuous", "Discrete"};
 
+// Every stored value NULL (read as NaN).
+bool allNull(const std::vector<double>& values) {
+  return std::all_of(values.begin(), values.end(), [](double v) { return std::isnan(v); });
+}
+
 TEST_F(EdaRoad, EveryJobRunsThroughTheDialogsToOneRowPerSampleOfTheWholeRecording) {
   for (const Source s : kAll) {
     if (const std::string why = missing(s); !why.empty())
@@ -248,9 +281,9 @@ TEST_F(EdaRoad, EveryJobRunsThroughTheDialogsToOneRowPerSampleOfTheWholeRecordin
       EXPECT_EQ(j.raw.size(), (samples + 124) / 125);
       ASSERT_EQ(j.driver.size(), j.raw.size());
       ASSERT_EQ(j.tonic.size(), j.raw.size());
-      // The filtered signal the calculations read by default is stored, not left empty.
+      // The engine never fills the edited-filtered column: it is NULL in every row.
       ASSERT_EQ(j.filtered.size(), j.raw.size());
-      EXPECT_TRUE(arma::vec(j.filtered).is_finite());
+      EXPECT_TRUE(allNull(j.filtered));
       EXPECT_TRUE(arma::vec(j.driver).is_finite());
       EXPECT_TRUE(arma::vec(j.tonic).is_finite());
       // The rows span the recording from its start.
@@ -287,13 +320,111 @@ TEST_F(EdaRoad, BothEndsOfTheStoredSignalKeepTheRecordingsLevel) {
       ASSERT_GT(j.raw.size(), 900u);
       for (const auto& [what, values] :
            {std::pair<const char*, const std::vector<double>*>{"EDA_SCL_R", &j.raw},
-            {"EDA_SCL_E", &j.edited},
-            {"EDA_SCL_EF", &j.filtered}}) {
+            {"EDA_SCL_E", &j.edited}}) {
         EXPECT_NEAR(values->front(), first, 0.01 * first) << what << " at the start";
         EXPECT_NEAR(values->back(), last, 0.01 * last) << what << " at the end";
       }
     }
   }
+}
+
+TEST_F(EdaRoad, TheStoredRowsHoldTheValuesOfAGeneratedBdfFile) {
+  // One EDA channel in microsiemens, 24-bit digital values over 0 to 100 uS: a skin conductance
+  // that varies slowly (a 40 s wave of 0.5 uS on 5 uS) at a rate the analysis rate divides
+  // (512 Hz) and one it does not (1000 Hz: two filter phases), and a level whose last digital
+  // step toggles from sample to sample. Each row at t holds the file's level there (the mean of
+  // its values within half a row's period of t) in EDA_SCL_R and, calibrated when asked, in
+  // EDA_SCL_E, to the 24 bits of the file (a resampling filter that passes a level 0.067 % low
+  // fails this); the engine never fills EDA_SCL_EF, so it is NULL.
+  const struct {
+    const char* what;
+    int rate;
+    bool toggles;
+    bool calibrate;
+    double tolerance; // relative
+  } cases[] = {{"slow wave at 512 Hz", 512, false, false, 5e-6},
+               {"slow wave at 1000 Hz", 1000, false, false, 5e-6},
+               {"toggling level at 2048 Hz", 2048, true, false, 1e-6},
+               {"slow wave at 512 Hz, calibrated", 512, false, true, 5e-6}};
+  const double physMin = 0.0, physMax = 100.0, digMin = -8388608.0, digMax = 8388607.0;
+  const int seconds = 60;
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    edfFixture::Signal signal;
+    signal.label = "EDA";
+    signal.dimension = "uS";
+    signal.samplesPerRecord = c.rate;
+    signal.physicalMin = "0";
+    signal.physicalMax = "100";
+    std::vector<double> file; // the physical values, by the format's rule
+    for (int k = 0; k < c.rate * seconds; ++k) {
+      const double t = static_cast<double>(k) / c.rate;
+      const double uS = c.toggles ? 5.0 : 5.0 + 0.5 * std::sin(2.0 * vornaTest::kPi * t / 40.0);
+      const auto d = static_cast<int32_t>(
+          std::lround((uS - physMin) / (physMax - physMin) * (digMax - digMin) + digMin) +
+          (c.toggles ? k % 2 : 0));
+      signal.digital.push_back(d);
+      file.push_back(physMin + (d - digMin) * (physMax - physMin) / (digMax - digMin));
+    }
+    edfFixture::File bdf;
+    bdf.signals.push_back(signal);
+    const fs::path written = folder / ("generated-" + std::to_string(++n) + ".bdf");
+    vornaTest::writeBytes(written, edfFixture::image(bdf));
+    QVornaData::QVornaDef& def = thread.studyDefinition;
+    def.EDA_Calibrate = c.calibrate;
+    def.EDA_CalibrateSlope = 0.5;
+    def.EDA_CalibrateIntercept = 1.0;
+    const std::string failed = bdfJob(written, "Study-bdf-" + std::to_string(n), 0, 16);
+    ASSERT_TRUE(failed.empty()) << failed;
+
+    const QString eda = QStringLiteral("eda");
+    const std::vector<double> raw = column(eda, QStringLiteral("EDA_SCL_R"), 7, 12);
+    const std::vector<double> edited = column(eda, QStringLiteral("EDA_SCL_E"), 7, 12);
+    ASSERT_EQ(raw.size(), static_cast<std::size_t>(seconds * 16));
+    ASSERT_EQ(edited.size(), raw.size());
+    EXPECT_TRUE(allNull(column(eda, QStringLiteral("EDA_SCL_EF"), 7, 12)));
+    double worstRaw = 0.0, worstEdited = 0.0;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+      const double t = static_cast<double>(i) / 16.0;
+      const double half = std::min({1.0 / 32.0, t, seconds - 1.0 / c.rate - t});
+      const auto from = static_cast<std::size_t>(std::ceil((t - half) * c.rate - 1e-9));
+      const auto to = static_cast<std::size_t>(std::floor((t + half) * c.rate + 1e-9));
+      double sum = 0.0;
+      for (std::size_t k = from; k <= to; ++k)
+        sum += file[k];
+      const double level = sum / static_cast<double>(to - from + 1);
+      const double calibrated = c.calibrate ? 0.5 * level + 1.0 : level;
+      worstRaw = std::max(worstRaw, std::abs(raw[i] - level) / level);
+      worstEdited = std::max(worstEdited, std::abs(edited[i] - calibrated) / calibrated);
+    }
+    EXPECT_LE(worstRaw, c.tolerance) << "EDA_SCL_R";
+    EXPECT_LE(worstEdited, c.tolerance) << "EDA_SCL_E";
+  }
+}
+
+TEST_F(EdaRoad, TheStoredRowsHoldTheValuesTheReferenceReaderReadsFromARealEdfFile) {
+  // The shared EDF recording, its first signal analysed at the file's own rate (512 Hz), so that
+  // nothing is resampled: each row holds the independent reader's value of its sample (single
+  // precision) in EDA_SCL_R and EDA_SCL_E; EDA_SCL_EF is NULL. (The shared BDF recording's
+  // 2048 Hz cannot be stored unresampled: rows are told apart by their millisecond.)
+  const auto dir = vornaTest::testDataDir();
+  if (!dir)
+    GTEST_SKIP() << missing(Source::Shipped);
+  const arma::rowvec expected = vornaTest::readMatData(*dir / "edf/test_edf_eeglab.mat").row(0);
+  thread.studyDefinition.EDA_FilterLowPassStatus = false;
+  const std::string failed = bdfJob(*dir / "edf/test.edf", "Study-real", 0, 512);
+  ASSERT_TRUE(failed.empty()) << failed;
+  const QString eda = QStringLiteral("eda");
+  for (const QString& name : {QStringLiteral("EDA_SCL_R"), QStringLiteral("EDA_SCL_E")}) {
+    const std::vector<double> stored = column(eda, name, 7, 12);
+    ASSERT_EQ(stored.size(), expected.n_elem) << name.toStdString();
+    double worst = 0.0;
+    for (std::size_t i = 0; i < stored.size(); ++i)
+      worst = std::max(worst, std::abs(stored[i] - expected(i)) / (std::abs(expected(i)) + 1.0));
+    EXPECT_LE(worst, 1e-6) << name.toStdString();
+  }
+  EXPECT_TRUE(allNull(column(eda, QStringLiteral("EDA_SCL_EF"), 7, 12)));
 }
 
 TEST_F(EdaRoad, TheSyntheticRecordingsTonicLevelAndResponsesAreFound) {
@@ -757,13 +888,14 @@ TEST_F(EdaRoad, ARecordedChannelHeldAtOneValueStaysFlatOnTheWholeRoad) {
     }
     for (const int stage : {2, 3, 3, 4})
       ASSERT_TRUE(runStage(stage)) << stage << ": " << log().toStdString();
-    const std::vector<double> filtered = column(eda, QStringLiteral("EDA_SCL_EF"), 7, 12);
+    const std::vector<double> edited = column(eda, QStringLiteral("EDA_SCL_E"), 7, 12);
     const std::vector<double> tonic = column(eda, QStringLiteral("EDA_TON"), 7, 12);
     const std::vector<double> driver = column(eda, QStringLiteral("EDA_PHAS"), 7, 12);
-    ASSERT_EQ(filtered.size(), 991u);
-    ASSERT_EQ(tonic.size(), filtered.size());
-    ASSERT_EQ(driver.size(), filtered.size());
-    EXPECT_LE(arma::abs(arma::vec(filtered) - value).max(), 1e-12 * value);
+    ASSERT_EQ(edited.size(), 991u);
+    ASSERT_EQ(tonic.size(), edited.size());
+    ASSERT_EQ(driver.size(), edited.size());
+    EXPECT_EQ(arma::abs(arma::vec(edited) - value).max(), 0.0);
+    EXPECT_TRUE(allNull(column(eda, QStringLiteral("EDA_SCL_EF"), 7, 12)));
     EXPECT_LE(arma::abs(arma::vec(tonic) - value).max(), 1e-12 * value);
     EXPECT_EQ(arma::abs(arma::vec(driver)).max(), 0.0);
     const EdaDecomp::EdaDecompDataset& eds = *dataSet().edaDataset;

@@ -504,14 +504,21 @@ TEST_F(ReadingSteps, ResamplingMatchesOctaveAndReachesTheStatedRate) {
     const std::string what = "from " + std::to_string(c.rate);
     ASSERT_EQ(trace.Data.n_elem, c.y.size()) << what;
     // The reference's first and last floor(len(h) / 4) samples are the old edge treatment's flat
-    // copies; between them the samples are Octave's resample. The first sample and the last one
-    // inside the recording follow the signal itself (the filter's pass band holds its 7 and
-    // 31 Hz); at 512.5 Hz the very last lies half an input sample beyond the recording.
+    // copies; between them the samples are Octave's resample, with the filter's own gain for a
+    // constant, which the program takes out (each sample's: it differs between the filter's
+    // phases). The first sample and the last one inside the recording follow the signal itself
+    // (the filter's pass band holds its 7 and 31 Hz); at 512.5 Hz the very last lies half an
+    // input sample beyond the recording.
     int q = 1;
     const int p = vornaMath::rat(&q, c.target / c.rate, c.target / c.rate * 1e-9);
+    const arma::Col<double> gain = vornaMath::Resample(
+        arma::Col<double>(c.x.size(), arma::fill::ones), p, q, 0, 5.0, arma::Col<double>());
     const std::size_t flat = std::size_t(2 * 10 * std::max(p, q) + 1) / 4;
     for (std::size_t i = flat; i + flat < c.y.size(); ++i)
-      EXPECT_TRUE(vornaTest::nearRel(trace.Data(i), c.y[i], 1e-7)) << what << " [" << i << "]";
+      EXPECT_TRUE(vornaTest::nearRel(trace.Data(i) * gain(i), c.y[i], 1e-7))
+          << what << " [" << i << "]";
+    // Without the gain taken out it would be 0.03 to 0.1 % off.
+    EXPECT_GT(arma::abs(gain.subvec(flat, c.y.size() - 1 - flat) - 1.0).min(), 1e-4) << what;
     const auto lastInside = std::size_t(std::floor((double(c.x.size()) - 1.0) / c.rate * c.target));
     for (const std::size_t i : {std::size_t(0), std::min(lastInside, c.y.size() - 1)}) {
       const double t = double(i) / c.target;

@@ -1178,10 +1178,10 @@ QString runEdaJob(const fs::path& recording, const QString& label, const QString
   return failed;
 }
 
-// One stored EDA row: its time in the recording, the filtered skin conductance and the tonic
-// level (NaN for NULL).
+// One stored EDA row: its time in the recording, the edited and the edited-filtered skin
+// conductance and the tonic level (NaN for NULL).
 struct StoredRow {
-  double time = 0, scl = 0, tonic = 0;
+  double time = 0, edited = 0, filtered = 0, tonic = 0;
 };
 // The rows of one session as the database holds them, and the source channel its EDA analysis
 // row names (empty without one).
@@ -1190,10 +1190,11 @@ std::vector<StoredRow> storedRows(const QString& sqliteFile, int subject, int se
   std::vector<StoredRow> rows;
   analysisChannel->clear();
   readDatabase(sqliteFile, QStringLiteral("statsroad_eda_readback"), [&](const QSqlDatabase& db) {
-    forEachSessionRow(db, QStringLiteral("eda"), QStringLiteral("EDA_SCL_EF, EDA_TON"), subject,
-                      session, [&](const QSqlQuery& q, double time) {
-                        rows.push_back({time, storedValue(q, 2), storedValue(q, 3)});
-                      });
+    forEachSessionRow(
+        db, QStringLiteral("eda"), QStringLiteral("EDA_SCL_E, EDA_SCL_EF, EDA_TON"), subject,
+        session, [&](const QSqlQuery& q, double time) {
+          rows.push_back({time, storedValue(q, 2), storedValue(q, 3), storedValue(q, 4)});
+        });
     QSqlQuery a(db);
     a.prepare(QStringLiteral("SELECT sourcechannel_eda_analysis FROM eda_analysis "
                              "WHERE subject_eda_analysis = ? AND session_eda_analysis = ?"));
@@ -1242,13 +1243,14 @@ QString sessionName(const Session& s) {
 // The road of `sessions` (the first one's channel named "EDA", the study's default source
 // channel) in the window's study, as a user walks it: every session's EDA job into the study's
 // SQLite file and its timing file beside the recording; Tools > Value export with EDA values of
-// the database, the study's defaults otherwise (the filtered skin conductance's interval
-// average): the export list opened while the study's default source, the batch, is still empty,
-// the tonic level added in it and the channel chosen in its Source channel box; then "all
-// sessions registered in database" and "Export values". The box lists the database's channels;
-// the sessions with the chosen channel are exported with the means of their stored rows (and of
-// their truth, for a generated recording); the other is skipped with a log line naming it and
-// counted at the log's end. `log` gets the export's log.
+// the database, the study's defaults otherwise (the interval average of the edited-filtered skin
+// conductance, a column the EDA analysis leaves empty): the export list opened while the study's
+// default source, the batch, is still empty, the edited skin conductance and the tonic level
+// added in it and the channel chosen in its Source channel box; then "all sessions registered in
+// database" and "Export values". The box lists the database's channels; the sessions with the
+// chosen channel are exported with the means of their stored rows (and of their truth, for a
+// generated recording), the empty column as no number; the other is skipped with a log line
+// naming it and counted at the log's end. `log` gets the export's log.
 void walkEdaRoad(QVornaMainWindow::QVornaMain& window, vornaTest::TemporaryStudy& study,
                  const vornaTest::BoxAnswers& boxes, const std::vector<Session>& sessions,
                  QString* log) {
@@ -1299,9 +1301,9 @@ void walkEdaRoad(QVornaMainWindow::QVornaMain& window, vornaTest::TemporaryStudy
         offered << list->sourceChannelCombo->itemText(i);
       preselected = list->sourceChannelCombo->currentText();
       list->sourceChannelCombo->setCurrentIndex(list->sourceChannelCombo->findText(kChosen));
-      for (QListWidgetItem* item :
-           list->exportSignalList->findItems(QStringLiteral("EDA_TON"), Qt::MatchExactly))
-        item->setSelected(true);
+      for (const QString& added : {QStringLiteral("EDA_SCL_E"), QStringLiteral("EDA_TON")})
+        for (QListWidgetItem* item : list->exportSignalList->findItems(added, Qt::MatchExactly))
+          item->setSelected(true);
       vornaTest::click(list->okButton);
     });
     vornaTest::click(calc.dataBaseEdaDataButton);
@@ -1353,27 +1355,34 @@ void walkEdaRoad(QVornaMainWindow::QVornaMain& window, vornaTest::TemporaryStudy
   ASSERT_FALSE(lines.isEmpty()) << logText;
   EXPECT_EQ(lines.takeFirst(), kDatabaseValuesHeader);
   const auto exported = static_cast<qsizetype>(sessions.size() - 1);
-  ASSERT_EQ(lines.size(), exported * 2 * 2) << lines.join('\n').toStdString();
+  ASSERT_EQ(lines.size(), exported * 2 * 3) << lines.join('\n').toStdString();
   int k = 0;
   for (std::size_t i = 1; i < sessions.size(); ++i) {
     const Session& s = sessions[i];
     std::map<int, int> repeats;
     for (int c = 0; c < 2; ++c)
-      for (const auto& [label, value] :
-           {std::pair{"EDA_SCL_EF", &StoredRow::scl}, std::pair{"EDA_TON", &StoredRow::tonic}}) {
+      for (const auto& [label, value] : {std::pair{"EDA_SCL_E", &StoredRow::edited},
+                                         std::pair{"EDA_SCL_EF", &StoredRow::filtered},
+                                         std::pair{"EDA_TON", &StoredRow::tonic}}) {
         const QStringList f = lines[k++].split(QLatin1Char('\t'));
         SCOPED_TRACE(lines[k - 1].toStdString());
         ASSERT_EQ(f.size(), 9);
         expectValuesRowHead(f, s.subject, c, ++repeats[c + 1], kChosen, label);
         const double a = s.segments[c][0], b = s.segments[c][1];
         const double expected = storedMean(rows[s.subject], value, a, b);
+        if (value == &StoredRow::filtered) {
+          // NULL in every row: no number, not one from nowhere.
+          EXPECT_TRUE(std::isnan(expected));
+          EXPECT_EQ(f[8], QStringLiteral("nan"));
+          continue;
+        }
         ASSERT_FALSE(std::isnan(expected));
         // Six significant digits in the file.
         EXPECT_NEAR(f[8].toDouble(), expected, 1e-5 * std::abs(expected));
-        if (s.truth.isEmpty() || value != &StoredRow::scl)
+        if (s.truth.isEmpty() || value != &StoredRow::edited)
           continue;
         // A generated recording's level over the segment, at the rows' times: the resampled
-        // and filtered signal keeps it within 0.1 %.
+        // signal keeps it within 0.1 %.
         double sum = 0;
         int n = 0;
         for (const StoredRow& r : rows[s.subject])

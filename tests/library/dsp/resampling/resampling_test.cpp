@@ -130,22 +130,26 @@ TEST(Resample, RejectsRatesBelowOne) {
 // The target/source rate pairs of the ECG, EDA and startle analyses.
 const std::pair<int, int> kAnalysisRatios[] = {{16, 2000}, {400, 2000}, {400, 1000}, {1000, 500}};
 
-// |y - level| within 3e-3 of the level (the designed filter's own DC gain is about 0.999).
-void expectLevel(double y, double level, const std::string& what) {
-  EXPECT_LE(std::fabs(y - level), 3e-3 * std::max(1.0, std::fabs(level))) << what;
+// |y - level| within `tolerance` of the level (relative, absolute below 1).
+void expectLevel(double y, double level, const std::string& what, double tolerance = 3e-3) {
+  EXPECT_LE(std::fabs(y - level), tolerance * std::max(1.0, std::fabs(level))) << what;
 }
 
 TEST(ResampleM, ConstantsAndRampsKeepTheirLevelUpToBothEnds) {
   // Every output sample i lies at input sample i q / p; a constant or a ramp must read there,
-  // the first and last samples included. Lengths below the filter's half-length as well.
+  // the first and last samples included. A constant keeps its value to rounding (the designed
+  // filter alone passes it 0.03 to 0.1 % low), a long ramp to its level; a ramp shorter than
+  // the filter's half-length only about, its end levels fitted to a few samples.
   const struct {
     const char* name;
     double level, slope; // slope per input sample
     int n;
-  } signals[] = {{"constant", 3.4, 0.0, 24000},     {"negative constant", -2.0, 0.0, 7000},
-                 {"rising ramp", 1.0, 2e-4, 24000}, {"falling ramp", 6.0, -1.5e-4, 20000},
-                 {"short constant", 3.4, 0.0, 300}, {"two samples", 1.5, 0.0, 2},
-                 {"one sample", 0.7, 0.0, 1}};
+    double tolerance;
+  } signals[] = {
+      {"constant", 3.4, 0.0, 24000, 1e-12},     {"negative constant", -2.0, 0.0, 7000, 1e-12},
+      {"rising ramp", 1.0, 2e-4, 24000, 1e-6},  {"falling ramp", 6.0, -1.5e-4, 20000, 1e-6},
+      {"short constant", 3.4, 0.0, 300, 1e-12}, {"short ramp", 3.4, 2e-4, 300, 3e-3},
+      {"two samples", 1.5, 0.0, 2, 1e-12},      {"one sample", 0.7, 0.0, 1, 1e-12}};
   for (const auto& [p, q] : kAnalysisRatios)
     for (const auto& c : signals) {
       Col x(c.n);
@@ -157,19 +161,27 @@ TEST(ResampleM, ConstantsAndRampsKeepTheirLevelUpToBothEnds) {
       ASSERT_EQ(y.n_elem, static_cast<arma::uword>((arma::sword(c.n) * p + q - 1) / q)) << what;
       for (arma::uword i = 0; i < y.n_elem; ++i)
         expectLevel(y(i), c.level + c.slope * (double(i) * q / p),
-                    what + " sample " + std::to_string(i));
+                    what + " sample " + std::to_string(i), c.tolerance);
     }
 }
 
 TEST(ResampleM, AwayFromTheEndsTheResultIsResamples) {
-  // Only the samples whose filter reaches beyond the signal may differ from Resample: those
+  // Only the samples whose filter reaches beyond the signal may differ from Resample with the
+  // designed filter, its phases (taps k, k + p', k + 2 p', ...) each scaled to sum to one: those
   // within the filter's half-length, 10 max(p', q') / p' input samples, of either end.
   const Col x = testSignal(6000);
-  for (const auto& [p, q] : kAnalysisRatios) {
+  for (const auto& [p, q] :
+       {std::pair{16, 2000}, {400, 2000}, {400, 1000}, {1000, 500}, {32, 41}, {25, 32}}) {
     const Col y = vornaMath::ResampleM(x, p, q);
-    const Col plain = vornaMath::Resample(x, p, q, 0, 5.0, Col());
-    ASSERT_EQ(y.n_elem, plain.n_elem) << p << "/" << q;
+    Col h;
+    vornaMath::Resample(&h, x, p, q, 0, 5.0, Col());
     const int g = std::gcd(p, q);
+    for (arma::uword k = 0; k < arma::uword(p / g); ++k) {
+      const arma::uvec phase = arma::regspace<arma::uvec>(k, p / g, h.n_elem - 1);
+      h.elem(phase) /= arma::accu(h.elem(phase));
+    }
+    const Col plain = vornaMath::Resample(x, p, q, 0, 5.0, h);
+    ASSERT_EQ(y.n_elem, plain.n_elem) << p << "/" << q;
     const double reach = 10.0 * std::max(p, q) / g / (double(p) / g); // input samples
     const auto edge = static_cast<arma::uword>(std::ceil((reach + 1.0) * p / q));
     const arma::uword last = y.n_elem - 1 - edge;
