@@ -250,16 +250,15 @@ TEST(EcgSpectralRoad, TheShippedRecordingsBeatsMatchTheReferenceAndASecondRunRep
   const arma::vec x = spectralSeries(road, recording);
   const std::vector<double> r = ecgColumn(road, "ECG_RMAXTIME");
   ASSERT_GE(r.size(), 3u);
-  ASSERT_EQ(x.n_elem, static_cast<arma::uword>(std::floor((r[r.size() - 2] - r[0]) * 4.0 + 1e-9)) +
-                          1);
+  ASSERT_EQ(x.n_elem,
+            static_cast<arma::uword>(std::floor((r[r.size() - 2] - r[0]) * 4.0 + 1e-9)) + 1);
   std::size_t compared = 0;
   for (std::size_t k = 0; k + 2 < mne.size(); ++k) {
     // Grid points strictly inside MNE's interval k, where the stored beats are MNE's k, k + 1
     // and k + 2 (none between them): the series there is the line between MNE's intervals k and
     // k + 1.
-    const auto between = std::count_if(r.begin(), r.end(), [&](double t) {
-      return t > mne[k] + 0.010 && t < mne[k + 2] - 0.010;
-    });
+    const auto between = std::count_if(
+        r.begin(), r.end(), [&](double t) { return t > mne[k] + 0.010 && t < mne[k + 2] - 0.010; });
     if (matched({mne[k], mne[k + 1], mne[k + 2]}, r, 0.010) < 1.0 || between != 1)
       continue;
     const double a = (mne[k + 1] - mne[k]) * 1000.0, b = (mne[k + 2] - mne[k + 1]) * 1000.0;
