@@ -124,6 +124,14 @@ public:
     study = std::make_unique<TemporaryStudy>(*window);
     ((*window).*formatAction)->trigger();
     ((*window).*analysisAction)->trigger();
+    // A dialog no answerer knows would wait for ever: it fails the test and is closed.
+    unknown = std::make_unique<ModalAnswerer>([this](QWidget& w) {
+      if (names.contains(w.objectName()) || w.objectName() == "QVornaImportSignalsDlg")
+        return;
+      ADD_FAILURE() << "no answer for the dialog " << w.objectName().toStdString();
+      w.close();
+    });
+    unknown->start();
   }
   MenuRoad(const MenuRoad&) = delete;
   MenuRoad& operator=(const MenuRoad&) = delete;
@@ -131,11 +139,13 @@ public:
     if (window && window->analysisThread.isRunning())
       waitUntilIdle(*window, 60000);
     answerers.clear();
+    unknown.reset();
     window.reset();
   }
 
   // `script` answers the dialog of `objectName` each time it shows.
   void answer(const QString& objectName, std::function<void(QWidget&)> script) {
+    names << objectName;
     answerers.push_back(std::make_unique<ModalAnswerer>([objectName, script](QWidget& w) {
       if (w.objectName() == objectName)
         script(w);
@@ -177,6 +187,8 @@ public:
 private:
   std::unique_ptr<TemporaryStudy> study;
   std::vector<std::unique_ptr<ModalAnswerer>> answerers;
+  std::unique_ptr<ModalAnswerer> unknown;
+  QStringList names;
 };
 
 } // namespace vornaTest
