@@ -48,11 +48,15 @@ QString QVornaAnalysisThread::prepareDatabaseSession(bool* previousEditingUsed, 
     return {};
   if (analysisType == QVorna::MARKER && markerStoresTimingFile() && sqlStorage)
     return {};
-  if (!ds || ds->dataTraces.empty() || !ds->dataTraces.front())
+  // The spectral analysis reads no channel of its recording: its recording is keyed by the
+  // stored source channel whose series it loads.
+  const bool spectral = analysisType == QVorna::SPECTRAL;
+  if (!ds || (!spectral && (ds->dataTraces.empty() || !ds->dataTraces.front())))
     return sqlStorage ? tr("the data set holds no channel to store results for.") : QString();
   const int subject = ds->subjectNumber;
   const int session = ds->runNumber;
-  const QString channel = ds->dataTraces.front()->Name.toQString();
+  const QString channel = spectral ? studyDefinition.SPECTRAL_SourceChannelLabel
+                                   : ds->dataTraces.front()->Name.toQString();
 
   if (!sqlStorage)
     return resultFileBranch(previousEditingUsed, subject, session, channel);

@@ -2,6 +2,7 @@
 // Builds EDF/BDF file images byte by byte, independently of the library's writer, so that the
 // readers are checked against the format itself. Fields are left-aligned and space-padded.
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -110,6 +111,26 @@ inline File threeRampSignals(const std::vector<std::string>& labels,
     signal.digital = ramp(1000, firsts[c], 3 + static_cast<int32_t>(c));
     file.signals.push_back(signal);
   }
+  return file;
+}
+
+// An EDF (16 bits, 1 s records) of one signal of `samples` at `rate` Hz whose physical range is
+// -range ... +range; the samples of an incomplete last record are left out.
+inline File oneSignal(const std::string& label, const std::vector<double>& samples, int rate,
+                      double range) {
+  File file;
+  file.bdf = false;
+  Signal s;
+  s.label = label;
+  s.samplesPerRecord = rate;
+  s.physicalMin = std::to_string(-range).substr(0, 8);
+  s.physicalMax = std::to_string(range).substr(0, 8);
+  s.digitalMin = "-32768";
+  s.digitalMax = "32767";
+  const std::size_t whole = samples.size() / static_cast<std::size_t>(rate) * rate;
+  for (std::size_t i = 0; i < whole; ++i)
+    s.digital.push_back(static_cast<int32_t>(std::lround(samples[i] / (2.0 * range) * 65535.0)));
+  file.signals.push_back(s);
   return file;
 }
 

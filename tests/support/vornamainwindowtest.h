@@ -88,7 +88,8 @@ private:
   QtMessageHandler previous = nullptr;
 };
 
-// Answers every message box with answer and records the texts and titles asked, while it lives.
+// Answers every message box with answer (or what `choose` picks for its text, when set) and
+// records the texts and titles asked, while it lives.
 class BoxAnswers {
 public:
   explicit BoxAnswers(QMessageBox::StandardButton answer) {
@@ -97,7 +98,7 @@ public:
                                               const QString& text, QMessageBox::StandardButtons) {
           texts.append(text);
           titles.append(title);
-          return answer;
+          return choose ? choose(text) : answer;
         });
   }
   ~BoxAnswers() { QVornaUi::setResponder(previous); }
@@ -105,6 +106,7 @@ public:
   BoxAnswers& operator=(const BoxAnswers&) = delete;
   QStringList texts;
   QStringList titles;
+  std::function<QMessageBox::StandardButton(const QString& text)> choose;
 
 private:
   QVornaUi::Responder previous;

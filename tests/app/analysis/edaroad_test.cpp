@@ -23,6 +23,7 @@
 #include "edffixture.h"
 #include "mainwindow/qvornamain.h"
 #include "matfile.h"
+#include "menuopening.h"
 #include "parameterdialogtest.h"
 #include "peripheralroad.h"
 #include "roadresults.h"
@@ -972,6 +973,76 @@ TEST(EdaRoadWindow, EachStageWaitsForTheResumeAndTheSavedOneHasEnded) {
         << status.toStdString();
   }
   EXPECT_TRUE(vornaTest::waitUntilIdle(*window, 30000));
+}
+
+// From an empty workspace through the menus with the study's defaults, the results in SQLite:
+// Analysis > EDA, File > Open datafile, the import dialog's offer (the study names the channel),
+// the filter dialog's shown design, the decomposition chosen in its dialog, the optimisation run
+// once automatically and then done, Resume to the end. The stored tonic level meets the
+// generator's at both ends and every response rises by its amplitude. (Levels within 1 %: the
+// stored scale is being mended apart.)
+TEST(EdaRoadWindow, FromTheMenusTheDecompositionStoresTheGeneratedLevelAndResponses) {
+  std::string why;
+  const auto dir = periRoad::recordings(&why);
+  if (!dir)
+    GTEST_SKIP() << why;
+  const QJsonObject truth = periRoad::readTruth(*dir / "EDA00101.json");
+  QVornaData::QVornaDef def;
+  def.RESULTS_StorageType = QStringLiteral("SQL");
+  def.RESULTS_Sql_FileInStudyFolderStatus = true;
+  def.RESULTS_Sql_FileInStudyFolder = QStringLiteral("results.sqlite");
+  def.CHANNELNAMING_EdaLabels = QStringList{kChannel};
+  vornaTest::MenuRoad road(&QVornaMainWindow::QVornaMain::actionAnalysisTypeEDA,
+                           &QVornaMainWindow::QVornaMain::actiOnDataFormatACQ, def);
+  ASSERT_EQ(road.window->currentAnalysisType(), QVorna::EDA);
+  const fs::path recording = fs::path(road.path().toStdString()) / "ABC00712.acq";
+  fs::copy_file(*dir / "EDA00101.acq", recording);
+  road.answer(QStringLiteral("QVornaLowPassFiltDialog"), vornaTest::clickOk);
+  road.answer(QStringLiteral("QVornaDecompositionDialog"), [](QWidget& w) {
+    auto& d = static_cast<QVornaDialogs::QVornaDecompositionDialog&>(w);
+    d.EDA_DecompositionGroup->setChecked(true);
+    vornaTest::click(d.buttonOk);
+  });
+  int optimised = 0;
+  road.answer(QStringLiteral("QVornaOptimizationDialog"), [&optimised](QWidget& w) {
+    auto& d = static_cast<QVornaDialogs::QVornaOptimizationDialog&>(w);
+    vornaTest::click(optimised++ == 0 ? d.EDA_optimizeAutomaticallyRadio : d.EDA_optimizeDoneRadio);
+    vornaTest::click(d.EDA_optimizationApplyButton);
+  });
+  ASSERT_TRUE(road.open(recording)) << road.log().toStdString();
+  road.resumeToTheEnd();
+  ASSERT_FALSE(road.failed()) << road.log().toStdString();
+  EXPECT_FALSE(road.window->actionResumeAnalysis->isEnabled()) << road.log().toStdString();
+  EXPECT_GE(optimised, 2);
+  const auto column = [&](const char* name) {
+    return vornaTest::sqliteColumn(road.path() + QStringLiteral("/results.sqlite"),
+                                   QStringLiteral("SELECT %1 FROM eda ORDER BY time_abs, "
+                                                  "millisecond")
+                                       .arg(QLatin1String(name)));
+  };
+  const std::vector<double> edited = column("EDA_SCL_E");
+  const std::vector<double> tonic = column("EDA_TON");
+  ASSERT_GT(edited.size(), 1500u) << road.log().toStdString();
+  ASSERT_EQ(tonic.size(), edited.size());
+  const double start = truth["tonicStart"].toDouble(), end = truth["tonicEnd"].toDouble();
+  EXPECT_NEAR(tonic.front(), start, 0.01 * start);
+  EXPECT_NEAR(tonic.back(), end, 0.01 * end);
+  const std::vector<double> onsets = periRoad::numbers(truth["onsets"]);
+  const std::vector<double> amplitudes = periRoad::numbers(truth["amplitudes"]);
+  const double fs = 16.0;
+  const auto at = [&](double t) {
+    return static_cast<std::size_t>(
+        std::clamp(std::round(t * fs), 0.0, static_cast<double>(edited.size()) - 1.0));
+  };
+  for (std::size_t r = 0; r < onsets.size(); ++r) {
+    SCOPED_TRACE(testing::Message() << "response at " << onsets[r] << " s");
+    double base = 1e300, top = -1e300;
+    for (std::size_t i = at(onsets[r] - 0.5); i <= at(onsets[r] + 0.5); ++i)
+      base = std::min(base, edited[i] - tonic[i]);
+    for (std::size_t i = at(onsets[r]); i <= at(onsets[r] + 6.0); ++i)
+      top = std::max(top, edited[i] - tonic[i]);
+    EXPECT_NEAR(top - base, amplitudes[r], 0.1 * amplitudes[r]);
+  }
 }
 
 class EdaRoadServers : public EdaRoad, public testing::WithParamInterface<vornaTest::Backend> {};

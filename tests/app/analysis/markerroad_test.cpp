@@ -1,9 +1,16 @@
 // Marker road through the window: a recording opened for the modification of its timing file as
 // the open button opens it, the timing file beside it. A segment that starts past the recording's
 // end refuses the run in one box naming its line; one that runs past it is named in the log.
+// And the road of the extraction as the menus take it, from an empty workspace with the study's
+// defaults: Analysis > MARKER, File > Open datafile on a BioSemi recording, Resume to the end:
+// the timing file beside the recording holds one segment per trigger of the Status channel, at
+// its samples, with its code, on the generated ERP recording (its truth) and on the shipped one
+// (its one trigger, read from the file's bytes here); opened again, the file is written anew.
 #include "docks/qvornalogger.h"
 #include "edffixture.h"
+#include "erproad.h"
 #include "mainwindow/qvornamain.h"
+#include "menuopening.h"
 #include "vornamainwindowtest.h"
 #include "vornatest.h"
 
@@ -58,6 +65,142 @@ TEST(MarkerRoadWindow, ASegmentPastTheEndIsRefusedByItsLineAndOneRunningPastItIs
     EXPECT_FALSE(all.contains(QStringLiteral("at or after the recording's end")))
         << all.toStdString();
     EXPECT_TRUE(log.contains(timing + QLatin1String(c.logged))) << log.toStdString();
+  }
+}
+
+// The triggers of a BDF file's last signal (Status), read from its bytes: per change of the low
+// 16 bits to a value other than 0, its first sample, its value and the sample it ends at.
+struct Trigger {
+  long long start = 0, end = 0;
+  int code = 0;
+};
+std::vector<Trigger> statusTriggers(const std::filesystem::path& bdf, int* rate) {
+  const std::string b = vornaTest::readBytes(bdf);
+  const auto number = [&b](std::size_t at, std::size_t width) {
+    return std::stod(b.substr(at, width));
+  };
+  const auto ns = static_cast<std::size_t>(number(252, 4));
+  const auto records = static_cast<long long>(number(236, 8));
+  const double seconds = number(244, 8);
+  const std::size_t header = 256 * (ns + 1);
+  std::vector<std::size_t> perRecord;
+  for (std::size_t i = 0; i < ns; ++i)
+    perRecord.push_back(static_cast<std::size_t>(number(256 + ns * 216 + 8 * i, 8)));
+  std::size_t before = 0, total = 0;
+  for (std::size_t i = 0; i < ns; ++i) {
+    before += i + 1 < ns ? perRecord[i] : 0;
+    total += perRecord[i];
+  }
+  *rate = static_cast<int>(std::lround(static_cast<double>(perRecord.back()) / seconds));
+  std::vector<int> low;
+  for (long long r = 0; r < records; ++r)
+    for (std::size_t k = 0; k < perRecord.back(); ++k) {
+      const std::size_t at = header + 3 * (static_cast<std::size_t>(r) * total + before + k);
+      low.push_back(static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8);
+    }
+  std::vector<Trigger> out;
+  for (std::size_t i = 1; i < low.size(); ++i) {
+    if (low[i] == low[i - 1])
+      continue;
+    if (!out.empty() && out.back().end == 0)
+      out.back().end = static_cast<long long>(i);
+    if (low[i] != 0)
+      out.push_back({static_cast<long long>(i), 0, low[i]});
+  }
+  return out;
+}
+
+// The rows of a timing file: condition code, start and end (s); tag and blank lines left out.
+struct Row {
+  int code = 0;
+  double start = 0.0, end = 0.0;
+};
+std::vector<Row> timingRows(const std::filesystem::path& file) {
+  std::vector<Row> rows;
+  const QStringList lines = QString::fromStdString(vornaTest::readBytes(file)).split('\n');
+  for (qsizetype i = 1; i < lines.size(); ++i) {
+    const QStringList cells = lines[i].split('\t');
+    if (cells.size() < 3)
+      continue;
+    rows.push_back({cells[0].toInt(), cells[1].toDouble(), cells[2].toDouble()});
+  }
+  return rows;
+}
+
+TEST(MarkerRoadWindow, EveryTriggerOfTheStatusChannelIsASegmentOfTheWrittenTimingFile) {
+  std::vector<std::pair<std::string, std::filesystem::path>> recordings;
+  std::string why;
+  const auto generated = erpRoad::recordings(&why);
+  if (generated)
+    recordings.emplace_back("generated", *generated / "ERP00101.bdf");
+  if (const auto data = vornaTest::testDataDir())
+    recordings.emplace_back("shipped", *data / "bdf" / "test.bdf");
+  if (recordings.empty())
+    GTEST_SKIP() << why << "; shared test data not found: set VORNA_TESTDATA";
+  for (const auto& [which, source] : recordings) {
+    SCOPED_TRACE(which);
+    int rate = 0;
+    const std::vector<Trigger> triggers = statusTriggers(source, &rate);
+    if (which == "generated") {
+      // The file's triggers are the generator's: its events, 5 samples each.
+      const erpRoad::Truth truth = erpRoad::readTruth(*generated / "ERP00101.json");
+      ASSERT_EQ(triggers.size(), truth.onsets.size());
+      for (std::size_t k = 0; k < triggers.size(); ++k) {
+        EXPECT_EQ(triggers[k].start, truth.onsets[k]);
+        EXPECT_EQ(triggers[k].end, truth.onsets[k] + 5);
+        EXPECT_EQ(triggers[k].code, truth.codes[k]);
+      }
+    } else {
+      // The shipped recording's one trigger, 128 over samples 589 to 609 at 2048 Hz.
+      ASSERT_EQ(triggers.size(), 1u);
+      EXPECT_EQ(triggers[0].start, 589);
+      EXPECT_EQ(triggers[0].end, 610);
+      EXPECT_EQ(triggers[0].code, 128);
+    }
+    vornaTest::MenuRoad road(&QVornaMainWindow::QVornaMain::actionAnalysisTypeMARKER,
+                             &QVornaMainWindow::QVornaMain::actiOnDataFormatBDF,
+                             QVornaData::QVornaDef());
+    ASSERT_EQ(road.window->currentAnalysisType(), QVorna::MARKER);
+    const std::filesystem::path folder(road.path().toStdString());
+    const std::filesystem::path recording = folder / "ABC00101.bdf";
+    std::filesystem::copy_file(source, recording);
+    const std::filesystem::path timing = folder / "ABC00101.t";
+    // Opened again, the recording's timing file is read with it and written anew, not added to.
+    for (const int run : {1, 2}) {
+      SCOPED_TRACE(testing::Message() << "run " << run);
+      road.boxes.texts.clear();
+      ASSERT_TRUE(road.open(recording)) << road.log().toStdString();
+      EXPECT_EQ(road.resumeToTheEnd(), 1);
+      ASSERT_FALSE(road.failed()) << road.log().toStdString();
+      EXPECT_FALSE(road.window->actionResumeAnalysis->isEnabled());
+      // Each trigger and the stretch after it up to the next, each from its first sample to
+      // its last (the last stretch to the recording's end).
+      const std::size_t segments = 2 * triggers.size();
+      EXPECT_EQ(road.boxes.texts,
+                QStringList{QString::number(segments) +
+                            QStringLiteral(" segments found.\nSegments (tag=default) have been "
+                                           "saved in the timingfile:\n\n") +
+                            QString::fromStdString(timing.string())});
+      const std::vector<Row> rows = timingRows(timing);
+      ASSERT_EQ(rows.size(), segments);
+      // The file's times carry 10 significant digits.
+      const auto at = [rate = double(rate)](long long sample) { return double(sample) / rate; };
+      const auto digits = [](double t) { return 1e-9 * std::max(1.0, t); };
+      for (std::size_t k = 0; k < triggers.size(); ++k) {
+        SCOPED_TRACE(testing::Message() << "trigger " << k << " at sample " << triggers[k].start);
+        const Row& on = rows[2 * k];
+        const Row& off = rows[2 * k + 1];
+        EXPECT_EQ(on.code, triggers[k].code);
+        EXPECT_NEAR(on.start, at(triggers[k].start), digits(at(triggers[k].start)));
+        EXPECT_NEAR(on.end, at(triggers[k].end - 1), digits(at(triggers[k].end - 1)));
+        EXPECT_EQ(off.code, 0);
+        EXPECT_NEAR(off.start, at(triggers[k].end), digits(at(triggers[k].end)));
+        if (k + 1 < triggers.size()) {
+          const double next = at(triggers[k + 1].start - 1);
+          EXPECT_NEAR(off.end, next, digits(next));
+        }
+      }
+    }
   }
 }
 

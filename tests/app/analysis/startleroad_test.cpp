@@ -11,6 +11,7 @@
 // offers no resume; designed, the scored stage waits for the resume and the saved one has ended.
 #include "mainwindow/openingrules.h"
 #include "mainwindow/qvornamain.h"
+#include "menuopening.h"
 #include "peripheralroad.h"
 #include "startlefixture.h"
 #include "vornamainwindowtest.h"
@@ -258,6 +259,14 @@ TEST_F(StartleRoad,
   }
 }
 
+// A timing file of the probes at `onsets` (s) under the tag "startle", 0.1 s each.
+void writeProbes(const QString& path, const std::vector<double>& onsets) {
+  std::string timing = "Condition\tStart\tEnd\tDuration\tSegmentNr\tConditionNr\nstartle:\n";
+  for (const double t : onsets)
+    timing += "1\t" + std::to_string(t) + "\t" + std::to_string(t + 0.1) + "\n";
+  vornaTest::writeBytes(path.toStdString(), timing);
+}
+
 // The window's way on after a run: Resume enabled and the status bar's text.
 struct WayOn {
   bool resume;
@@ -333,10 +342,7 @@ TEST(StartleRoadWindow, ARefusalComesInABoxAndOffersNoResumeWhileAScoredStageWai
     // The recording under a name of the study's naming, its probes in the timing file beside it.
     const QString recording = study.path() + QStringLiteral("/ABC00712.acq");
     ASSERT_TRUE(QFile::copy(periRoad::qpath(*made / "EMG00101.acq"), recording));
-    std::string timing = "Condition\tStart\tEnd\tDuration\tSegmentNr\tConditionNr\nstartle:\n";
-    for (const double t : onsets)
-      timing += "1\t" + std::to_string(t) + "\t" + std::to_string(t + 0.1) + "\n";
-    vornaTest::writeBytes((study.path() + QStringLiteral("/ABC00712.t")).toStdString(), timing);
+    writeProbes(study.path() + QStringLiteral("/ABC00712.t"), onsets);
 
     vornaTest::BoxAnswers boxes(QMessageBox::Ok);
     window->openDataFile(recording, false, true, 23);
@@ -375,6 +381,69 @@ TEST(StartleRoadWindow, ARefusalComesInABoxAndOffersNoResumeWhileAScoredStageWai
       EXPECT_EQ(q.value(0).toInt(), static_cast<int>(onsets.size()));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("startleroad-window"));
+  }
+}
+
+// From an empty workspace through the menus with the study's defaults (its filters designed at
+// the run from their settings), the results in SQLite and the probes under the study's tag:
+// Analysis > STARTLE, File > Open datafile, the import dialog's offer, Resume to the end. Every
+// blink is stored at its latency with its amplitude; the recording opened again and restarted
+// stores the same rows again, once.
+TEST(StartleRoadWindow, FromTheMenusEveryBlinkIsStoredAndARestartStoresThemOnce) {
+  std::string why;
+  const auto made = periRoad::recordings(&why);
+  if (!made)
+    GTEST_SKIP() << why;
+  const QJsonObject truth = periRoad::readTruth(*made / "EMG00101.json");
+  const std::vector<double> onsets = periRoad::numbers(truth["onsets"]);
+  const std::vector<double> bursts = periRoad::numbers(truth["bursts"]);
+  const std::vector<double> smoothed = periRoad::numbers(truth["smoothed"]);
+  const double latency = truth["latencyMs"].toDouble();
+  ASSERT_EQ(bursts.size(), onsets.size());
+  QVornaData::QVornaDef def;
+  def.RESULTS_StorageType = QStringLiteral("SQL");
+  def.RESULTS_Sql_FileInStudyFolderStatus = true;
+  def.RESULTS_Sql_FileInStudyFolder = QStringLiteral("results.sqlite");
+  def.STARTLE_MarkerTag = QStringLiteral("startle");
+  vornaTest::MenuRoad road(&QVornaMainWindow::QVornaMain::actionAnalysisTypeStartle,
+                           &QVornaMainWindow::QVornaMain::actiOnDataFormatACQ, def);
+  ASSERT_EQ(road.window->currentAnalysisType(), QVorna::STARTLE);
+  const fs::path recording = fs::path(road.path().toStdString()) / "ABC00712.acq";
+  fs::copy_file(*made / "EMG00101.acq", recording);
+  writeProbes(road.path() + QStringLiteral("/ABC00712.t"), onsets);
+  road.boxes.choose = [](const QString& text) {
+    return text.contains(QStringLiteral("resume the editing")) ? QMessageBox::Discard
+                                                               : QMessageBox::Ok;
+  };
+  const auto column = [&](const char* name) {
+    return vornaTest::sqliteColumn(road.path() + QStringLiteral("/results.sqlite"),
+                                   QStringLiteral("SELECT %1 FROM startle ORDER BY "
+                                                  "STARTLE_TRIALINDEX")
+                                       .arg(QLatin1String(name)));
+  };
+  for (const int run : {1, 2}) {
+    SCOPED_TRACE(testing::Message() << "run " << run);
+    road.boxes.texts.clear();
+    ASSERT_TRUE(road.open(recording)) << road.log().toStdString();
+    EXPECT_EQ(road.resumeToTheEnd(), 1);
+    ASSERT_FALSE(road.failed()) << road.log().toStdString();
+    const WayOn end = wayOn(*road.window);
+    EXPECT_FALSE(end.resume);
+    EXPECT_TRUE(end.status.startsWith(QStringLiteral("The analysis has ended")))
+        << end.status.toStdString();
+    EXPECT_EQ(road.boxes.texts.filter(QStringLiteral("Data was successfully saved!")).size(), 1)
+        << road.boxes.texts.join(QLatin1Char('|')).toStdString();
+    const std::vector<double> amplitude = column("STARTLE_AMPLITUDE");
+    const std::vector<double> onset = column("STARTLE_ONSETLATENCY");
+    ASSERT_EQ(amplitude.size(), bursts.size());
+    ASSERT_EQ(onset.size(), bursts.size());
+    for (std::size_t i = 0; i < bursts.size(); ++i) {
+      if (bursts[i] == 0.0)
+        continue;
+      SCOPED_TRACE(testing::Message() << "trial " << i + 1);
+      EXPECT_NEAR(amplitude[i], smoothed[i], 0.1 * smoothed[i]);
+      EXPECT_NEAR(onset[i], latency, 15.0);
+    }
   }
 }
 

@@ -35,19 +35,8 @@ protected:
     fs::create_directories(dir);
     // 60 s of beats 800 ms apart at 500 Hz, in 1 s records, +-5 mV over 16 bits.
     ecg = vornaTest::makeSyntheticEcg(vornaTest::regularBeats(800.0, 60.0, 500.0));
-    edfFixture::File file;
-    file.bdf = false;
-    edfFixture::Signal s;
-    s.label = "ECG";
-    s.samplesPerRecord = 500;
-    s.physicalMin = "-5";
-    s.physicalMax = "5";
-    s.digitalMin = "-32768";
-    s.digitalMax = "32767";
-    const arma::uword whole = ecg.samples.n_elem / 500 * 500;
-    for (arma::uword i = 0; i < whole; ++i)
-      s.digital.push_back(static_cast<int32_t>(std::lround(ecg.samples(i) / 10.0 * 65535.0)));
-    file.signals.push_back(s);
+    const edfFixture::File file = edfFixture::oneSignal(
+        "ECG", arma::conv_to<std::vector<double>>::from(ecg.samples), 500, 5.0);
     recording = dir / "s01.edf";
     vornaTest::writeBytes(recording, edfFixture::image(file));
 

@@ -1,0 +1,277 @@
+// ECG and SPECTRAL roads as a user takes them through the main window's menus, from an empty
+// workspace: Analysis > ECG, File > Open datafile, the import dialog, the filter, R-wave and
+// P/Q/S/T dialogs answered with what they show, Resume until the end, the beats in the study's
+// SQLite results; then Analysis > SPECTRAL on the same recording, which loads the stored
+// inter-beat intervals as an even 4 Hz signal. On a generated ECG whose intervals follow a sine
+// of known frequency and amplitude (the spectral signal is that sine) and on the shipped
+// recording against MNE-Python's beats; a second run of the shipped one replaces its rows.
+#include "data/dataset.h"
+#include "data/datatrace.h"
+#include "dialogs/qvornarwavedetectiondialog.h"
+#include "ecgdocument.h"
+#include "edffixture.h"
+#include "menuopening.h"
+#include "syntheticecg.h"
+
+#include <gtest/gtest.h>
+
+#include <QtWidgets/QStatusBar>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+namespace {
+
+namespace fs = std::filesystem;
+using QVornaMainWindow::QVornaMain;
+
+// R-wave times (s) of the shipped channel by MNE-Python (make_ecg_acq_reference.py).
+#include "ecg_acq_mne.inc"
+
+const QString kShippedChannel = QStringLiteral("EKG - ERS100C");
+
+// The generated ECG: intervals m + a sin(2 pi f t) ms at each beat's time t (s from the
+// recording's start), 150 s at 500 Hz.
+constexpr double kMeanMs = 850.0, kSwingMs = 80.0, kSwingHz = 0.1;
+constexpr int kRate = 500;
+
+vornaTest::SyntheticEcg modulatedEcg() {
+  vornaTest::SyntheticEcgOptions o;
+  o.sampleRate = kRate;
+  o.noiseMv = 0.01;
+  o.seed = 11;
+  double t = o.leadInS;
+  while (t < 148.0) {
+    const double ibi = kMeanMs + kSwingMs * std::sin(2.0 * std::numbers::pi * kSwingHz * t);
+    o.ibisMs.push_back(ibi);
+    t += ibi / 1000.0;
+  }
+  o.tailS = 150.0 - t + 0.5;
+  return vornaTest::makeSyntheticEcg(o);
+}
+
+// A study with the defaults a new user has, its results in SQLite in the study folder, and the
+// ECG channel whose intervals the spectral analysis loads.
+QVornaData::QVornaDef sqliteStudy(const QString& spectralChannel) {
+  QVornaData::QVornaDef def;
+  def.SPECTRAL_SourceChannelLabel = spectralChannel;
+  def.RESULTS_StorageType = QStringLiteral("SQL");
+  def.RESULTS_Sql_Driver = QStringLiteral("QSQLITE");
+  def.RESULTS_Sql_FileInStudyFolderStatus = true;
+  def.RESULTS_Sql_FileInStudyFolder = QStringLiteral("results.sqlite");
+  return def;
+}
+
+// The ECG road's dialogs answered with what they show; the R-wave dialog's height first scaled
+// by `heightScale` (the dialog shows the user's last height the next time: it is kept then).
+void answerEcgDialogs(vornaTest::MenuRoad& road, double heightScale = 1.0) {
+  road.answer(QStringLiteral("QVornaFiltDialog"), vornaTest::clickOk);
+  auto entered = std::make_shared<double>(std::nan(""));
+  road.answer(QStringLiteral("QVornaRWaveDetDialog"), [heightScale, entered](QWidget& w) {
+    auto& d = static_cast<QVornaDialogs::QVornaRWaveDetectionDialog&>(w);
+    QStandardItem* height = d.valueItem(1, 1);
+    if (std::isnan(*entered))
+      *entered = height->data(Qt::EditRole).toDouble() * heightScale;
+    else
+      EXPECT_DOUBLE_EQ(height->data(Qt::EditRole).toDouble(), *entered);
+    height->setData(*entered, Qt::EditRole);
+    vornaTest::clickOk(w);
+  });
+  road.answer(QStringLiteral("QVornaPQSTWaveDetDialog"), vornaTest::clickOk);
+}
+
+std::vector<double> ecgColumn(const vornaTest::MenuRoad& road, const char* column) {
+  return vornaTest::sqliteColumn(road.path() + QStringLiteral("/results.sqlite"),
+                                 QStringLiteral("SELECT %1 FROM ecg ORDER BY time_abs, "
+                                                "millisecond")
+                                     .arg(QLatin1String(column)));
+}
+
+// The share of `a`'s times that have one of `b` within `tolerance` seconds.
+double matched(const std::vector<double>& a, std::vector<double> b, double tolerance) {
+  std::sort(b.begin(), b.end());
+  std::size_t hits = 0;
+  for (const double t : a) {
+    const auto it = std::lower_bound(b.begin(), b.end(), t - tolerance);
+    hits += it != b.end() && *it <= t + tolerance ? 1 : 0;
+  }
+  return a.empty() ? 0.0 : static_cast<double>(hits) / static_cast<double>(a.size());
+}
+
+// Runs the ECG road on `recording` to its saved stage; false with the reason in the test log.
+::testing::AssertionResult ecgToTheEnd(vornaTest::MenuRoad& road, const fs::path& recording,
+                                       const std::function<void(QWidget&)>& import) {
+  if (!road.open(recording, import))
+    return ::testing::AssertionFailure() << "not opened: " << road.log().toStdString();
+  road.resumeToTheEnd();
+  if (road.failed())
+    return ::testing::AssertionFailure() << road.log().toStdString();
+  if (road.window->actionResumeAnalysis->isEnabled())
+    return ::testing::AssertionFailure() << "Resume still offered: " << road.log().toStdString();
+  if (!road.window->statusBar()->currentMessage().startsWith(
+          QStringLiteral("The analysis has ended")))
+    return ::testing::AssertionFailure()
+           << road.window->statusBar()->currentMessage().toStdString();
+  return ::testing::AssertionSuccess();
+}
+
+// Analysis > SPECTRAL, File > Open datafile on `recording`: the 4 Hz series it loads (empty,
+// with a failure, when there is none).
+arma::vec spectralSeries(vornaTest::MenuRoad& road, const fs::path& recording) {
+  road.window->actionAnalysisTypeSPECTRAL->trigger();
+  EXPECT_EQ(road.window->currentAnalysisType(), QVorna::SPECTRAL);
+  EXPECT_TRUE(road.open(recording)) << road.log().toStdString();
+  road.resumeToTheEnd();
+  EXPECT_FALSE(road.failed()) << road.log().toStdString();
+  EXPECT_FALSE(road.window->actionResumeAnalysis->isEnabled());
+  QMutexLocker lock(&road.window->doc->documentMutex);
+  const vornaData::vornaDataSet* first = road.window->doc->dataSets.value(0, nullptr);
+  if (!first || first->dataTraces.size() != 1) {
+    ADD_FAILURE() << "no spectral signal: " << road.log().toStdString();
+    return {};
+  }
+  const vornaData::vornaDataTrace& trace = *first->dataTraces.front();
+  EXPECT_EQ(trace.Name.toQString(), QStringLiteral("ECG_IBI"));
+  EXPECT_DOUBLE_EQ(trace.SampleRate, 4.0);
+  EXPECT_EQ(trace.NumberOfSamples, static_cast<double>(trace.Data.n_elem));
+  return trace.Data;
+}
+
+TEST(EcgSpectralRoad, AGeneratedEcgGivesEveryBeatAndItsIntervalsSineAsTheSpectralSignal) {
+  const vornaTest::SyntheticEcg ecg = modulatedEcg();
+  QVornaData::QVornaDef def = sqliteStudy(QStringLiteral("ECG"));
+  vornaTest::MenuRoad road(&QVornaMain::actionAnalysisTypeECG, &QVornaMain::actiOnDataFormatBDF,
+                           def);
+  ASSERT_EQ(road.window->currentAnalysisType(), QVorna::ECG);
+  ASSERT_EQ(road.window->currentDataFormat(), QVorna::BDF);
+  const fs::path recording = fs::path(road.path().toStdString()) / "ABC00712.edf";
+  vornaTest::writeBytes(
+      recording, edfFixture::image(edfFixture::oneSignal(
+                     "ECG", arma::conv_to<std::vector<double>>::from(ecg.samples), kRate, 5.0)));
+  answerEcgDialogs(road);
+  // The study's channel naming offers "ECG": the import dialog's offer is taken.
+  ASSERT_TRUE(ecgToTheEnd(road, recording, {}));
+
+  // One row per beat at its time, with the interval to the next beat; the last has none.
+  const std::vector<double> r = ecgColumn(road, "ECG_RMAXTIME");
+  const std::vector<double> ibi = ecgColumn(road, "ECG_IBI");
+  ASSERT_EQ(r.size(), ecg.rPeak.size());
+  ASSERT_EQ(ibi.size(), r.size());
+  for (std::size_t i = 0; i < r.size(); ++i) {
+    SCOPED_TRACE(testing::Message() << "beat " << i << " at " << ecg.rPeak[i] << " s");
+    // The analysis rate (400 Hz) and the recording's (500 Hz): within a sample of each.
+    EXPECT_NEAR(r[i], ecg.rPeak[i], 0.0045);
+    if (i + 1 < r.size()) {
+      EXPECT_NEAR(ibi[i], (ecg.rPeak[i + 1] - ecg.rPeak[i]) * 1000.0, 6.0);
+    }
+  }
+  EXPECT_TRUE(std::isnan(ibi.back()));
+
+  // The spectral signal: the intervals on an even 4 Hz grid from the first beat on, the sine of
+  // the generator within the detection's few milliseconds and the grid's interpolation.
+  const arma::vec x = spectralSeries(road, recording);
+  const double span = ecg.rPeak[ecg.rPeak.size() - 2] - ecg.rPeak.front();
+  ASSERT_EQ(x.n_elem, static_cast<arma::uword>(std::floor(span * 4.0 + 1e-9)) + 1);
+  arma::vec expected(x.n_elem);
+  for (arma::uword j = 0; j < x.n_elem; ++j)
+    expected(j) = kMeanMs + kSwingMs * std::sin(2.0 * std::numbers::pi * kSwingHz *
+                                                (ecg.rPeak.front() + static_cast<double>(j) / 4.0));
+  EXPECT_LE(arma::abs(x - expected).max(), 8.0);
+  // Its mean, and its amplitude and frequency by a discrete Fourier sum over whole periods:
+  // the largest component away from zero lies at the sine's frequency.
+  const arma::uword whole = static_cast<arma::uword>(std::floor(x.n_elem / 40.0)) * 40;
+  const arma::vec y = x.head(whole) - arma::mean(x.head(whole));
+  EXPECT_NEAR(arma::mean(x.head(whole)), kMeanMs, 2.0);
+  double bestHz = 0.0, bestAmplitude = 0.0;
+  for (arma::uword k = 1; k < whole / 2; ++k) {
+    double re = 0.0, im = 0.0;
+    for (arma::uword j = 0; j < whole; ++j) {
+      const double phase = 2.0 * std::numbers::pi * double(k * j) / double(whole);
+      re += y(j) * std::cos(phase);
+      im -= y(j) * std::sin(phase);
+    }
+    const double amplitude = 2.0 * std::hypot(re, im) / double(whole);
+    if (amplitude > bestAmplitude) {
+      bestAmplitude = amplitude;
+      bestHz = double(k) * 4.0 / double(whole);
+    }
+  }
+  EXPECT_NEAR(bestHz, kSwingHz, 1e-9);
+  EXPECT_NEAR(bestAmplitude, kSwingMs, 0.03 * kSwingMs);
+}
+
+TEST(EcgSpectralRoad, TheShippedRecordingsBeatsMatchTheReferenceAndASecondRunReplacesThem) {
+  const auto data = vornaTest::testDataDir();
+  if (!data)
+    GTEST_SKIP() << "shared test data not found: set VORNA_TESTDATA or lay ../shared/testdata";
+  vornaTest::MenuRoad road(&QVornaMain::actionAnalysisTypeECG, &QVornaMain::actiOnDataFormatACQ,
+                           sqliteStudy(kShippedChannel));
+  const fs::path recording = fs::path(road.path().toStdString()) / "ABC00712.acq";
+  fs::copy_file(*data / "acq" / "physio-4.1.0.acq", recording);
+  fs::permissions(recording, fs::perms::owner_write, fs::perm_options::add);
+  // This recording's R waves vary in height: the user lowers the shown height to three
+  // quarters (30 % of the window's span instead of 40 %), which keeps the smaller ones.
+  answerEcgDialogs(road, 0.75);
+  road.boxes.choose = [](const QString& text) {
+    return text.contains(QStringLiteral("resume the editing")) ? QMessageBox::Discard
+                                                               : QMessageBox::Ok;
+  };
+  const std::vector<double> mne(std::begin(kMneRTimes), std::end(kMneRTimes));
+  std::vector<double> firstR;
+  // The study's naming does not name the channel: the user picks it in the import dialog. The
+  // second time the recording is opened the earlier results are found and replaced.
+  for (const int run : {1, 2}) {
+    SCOPED_TRACE(testing::Message() << "run " << run);
+    ASSERT_TRUE(ecgToTheEnd(road, recording,
+                            vornaTest::importChannel(kShippedChannel, QStringLiteral("ecg"))));
+    const std::vector<double> r = ecgColumn(road, "ECG_RMAXTIME");
+    const std::vector<double> ibi = ecgColumn(road, "ECG_IBI");
+    EXPECT_GE(matched(mne, r, 0.030), 0.98) << r.size() << " vs " << mne.size();
+    EXPECT_GE(matched(r, mne, 0.030), 0.9) << r.size() << " vs " << mne.size();
+    ASSERT_EQ(ibi.size(), r.size());
+    for (std::size_t i = 0; i + 1 < r.size(); ++i)
+      EXPECT_NEAR(ibi[i], (r[i + 1] - r[i]) * 1000.0, 1e-6) << i;
+    // Asked about the stored results, the user restarts; asked at the save, agrees to replace
+    // them.
+    const QStringList asked = road.boxes.texts;
+    EXPECT_EQ(asked.filter(QStringLiteral("Completed results for this subject")).size(), run - 1);
+    EXPECT_EQ(asked.filter(QStringLiteral("will be overwritten")).size(), run - 1);
+    EXPECT_EQ(asked.filter(QStringLiteral("results successfully saved to DATABASE")).size(), run);
+    if (run == 1)
+      firstR = r;
+    else
+      EXPECT_EQ(r, firstR) << "the second run's rows replace the first's";
+  }
+
+  // The spectral signal runs from the first stored beat to the last interval's, and between
+  // MNE's beats it lies on their intervals where both found the same beats.
+  const arma::vec x = spectralSeries(road, recording);
+  const std::vector<double> r = ecgColumn(road, "ECG_RMAXTIME");
+  ASSERT_GE(r.size(), 3u);
+  ASSERT_EQ(x.n_elem,
+            static_cast<arma::uword>(std::floor((r[r.size() - 2] - r[0]) * 4.0 + 1e-9)) + 1);
+  std::size_t compared = 0;
+  for (std::size_t k = 0; k + 2 < mne.size(); ++k) {
+    // Grid points strictly inside MNE's interval k, where the stored beats are MNE's k, k + 1
+    // and k + 2 (none between them): the series there is the line between MNE's intervals k and
+    // k + 1.
+    const auto between = std::count_if(
+        r.begin(), r.end(), [&](double t) { return t > mne[k] + 0.010 && t < mne[k + 2] - 0.010; });
+    if (matched({mne[k], mne[k + 1], mne[k + 2]}, r, 0.010) < 1.0 || between != 1)
+      continue;
+    const double a = (mne[k + 1] - mne[k]) * 1000.0, b = (mne[k + 2] - mne[k + 1]) * 1000.0;
+    for (arma::uword j = 0; j < x.n_elem; ++j) {
+      const double t = r[0] + static_cast<double>(j) / 4.0;
+      if (t <= mne[k] + 0.01 || t >= mne[k + 1] - 0.01)
+        continue;
+      const double w = (t - mne[k]) / (mne[k + 1] - mne[k]);
+      ++compared;
+      EXPECT_NEAR(x(j), a + w * (b - a), 25.0) << "at " << t << " s";
+    }
+  }
+  EXPECT_GT(compared, x.n_elem / 2);
+}
+
+} // namespace
