@@ -156,13 +156,13 @@ protected:
     EXPECT_TRUE(window->actionOpenDataFile->isEnabled());
     EXPECT_TRUE(window->actionNewVorna->isEnabled());
   }
-  // The EEG view draws the data of every channel's panel.
-  void expectEveryPanelDrawn(int panels) {
+  // The EEG view draws the data of every channel's panel (and of the strips below them).
+  void expectEveryPanelDrawn(int panels, int strips = 0) {
     QVornaMainWindow::QVornaEEGView& view = *window->eegView;
     ASSERT_TRUE(view.hasData);
     EXPECT_EQ(view.channelAxes.size(), panels);
     view.refreshPixmap();
-    EXPECT_EQ(view.paintRecord.plots.size(), panels);
+    EXPECT_EQ(view.paintRecord.plots.size(), panels + strips);
   }
   // Epochs, averages and wavelets come on the head: the mapper and its camera are offered.
   void expectTheMapper() {
@@ -453,6 +453,47 @@ TEST_F(AnalysisMenuRoads, ViewRawShowsRealRecordingsOpenedInEitherOrder) {
       openQuietly(*step.file);
       step.expect();
     }
+}
+
+// A raw EGI recording of eight channels in VIEW RAW goes to the EEG view: the data set holds
+// every sample as the file gives it, and each channel's panel is drawn with the marker strip
+// below, also where the whole recording is one value and its amplitude range has no span.
+TEST_F(AnalysisMenuRoads, ViewRawDrawsEveryChannelOfAnEgiRecordingFlatOrNot) {
+  constexpr int channels = 8;
+  constexpr int samples = 500;
+  const struct {
+    const char* name;
+    std::function<int16_t(int, int)> value;
+  } cases[] = {
+      {"s1flat.raw", [](int, int) { return int16_t(257); }},
+      {"s1ramps.raw", [](int c, int s) { return int16_t(10 * (s % 97) - 400 + 50 * c); }},
+      {"s1zeros.raw", [](int, int) { return int16_t(0); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path =
+        contentFixture::rawEgi("analysismenuroads", c.name, channels, samples, c.value);
+    window->actionNewVorna->trigger();
+    choose(window->actiOnDataFormatEGI, window->actionAnalysisTypeVIEWRAW);
+    openQuietly(path.toStdString());
+    ASSERT_EQ(window->doc->dataSets.size(), 1);
+    ASSERT_TRUE(eegInFront());
+    arma::Mat<double> file(channels, samples);
+    for (int k = 0; k < channels; ++k)
+      for (int s = 0; s < samples; ++s)
+        file(arma::uword(k), arma::uword(s)) = c.value(k, s) * 400.0 / 4096.0;
+    EXPECT_TRUE(vornaTest::allClose(dataSet(0).avgMat, file, vornaTest::absTol(1e-9)));
+    expectEveryPanelDrawn(channels, 1);
+    // The amplitude range the panels are scaled by holds the curves drawn, with a span.
+    const QVornaDockWidgets::QVornaNavigator& nav = *window->navigator;
+    EXPECT_LT(nav.MinAmp, nav.MaxAmp);
+    for (const vornaData::vornaDataTrace* trace : dataSet(0).dataTraces) {
+      EXPECT_LE(double(nav.MinAmp), trace->DataCalc.min());
+      EXPECT_GE(double(nav.MaxAmp), trace->DataCalc.max());
+    }
+    EXPECT_EQ(window->controlState, 3);
+    expectTheViewsControls();
+  }
 }
 
 // --- Analyses the program leaves out ------------------------------------------------------------

@@ -106,4 +106,18 @@ inline QString rawEgi(const std::string& folder, const std::string& name, int ch
   return QString::fromStdString(path.string());
 }
 
+// The same recording holding values: the 16-bit sample `sample` of `channel` is
+// value(channel, sample), frame after frame (every channel of a sample, then the next sample).
+// Its 12 bits span 400 µV: a sample reads as value * 400 / 4096 µV.
+inline QString rawEgi(const std::string& folder, const std::string& name, int channels, int samples,
+                      const std::function<int16_t(int, int)>& value) {
+  const QString path = rawEgi(folder, name, channels, samples);
+  std::string b = vornaTest::readBytes(path.toStdString());
+  for (int s = 0; s < samples; ++s)
+    for (int c = 0; c < channels; ++c)
+      put16(b, 36 + 2 * static_cast<std::size_t>(s * channels + c), value(c, s));
+  vornaTest::writeBytes(path.toStdString(), b);
+  return path;
+}
+
 } // namespace contentFixture
