@@ -4,6 +4,10 @@
 // chooser answered with the file, the import dialog taking what it offers), then the controls
 // the next step needs and the values shown, compared with the file's own. The analyses the
 // program leaves out are refused at opening, and the workspace goes on.
+// Roads of these analyses that other tests take: averages with a sensor configuration through
+// File > Open datafile and the readings of their views (viewreadings_test.cpp), VIEW RAW on
+// AcqKnowledge, Vitaport and g.tec files (Opening.ChannelsOfOneLabelInAcqVitaportAndGTecFiles...),
+// the real BDF recording from the command line (StartUp.InProcessWithARecording...).
 #include "docks/qvornanavigator.h"
 #include "docks/qvornapropertiesviewcontainer.h"
 #include "document/qvornadoc.h"
@@ -259,13 +263,15 @@ std::filesystem::path writeWavelets(int file, const std::string& name) {
   return path;
 }
 
-// A wavelet file opened, then another in its place, in either order: each opening starts afresh
-// and shows the file's every frequency with its values, the frequency controls are shown and
-// reach the last frequency, the navigator stands at the file's trigger, and the mapper and the
-// statistics are offered.
+// An amplitude and a phase-locking wavelet file, each opened in the other's place and the first
+// once more: each opening starts afresh and shows the file's every frequency with its values, the
+// frequency controls are shown and reach the last frequency, the navigator stands at the file's
+// trigger, and the mapper and the statistics are offered.
 TEST_F(AnalysisMenuRoads, ViewWaveletShowsEveryFrequencyOfTheFileOpenedLast) {
   const std::filesystem::path files[] = {writeWavelets(1, "s1.E1.awa12"),
-                                         writeWavelets(2, "s2.E1.awa12")};
+                                         writeWavelets(2, "s2.E1.pwa12")};
+  const vornaFileTypes::vornaFileFormat kinds[] = {vornaFileTypes::vornaFormatWaveletAmplitude,
+                                                   vornaFileTypes::vornaFormatWaveletPhase};
   choose(window->actiOnDataFormatDRIMS, window->actionAnalysisTypeVIEWWAVELET);
   for (const int f : {0, 1, 0}) {
     SCOPED_TRACE("file " + std::to_string(f + 1));
@@ -273,7 +279,7 @@ TEST_F(AnalysisMenuRoads, ViewWaveletShowsEveryFrequencyOfTheFileOpenedLast) {
     ASSERT_EQ(window->doc->dataSets.size(), 1);
     const vornaData::vornaDataSet& ds = dataSet(0);
     EXPECT_EQ(fileOf(0).toStdString(), files[f].string());
-    EXPECT_EQ(ds.fileFormat, vornaFileTypes::vornaFormatWaveletAmplitude);
+    EXPECT_EQ(ds.fileFormat, kinds[f]);
     ASSERT_EQ(ds.waveletMats.size(), std::size_t(kFrequencies));
     for (int k = 0; k < kFrequencies; ++k)
       EXPECT_TRUE(sameFloats(ds.waveletMats[std::size_t(k)], epoch(f + 1, k, kChannels, kPoints)))
