@@ -424,8 +424,8 @@ private:
   void refreshView();
   void afterAmplitudeChange(bool legend);
   bool waveletData() const;
-  // Smallest and largest finite value of the curves (0) or of global power (1); false without
-  // any finite value.
+  // Smallest and largest finite value of the curves (0) or of global power (1), one unit either
+  // side where they are one value; false without any finite value.
   bool scanData(int scaleType, int waveletChannels, float* lo, float* hi) const;
   void showLimits();
   double roundingStep() const;

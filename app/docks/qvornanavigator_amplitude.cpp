@@ -222,6 +222,12 @@ bool QVornaNavigator::scanData(int scaleType, int waveletChannels, float* lo, fl
   const double scale = std::pow(10.0, MaxAmpSpin ? MaxAmpSpin->decimals() : 3);
   *lo = float(std::floor(range.lo * scale) / scale);
   *hi = float(std::ceil(range.hi * scale) / scale);
+  // Flat data (a recording of one value, a baseline-corrected constant) leave no span, and the
+  // EEG view scales its panels by it: one unit either side draws them as a line in the middle.
+  if (*lo == *hi) {
+    *lo -= 1.0F;
+    *hi += 1.0F;
+  }
   return true;
 }
 

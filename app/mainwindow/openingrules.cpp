@@ -85,7 +85,10 @@ bool opensWithFileDialog(int format, int analysis) {
   case BDF:
     return isOneOf(analysis, {ECG, EDA, STARTLE, MARKER, ERPERF, SPECTRAL, VIEWRAW});
   case DRIMS:
-    return isOneOf(analysis, {WAVELET, VIEWEPOCH, VIEWAVERAGE, VIEWWAVELET});
+    // WAVELET has neither an engine nor a viewer of its own: a file chosen for it would be
+    // opened without a header and shown nowhere, so it is refused before the choice as the other
+    // analyses without an engine are.
+    return isOneOf(analysis, {VIEWEPOCH, VIEWAVERAGE, VIEWWAVELET});
   case VIV:
   case CNT:
   case TXT:

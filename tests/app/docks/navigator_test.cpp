@@ -679,6 +679,29 @@ TEST_F(Navigator, FittedAmplitudeLimitsHoldTheExtremeValues) {
   }
 }
 
+// Data of one value are fitted one unit either side of it, centred or not: the EEG view scales
+// its panels by the span, and without one it drew no curve at all.
+TEST_F(Navigator, FlatDataAreFittedWithAUnitEitherSide) {
+  struct Case {
+    double value;
+    bool centre;
+    float lo, hi;
+  };
+  for (const Case& c : {Case{2.0, false, 1.0F, 3.0F}, Case{2.0, true, -3.0F, 3.0F},
+                        Case{0.0, true, -1.0F, 1.0F}, Case{-0.5, false, -1.5F, 0.5F}}) {
+    SCOPED_TRACE(std::to_string(c.value) + (c.centre ? " centred" : ""));
+    qDeleteAll(window->doc->dataSets); // each case alone
+    window->doc->dataSets.clear();
+    load(arma::mat(2, 20, arma::fill::value(c.value)), 100.0, 1);
+    nav->CenterAmp->setChecked(c.centre);
+    for (const int type : {0, -1}) {
+      nav->AdjustAmpBoth(type);
+      EXPECT_EQ(nav->MinAmp, c.lo) << type;
+      EXPECT_EQ(nav->MaxAmp, c.hi) << type;
+    }
+  }
+}
+
 TEST_F(Navigator, RoundingReachesThePlainNumbersOutsideTheLimits) {
   struct Case {
     double lo, hi, roundedLo, roundedHi;

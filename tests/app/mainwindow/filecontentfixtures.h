@@ -8,7 +8,9 @@
 
 #include <QtCore/QString>
 
+#include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 
 namespace contentFixture {
@@ -63,6 +65,27 @@ inline QString approximation(const std::string& folder, const std::string& name,
   return QString::fromStdString(path.string());
 }
 
+// The same file holding values: sample `point` of `channel` in trial `trial` (all from 0) is
+// value(trial, channel, point), a big-endian float32; each trial's channels one after another.
+inline QString approximation(const std::string& folder, const std::string& name, int channels,
+                             int points, int trials,
+                             const std::function<float(int, int, int)>& value) {
+  const QString path = approximation(folder, name, channels, points, trials);
+  std::string b = vornaTest::readBytes(path.toStdString());
+  std::size_t at = 1000;
+  for (int t = 0; t < trials; ++t)
+    for (int c = 0; c < channels; ++c)
+      for (int p = 0; p < points; ++p) {
+        const float v = value(t, c, p);
+        uint32_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        for (int shift = 24; shift >= 0; shift -= 8)
+          b[at++] = static_cast<char>((bits >> shift) & 0xFF);
+      }
+  vornaTest::writeBytes(path.toStdString(), b);
+  return path;
+}
+
 // A raw EGI recording of 16-bit samples: channels x samples at 250 Hz, no events.
 inline QString rawEgi(const std::string& folder, const std::string& name, int channels,
                       int samples) {
@@ -81,6 +104,20 @@ inline QString rawEgi(const std::string& folder, const std::string& name, int ch
   const auto path = vornaTest::scratchFile(folder, name);
   vornaTest::writeBytes(path, b);
   return QString::fromStdString(path.string());
+}
+
+// The same recording holding values: the 16-bit sample `sample` of `channel` is
+// value(channel, sample), frame after frame (every channel of a sample, then the next sample).
+// Its 12 bits span 400 µV: a sample reads as value * 400 / 4096 µV.
+inline QString rawEgi(const std::string& folder, const std::string& name, int channels, int samples,
+                      const std::function<int16_t(int, int)>& value) {
+  const QString path = rawEgi(folder, name, channels, samples);
+  std::string b = vornaTest::readBytes(path.toStdString());
+  for (int s = 0; s < samples; ++s)
+    for (int c = 0; c < channels; ++c)
+      put16(b, 36 + 2 * static_cast<std::size_t>(s * channels + c), value(c, s));
+  vornaTest::writeBytes(path.toStdString(), b);
+  return path;
 }
 
 } // namespace contentFixture

@@ -59,7 +59,8 @@ TEST(OpeningRules, CombinationsTheFileDialogOffers) {
       {QVorna::VPD, QVorna::ERPERF, false},
       {QVorna::TXT, QVorna::VIEWRAW, false},
       {QVorna::CNT, QVorna::VIEWRAW, false},
-      {QVorna::DRIMS, QVorna::WAVELET, true},
+      {QVorna::DRIMS, QVorna::WAVELET, false}, // no engine, no viewer
+      {QVorna::DRIMS, QVorna::VIEWEPOCH, true},
       {QVorna::DRIMS, QVorna::VIEWRAW, false},
       {QVorna::UnknownDataFormat, QVorna::TEMP, true},
   };
@@ -237,7 +238,7 @@ TEST(OpeningRules, AnAnalysisTypeOpenedByOneFormatOnlyHasItNamed) {
   const Case cases[] = {
       {QVorna::VIEWAVERAGE, QVorna::DRIMS},
       {QVorna::VIEWWAVELET, QVorna::DRIMS},
-      {QVorna::WAVELET, QVorna::DRIMS},
+      {QVorna::WAVELET, -1},   // no format opens it
       {QVorna::VIEWEPOCH, -1}, // EGI and DRIMS
       {QVorna::ERPERF, -1},
       {QVorna::ECG, -1},
