@@ -56,12 +56,18 @@ void QVornaDatabaseSignalList::setSourceTable(const QString& table) {
 }
 
 void QVornaDatabaseSignalList::OnUpdatePlot() {
-  if (ui.xList->count() == 0 || ui.yList->count() == 0)
+  // A press that sends nothing says what it lacks. Boxes over the dock take its title.
+  if (ui.xList->count() == 0 || ui.yList->count() == 0) {
+    QVornaUi::showMessage(this, QMessageBox::Information, QVornaUi::kBoxTitle,
+                          tr("Nothing to plot yet: drag the column to plot from \"Columns:\" onto "
+                             "\"Y:\" (and one onto \"Plots:\" or \"Lines:\" to group by it), "
+                             "then press \"update\"."));
     return;
+  }
   const QString table = ui.sourceTableCombo->currentText();
   for (const QListWidget* list : {ui.xList, ui.yList, ui.linesList, ui.plotsList})
     if (list->count() > 1) {
-      QVornaUi::showMessage(nullptr, QMessageBox::Critical, QStringLiteral("VORNA (Qt version)"),
+      QVornaUi::showMessage(this, QMessageBox::Critical, QVornaUi::kBoxTitle,
                             tr("Multiple fields in grouping lists are not yet supported!"));
       return;
     }

@@ -72,10 +72,13 @@ TEST(DatabaseSignalList, SeveralFieldsInAListAreRefused) {
   EXPECT_TRUE(d.thread.resultViewState.viewCommand.isEmpty());
   EXPECT_TRUE(d.thread.resultViewState.viewYColumn.isEmpty());
 
-  // An empty Y list: the button does nothing.
+  // An empty Y list sends nothing and says what is missing.
   d.dock.ui.yList->clear();
   d.dock.OnUpdatePlot();
-  EXPECT_EQ(boxes.texts.size(), 1);
+  ASSERT_EQ(boxes.texts.size(), 2);
+  EXPECT_TRUE(boxes.texts.at(1).startsWith("Nothing to plot yet: drag the column to plot"));
+  EXPECT_EQ(boxes.titles.at(1), "Database signal list");
+  EXPECT_TRUE(d.thread.resultViewState.viewCommand.isEmpty());
 }
 
 TEST(DatabaseSignalList, SourceTableChangesOnlyWhenNotBlocked) {
