@@ -337,6 +337,22 @@ QString unsupportedCombinationRefusal(int analysis) {
   return text;
 }
 
+std::optional<QString> batchChannel(int analysis, const QVornaData::QVornaDef& definition) {
+  if (analysis == QVorna::ECG)
+    return definition.ECG_ChannelName;
+  if (analysis == QVorna::EDA)
+    return definition.EDA_ChannelName;
+  return std::nullopt;
+}
+
+qsizetype batchChannelIndex(const QStringList& labels, const QString& channel) {
+  const QString wanted = channel.trimmed().toLower();
+  for (qsizetype i = 0; i < labels.size(); ++i)
+    if (labels.at(i).trimmed().toLower() == wanted)
+      return i;
+  return -1;
+}
+
 QString openingRefusal(const QString& path, const QString& reason) {
   return trMain("The file\n\n%1\n\ncannot be opened:\n\n%2").arg(path, reason);
 }
@@ -425,7 +441,7 @@ SignalRoles signalRolesFor(int analysis, const QVornaData::QVornaDef& d, bool ba
     break;
   case QVorna::EDA:
     row = {{"eda", "invalid", "display", "ignore", "invalid"}, {1, 0, 0, 0, 0}};
-    candidates = byBatch(d.EDA_ChannelName, d.CHANNELNAMING_EdaLabels);
+    candidates = d.CHANNELNAMING_EdaLabels;
     break;
   case QVorna::STARTLE:
     row = {{"startle", "invalid", "display", "ignore", "startle-ref"}, {1, 0, 0, 0, 0}};
@@ -493,6 +509,10 @@ SignalRoles signalRolesFor(int analysis, const QVornaData::QVornaDef& d, bool ba
     loadAll = true;
     break;
   }
+  // A batch looks in every file for the channel its start found there.
+  if (batchRunning)
+    if (const std::optional<QString> channel = batchChannel(analysis, d))
+      candidates = QStringList{*channel};
   SignalRoles roles;
   const QStringList keys = roleKeys();
   for (int i = 0; i < keys.size(); ++i) {

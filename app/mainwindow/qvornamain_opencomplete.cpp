@@ -5,9 +5,11 @@
 #include "dialogs/qvornaimportsignalsdialog.h"
 #include "docks/qvornalogger.h"
 #include "document/qvornadoc.h"
+#include "mainwindow/batchsummary.h"
 #include "mainwindow/openingrules.h"
 #include "mainwindow/qvornamain.h"
 #include "shell/applicationsettings.h"
+#include "shell/conversions.h"
 #include "shell/userdialogs.h"
 #include "views/qvornaeegview.h"
 #include "views/qvornagraphicsview.h"
@@ -90,11 +92,20 @@ void QVornaMain::completeOpening(char entry, int format, int analysis, const QSt
       QVornaOpening::signalRolesFor(analysis, doc->studyDefinition, batchRunning);
   QVornaDialogs::QVornaImportSignalsDialog* dialog = importDialog();
   dialog->loadAllChannels = roles.loadAllChannels;
+  QStringList labels;
   {
     QMutexLocker lock(&doc->documentMutex);
-    if (!doc->dataSets.isEmpty())
+    if (!doc->dataSets.isEmpty()) {
       dialog->setSignalList(doc->dataSets.front()->signalList);
+      labels = toQStringList(doc->dataSets.front()->signalList.SignalNames);
+    }
   }
+  // The batch's channel as the run's start found it in this file (" EKG " is the label "ekg"):
+  // the dialog's automatic choice takes the label as written.
+  if (batchRunning)
+    if (const auto channel = QVornaOpening::batchChannel(analysis, doc->studyDefinition))
+      if (const qsizetype at = QVornaOpening::batchChannelIndex(labels, *channel); at >= 0)
+        roles.candidateChannels = QStringList{labels.at(at)};
   dialog->storeTimingSet(duration, doc->timingSet);
   const ApplicationSettings* settings = settingsRecord();
   dialog->setFileContext(path, analysis, format, settings ? settings->sensorCfgFolder : QString());
@@ -113,7 +124,11 @@ void QVornaMain::completeOpening(char entry, int format, int analysis, const QSt
   if (currentImportSelection.failed) {
     if (QVLog)
       *QVLog << currentImportSelection.messages;
-    if (!batchRunning)
+    // The summary names the file with what the log says of it.
+    if (batchRunning)
+      noteBatchOutcome(true, QVornaBatch::openingReason(
+                                 currentImportSelection.messages.join(QLatin1Char('\n')), path));
+    else
       OnStopAnalysis();
     OnAnalysisThreadCanceled();
     return;
