@@ -337,6 +337,39 @@ QString unsupportedCombinationRefusal(int analysis) {
   return text;
 }
 
+bool batchRunsAnalysis(int analysis) {
+  using namespace QVorna;
+  return !isOneOf(analysis, {STARTLE, EMG, ICG, RESP, PULSE, ACCEL, SPECTRAL, CROSSSPECTRAL,
+                             VIEWRAW, VIEWEPOCH});
+}
+
+bool batchReadsFormat(int format) {
+  using namespace QVorna;
+  return !isOneOf(format, {EGI, ACQ, VIV, CNT, DRIMS, TXT});
+}
+
+QString unsupportedBatchRefusal() {
+  QString text = trMain("The selected dataformat and analysis settings are not (yet) supported!");
+  const QStringList analyses = ::analysisTypeNames();
+  const QStringList formats = ::dataFormatNames();
+  QStringList lines;
+  for (int analysis = QVorna::ECG; analysis < QVorna::UnknownAnalysis; ++analysis) {
+    if (!batchRunsAnalysis(analysis))
+      continue;
+    QStringList opened;
+    // "No format chosen" is no format a user could choose instead.
+    for (int format = QVorna::EGI; format < QVorna::UnknownDataFormat; ++format)
+      if (batchReadsFormat(format) && opensWithFileDialog(format, analysis))
+        opened << formats.at(format);
+    if (!opened.isEmpty())
+      lines << analyses.at(analysis) + QStringLiteral(": ") + opened.join(QStringLiteral(", "));
+  }
+  text += QStringLiteral("\n\n") +
+          trMain("Batch processing runs these analysis types with these data formats:") +
+          QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
+  return text;
+}
+
 std::optional<QString> batchChannel(int analysis, const QVornaData::QVornaDef& definition) {
   if (analysis == QVorna::ECG)
     return definition.ECG_ChannelName;

@@ -114,40 +114,14 @@ void QVornaMain::OnRunBatchProcessing(int overrideAnalysis) {
     type = overrideAnalysis;
   }
   const int format = currentDataFormat();
-  const QString unsupported = tr("The selected dataformat and analysis settings are not (yet) "
-                                 "supported!");
   const auto refuseEarly = [&](QWidget* parent, const QString& text) {
     QVornaUi::showMessage(parent, QMessageBox::Critical, actionRunBatchProcessing->iconText(), text,
                           QMessageBox::Ok);
     analysisTypeOverridden = false;
   };
-  switch (type) {
-  case QVorna::STARTLE:
-  case QVorna::EMG:
-  case QVorna::ICG:
-  case QVorna::RESP:
-  case QVorna::PULSE:
-  case QVorna::ACCEL:
-  case QVorna::SPECTRAL:
-  case QVorna::CROSSSPECTRAL:
-  case QVorna::VIEWRAW:
-  case QVorna::VIEWEPOCH:
-    refuseEarly(this, unsupported);
+  if (!QVornaOpening::batchRunsAnalysis(type) || !QVornaOpening::batchReadsFormat(format)) {
+    refuseEarly(this, QVornaOpening::unsupportedBatchRefusal());
     return;
-  default:
-    break;
-  }
-  switch (format) {
-  case QVorna::EGI:
-  case QVorna::ACQ:
-  case QVorna::VIV:
-  case QVorna::CNT:
-  case QVorna::DRIMS:
-  case QVorna::TXT:
-    refuseEarly(this, unsupported);
-    return;
-  default:
-    break;
   }
   if (!ReadDef(QString(), false, true)) {
     analysisTypeOverridden = false;

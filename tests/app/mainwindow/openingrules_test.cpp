@@ -255,6 +255,15 @@ TEST(OpeningRules, AnAnalysisTypeOpenedByOneFormatOnlyHasItNamed) {
   }
 }
 
+// The batch's refusal of a type or format it does not run names each type a batch runs with the
+// data formats that open its files: those its checks pass and the opening's table opens.
+TEST(OpeningRules, ABatchRefusalNamesWhatABatchRuns) {
+  EXPECT_EQ(unsupportedBatchRefusal().toStdString(),
+            "The selected dataformat and analysis settings are not (yet) supported!\n\nBatch "
+            "processing runs these analysis types with these data formats:\nECG: BDF, VPD, "
+            "GTEC\nEDA: BDF, VPD, GTEC\nMARKER: BDF, VPD, GTEC\nERPERF: BDF");
+}
+
 // The batch channel: the study's setting for ECG and EDA, found in a file's labels trimmed and in
 // any case.
 TEST(OpeningRules, TheBatchChannelIsFoundTrimmedInAnyCase) {
