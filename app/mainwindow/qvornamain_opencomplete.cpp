@@ -1,6 +1,8 @@
-// Completing the opening of a data file: the STARTLE timing check, the signal roles through the
-// import-signals dialog (or the reuse of the last selection), the selection stored in the
-// document, the central view for the analysis type and the hand-off to the job queue.
+// Completing the opening of a data file: the STARTLE checks (timing file, results storage), the
+// signal roles through the import-signals dialog (or the reuse of the last selection), the
+// selection stored in the document, the central view for the analysis type and the hand-off to
+// the job queue.
+#include "analysis/resultstorage.h"
 #include "dialogs/importsignalsselection.h"
 #include "dialogs/qvornaimportsignalsdialog.h"
 #include "docks/qvornalogger.h"
@@ -32,28 +34,34 @@ void QVornaMain::completeOpening(char entry, int format, int analysis, const QSt
   };
 
   if (entry == 'A') {
-    if (doc->timingSet.conditions.empty() && !doc->timingSet.error.empty()) {
-      // The scoring stage would only meet the same refusal after the import dialog: the opening
-      // ends here, with the one box that names the recording and the reason.
-      reportOpeningRefusal(tr("The file\n\n%1\n\ncannot be analysed: the timing file of this "
-                              "recording is refused: %2")
-                               .arg(path, QString::fromStdString(doc->timingSet.error)));
+    // Every reason the scoring cannot run, in one box, and the opening ends here: the import
+    // dialog would only lead to the same refusals at the first stage.
+    QStringList reasons;
+    if (doc->timingSet.conditions.empty() && !doc->timingSet.error.empty())
+      reasons << tr("The file\n\n%1\n\ncannot be analysed: the timing file of this recording is "
+                    "refused: %2")
+                     .arg(path, QString::fromStdString(doc->timingSet.error));
+    else if (doc->timingSet.conditions.empty())
+      reasons << tr("The STARTLE analysis requires a timing file containing the onset times of the "
+                    "startle probes but no timing files was found!") +
+                     QStringLiteral("\n\n") +
+                     // The pages are named by their titles in the program's help (Help > Help).
+                     tr("Make sure a corresponding timing file exists in the same directory as the "
+                        "data file. You can create and adjust timing files using the MARKER "
+                        "analysis or manually using a text editor. Please read the help pages "
+                        "\"Marker analysis\" and \"Opening recordings and timing files\" (Help > "
+                        "Help) for more details.");
+    if (const QString storage =
+            QVornaDataProcessing::resultStorageRefusal(analysis, doc->studyDefinition);
+        !storage.isEmpty())
+      reasons << storage;
+    if (!reasons.isEmpty()) {
+      reportOpeningRefusal(reasons.join(QStringLiteral("\n\n")));
       // A batch's log is the record of its whole run.
       NewVorna(!batchRunning);
       updateControlsForState(0, true, false, false);
       return;
     }
-    if (doc->timingSet.conditions.empty())
-      QVornaUi::showMessage(
-          this, QMessageBox::Critical, triggeringActionText(actionOpenDataFile->iconText()),
-          tr("The STARTLE analysis requires a timing file containing the onset times of the "
-             "startle probes but no timing files was found!") +
-              QStringLiteral("\n\n") +
-              // The pages are named by their titles in the program's help (Help > Help).
-              tr("Make sure a corresponding timing file exists in the same directory as the data "
-                 "file. You can create and adjust timing files using the MARKER analysis or "
-                 "manually using a text editor. Please read the help pages \"Marker analysis\" "
-                 "and \"Opening recordings and timing files\" (Help > Help) for more details."));
     entry = format == QVorna::DRIMS && index >= 1 ? 'D' : 'E';
   } else if (entry == 'B') {
     if (analysis == QVorna::SPECTRAL || analysis == QVorna::VIEWRESULTS)
