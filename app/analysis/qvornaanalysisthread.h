@@ -634,8 +634,6 @@ protected:
   // recorded (older rows, types without a state).
   QString storedResultsDescription(int subject, int session, const QString& channel,
                                    QString* description);
-  // The refusal of a type that stores in the database only when the study stores MAT files.
-  QString storageRefusal() const;
   void restoreEcgPolarity(int subject, int session, const QString& channel);
   QString resultFileBranch(bool* previousEditingUsed, int subject, int session,
                            const QString& channel);

@@ -8,6 +8,7 @@
 #include "analysis/resultsstatement.h"
 #include "data/dataset.h"
 #include "data/datatrace.h"
+#include "shell/conversions.h"
 #include "shell/logcategory.h"
 #include "shell/matfileexport.h"
 

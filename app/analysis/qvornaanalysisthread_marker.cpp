@@ -3,6 +3,7 @@
 // length generated for parametric designs, filtered by value and length.
 #include "analysis/markerlogsummary.h"
 #include "analysis/qvornaanalysisthread.h"
+#include "analysis/resultstorage.h"
 #include "data/dataset.h"
 #include "data/datatrace.h"
 #include "document/qvornadoc.h"
@@ -103,11 +104,7 @@ void QVornaAnalysisThread::applyMarkerTagDefaults() {
 }
 
 bool QVornaAnalysisThread::markerStoresTimingFile() const {
-  // The storage choice of the standard page is hidden while the mode is modify: the modify page
-  // shows its own.
-  return studyDefinition.MARKER_AnalysisMode == QLatin1String("modify")
-             ? studyDefinition.MARKER_ModificationDataOutTimingFileStatus
-             : studyDefinition.MARKER_SaveTimingFiles;
+  return QVornaDataProcessing::markerStoresTimingFile(studyDefinition);
 }
 
 QString QVornaAnalysisThread::fitMarkerSegmentsToRecording(vornaFileTypes::vornaTimingSet& set,

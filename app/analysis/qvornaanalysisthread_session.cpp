@@ -6,6 +6,7 @@
 #include "analysis/resultfilepath.h"
 #include "analysis/resultsschema.h"
 #include "analysis/resultsstatement.h"
+#include "analysis/resultstorage.h"
 #include "data/dataset.h"
 #include "data/datatrace.h"
 #include "document/qvornadoc.h"
@@ -40,9 +41,9 @@ QString QVornaAnalysisThread::prepareDatabaseSession(bool* previousEditingUsed, 
   if (analysisType == QVorna::VIEWRESULTS && sqlStorage)
     return listResultTables();
   // Said before the user's work, not when its results find nowhere to go.
-  if (!sqlStorage)
-    if (const QString refusal = storageRefusal(); !refusal.isEmpty())
-      return refusal;
+  if (const QString refusal = resultStorageRefusal(analysisType, studyDefinition);
+      !refusal.isEmpty())
+    return refusal;
   // Types without a result table have no earlier results to look for.
   if (sqlStorage && resultRowTable(analysisType).isEmpty())
     return {};
@@ -261,29 +262,6 @@ QString QVornaAnalysisThread::registerRecording(int subject, int session, const 
                         QStringLiteral(", ") + id("filename") +
                         QStringLiteral(") VALUES (?, ?, ?);"),
                     {subject, session, fileName}, sessionLookup, {subject, session});
-}
-
-QString QVornaAnalysisThread::storageRefusal() const {
-  // These engines store their results in the results database only.
-  QString section;
-  if (analysisType == QVorna::EDA)
-    section = QStringLiteral("EDA");
-  else if (analysisType == QVorna::STARTLE)
-    section = QStringLiteral("STARTLE");
-  else if (analysisType == QVorna::MARKER && !markerStoresTimingFile())
-    section = QStringLiteral("MARKER");
-  if (analysisType == QVorna::VIEWRESULTS)
-    return tr("The results view shows what an analysis stored in a results database, but the "
-              "study stores its results as \"MATLAB *.mat files\": it has no results database to "
-              "view. Choose \"Database\" as the \"Result storage type:\" under Settings > "
-              "Configure study > RESULTS and set the database there (for SQLite its file).");
-  if (section.isEmpty())
-    return {};
-  return tr("%1 results are stored in a results database, but the study stores its results as "
-            "\"MATLAB *.mat files\". Choose \"Database\" as the \"Result storage type:\" under "
-            "Settings > Configure study > RESULTS, set the database there (for SQLite its file), "
-            "and start the analysis again.")
-      .arg(section);
 }
 
 QString QVornaAnalysisThread::recordingKeyConflict(int subject, int session, const QString& channel,

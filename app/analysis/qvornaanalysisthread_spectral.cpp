@@ -108,7 +108,13 @@ QString QVornaAnalysisThread::runSpectralAnalysis(bool*, int stageIndex, int) {
       table.isEmpty() ? QStringList() : tableColumns(table, &statement, &error);
   const QString column = listedName(columns, signalName);
   const QString channelColumn = QStringLiteral("sourcechannel_") + table;
-  if (table.isEmpty() || column.isEmpty() || !columns.contains(channelColumn)) {
+  // No table of the source analysis: nothing was stored yet, which no SQL failure explains.
+  if (table.isEmpty())
+    return tr("SPECTRAL analyses the \"%1\" series that the %2 analysis stores, but the results "
+              "database holds no %2 results yet: run the %2 analysis on the recording with its "
+              "results stored in this database first.")
+        .arg(signalName, studyDefinition.SPECTRAL_SourceAnalysis);
+  if (column.isEmpty() || !columns.contains(channelColumn)) {
     const QString text = tr("the results database has no column \"%1\" in a table \"%2\".")
                              .arg(signalName, studyDefinition.SPECTRAL_SourceAnalysis);
     reportSqlError(text, QString());

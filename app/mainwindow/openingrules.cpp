@@ -340,6 +340,55 @@ QString unsupportedCombinationRefusal(int analysis) {
   return text;
 }
 
+bool batchRunsAnalysis(int analysis) {
+  using namespace QVorna;
+  return !isOneOf(analysis, {STARTLE, EMG, ICG, RESP, PULSE, ACCEL, SPECTRAL, CROSSSPECTRAL,
+                             VIEWRAW, VIEWEPOCH});
+}
+
+bool batchReadsFormat(int format) {
+  using namespace QVorna;
+  return !isOneOf(format, {EGI, ACQ, VIV, CNT, DRIMS, TXT});
+}
+
+QString unsupportedBatchRefusal() {
+  QString text = trMain("The selected dataformat and analysis settings are not (yet) supported!");
+  const QStringList analyses = ::analysisTypeNames();
+  const QStringList formats = ::dataFormatNames();
+  QStringList lines;
+  for (int analysis = QVorna::ECG; analysis < QVorna::UnknownAnalysis; ++analysis) {
+    if (!batchRunsAnalysis(analysis))
+      continue;
+    QStringList opened;
+    // "No format chosen" is no format a user could choose instead.
+    for (int format = QVorna::EGI; format < QVorna::UnknownDataFormat; ++format)
+      if (batchReadsFormat(format) && opensWithFileDialog(format, analysis))
+        opened << formats.at(format);
+    if (!opened.isEmpty())
+      lines << analyses.at(analysis) + QStringLiteral(": ") + opened.join(QStringLiteral(", "));
+  }
+  text += QStringLiteral("\n\n") +
+          trMain("Batch processing runs these analysis types with these data formats:") +
+          QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
+  return text;
+}
+
+std::optional<QString> batchChannel(int analysis, const QVornaData::QVornaDef& definition) {
+  if (analysis == QVorna::ECG)
+    return definition.ECG_ChannelName;
+  if (analysis == QVorna::EDA)
+    return definition.EDA_ChannelName;
+  return std::nullopt;
+}
+
+qsizetype batchChannelIndex(const QStringList& labels, const QString& channel) {
+  const QString wanted = channel.trimmed().toLower();
+  for (qsizetype i = 0; i < labels.size(); ++i)
+    if (labels.at(i).trimmed().toLower() == wanted)
+      return i;
+  return -1;
+}
+
 QString openingRefusal(const QString& path, const QString& reason) {
   return trMain("The file\n\n%1\n\ncannot be opened:\n\n%2").arg(path, reason);
 }
@@ -428,7 +477,7 @@ SignalRoles signalRolesFor(int analysis, const QVornaData::QVornaDef& d, bool ba
     break;
   case QVorna::EDA:
     row = {{"eda", "invalid", "display", "ignore", "invalid"}, {1, 0, 0, 0, 0}};
-    candidates = byBatch(d.EDA_ChannelName, d.CHANNELNAMING_EdaLabels);
+    candidates = d.CHANNELNAMING_EdaLabels;
     break;
   case QVorna::STARTLE:
     row = {{"startle", "invalid", "display", "ignore", "startle-ref"}, {1, 0, 0, 0, 0}};
@@ -496,6 +545,10 @@ SignalRoles signalRolesFor(int analysis, const QVornaData::QVornaDef& d, bool ba
     loadAll = true;
     break;
   }
+  // A batch looks in every file for the channel its start found there.
+  if (batchRunning)
+    if (const std::optional<QString> channel = batchChannel(analysis, d))
+      candidates = QStringList{*channel};
   SignalRoles roles;
   const QStringList keys = roleKeys();
   for (int i = 0; i < keys.size(); ++i) {

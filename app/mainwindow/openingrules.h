@@ -2,14 +2,16 @@
 // The fixed rules of opening a data file, kept apart from the main window so they can be read
 // and tested as tables: the file-dialog filter per format and analysis type, which combinations
 // the file dialog offers, the accepted file-name suffixes, the timing file that belongs to a
-// data file, the signal roles an analysis type asks for and the file-format codes of a
-// recording's data set.
+// data file, the signal roles an analysis type asks for, the types, formats and channel a batch
+// run opens files with, and the file-format codes of a recording's data set.
 
 #include "shell/names.h"
 
 #include <QtCore/QMap>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+
+#include <optional>
 
 namespace QVornaData {
 class QVornaDef;
@@ -90,6 +92,22 @@ struct SignalRoles {
 QStringList roleKeys();
 SignalRoles signalRolesFor(int analysis, const QVornaData::QVornaDef& definition,
                            bool batchRunning);
+
+// Batch runs. Whether a batch run starts with the analysis type and with the data format (9, no
+// format chosen, passes); every other is refused before anything runs.
+bool batchRunsAnalysis(int analysis);
+bool batchReadsFormat(int format);
+// The refusal (translated) of a batch run of an analysis type or data format it does not start
+// with: the system's sentence, then every analysis type a batch runs with the data formats that
+// open its files in one (those the batch reads and the opening opens for the type).
+QString unsupportedBatchRefusal();
+// The channel a batch run of the analysis type takes from every file, as the study names it (ECG:
+// ECG_ChannelName, EDA: EDA_ChannelName): the run's start looks for it in each file, and each
+// file's opening takes it as its only candidate. None for the other types.
+std::optional<QString> batchChannel(int analysis, const QVornaData::QVornaDef& definition);
+// The index of the first of `labels` that is `channel`, both trimmed and lower-cased (" EKG "
+// is the label "ekg"); -1 when none is.
+qsizetype batchChannelIndex(const QStringList& labels, const QString& channel);
 
 // Whether a later DRIMS data set (average for VIEWAVERAGE, approximation for VIEWEPOCH, wavelet
 // otherwise) matches the first: source file-format code, channels, points, (frequencies) and

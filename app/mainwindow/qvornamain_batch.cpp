@@ -5,6 +5,7 @@
 #include "docks/qvornalogger.h"
 #include "document/qvornadoc.h"
 #include "mainwindow/ocularbatchcheck.h"
+#include "mainwindow/openingrules.h"
 #include "mainwindow/qvornamain.h"
 #include "mainwindow/recordingheader.h"
 #include "shell/logcategory.h"
@@ -113,40 +114,14 @@ void QVornaMain::OnRunBatchProcessing(int overrideAnalysis) {
     type = overrideAnalysis;
   }
   const int format = currentDataFormat();
-  const QString unsupported = tr("The selected dataformat and analysis settings are not (yet) "
-                                 "supported!");
   const auto refuseEarly = [&](QWidget* parent, const QString& text) {
     QVornaUi::showMessage(parent, QMessageBox::Critical, actionRunBatchProcessing->iconText(), text,
                           QMessageBox::Ok);
     analysisTypeOverridden = false;
   };
-  switch (type) {
-  case QVorna::STARTLE:
-  case QVorna::EMG:
-  case QVorna::ICG:
-  case QVorna::RESP:
-  case QVorna::PULSE:
-  case QVorna::ACCEL:
-  case QVorna::SPECTRAL:
-  case QVorna::CROSSSPECTRAL:
-  case QVorna::VIEWRAW:
-  case QVorna::VIEWEPOCH:
-    refuseEarly(this, unsupported);
+  if (!QVornaOpening::batchRunsAnalysis(type) || !QVornaOpening::batchReadsFormat(format)) {
+    refuseEarly(this, QVornaOpening::unsupportedBatchRefusal());
     return;
-  default:
-    break;
-  }
-  switch (format) {
-  case QVorna::EGI:
-  case QVorna::ACQ:
-  case QVorna::VIV:
-  case QVorna::CNT:
-  case QVorna::DRIMS:
-  case QVorna::TXT:
-    refuseEarly(this, unsupported);
-    return;
-  default:
-    break;
   }
   if (!ReadDef(QString(), false, true)) {
     analysisTypeOverridden = false;
@@ -181,11 +156,9 @@ void QVornaMain::OnRunBatchProcessing(int overrideAnalysis) {
   batchFileLog.clear();
 
   const QVornaData::QVornaDef& def = doc->studyDefinition;
-  QString channel;
-  if (type == QVorna::ECG)
-    channel = def.ECG_ChannelName;
-  else if (type == QVorna::EDA)
-    channel = def.EDA_ChannelName;
+  // The channel each file's opening takes: the check here and the opening find the same one.
+  const std::optional<QString> batchChannel = QVornaOpening::batchChannel(type, def);
+  const QString channel = batchChannel.value_or(QString());
   // Accepted first-file suffixes: the formats a batch can read and their derived files.
   static const QStringList knownSuffixes = {
       QStringLiteral("BDF"), QStringLiteral("RAW"), QStringLiteral("CNT"), QStringLiteral("VPD"),
@@ -206,8 +179,7 @@ void QVornaMain::OnRunBatchProcessing(int overrideAnalysis) {
         return;
       }
     }
-    if ((type == QVorna::ECG || type == QVorna::EDA) &&
-        (format == QVorna::BDF || format == QVorna::VPD)) {
+    if (batchChannel && (format == QVorna::BDF || format == QVorna::VPD)) {
       const QVornaOpening::RecordingHeader header =
           QVornaOpening::readRecordingHeader(path, format);
       // A header that cannot be read has no channel to look for: the file's opening in the run
@@ -215,11 +187,7 @@ void QVornaMain::OnRunBatchProcessing(int overrideAnalysis) {
       if (!header.readable)
         continue;
       const QStringList& labels = header.labels;
-      const QString wanted = channel.trimmed().toLower();
-      bool found = false;
-      for (const QString& label : labels)
-        found = found || label.trimmed().toLower() == wanted;
-      if (!found) {
+      if (QVornaOpening::batchChannelIndex(labels, channel) < 0) {
         QString text = tr("Cannot start batch processing: file %1\n\n%2\n\nhas no channel named "
                           "'%3' !\n\n")
                            .arg(i + 1)

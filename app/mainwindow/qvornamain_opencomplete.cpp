@@ -1,13 +1,17 @@
-// Completing the opening of a data file: the STARTLE timing check, the signal roles through the
-// import-signals dialog (or the reuse of the last selection), the selection stored in the
-// document, the central view for the analysis type and the hand-off to the job queue.
+// Completing the opening of a data file: the STARTLE checks (timing file), every road's results
+// storage, the signal roles through the import-signals dialog (or the reuse of the last
+// selection), the selection stored in the document, the central view for the analysis type and
+// the hand-off to the job queue.
+#include "analysis/resultstorage.h"
 #include "dialogs/importsignalsselection.h"
 #include "dialogs/qvornaimportsignalsdialog.h"
 #include "docks/qvornalogger.h"
 #include "document/qvornadoc.h"
+#include "mainwindow/batchsummary.h"
 #include "mainwindow/openingrules.h"
 #include "mainwindow/qvornamain.h"
 #include "shell/applicationsettings.h"
+#include "shell/conversions.h"
 #include "shell/userdialogs.h"
 #include "views/qvornaeegview.h"
 #include "views/qvornagraphicsview.h"
@@ -29,30 +33,45 @@ void QVornaMain::completeOpening(char entry, int format, int analysis, const QSt
     *doc->importSelections.last() = selection;
   };
 
+  // Every reason the road cannot run, in one box, and the opening ends here: the import dialog
+  // would only lead to the same refusals at the first stage.
+  const auto refuse = [this](const QStringList& reasons) {
+    reportOpeningRefusal(reasons.join(QStringLiteral("\n\n")));
+    // A batch's log is the record of its whole run.
+    NewVorna(!batchRunning);
+    updateControlsForState(0, true, false, false);
+  };
   if (entry == 'A') {
-    if (doc->timingSet.conditions.empty() && !doc->timingSet.error.empty()) {
-      // The scoring stage would only meet the same refusal after the import dialog: the opening
-      // ends here, with the one box that names the recording and the reason.
-      reportOpeningRefusal(tr("The file\n\n%1\n\ncannot be analysed: the timing file of this "
-                              "recording is refused: %2")
-                               .arg(path, QString::fromStdString(doc->timingSet.error)));
-      // A batch's log is the record of its whole run.
-      NewVorna(!batchRunning);
-      updateControlsForState(0, true, false, false);
+    QStringList reasons;
+    if (doc->timingSet.conditions.empty() && !doc->timingSet.error.empty())
+      reasons << tr("The file\n\n%1\n\ncannot be analysed: the timing file of this recording is "
+                    "refused: %2")
+                     .arg(path, QString::fromStdString(doc->timingSet.error));
+    else if (doc->timingSet.conditions.empty())
+      reasons << tr("The STARTLE analysis requires a timing file containing the onset times of the "
+                    "startle probes but no timing files was found!") +
+                     QStringLiteral("\n\n") +
+                     // The pages are named by their titles in the program's help (Help > Help).
+                     tr("Make sure a corresponding timing file exists in the same directory as the "
+                        "data file. You can create and adjust timing files using the MARKER "
+                        "analysis or manually using a text editor. Please read the help pages "
+                        "\"Marker analysis\" and \"Opening recordings and timing files\" (Help > "
+                        "Help) for more details.");
+    if (const QString storage =
+            QVornaDataProcessing::resultStorageRefusal(analysis, doc->studyDefinition);
+        !storage.isEmpty())
+      reasons << storage;
+    if (!reasons.isEmpty()) {
+      refuse(reasons);
       return;
     }
-    if (doc->timingSet.conditions.empty())
-      QVornaUi::showMessage(
-          this, QMessageBox::Critical, triggeringActionText(actionOpenDataFile->iconText()),
-          tr("The STARTLE analysis requires a timing file containing the onset times of the "
-             "startle probes but no timing files was found!") +
-              QStringLiteral("\n\n") +
-              // The pages are named by their titles in the program's help (Help > Help).
-              tr("Make sure a corresponding timing file exists in the same directory as the data "
-                 "file. You can create and adjust timing files using the MARKER analysis or "
-                 "manually using a text editor. Please read the help pages \"Marker analysis\" "
-                 "and \"Opening recordings and timing files\" (Help > Help) for more details."));
     entry = format == QVorna::DRIMS && index >= 1 ? 'D' : 'E';
+  } else if (const QString storage =
+                 QVornaDataProcessing::resultStorageRefusal(analysis, doc->studyDefinition);
+             !storage.isEmpty()) {
+    // EDA, MARKER writing rows and the results view: their results live in a database only.
+    refuse({storage});
+    return;
   } else if (entry == 'B') {
     if (analysis == QVorna::SPECTRAL || analysis == QVorna::VIEWRESULTS)
       entry = 'D';
@@ -90,11 +109,20 @@ void QVornaMain::completeOpening(char entry, int format, int analysis, const QSt
       QVornaOpening::signalRolesFor(analysis, doc->studyDefinition, batchRunning);
   QVornaDialogs::QVornaImportSignalsDialog* dialog = importDialog();
   dialog->loadAllChannels = roles.loadAllChannels;
+  QStringList labels;
   {
     QMutexLocker lock(&doc->documentMutex);
-    if (!doc->dataSets.isEmpty())
+    if (!doc->dataSets.isEmpty()) {
       dialog->setSignalList(doc->dataSets.front()->signalList);
+      labels = toQStringList(doc->dataSets.front()->signalList.SignalNames);
+    }
   }
+  // The batch's channel as the run's start found it in this file (" EKG " is the label "ekg"):
+  // the dialog's automatic choice takes the label as written.
+  if (batchRunning)
+    if (const auto channel = QVornaOpening::batchChannel(analysis, doc->studyDefinition))
+      if (const qsizetype at = QVornaOpening::batchChannelIndex(labels, *channel); at >= 0)
+        roles.candidateChannels = QStringList{labels.at(at)};
   dialog->storeTimingSet(duration, doc->timingSet);
   const ApplicationSettings* settings = settingsRecord();
   dialog->setFileContext(path, analysis, format, settings ? settings->sensorCfgFolder : QString());
@@ -113,7 +141,11 @@ void QVornaMain::completeOpening(char entry, int format, int analysis, const QSt
   if (currentImportSelection.failed) {
     if (QVLog)
       *QVLog << currentImportSelection.messages;
-    if (!batchRunning)
+    // The summary names the file with what the log says of it.
+    if (batchRunning)
+      noteBatchOutcome(true, QVornaBatch::openingReason(
+                                 currentImportSelection.messages.join(QLatin1Char('\n')), path));
+    else
       OnStopAnalysis();
     OnAnalysisThreadCanceled();
     return;

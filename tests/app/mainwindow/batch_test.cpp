@@ -254,6 +254,52 @@ TEST_F(BatchRun, RefusalsLeaveNothingRunning) {
   }
 }
 
+// A refused type or format (ACQ recordings, a STARTLE batch) is told which analysis types a
+// batch runs with which data formats; every pair the box names passes those checks (the run
+// then stops at the next one, the empty batch).
+TEST_F(BatchRun, ARefusedTypeOrFormatIsToldWhatABatchRunsAndEveryNamedPairStarts) {
+  const QString sentence =
+      QStringLiteral("The selected dataformat and analysis settings are not (yet) supported!");
+  const QString heading =
+      QStringLiteral("Batch processing runs these analysis types with these data formats:");
+  setBatch({});
+  QString told;
+  for (const auto& [analysis, format] :
+       {std::pair{QVorna::ECG, QVorna::ACQ}, std::pair{QVorna::STARTLE, QVorna::BDF}}) {
+    SCOPED_TRACE(analysis);
+    window->setAnalysisType(analysis, false);
+    window->setDataFormat(format, false);
+    vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+    run();
+    ASSERT_EQ(boxes.texts.size(), 1);
+    if (told.isEmpty())
+      told = boxes.texts.front();
+    EXPECT_EQ(boxes.texts.front(), told) << "one list whatever was refused";
+  }
+  ASSERT_TRUE(told.startsWith(sentence + QStringLiteral("\n\n") + heading + QLatin1Char('\n')))
+      << told.toStdString();
+  const QStringList lines = told.mid(sentence.size() + heading.size() + 3).split(QLatin1Char('\n'));
+  ASSERT_FALSE(lines.isEmpty());
+  EXPECT_TRUE(lines.contains(QStringLiteral("ECG: BDF, VPD, GTEC"))) << told.toStdString();
+  const QStringList analyses = analysisTypeNames();
+  const QStringList formats = dataFormatNames();
+  for (const QString& line : lines) {
+    const QStringList parts = line.split(QStringLiteral(": "));
+    ASSERT_EQ(parts.size(), 2) << line.toStdString();
+    ASSERT_TRUE(analyses.contains(parts[0])) << line.toStdString();
+    for (const QString& format : parts[1].split(QStringLiteral(", "))) {
+      SCOPED_TRACE((parts[0] + QLatin1Char(' ') + format).toStdString());
+      ASSERT_TRUE(formats.contains(format));
+      window->setAnalysisType(static_cast<int>(analyses.indexOf(parts[0])), false);
+      window->setDataFormat(static_cast<int>(formats.indexOf(format)), false);
+      vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+      run();
+      EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Unable to start batch processing: batch "
+                                                        "is empty!")});
+    }
+  }
+}
+
 TEST_F(BatchRun, TheChannelBoxNamesTheChannelAsWrittenAndListsTheFilesLabels) {
   setBatch({files[0], bdfRecording("s05001.bdf", {"EKG2", "Resp"})});
   vornaTest::BoxAnswers boxes(QMessageBox::Ok);

@@ -161,9 +161,11 @@ TEST(ConfigureStudyAsANewUser, ChangesOnEverySectionReachTheFileAndTheNextJob) {
   }
   ASSERT_TRUE(vornaTest::waitUntilIdle(*window, 20000));
   QCoreApplication::processEvents(); // the run's last report
-  // The small recording holds no channel the job stores results for: its refusal is told in a
-  // box, and no other box comes up.
-  EXPECT_EQ(boxes.texts.filter(QStringLiteral("holds no channel to store results for")).size(), 1)
+  // The study's database holds no ECG results for the spectral analysis to read: its refusal
+  // is told in a box, and no other box comes up.
+  EXPECT_EQ(boxes.texts.filter(QStringLiteral("the results database holds no ECG results yet"))
+                .size(),
+            1)
       << boxes.texts.join(QLatin1Char('\n')).toStdString();
   boxes.texts.clear();
 

@@ -30,6 +30,7 @@
 #include "formats/biopacheader.h"
 #include "formats/drimsaverage.h"
 #include "formats/drimsheader.h"
+#include "formats/timingset.h"
 #include "system/debugoutput.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +38,8 @@
 #include <QtGui/QStandardItemModel>
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
@@ -657,22 +660,113 @@ TEST_F(Opening, BdfWithoutStatusChannelIsDrawnWithoutErrors) {
   EXPECT_EQ(debug.text().find("not found in data file"), std::string::npos) << debug.text();
 }
 
-TEST_F(Opening, StartleWithoutTimingFileIsToldAndStillAsksForRoles) {
-  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
-  window->setAnalysisType(QVorna::STARTLE, false);
-  window->doc->studyDefinition.CHANNELNAMING_StartleLabels = {QStringLiteral("Pulse1")};
-  const auto edf = writeEdf("startle.edf", 4, 1.0, 2);
-  window->openDataFile(QString::fromStdString(edf.string()), false, true, 23);
-  ASSERT_EQ(boxes.texts.size(), 1);
-  EXPECT_TRUE(boxes.texts[0].startsWith(QStringLiteral("The STARTLE analysis requires a timing")));
-  ASSERT_TRUE(window->importSignalsDialog);
-  // The dialog was set up for the file: its table lists the two channels.
-  ASSERT_NE(window->importSignalsDialog->model(), nullptr);
-  EXPECT_EQ(window->importSignalsDialog->model()->rowCount(), 2);
-  // The candidate is found: the first channel analysed.
-  ASSERT_EQ(window->currentImportSelection.channels.size(), 1);
-  EXPECT_EQ(window->currentImportSelection.channels[0].channel, 0);
-  EXPECT_FALSE(window->currentImportSelection.failed);
+// A STARTLE opening of a real recording that cannot be scored ends at once with one box that
+// names every reason (no timing file beside it, a study that stores MAT files): the import dialog
+// never opens and no data set stays.
+TEST_F(Opening, AStartleOpeningThatCannotRunEndsWithOneBoxNamingEveryReason) {
+  VORNA_REQUIRE_TESTDATA(data);
+  const QString noTiming = QStringLiteral("The STARTLE analysis requires a timing file containing "
+                                          "the onset times of the startle probes but no timing "
+                                          "files was found!");
+  const QString matFiles = QStringLiteral("STARTLE results are stored in a results database, but "
+                                          "the study stores its results as \"MATLAB *.mat "
+                                          "files\".");
+  struct Case {
+    const char* what;
+    bool timingFile;
+    const char* storage;
+    QStringList reasons;
+  };
+  const Case cases[] = {
+      {"no timing file, MAT files", false, "MATLAB", {noTiming, matFiles}},
+      {"no timing file", false, "SQL", {noTiming}},
+      {"MAT files", true, "MATLAB", {matFiles}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString recording = folder.filePath(QStringLiteral("STA00101.acq"));
+    ASSERT_TRUE(
+        QFile::copy(QString::fromStdString((data / "acq/physio-4.1.0.acq").string()), recording));
+    if (c.timingFile) {
+      vornaFileTypes::vornaTimingSet probes;
+      vornaData::vornaNamedIntervalF probe;
+      probe.setStart(1.5);
+      probe.setEnd(1.6);
+      probes.conditions["probe"].push_back(probe);
+      ASSERT_TRUE(probes.save(
+          vornaIo::vornaString(folder.filePath(QStringLiteral("STA00101.t")).toStdString()), true));
+    }
+    // A database of the study, were the run to start, lies in the temporary folder.
+    window->studyFolder = folder.path();
+    window->setDataFormat(QVorna::ACQ, false);
+    window->setAnalysisType(QVorna::STARTLE, false);
+    QVornaData::QVornaDef& def = window->doc->studyDefinition;
+    def.CHANNELNAMING_StartleLabels = {QStringLiteral("EKG - ERS100C")};
+    def.RESULTS_StorageType = QString::fromLatin1(c.storage);
+    vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+    window->openDataFile(recording, false, true, 23);
+    ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join('|').toStdString();
+    const QString box = boxes.texts.front();
+    for (const QString& reason : {noTiming, matFiles})
+      EXPECT_EQ(box.contains(reason), c.reasons.contains(reason)) << box.toStdString();
+    EXPECT_TRUE(!window->importSignalsDialog || !window->importSignalsDialog->model())
+        << "the import dialog was set up for the file";
+    EXPECT_EQ(dataSetCount(), 0);
+    {
+      QMutexLocker lock(&window->analysisJobs.mutex);
+      EXPECT_TRUE(window->analysisJobs.jobs.empty());
+    }
+    EXPECT_EQ(window->controlState, 0);
+    TearDown();
+  }
+}
+
+// The other roads whose results live in a database only end their opening in the same way;
+// one whose results a MAT file takes goes on to the import dialog.
+TEST_F(Opening, AnOpeningWhoseResultsHaveNowhereToGoEndsWithOneBox) {
+  VORNA_REQUIRE_TESTDATA(data);
+  struct Case {
+    int analysis;
+    const char* section; // empty: the opening goes on
+  };
+  const Case cases[] = {{QVorna::EDA, "EDA"}, {QVorna::MARKER, "MARKER"}, {QVorna::ECG, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.analysis);
+    SetUp();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString recording = folder.filePath(QStringLiteral("ABC00101.acq"));
+    ASSERT_TRUE(
+        QFile::copy(QString::fromStdString((data / "acq/physio-4.1.0.acq").string()), recording));
+    window->studyFolder = folder.path();
+    window->setDataFormat(QVorna::ACQ, false);
+    window->setAnalysisType(c.analysis, false);
+    QVornaData::QVornaDef& def = window->doc->studyDefinition;
+    def.RESULTS_StorageType = QStringLiteral("MATLAB");
+    def.MARKER_SaveTimingFiles = false; // the marker analysis writes rows
+    def.MARKER_ChannelLabel = QStringLiteral("EKG - ERS100C");
+    vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+    window->openDataFile(recording, false, true, 23);
+    if (*c.section) {
+      ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join('|').toStdString();
+      EXPECT_TRUE(boxes.texts.front().contains(
+          QStringLiteral("%1 results are stored in a results database, but the study stores its "
+                         "results as \"MATLAB *.mat files\".")
+              .arg(QLatin1String(c.section))))
+          << boxes.texts.front().toStdString();
+      EXPECT_TRUE(!window->importSignalsDialog || !window->importSignalsDialog->model())
+          << "the import dialog was set up for the file";
+      EXPECT_EQ(dataSetCount(), 0);
+      EXPECT_EQ(window->controlState, 0);
+    } else {
+      EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('|').toStdString();
+      EXPECT_EQ(dataSetCount(), 1);
+    }
+    TearDown();
+  }
 }
 
 TEST_F(Opening, ParametricMarkerQueuesWithoutRoles) {
@@ -698,6 +792,8 @@ TEST_F(Opening, ResultsViewNeedsNoFile) {
     return QString();
   });
   window->setAnalysisType(QVorna::VIEWRESULTS, false);
+  // A study with a results database: under MAT files the view is refused at the opening.
+  window->doc->studyDefinition.RESULTS_StorageType = QStringLiteral("SQL");
   vornaTest::TemporaryStudy study(*window); // interactive openings read it strictly
   window->openDataFile(QString(), true, false, 23);
   EXPECT_EQ(dialogs, 0);
@@ -1656,6 +1752,8 @@ TEST_F(Opening, Revision35BigEndianAcqKnowledgeOpens) {
                                      "fixtures" / "acq_v35_bigendian_markers.acq";
   window->setDataFormat(QVorna::ACQ, false);
   window->setAnalysisType(QVorna::EDA, false);
+  // EDA results have somewhere to go: under MAT files the opening ends before the import dialog.
+  window->doc->studyDefinition.RESULTS_StorageType = QStringLiteral("SQL");
   window->openDataFile(QString::fromStdString(file.string()), false, true, 23);
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('|')).toStdString();
   ASSERT_EQ(dataSetCount(), 1);

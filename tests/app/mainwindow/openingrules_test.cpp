@@ -256,6 +256,41 @@ TEST(OpeningRules, AnAnalysisTypeOpenedByOneFormatOnlyHasItNamed) {
   }
 }
 
+// The batch's refusal of a type or format it does not run names each type a batch runs with the
+// data formats that open its files: those its checks pass and the opening's table opens.
+TEST(OpeningRules, ABatchRefusalNamesWhatABatchRuns) {
+  EXPECT_EQ(unsupportedBatchRefusal().toStdString(),
+            "The selected dataformat and analysis settings are not (yet) supported!\n\nBatch "
+            "processing runs these analysis types with these data formats:\nECG: BDF, VPD, "
+            "GTEC\nEDA: BDF, VPD, GTEC\nMARKER: BDF, VPD, GTEC\nERPERF: BDF");
+}
+
+// The batch channel: the study's setting for ECG and EDA, found in a file's labels trimmed and in
+// any case.
+TEST(OpeningRules, TheBatchChannelIsFoundTrimmedInAnyCase) {
+  struct Case {
+    QStringList labels;
+    const char* channel;
+    qsizetype index;
+  };
+  const Case cases[] = {
+      {{"Fp1", "ekg", "Status"}, " EKG ", 1},
+      {{"EKG ", "EKG"}, "EKG", 0},
+      {{"EKG2", "Resp"}, "EKG", -1},
+      {{"EKG - ERS100C"}, "ekg - ers100c", 0},
+      {{}, "EKG", -1},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(batchChannelIndex(c.labels, QString::fromUtf8(c.channel)), c.index)
+        << c.labels.join('|').toStdString() << " / " << c.channel;
+  QVornaData::QVornaDef def;
+  def.ECG_ChannelName = QStringLiteral("EKG - ERS100C");
+  def.EDA_ChannelName = QStringLiteral("EDA - GSR100C");
+  EXPECT_EQ(batchChannel(QVorna::ECG, def), std::optional<QString>(def.ECG_ChannelName));
+  EXPECT_EQ(batchChannel(QVorna::EDA, def), std::optional<QString>(def.EDA_ChannelName));
+  EXPECT_EQ(batchChannel(QVorna::ERPERF, def), std::nullopt);
+}
+
 TEST(OpeningRules, TimingPathReplacesTheFileNamesSuffix) {
   struct Case {
     const char* dataFile;
@@ -328,6 +363,8 @@ TEST(OpeningRules, RolesPerAnalysisType) {
   def.CHANNELNAMING_StartleLabels = {QStringLiteral("EMG1")};
   def.CHANNELNAMING_RespThoLabels = {QStringLiteral("Thorax")};
   def.EDA_ChannelName = QStringLiteral("EDA");
+  // The label a batch run's start looks for: no Channel naming list holds it.
+  def.ECG_ChannelName = QStringLiteral("EKG - ERS100C");
   def.RESP_ThoraxChannelName = QStringLiteral("RespTho");
   def.MARKER_ChannelLabel = QStringLiteral("MARKER");
   struct Case {
@@ -343,10 +380,16 @@ TEST(OpeningRules, RolesPerAnalysisType) {
   const QString ign = QStringLiteral("ignore");
   const Case cases[] = {
       {QVorna::ECG,
-       true,
+       false,
        {"ecg", inv, disp, ign, "ecg-ref"},
        {1, 0, 0, 0, 0},
        def.CHANNELNAMING_EcgLabels,
+       false},
+      {QVorna::ECG,
+       true,
+       {"ecg", inv, disp, ign, "ecg-ref"},
+       {1, 0, 0, 0, 0},
+       {"EKG - ERS100C"},
        false},
       {QVorna::EDA, false, {"eda", inv, disp, ign, inv}, {1, 0, 0, 0, 0}, {"GSR"}, false},
       {QVorna::EDA, true, {"eda", inv, disp, ign, inv}, {1, 0, 0, 0, 0}, {"EDA"}, false},
