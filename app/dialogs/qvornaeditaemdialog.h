@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace QVornaDialogs {
@@ -29,6 +30,11 @@ struct CriterionState {
   arma::Col<double> channelValues;   // the criterion's value per channel, file order
   arma::Col<double> displayValues;   // channelValues in display-row order
   double sliderScale = 1.0;          // slider position = trunc(value x scale); 1 until computed
+  // Per channel, file order, from the last recompute (empty before one): the threshold of the
+  // channel's best level, which trialThresholds hold unless the channel is bad overall, and
+  // whether the level scoring left the channel unscored.
+  arma::Col<double> levelThresholds;
+  std::vector<bool> unscored;
 };
 
 // One criterion's colour and the three stages of its map.
@@ -154,6 +160,9 @@ public:
   QString recomputeCriteria(const QString& key);
   // The maps' first stage: grey values with the out-of-range cells; true stores them only.
   void updateCriterionPixmaps(bool toPixmap);
+  // The channels (file order) a criterion judges bad overall at its label's channel threshold:
+  // rejected in every trial by the count, the maps, the EEG view's marks and the decisions.
+  std::vector<bool> channelsBadOverall(int criterion);
   // Finds, reads and checks the sensor configuration and loads the spline matrices; an HTML
   // error text, empty on success.
   QString checkChannelConfiguration();
@@ -267,8 +276,12 @@ private:
   void showCriterion(int criterion, bool shown);
   // A criterion check box's slot: widgets, recompute when checked, maps and bad lists.
   void criterionChecked(int criterion, bool checked);
-  // A channel threshold slider moved: the label's threshold, then the bad lists.
+  // A channel threshold slider moved: the label's threshold, the trial thresholds and the map
+  // that follow it, then the bad lists.
   void channelThresholdMoved(int criterion, int position);
+  // One criterion's parameter map (the first stage); beforeColumn as for the maps' redraw.
+  void updateCriterionPixmap(int criterion, bool toPixmap,
+                             const std::function<void()>& beforeColumn);
   // Recomputes every checked criterion with the bar and the wait cursor, then the maps and the
   // bad channels; stores the spin values as asked.
   void fullRecomputeRun(bool storeExponent, bool storeFactor);

@@ -59,6 +59,7 @@ QString QVornaEditAEMDialog::calcApproximationError() {
     edit.channelThreshold = parts.pen->threshold();
     edit.channelValues = parts.state->channelValues;
     edit.trialThresholds = parts.state->trialThresholds;
+    edit.unscored = parts.state->unscored;
   }
   request.useGlobalElectrodeStatus = globalElectrodeStatusCheck->isChecked();
   request.globalElectrodeStatus = globalElectrodeStatus;

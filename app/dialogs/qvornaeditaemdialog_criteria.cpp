@@ -37,6 +37,8 @@ QString QVornaEditAEMDialog::recomputeCriteria(const QString& key) {
   CriterionState& state = *parts.state;
   state.trialThresholds = result.trialThresholds;
   state.channelValues = result.channelValues;
+  state.levelThresholds = result.levelThresholds;
+  state.unscored = result.unscored;
   state.displayValues.set_size(result.channelValues.n_elem);
   for (arma::uword row = 0; row < state.displayValues.n_elem; ++row)
     state.displayValues(row) = row < channelOrder.size()
@@ -82,7 +84,17 @@ void QVornaEditAEMDialog::channelThresholdMoved(int c, int position) {
     return;
   const BusyScope scope(busy);
   const CriterionParts parts = criterion(c);
-  parts.pen->setThreshold(position / parts.state->sliderScale);
+  const double threshold = position / parts.state->sliderScale;
+  parts.pen->setThreshold(threshold);
+  // The cells follow the new threshold as the decisions will: a channel no longer above it is
+  // judged by its level again, one newly above it in every trial.
+  CriterionState& state = *parts.state;
+  if (state.levelThresholds.n_elem == state.channelValues.n_elem &&
+      state.levelThresholds.n_elem == static_cast<arma::uword>(channelCount)) {
+    state.trialThresholds =
+        EditAem::trialThresholdsAt(state.levelThresholds, state.channelValues, threshold);
+    updateCriterionPixmap(c, true, {});
+  }
   updateBadChannels(false);
 }
 

@@ -1,5 +1,6 @@
 // The artefact editing dialog's criterion maps and bad lists: the parameter maps, then the bad
 // channels' rows, then the bad trials' columns, each stage drawn on the image of the one before.
+#include "dialogs/editaem/aemcriteria.h"
 #include "dialogs/editaem/aemimages.h"
 #include "dialogs/qvornaeditaemdialog.h"
 
@@ -18,36 +19,49 @@ void showMap(QLabel* label, const QPixmap& pixmap) {
 
 } // namespace
 
+std::vector<bool> QVornaEditAEMDialog::channelsBadOverall(int c) {
+  const CriterionParts parts = criterion(c);
+  return EditAem::channelsBadOverall(static_cast<EditAem::Criterion>(c), parts.state->channelValues,
+                                     parts.state->unscored, parts.pen->threshold());
+}
+
+void QVornaEditAEMDialog::updateCriterionPixmap(int c, bool toPixmap,
+                                                const std::function<void()>& beforeColumn) {
+  const CriterionParts parts = criterion(c);
+  const std::vector<bool> bad = channelsBadOverall(c);
+  EditAem::ParameterMapInput input;
+  input.parameterMatrix = &parameterMatrix;
+  input.block = criterionBlock(c);
+  input.channelCount = channelCount;
+  input.trialThresholds = &parts.state->trialThresholds;
+  input.channelOrder = &channelOrder;
+  input.trialOrder = &trialOrder;
+  input.lowerBound = c == MinStd;
+  // Drawn by the test the decisions apply: a flat channel-in-trial threshold decides nothing.
+  input.zeroBound = c == Flat;
+  // Before a first recompute there are no channel values to judge by.
+  input.badChannels = bad.size() == static_cast<std::size_t>(channelCount) ? &bad : nullptr;
+  input.highlight = highlightsCheck->isChecked();
+  input.color = parts.images->color;
+  const QImage image = EditAem::parameterMap(input, beforeColumn);
+  // A criterion whose sizes do not fit the file (never computed for it) keeps its old map.
+  if (!image.isNull() || (channelCount == 0 || trialCount == 0)) {
+    parts.images->parameterPixmap = QPixmap::fromImage(image);
+    if (!toPixmap)
+      showMap(parts.map, parts.images->parameterPixmap);
+  }
+}
+
 void QVornaEditAEMDialog::updateCriterionPixmaps(bool toPixmap) {
   if (parameterMatrix.n_rows == 0)
     return;
-  const bool highlight = highlightsCheck->isChecked();
   advanceProgress();
   pause(20);
   for (int c = 0; c < criterionCount; ++c) {
-    const CriterionParts parts = criterion(c);
-    EditAem::ParameterMapInput input;
-    input.parameterMatrix = &parameterMatrix;
-    input.block = criterionBlock(c);
-    input.channelCount = channelCount;
-    input.trialThresholds = &parts.state->trialThresholds;
-    input.channelOrder = &channelOrder;
-    input.trialOrder = &trialOrder;
-    input.lowerBound = c == MinStd;
-    // Drawn by the test the decisions apply: a flat channel-in-trial threshold decides nothing.
-    input.zeroBound = c == Flat;
-    input.highlight = highlight;
-    input.color = parts.images->color;
-    const QImage image = EditAem::parameterMap(input, [this] {
+    updateCriterionPixmap(c, toPixmap, [this] {
       advanceProgress();
       pause(20);
     });
-    // A criterion whose sizes do not fit the file (never computed for it) keeps its old map.
-    if (!image.isNull() || (channelCount == 0 || trialCount == 0)) {
-      parts.images->parameterPixmap = QPixmap::fromImage(image);
-      if (!toPixmap)
-        showMap(parts.map, parts.images->parameterPixmap);
-    }
     if (c != Flat)
       advanceProgress();
   }
@@ -62,9 +76,9 @@ void QVornaEditAEMDialog::updateBadChannels(bool toPixmap) {
     const CriterionParts parts = criterion(c);
     if (!parts.check->isChecked())
       continue;
-    const std::vector<bool> bad = EditAem::badChannelRows(
-        parts.state->displayValues, parts.pen->threshold(), globalElectrodeStatusCheck->isChecked(),
-        globalElectrodeStatus, channelOrder);
+    const std::vector<bool> bad =
+        EditAem::badChannelRows(channelsBadOverall(c), globalElectrodeStatusCheck->isChecked(),
+                                globalElectrodeStatus, channelOrder);
     for (std::size_t y = 0; y < bad.size() && y < badChannelFlags.size(); ++y)
       if (bad[y])
         badChannelFlags[y] = 0;

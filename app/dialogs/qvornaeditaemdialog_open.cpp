@@ -73,6 +73,8 @@ void QVornaEditAEMDialog::openAEMFile(QString* errorMsg, QString AEMFilePath) {
                                            : std::numeric_limits<double>::max());
     state.channelValues.zeros(n);
     state.displayValues.zeros(n);
+    state.levelThresholds.reset();
+    state.unscored.clear();
   }
   showCriterionProgress();
   pause(20);

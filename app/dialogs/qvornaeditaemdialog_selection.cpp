@@ -214,14 +214,14 @@ void QVornaEditAEMDialog::showTrialInEegView(int trial) {
       continue;
     }
     const CriterionState& state = *parts.state;
-    const double channelThreshold = parts.pen->threshold();
+    const std::vector<bool> bad = channelsBadOverall(c);
     const arma::uword first = static_cast<arma::uword>(criterionBlock(c)) * n;
     for (std::size_t ch = 0; ch < n; ++ch) {
       const double value = parameterMatrix(first + ch, t);
       const double limit = state.trialThresholds(ch);
-      // The maps' test: a value at its threshold passes, and a non-number never fails.
-      const bool failsInTrial = EditAem::cellOutOfRange(value, limit, c == MinStd, c == Flat);
-      pass[ch] = !(failsInTrial || state.channelValues(ch) > channelThreshold);
+      // The maps' test: a value at its threshold passes, a non-number never fails, and a
+      // channel bad overall fails in every trial.
+      pass[ch] = !EditAem::cellRejected(value, limit, bad[ch], c == MinStd, c == Flat);
     }
   }
   electrodeStatusChannelPass.assign(n, true);

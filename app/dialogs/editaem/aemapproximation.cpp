@@ -61,27 +61,27 @@ EditMatrices buildEditMatrices(const EditRequest& request) {
   out.codes.zeros(arma::uword(n), arma::uword(trials));
   const auto& crit = request.criteria;
   const auto state = [&](Criterion c) -> const CriterionEdit& { return crit[std::size_t(c)]; };
-  // One test per criterion over its block; `replaced` marks the channels whose parameters
-  // count as the replacement value in every trial.
-  const auto apply = [&](int block, const std::vector<char>& replaced, auto&& rejects,
+  // One test per criterion over its block; `badOverall` marks the channels the criterion
+  // rejects in every trial, as the bad-channel count and the maps have them: a lower bound or
+  // the flat test would let their cells pass.
+  const auto apply = [&](int block, const std::vector<bool>& badOverall, auto&& rejects,
                          auto&& mark) {
     const arma::uword first = arma::uword(block) * arma::uword(n);
     for (int t = 0; t < trials; ++t) {
       const double* column = p->colptr(arma::uword(t)) + first;
       for (int c = 0; c < n; ++c) {
-        const double w = replaced[std::size_t(c)] ? kReplacementValue : column[c];
-        if (rejects(c, w)) {
+        if (badOverall[std::size_t(c)] || rejects(c, column[c])) {
           out.weights(arma::uword(c), arma::uword(t)) = 0.0;
           mark(out.codes(arma::uword(c), arma::uword(t)));
         }
       }
     }
   };
-  const auto over = [&](const CriterionEdit& e) {
-    std::vector<char> replaced(std::size_t(n), 0);
-    for (int c = 0; c < n; ++c)
-      replaced[std::size_t(c)] = e.channelValues(arma::uword(c)) > e.channelThreshold;
-    return replaced;
+  const auto over = [&](Criterion c) {
+    const CriterionEdit& e = state(c);
+    std::vector<bool> bad = channelsBadOverall(c, e.channelValues, e.unscored, e.channelThreshold);
+    bad.resize(std::size_t(n));
+    return bad;
   };
   const auto above = [](const CriterionEdit& e) {
     return [&e](int c, double w) { return w > e.trialThresholds(arma::uword(c)); };
@@ -89,20 +89,18 @@ EditMatrices buildEditMatrices(const EditRequest& request) {
 
   if (state(Criterion::Absolute).checked) {
     const CriterionEdit& e = state(Criterion::Absolute);
-    apply(0, over(e), above(e), [](double& code) { code += kCodeAbsolute; });
+    apply(0, over(Criterion::Absolute), above(e), [](double& code) { code += kCodeAbsolute; });
   }
   const CriterionEdit& maxStd = state(Criterion::MaxStd);
   const CriterionEdit& minStd = state(Criterion::MinStd);
   if (maxStd.checked || minStd.checked) {
-    std::vector<char> replaced(std::size_t(n), 0);
-    for (int c = 0; c < n; ++c) {
-      const arma::uword i = arma::uword(c);
-      replaced[std::size_t(c)] =
-          (maxStd.checked && maxStd.channelValues(i) > maxStd.channelThreshold) ||
-          (minStd.checked && minStd.channelValues(i) > minStd.channelThreshold);
-    }
+    std::vector<bool> bad(std::size_t(n), false);
+    const std::vector<bool> badMax = maxStd.checked ? over(Criterion::MaxStd) : bad;
+    const std::vector<bool> badMin = minStd.checked ? over(Criterion::MinStd) : bad;
+    for (std::size_t c = 0; c < bad.size(); ++c)
+      bad[c] = badMax[c] || badMin[c];
     apply(
-        1, replaced,
+        1, bad,
         [&](int c, double w) {
           const arma::uword i = arma::uword(c);
           return (maxStd.checked && w > maxStd.trialThresholds(i)) ||
@@ -112,11 +110,11 @@ EditMatrices buildEditMatrices(const EditRequest& request) {
   }
   if (state(Criterion::Gradient).checked) {
     const CriterionEdit& e = state(Criterion::Gradient);
-    apply(2, over(e), above(e), [](double& code) { code += kCodeGradient; });
+    apply(2, over(Criterion::Gradient), above(e), [](double& code) { code += kCodeGradient; });
   }
   if (state(Criterion::Flat).checked) {
     apply(
-        3, over(state(Criterion::Flat)), [](int, double w) { return w == 0.0; },
+        3, over(Criterion::Flat), [](int, double w) { return w == 0.0; },
         [](double& code) { code = kCodeFlat; });
   }
   if (request.useGlobalElectrodeStatus) {

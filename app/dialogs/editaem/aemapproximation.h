@@ -12,11 +12,11 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 namespace QVornaDialogs::EditAem {
 
 inline constexpr double kSplineLambda = 0.02;        // regularisation, times the matrix's (0, 0)
-inline constexpr double kReplacementValue = 1.0e6;   // parameters of globally bad channels
 inline constexpr double kExcludedError = 1.0e10;     // error of a trial that cannot be rated
 inline constexpr double kTrialThresholdFactor = 3.0; // threshold = median + 3 x deviation
 
@@ -35,6 +35,7 @@ struct CriterionEdit {
   double channelThreshold = 0.0;
   arma::Col<double> channelValues;
   arma::Col<double> trialThresholds;
+  std::vector<bool> unscored; // per channel; empty: every channel scored
 };
 
 struct EditRequest {
@@ -52,10 +53,10 @@ struct EditMatrices {
   arma::Mat<double> codes;   // n x N: 0 good, else the code of the rejecting criteria
 };
 
-// A channel whose value exceeds its criterion's channel threshold is rejected in every trial
-// of that criterion (its parameters count as 1e6; for the flat and minimum-only tests such a
-// cell passes); otherwise a cell is rejected by its channel's trial threshold. NaN values
-// reject nothing. Refuses inputs of the wrong sizes.
+// A channel a criterion judges bad overall (channelsBadOverall: its value above the channel
+// threshold, or unscored) is rejected by that criterion in every trial, whichever its test;
+// otherwise a cell is rejected by its channel's trial threshold (the flat test: a flag of 0).
+// NaN values reject nothing. Refuses inputs of the wrong sizes.
 EditMatrices buildEditMatrices(const EditRequest& request);
 
 struct ApproximationResult {

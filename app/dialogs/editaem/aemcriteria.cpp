@@ -484,20 +484,42 @@ CriterionResult computeCriterion(Criterion criterion, const arma::Mat<double>& p
     options.tick();
 
   // Channel-in-trial thresholds from the best levels; 0 for bad channels (and unscored ones).
-  r.trialThresholds = r.channelValues;
+  r.levelThresholds.zeros(arma::uword(n));
+  r.unscored.assign(std::size_t(n), true);
   for (int c : scored) {
     const double level = levels[bestLevel[std::size_t(c)]];
-    r.trialThresholds(arma::uword(c)) = lower ? level - r.lowEnd : level + r.lowEnd;
+    r.levelThresholds(arma::uword(c)) = lower ? level - r.lowEnd : level + r.lowEnd;
+    r.unscored[std::size_t(c)] = false;
   }
-  for (int c = 0; c < n; ++c)
-    if (r.channelValues(arma::uword(c)) > r.threshold)
-      r.trialThresholds(arma::uword(c)) = 0.0;
+  r.trialThresholds = trialThresholdsAt(r.levelThresholds, r.channelValues, r.threshold);
   if (options.tick)
     options.tick();
 
   r.sliderScale = sliderScale(r.median);
   r.slider = sliderSetting(r.sliderScale, r.minPen, r.maxPen, r.threshold);
   return r;
+}
+
+bool rejectsUnscored(Criterion criterion) { return criterion != Criterion::Flat; }
+
+std::vector<bool> channelsBadOverall(Criterion criterion, const arma::Col<double>& channelValues,
+                                     const std::vector<bool>& unscored, double channelThreshold) {
+  const bool byScoring = rejectsUnscored(criterion);
+  std::vector<bool> bad(channelValues.n_elem, false);
+  for (std::size_t c = 0; c < bad.size(); ++c)
+    bad[c] = channelValues(arma::uword(c)) > channelThreshold ||
+             (byScoring && c < unscored.size() && unscored[c]);
+  return bad;
+}
+
+arma::Col<double> trialThresholdsAt(const arma::Col<double>& levelThresholds,
+                                    const arma::Col<double>& channelValues,
+                                    double channelThreshold) {
+  arma::Col<double> thresholds = levelThresholds;
+  for (arma::uword c = 0; c < thresholds.n_elem && c < channelValues.n_elem; ++c)
+    if (channelValues(c) > channelThreshold)
+      thresholds(c) = 0.0;
+  return thresholds;
 }
 
 void debugCriterion(const CriterionResult& result) {

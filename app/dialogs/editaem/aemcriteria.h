@@ -73,9 +73,13 @@ struct CriterionOptions {
 };
 
 struct CriterionResult {
-  QString error;                      // empty on success; otherwise nothing else is filled
-  arma::Col<double> trialThresholds;  // per channel in file order; 0 for bad or unscored ones
-  arma::Col<double> channelValues;    // per channel in file order; 0 for unscored ones
+  QString error;                     // empty on success; otherwise nothing else is filled
+  arma::Col<double> trialThresholds; // per channel in file order; 0 for bad or unscored ones
+  arma::Col<double> channelValues;   // per channel in file order; 0 for unscored ones
+  // Per channel in file order: the threshold of its best level whatever the channel threshold
+  // (0 for unscored ones), from which the trial thresholds follow a moved channel threshold.
+  arma::Col<double> levelThresholds;
+  std::vector<bool> unscored;         // per channel in file order: no level scored above 0
   double lowEnd = 0.0, highEnd = 0.0; // the level range
   int scoredCount = 0;
   // Over the scored channels' values: median (the label's reference), deviation (n - 1),
@@ -93,6 +97,25 @@ struct CriterionResult {
 // channel and trial) and a spline matrix that is not channelCount x channelCount.
 CriterionResult computeCriterion(Criterion criterion, const arma::Mat<double>& parameterMatrix,
                                  int channelCount, const CriterionOptions& options);
+
+// Whether a criterion takes a channel that the level scoring leaves unscored for bad overall.
+// The four criteria judged against their levels do: such a channel lies beyond every level (or
+// has no spread to score), and its trial threshold of 0 already rejects it in every trial.
+// "Flat" judges each cell by its flag alone; its level scores decide nothing.
+bool rejectsUnscored(Criterion criterion);
+
+// The channels (file order) a criterion judges bad overall at a channel threshold: a channel
+// value above it (NaN never is), or unscored where the criterion rejects unscored channels.
+// Such a channel is rejected in every trial: counted, its row painted, its weights 0. Channels
+// past the end of `unscored` count as scored.
+std::vector<bool> channelsBadOverall(Criterion criterion, const arma::Col<double>& channelValues,
+                                     const std::vector<bool>& unscored, double channelThreshold);
+
+// The channel-in-trial thresholds at a channel threshold: each channel's level threshold, 0 for
+// a channel whose value lies above the channel threshold.
+arma::Col<double> trialThresholdsAt(const arma::Col<double>& levelThresholds,
+                                    const arma::Col<double>& channelValues,
+                                    double channelThreshold);
 
 // The three debug lines of a recompute ("PenVec = ", "MinPen = ", "MaxPen = ").
 void debugCriterion(const CriterionResult& result);

@@ -48,6 +48,8 @@ bool fits(const ParameterMapInput& input) {
     return false;
   const arma::Mat<double>& m = *input.parameterMatrix;
   const auto n = static_cast<arma::uword>(input.channelCount);
+  if (input.badChannels && input.badChannels->size() != n)
+    return false;
   return m.n_rows >= (static_cast<arma::uword>(input.block) + 1) * n &&
          input.trialThresholds->n_elem == n && input.channelOrder->size() == n &&
          input.trialOrder->size() == m.n_cols && inside(*input.channelOrder, n) &&
@@ -82,7 +84,8 @@ QImage parameterMap(const ParameterMapInput& input, const std::function<void()>&
       const auto channel = static_cast<arma::uword>(rows[static_cast<std::size_t>(y)]);
       const double v = column[channel];
       const double t = thresholds(channel);
-      const bool out = cellOutOfRange(v, t, input.lowerBound, input.zeroBound);
+      const bool bad = input.badChannels && (*input.badChannels)[channel];
+      const bool out = cellRejected(v, t, bad, input.lowerBound, input.zeroBound);
       QRgb pixel;
       if (input.highlight && out)
         pixel = mark;
@@ -96,14 +99,14 @@ QImage parameterMap(const ParameterMapInput& input, const std::function<void()>&
   return image;
 }
 
-std::vector<bool> badChannelRows(const arma::Col<double>& displayValues, double channelThreshold,
-                                 bool useGlobalStatus,
+std::vector<bool> badChannelRows(const std::vector<bool>& badChannels, bool useGlobalStatus,
                                  const arma::Col<double>& globalElectrodeStatus,
                                  const std::vector<int>& channelOrder) {
   std::vector<bool> bad(channelOrder.size(), false);
   for (std::size_t y = 0; y < channelOrder.size(); ++y) {
-    const bool byValue = y < displayValues.n_elem && displayValues(y) > channelThreshold;
     const int channel = channelOrder[y];
+    const bool byValue = channel >= 0 && static_cast<std::size_t>(channel) < badChannels.size() &&
+                         badChannels[static_cast<std::size_t>(channel)];
     const bool byStatus = useGlobalStatus && channel >= 0 &&
                           static_cast<arma::uword>(channel) < globalElectrodeStatus.n_elem &&
                           globalElectrodeStatus(static_cast<arma::uword>(channel)) == 0.0;

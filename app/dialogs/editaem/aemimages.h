@@ -34,29 +34,37 @@ struct ParameterMapInput {
   const std::vector<int>* trialOrder = nullptr;       // display column -> trial
   bool lowerBound = false; // "Minimum Std": out of range below the threshold, grey inverted
   bool zeroBound = false;  // "Flat": out of range where the value is 0, whatever the threshold
-  bool highlight = true;   // out-of-range cells in `color`
-  QRgb color = 0;          // 0x00RRGGBB; drawn opaque
+  // Per channel in file order (may be null): channels the criterion judges bad overall, every
+  // cell of which is out of range, as the decisions reject them in every trial.
+  const std::vector<bool>* badChannels = nullptr;
+  bool highlight = true; // out-of-range cells in `color`
+  QRgb color = 0;        // 0x00RRGGBB; drawn opaque
 };
 
 // Whether a cell breaks its criterion: value > threshold, value < threshold for a lower bound,
 // value == 0 for the flat criterion (the test the approximation's decisions apply); a
 // comparison with a non-number is false.
 bool cellOutOfRange(double value, double threshold, bool lowerBound, bool zeroBound);
+// Whether a criterion rejects a cell: its channel is bad overall, or the cell is out of range.
+// The maps, the EEG view's marks and the decisions share it.
+inline bool cellRejected(double value, double threshold, bool channelBad, bool lowerBound,
+                         bool zeroBound) {
+  return channelBad || cellOutOfRange(value, threshold, lowerBound, zeroBound);
+}
 
 // Checks that the input's sizes and orders fit each other (every order entry inside the
 // matrix, the thresholds one per channel).
 bool fits(const ParameterMapInput& input);
 
 // The parameter map, trialCount x channelCount pixels, opaque RGB. A cell is out of range as
-// cellOutOfRange says. `beforeColumn` runs before each column is drawn (the caller's progress and
+// cellRejected says. `beforeColumn` runs before each column is drawn (the caller's progress and
 // pause). A null image when the input does not fit.
 QImage parameterMap(const ParameterMapInput& input, const std::function<void()>& beforeColumn = {});
 
-// The display rows one criterion rejects: its channel value (displayValues[row]) above the
-// channel threshold, or, with the global electrode status in use, a channel whose status is 0.
-// A row without a value is rejected by the status only.
-std::vector<bool> badChannelRows(const arma::Col<double>& displayValues, double channelThreshold,
-                                 bool useGlobalStatus,
+// The display rows one criterion rejects: the channel shown there is bad overall
+// (badChannels, file order, as channelsBadOverall gives it), or, with the global electrode
+// status in use, its status is 0. A channel past badChannels is rejected by the status only.
+std::vector<bool> badChannelRows(const std::vector<bool>& badChannels, bool useGlobalStatus,
                                  const arma::Col<double>& globalElectrodeStatus,
                                  const std::vector<int>& channelOrder);
 

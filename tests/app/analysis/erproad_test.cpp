@@ -712,9 +712,10 @@ void expectOpensOnThisEditing(QVornaEditAEMDialog& d) {
 }
 
 // Each count as the maps and the labels beside them give it: a bad channel is a display row a
-// checked criterion's channel label puts above its threshold (or a bad electrode), painted whole
-// on that criterion's map; a bad trial one whose approximation error lies above the trial
-// threshold, painted whole on every map and rejected in the trial states the OK button saves.
+// checked criterion's channel label puts above its threshold, one its level scoring left unscored
+// (every criterion but flat), or a bad electrode, painted whole on that criterion's map; a bad
+// trial one whose approximation error lies above the trial threshold, painted whole on every map
+// and rejected in the trial states the OK button saves.
 void expectCountsFollowTheMaps(QVornaEditAEMDialog& d) {
   SCOPED_TRACE("counts against the maps");
   const int n = d.channelCount;
@@ -737,10 +738,14 @@ void expectCountsFollowTheMaps(QVornaEditAEMDialog& d) {
     int unpainted = 0;
     for (int y = 0; y < n; ++y) {
       const int channel = d.channelOrder[std::size_t(y)];
-      const bool rejected = (arma::uword(y) < parts.pen->values.n_elem &&
-                             parts.pen->values(arma::uword(y)) > parts.pen->threshold()) ||
-                            (status && arma::uword(channel) < d.globalElectrodeStatus.n_elem &&
-                             d.globalElectrodeStatus(arma::uword(channel)) == 0.0);
+      const std::vector<bool>& unscored = parts.state->unscored;
+      const bool rejected =
+          (arma::uword(y) < parts.pen->values.n_elem &&
+           parts.pen->values(arma::uword(y)) > parts.pen->threshold()) ||
+          (c != QVornaEditAEMDialog::Flat && std::size_t(channel) < unscored.size() &&
+           unscored[std::size_t(channel)]) ||
+          (status && arma::uword(channel) < d.globalElectrodeStatus.n_elem &&
+           d.globalElectrodeStatus(arma::uword(channel)) == 0.0);
       if (!rejected)
         continue;
       badRows[std::size_t(y)] = true;

@@ -250,35 +250,49 @@ TEST_F(AemEditMatrices, CodesAddUpFlatReplacesAndTheElectrodeStatusOverrides) {
   EXPECT_TRUE(vornaTest::allIdentical(m.weights, arma::Mat<double>{{0, 1}, {1, 0}, {0, 0}}));
 }
 
-TEST_F(AemEditMatrices, AChannelAboveItsChannelThresholdIsReplacedInEveryTrial) {
+// A channel a criterion judges bad overall is rejected by it in every trial, as the bad-channel
+// count and the maps have it, whichever the criterion's own test: also under the lower bound of
+// "Minimum Std" alone and the flag test of "Flat", where its values pass.
+TEST_F(AemEditMatrices, AChannelBadOverallIsRejectedInEveryTrial) {
   struct Case {
     const char* name;
     std::vector<Criterion> checked;
-    Criterion over; // whose channel value of channel 1 exceeds its channel threshold
+    Criterion over; // whose judgement makes channel 1 bad overall
+    bool unscored;  // by being unscored (its value stays 0), else by a value above the threshold
     double code;    // of channel 1 in both trials; 0 when never rejected
   };
   const Case cases[] = {
-      {"absolute", {Criterion::Absolute}, Criterion::Absolute, 2},
-      {"gradient", {Criterion::Gradient}, Criterion::Gradient, 4},
-      {"maximum std", {Criterion::MaxStd}, Criterion::MaxStd, 3},
-      // The replacement passes the lower bound and the flat test.
-      {"minimum std alone", {Criterion::MinStd}, Criterion::MinStd, 0},
-      {"flat", {Criterion::Flat}, Criterion::Flat, 0},
-      // With both std criteria the replaced value is above the maximum's trial threshold.
-      {"both std", {Criterion::MaxStd, Criterion::MinStd}, Criterion::MinStd, 3},
+      {"absolute", {Criterion::Absolute}, Criterion::Absolute, false, 2},
+      {"gradient", {Criterion::Gradient}, Criterion::Gradient, false, 4},
+      {"maximum std", {Criterion::MaxStd}, Criterion::MaxStd, false, 3},
+      {"minimum std alone", {Criterion::MinStd}, Criterion::MinStd, false, 3},
+      {"flat", {Criterion::Flat}, Criterion::Flat, false, 1},
+      {"both std", {Criterion::MaxStd, Criterion::MinStd}, Criterion::MinStd, false, 3},
+      {"unscored absolute", {Criterion::Absolute}, Criterion::Absolute, true, 2},
+      {"unscored maximum std", {Criterion::MaxStd}, Criterion::MaxStd, true, 3},
+      {"unscored minimum std", {Criterion::MinStd}, Criterion::MinStd, true, 3},
+      {"unscored gradient", {Criterion::Gradient}, Criterion::Gradient, true, 4},
+      // Flat judges by its flags only: unscored is no verdict there.
+      {"unscored flat", {Criterion::Flat}, Criterion::Flat, true, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    for (CriterionEdit& e : request.criteria)
+    for (CriterionEdit& e : request.criteria) {
       e.checked = false;
+      e.channelValues(1) = 0.0;
+      e.unscored.clear();
+    }
     for (Criterion k : c.checked)
       request.criteria[std::size_t(k)].checked = true;
-    for (CriterionEdit& e : request.criteria)
-      e.channelValues(1) = 0.0;
-    request.criteria[std::size_t(c.over)].channelValues(1) = 2.0;
+    CriterionEdit& over = request.criteria[std::size_t(c.over)];
+    if (c.unscored)
+      over.unscored = {false, true, false};
+    else
+      over.channelValues(1) = 2.0;
     request.criteria[std::size_t(Criterion::MinStd)].trialThresholds.fill(1.0);
     const EditMatrices m = build();
     EXPECT_TRUE(vornaTest::allIdentical(m.codes.row(1), arma::Row<double>{c.code, c.code}));
+    EXPECT_TRUE(vornaTest::allIdentical(m.weights.row(1), arma::Row<double>(2).fill(c.code == 0)));
     EXPECT_EQ(arma::accu(m.codes.rows(arma::uvec{0, 2})), 0.0);
   }
 }

@@ -192,6 +192,8 @@ TEST(AemCriteria, ConstantChannelsAreUnscoredAndASingleScoredChannelKeepsTheScal
       EXPECT_EQ(r.median, 0.0);
       EXPECT_EQ(r.sliderScale, 1.0);
       EXPECT_GT(r.trialThresholds(0), 0.0);
+      EXPECT_EQ(r.unscored, (std::vector<bool>{false, true, true, true}));
+      EXPECT_TRUE(vornaTest::allIdentical(r.levelThresholds, r.trialThresholds));
     }
   }
 }
@@ -336,6 +338,33 @@ TEST(AemCriteria, TicksOncePerChannelAndAfterBothThresholdSteps) {
   options.tick = [&] { ++ticks; };
   computeCriterion(Criterion::Gradient, referenceParameters(), kChannels, options);
   EXPECT_EQ(ticks, kChannels + 2);
+}
+
+// The trial thresholds at a moved channel threshold: the level thresholds, 0 above it.
+TEST(AemCriteria, TrialThresholdsFollowTheChannelThreshold) {
+  const arma::Col<double> levels{4.0, 6.0, 0.0, 8.0};
+  const arma::Col<double> values{1.0, 3.0, 0.0, 2.0};
+  const struct {
+    double threshold;
+    arma::Col<double> want;
+  } cases[] = {
+      {2.0, {4.0, 0.0, 0.0, 8.0}}, // equal is not above
+      {1.5, {4.0, 0.0, 0.0, 0.0}},
+      {3.0, {4.0, 6.0, 0.0, 8.0}}, // nothing above: the unscored channel keeps its 0
+      {kNaN, {4.0, 6.0, 0.0, 8.0}},
+  };
+  for (const auto& c : cases)
+    EXPECT_TRUE(vornaTest::allIdentical(trialThresholdsAt(levels, values, c.threshold), c.want))
+        << c.threshold;
+  // A recompute gives the same as its level thresholds at its own threshold.
+  const CriterionResult r = computeCriterion(Criterion::Absolute, referenceParameters(), 8, {});
+  ASSERT_TRUE(r.error.isEmpty());
+  EXPECT_TRUE(vornaTest::allIdentical(
+      trialThresholdsAt(r.levelThresholds, r.channelValues, r.threshold), r.trialThresholds));
+  EXPECT_FALSE(rejectsUnscored(Criterion::Flat));
+  for (Criterion c :
+       {Criterion::Absolute, Criterion::MaxStd, Criterion::MinStd, Criterion::Gradient})
+    EXPECT_TRUE(rejectsUnscored(c));
 }
 
 TEST(AemCriteria, KeysBlocksAndBounds) {

@@ -1,6 +1,7 @@
 // The artefact editing dialog's maps and bad lists on a 3-channel, 4-trial fixture: grey levels,
 // out-of-range cells, the inverted minimum-std map, display orders, painted rows and columns,
 // and the trial lists with the counters' texts.
+#include "dialogs/editaem/aemcriteria.h"
 #include "dialogs/editaem/aemimages.h"
 
 #include <gtest/gtest.h>
@@ -31,8 +32,10 @@ struct AemImagesMap {
   arma::Col<double> thresholds{10.0, 30.0, 10.0}; // largest 30
   std::vector<int> channels{0, 1, 2};
   std::vector<int> trials{0, 1, 2, 3};
+  const std::vector<bool>* bad = nullptr;
   ParameterMapInput input(bool lowerBound, bool highlight, bool zeroBound = false) const {
     ParameterMapInput in;
+    in.badChannels = bad;
     in.parameterMatrix = &matrix;
     in.block = 2;
     in.channelCount = 3;
@@ -106,6 +109,19 @@ TEST(AemImages, ParameterMapPixelsForUpperLowerAndFlatBounds) {
       for (int x = 0; x < 4; ++x)
         EXPECT_EQ(image.pixel(x, y), c.expected[y][x]) << c.what << " x " << x << " y " << y;
   }
+  // A channel bad overall is rejected in every trial, under every bound: all its cells are red,
+  // the other rows as before.
+  const std::vector<bool> bad{false, true, false};
+  for (const auto& c : cases) {
+    ParameterMapInput in = f.input(c.lowerBound, true, c.zeroBound);
+    in.badChannels = &bad;
+    const QImage image = parameterMap(in);
+    ASSERT_EQ(image.size(), QSize(4, 3));
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 4; ++x)
+        EXPECT_EQ(image.pixel(x, y), y == 1 ? R : c.expected[y][x])
+            << c.what << " bad channel, x " << x << " y " << y;
+  }
   // Without highlighting every cell is grey.
   const QImage plain = parameterMap(f.input(false, false));
   EXPECT_EQ(plain.pixel(3, 0), aemGrey(170));
@@ -156,6 +172,11 @@ TEST(AemImages, InputsThatDoNotFitGiveNoImage) {
          f.trials = {0, 1, 2};
        }},
       {"block past the matrix", [](AemImagesMap& f) { f.matrix.resize(8, 4); }},
+      {"bad channels short",
+       [](AemImagesMap& f) {
+         static const std::vector<bool> two(2, true);
+         f.bad = &two;
+       }},
   };
   for (const auto& c : cases) {
     AemImagesMap f;
@@ -170,26 +191,102 @@ TEST(AemImages, InputsThatDoNotFitGiveNoImage) {
   EXPECT_TRUE(fits(none.input(false, true)));
 }
 
-TEST(AemImages, BadChannelRowsByValueAndGlobalStatusPaintWholeRows) {
+// The rows a criterion rejects: the channels it judges bad overall (a value above the channel
+// threshold, or unscored by the level scoring where it judges by levels) and bad electrodes,
+// found through the display order.
+TEST(AemImages, BadChannelRowsByValueScoringAndGlobalStatusPaintWholeRows) {
   const arma::Col<double> status{1.0, 0.0, 1.0}; // channel 1 is a bad electrode
   const struct {
     const char* what;
-    arma::Col<double> displayValues;
+    Criterion criterion;
+    arma::Col<double> values; // file order
+    std::vector<bool> unscored;
     std::vector<int> order;
     double threshold;
     bool useStatus;
     std::vector<bool> bad;
   } cases[] = {
-      {"value above", {1.0, 2.0, 5.0}, {0, 1, 2}, 2.0, false, {false, false, true}},
-      {"equal is good", {2.0, 2.0, 2.0}, {0, 1, 2}, 2.0, false, {false, false, false}},
-      {"status in use", {1.0, 1.0, 1.0}, {0, 1, 2}, 2.0, true, {false, true, false}},
-      {"status after sorting", {1.0, 1.0, 1.0}, {1, 2, 0}, 2.0, true, {true, false, false}},
-      {"NaN is good", {kNaN, 1.0, 1.0}, {0, 1, 2}, 2.0, false, {false, false, false}},
-      {"no values yet", {}, {0, 1, 2}, 2.0, true, {false, true, false}},
+      {"value above",
+       Criterion::Absolute,
+       {1.0, 2.0, 5.0},
+       {},
+       {0, 1, 2},
+       2.0,
+       false,
+       {false, false, true}},
+      {"equal is good",
+       Criterion::Absolute,
+       {2.0, 2.0, 2.0},
+       {},
+       {0, 1, 2},
+       2.0,
+       false,
+       {false, false, false}},
+      {"value above, sorted",
+       Criterion::Absolute,
+       {1.0, 2.0, 5.0},
+       {},
+       {2, 0, 1},
+       2.0,
+       false,
+       {true, false, false}},
+      {"status in use",
+       Criterion::Absolute,
+       {1.0, 1.0, 1.0},
+       {},
+       {0, 1, 2},
+       2.0,
+       true,
+       {false, true, false}},
+      {"status after sorting",
+       Criterion::Absolute,
+       {1.0, 1.0, 1.0},
+       {},
+       {1, 2, 0},
+       2.0,
+       true,
+       {true, false, false}},
+      {"NaN is good",
+       Criterion::Absolute,
+       {kNaN, 1.0, 1.0},
+       {},
+       {0, 1, 2},
+       2.0,
+       false,
+       {false, false, false}},
+      {"no values yet", Criterion::Absolute, {}, {}, {0, 1, 2}, 2.0, true, {false, true, false}},
+      // An unscored channel's value of 0 lies below any threshold: it is bad all the same.
+      {"unscored",
+       Criterion::Absolute,
+       {0.0, 1.0, 1.0},
+       {true, false, false},
+       {0, 1, 2},
+       2.0,
+       false,
+       {true, false, false}},
+      {"unscored, lower bound",
+       Criterion::MinStd,
+       {1.0, 0.0, 1.0},
+       {false, true, false},
+       {2, 1, 0},
+       2.0,
+       false,
+       {false, true, false}},
+      // The flat criterion judges its cells by the flag alone: an unscored channel passes.
+      {"unscored flat",
+       Criterion::Flat,
+       {0.0, 0.0, 3.0},
+       {true, true, false},
+       {0, 1, 2},
+       2.0,
+       false,
+       {false, false, true}},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(badChannelRows(c.displayValues, c.threshold, c.useStatus, status, c.order), c.bad)
-        << c.what;
+  for (const auto& c : cases) {
+    const std::vector<bool> overall =
+        channelsBadOverall(c.criterion, c.values, c.unscored, c.threshold);
+    EXPECT_EQ(badChannelRows(overall, c.useStatus, status, c.order), c.bad) << c.what;
+  }
 
   const QImage map = parameterMap(AemImagesMap().input(false, false));
   const QImage rows = paintRows(map, {false, true, false}, kGreen);

@@ -428,6 +428,103 @@ TEST_F(EditAemDialog, ScreenshotOfTheDialogOnAFixture) {
   }
 }
 
+// What one checked criterion shows against what it decides, after "calc Approx." with the
+// criterion as it stands: the bad-channel count, the rows of its map drawn wholly in its colour
+// and the channels the weights reject in every trial are the same number; the cells its map
+// draws in its colour (the parameter map and the map shown) are the cells the weights reject,
+// and the EEG view's pass bits of every trial are the weights. The approximation is turned off
+// again afterwards, as the user does to go on editing.
+void expectCriterionShowsItsDecisions(QVornaEditAEMDialog& d, int criterion) {
+  const int n = d.channelCount;
+  const int m = d.trialCount;
+  const auto parts = d.criterion(criterion);
+  ASSERT_TRUE(d.highlightsCheck->isChecked());
+  const QRgb colour = 0xFF000000u | parts.images->color;
+  const QImage shown = parts.map->pixmap().toImage();
+  const QImage cells = parts.images->parameterPixmap.toImage();
+  ASSERT_EQ(shown.size(), QSize(m, n));
+  ASSERT_EQ(cells.size(), QSize(m, n));
+  const std::string count = d.badChannelsText->text().toStdString();
+
+  d.calcApproxButton->setChecked(true);
+  d.calcApproximationError();
+  const arma::Mat<double> weights = d.weightMatrix;
+  ASSERT_EQ(weights.n_rows, arma::uword(n));
+  ASSERT_EQ(weights.n_cols, arma::uword(m));
+  d.calcApproxButton->setChecked(false);
+  d.calcApproximationError();
+  EXPECT_EQ(d.badChannelsText->text().toStdString(), count) << "the approximation moved the count";
+
+  int paintedRows = 0, rejectedRows = 0, differingShown = 0, differingCells = 0;
+  for (int y = 0; y < n; ++y) {
+    const auto channel = arma::uword(d.channelOrder[std::size_t(y)]);
+    int painted = 0;
+    for (int x = 0; x < m; ++x) {
+      const bool rejected = weights(channel, arma::uword(d.trialOrder[std::size_t(x)])) == 0.0;
+      painted += shown.pixel(x, y) == colour;
+      differingShown += (shown.pixel(x, y) == colour) != rejected;
+      differingCells += (cells.pixel(x, y) == colour) != rejected;
+    }
+    paintedRows += painted == m;
+    rejectedRows += arma::all(weights.row(channel) == 0.0);
+  }
+  EXPECT_EQ(count, "  " + std::to_string(paintedRows)) << "rows drawn wholly in the colour";
+  EXPECT_EQ(count, "  " + std::to_string(rejectedRows)) << "channels rejected in every trial";
+  EXPECT_EQ(differingShown, 0) << "cells the map shown and the weights disagree on";
+  EXPECT_EQ(differingCells, 0) << "cells the parameter map and the weights disagree on";
+
+  int differingBits = 0;
+  for (int t = 0; t < m; ++t) {
+    d.showTrialInEegView(t);
+    const std::vector<bool>* passes[] = {&d.absoluteChannelPass, &d.maxStdChannelPass,
+                                         &d.minStdChannelPass, &d.gradientChannelPass,
+                                         &d.flatChannelPass};
+    const std::vector<bool>& pass = *passes[criterion];
+    ASSERT_EQ(pass.size(), std::size_t(n));
+    for (int c = 0; c < n; ++c)
+      differingBits += pass[std::size_t(c)] != (weights(arma::uword(c), arma::uword(t)) == 1.0);
+  }
+  EXPECT_EQ(differingBits, 0) << "channel-in-trial marks of the EEG view against the weights";
+}
+
+// Each criterion alone on the fixture set (channel 1 far above the others in every block, so the
+// level scoring of the upper criteria leaves it unscored): as opened, after a recompute with a
+// small Std.Factor that finds bad channels, and with its channel threshold dragged to either
+// end, its count, its map and its decisions agree.
+TEST_F(EditAemDialog, EachCriterionsCountMapAndDecisionsAgreeAsItsThresholdsMove) {
+  using Slot = void (QVornaEditAEMDialog::*)(int);
+  const Slot sliders[] = {
+      &QVornaEditAEMDialog::OnMaxAbsoluteThresholdSlider,
+      &QVornaEditAEMDialog::OnMaxStdThresholdSlider, &QVornaEditAEMDialog::OnMinStdThresholdSlider,
+      &QVornaEditAEMDialog::OnGradientThresholdSlider, &QVornaEditAEMDialog::OnFlatThresholdSlider};
+  const QString path = complete("agree.aem", 9, 24);
+  for (int c = 0; c < QVornaEditAEMDialog::criterionCount; ++c) {
+    SCOPED_TRACE(QVornaEditAEMDialog::criterionKey(c));
+    auto d = std::make_unique<QVornaEditAEMDialog>();
+    d->links.mainWindow = window.get();
+    for (int k = 0; k < QVornaEditAEMDialog::criterionCount; ++k)
+      d->criterion(k).check->setChecked(k == c);
+    ASSERT_EQ(d->startEditing(path, false, false).toStdString(), "");
+    {
+      SCOPED_TRACE("as opened");
+      expectCriterionShowsItsDecisions(*d, c);
+    }
+    d->stdFactorSpin->setValue(0.5);
+    d->OnStdFactorSpinEditingFinished();
+    {
+      SCOPED_TRACE("Std.Factor 0.5");
+      expectCriterionShowsItsDecisions(*d, c);
+    }
+    QSlider* slider = d->criterion(c).slider;
+    for (const int position : {slider->maximum(), slider->minimum()}) {
+      SCOPED_TRACE("slider at " + std::to_string(position));
+      ((*d).*sliders[c])(position);
+      expectCriterionShowsItsDecisions(*d, c);
+    }
+    d->close();
+  }
+}
+
 // The main window's rows reach the dialog: what the user does shows in the dialog.
 TEST(EditAemDialogWiring, TheMainWindowsRowsReachTheDialog) {
   const auto window = vornaTest::mainWindow();
