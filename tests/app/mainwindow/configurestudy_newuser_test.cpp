@@ -163,9 +163,8 @@ TEST(ConfigureStudyAsANewUser, ChangesOnEverySectionReachTheFileAndTheNextJob) {
   QCoreApplication::processEvents(); // the run's last report
   // The study's database holds no ECG results for the spectral analysis to read: its refusal
   // is told in a box, and no other box comes up.
-  EXPECT_EQ(boxes.texts.filter(QStringLiteral("the results database holds no ECG results yet"))
-                .size(),
-            1)
+  EXPECT_EQ(
+      boxes.texts.filter(QStringLiteral("the results database holds no ECG results yet")).size(), 1)
       << boxes.texts.join(QLatin1Char('\n')).toStdString();
   boxes.texts.clear();
 
