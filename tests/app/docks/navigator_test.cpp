@@ -1351,6 +1351,8 @@ TEST_F(Navigator, AnAcqRecordingFillsTheInformationAndTheAmplitudeRange) {
   vornaTest::BoxAnswers boxes(QMessageBox::Ok);
   window->setDataFormat(QVorna::ACQ, false);
   window->setAnalysisType(QVorna::EDA, false);
+  // EDA results have somewhere to go: under MAT files the opening ends before the import dialog.
+  window->doc->studyDefinition.RESULTS_StorageType = QStringLiteral("SQL");
   window->openDataFile(QString::fromStdString(file.string()), false, true, 23);
   ASSERT_TRUE(vornaTest::waitUntilIdle(*window, 60000));
   ASSERT_EQ(window->doc->dataSets.size(), 1);
