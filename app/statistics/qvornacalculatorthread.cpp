@@ -56,6 +56,7 @@ void QVornaCalculatorThread::clearSessionRecords() {
   edaRecords.clear();
   partsMissingInSessions.clear();
   skippedParts.clear();
+  emptyColumns.clear();
 }
 
 void QVornaCalculatorThread::wakeGuiTaskWaiter() {

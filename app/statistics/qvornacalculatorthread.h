@@ -248,6 +248,22 @@ public:
     QString reason;
   };
   QList<SkippedPart> skippedParts;
+  // A column asked for that holds no value (NULL in every row) in sessions that have rows of its
+  // part: exported as "nan", as stored, and told once at the log's end (and in the box of parts
+  // left out, when there is one); the sessions are named where only some have it empty.
+  struct EmptyColumn {
+    QString part;   // "ECG", "EDA", "startle"
+    QString column; // "EDA_SCL_EF"
+    QString channel;
+    qsizetype sessions = 0; // the sessions in which it holds no value
+    qsizetype withRows = 0; // the sessions with rows of its part
+  };
+  QList<EmptyColumn> emptyColumns;
+  // What the log's end and the box say of an empty column.
+  static QString emptyColumnNote(const EmptyColumn& column);
+  // For a column that its analysis never fills, where that analysis keeps the signal instead;
+  // empty for every other column.
+  static QString unfilledColumnNote(const QString& column);
   void calcDatabaseCalibration();
   void calcDatabaseDerivatives();
   void calcDatabaseIntervalValues();

@@ -23,6 +23,7 @@
 #include <limits>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace QVornaDataProcessing {
@@ -169,6 +170,31 @@ DbRows readDbRows(QSqlDatabase& db, const QString& table, const QStringList& col
 }
 
 arma::Col<double> dbColumn(const std::vector<double>& v) { return arma::Col<double>(v); }
+
+// Per part, the sessions in which a column asked for holds no value in any of their rows: a
+// column its analysis never fills (or one that happens to be empty) would otherwise go out as
+// "nan" in every row without a word.
+struct EmptyColumnsOfPart {
+  EmptyColumnsOfPart(const QStringList& partColumns, const std::vector<bool>& partWanted)
+      : columns(partColumns), wanted(partWanted) {}
+  const QStringList& columns;
+  const std::vector<bool>& wanted;
+  qsizetype withRows = 0;
+  // Per column, each such session's index and its number of rows.
+  std::vector<std::vector<std::pair<qsizetype, std::size_t>>> emptyIn;
+
+  void add(const DbRows& rows, qsizetype session) {
+    // A session without rows is told as one without the part.
+    if (rows.time.empty())
+      return;
+    ++withRows;
+    emptyIn.resize(static_cast<std::size_t>(columns.size()));
+    for (std::size_t c = 0; c < emptyIn.size(); ++c)
+      if (wanted[c] && std::all_of(rows.values[c].begin(), rows.values[c].end(),
+                                   [](double v) { return std::isnan(v); }))
+        emptyIn[c].emplace_back(session, rows.time.size());
+  }
+};
 
 // The segments of one tag in their stored order, so that segment numbers are those of the
 // timing file whatever order the server would return the rows in.
@@ -406,6 +432,9 @@ void QVornaCalculatorThread::readDatabaseInput() {
   // an empty EDA record, as a session without ECG or startle rows gets empty ones, and each part
   // exports the sessions that have it.
   partsMissingInSessions.clear();
+  EmptyColumnsOfPart ecgEmpty{ecgColumns, ecgWanted};
+  EmptyColumnsOfPart edaEmpty{edaColumns, edaWanted};
+  EmptyColumnsOfPart startleEmpty{startleColumns, startleWanted};
   for (qsizetype i = 0; i < sessionFiles.size(); ++i) {
     const QString subject = subjects.value(i);
     const QString session = sessions.value(i);
@@ -446,6 +475,7 @@ void QVornaCalculatorThread::readDatabaseInput() {
       const DbRows rows =
           readDbRows(*database, QStringLiteral("ecg"), ecgColumns, ecgWanted, subject, session,
                      d.CALCULATE_DataInEcgSourceChannel, "Failed to retrieve ecg data:");
+      ecgEmpty.add(rows, i);
       EcgSessionRecord r;
       r.subject = dbNumber(subject);
       r.session = dbNumber(session);
@@ -468,6 +498,7 @@ void QVornaCalculatorThread::readDatabaseInput() {
       const DbRows rows =
           readDbRows(*database, QStringLiteral("eda"), edaColumns, edaWanted, subject, session,
                      d.CALCULATE_DataInEdaSourceChannel, "Failed to retrieve eda data:");
+      edaEmpty.add(rows, i);
       EdaSessionRecord r;
       r.subject = dbNumber(subject);
       r.session = dbNumber(session);
@@ -486,6 +517,7 @@ void QVornaCalculatorThread::readDatabaseInput() {
       const DbRows rows = readDbRows(
           *database, QStringLiteral("startle"), startleColumns, startleWanted, subject, session,
           d.CALCULATE_DataInStartleSourceChannel, "Failed to retrieve startle data:");
+      startleEmpty.add(rows, i);
       StartleSessionRecord r;
       r.subject = dbNumber(subject);
       r.session = dbNumber(session);
@@ -562,6 +594,36 @@ void QVornaCalculatorThread::readDatabaseInput() {
             edaRecords);
   checkPart(d.CALCULATE_DataInValuesStartleStatus, "startle",
             d.CALCULATE_DataInStartleSourceChannel, {}, startleRecords);
+  // Columns asked for that hold no value in the sessions with rows of their part; where only
+  // some sessions have one empty, each is named, as sessions without a part are.
+  emptyColumns.clear();
+  const auto noteEmptyColumns = [&](const char* name, const QString& channel,
+                                    const EmptyColumnsOfPart& part, bool exported) {
+    if (!exported)
+      return;
+    for (std::size_t c = 0; c < part.emptyIn.size(); ++c) {
+      const auto& in = part.emptyIn[c];
+      if (in.empty())
+        continue;
+      const QString column = part.columns[static_cast<qsizetype>(c)];
+      if (static_cast<qsizetype>(in.size()) < part.withRows)
+        for (const auto& [i, rowCount] : in)
+          appendLog({QStringLiteral("<span style=\"color:#ff0000\"> ") +
+                     tr("subject %1, session %2 (%3): %4 holds no value in any of its %5 %6 rows "
+                        "of source channel \"%7\"")
+                         .arg(subjects.value(i), sessions.value(i), sessionFiles.value(i), column)
+                         .arg(rowCount)
+                         .arg(QString::fromLatin1(name), channel)
+                         .toHtmlEscaped() +
+                     QStringLiteral(" <br></span>")});
+      emptyColumns.append({QString::fromLatin1(name), column, channel,
+                           static_cast<qsizetype>(in.size()), part.withRows});
+    }
+  };
+  noteEmptyColumns("ECG", d.CALCULATE_DataInEcgSourceChannel, ecgEmpty, !ecgRecords.isEmpty());
+  noteEmptyColumns("EDA", d.CALCULATE_DataInEdaSourceChannel, edaEmpty, !edaRecords.isEmpty());
+  noteEmptyColumns("startle", d.CALCULATE_DataInStartleSourceChannel, startleEmpty,
+                   !startleRecords.isEmpty());
   if (asked > 0 && skippedParts.size() == asked) {
     QStringList reasons;
     for (const SkippedPart& part : std::as_const(skippedParts))
@@ -576,6 +638,33 @@ void QVornaCalculatorThread::readDatabaseInput() {
 QString QVornaCalculatorThread::sourceChannelChoiceNote() {
   return tr("The source channel of each part is chosen with the \"...\" button beside its box "
             "(ecg, eda, startle) under \"Database data\" in the calculate dialog.");
+}
+
+QString QVornaCalculatorThread::unfilledColumnNote(const QString& column) {
+  // The EDA analysis stores its signal raw and edited; its edited-filtered column stays NULL.
+  if (column == QLatin1String("EDA_SCL_EF"))
+    return tr("The EDA analysis stores no values in EDA_SCL_EF; the EDA signal is in EDA_SCL_R "
+              "(raw) and EDA_SCL_E (edited).");
+  return QString();
+}
+
+QString QVornaCalculatorThread::emptyColumnNote(const EmptyColumn& column) {
+  QString note =
+      column.sessions == column.withRows
+          ? tr("%1 holds no value in any row of the %2 session(s) with %3 rows of source "
+               "channel \"%4\": it is exported as \"nan\".")
+                .arg(column.column)
+                .arg(column.withRows)
+                .arg(column.part, column.channel)
+          : tr("%1 holds no value in any row of %2 of the %3 session(s) with %4 rows of source "
+               "channel \"%5\": their %1 is exported as \"nan\".")
+                .arg(column.column)
+                .arg(column.sessions)
+                .arg(column.withRows)
+                .arg(column.part, column.channel);
+  if (const QString unfilled = unfilledColumnNote(column.column); !unfilled.isEmpty())
+    note += QLatin1Char(' ') + unfilled;
+  return note;
 }
 
 QString QVornaCalculatorThread::heldChannelsNote(const QString& table, const QString& part,

@@ -237,6 +237,13 @@ void QVornaCalculatorThread::writeLogEnd() {
                   "source channel \"%4\".</span>")
                    .arg(part.sessions)
                    .arg(part.name, part.lacking, part.channel.toHtmlEscaped())});
+  // A column of "nan" in the file is no result: said once per column, where the run ends.
+  QStringList empty;
+  for (const EmptyColumn& column : std::as_const(emptyColumns)) {
+    empty << emptyColumnNote(column);
+    appendLog({QStringLiteral("<span style=\"color:#ff0000\">") + empty.last().toHtmlEscaped() +
+               QStringLiteral("</span>")});
+  }
   // A part left out is told, not passed off as a run that exported everything.
   QStringList skipped, reasons;
   for (const SkippedPart& part : std::as_const(skippedParts)) {
@@ -244,9 +251,10 @@ void QVornaCalculatorThread::writeLogEnd() {
     reasons << part.reason + QLatin1Char('.');
   }
   if (!skipped.isEmpty())
-    Q_EMIT threadError(tr("Not every part asked for was exported; the others were written:") +
-                       QLatin1Char('\n') + reasons.join(QLatin1Char('\n')) + QLatin1Char('\n') +
-                       sourceChannelChoiceNote());
+    Q_EMIT threadError(
+        tr("Not every part asked for was exported; the others were written:") + QLatin1Char('\n') +
+        reasons.join(QLatin1Char('\n')) + QLatin1Char('\n') + sourceChannelChoiceNote() +
+        (empty.isEmpty() ? QString() : QStringLiteral("\n\n") + empty.join(QLatin1Char('\n'))));
   if (settings().CALCULATE_DataOutSelectedValuesSaveToFactorialDesign)
     return;
   if (skipped.isEmpty())

@@ -7,6 +7,7 @@
 #include "document/qvornadoc.h"
 #include "shell/dialogfont.h"
 #include "shell/userdialogs.h"
+#include "statistics/qvornacalculatorthread.h"
 #include "study/qvornadef.h"
 
 #include <algorithm>
@@ -130,8 +131,13 @@ void QVornaExportListDialog::fillExportList(QVorna::Analysis modality) {
   QVornaDef& def = doc->studyDefinition;
 
   exportSignalList->clear();
-  for (const ExportVariable& v : variables)
-    exportSignalList->addItem(QString::fromLatin1(v.text));
+  for (const ExportVariable& v : variables) {
+    const QString text = QString::fromLatin1(v.text);
+    exportSignalList->addItem(text);
+    // A column its analysis never fills exports as "nan": the tick says so before the run.
+    exportSignalList->item(exportSignalList->count() - 1)
+        ->setToolTip(QVornaDataProcessing::QVornaCalculatorThread::unfilledColumnNote(text));
+  }
   for (std::size_t i = 0; i < variables.size(); ++i)
     exportSignalList->item(static_cast<int>(i))->setSelected(def.*variables[i].status);
 

@@ -294,16 +294,17 @@ TEST_P(CalculatorDatabase, ALoginWithoutThePasswordSaysWhereToEnterIt) {
   EXPECT_FALSE(run.milestones().contains(QStringLiteral("textFileWritten")));
 }
 
-// Two EDA rows (EDA_SCL_EF 5 at 1.25 and 1.75 s) of subject 9, session 2 and `channel`; the
-// error text, empty on success.
-QString insertEdaOf92(vornaTest::ResultsValuesDb& values, const QString& channel) {
+// Two EDA rows (`column` 5 at 1.25 and 1.75 s, the others NULL) of subject 9, session 2 and
+// `channel`; the error text, empty on success.
+QString insertEdaOf92(vornaTest::ResultsValuesDb& values, const QString& channel,
+                      const QString& column = QStringLiteral("EDA_SCL_EF")) {
   for (const double t : {1.25, 1.75}) {
     std::map<QString, QVariant> v = vornaTest::ResultsValuesDb::stamps(t);
     v[QStringLiteral("time_abs")] = QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC);
     v[QStringLiteral("subject_eda")] = 9;
     v[QStringLiteral("session_eda")] = 2;
     v[QStringLiteral("sourcechannel_eda")] = channel;
-    v[QStringLiteral("EDA_SCL_EF")] = 5.0;
+    v[column] = 5.0;
     if (const QString e = values.insert(QStringLiteral("eda"), v); !e.isEmpty())
       return e;
   }
@@ -670,6 +671,159 @@ TEST_P(CalculatorDatabase, APartThatFindsNothingIsSkippedAndTheOthersAreWritten)
     }
     // The file holds six significant digits.
     expectSameValues(got, expected, 1e-5);
+  }
+}
+
+// A column asked for that holds no value in any row of the sessions read is still exported, as
+// "nan" per segment, and said once at the log's end (before "done.", and in the box when a part
+// was left out), naming the column, its part and channel, with where the EDA analysis keeps its
+// signal for the column it never fills; where only some sessions have it empty, each of them is
+// named. A column that holds values is never named.
+TEST_P(CalculatorDatabase, AColumnWithoutAValueInAnyRowIsToldAndStillExported) {
+  using Def = QVornaData::QVornaDef;
+  const QString unfilled = QStringLiteral(
+      " The EDA analysis stores no values in EDA_SCL_EF; the EDA signal is in EDA_SCL_R (raw) and "
+      "EDA_SCL_E (edited).");
+  const struct {
+    const char* name;
+    std::vector<bool Def::*> ticked;
+    const char* ecgChannel; // nullptr: no ECG part
+    bool edaOf92WithoutEF;  // 9/2 gets EDA rows of EDA1 that hold EDA_SCL_R only
+    QStringList sessionLines;
+    QStringList endLines;
+    QString error;
+    std::map<std::string, int> nanRows; // per parameter, its rows in the file, every one "nan"
+  } cases[] = {
+      {"every column holds values",
+       {&Def::CALCULATE_DataInValuesEcgIBI_Status, &Def::CALCULATE_DataInValuesEcgHR_Status,
+        &Def::CALCULATE_DataInValuesEdaSCL_EF_Status},
+       "ECG1",
+       false,
+       {},
+       {},
+       {},
+       {}},
+      {"ECG_TWA NULL in every session",
+       {&Def::CALCULATE_DataInValuesEcgIBI_Status, &Def::CALCULATE_DataInValuesEcgTWA_Status,
+        &Def::CALCULATE_DataInValuesEdaSCL_EF_Status},
+       "ECG1",
+       false,
+       {},
+       {QStringLiteral("ECG_TWA holds no value in any row of the 2 session(s) with ECG rows of "
+                       "source channel \"ECG1\": it is exported as \"nan\".")},
+       {},
+       {{"ECG_TWA", 6}}},
+      {"a part left out, EDA_SCL_E NULL in every session",
+       {&Def::CALCULATE_DataInValuesEcgIBI_Status, &Def::CALCULATE_DataInValuesEdaSCL_E_Status},
+       "ECG9",
+       false,
+       {},
+       {QStringLiteral("EDA_SCL_E holds no value in any row of the 2 session(s) with EDA rows of "
+                       "source channel \"EDA1\": it is exported as \"nan\".")},
+       QStringLiteral("Not every part asked for was exported; the others were written:\nNone of "
+                      "the 3 sessions has ECG rows of source channel \"ECG9\" (the results "
+                      "database holds ECG rows of \"ECG0\", \"ECG1\").\nThe source channel of "
+                      "each part is chosen with the \"...\" button beside its box (ecg, eda, "
+                      "startle) under \"Database data\" in the calculate dialog.\n\nEDA_SCL_E "
+                      "holds no value in any row of the 2 session(s) with EDA rows of source "
+                      "channel \"EDA1\": it is exported as \"nan\"."),
+       {{"EDA_SCL_E", 6}}},
+      // Changes the database: the last case.
+      {"EDA_SCL_EF NULL in one session of three",
+       {&Def::CALCULATE_DataInValuesEdaSCL_EF_Status},
+       nullptr,
+       true,
+       {QStringLiteral("subject 9, session 2 (x.bdf): EDA_SCL_EF holds no value in any of its 2 "
+                       "EDA rows of source channel \"EDA1\"")},
+       {QStringLiteral("EDA_SCL_EF holds no value in any row of 1 of the 3 session(s) with EDA "
+                       "rows of source channel \"EDA1\": their EDA_SCL_EF is exported as "
+                       "\"nan\".") +
+        unfilled},
+       {},
+       {}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.edaOf92WithoutEF) {
+      values.db.open();
+      QVornaDataProcessing::setUpResultsSession(values.db);
+      ASSERT_EQ(insertEdaOf92(values, QStringLiteral("EDA1"), QStringLiteral("EDA_SCL_R")),
+                QString());
+      ASSERT_EQ(values.insertMarker(9, 2, QStringLiteral("cond"), 1.0, 2.0, 1), QString());
+      values.close();
+    }
+    selectOnly({});
+    for (bool Def::*flag : c.ticked)
+      run.settings().*flag = true;
+    vornaTest::CalculatorRun r;
+    r.settings() = run.settings();
+    r.job.studyFolder = values.folder;
+    QVornaData::QVornaDef& d = r.settings();
+    d.CALCULATE_DataInValuesEcgStatus = c.ecgChannel != nullptr;
+    if (c.ecgChannel)
+      d.CALCULATE_DataInEcgSourceChannel = QString::fromLatin1(c.ecgChannel);
+    const QString out = values.folder + QStringLiteral("empty.txt");
+    QFile::remove(out);
+    d.CALCULATE_DataOutSelectedValuesSaveToText = true;
+    d.CALCULATE_DataOutSelectedValuesTextFile = out;
+    keepOnlyTheAverage(d);
+    r.run();
+    const std::string log = r.logLines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(r.errors, c.error.isEmpty() ? QStringList() : QStringList{c.error});
+
+    QStringList sessionLines, endLines;
+    for (const QString& line : c.sessionLines)
+      sessionLines << QStringLiteral("<span style=\"color:#ff0000\"> ") + line.toHtmlEscaped() +
+                          QStringLiteral(" <br></span>");
+    for (const QString& line : c.endLines)
+      endLines << QStringLiteral("<span style=\"color:#ff0000\">") + line.toHtmlEscaped() +
+                      QStringLiteral("</span>");
+    EXPECT_EQ(r.logLines.filter(QStringLiteral(" holds no value ")), sessionLines + endLines)
+        << log;
+    if (!r.logLines.filter(QStringLiteral("stores no values")).isEmpty()) {
+      EXPECT_TRUE(endLines.join(QString()).contains(QStringLiteral("EDA_SCL_EF"))) << log;
+    }
+    // The end: the lines come just before the one that ends the log.
+    const QStringList ends =
+        r.logLines.filter(QRegularExpression(QStringLiteral("^(<span[^>]*>)?done")));
+    ASSERT_EQ(ends.size(), 1) << log;
+    const qsizetype end = r.logLines.indexOf(ends[0]);
+    EXPECT_EQ(r.logLines.mid(end - endLines.size(), endLines.size()), endLines) << log;
+
+    // The file as before: an empty column has its rows, each "nan"; the others their numbers.
+    QFile written(out);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly | QIODevice::Text));
+    QStringList lines = QString::fromUtf8(written.readAll()).split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.takeLast(), QString());
+    lines.removeFirst(); // the header
+    std::map<std::string, int> nanRows, rows;
+    QStringList of92;
+    for (const QString& line : lines) {
+      const QStringList f = line.split(QLatin1Char('\t'));
+      ASSERT_EQ(f.size(), 9) << line.toStdString();
+      ++rows[f[7].toStdString()];
+      if (f[8] == QLatin1String("nan"))
+        ++nanRows[f[7].toStdString()];
+      if (f[0] == QLatin1String("9"))
+        of92 << f.mid(5).join(QLatin1Char(' '));
+    }
+    if (c.edaOf92WithoutEF) {
+      // Its one segment, and the others' three each, of which the third holds no sample.
+      EXPECT_EQ(of92, QStringList{QStringLiteral("EDA1 avg EDA_SCL_EF nan")});
+      EXPECT_EQ(rows, (std::map<std::string, int>{{"EDA_SCL_EF", 7}}));
+      EXPECT_EQ(nanRows, (std::map<std::string, int>{{"EDA_SCL_EF", 3}}));
+      continue;
+    }
+    ASSERT_EQ(rows.size(), c.ticked.size() - (c.error.isEmpty() ? 0 : 1)) << log;
+    for (const auto& [parameter, count] : rows) {
+      SCOPED_TRACE(parameter);
+      const auto empty = c.nanRows.find(parameter);
+      if (empty != c.nanRows.end()) {
+        EXPECT_EQ(count, empty->second);
+        EXPECT_EQ(nanRows[parameter], count);
+      } else {
+        EXPECT_LT(nanRows[parameter], count);
+      }
+    }
   }
 }
 

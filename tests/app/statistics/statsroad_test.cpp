@@ -1249,8 +1249,9 @@ QString sessionName(const Session& s) {
 // added in it and the channel chosen in its Source channel box; then "all sessions registered in
 // database" and "Export values". The box lists the database's channels; the sessions with the
 // chosen channel are exported with the means of their stored rows (and of their truth, for a
-// generated recording), the empty column as no number; the other is skipped with a log line
-// naming it and counted at the log's end. `log` gets the export's log.
+// generated recording), the empty column as no number and said so once at the log's end; the
+// other is skipped with a log line naming it and counted at the log's end. `log` gets the
+// export's log.
 void walkEdaRoad(QVornaMainWindow::QVornaMain& window, vornaTest::TemporaryStudy& study,
                  const vornaTest::BoxAnswers& boxes, const std::vector<Session>& sessions,
                  QString* log) {
@@ -1288,6 +1289,7 @@ void walkEdaRoad(QVornaMainWindow::QVornaMain& window, vornaTest::TemporaryStudy
   QStringList offered;
   QString preselected;
   bool listShown = false;
+  std::map<QString, QString> tips; // per EDA column, the tooltip of its tick
   vornaTest::ModalAnswerer answerer(QStringLiteral("QVornaCalculateDialog"), [&](QWidget& modal) {
     auto& calc = static_cast<QVornaCalculateDialog&>(modal);
     calc.databaseDataGroup->setChecked(true);
@@ -1300,6 +1302,8 @@ void walkEdaRoad(QVornaMainWindow::QVornaMain& window, vornaTest::TemporaryStudy
       for (int i = 0; i < list->sourceChannelCombo->count(); ++i)
         offered << list->sourceChannelCombo->itemText(i);
       preselected = list->sourceChannelCombo->currentText();
+      for (int i = 0; i < list->exportSignalList->count(); ++i)
+        tips[list->exportSignalList->item(i)->text()] = list->exportSignalList->item(i)->toolTip();
       list->sourceChannelCombo->setCurrentIndex(list->sourceChannelCombo->findText(kChosen));
       for (const QString& added : {QStringLiteral("EDA_SCL_E"), QStringLiteral("EDA_TON")})
         for (QListWidgetItem* item : list->exportSignalList->findItems(added, Qt::MatchExactly))
@@ -1327,6 +1331,14 @@ void walkEdaRoad(QVornaMainWindow::QVornaMain& window, vornaTest::TemporaryStudy
   EXPECT_EQ(offered, held);
   EXPECT_EQ(preselected, QStringLiteral("EDA"));
   EXPECT_EQ(d.CALCULATE_DataInEdaSourceChannel, kChosen);
+  // The tick of the column the EDA analysis never fills says so; the others carry no tip.
+  const QString unfilled = QStringLiteral("The EDA analysis stores no values in EDA_SCL_EF; the "
+                                          "EDA signal is in EDA_SCL_R (raw) and EDA_SCL_E "
+                                          "(edited).");
+  ASSERT_EQ(tips.size(), 9u);
+  for (const auto& [column, tip] : tips)
+    EXPECT_EQ(tip, column == QLatin1String("EDA_SCL_EF") ? unfilled : QString())
+        << column.toStdString();
 
   // The first session exports no EDA value, with a line naming it (subject, session, the file as
   // its analysis registered it and the chosen channel), and is counted at the log's end, before
@@ -1348,6 +1360,21 @@ void walkEdaRoad(QVornaMainWindow::QVornaMain& window, vornaTest::TemporaryStudy
       << counts[0].toStdString();
   const qsizetype counted = logLines.indexOf(counts[0]);
   EXPECT_GT(logLines.indexOf(QStringLiteral("<span>done.</span>"), counted), counted) << logText;
+  // EDA_SCL_EF, NULL in every row the analysis stored, is said once, with where the signal is,
+  // just before "done."; EDA_SCL_E and EDA_TON, which hold values, are never named so.
+  const QStringList empty = logLines.filter(QStringLiteral(" holds no value "));
+  ASSERT_EQ(empty.size(), 1) << logText;
+  EXPECT_TRUE(empty[0].contains(
+      (QStringLiteral("EDA_SCL_EF holds no value in any row of the %1 session(s) with EDA rows of "
+                      "source channel \"%2\": it is exported as \"nan\". ")
+           .arg(sessions.size() - 1)
+           .arg(kChosen) +
+       unfilled)
+          .toHtmlEscaped()))
+      << empty[0].toStdString();
+  const qsizetype told = logLines.indexOf(empty[0]);
+  EXPECT_GT(told, counted);
+  EXPECT_EQ(logLines.indexOf(QStringLiteral("<span>done.</span>"), told), told + 1) << logText;
   EXPECT_FALSE(log->contains(QStringLiteral("timing file not found"))) << logText;
 
   // The others, one row per session, segment and value, as the stored rows give them.
