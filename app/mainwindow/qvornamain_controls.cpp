@@ -1,5 +1,6 @@
 // The analysis control states: which of the study, type, format, open, resume and save
 // controls the user may use while no analysis, a finished stage, an opening or a run is current.
+#include "docks/qvornadatabasesignallist.h"
 #include "docks/qvornalogger.h"
 #include "mainwindow/qvornamain.h"
 #include "shell/names.h"
@@ -90,6 +91,12 @@ QString QVornaMain::analysisEndedMessage(bool resumable) const {
     return QStringLiteral("\"%1\"").arg(a->text().remove(QLatin1Char('&'))) +
            (keys.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(keys));
   };
+  // The results view goes on in its dock: every plot is one short run.
+  if (currentAnalysisType() == QVorna::VIEWRESULTS && QVornaDBSignalList &&
+      QVornaDBSignalList->isEnabled())
+    return tr("The results view is ready: choose a table in \"Source table:\", drag columns onto "
+              "\"Y:\" (and onto \"Plots:\" or \"Lines:\" to group by them), then press "
+              "\"update\".");
   // A stage that waits for the user is no ended analysis: the way on is to resume it.
   if (resumable)
     return tr("The stage has ended: press %1 on the tool bar to go on, or %2 to start anew.")

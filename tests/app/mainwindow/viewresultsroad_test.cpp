@@ -31,6 +31,7 @@
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
 #include <QtTest/QTest>
+#include <QtWidgets/QStatusBar>
 
 #include <cmath>
 #include <map>
@@ -263,6 +264,9 @@ TEST_F(ViewResultsRoad, StoredEcgAndEdaRowsArePlottedFromTheMenus) {
     EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
   EXPECT_FALSE(ui().xList->isEnabled());
   EXPECT_EQ(texts(ui().xList), QStringList{QStringLiteral("time_rel")});
+  // The status bar names the dock's way on, not an ended analysis.
+  EXPECT_TRUE(window->statusBar()->currentMessage().startsWith("The results view is ready"))
+      << window->statusBar()->currentMessage().toStdString();
 
   // The heart rate per second of the ECG table, one line per channel in one panel per session.
   ASSERT_NO_FATAL_FAILURE(pickTable(QStringLiteral("ecg")));
