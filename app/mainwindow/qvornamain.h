@@ -189,6 +189,9 @@ public:
   // The docks of the side column `shown` stands in: while they need more height than the column
   // has (their contents' minimums), the dock shown (then the smallest) joins the tallest as a tab.
   void tabifyDocksThatDoNotFit(QDockWidget* shown);
+  // A shown dock whose next step the user takes in it: whole, in front of the docks it shares
+  // its place with (tabbed with them where its column cannot hold it beside them).
+  void showDockWhole(QDockWidget* dock);
   // The grey "(too small)" stand-in of a dock's content while the dock is below its minimum size.
   struct DockPlaceholderSpec {
     QSize minimumSize;

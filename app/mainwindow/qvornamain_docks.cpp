@@ -349,6 +349,14 @@ bool QVornaMain::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
+void QVornaMain::showDockWhole(QDockWidget* dock) {
+  if (!dock || !dock->isVisible())
+    return;
+  tabifyDocksThatDoNotFit(dock);
+  growDockToItsContent(*this, dock);
+  dock->raise();
+}
+
 void QVornaMain::styleDockTabBar(QTabBar* bar) {
   if (!bar || qstrcmp(bar->metaObject()->className(), "QTabBar") != 0)
     return;

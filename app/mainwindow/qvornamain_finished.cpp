@@ -464,6 +464,8 @@ void QVornaMain::finishedStageZero(int analysis) {
         dockDatabaseSignalList->setEnabled(true);
         if (QVornaDBSignalList)
           QVornaDBSignalList->updatesBlocked = false;
+        // The next step is made in the list.
+        showDockWhole(dockDatabaseSignalList);
       }
       updateControlsForState(3, true, false, false);
       break;

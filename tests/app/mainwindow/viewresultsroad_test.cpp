@@ -249,9 +249,20 @@ TEST_F(ViewResultsRoad, StoredEcgAndEdaRowsArePlottedFromTheMenus) {
   ASSERT_GT(edaScl.y.size(), 30u) << "the EDA rows were not stored";
   const QByteArray stored = fileDigest(database);
 
-  // VIEW SQL and the opening: the dock is filled and handed over before any plot.
+  // VIEW SQL and the opening: the dock is filled and handed over before any plot, whole also in
+  // a window of a small screen, where its column cannot hold it beside the log.
+  window->resize(1280, 720);
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), 30000));
   vornaTest::BoxAnswers boxes(QMessageBox::Ok);
   ASSERT_NO_FATAL_FAILURE(openViewer());
+  ASSERT_TRUE(vornaTest::waitUntilLaidOut(*window));
+  EXPECT_TRUE(window->dockDatabaseSignalList->isVisible());
+  for (QWidget* standIn :
+       dock().findChildren<QWidget*>(QStringLiteral("DockPlaceholder"), Qt::FindDirectChildrenOnly))
+    EXPECT_FALSE(standIn->isVisible()) << "the list shows its stand-in";
+  EXPECT_TRUE(ui().updateButton->isVisible());
+  EXPECT_GE(dock().height(), dock().property("vornaContentMinimum").toSize().height());
   EXPECT_TRUE(window->dockDatabaseSignalList->isVisibleTo(window.get()));
   QStringList tables;
   for (int i = 0; i < ui().sourceTableCombo->count(); ++i)
