@@ -7,16 +7,39 @@
 #include "document/resultssignalset.h"
 #include "shell/logcategory.h"
 
+#include <QtCore/QDateTime>
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
 
+#include <cmath>
 #include <limits>
 #include <vector>
 
 namespace QVornaDataProcessing {
 
 namespace {
+
+// An x value in seconds: the tables' time columns hold ISO date-times, other columns numbers.
+double secondsOf(const QVariant& value) {
+  if (value.isNull())
+    return std::numeric_limits<double>::quiet_NaN();
+  if (value.metaType().id() == QMetaType::QDateTime)
+    return double(value.toDateTime().toMSecsSinceEpoch()) / 1000.0;
+  const QString text = value.toString();
+  QDateTime stamp = QDateTime::fromString(text, Qt::ISODateWithMs);
+  if (!stamp.isValid())
+    stamp = QDateTime::fromString(text, Qt::ISODate);
+  if (stamp.isValid()) {
+    // A stamp without a zone is read as UTC: no local daylight saving shift enters a distance.
+    if (stamp.timeSpec() == Qt::LocalTime)
+      stamp.setTimeSpec(Qt::UTC);
+    return double(stamp.toMSecsSinceEpoch()) / 1000.0;
+  }
+  bool ok = false;
+  const double number = value.toDouble(&ok);
+  return ok ? number : std::numeric_limits<double>::quiet_NaN();
+}
 
 bool keepsColumn(const QString& c) {
   return !c.contains(QLatin1String("millise")) && !c.contains(QLatin1String("subject")) &&
@@ -167,6 +190,25 @@ QString QVornaAnalysisThread::runViewResults(bool*, int, int) {
          names.quoted(x) + QLatin1Char(';');
   const QString label = QStringLiteral("AVG(\"") + v.viewYColumn + QStringLiteral("\")");
 
+  // The curves stand at their x values, counted from the table's first: rows are not one per
+  // second (a beat every 0.8 s or 3 s), so a curve's position in its list is no time.
+  double origin = std::numeric_limits<double>::quiet_NaN();
+  {
+    const QString sqlMin = QStringLiteral("SELECT MIN(") + names.quoted(x) +
+                           QStringLiteral(") FROM ") + from + QLatin1Char(';');
+    QSqlQuery q(*database);
+    q.setForwardOnly(true);
+    if (!execBound(q, sqlMin, {})) {
+      qCDebug(logCategory) << q.lastError().text();
+      reportSqlError(q.lastError().text(), QString());
+      return tr("An SQL query failed: ") + sqlMin;
+    }
+    if (q.next())
+      origin = secondsOf(q.value(0));
+  }
+  if (std::isnan(origin))
+    origin = 0.0;
+
   const auto count = static_cast<int>(lineValues.size());
   for (int p = 0; p < plotValues.size(); ++p) {
     for (int l = 0; l < count; ++l) {
@@ -183,17 +225,21 @@ QString QVornaAnalysisThread::runViewResults(bool*, int, int) {
         return tr("An SQL query failed: ") + sql;
       }
       appendLog({sql.toHtmlEscaped()});
-      std::vector<double> averages;
-      while (q.next())
+      std::vector<double> averages, times;
+      while (q.next()) {
+        times.push_back(secondsOf(q.value(0)) - origin);
         // An x whose rows hold no value (the last beat's heart rate) has no average: a gap, not
         // a zero.
         averages.push_back(q.value(1).isNull() ? std::numeric_limits<double>::quiet_NaN()
                                                : q.value(1).toDouble());
+      }
 
       auto record = std::make_unique<ResultsSignal>();
       record->samples = arma::vec(averages);
       record->processedSamples = record->samples;
       record->sampleRate = 1.0;
+      record->regularlySampled = false;
+      record->sampleTimes = arma::vec(times);
       record->sampleCount = static_cast<double>(averages.size());
       record->unit = QStringLiteral("mV");
       record->sourceExpression = label;

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCryptographicHash>
+#include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QMimeData>
@@ -49,6 +50,18 @@ const QString kEdaChannel = QStringLiteral("EDA - GSR100C");
 struct Averages {
   std::vector<QString> x;
   std::vector<double> y;
+  // The x values in seconds after the first (the stamps are ISO date-times in UTC).
+  std::vector<double> seconds() const {
+    const auto at = [](const QString& text) {
+      QDateTime stamp = QDateTime::fromString(text, Qt::ISODateWithMs);
+      stamp.setTimeSpec(Qt::UTC);
+      return double(stamp.toMSecsSinceEpoch()) / 1000.0;
+    };
+    std::vector<double> out;
+    for (const QString& text : x)
+      out.push_back(at(text) - at(x.front()));
+    return out;
+  }
 };
 Averages storedAverages(const QString& path, const QString& table, const QString& x,
                         const QString& y, const QString& where = {}) {
@@ -162,7 +175,8 @@ protected:
     QCoreApplication::processEvents();
   }
   // Each record of the result set and the curve of its axes in the graphics view hold `want`.
-  void expectPlotted(const std::vector<std::vector<double>>& want) {
+  // Each record stands at the rows' times, counted from the table's first row.
+  void expectPlotted(const std::vector<Averages>& want) {
     const ResultsSignalSet* set = window->doc->resultsSignalSets.value(0, nullptr);
     ASSERT_NE(set, nullptr);
     ASSERT_EQ(set->signalRecords.size(), want.size());
@@ -170,13 +184,16 @@ protected:
     EXPECT_EQ(window->graphicsView->axesList.size(), want.size());
     for (size_t k = 0; k < want.size(); ++k) {
       SCOPED_TRACE(k);
-      ASSERT_FALSE(want[k].empty());
+      ASSERT_FALSE(want[k].y.empty());
       EXPECT_TRUE(
-          vornaTest::allClose(set->signalRecords[k]->samples, want[k], vornaTest::relTol(1e-12)));
+          vornaTest::allClose(set->signalRecords[k]->samples, want[k].y, vornaTest::relTol(1e-12)));
       QVornaPlot::GraphicsSignalSource shown;
       ASSERT_TRUE(window->doc->graphicsAxesSettings[static_cast<int>(k)]->source(shown));
       ASSERT_NE(shown.values, nullptr);
-      EXPECT_TRUE(vornaTest::allClose(*shown.values, want[k], vornaTest::relTol(1e-12)));
+      EXPECT_TRUE(vornaTest::allClose(*shown.values, want[k].y, vornaTest::relTol(1e-12)));
+      EXPECT_FALSE(shown.regular);
+      ASSERT_NE(shown.times, nullptr);
+      EXPECT_TRUE(vornaTest::allClose(*shown.times, want[k].seconds(), vornaTest::absTol(1e-9)));
     }
   }
 
@@ -286,7 +303,7 @@ TEST_F(ViewResultsRoad, StoredEcgAndEdaRowsArePlottedFromTheMenus) {
   ASSERT_NO_FATAL_FAILURE(dropColumn(ui(), ui().linesList, QStringLiteral("sourcechannel")));
   ASSERT_NO_FATAL_FAILURE(dropColumn(ui(), ui().plotsList, QStringLiteral("session")));
   ASSERT_NO_FATAL_FAILURE(plot());
-  ASSERT_NO_FATAL_FAILURE(expectPlotted({ecgHr.y}));
+  ASSERT_NO_FATAL_FAILURE(expectPlotted({ecgHr}));
   EXPECT_EQ(window->doc->resultsSignalSets.first()->signalRecords[0]->signalName,
             kEcgChannel + QStringLiteral("_12"));
   EXPECT_TRUE(dock().isEnabled());
@@ -296,7 +313,7 @@ TEST_F(ViewResultsRoad, StoredEcgAndEdaRowsArePlottedFromTheMenus) {
                                            QStringLiteral("time_abs"), QStringLiteral("ECG_HR"));
   ui().xList->item(0)->setText(QStringLiteral("time_abs"));
   ASSERT_NO_FATAL_FAILURE(plot());
-  ASSERT_NO_FATAL_FAILURE(expectPlotted({ecgHrAbs.y}));
+  ASSERT_NO_FATAL_FAILURE(expectPlotted({ecgHrAbs}));
 
   // The EDA table: its columns replace the ECG ones, the choice starts anew.
   ASSERT_NO_FATAL_FAILURE(pickTable(QStringLiteral("eda")));
@@ -307,11 +324,11 @@ TEST_F(ViewResultsRoad, StoredEcgAndEdaRowsArePlottedFromTheMenus) {
   ASSERT_NO_FATAL_FAILURE(dropColumn(ui(), ui().yList, QStringLiteral("EDA_SCL_R")));
   ASSERT_NO_FATAL_FAILURE(dropColumn(ui(), ui().linesList, QStringLiteral("subject")));
   ASSERT_NO_FATAL_FAILURE(plot());
-  ASSERT_NO_FATAL_FAILURE(expectPlotted({edaScl.y}));
+  ASSERT_NO_FATAL_FAILURE(expectPlotted({edaScl}));
   // The Lines entry taken out again: one nameless curve of the same rows.
   delete ui().linesList->takeItem(0);
   ASSERT_NO_FATAL_FAILURE(plot());
-  ASSERT_NO_FATAL_FAILURE(expectPlotted({edaScl.y}));
+  ASSERT_NO_FATAL_FAILURE(expectPlotted({edaScl}));
   EXPECT_TRUE(window->doc->resultsSignalSets.first()->signalRecords[0]->signalName.isEmpty());
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(fileDigest(database), stored) << "viewing changed the results database";
