@@ -149,9 +149,9 @@ QString QVornaAnalysisThread::ExtractEegEpochs(bool& canceled, bool& skipped, QS
   try {
     events = vornaFileTypes::ReadTimingFile(&events32, &types32, &typeNames, &typeCounts,
                                             vornaIo::vornaString(timing), T0);
-  } catch (const std::runtime_error& e) {
+  } catch (const std::runtime_error& failure) {
     // A row whose time is no number: the refusal names the file, the line and the field.
-    return redLine(QString::fromStdString(e.what()).toHtmlEscaped());
+    return redLine(QString::fromStdString(failure.what()).toHtmlEscaped());
   }
   eventTotal = events32;
   typeTotal = types32;

@@ -337,7 +337,7 @@ private:
   void startRserveEngine();
   void endRserveEngine();
   // Whether the command could be run (it may still have started nothing).
-  bool runRserveStartCommand(const ApplicationSettings* settings);
+  bool runRserveStartCommand(const ApplicationSettings* appSettings);
   // Shuts down startedRserve over rConnection (then closed), signals it if it does not end;
   // `log`: say in the log when it could not be stopped.
   void stopStartedRserve(bool log);

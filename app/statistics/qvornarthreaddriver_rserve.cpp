@@ -43,12 +43,12 @@ QString startedByValue(const void* driver) {
 
 } // namespace
 
-bool QVornaRThreadDriver::runRserveStartCommand(const ApplicationSettings* settings) {
-  if (!settings)
+bool QVornaRThreadDriver::runRserveStartCommand(const ApplicationSettings* appSettings) {
+  if (!appSettings)
     return false;
   // Split into program and arguments, never handed to a shell: the setting is text the user
   // typed, and quoting in it must not become shell syntax.
-  QStringList words = QProcess::splitCommand(settings->startRserveCommand);
+  QStringList words = QProcess::splitCommand(appSettings->startRserveCommand);
   if (words.isEmpty())
     return false;
   if (!rserveProcess)
@@ -70,7 +70,7 @@ bool QVornaRThreadDriver::runRserveStartCommand(const ApplicationSettings* setti
 }
 
 void QVornaRThreadDriver::startRserveEngine() {
-  const ApplicationSettings* settings =
+  const ApplicationSettings* appSettings =
       rserveSettings ? rserveSettings : QVornaMainWindow::settingsRecordOf(mainWindow);
   // Whether the server that answers is one the command started: nothing listened before it
   // first ran (a server slow to start may listen only when the command runs again).
@@ -78,7 +78,7 @@ void QVornaRThreadDriver::startRserveEngine() {
   bool commandRan = false;
   const auto runCommand = [&] {
     const bool listening = QVornaRServe::portAccepts(rservePort);
-    const bool ran = runRserveStartCommand(settings);
+    const bool ran = runRserveStartCommand(appSettings);
     commandRan = commandRan || ran;
     ourServer = ourServer || (ran && !listening);
   };
@@ -92,7 +92,7 @@ void QVornaRThreadDriver::startRserveEngine() {
     for (const QVornaRServe::ServerProcess& process : QVornaRServe::rserveProcessesWith(entry))
       process.stop(2000);
   };
-  if (settings && settings->startRserveBeforeConnect)
+  if (appSettings && appSettings->startRserveBeforeConnect)
     runCommand();
   appendLog({tr("<span>Setting up connection to Rserve ...</span>")}, false, true);
   connectStatsDialog();

@@ -265,8 +265,11 @@ SfpContent parseSfpText(const QString& text, bool wholeFile) {
         sfp.debugLines << QStringLiteral("%1: %2").arg(k).arg(sixDigits(double(value)));
     }
   }
-  if (!sfp.error.isEmpty())
-    return SfpContent{.error = sfp.error};
+  if (!sfp.error.isEmpty()) {
+    SfpContent refused;
+    refused.error = sfp.error;
+    return refused;
+  }
   const arma::uword n = arma::uword(number);
   sfp.rawPoints.set_size(n, 3);
   for (arma::uword r = 0; r < n; ++r)

@@ -89,8 +89,8 @@ void ControlStates::restore() const {
           combo->setEditText(value.value(1).toString());
       } else if (auto* spin = qobject_cast<QSpinBox*>(widget)) {
         spin->setValue(entry.value.toInt());
-      } else if (auto* spin = qobject_cast<QDoubleSpinBox*>(widget)) {
-        spin->setValue(entry.value.toDouble());
+      } else if (auto* doubleSpin = qobject_cast<QDoubleSpinBox*>(widget)) {
+        doubleSpin->setValue(entry.value.toDouble());
       }
     }
 }

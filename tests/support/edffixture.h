@@ -16,8 +16,8 @@ struct Signal {
   std::string physicalMax = "100";
   std::string digitalMin = "-8388608";
   std::string digitalMax = "8388607";
-  std::vector<int32_t> digital; // every sample of the recording, record after record
-  std::string dimension = "uV"; // the physical dimension field
+  std::vector<int32_t> digital{}; // every sample of the recording, record after record
+  std::string dimension = "uV";   // the physical dimension field
 };
 
 struct File {

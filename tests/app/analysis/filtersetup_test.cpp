@@ -337,12 +337,13 @@ TEST_F(FilterSetup, EveryFilterTickedButNeverDesignedIsDesignedFromItsSettings) 
           pass("StopBand", ref::kStopBand50B, ref::kStopBand50A,
                pass("HighPass", ref::kHighPass28B, ref::kHighPass28A,
                     pass("LowPass", ref::kLowPass520At2000B, ref::kLowPass520At2000A, emg)));
-      const vornaData::vornaDataSet& set = *doc.dataSets.front();
-      ASSERT_EQ(set.dataTraces.size(), 5u);
-      EXPECT_TRUE(vornaTest::allClose(set.dataTraces[2]->Data, f, vornaTest::absTol(1e-12)));
+      const vornaData::vornaDataSet& dataSet = *doc.dataSets.front();
+      ASSERT_EQ(dataSet.dataTraces.size(), 5u);
+      EXPECT_TRUE(vornaTest::allClose(dataSet.dataTraces[2]->Data, f, vornaTest::absTol(1e-12)));
       const arma::vec smoothed = pass("LowPass2", ref::kLowPass15B, ref::kLowPass15A,
-                                      arma::vec(arma::abs(set.dataTraces[2]->Data)));
-      EXPECT_TRUE(vornaTest::allClose(set.dataTraces[4]->Data, smoothed, vornaTest::absTol(1e-12)));
+                                      arma::vec(arma::abs(dataSet.dataTraces[2]->Data)));
+      EXPECT_TRUE(
+          vornaTest::allClose(dataSet.dataTraces[4]->Data, smoothed, vornaTest::absTol(1e-12)));
       doc.clearDataSets();
       continue;
     }

@@ -196,9 +196,10 @@ TEST_F(ViewReadings, TheReadoutIsOfTheCurveDrawnProcessedOrRecorded) {
       const arma::uword i = arma::uword(trace.findNearestIndex(t));
       const bool on = trace.Differentiate;
       // The derivative differs from the sample here, so the readout tells which one it reads.
-      if (on)
+      if (on) {
         ASSERT_NE(QString::number(trace.DataCalc(i), 'f', 2),
                   QString::number(trace.Data(i), 'f', 2));
+      }
       EXPECT_EQ(view.valueMonitor->text().toStdString(),
                 QString::number(on ? trace.DataCalc(i) : trace.Data(i), 'f', 2).toStdString());
     }
@@ -226,8 +227,9 @@ protected:
   // The average at `rate` Hz opened through the menu, in a workspace of its own.
   void openAverage(float sampleRate) {
     rate = sampleRate;
-    if (window->eegView && window->eegView->hasData)
+    if (window->eegView && window->eegView->hasData) {
       ASSERT_TRUE(window->NewVorna(true));
+    }
     // Amplitudes of -9 ... 9 µV: the value ticks are whole numbers, never times' texts.
     arma::Mat<double> data(kSensors, kPoints);
     for (arma::uword c = 0; c < data.n_rows; ++c)
@@ -581,9 +583,10 @@ TEST_F(AverageReadings, TheTimeToolBarDrivesTheViewInFrontInEveryLayout) {
         window->setDataFormat(QVorna::BDF, false);
         window->setAnalysisType(QVorna::VIEWRAW, true);
         ASSERT_TRUE(openThroughMenu(file));
-        if (start == PartOfMany) // a window of the recording
+        if (start == PartOfMany) { // a window of the recording
           ASSERT_LT(window->doc->dataSets.front()->avgMat.n_cols,
                     window->doc->dataSets.front()->totalPointCount);
+        }
       }
       const bool eegShows = start != FewChannels;
       ASSERT_EQ(window->eegView->isVisible(), eegShows);
@@ -600,9 +603,10 @@ TEST_F(AverageReadings, TheTimeToolBarDrivesTheViewInFrontInEveryLayout) {
       for (QWidget* box : boxes) {
         SCOPED_TRACE(box->objectName().toStdString());
         EXPECT_EQ(box->isEnabled(), start != PartOfMany);
-        if (start == PartOfMany)
+        if (start == PartOfMany) {
           EXPECT_EQ(box->toolTip().toStdString(),
                     "The EEG view moves through these data with its own scroll bar.");
+        }
       }
       EXPECT_EQ(window->actionTotalInterval->isEnabled(), start != PartOfMany);
       if (start == FewChannels) {

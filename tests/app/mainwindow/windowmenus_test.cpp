@@ -187,8 +187,9 @@ TEST_F(WindowMenus, EveryOfferedWindowsEntryShowsAWindow) {
     const QSet<QWidget*> after = shownWindows();
     EXPECT_FALSE((after - before).isEmpty()) << "nothing appeared";
     Q_EMIT window->menuWindows->aboutToShow();
-    if (entry->isCheckable())
+    if (entry->isCheckable()) {
       EXPECT_TRUE(entry->isChecked());
+    }
   }
   EXPECT_GE(offered, 10);
   for (QAction* hidden : {window->actionWindowsPreprocessing, window->actionWindowPlotMenu})
@@ -238,9 +239,10 @@ TEST_F(WindowMenus, ShowingTheWindowKeepsItsDocksAndADockOpenedComesInFront) {
     const QWidget* atCentre = window->childAt(mapper->geometry().center());
     EXPECT_TRUE(atCentre == mapper || mapper->isAncestorOf(atCentre));
     for (QDockWidget* other : window->findChildren<QDockWidget*>())
-      if (other != mapper && other->isVisible() && !other->isFloating())
+      if (other != mapper && other->isVisible() && !other->isFloating()) {
         EXPECT_FALSE(mapper->geometry().intersects(other->geometry()))
             << other->objectName().toStdString();
+      }
   }
   // Floated and docked back, a dock goes where the user puts it: into no tab group, also in a
   // window too low for it beside the others.

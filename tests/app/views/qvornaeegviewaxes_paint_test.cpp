@@ -498,8 +498,9 @@ TEST_F(ChannelPanel, TimeStripTicksKeepClearOfTheTexts) {
     EXPECT_EQ(label.text, QStringLiteral("0.500"));
     EXPECT_TRUE(within(label.bounds, label.box));
     EXPECT_LT(high, lowest) << "the tick runs through the text";
-    if (pixels == 3) // small texts keep their place
+    if (pixels == 3) { // small texts keep their place
       EXPECT_NEAR(low, B - 3.0 * h, 1e-9);
+    }
   }
 }
 

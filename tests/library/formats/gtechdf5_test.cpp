@@ -137,8 +137,9 @@ std::string writeGtec(const std::string& name, const std::string& rate, const st
   const hid_t data =
       H5Dcreate2(raw, "Samples", H5T_IEEE_F32LE, space, H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
   const std::vector<float> values(static_cast<std::size_t>(samples * 2), 1.5f);
-  if (samples > 0)
+  if (samples > 0) {
     EXPECT_GE(H5Dwrite(data, H5T_NATIVE_FLOAT, H5S_ALL, H5S_ALL, H5P_DEFAULT, values.data()), 0);
+  }
   for (const hid_t id : {data, description})
     H5Dclose(id);
   H5Sclose(space);

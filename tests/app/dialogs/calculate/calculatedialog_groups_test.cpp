@@ -423,8 +423,6 @@ TEST_F(CalculateDialogGroups, ARunRefusesAGroupCellThatIsNoNumber) {
             "(counted from 1), or a sensor label of the open data sets, into its cell.");
 }
 
-} // namespace
-
 // "calc group values" ticked, by what the run reads: a run that reads no sensor groups (the
 // cluster level, a pointwise ANOVA over every sensor and time point) neither asks for them nor
 // refuses their table; one that reads them and meets a sensor in two groups says in one box that
@@ -485,3 +483,5 @@ TEST_F(CalculateDialogGroups, OnlyARunThatReadsSensorGroupsAsksForThemOrRefusesT
     EXPECT_EQ(boxes.join('\n').toStdString(), c.box.toStdString());
   }
 }
+
+} // namespace
