@@ -374,11 +374,9 @@ void QVornaMain::setupResultView() {
   }
   fillDataSetProperties(true);
   refreshProperties();
-  double longest = 0.0;
-  // Result signals hold one value per result row, one row per unit of the time axis.
-  for (const auto& signal : first->signalRecords)
-    if (signal)
-      longest = std::max(longest, double(signal->samples.n_elem));
+  // The whole of the longest result signal: one standing at its rows' times lasts until its
+  // last row, one of regular rows one unit per row.
+  const double longest = graphicsView ? graphicsView->recordingDuration(true) : 0.0;
   setVisibleRange(*doc, 0.0, longest);
   setTimeSpinMaximum(longest);
   if (graphicsView)

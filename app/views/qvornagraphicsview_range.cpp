@@ -45,7 +45,10 @@ double QVornaGraphicsView::recordingDuration(bool longest) const {
       return 0.0;
     double d = 0.0;
     for (const auto& record : set->signalRecords) {
-      const double r = record && record->sampleRate > 0.0
+      // A record that stands at its rows' times lasts until its last row.
+      const bool timed = record && !record->regularlySampled && record->sampleTimes.n_elem > 0;
+      const double r = timed ? record->sampleTimes.max()
+                       : record && record->sampleRate > 0.0
                            ? double(record->samples.n_elem) / record->sampleRate
                            : 0.0;
       if (!longest)

@@ -194,6 +194,10 @@ protected:
       EXPECT_FALSE(shown.regular);
       ASSERT_NE(shown.times, nullptr);
       EXPECT_TRUE(vornaTest::allClose(*shown.times, want[k].seconds(), vornaTest::absTol(1e-9)));
+      // The view shows every row: its time range reaches the last.
+      EXPECT_GE(window->graphicsView->recordingDuration(true), want[k].seconds().back());
+      ASSERT_NE(window->doc->graphicsScales, nullptr);
+      EXPECT_GE(window->doc->graphicsScales->tMax, want[k].seconds().back());
     }
   }
 
