@@ -134,6 +134,15 @@ QString QVornaAnalysisThread::runViewResults(bool*, int, int) {
     return emptyTableText(table);
   }
   const QString from = names.table(table);
+  // Runs a read; a failure is reported and its text is what the step returns.
+  const auto read = [this](QSqlQuery& q, const QString& sql, const QVariantList& bound) {
+    q.setForwardOnly(true);
+    if (execBound(q, sql, bound))
+      return QString();
+    qCDebug(logCategory) << q.lastError().text();
+    reportSqlError(q.lastError().text(), QString());
+    return tr("An SQL query failed: ") + sql;
+  };
 
   // The values of a grouping column, ordered, with their database types; one empty group
   // when the column is not set.
@@ -146,12 +155,8 @@ QString QVornaAnalysisThread::runViewResults(bool*, int, int) {
                         QStringLiteral(" FROM ") + from + QStringLiteral(" ORDER BY ") +
                         names.quoted(c) + QLatin1Char(';');
     QSqlQuery q(*database);
-    q.setForwardOnly(true);
-    if (!execBound(q, sql, {})) {
-      qCDebug(logCategory) << q.lastError().text();
-      reportSqlError(q.lastError().text(), QString());
-      return tr("An SQL query failed: ") + sql;
-    }
+    if (const QString failed = read(q, sql, {}); !failed.isEmpty())
+      return failed;
     appendLog({sql.toHtmlEscaped()});
     while (q.next())
       *values << q.value(0);
@@ -197,12 +202,8 @@ QString QVornaAnalysisThread::runViewResults(bool*, int, int) {
     const QString sqlMin = QStringLiteral("SELECT MIN(") + names.quoted(x) +
                            QStringLiteral(") FROM ") + from + QLatin1Char(';');
     QSqlQuery q(*database);
-    q.setForwardOnly(true);
-    if (!execBound(q, sqlMin, {})) {
-      qCDebug(logCategory) << q.lastError().text();
-      reportSqlError(q.lastError().text(), QString());
-      return tr("An SQL query failed: ") + sqlMin;
-    }
+    if (const QString failed = read(q, sqlMin, {}); !failed.isEmpty())
+      return failed;
     if (q.next())
       origin = secondsOf(q.value(0));
   }
@@ -218,12 +219,8 @@ QString QVornaAnalysisThread::runViewResults(bool*, int, int) {
       if (!plots.isEmpty())
         bound << plotValues.at(p);
       QSqlQuery q(*database);
-      q.setForwardOnly(true);
-      if (!execBound(q, sql, bound)) {
-        qCDebug(logCategory) << q.lastError().text();
-        reportSqlError(q.lastError().text(), QString());
-        return tr("An SQL query failed: ") + sql;
-      }
+      if (const QString failed = read(q, sql, bound); !failed.isEmpty())
+        return failed;
       appendLog({sql.toHtmlEscaped()});
       std::vector<double> averages, times;
       while (q.next()) {
