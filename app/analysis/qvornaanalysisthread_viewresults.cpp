@@ -202,8 +202,8 @@ QString QVornaAnalysisThread::runViewResults(bool*, int, int) {
     const QString sqlMin = QStringLiteral("SELECT MIN(") + names.quoted(x) +
                            QStringLiteral(") FROM ") + from + QLatin1Char(';');
     QSqlQuery q(*database);
-    if (const QString failed = read(q, sqlMin, {}); !failed.isEmpty())
-      return failed;
+    if (const QString refused = read(q, sqlMin, {}); !refused.isEmpty())
+      return refused;
     if (q.next())
       origin = secondsOf(q.value(0));
   }
@@ -219,8 +219,8 @@ QString QVornaAnalysisThread::runViewResults(bool*, int, int) {
       if (!plots.isEmpty())
         bound << plotValues.at(p);
       QSqlQuery q(*database);
-      if (const QString failed = read(q, sql, bound); !failed.isEmpty())
-        return failed;
+      if (const QString refused = read(q, sql, bound); !refused.isEmpty())
+        return refused;
       appendLog({sql.toHtmlEscaped()});
       std::vector<double> averages, times;
       while (q.next()) {
