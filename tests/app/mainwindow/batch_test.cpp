@@ -189,6 +189,11 @@ TEST_F(BatchRun, RefusalsLeaveNothingRunning) {
        "The selected dataformat and analysis settings are not (yet) supported!", false},
       {"startle type", [](BatchRun& t) { t.window->setAnalysisType(QVorna::STARTLE, false); },
        "The selected dataformat and analysis settings are not (yet) supported!", false},
+      // Types without an engine: a file of theirs would run nothing.
+      {"BP type", [](BatchRun& t) { t.window->setAnalysisType(QVorna::BP, false); },
+       "The selected dataformat and analysis settings are not (yet) supported!", false},
+      {"WAVELET type", [](BatchRun& t) { t.window->setAnalysisType(QVorna::WAVELET, false); },
+       "The selected dataformat and analysis settings are not (yet) supported!", false},
       {"EGI format", [](BatchRun& t) { t.window->setDataFormat(QVorna::EGI, false); },
        "The selected dataformat and analysis settings are not (yet) supported!", false},
       {"TXT format", [](BatchRun& t) { t.window->setDataFormat(QVorna::TXT, false); },
