@@ -74,8 +74,9 @@ void QVornaAnalysisThread::run() {
     endWith(tr("a std::runtime_error occurred:"), QString::fromLocal8Bit(e.what()));
   } catch (const std::exception&) {
     const QString what = tr("an unknown std::exception occurred.");
-    endAfterException({redSpan + tr("...unable to continue processing - an unknown "
-                                    "std::exception occurred.") +
+    endAfterException({redSpan +
+                       tr("...unable to continue processing - an unknown "
+                          "std::exception occurred.") +
                        QStringLiteral("</span>")},
                       what, what);
   } catch (const char* text) {
@@ -83,8 +84,9 @@ void QVornaAnalysisThread::run() {
     endWith(tr("an error occurred:"), QString::fromLocal8Bit(text ? text : ""));
   } catch (...) {
     const QString what = tr("an unknown exception occurred.");
-    endAfterException({redSpan + tr("unable to continue processing - an unknown exception "
-                                    "occurred.") +
+    endAfterException({redSpan +
+                       tr("unable to continue processing - an unknown exception "
+                          "occurred.") +
                        QStringLiteral("</span>")},
                       what, what);
   }
