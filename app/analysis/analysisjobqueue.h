@@ -32,6 +32,10 @@ struct AnalysisJobQueue {
   bool runRefused = false;
   int refusedStage = 0;
   QString refusal;
+  // The run canceled last ended its file without the result (an error, an exception, a step
+  // canceled; not a stop): the reason in the words its log gives, one HTML line. A batch's
+  // summary names the file with it, in whatever language the log speaks.
+  QString failure;
   // The run finished last was its job's last stage: the analysis has ended.
   bool runEnded = false;
 

@@ -78,6 +78,9 @@ void QVornaAnalysisThread::appendLog(const QStringList& lines) {
     QMutexLocker lock(logMutex);
     *logLines << lines;
   }
+  for (const QString& line : lines)
+    if (!line.trimmed().isEmpty() && line.count(QLatin1Char('-')) != line.size())
+      lastLogLine = line;
   Q_EMIT updateLog();
 }
 

@@ -90,7 +90,7 @@ public:
   // Teardown: abandons the task a worker waits for and wakes it, so the thread can end.
   void wakeGuiTaskWaiter();
   // Replaces the stage loop when set, for tests that need a thread of their own making (an idle
-  // event loop, a wait for the GUI).
+  // event loop, a wait for the GUI); an exception it throws ends the run as an engine's does.
   std::function<void(QVornaAnalysisThread&)> work;
   // The thread's own event loop, for such bodies.
   int runEventLoop() { return exec(); }
@@ -728,8 +728,13 @@ private:
   // The document's results-saved flag (nothing without a document).
   void setResultsSaved(bool saved);
   // Ends a run that an exception interrupted: its lines, the cursor, the connection, the counters.
-  // `reason` is the exception's text, which the queue keeps when it interrupted the reading.
-  void endAfterException(const QStringList& lines, const QString& reason);
+  // `reason` is the exception's text, which the queue keeps when it interrupted the reading;
+  // `failure` the lines' account of it without their "unable to continue" framing (HTML).
+  void endAfterException(const QStringList& lines, const QString& reason, const QString& failure);
+  // Tells the queue why the run ends its file without the result, as the log says it (HTML).
+  void noteFailure(const QString& line);
+  // The last line the run logged that says something (no dash line), for a canceled step.
+  QString lastLogLine;
   // Tells the queue that the run could not read its file's samples, and why.
   void noteReadFailure(const QString& reason);
   // Tells the main window that the run was refused, with its log line `line`: it has nothing to

@@ -47,43 +47,56 @@ void QVornaAnalysisThread::clearCancelFlags() {
 }
 
 void QVornaAnalysisThread::run() {
-  if (work) {
-    work(*this);
-    return;
-  }
-  clearCancelFlags();
-  // A connection an earlier run left behind is not reused.
-  closeDatabase();
-  splineCacheTags[0] = 16002;
-  splineCacheTags[1] = 5001;
   bool stopRequested = false;
   readingData = false;
+  lastLogLine.clear();
+  if (!work) {
+    clearCancelFlags();
+    // A connection an earlier run left behind is not reused.
+    closeDatabase();
+    splineCacheTags[0] = 16002;
+    splineCacheTags[1] = 5001;
+  }
   const QString unable = tr("... unable to continue processing - ");
+  // An exception named by its kind, then its text on a line of its own.
+  const auto endWith = [&](const QString& kind, const QString& what) {
+    endAfterException(redLines({unable + kind, plain(what)}), what,
+                      kind + QLatin1Char(' ') + plain(what));
+  };
   try {
-    runStage(&stopRequested);
+    if (work)
+      work(*this);
+    else
+      runStage(&stopRequested);
   } catch (const std::logic_error& e) {
-    const QString what = QString::fromLocal8Bit(e.what());
-    endAfterException(redLines({unable + tr("a std::logic_error occurred:"), plain(what)}), what);
+    endWith(tr("a std::logic_error occurred:"), QString::fromLocal8Bit(e.what()));
   } catch (const std::runtime_error& e) {
-    const QString what = QString::fromLocal8Bit(e.what());
-    endAfterException(redLines({unable + tr("a std::runtime_error occurred:"), plain(what)}), what);
+    endWith(tr("a std::runtime_error occurred:"), QString::fromLocal8Bit(e.what()));
   } catch (const std::exception&) {
+    const QString what = tr("an unknown std::exception occurred.");
     endAfterException({redSpan +
                        tr("...unable to continue processing - an unknown "
                           "std::exception occurred.") +
                        QStringLiteral("</span>")},
-                      tr("an unknown std::exception occurred."));
+                      what, what);
   } catch (const char* text) {
     // The library reports its failures as texts.
-    const QString what = QString::fromLocal8Bit(text ? text : "");
-    endAfterException(redLines({unable + tr("an error occurred:"), plain(what)}), what);
+    endWith(tr("an error occurred:"), QString::fromLocal8Bit(text ? text : ""));
   } catch (...) {
+    const QString what = tr("an unknown exception occurred.");
     endAfterException({redSpan +
                        tr("unable to continue processing - an unknown exception "
                           "occurred.") +
                        QStringLiteral("</span>")},
-                      tr("an unknown exception occurred."));
+                      what, what);
   }
+}
+
+void QVornaAnalysisThread::noteFailure(const QString& line) {
+  if (!jobQueue)
+    return;
+  QMutexLocker lock(&jobQueue->mutex);
+  jobQueue->failure = line;
 }
 
 void QVornaAnalysisThread::noteReadFailure(const QString& reason) {
@@ -104,7 +117,8 @@ void QVornaAnalysisThread::noteRefusal(const QString& line) {
   jobQueue->refusal = refusalShown ? QString() : line;
 }
 
-void QVornaAnalysisThread::endAfterException(const QStringList& lines, const QString& reason) {
+void QVornaAnalysisThread::endAfterException(const QStringList& lines, const QString& reason,
+                                             const QString& failure) {
   // Every way out of a run gives the cursor back and closes the connection.
   postGuiTask(QStringLiteral("EndWaitCursor"));
   {
@@ -119,6 +133,7 @@ void QVornaAnalysisThread::endAfterException(const QStringList& lines, const QSt
     noteReadFailure(reason);
   else
     noteRefusal(reason.toHtmlEscaped());
+  noteFailure(failure);
   Q_EMIT updateLog();
   Q_EMIT threadCanceled();
 }
@@ -156,6 +171,9 @@ void QVornaAnalysisThread::runStage(bool* stopRequested) {
   };
   const auto endChecks = [&] {
     if (anyCancelFlag()) {
+      // The step that was canceled is the line before.
+      noteFailure(lastLogLine.isEmpty() ? tr("processing canceled")
+                                        : tr("%1 (processing canceled)").arg(lastLogLine));
       appendLog({tr("... processing canceled.")});
       if (!saveEdited)
         undoStart(false);
@@ -283,6 +301,7 @@ void QVornaAnalysisThread::runStage(bool* stopRequested) {
                            : tr("... unable to continue analysis.")) +
                  QStringLiteral("</span>");
     appendLog(lines);
+    noteFailure(reason);
     if (!saveEdited)
       undoStart(false);
     if (readFailed)

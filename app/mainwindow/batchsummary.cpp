@@ -14,10 +14,6 @@ QString trMain(const char* text) {
   return QCoreApplication::translate("QVornaMainWindow::QVornaMain", text);
 }
 
-QString plainText(const QString& html) {
-  return QTextDocumentFragment::fromHtml(html).toPlainText().simplified();
-}
-
 // "1 file ...", "2 files ...": the count with its noun.
 QString fileCount(qsizetype n, const char* one, const char* many) {
   return trMain(n == 1 ? one : many).arg(n);
@@ -25,10 +21,14 @@ QString fileCount(qsizetype n, const char* one, const char* many) {
 
 } // namespace
 
+QString logLineText(const QString& htmlLine) {
+  return QTextDocumentFragment::fromHtml(htmlLine).toPlainText().simplified();
+}
+
 QString failureReason(const QStringList& htmlLines) {
   QStringList texts;
   for (const QString& line : htmlLines) {
-    const QString text = plainText(line);
+    const QString text = logLineText(line);
     if (!text.isEmpty() && text != QString(text.size(), QLatin1Char('-')))
       texts << text;
   }

@@ -20,6 +20,8 @@ struct FileOutcome {
 // run's "unable to continue" line follows (or the exception text that line announces), else the
 // step a canceled stage stopped at; a fixed text when the run logged none of these.
 QString failureReason(const QStringList& htmlLines);
+// A log line's text (HTML as the worker logs it) on one line, as the log dock shows it.
+QString logLineText(const QString& htmlLine);
 
 // The reason a file's opening refused it, for the log and the summary line that already name
 // the file: a reader's "error in <reader> - file:" heading, the framing "The file ... cannot be

@@ -56,7 +56,7 @@ QString fileDialogFilter(int format, int analysis) {
   case QVorna::DRIMS:
     if (analysis == QVorna::VIEWAVERAGE)
       return trMain("DRIMS average files (*.at* *.AT*);;all files (*.*)");
-    if (analysis == QVorna::WAVELET || analysis == QVorna::VIEWEPOCH)
+    if (analysis == QVorna::VIEWEPOCH)
       return trMain("DRIMS approx files (*.app* *.APP*);;all files (*.*)");
     if (analysis == QVorna::VIEWWAVELET)
       return trMain("DRIMS wavelet files (*.awa* *.AWA*);;DRIMS phaselock files (*.pwa* "
@@ -73,8 +73,18 @@ QString fileDialogFilter(int format, int analysis) {
   }
 }
 
+bool runsOnFiles(int analysis) {
+  using namespace QVorna;
+  // The engines the analysis thread dispatches and the views; the other types of the Analysis
+  // menu have neither.
+  return isOneOf(analysis, {ECG, EDA, STARTLE, MARKER, ERPERF, SPECTRAL, VIEWRAW, VIEWEPOCH,
+                            VIEWAVERAGE, VIEWRESULTS, VIEWWAVELET, TOOLS_REDUCEANDDECIMATE});
+}
+
 bool opensWithFileDialog(int format, int analysis) {
   using namespace QVorna;
+  if (!runsOnFiles(analysis))
+    return false;
   switch (format) {
   case EGI:
     return isOneOf(analysis, {VIEWRAW, ERPERF, VIEWEPOCH});
@@ -85,9 +95,6 @@ bool opensWithFileDialog(int format, int analysis) {
   case BDF:
     return isOneOf(analysis, {ECG, EDA, STARTLE, MARKER, ERPERF, SPECTRAL, VIEWRAW});
   case DRIMS:
-    // WAVELET has neither an engine nor a viewer of its own: a file chosen for it would be
-    // opened without a header and shown nowhere, so it is refused before the choice as the other
-    // analyses without an engine are.
     return isOneOf(analysis, {VIEWEPOCH, VIEWAVERAGE, VIEWWAVELET});
   case VIV:
   case CNT:
@@ -96,6 +103,12 @@ bool opensWithFileDialog(int format, int analysis) {
   default:
     return true; // no format checked
   }
+}
+
+bool opensDataFile(int format, int analysis, bool pathGiven) {
+  // A caller that names the file has chosen its format (the command line by the file's suffix,
+  // the raw tools by their batch), so only the analysis type is checked.
+  return pathGiven ? runsOnFiles(analysis) : opensWithFileDialog(format, analysis);
 }
 
 SuffixRule suffixRule(int format, int analysis) {
@@ -134,8 +147,6 @@ SuffixRule suffixRule(int format, int analysis) {
       return r;
     }
     // The message names the analysis chosen.
-    if (analysis == QVorna::WAVELET)
-      return drims({".app", ".APP"}, "Unknown file extension for DRIMS WAVELET!");
     if (analysis == QVorna::VIEWEPOCH)
       return drims({".app", ".APP"}, "Unknown file extension for DRIMS VIEWEPOCH!");
     if (analysis == QVorna::VIEWWAVELET)
@@ -178,16 +189,9 @@ bool suffixAccepted(const SuffixRule& rule, const QString& path) {
 
 namespace {
 
-// What the wavelet openings take and which step of the program writes such files: the
-// approximation files of the ERP/ERF averaging, the wavelet files of the statistics.
+// What the wavelet opening takes and which step of the program writes such files: the wavelet
+// files of the statistics.
 QString drimsWaveletHint(int analysis) {
-  if (analysis == QVorna::WAVELET)
-    return trMain("DRIMS WAVELET opens DRIMS approximation files: names ending in .app or .APP, "
-                  "a condition code may follow (s1.E1.APP12). The ERP/ERF averaging writes one "
-                  "per condition beside the average files when \"Save approximated trials in APP "
-                  "files\" is ticked (Settings > Configure study > ERP/ERF > Threshold & "
-                  "Averaging). Average files (s1.E1.at12) open with VIEW AVERAGE, session files "
-                  "(.SES, .E1) with the data format EGI and VIEW EPOCH.");
   if (analysis == QVorna::VIEWWAVELET)
     return trMain("DRIMS VIEWWAVELET opens wavelet files: names ending in .awa or .AWA "
                   "(amplitude) or .pwa or .PWA (phase locking), a condition code may follow. The "
@@ -262,7 +266,7 @@ int formatOpeningContent(vornaFileTypes::vornaFileFormat kind, int analysis) {
       {vornaFileTypes::vornaFormatEdfBdf,
        BDF,
        {ECG, EDA, STARTLE, MARKER, ERPERF, SPECTRAL, VIEWRAW}},
-      {vornaFileTypes::vornaFormatDrimsApproximation, DRIMS, {VIEWEPOCH, WAVELET}},
+      {vornaFileTypes::vornaFormatDrimsApproximation, DRIMS, {VIEWEPOCH}},
   };
   for (const Row& row : rows)
     if (row.kind == kind && row.analyses.contains(analysis))
@@ -279,7 +283,7 @@ QString contentRefusal(int format, int analysis, const QString& path) {
   vornaFileFormat expected = vornaFormatUnknown;
   if (analysis == QVorna::VIEWAVERAGE)
     expected = vornaFormatDrimsAverage;
-  else if (analysis == QVorna::VIEWEPOCH || analysis == QVorna::WAVELET)
+  else if (analysis == QVorna::VIEWEPOCH)
     expected = vornaFormatDrimsApproximation;
   else if (analysis == QVorna::VIEWWAVELET)
     expected = vornaFormatWaveletAmplitude;
@@ -342,8 +346,7 @@ QString unsupportedCombinationRefusal(int analysis) {
 
 bool batchRunsAnalysis(int analysis) {
   using namespace QVorna;
-  return !isOneOf(analysis, {STARTLE, EMG, ICG, RESP, PULSE, ACCEL, SPECTRAL, CROSSSPECTRAL,
-                             VIEWRAW, VIEWEPOCH});
+  return runsOnFiles(analysis) && !isOneOf(analysis, {STARTLE, SPECTRAL, VIEWRAW, VIEWEPOCH});
 }
 
 bool batchReadsFormat(int format) {

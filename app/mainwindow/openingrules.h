@@ -28,9 +28,17 @@ namespace QVornaOpening {
 // The file dialog's filter (translated in the main window's context); empty where no filter
 // belongs to the combination.
 QString fileDialogFilter(int format, int analysis);
-// Whether the open action shows the file dialog for the combination (every combination with no
-// format checked).
+// Whether the program has an engine or a view for the analysis type. EMG, ICG, RESP, RESPCALIB,
+// PULSE, BP, CO2, ACCEL, CROSSSPECTRAL, WAVELET (and TEMP) have neither: no road opens a file for
+// them, whatever the format.
+bool runsOnFiles(int analysis);
+// Whether the open action shows the file dialog for the combination (every analysis type that
+// runs on files with no format checked).
 bool opensWithFileDialog(int format, int analysis);
+// Whether an opening goes on to its file: without a path the combinations the file dialog offers;
+// with a path (the command line, a batch, a workspace) every analysis type that runs on files.
+// A refused opening shows unsupportedCombinationRefusal before anything is read.
+bool opensDataFile(int format, int analysis, bool pathGiven);
 // The suffixes accepted for the combination, in the order they are tried, and the message shown
 // when none is found. Both empty: no check.
 struct SuffixRule {
@@ -93,8 +101,8 @@ QStringList roleKeys();
 SignalRoles signalRolesFor(int analysis, const QVornaData::QVornaDef& definition,
                            bool batchRunning);
 
-// Batch runs. Whether a batch run starts with the analysis type and with the data format (9, no
-// format chosen, passes); every other is refused before anything runs.
+// Batch runs. Whether a batch run starts with the analysis type (none that runs on no file) and
+// with the data format (9, no format chosen, passes); every other is refused before anything runs.
 bool batchRunsAnalysis(int analysis);
 bool batchReadsFormat(int format);
 // The refusal (translated) of a batch run of an analysis type or data format it does not start

@@ -595,6 +595,7 @@ void QVornaMain::OnAnalysisThreadCanceled() {
   bool runRefused = false;
   int refusedStage = 0;
   QString refusal;
+  QString failure;
   bool onlyJob = false;
   {
     QMutexLocker lock(&analysisJobs.mutex);
@@ -607,6 +608,7 @@ void QVornaMain::OnAnalysisThreadCanceled() {
     runRefused = std::exchange(analysisJobs.runRefused, false);
     refusedStage = std::exchange(analysisJobs.refusedStage, 0);
     refusal = std::exchange(analysisJobs.refusal, QString());
+    failure = std::exchange(analysisJobs.failure, QString());
     onlyJob = analysisJobs.jobs.size() == 1;
     // The job that ran is the one at jobsStarted - 1, as in the finished handler.
     const int at = analysisJobs.jobsStarted - 1;
@@ -622,10 +624,12 @@ void QVornaMain::OnAnalysisThreadCanceled() {
     return;
   }
   if (batchRunning && !stopRequested) {
-    // The file failed: its error line is among the lines its run has logged (the last of them
-    // may still wait in the channel).
+    // The file failed: the run has said why, in the words of its log; a run that did not (a
+    // stand-in of the tests) leaves its lines to be searched (the last of them may still wait in
+    // the channel).
     OnAnalysisUpdateLog();
-    noteBatchOutcome(true, QVornaBatch::failureReason(batchFileLog));
+    noteBatchOutcome(true, failure.isEmpty() ? QVornaBatch::failureReason(batchFileLog)
+                                             : QVornaBatch::logLineText(failure));
     if (doc->studyDefinition.ERPERF_GeneralContinueWithNextFileIfErrorStatus) {
       currentStage = lastStageIndex();
       continueBatchRun();

@@ -73,11 +73,19 @@ void QVornaMain::openDataFile(const QString& path, bool interactive, bool quiet,
     currentStepText = QStringLiteral("VIEWRESULTS_Init");
     return static_cast<int>(doc->resultsSignalSets.size()) - 1;
   };
+  // Whichever road the path came by (the chooser, the command line, a batch), an analysis
+  // without an engine or a view is refused as the chooser refuses it, before any file is read:
+  // opened, the file would run nothing and its log would still end in "done.".
+  if (!results && !opensDataFile(format, analysis, !path.isEmpty())) {
+    critical(this, unsupportedCombinationRefusal(analysis));
+    updateControlsForState(0, true, false, false);
+    return;
+  }
   if (path.isEmpty()) {
     if (results) {
       dockDatabaseSignalList->show();
       index = startResults();
-    } else if (opensWithFileDialog(format, analysis)) {
+    } else {
       const QString caption = tr("Choose a file to import");
       // Epochs and averages add to what is loaded: several may be chosen at once, and each is
       // opened in turn as if it had been chosen alone.
@@ -97,10 +105,6 @@ void QVornaMain::openDataFile(const QString& path, bool interactive, bool quiet,
           openDataFile(file, interactive, quiet, overrideAnalysis);
         return;
       }
-    } else {
-      critical(this, unsupportedCombinationRefusal(analysis));
-      updateControlsForState(0, true, false, false);
-      return;
     }
   } else if (results) {
     index = startResults();

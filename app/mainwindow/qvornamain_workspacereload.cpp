@@ -25,6 +25,11 @@ bool QVornaMain::prepareWorkspaceDataFile(const QString& path, const ImportSigna
   using namespace QVornaOpening;
   const int format = currentDataFormat();
   const int analysis = currentAnalysisType();
+  // The workspace names its file: refused as every opening of a given path is.
+  if (!opensDataFile(format, analysis, true)) {
+    *why = unsupportedCombinationRefusal(analysis);
+    return false;
+  }
   if (!QFile::exists(path)) {
     *why = tr("the file does not exist");
     return false;

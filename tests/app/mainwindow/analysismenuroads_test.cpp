@@ -8,6 +8,7 @@
 // File > Open datafile and the readings of their views (viewreadings_test.cpp), VIEW RAW on
 // AcqKnowledge, Vitaport and g.tec files (Opening.ChannelsOfOneLabelInAcqVitaportAndGTecFiles...),
 // the real BDF recording from the command line (StartUp.InProcessWithARecording...).
+#include "docks/qvornalogger.h"
 #include "docks/qvornanavigator.h"
 #include "docks/qvornapropertiesviewcontainer.h"
 #include "document/qvornadoc.h"
@@ -29,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QFile>
+#include <QtCore/QSettings>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QComboBox>
@@ -38,6 +41,7 @@
 #include <QtWidgets/QToolButton>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -102,13 +106,36 @@ protected:
   };
   // File > Open datafile with `path` chosen, until the run has ended and the view shows it.
   Opening open(const std::filesystem::path& path) {
+    return take(path, [this] { window->actionOpenDataFile->trigger(); });
+  }
+  // The opening of a path given, as the command line and a batch hand one over.
+  Opening openGiven(const std::filesystem::path& path) {
+    return take(path, [this, path] {
+      window->openDataFile(QString::fromStdString(path.string()), true, false, 23);
+    });
+  }
+  // File > recent workspace: its first entry naming `workspace`.
+  Opening openRecentWorkspace(const QString& workspace) {
+    return take({}, [this, workspace] {
+      QAction* recent = window->recentFileActions[QVornaMain::RecentWorkspaces][0];
+      recent->setData(workspace);
+      recent->trigger();
+    });
+  }
+  // A road into an opening, `path` the file chooser's answer, until the run has ended and the
+  // view shows it.
+  Opening take(const std::filesystem::path& path, const std::function<void()>& road) {
     Opening o;
     vornaTest::BoxAnswers boxes(QMessageBox::Ok);
     vornaTest::ModalAnswerer modal([&o](QWidget& w) {
       auto* ok = w.findChild<QAbstractButton*>(QStringLiteral("okButton"));
       if (w.objectName() == QStringLiteral("QVornaImportSignalsDlg") && ok) {
         ++o.importDialogs;
-        ok->click();
+        // A dialog whose roles no channel fills cannot be taken: it is canceled.
+        if (ok->isEnabled())
+          ok->click();
+        else
+          w.close();
       } else {
         w.close();
       }
@@ -119,7 +146,7 @@ protected:
       ++o.chooserAsked;
       return chosen;
     });
-    window->actionOpenDataFile->trigger();
+    road();
     EXPECT_TRUE(vornaTest::waitUntilIdle(*window, 30000));
     if (eegInFront() && !window->doc->dataSets.isEmpty()) {
       EXPECT_TRUE(QTest::qWaitFor(
@@ -504,9 +531,12 @@ TEST_F(AnalysisMenuRoads, ViewRawDrawsEveryChannelOfAnEgiRecordingFlatOrNot) {
 
 // --- Analyses the program leaves out ------------------------------------------------------------
 
-// Each analysis without an engine or a viewer, chosen with its menu action, refuses File > Open
-// datafile before any file is chosen, in a format that opens other analyses: the box says so,
-// nothing is loaded, and the workspace takes the next analysis and its file.
+// Each analysis without an engine or a viewer, chosen with its menu action, refuses every road
+// into an opening, in a format that opens other analyses: File > Open datafile before any file
+// is chosen, a path given (the command line, a batch) before its file is read, and a workspace
+// that names the file from File > recent workspaces leaves it out with the same words. The box
+// says so, nothing is loaded or run, no "done." is logged, and the workspace takes the next
+// analysis and its file.
 TEST_F(AnalysisMenuRoads, AnalysesWithoutAnEngineAreRefusedAtOpeningAndTheWorkspaceGoesOn) {
   const auto edf = vornaTest::scratchFile("analysismenuroads", "s1.edf");
   vornaTest::writeBytes(edf, edfFixture::image(edfFixture::threeRampSignals({"A", "B", "C"})));
@@ -516,44 +546,86 @@ TEST_F(AnalysisMenuRoads, AnalysesWithoutAnEngineAreRefusedAtOpeningAndTheWorksp
     QAction* format;
     const std::filesystem::path& file;
     QAction* next; // an analysis that opens the file in that format
+    bool recent;   // also by File > recent workspaces
   } cases[] = {
       {window->actionAnalysisTypeEMG, window->actiOnDataFormatBDF, edf,
-       window->actionAnalysisTypeVIEWRAW},
+       window->actionAnalysisTypeVIEWRAW, true},
       {window->actionAnalysisTypeICG, window->actiOnDataFormatBDF, edf,
-       window->actionAnalysisTypeVIEWRAW},
+       window->actionAnalysisTypeVIEWRAW, false},
       {window->actionAnalysisTypeRESP, window->actiOnDataFormatBDF, edf,
-       window->actionAnalysisTypeVIEWRAW},
+       window->actionAnalysisTypeVIEWRAW, false},
       {window->actionAnalysisTypeRESPCALIB, window->actiOnDataFormatBDF, edf,
-       window->actionAnalysisTypeVIEWRAW},
+       window->actionAnalysisTypeVIEWRAW, false},
       {window->actionAnalysisTypePULSE, window->actiOnDataFormatBDF, edf,
-       window->actionAnalysisTypeVIEWRAW},
+       window->actionAnalysisTypeVIEWRAW, false},
       {window->actionAnalysisTypeBP, window->actiOnDataFormatBDF, edf,
-       window->actionAnalysisTypeVIEWRAW},
+       window->actionAnalysisTypeVIEWRAW, false},
       {window->actionAnalysisTypeCO2, window->actiOnDataFormatBDF, edf,
-       window->actionAnalysisTypeVIEWRAW},
+       window->actionAnalysisTypeVIEWRAW, false},
       {window->actionAnalysisTypeACCEL, window->actiOnDataFormatBDF, edf,
-       window->actionAnalysisTypeVIEWRAW},
+       window->actionAnalysisTypeVIEWRAW, false},
       {window->actionAnalysisTypeCROSSSPECTRAL, window->actiOnDataFormatBDF, edf,
-       window->actionAnalysisTypeVIEWRAW},
+       window->actionAnalysisTypeVIEWRAW, false},
       {window->actionAnalysisTypeWAVELET, window->actiOnDataFormatDRIMS, app,
-       window->actionAnalysisTypeVIEWEPOCH},
+       window->actionAnalysisTypeVIEWEPOCH, true},
+  };
+  // A workspace of the chosen analysis and format, with the window's layout, naming the file.
+  const auto workspaceNaming = [this](const std::filesystem::path& file) {
+    const QString path =
+        QString::fromStdString(vornaTest::scratchFile("analysismenuroads", "recent.vws").string());
+    QFile::remove(path);
+    QSettings s(path, QSettings::IniFormat);
+    s.setValue("VornaState", window->saveState(2));
+    s.setValue("AnalysisType", window->currentAnalysisType());
+    s.setValue("DataFormat", window->currentDataFormat());
+    s.beginGroup("DataFiles");
+    s.setValue("DataFiles", QStringList{QString::fromStdString(file.string())});
+    s.setValue("DataSet1FilePath", QString::fromStdString(file.string()));
+    s.endGroup();
+    s.sync();
+    return path;
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.analysis->objectName().toStdString());
     choose(c.format, c.analysis);
-    const Opening refused = open(c.file);
-    EXPECT_EQ(refused.boxes.join(QLatin1Char('|')).toStdString(), kNotSupported.toStdString());
-    EXPECT_EQ(refused.chooserAsked, 0);
-    EXPECT_EQ(refused.importDialogs, 0);
-    EXPECT_TRUE(window->doc->dataSets.isEmpty());
-    EXPECT_TRUE(window->doc->importSelections.isEmpty());
-    EXPECT_EQ(window->controlState, 0);
-    EXPECT_FALSE(window->analysisThread.isRunning());
-    EXPECT_FALSE(window->actionZoomIn->isEnabled());
-    for (QWidget* control : {static_cast<QWidget*>(window->openDataFileButton),
-                             static_cast<QWidget*>(window->analysisTypeToolButton),
-                             static_cast<QWidget*>(window->dataFormatToolButton)})
-      EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
+    struct Road {
+      const char* name;
+      std::function<Opening()> take;
+      QString told;
+    };
+    std::vector<Road> roads{{"File > Open datafile", [&] { return open(c.file); }, kNotSupported},
+                            {"a path given", [&] { return openGiven(c.file); }, kNotSupported}};
+    if (c.recent) {
+      const QString workspace = workspaceNaming(c.file);
+      roads.push_back(
+          {"File > recent workspaces", [this, workspace] { return openRecentWorkspace(workspace); },
+           QStringLiteral("These data files of the workspace could not be read and "
+                          "were left out:\n\n") +
+               QString::fromStdString(c.file.string()) + QStringLiteral(": ") + kNotSupported});
+    }
+    for (const Road& road : roads) {
+      SCOPED_TRACE(road.name);
+      const Opening refused = road.take();
+      EXPECT_EQ(refused.boxes.join(QLatin1Char('|')).toStdString(), road.told.toStdString());
+      EXPECT_EQ(refused.chooserAsked, 0);
+      EXPECT_EQ(refused.importDialogs, 0);
+      EXPECT_TRUE(window->doc->dataSets.isEmpty());
+      EXPECT_TRUE(window->doc->importSelections.isEmpty());
+      EXPECT_TRUE(window->analysisJobs.jobFiles.isEmpty()) << "a job was queued";
+      EXPECT_EQ(window->controlState, 0);
+      EXPECT_FALSE(window->analysisThread.isRunning());
+      EXPECT_FALSE(window->actionZoomIn->isEnabled());
+      EXPECT_TRUE(c.analysis->isChecked()) << "the analysis chosen stays";
+      const QString log = window->QVLog->logEdit->toPlainText();
+      EXPECT_FALSE(log.contains(QStringLiteral("done."))) << log.toStdString();
+      for (QWidget* control : {static_cast<QWidget*>(window->openDataFileButton),
+                               static_cast<QWidget*>(window->analysisTypeToolButton),
+                               static_cast<QWidget*>(window->dataFormatToolButton)})
+        EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
+      for (QAction* action :
+           {window->actionOpenDataFile, window->actionNewVorna, window->actionOpenVorna, c.next})
+        EXPECT_TRUE(action->isEnabled()) << action->objectName().toStdString();
+    }
     choose(c.format, c.next);
     openQuietly(c.file);
     ASSERT_EQ(window->doc->dataSets.size(), 1);

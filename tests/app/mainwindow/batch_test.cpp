@@ -23,6 +23,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QSettings>
 #include <QtCore/QTimer>
+#include <QtCore/QTranslator>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QGroupBox>
@@ -30,6 +31,7 @@
 
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 
 namespace {
@@ -188,6 +190,11 @@ TEST_F(BatchRun, RefusalsLeaveNothingRunning) {
       {"view type", [](BatchRun& t) { t.window->setAnalysisType(QVorna::VIEWRAW, false); },
        "The selected dataformat and analysis settings are not (yet) supported!", false},
       {"startle type", [](BatchRun& t) { t.window->setAnalysisType(QVorna::STARTLE, false); },
+       "The selected dataformat and analysis settings are not (yet) supported!", false},
+      // Types without an engine: a file of theirs would run nothing.
+      {"BP type", [](BatchRun& t) { t.window->setAnalysisType(QVorna::BP, false); },
+       "The selected dataformat and analysis settings are not (yet) supported!", false},
+      {"WAVELET type", [](BatchRun& t) { t.window->setAnalysisType(QVorna::WAVELET, false); },
        "The selected dataformat and analysis settings are not (yet) supported!", false},
       {"EGI format", [](BatchRun& t) { t.window->setDataFormat(QVorna::EGI, false); },
        "The selected dataformat and analysis settings are not (yet) supported!", false},
@@ -816,6 +823,101 @@ TEST(BatchFailureReason, TheErrorLineOfEachWayARunEnds) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(QVornaBatch::failureReason(c.lines).toStdString(), c.reason);
+  }
+}
+
+// The analysis thread's log in another language: its framing lines ("unable to continue",
+// "processing canceled", the kinds of exception) in German, every other text as written.
+class GermanLog : public QTranslator {
+public:
+  QString translate(const char* context, const char* source, const char* = nullptr,
+                    int = -1) const override {
+    if (qstrcmp(context, "QVornaDataProcessing::QVornaAnalysisThread") != 0)
+      return {};
+    static const QHash<QString, QString> german = {
+        {"... unable to continue analysis.", "... Analyse kann nicht fortgesetzt werden."},
+        {"... unable to continue processing - ",
+         "... Verarbeitung kann nicht fortgesetzt werden - "},
+        {"a std::runtime_error occurred:", "ein std::runtime_error ist aufgetreten:"},
+        {"an error occurred:", "ein Fehler ist aufgetreten:"},
+        {"... processing canceled.", "... Verarbeitung abgebrochen."},
+        {"%1 (processing canceled)", "%1 (Verarbeitung abgebrochen)"}};
+    return german.value(QString::fromUtf8(source));
+  }
+  bool isEmpty() const override { return false; }
+};
+
+// Every way a batch file ends without its result, through the real analysis thread (or a
+// stand-in engine that throws): the summary names the file with the reason its log gives, in the
+// log's own language, never as a run that logged no error.
+TEST_F(BatchRun, TheSummaryNamesEveryFailedFileWithTheReasonItsLogGivesInItsLanguage) {
+  // A stand-in stage that logs its step and throws.
+  const auto throwing = [](std::function<void()> toss) {
+    return [toss](QVornaAnalysisThread& t) {
+      {
+        QMutexLocker lock(t.logMutex);
+        *t.logLines << QStringLiteral("epoching ...");
+      }
+      toss();
+    };
+  };
+  struct Case {
+    const char* what;
+    int type; // the batch's type (an override for the raw tools)
+    std::function<void(QVornaAnalysisThread&)> work; // none: the real engine
+    QString english, german;                         // the reason after "<file>: "
+  };
+  const Case cases[] = {
+      // The raw tools keep no channel the study names.
+      {"an engine's error text", QVorna::TOOLS_REDUCEANDDECIMATE, nullptr,
+       "RunTOOLS_ReduceAndDecimate: no channels left after reduction - nothing to do!",
+       "RunTOOLS_ReduceAndDecimate: no channels left after reduction - nothing to do!"},
+      // The ECG engine's R-wave step finds 2 s of data, too little.
+      {"a step canceled", QVorna::ECG, nullptr,
+       "R-wave detection canceled due to insufficient data (min 20 seconds). (processing "
+       "canceled)",
+       "R-wave detection canceled due to insufficient data (min 20 seconds). (Verarbeitung "
+       "abgebrochen)"},
+      {"a worker exception", QVorna::ECG,
+       throwing([] { throw std::runtime_error("bad index <3>"); }),
+       "a std::runtime_error occurred: bad index <3>",
+       "ein std::runtime_error ist aufgetreten: bad index <3>"},
+      {"a library error text", QVorna::ECG,
+       throwing([] { throw "Error in FBFilterM: the filter is unstable!"; }),
+       "an error occurred: Error in FBFilterM: the filter is unstable!",
+       "ein Fehler ist aufgetreten: Error in FBFilterM: the filter is unstable!"},
+  };
+  for (const bool inGerman : {false, true}) {
+    GermanLog german;
+    if (inGerman)
+      QCoreApplication::installTranslator(&german);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (inGerman ? " (German log)" : ""));
+      SetUp();
+      writeStudy("[ECG]\nECG_AnalysisSampleRate=400\n[ERPERF]\n"
+                 "ERPERF_GeneralContinueWithNextFileIfErrorStatus=true\n");
+      if (c.work)
+        window->analysisThread.work = c.work;
+      setBatch({files[1]});
+      if (c.type == QVorna::ECG)
+        answerNextDialog(true);
+      vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+      run(c.type == QVorna::ECG ? 23 : c.type);
+      ASSERT_TRUE(waitForRunEnd()) << "the run did not end";
+      const QString reason = inGerman ? c.german : c.english;
+      ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join("|").toStdString();
+      EXPECT_EQ(boxes.texts.front().toStdString(),
+                ("Batch processing completed:\n\n0 files have been processed.\n\n1 file could "
+                 "not be processed:\n" +
+                 files[1] + ": " + reason)
+                    .toStdString());
+      // The log says it so.
+      const QString log = window->QVLog->logEdit->toPlainText();
+      EXPECT_TRUE(log.contains(reason.left(reason.indexOf(':') > 0 ? reason.indexOf(':') : 20)))
+          << log.toStdString();
+      TearDown();
+    }
+    QCoreApplication::removeTranslator(&german);
   }
 }
 

@@ -236,13 +236,9 @@ TEST_F(Opening, OpenDatafileTakesOneFileAtATime) {
   EXPECT_EQ(imported, QStringList{QString::fromStdString(second.string())});
 }
 
-// What the two wavelet openings take and which step writes such files.
-const QString kWaveletOpens = QStringLiteral(
-    "DRIMS WAVELET opens DRIMS approximation files: names ending in .app or .APP, a condition "
-    "code may follow (s1.E1.APP12). The ERP/ERF averaging writes one per condition beside the "
-    "average files when \"Save approximated trials in APP files\" is ticked (Settings > "
-    "Configure study > ERP/ERF > Threshold & Averaging). Average files (s1.E1.at12) open with "
-    "VIEW AVERAGE, session files (.SES, .E1) with the data format EGI and VIEW EPOCH.");
+const QString kNotSupported =
+    QStringLiteral("The selected dataformat and analysis settings are not (yet) supported!");
+// What the wavelet view opens and which step writes such files.
 const QString kViewWaveletOpens = QStringLiteral(
     "DRIMS VIEWWAVELET opens wavelet files: names ending in .awa or .AWA (amplitude) or .pwa or "
     ".PWA (phase locking), a condition code may follow. The statistics write them (F and p maps, "
@@ -287,8 +283,7 @@ TEST_F(Opening, RefusalsAddNothingAndGiveTheControlsBack) {
     QString message; // empty: no box
   };
   const Case cases[] = {
-      {QVorna::ACQ, QVorna::ERPERF, QString(), 0,
-       QStringLiteral("The selected dataformat and analysis settings are not (yet) supported!")},
+      {QVorna::ACQ, QVorna::ERPERF, QString(), 0, kNotSupported},
       // Averages and wavelets open with one format only: the refusal names it.
       {QVorna::BDF, QVorna::VIEWAVERAGE, QString(), 0,
        QStringLiteral("The selected dataformat and analysis settings are not (yet) supported!\n\n"
@@ -308,10 +303,11 @@ TEST_F(Opening, RefusalsAddNothingAndGiveTheControlsBack) {
                       "data format EGI: choose EGI as the data format and open it again.")},
       {QVorna::DRIMS, QVorna::VIEWEPOCH, approximated, 0,
        QStringLiteral("Unknown file extension for DRIMS VIEWEPOCH!") + egiHint},
-      {QVorna::DRIMS, QVorna::WAVELET, approximated, 0,
-       QStringLiteral("Unknown file extension for DRIMS WAVELET!\n\n") + kWaveletOpens},
+      // WAVELET runs on no file: a given path is refused as the chooser is, name and content
+      // unlooked at.
+      {QVorna::DRIMS, QVorna::WAVELET, approximated, 0, kNotSupported},
       {QVorna::DRIMS, QVorna::VIEWEPOCH, renamed, 0, notApproximation + egiHint},
-      {QVorna::DRIMS, QVorna::WAVELET, renamed, 0, notApproximation},
+      {QVorna::DRIMS, QVorna::WAVELET, renamed, 0, kNotSupported},
       {QVorna::GTEC, QVorna::VIEWRAW, QStringLiteral("/nowhere/x.H5"), 0,
        QStringLiteral("The requested file \n\n/nowhere/x.H5\n\ndoes not exist:")},
   };
@@ -334,8 +330,9 @@ TEST_F(Opening, RefusalsAddNothingAndGiveTheControlsBack) {
   EXPECT_TRUE(dialogFilter.startsWith(QStringLiteral("Biosemi/EDF")));
 }
 
-// Every file the ERP/ERF road writes, opened with DRIMS in WAVELET or VIEW WAVELET: the refusal
-// says which names the analysis opens and which step of the program writes them.
+// Every file the ERP/ERF road writes, opened with DRIMS in VIEW WAVELET: the refusal says which
+// names the analysis opens and which step of the program writes them. WAVELET opens none of
+// them, nor any other file.
 TEST_F(Opening, WaveletOpeningsSayWhatTheyOpenAndWhatWritesSuchFiles) {
   vornaTest::TemporaryStudy study(*window);
   vornaTest::BoxAnswers boxes(QMessageBox::Ok);
@@ -350,11 +347,11 @@ TEST_F(Opening, WaveletOpeningsSayWhatTheyOpenAndWhatWritesSuchFiles) {
       "s1.E1.at12", "s1.E1.at12.ar", "s1.E1.APP.E1",   "s1_r.hv_at.qvcfg",   "s1_r.t"};
   const struct {
     int analysis;
-    const char* message;
-    QString hint;
+    QString told; // the start of the box's text
   } openings[] = {
-      {QVorna::WAVELET, "Unknown file extension for DRIMS WAVELET!", kWaveletOpens},
-      {QVorna::VIEWWAVELET, "Unknown file extension for DRIMS VIEWWAVELET!", kViewWaveletOpens}};
+      {QVorna::WAVELET, kNotSupported},
+      {QVorna::VIEWWAVELET,
+       QStringLiteral("Unknown file extension for DRIMS VIEWWAVELET!\n\n") + kViewWaveletOpens}};
   for (const auto& opening : openings)
     for (const char* name : written) {
       SCOPED_TRACE(std::string(name) + " analysis " + std::to_string(opening.analysis));
@@ -364,9 +361,11 @@ TEST_F(Opening, WaveletOpeningsSayWhatTheyOpenAndWhatWritesSuchFiles) {
       window->setAnalysisType(opening.analysis, false);
       window->openDataFile(path, true, false, 23);
       ASSERT_EQ(boxes.texts.size(), 1);
-      EXPECT_TRUE(boxes.texts.front().startsWith(QLatin1String(opening.message) +
-                                                 QStringLiteral("\n\n") + opening.hint))
+      EXPECT_TRUE(boxes.texts.front().startsWith(opening.told))
           << boxes.texts.front().toStdString();
+      if (opening.analysis == QVorna::WAVELET) {
+        EXPECT_EQ(boxes.texts.front(), kNotSupported);
+      }
       EXPECT_EQ(dataSetCount(), 0);
       EXPECT_EQ(modals, 0);
     }

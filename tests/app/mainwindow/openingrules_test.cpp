@@ -35,8 +35,7 @@ TEST(OpeningRules, FileDialogFiltersByFormatAndType) {
                            "*.bdt *.EDT *.BDT);;all files (*.*)"));
   EXPECT_EQ(fileDialogFilter(QVorna::DRIMS, QVorna::VIEWEPOCH),
             QStringLiteral("DRIMS approx files (*.app* *.APP*);;all files (*.*)"));
-  EXPECT_EQ(fileDialogFilter(QVorna::DRIMS, QVorna::WAVELET),
-            fileDialogFilter(QVorna::DRIMS, QVorna::VIEWEPOCH));
+  EXPECT_EQ(fileDialogFilter(QVorna::DRIMS, QVorna::WAVELET), QString()); // opens no file
   EXPECT_EQ(fileDialogFilter(QVorna::DRIMS, QVorna::ECG), QString());
   EXPECT_EQ(fileDialogFilter(QVorna::GTEC, QVorna::MARKER),
             QStringLiteral("gTEC hdf5 (*.h5 *.hf5 *.hdf5);;all files (*.*)"));
@@ -62,11 +61,49 @@ TEST(OpeningRules, CombinationsTheFileDialogOffers) {
       {QVorna::DRIMS, QVorna::WAVELET, false}, // no engine, no viewer
       {QVorna::DRIMS, QVorna::VIEWEPOCH, true},
       {QVorna::DRIMS, QVorna::VIEWRAW, false},
-      {QVorna::UnknownDataFormat, QVorna::TEMP, true},
+      {QVorna::UnknownDataFormat, QVorna::ECG, true},
+      // No format opens a file for an analysis without an engine, not even none.
+      {QVorna::UnknownDataFormat, QVorna::EMG, false},
+      {QVorna::UnknownDataFormat, QVorna::WAVELET, false},
+      {QVorna::UnknownDataFormat, QVorna::TEMP, false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(opensWithFileDialog(c.format, c.analysis), c.offered)
         << "format " << c.format << ", type " << c.analysis;
+}
+
+// A given path (the command line, a batch, a workspace) skips the file dialog's table but not
+// the analysis types without an engine or a view: those open no file by any road, with any
+// format.
+TEST(OpeningRules, AnAnalysisWithoutAnEngineOpensNoFileByAnyRoad) {
+  for (int analysis :
+       {QVorna::EMG, QVorna::ICG, QVorna::RESP, QVorna::RESPCALIB, QVorna::PULSE, QVorna::BP,
+        QVorna::CO2, QVorna::ACCEL, QVorna::CROSSSPECTRAL, QVorna::WAVELET, QVorna::TEMP})
+    for (int format = QVorna::EGI; format <= QVorna::UnknownDataFormat; ++format)
+      for (bool pathGiven : {false, true}) {
+        SCOPED_TRACE("type " + std::to_string(analysis) + " format " + std::to_string(format) +
+                     (pathGiven ? " with a path" : " without"));
+        EXPECT_FALSE(runsOnFiles(analysis));
+        EXPECT_FALSE(opensDataFile(format, analysis, pathGiven));
+        EXPECT_FALSE(batchRunsAnalysis(analysis));
+      }
+  struct Case {
+    int format, analysis;
+    bool withoutPath, withPath;
+  };
+  const Case cases[] = {
+      {QVorna::BDF, QVorna::VIEWRAW, true, true},
+      {QVorna::ACQ, QVorna::ERPERF, false, true},
+      // The raw tools run their batch over recordings the chooser offers for no analysis type.
+      {QVorna::BDF, QVorna::TOOLS_REDUCEANDDECIMATE, false, true},
+      {QVorna::DRIMS, QVorna::VIEWAVERAGE, true, true},
+      {QVorna::UnknownDataFormat, QVorna::ECG, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("type " + std::to_string(c.analysis) + " format " + std::to_string(c.format));
+    EXPECT_EQ(opensDataFile(c.format, c.analysis, false), c.withoutPath);
+    EXPECT_EQ(opensDataFile(c.format, c.analysis, true), c.withPath);
+  }
 }
 
 TEST(OpeningRules, SuffixesAreTheExtensionTheFileNameEndsWithInItsCase) {
@@ -97,10 +134,11 @@ TEST(OpeningRules, SuffixesAreTheExtensionTheFileNameEndsWithInItsCase) {
       {QVorna::DRIMS, QVorna::VIEWAVERAGE, "/d/s1.at.qvcfg", false},
       {QVorna::DRIMS, QVorna::VIEWAVERAGE, "/d/s1.at.t", false},
       {QVorna::DRIMS, QVorna::VIEWEPOCH, "/d/s1.E1.APP12", true},
-      {QVorna::DRIMS, QVorna::WAVELET, "/d/s1.SES.app3", true},
+      {QVorna::DRIMS, QVorna::VIEWEPOCH, "/d/s1.SES.app3", true},
       {QVorna::DRIMS, QVorna::VIEWEPOCH, "/d/ERP00101_r.hv_at.SES.APP.SES", false},
-      {QVorna::DRIMS, QVorna::WAVELET, "/d/ERP00101_r.hv_at.SES.APP.SES", false},
-      {QVorna::DRIMS, QVorna::WAVELET, "/d/x.APP.d/s1_r.TAW", false},
+      {QVorna::DRIMS, QVorna::VIEWEPOCH, "/d/x.APP.d/s1_r.TAW", false},
+      // Refused before its name is looked at: WAVELET opens no file.
+      {QVorna::DRIMS, QVorna::WAVELET, "/d/anything", true},
       {QVorna::EGI, QVorna::VIEWEPOCH, "/d/ERP00101_r.hv_at.SES.APP.SES", true},
       {QVorna::EGI, QVorna::VIEWEPOCH, "/d/s1.SES.APP12", false},
       {QVorna::EGI, QVorna::ECG, "/d/anything", true}, // not checked
@@ -113,8 +151,8 @@ TEST(OpeningRules, SuffixesAreTheExtensionTheFileNameEndsWithInItsCase) {
   EXPECT_EQ(suffixRule(QVorna::GTEC, QVorna::ECG).message,
             QStringLiteral("Unknown file extension for GTEC!"));
   // Each names the analysis chosen.
-  EXPECT_EQ(suffixRule(QVorna::DRIMS, QVorna::WAVELET).message,
-            QStringLiteral("Unknown file extension for DRIMS WAVELET!"));
+  EXPECT_EQ(suffixRule(QVorna::DRIMS, QVorna::VIEWWAVELET).message,
+            QStringLiteral("Unknown file extension for DRIMS VIEWWAVELET!"));
   EXPECT_EQ(suffixRule(QVorna::DRIMS, QVorna::VIEWEPOCH).message,
             QStringLiteral("Unknown file extension for DRIMS VIEWEPOCH!"));
 }
@@ -137,13 +175,12 @@ TEST(OpeningRules, ARefusalNamesTheFormatThatOpensTheFile) {
       // The averaging step's approximated session file, ".APP" in its name.
       {QVorna::DRIMS, QVorna::VIEWEPOCH, "/d/ERP00101_r.hv_at.SES.APP.SES",
        "Unknown file extension for DRIMS VIEWEPOCH!" + hint.arg("EGI")},
-      {QVorna::DRIMS, QVorna::WAVELET, "/d/s1_r.TAW",
-       "Unknown file extension for DRIMS WAVELET!\n\nDRIMS WAVELET opens DRIMS approximation "
-       "files: names ending in .app or .APP, a condition code may follow (s1.E1.APP12). The "
-       "ERP/ERF averaging writes one per condition beside the average files when \"Save "
-       "approximated trials in APP files\" is ticked (Settings > Configure study > ERP/ERF > "
-       "Threshold & Averaging). Average files (s1.E1.at12) open with VIEW AVERAGE, session files "
-       "(.SES, .E1) with the data format EGI and VIEW EPOCH."},
+      {QVorna::DRIMS, QVorna::VIEWWAVELET, "/d/s1_r.TAW",
+       "Unknown file extension for DRIMS VIEWWAVELET!\n\nDRIMS VIEWWAVELET opens wavelet files: "
+       "names ending in .awa or .AWA (amplitude) or .pwa or .PWA (phase locking), a condition "
+       "code may follow. The statistics write them (F and p maps, cell averages) when they run "
+       "on wavelet files; no analysis of this program makes them from a recording. Average files "
+       "of the ERP/ERF averaging (s1.E1.at12) open with VIEW AVERAGE."},
       {QVorna::EGI, QVorna::VIEWEPOCH, "/d/ERP00101.APP",
        "Unknown file extension for EGI VIEWEPOCH!" + hint.arg("DRIMS")},
       {QVorna::EGI, QVorna::VIEWRAW, "/d/s1.bdf",
@@ -198,17 +235,18 @@ TEST(OpeningRules, DrimsOpeningsRefuseContentOfAnotherKindSayingWhatItIs) {
   const Case cases[] = {
       {QVorna::DRIMS, QVorna::VIEWEPOCH, session,
        is(session, "an EGI session file", "a DRIMS approximation file") + hint},
-      // EGI opens no session file for a wavelet analysis.
-      {QVorna::DRIMS, QVorna::WAVELET, session,
-       is(session, "an EGI session file", "a DRIMS approximation file")},
+      // EGI opens no session file for the wavelet view.
+      {QVorna::DRIMS, QVorna::VIEWWAVELET, session,
+       is(session, "an EGI session file", "a DRIMS wavelet file")},
       {QVorna::DRIMS, QVorna::VIEWEPOCH, trials, QString()},
-      {QVorna::DRIMS, QVorna::WAVELET, trials, QString()},
+      // Refused before its content is read: WAVELET opens no file.
+      {QVorna::DRIMS, QVorna::WAVELET, session, QString()},
       {QVorna::DRIMS, QVorna::VIEWEPOCH, longer, QString()}, // bytes after its trials
       {QVorna::DRIMS, QVorna::VIEWEPOCH, noPoints,
        QStringLiteral("The file\n\n%1\n\nis not a DRIMS approximation file:\n\nits header "
                       "announces 4 channels of 0 points at 250 Hz, data from byte 1000.")
            .arg(noPoints)},
-      {QVorna::DRIMS, QVorna::WAVELET, cut,
+      {QVorna::DRIMS, QVorna::VIEWEPOCH, cut,
        QStringLiteral("The file\n\n%1\n\nis not a DRIMS approximation file:\n\nerror in "
                       "ReadDrimsAppHeader - file:\n%1\nholds fewer trials than its header says.")
            .arg(cut)},

@@ -434,6 +434,87 @@ TEST(StartUp, TheBuiltProgramClosesOnSigtermAndExitsCleanly) {
       QFile::exists(home.filePath(QStringLiteral("config/qvorna/VORNA (Qt version).conf"))));
 }
 
+// The built program with EMG (an analysis without an engine) stored as the chosen analysis and
+// the real recording on the command line, named by itself (which opens it raw, as every
+// recording on the command line is) or by a workspace that stores EMG: the workspace's opening
+// refuses the file as File > Open datafile refuses EMG, before it is read, and logs why; nothing
+// is analysed, nothing says "done." and the program ends cleanly.
+TEST(StartUp, AnAnalysisWithoutAnEngineIsRefusedForTheCommandLinesFiles) {
+  const QString recording = testRecording();
+  if (recording.isEmpty())
+    GTEST_SKIP() << "shared test data not found (set VORNA_TESTDATA)";
+  vornaTest::useOffscreenScreen();
+  vornaTest::presetResourceRoot();
+  // The layout a window saves, so that the workspace keeps the analysis it stores.
+  QByteArray layout;
+  {
+    QByteArray program("qvorna");
+    char* argv[] = {program.data(), nullptr};
+    runQVorna(1, argv, [&](QVornaMainWindow::QVornaMain& window) {
+      layout = window.saveState(2);
+      window.close();
+    });
+  }
+  ASSERT_FALSE(layout.isEmpty());
+  struct Case {
+    const char* what;
+    bool workspace;
+    QString logged; // a line the program's log holds
+  };
+  const Case cases[] = {
+      {"the recording", false, QStringLiteral("opened test.bdf: 73 signals, 1 s")},
+      {"a workspace naming it", true,
+       QStringLiteral("workspace: data set 1 left out: ") + recording +
+           QStringLiteral(": The selected dataformat and analysis settings are not (yet) "
+                          "supported!")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QProcessEnvironment env = programEnvironment(home);
+    vornaTest::presetResourceRoot(home.filePath(QStringLiteral("config")).toStdString());
+    {
+      QSettings store(home.filePath(QStringLiteral("config/qvorna/VORNA (Qt version).conf")),
+                      QSettings::IniFormat);
+      store.setValue(QStringLiteral("AnalysisType/AnalysisType"), int(QVorna::EMG));
+      store.setValue(QStringLiteral("DataFormat/DataFormat"), int(QVorna::BDF));
+    }
+    QString argument = recording;
+    if (c.workspace) {
+      argument = home.filePath(QStringLiteral("emg.vws"));
+      QSettings s(argument, QSettings::IniFormat);
+      s.setValue("VornaState", layout);
+      s.setValue("AnalysisType", int(QVorna::EMG));
+      s.setValue("DataFormat", int(QVorna::BDF));
+      s.beginGroup("DataFiles");
+      s.setValue("DataFiles", QStringList{recording});
+      s.setValue("DataSet1FilePath", recording);
+      s.endGroup();
+    }
+    QProcess qvorna;
+    qvorna.setProcessEnvironment(env);
+    qvorna.start(vornaTest::buildPath(VORNA_QVORNA_REL), {argument});
+    ASSERT_TRUE(qvorna.waitForStarted(10000));
+    const QString log = programLog(home);
+    const bool logged = waitForLogLine(qvorna, log, c.logged);
+    ASSERT_EQ(qvorna.state(), QProcess::Running)
+        << "qvorna ended:\n"
+        << qvorna.readAllStandardError().toStdString() << readAll(log).toStdString();
+    ASSERT_EQ(::kill(static_cast<pid_t>(qvorna.processId()), SIGTERM), 0);
+    ASSERT_TRUE(qvorna.waitForFinished(90000)) << readAll(log).toStdString();
+    EXPECT_EQ(qvorna.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(qvorna.exitCode(), 0);
+    const QString text = readAll(log);
+    EXPECT_TRUE(logged) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("REGULAR SHUTDOWN"))) << text.toStdString();
+    if (c.workspace) {
+      EXPECT_FALSE(text.contains(QStringLiteral("reading test.bdf again"))) << text.toStdString();
+      EXPECT_FALSE(text.contains(QStringLiteral("done."))) << text.toStdString();
+    }
+  }
+}
+
 // A real modal window at start-up, as the answering helper met it.
 struct MetDialog {
   QString what;       // a box's text, or a dialog's object name
