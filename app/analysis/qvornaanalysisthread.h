@@ -687,7 +687,9 @@ protected:
                    int entry);
   // One trace per selection entry from the rows of the data set's matrix.
   void rowsToTraces(vornaData::vornaDataSet& ds, double pointCount);
-  void useSixSecondWindow();
+  // The section 0 to 6 s; an ERP/ERF job passes the recording's length, so that a shorter
+  // recording's section (its log and the later stages) ends where the recording does. 0: 6 s.
+  void useSixSecondWindow(double recordingSeconds = 0.0);
   // The document's sensor configuration keeps only the sensors the selection reads.
   void shrinkSensorConfig();
   // The status markers of erpRecordingPath on the data set's window of the reordered file (no

@@ -486,9 +486,9 @@ QString QVornaAnalysisThread::readDrimsAverage(vornaData::vornaDataSet& ds, bool
   return {};
 }
 
-void QVornaAnalysisThread::useSixSecondWindow() {
+void QVornaAnalysisThread::useSixSecondWindow(double recordingSeconds) {
   selection.startSeconds = 0.0;
-  selection.endSeconds = 6.0;
+  selection.endSeconds = windowEnd(recordingSeconds);
 }
 
 QString QVornaAnalysisThread::prepareBdf(vornaData::vornaDataSet& ds, bool* readerFailed,
@@ -516,7 +516,7 @@ QString QVornaAnalysisThread::prepareBdf(vornaData::vornaDataSet& ds, bool* read
       ds.channelCount = header.sampledSignalCount();
       ds.sampleRate = header.samplingRate;
     } else if (analysisType == QVorna::ERPERF) {
-      useSixSecondWindow();
+      useSixSecondWindow(bdfSeconds(header));
     }
     return {}; // the channel loop reads them
   }
@@ -575,7 +575,9 @@ QString QVornaAnalysisThread::prepareEgi(vornaData::vornaDataSet& ds, bool* read
   vornaFileTypes::vornaRawEgisHeader& header = *ds.rawEgisHeader;
   if (!allSelected) {
     if (entries > appSettings.minNrOfChanForEEGType)
-      useSixSecondWindow();
+      useSixSecondWindow(analysisType == QVorna::ERPERF && header.samplingRate > 0
+                             ? double(header.sampleCount) / header.samplingRate
+                             : 0.0);
     fileBookkeeping(ds, header.filePath);
     egiCalibrationError = readEgiCalibration(ds);
     return {};

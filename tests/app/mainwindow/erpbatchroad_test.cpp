@@ -10,6 +10,7 @@
 
 #include "aemfixture.h"
 #include "docks/qvornabatchmanager.h"
+#include "docks/qvornalogger.h"
 #include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
 #include "shell/applicationsettings.h"
@@ -19,6 +20,7 @@
 
 #include <QtCore/QFile>
 #include <QtTest/QTest>
+#include <QtWidgets/QTextEdit>
 
 namespace {
 
@@ -120,6 +122,108 @@ TEST(ErpBatchRoad, ThreeSubjectsRunFromTheMenuToTheirAveragesAndOneSummary) {
     }
   }
   window->applicationSettings = nullptr;
+}
+
+// A recording of 2 s, shorter than the six-second window an ERP/ERF opening of few channels
+// reads, run to its epochs: the read names the recording's own length, an event whose epoch
+// would end past the last sample is named in the log as left out and the others are cut; with
+// none that fits the epoch stage refuses in words naming the file. Never an index exception.
+TEST(ErpBatchRoad, ATwoSecondRecordingIsReadToItsEndAndItsEpochsThatDoNotFitAreLeftOut) {
+  constexpr int kRate = 256;
+  struct Case {
+    const char* what;
+    std::vector<int> onsets; // samples of events of codes 1, 2, ...
+    int trials;              // in the session file; 0: the refusal
+  };
+  const Case cases[] = {
+      {"one epoch fits, one would end past the last sample", {kRate / 2, 3 * kRate / 2}, 1},
+      {"no epoch fits", {3 * kRate / 2}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto window = vornaTest::mainWindow();
+    const fs::path root = vornaTest::scratchDir() / "erpbatchshort";
+    fs::remove_all(root);
+    const fs::path study = root / "study";
+    fs::create_directories(study);
+    ApplicationSettings settings;
+    settings.installedFolder = vornaTest::buildPath(VORNA_PROGRAM_REL);
+    settings.setUserResourceRoot(qpath(root / "resources"));
+    vornaTest::useScratchCoefficientFolders(settings, "erpbatchshort");
+    window->applicationSettings = &settings;
+    window->studyFolder = qpath(study);
+    window->setAnalysisType(QVorna::ERPERF, false);
+    window->setDataFormat(QVorna::BDF, false);
+
+    const QStringList labels{"Fz", "Cz", "Pz"};
+    edfFixture::File f = edfFixture::statusRecording(
+        labels, kRate, 2 * kRate, 0, [](int) { return 0; }, [](int) { return 0; });
+    std::vector<int32_t>& status = f.signals.back().digital;
+    for (std::size_t k = 0; k < c.onsets.size(); ++k)
+      for (int i = 0; i < 5; ++i)
+        status[static_cast<std::size_t>(c.onsets[k] + i)] = static_cast<int32_t>(k + 1);
+    const fs::path recording = study / "ERP00201.bdf";
+    vornaTest::writeBytes(recording, edfFixture::image(f));
+    // Its sensor configuration beside it: the opening imports the sensors it names.
+    std::string config = "Type\tName\tInRawFile\tRefWeight\tOccular\tTheta\tPhi\tRho\n";
+    for (int i = 0; i < labels.size(); ++i)
+      config += "EEG\t" + labels[i].toStdString() + "\tYes\t0\t0\t" + std::to_string(10 * (i + 1)) +
+                "\t" + std::to_string(40 * i) + "\t1\n";
+    vornaTest::writeBytes(study / "ERP00201.qvcfg", config);
+
+    QVornaData::QVornaDef def;
+    def.ERPERF_GeneralSampleRate = kRate;
+    predefineEveryStage(def, 26, 128, fs::path());
+    def.ERPERF_OccularDoCorrectionStatus = false;
+    // The run ends with the epochs.
+    def.ERPERF_GeneralContinueWithNextFileAfterStatus = true;
+    def.ERPERF_GeneralContinueWithNextFileAfterVal = 2;
+    bool failed = false;
+    def.saveAll(&failed, qpath(study / "qvornadef.ini"));
+    ASSERT_FALSE(failed);
+    window->doc->studyDefinition = def;
+    window->QVornaBatchMan->batchList = QStringList{qpath(recording)};
+
+    QStringList dialogs;
+    vornaTest::ModalAnswerer closeAny([&](QWidget& w) {
+      dialogs << w.objectName();
+      w.close();
+    });
+    closeAny.start();
+    vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+    window->OnRunBatchProcessing(23);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !window->batchRunning && !window->analysisThread.isRunning(); }, 120000));
+    const QString log = window->QVLog->logEdit->toPlainText();
+    SCOPED_TRACE("log: " + log.toStdString());
+    SCOPED_TRACE("files: " + listing(study));
+    EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(' ').toStdString();
+    for (const QString& label : labels)
+      EXPECT_TRUE(log.contains("reading data from 0.00s to 2.00s of channel \"" + label + "\""));
+    EXPECT_FALSE(log.contains("6.00s") || log.contains("out of bounds") ||
+                 log.contains("exception"));
+    const QString late = QStringLiteral("event %1 (code %1 at sample %2) left out: its epoch "
+                                        "would end at sample %3")
+                             .arg(c.onsets.size())
+                             .arg(3 * kRate / 2)
+                             .arg(3 * kRate / 2 + 128);
+    EXPECT_TRUE(log.contains(late));
+    ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join('|').toStdString();
+    const fs::path session = study / "ERP00201_r.fl40.fh1.SES";
+    if (c.trials > 0) {
+      EXPECT_EQ(boxes.texts.front().toStdString(),
+                "Batch processing completed:\n\n1 file has been processed.");
+      ASSERT_TRUE(fs::exists(session));
+      EXPECT_EQ(readEpochs(session).size(), static_cast<std::size_t>(c.trials));
+    } else {
+      const QString box = boxes.texts.front();
+      EXPECT_TRUE(box.contains("1 file could not be processed:\n" + qpath(recording)) &&
+                  box.contains("none of its 1 events leaves a whole epoch inside the recording"))
+          << box.toStdString();
+      EXPECT_FALSE(fs::exists(session));
+    }
+    window->applicationSettings = nullptr;
+  }
 }
 
 } // namespace
