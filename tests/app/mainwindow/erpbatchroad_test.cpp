@@ -29,24 +29,36 @@ using namespace erpRoad;
 constexpr int kPre = 52;   // -101.6 ms at 512 Hz: the baseline -100 ... 0 ms lies in the epoch
 constexpr int kPost = 410; // +800.8 ms
 
+// The main window on a fresh study below the scratch folder `name`, ERP/ERF on BDF chosen, with
+// the settings whose resource and coefficient folders lie there too (they outlive the window).
+struct ErpBatchWindow {
+  explicit ErpBatchWindow(const std::string& name)
+      : root(vornaTest::scratchDir() / name), study(root / "study") {
+    fs::remove_all(root);
+    fs::create_directories(study);
+    settings.installedFolder = vornaTest::buildPath(VORNA_PROGRAM_REL);
+    settings.setUserResourceRoot(qpath(root / "resources"));
+    vornaTest::useScratchCoefficientFolders(settings, name);
+    window->applicationSettings = &settings;
+    window->studyFolder = qpath(study);
+    window->setAnalysisType(QVorna::ERPERF, false);
+    window->setDataFormat(QVorna::BDF, false);
+  }
+  const fs::path root;
+  const fs::path study;
+  ApplicationSettings settings;
+  decltype(vornaTest::mainWindow()) window = vornaTest::mainWindow();
+};
+
 TEST(ErpBatchRoad, ThreeSubjectsRunFromTheMenuToTheirAveragesAndOneSummary) {
   std::string why;
   const auto generated = recordings(&why);
   if (!generated)
     GTEST_SKIP() << why;
-  auto window = vornaTest::mainWindow();
-  const fs::path root = vornaTest::scratchDir() / "erpbatchroad";
-  fs::remove_all(root);
-  const fs::path study = root / "study";
-  fs::create_directories(study);
-  ApplicationSettings settings;
-  settings.installedFolder = vornaTest::buildPath(VORNA_PROGRAM_REL);
-  settings.setUserResourceRoot(qpath(root / "resources"));
-  vornaTest::useScratchCoefficientFolders(settings, "erpbatchroad");
-  window->applicationSettings = &settings;
-  window->studyFolder = qpath(study);
-  window->setAnalysisType(QVorna::ERPERF, false);
-  window->setDataFormat(QVorna::BDF, false);
+  ErpBatchWindow fresh("erpbatchroad");
+  auto& window = fresh.window;
+  const fs::path& root = fresh.root;
+  const fs::path& study = fresh.study;
 
   QVornaData::QVornaDef def;
   // The cap the opening chooses for the 72 signals, from the user's copied configurations.
@@ -141,19 +153,9 @@ TEST(ErpBatchRoad, ATwoSecondRecordingIsReadToItsEndAndItsEpochsThatDoNotFitAreL
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    auto window = vornaTest::mainWindow();
-    const fs::path root = vornaTest::scratchDir() / "erpbatchshort";
-    fs::remove_all(root);
-    const fs::path study = root / "study";
-    fs::create_directories(study);
-    ApplicationSettings settings;
-    settings.installedFolder = vornaTest::buildPath(VORNA_PROGRAM_REL);
-    settings.setUserResourceRoot(qpath(root / "resources"));
-    vornaTest::useScratchCoefficientFolders(settings, "erpbatchshort");
-    window->applicationSettings = &settings;
-    window->studyFolder = qpath(study);
-    window->setAnalysisType(QVorna::ERPERF, false);
-    window->setDataFormat(QVorna::BDF, false);
+    ErpBatchWindow fresh("erpbatchshort");
+    auto& window = fresh.window;
+    const fs::path& study = fresh.study;
 
     const QStringList labels{"Fz", "Cz", "Pz"};
     edfFixture::File f = edfFixture::statusRecording(
