@@ -175,6 +175,14 @@ public:
     QCoreApplication::processEvents();
     return resumed;
   }
+  // File > Open datafile on `path` and Resume through its stages (`resumes` of them) to the end,
+  // without a failure; the boxes of an earlier run are forgotten first.
+  void runToTheEnd(const std::filesystem::path& path, int resumes) {
+    boxes.texts.clear();
+    ASSERT_TRUE(open(path)) << log().toStdString();
+    EXPECT_EQ(resumeToTheEnd(), resumes);
+    ASSERT_FALSE(failed()) << log().toStdString();
+  }
   QString log() const { return window->QVLog->logEdit->toPlainText(); }
   bool failed() const { return log().contains(QStringLiteral("unable to continue")); }
   QString path() const { return study->path(); }

@@ -168,10 +168,7 @@ TEST(MarkerRoadWindow, EveryTriggerOfTheStatusChannelIsASegmentOfTheWrittenTimin
     // Opened again, the recording's timing file is read with it and written anew, not added to.
     for (const int run : {1, 2}) {
       SCOPED_TRACE(testing::Message() << "run " << run);
-      road.boxes.texts.clear();
-      ASSERT_TRUE(road.open(recording)) << road.log().toStdString();
-      EXPECT_EQ(road.resumeToTheEnd(), 1);
-      ASSERT_FALSE(road.failed()) << road.log().toStdString();
+      ASSERT_NO_FATAL_FAILURE(road.runToTheEnd(recording, 1));
       EXPECT_FALSE(road.window->actionResumeAnalysis->isEnabled());
       // Each trigger and the stretch after it up to the next, each from its first sample to
       // its last (the last stretch to the recording's end).

@@ -423,10 +423,7 @@ TEST(StartleRoadWindow, FromTheMenusEveryBlinkIsStoredAndARestartStoresThemOnce)
   };
   for (const int run : {1, 2}) {
     SCOPED_TRACE(testing::Message() << "run " << run);
-    road.boxes.texts.clear();
-    ASSERT_TRUE(road.open(recording)) << road.log().toStdString();
-    EXPECT_EQ(road.resumeToTheEnd(), 1);
-    ASSERT_FALSE(road.failed()) << road.log().toStdString();
+    ASSERT_NO_FATAL_FAILURE(road.runToTheEnd(recording, 1));
     const WayOn end = wayOn(*road.window);
     EXPECT_FALSE(end.resume);
     EXPECT_TRUE(end.status.startsWith(QStringLiteral("The analysis has ended")))
