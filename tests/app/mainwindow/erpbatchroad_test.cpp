@@ -44,6 +44,18 @@ struct ErpBatchWindow {
     window->setAnalysisType(QVorna::ERPERF, false);
     window->setDataFormat(QVorna::BDF, false);
   }
+  // Run batch processing as its tool button does, until the run has ended (`ms` at most). No
+  // dialog may stop the run: one that does is named in `dialogs` and closed.
+  void runBatch(int ms, QStringList* dialogs) {
+    vornaTest::ModalAnswerer closeAny([dialogs](QWidget& w) {
+      *dialogs << w.objectName();
+      w.close();
+    });
+    closeAny.start();
+    window->OnRunBatchProcessing(23);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return !window->batchRunning && !window->analysisThread.isRunning(); }, ms));
+  }
   const fs::path root;
   const fs::path study;
   ApplicationSettings settings;
@@ -88,17 +100,9 @@ TEST(ErpBatchRoad, ThreeSubjectsRunFromTheMenuToTheirAveragesAndOneSummary) {
   files << qpath(cut);
   window->QVornaBatchMan->batchList = files;
 
-  // No dialog may stop the run; one that does is named and closed.
-  QStringList dialogs;
-  vornaTest::ModalAnswerer closeAny([&](QWidget& w) {
-    dialogs << w.objectName();
-    w.close();
-  });
-  closeAny.start();
   vornaTest::BoxAnswers boxes(QMessageBox::Ok);
-  window->OnRunBatchProcessing(23);
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return !window->batchRunning && !window->analysisThread.isRunning(); }, 1200000));
+  QStringList dialogs;
+  ASSERT_NO_FATAL_FAILURE(fresh.runBatch(1200000, &dialogs));
   EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(' ').toStdString();
   ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join('|').toStdString();
   const QString box = boxes.texts.front();
@@ -186,16 +190,9 @@ TEST(ErpBatchRoad, ATwoSecondRecordingIsReadToItsEndAndItsEpochsThatDoNotFitAreL
     window->doc->studyDefinition = def;
     window->QVornaBatchMan->batchList = QStringList{qpath(recording)};
 
-    QStringList dialogs;
-    vornaTest::ModalAnswerer closeAny([&](QWidget& w) {
-      dialogs << w.objectName();
-      w.close();
-    });
-    closeAny.start();
     vornaTest::BoxAnswers boxes(QMessageBox::Ok);
-    window->OnRunBatchProcessing(23);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return !window->batchRunning && !window->analysisThread.isRunning(); }, 120000));
+    QStringList dialogs;
+    ASSERT_NO_FATAL_FAILURE(fresh.runBatch(120000, &dialogs));
     const QString log = window->QVLog->logEdit->toPlainText();
     SCOPED_TRACE("log: " + log.toStdString());
     SCOPED_TRACE("files: " + listing(study));
