@@ -112,9 +112,19 @@ protected:
   void showEvent(QShowEvent* event) override;
 
 private:
-  // Reads the table into the editor and applies the set to the loaded data. Without data only
-  // the editor takes it, and a save (`beforeSave`) says nothing of it.
-  void applyTable(bool beforeSave);
+  // Reads the table into the editor's set; false when the table holds no sensor to apply.
+  bool readTable();
+  // Applies the editor's set to the loaded data, sensor by sensor in the data's order. Where
+  // the data know their sensors' names and the set names a position otherwise, it asks first:
+  // applied, that panel would carry the set's name over the samples of the data's sensor.
+  // Without data only the editor holds the set, and a save (`saving`) says nothing of it. After
+  // a save every box says where the file was saved (`savedTo`; empty: it was not).
+  void applyToData(bool saving, const QString& savedTo);
+  // Save and Save As: the table read, the set written (under a chosen name when `askName` or
+  // when there is no current file), then applied.
+  void saveSet(bool askName);
+  // Asks for a name and a format and writes the set; the file written, empty when none was.
+  QString saveUnderChosenName();
   // Whether the editor holds a sensor to save; if not, says so.
   bool holdsSensors();
   // Shared by both fills: one row per sensor of the set in the order of its file, columns 0 to 4

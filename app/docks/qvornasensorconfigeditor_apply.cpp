@@ -2,6 +2,7 @@
 // The EEG sensor configuration editor: applying the edited table to the editor, the document,
 // the EEG view and the 3D viewer, and clearing the set.
 #include "docks/qvornamegsensorconfigeditor.h"
+#include "docks/qvornanavigator.h"
 #include "docks/qvornasensorconfigeditor.h"
 
 #include "core/vornastringlist.h"
@@ -12,6 +13,8 @@
 #include "viewer3d/qvornaglviewer.h"
 #include "views/qvornaeegview.h"
 
+#include <QtWidgets/QStatusBar>
+
 #include <array>
 #include <optional>
 
@@ -19,14 +22,39 @@ namespace QVornaDockWidgets {
 
 namespace {
 constexpr int kColumns = 8;
+
+// A name the program gives a sensor the data do not name (its 1-based number, or "Signal 3"
+// for an average opened without a configuration): no name to keep.
+bool heldName(const QString& name, int index) {
+  const QString number = QString::number(index + 1);
+  return !name.isEmpty() && name != number && name != QStringLiteral("Signal ") + number;
+}
+
+// The positions (1-based, as the panels are numbered) at which `set` names a sensor otherwise
+// than the data do, each as "48: C2 → Cz"; none where the data hold no name.
+QStringList differingNames(const QStringList& data, const QStringList& set) {
+  QStringList differing;
+  for (int i = 0; i < int(data.size()) && i < int(set.size()); ++i) {
+    const QString held = data[i].trimmed();
+    const QString given = set[i].trimmed();
+    if (heldName(held, i) && given != held)
+      differing << QStringLiteral("%1: %2 → %3")
+                       .arg(i + 1)
+                       .arg(held, given.isEmpty() ? QObject::tr("(no name)") : given);
+  }
+  return differing;
+}
 } // namespace
 
-void QVornaSensorConfigEditor::OnSetSensorSet() { applyTable(false); }
+void QVornaSensorConfigEditor::OnSetSensorSet() {
+  if (readTable())
+    applyToData(false, QString());
+}
 
-void QVornaSensorConfigEditor::applyTable(bool beforeSave) {
+bool QVornaSensorConfigEditor::readTable() {
   QTableWidget* table = ui.econfigTable;
   if (table->rowCount() == 0)
-    return;
+    return false;
   enableSaveAction(true);
   // Read by rows: a row with any text is one sensor and its empty cells stay empty; rows
   // without text drop out. (Compacting each column on its own would hand a later sensor's
@@ -57,7 +85,7 @@ void QVornaSensorConfigEditor::applyTable(bool beforeSave) {
   table->clearContents();
   const int n = int(rows.size());
   if (n == 0)
-    return;
+    return false;
 
   const bool cartesian = actionCartesianCoordinates->isChecked();
   const bool degrees = !cartesian && actionDegrees->isChecked();
@@ -134,12 +162,21 @@ void QVornaSensorConfigEditor::applyTable(bool beforeSave) {
       table->setItem(r, c, item);
     }
   }
+  return true;
+}
 
+void QVornaSensorConfigEditor::applyToData(bool saving, const QString& savedTo) {
+  const int n = int(names.size() + notInRawFile.names.size());
+  const int present = int(names.size());
+  const QString saved =
+      savedTo.isEmpty()
+          ? QString()
+          : tr("The sensor configuration was saved to %1.").arg(savedTo) + QStringLiteral("\n\n");
   QVornaMainWindow::QVornaEEGView* view = links.eegView;
   QVornaMainWindow::QVornaDoc* doc = links.doc;
   if (!doc || doc->dataSets.isEmpty()) {
     // Nothing to apply it to; a save goes on with the set the editor now holds.
-    if (!beforeSave)
+    if (!saving)
       QVornaUi::showMessage(this, QMessageBox::Information, QStringLiteral("VORNA (Qt version)"),
                             tr("No data are loaded to apply the sensor configuration to. The "
                                "editor keeps its %1 sensors; they can be saved.")
@@ -150,9 +187,41 @@ void QVornaSensorConfigEditor::applyTable(bool beforeSave) {
   if (!view || present != loaded) {
     QVornaUi::showMessage(
         this, QMessageBox::Information, QStringLiteral("VORNA (Qt version)"),
-        QStringLiteral("Sensor configuration could not be applied\nas the number of sensors does "
-                       "not match the number of sensors in the loaded data!"));
+        saved.isEmpty()
+            ? QStringLiteral("Sensor configuration could not be applied\nas the number of "
+                             "sensors does not match the number of sensors in the loaded data!")
+            : saved + tr("It was not applied to the loaded data: it holds %1 sensors, the "
+                         "loaded data %2.")
+                          .arg(present)
+                          .arg(loaded));
     return;
+  }
+  // The set applies by position: where the data name a sensor otherwise, its panel would carry
+  // the set's name over the samples of the data's own sensor. Only a Yes relabels.
+  const QStringList differing =
+      differingNames(doc->sensorConfig.SensorNames.toQStringList(), names);
+  if (!differing.isEmpty()) {
+    const QMessageBox::StandardButton answer = QVornaUi::askWithButtons(
+        this, QMessageBox::Question, QStringLiteral("VORNA (Qt version)"),
+        saved +
+            (differing.size() == 1
+                 ? tr("The sensor names of this configuration differ from those of the loaded "
+                      "data at 1 position (position: the data's name → this configuration's "
+                      "name):")
+                 : tr("The sensor names of this configuration differ from those of the loaded "
+                      "data at %1 positions (position: the data's name → this configuration's "
+                      "name):")
+                       .arg(differing.size())) +
+            QStringLiteral("\n\n") + differing.join(QStringLiteral(", ")),
+        tr("The configuration applies by position: each panel keeps its samples and takes this "
+           "configuration's name and position. Apply it to the loaded data?"),
+        {{QMessageBox::Yes, tr("Yes")}, {QMessageBox::No, tr("No")}}, QMessageBox::No);
+    if (answer != QMessageBox::Yes) {
+      if (links.mainWindow)
+        links.mainWindow->statusBar()->showMessage(
+            tr("Sensor configuration not applied: the loaded data keep their sensor names"), 5000);
+      return;
+    }
   }
   view->hasData = false;
   doc->sensorConfig.SensorPosSpher = sensorPosSpher;
@@ -164,6 +233,11 @@ void QVornaSensorConfigEditor::applyTable(bool beforeSave) {
   const int traces = first ? int(first->dataTraces.size()) : 0;
   for (int i = 0; i < traces && i < view->channelAxes.size(); ++i)
     view->channelAxes[i].channelNames = &doc->sensorConfig.SensorNames;
+  // The context menu, the navigator's channel box and the head's labels name the sensors as
+  // the panels now do.
+  *view->channelLabels = names;
+  if (QVornaDockWidgets::QVornaNavigator* navigator = links.navigator)
+    navigator->setComboBoxItems(names);
   view->hasData = true;
   view->refreshPixmap(nullptr, false);
   if (QVornaGLViewer* viewer = links.glViewer) {

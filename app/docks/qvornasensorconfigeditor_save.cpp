@@ -83,10 +83,34 @@ bool QVornaSensorConfigEditor::holdsSensors() {
   return false;
 }
 
-void QVornaSensorConfigEditor::OnSaveSensorSetAs() {
-  applyTable(true);
+void QVornaSensorConfigEditor::OnSaveSensorSetAs() { saveSet(true); }
+
+void QVornaSensorConfigEditor::OnSaveSensorSet() { saveSet(false); }
+
+void QVornaSensorConfigEditor::saveSet(bool askName) {
+  const bool read = readTable();
   if (!holdsSensors())
     return;
+  QString saved;
+  if (askName || currentFilePath.isEmpty()) {
+    saved = saveUnderChosenName();
+  } else {
+    // The editor keeps no format of its own: the current file's extension tells it.
+    const int format = currentFilePath.endsWith(QStringLiteral(".vcfg"))
+                           ? vornaFileTypes::vornaSensorConfigDrims
+                           : vornaFileTypes::vornaSensorConfigText;
+    if (writeSensorSet(currentFilePath, format))
+      saved = currentFilePath;
+  }
+  if (!saved.isEmpty() && links.mainWindow)
+    links.mainWindow->statusBar()->showMessage(tr("Sensor configuration saved"), 2000);
+  // Applied only once the file is written, so that whatever the apply says comes after the save
+  // and says where the file went.
+  if (read)
+    applyToData(true, saved);
+}
+
+QString QVornaSensorConfigEditor::saveUnderChosenName() {
   const QString start = currentFilePath.isEmpty() ? defPathSetting(1, QString()) : currentFilePath;
   const QString filter = tr("VORNA (Qt version) sensor configuration (*.qvcfg);;VORNA Matlab "
                             "sensor configuration (*.vcfg)\n");
@@ -94,7 +118,7 @@ void QVornaSensorConfigEditor::OnSaveSensorSetAs() {
   QString name =
       QVornaUi::chooseSaveFile(nullptr, tr("Name sensor configuration:"), start, filter, &selected);
   if (name.isEmpty())
-    return;
+    return QString();
   // The dialog reports one of the entries as it offered them, translated; any other answer
   // leaves the format unknown and nothing is written.
   const QStringList entries = filter.split(QStringLiteral(";;"));
@@ -108,34 +132,17 @@ void QVornaSensorConfigEditor::OnSaveSensorSetAs() {
     extension = QStringLiteral(".vcfg");
   } else {
     qCWarning(logCategory()) << "sensor configuration not saved: unknown file type" << selected;
-    return;
+    return QString();
   }
   name = withExtension(name, extension);
   // The name becomes the current file only once the set is in it.
   if (!writeSensorSet(name, format))
-    return;
+    return QString();
   currentFilePath = name;
   const QFileInfo info(name);
   ui.CurrentFileEdit->setText(info.fileName());
   defPathSetting(2, info.path() + QLatin1Char('/'));
-  if (links.mainWindow)
-    links.mainWindow->statusBar()->showMessage(tr("Sensor configuration saved"), 2000);
-}
-
-void QVornaSensorConfigEditor::OnSaveSensorSet() {
-  applyTable(true);
-  if (!holdsSensors())
-    return;
-  if (currentFilePath.isEmpty()) {
-    OnSaveSensorSetAs();
-    return;
-  }
-  // The editor keeps no format of its own: the current file's extension tells it.
-  const int format = currentFilePath.endsWith(QStringLiteral(".vcfg"))
-                         ? vornaFileTypes::vornaSensorConfigDrims
-                         : vornaFileTypes::vornaSensorConfigText;
-  if (writeSensorSet(currentFilePath, format) && links.mainWindow)
-    links.mainWindow->statusBar()->showMessage(tr("Sensor configuration saved"), 2000);
+  return name;
 }
 
 QString QVornaSensorConfigEditor::sensorSetText() const {

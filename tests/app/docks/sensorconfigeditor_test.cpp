@@ -490,6 +490,8 @@ TEST_F(SensorConfigEditor, APasteIntoTheTypeColumnTakesOnlyTheKnownTypes) {
 // --- applying and clearing
 // ------------------------------------------------------------------------
 
+// Renamed sensors, the relabelling answered Yes: the names and positions reach the document, the
+// panels, the context menu's and the navigator's lists and the viewer.
 TEST_F(SensorConfigEditor, ApplyingAMatchingSetReachesDocumentLabelsAndViewer) {
   loadData(64);
   vornaData::vornaSensorConfig edited = sensorSet(64);
@@ -497,8 +499,17 @@ TEST_F(SensorConfigEditor, ApplyingAMatchingSetReachesDocumentLabelsAndViewer) {
     edited.SensorNames[size_t(i)] = vornaIo::vornaString(QStringLiteral("N%1").arg(i));
   editor->setSensorConfiguration(edited);
   window->glViewer->operations.clear();
+  Boxes boxes(QMessageBox::Yes);
   window->actionSetSensorSet->trigger();
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("at 64 positions")));
   const vornaData::vornaSensorConfig& doc = window->doc->sensorConfig;
+  const QStringList renamed = edited.SensorNames.toQStringList();
+  EXPECT_EQ(*window->eegView->channelLabels, renamed) << "the context menu names as the panels";
+  const QComboBox* channels = window->navigator->navigatorChannelButton;
+  ASSERT_TRUE(channels);
+  ASSERT_EQ(channels->count(), 64);
+  EXPECT_EQ(channels->itemText(63), QStringLiteral("N63"));
   ASSERT_EQ(doc.SensorPosSpher.n_rows, 64u);
   EXPECT_TRUE(arma::approx_equal(doc.SensorPosSpher, edited.SensorPosSpher, "reldiff", 1e-5))
       << "six significant digits survive the table";
@@ -537,7 +548,14 @@ TEST_F(SensorConfigEditor, RowsAreReadWholeEmptyRowsDropAndABlankedNameStaysBlan
   editor->NSensorsSpin->setValue(70); // six empty rows
   setCell(5, 1, QString());           // sensor 6 loses its name
   setCell(9, 3, QStringLiteral("x")); // not a number
+  Boxes boxes(QMessageBox::Yes);
   editor->OnSetSensorSet();
+  // The blanked name is a sensor the data name: asked, and named so.
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("at 1 position (")))
+      << boxes.texts[0].toStdString();
+  EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("\n\n6: E6 → (no name)\n\n")))
+      << boxes.texts[0].toStdString();
   EXPECT_EQ(table->rowCount(), 64);
   const QStringList names = editor->sensorNames();
   ASSERT_EQ(names.size(), 64);
@@ -565,6 +583,91 @@ TEST_F(SensorConfigEditor, ACountThatDoesNotMatchTheDataChangesOnlyTheEditor) {
   EXPECT_EQ(editor->sphericalPositions()->n_rows, 63u);
   EXPECT_DOUBLE_EQ((*editor->sphericalPositions())(0, 0), 1.0);
   EXPECT_TRUE(arma::approx_equal(window->doc->sensorConfig.SensorPosSpher, before, "absdiff", 0.0));
+
+  // Saved, the set is written all the same, and the box that it was not applied says so first.
+  boxes.texts.clear();
+  SaveAnswer answer(path("s63"), 0);
+  window->actionSaveSensorSetAs->trigger();
+  EXPECT_EQ(readSet(path("s63.qvcfg")).SensorNames.size(), 63u);
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_EQ(boxes.texts[0].toStdString(),
+            (QStringLiteral("The sensor configuration was saved to ") + path("s63.qvcfg") +
+             QStringLiteral(".\n\nIt was not applied to the loaded data: it holds 63 "
+                            "sensors, the loaded data 64."))
+                .toStdString());
+  EXPECT_TRUE(arma::approx_equal(window->doc->sensorConfig.SensorPosSpher, before, "absdiff", 0.0));
+}
+
+// A set whose names differ from those the loaded data give their sensors (E2 and E5 swapped, E3
+// moved) relabels panels that keep their samples: Apply and Save ask first, naming every such
+// position, and only a Yes applies it; Save writes the file whatever the answer and its box says
+// so. Data whose names are only their numbers, or none, take the set by position unasked.
+TEST_F(SensorConfigEditor, ASetNamingTheDataOtherwiseIsAppliedOnlyAfterAYes) {
+  enum class Names { Own, Numbers, None };
+  struct Case {
+    const char* what;
+    bool save;
+    Names names;
+    QMessageBox::StandardButton answer;
+    bool applied;
+  };
+  const Case cases[] = {
+      {"apply, No", false, Names::Own, QMessageBox::No, false},
+      {"apply, Yes", false, Names::Own, QMessageBox::Yes, true},
+      {"apply, box closed", false, Names::Own, QMessageBox::NoButton, false},
+      {"save, No", true, Names::Own, QMessageBox::No, false},
+      {"save, Yes", true, Names::Own, QMessageBox::Yes, true},
+      {"apply to numbered data", false, Names::Numbers, QMessageBox::No, true},
+      {"save to unnamed data", true, Names::None, QMessageBox::No, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    loadData(6);
+    vornaData::vornaSensorConfig& data = window->doc->sensorConfig;
+    if (c.names != Names::Own)
+      for (int i = 0; i < 6; ++i)
+        data.SensorNames[size_t(i)] =
+            vornaIo::vornaString(c.names == Names::Numbers ? QString::number(i + 1) : QString());
+    const QStringList dataNames = data.SensorNames.toQStringList();
+    *window->eegView->channelLabels = dataNames;
+    const arma::mat dataPositions = data.SensorPosSpher;
+
+    vornaData::vornaSensorConfig set = sensorSet(6);
+    set.SensorNames[1] = vornaIo::vornaString("E5");
+    set.SensorNames[4] = vornaIo::vornaString("E2");
+    set.SensorNames[2] = vornaIo::vornaString("C3");
+    set.SensorPosSpher(1, 0) = 0.7;
+    const QString file = path("swapped.qvcfg");
+    QFile::remove(file);
+    editor->setSensorConfiguration(set);
+    Boxes boxes(c.answer);
+    if (c.save) {
+      SaveAnswer answer(path("swapped"), 0);
+      window->actionSaveSensorSetAs->trigger();
+      EXPECT_EQ(readSet(file).SensorNames.toQStringList(), set.SensorNames.toQStringList());
+    } else {
+      window->actionSetSensorSet->trigger();
+    }
+    if (c.names == Names::Own) {
+      ASSERT_EQ(boxes.texts.size(), 1);
+      const QString& text = boxes.texts[0];
+      EXPECT_EQ(text.startsWith(QStringLiteral("The sensor configuration was saved to ") + file +
+                                QLatin1Char('.')),
+                c.save)
+          << text.toStdString();
+      EXPECT_TRUE(text.contains(QStringLiteral("at 3 positions"))) << text.toStdString();
+      EXPECT_TRUE(text.contains(QStringLiteral("\n\n2: E2 → E5, 3: E3 → C3, 5: E5 → E2\n\n")))
+          << text.toStdString();
+    } else {
+      EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+    }
+    const QStringList shown = data.SensorNames.toQStringList();
+    EXPECT_EQ(shown, c.applied ? set.SensorNames.toQStringList() : dataNames);
+    EXPECT_EQ(data.SensorPosSpher(1, 0), c.applied ? 0.7 : dataPositions(1, 0));
+    // The context menu names each panel as its title does.
+    EXPECT_EQ(*window->eegView->channelLabels, shown);
+    EXPECT_EQ(editor->sensorNames(), set.SensorNames.toQStringList()) << "the editor keeps it";
+  }
 }
 
 TEST_F(SensorConfigEditor, ClearEmptiesTablesAndDisablesSaveUntilTheNextApply) {
@@ -859,7 +962,9 @@ TEST_F(SensorConfigEditor, ASetWithASensorNotInTheRawFileIsShownListedAndSavedRo
   }
   EXPECT_EQ(boxes.texts.join(u'|').toStdString(), "");
 
+  // Data analysed with this set name its sensors so: nothing to ask.
   loadData(71);
+  window->doc->sensorConfig.SensorNames = cap.SensorNames;
   editor->setSensorConfiguration(readSet(file));
   window->actionSetSensorSet->trigger();
   EXPECT_EQ(boxes.texts.join(u'|').toStdString(), "");
