@@ -1,10 +1,12 @@
 // What the views say they show, as a user reads it: the EEG view's time axes give latencies from
 // the trigger in every layout, the grid's and the scalp's names, cursor values and amplitude
 // labels are those of their own panel, its scroll bar and the time tool bar reach every window of
-// a zoomed average, and the graphics view's readout is of the panel it is shown over.
+// a zoomed average, and the graphics view's readout is of the panel it is shown over; a sensor
+// configuration saved from the editor relabels no panel unasked.
 #include "docks/qvornanavigator.h"
 #include "docks/qvornapropertiesview.h"
 #include "docks/qvornapropertiesviewcontainer.h"
+#include "docks/qvornasensorconfigeditor.h"
 #include "document/qvornadoc.h"
 #include "drawntexts.h"
 #include "edffixture.h"
@@ -12,6 +14,7 @@
 #include "menuopening.h"
 #include "plot/qvornagraphicsaxessettings.h"
 #include "scalpseries.h"
+#include "sensorfilerows.h"
 #include "views/qvornaeegview.h"
 #include "views/qvornaeegviewrawhorznavigator.h"
 #include "views/qvornaeegviewrawvertnavigator.h"
@@ -673,6 +676,108 @@ TEST_F(AverageReadings, TheClickedScrollBarStepsWithTheArrowKeysAsItsArrowsDo) {
     QTest::keyClick(QApplication::focusWidget(), c.key);
     EXPECT_EQ(nav->MinTime, arrowed);
     EXPECT_EQ(nav->MaxTime - nav->MinTime + 1, 100);
+  }
+}
+
+// The names the grid's panels were drawn with in the last picture, by panel ("48: C2").
+std::map<int, QString> drawnPanelNames(const QVornaMainWindow::QVornaEEGViewPaintRecord& record) {
+  static const QRegularExpression title(QStringLiteral("^(\\d+): (\\S+)$"));
+  std::map<int, QString> names;
+  for (const auto& text : record.texts)
+    if (const auto m = title.match(text.text); m.hasMatch())
+      names[m.captured(1).toInt() - 1] = m.captured(2);
+  return names;
+}
+
+// An average of the 72 sensors of the shipped cap, opened with a configuration that lists them
+// with Cz last; in the editor a copy of the shipped file (Cz at row 48) with one weight edited is
+// saved. The save asks before relabelling, naming the 25 positions the two orders name
+// otherwise; without a Yes only the file changes (that one field), and every panel keeps its
+// title, its context menu's name and the head's label, each the name of the sensor whose samples
+// it draws. With a Yes the set applies by position, as before, title, menu and label alike.
+TEST_F(ViewReadings, ASensorSetSavedFromTheEditorRelabelsNoPanelWithoutAYes) {
+  window->setDataFormat(QVorna::DRIMS, false);
+  window->setAnalysisType(QVorna::VIEWAVERAGE, true);
+  showWindow();
+  const QString shippedPath = QString::fromStdString(
+      (vornaTest::sourceDir() / "resources" / "sensorcfg" / "BiosemiSBNeu_72.qvcfg").string());
+  const QByteArray shipped = vornaTest::fileBytes(shippedPath);
+  QList<QByteArray> lines = shipped.split('\n');
+  ASSERT_EQ(lines.size(), 73);
+  ASSERT_TRUE(lines[48].startsWith("EEG\tCz\t"));
+  lines.append(lines.takeAt(48)); // Cz last
+  const auto capPath = vornaTest::scratchFile("viewreadings", "czlast.qvcfg");
+  vornaTest::writeBytes(capPath, lines.join(QByteArrayLiteral("\n")).toStdString());
+  QStringList opened, shippedNames;
+  for (const QList<QByteArray>& row : vornaTest::sensorFileRows(lines.join('\n')))
+    opened << QString::fromLatin1(row.value(1));
+  for (const QList<QByteArray>& row : vornaTest::sensorFileRows(shipped))
+    shippedNames << QString::fromLatin1(row.value(1));
+  // Each sensor's samples tell its row of the file: sensor k's (0-based) curve is k + 1 times the
+  // first one's, starting at k + 1 µV.
+  constexpr int sensors = 72, points = 120;
+  arma::Mat<double> data(sensors, points);
+  for (arma::uword c = 0; c < data.n_rows; ++c)
+    for (arma::uword p = 0; p < data.n_cols; ++p)
+      data(c, p) = double(c + 1) * (1.0 + 0.5 * std::sin(0.1 * double(p)));
+  const auto averagePath = vornaTest::scratchFile("viewreadings", "czlast.at");
+  ASSERT_TRUE(vornaFileTypes::SaveDrimsAvgFile(vornaIo::vornaString(averagePath.string()), data,
+                                               sensors, points, {}, {}, 250.0F, {}, {}, 1, 0, 20, 0,
+                                               -1, -1, 0, {})
+                  .toQString()
+                  .isEmpty());
+  ASSERT_TRUE(openThroughMenu(averagePath));
+  QVornaMainWindow::QVornaEEGView& view = *window->eegView;
+  window->actionAxesArrTiled->trigger();
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return view.hasData && !view.resizeTimer->isActive() && view.refreshes > 0; }, 20000));
+  const auto& traces = window->doc->dataSets.front()->dataTraces;
+  ASSERT_EQ(traces.size(), size_t(sensors));
+  // Every panel's title, its context menu and the head's label name `expected`'s sensor, and the
+  // panel draws the samples of the file's row k.
+  const auto expectPanels = [&](const QStringList& expected) {
+    view.refreshPixmap();
+    const std::map<int, QString> titles = drawnPanelNames(view.paintRecord);
+    ASSERT_EQ(titles.size(), size_t(sensors));
+    EXPECT_EQ(*view.channelLabels, expected) << "the head's labels";
+    for (int k = 0; k < sensors; ++k) {
+      SCOPED_TRACE(k);
+      EXPECT_EQ(titles.at(k).toStdString(), expected[k].toStdString());
+      ASSERT_TRUE(view.prepareContextMenu(k));
+      EXPECT_EQ(view.zoomSensorAction->text().toStdString(),
+                ("zoom sensor " + expected[k]).toStdString());
+      EXPECT_EQ(traces[size_t(k)]->Data(0), double(k + 1));
+    }
+  };
+  ASSERT_NO_FATAL_FAILURE(expectPanels(opened));
+
+  const QString copy = QString::fromStdString(
+      vornaTest::scratchFile("viewreadings", "BiosemiSBNeu_72_copy.qvcfg").string());
+  vornaTest::writeBytes(copy.toStdString(), shipped.toStdString());
+  QVornaDockWidgets::QVornaSensorConfigEditor& editor = *window->QVEConfigEd;
+  {
+    const QVornaUi::FileResponder previous = QVornaUi::setFileResponder(
+        [&copy](const QString&, const QString&, const QString&) { return copy; });
+    window->actionOpenSensorSet->trigger();
+    QVornaUi::setFileResponder(previous);
+  }
+  ASSERT_EQ(editor.currentFile(), copy);
+  editor.ui.econfigTable->item(10, 3)->setData(Qt::EditRole, QStringLiteral("0.5"));
+  for (const QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+    SCOPED_TRACE(answer == QMessageBox::Yes ? "Yes" : "No");
+    vornaTest::BoxAnswers boxes(answer);
+    window->actionSaveSensorSet->trigger();
+    vornaTest::expectOnlyFieldChanged(shipped, copy, 10, 3, "0.5");
+    ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join(u'|').toStdString();
+    const QString& text = boxes.texts[0];
+    EXPECT_TRUE(text.startsWith(QStringLiteral("The sensor configuration was saved to ") + copy))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("at 25 positions"))) << text.toStdString();
+    QStringList differing;
+    for (int k = 47; k < sensors; ++k)
+      differing << QStringLiteral("%1: %2 → %3").arg(k + 1).arg(opened[k], shippedNames[k]);
+    EXPECT_TRUE(text.contains(differing.join(QStringLiteral(", ")))) << text.toStdString();
+    ASSERT_NO_FATAL_FAILURE(expectPanels(answer == QMessageBox::Yes ? shippedNames : opened));
   }
 }
 
