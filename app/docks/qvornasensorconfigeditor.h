@@ -121,10 +121,11 @@ private:
   // a save every box says where the file was saved (`savedTo`; empty: it was not).
   void applyToData(bool saving, const QString& savedTo);
   // Save and Save As: the table read, the set written (under a chosen name when `askName` or
-  // when there is no current file), then applied.
+  // when there is no current file), then applied unless the file dialog was given up.
   void saveSet(bool askName);
-  // Asks for a name and a format and writes the set; the file written, empty when none was.
-  QString saveUnderChosenName();
+  // Asks for a name and a format and writes the set; the file written, empty when none was
+  // (`cancelled` when no name or no known format was chosen).
+  QString saveUnderChosenName(bool* cancelled);
   // Whether the editor holds a sensor to save; if not, says so.
   bool holdsSensors();
   // Shared by both fills: one row per sensor of the set in the order of its file, columns 0 to 4

@@ -93,7 +93,11 @@ void QVornaSensorConfigEditor::saveSet(bool askName) {
     return;
   QString saved;
   if (askName || currentFilePath.isEmpty()) {
-    saved = saveUnderChosenName();
+    bool cancelled = false;
+    saved = saveUnderChosenName(&cancelled);
+    // A save given up in the file dialog leaves the data as they are.
+    if (cancelled)
+      return;
   } else {
     // The editor keeps no format of its own: the current file's extension tells it.
     const int format = currentFilePath.endsWith(QStringLiteral(".vcfg"))
@@ -104,19 +108,20 @@ void QVornaSensorConfigEditor::saveSet(bool askName) {
   }
   if (!saved.isEmpty() && links.mainWindow)
     links.mainWindow->statusBar()->showMessage(tr("Sensor configuration saved"), 2000);
-  // Applied only once the file is written, so that whatever the apply says comes after the save
-  // and says where the file went.
+  // Applied after the save, so that whatever the apply says comes after it and says where the
+  // file went.
   if (read)
     applyToData(true, saved);
 }
 
-QString QVornaSensorConfigEditor::saveUnderChosenName() {
+QString QVornaSensorConfigEditor::saveUnderChosenName(bool* cancelled) {
   const QString start = currentFilePath.isEmpty() ? defPathSetting(1, QString()) : currentFilePath;
   const QString filter = tr("VORNA (Qt version) sensor configuration (*.qvcfg);;VORNA Matlab "
                             "sensor configuration (*.vcfg)\n");
   QString selected;
   QString name =
       QVornaUi::chooseSaveFile(nullptr, tr("Name sensor configuration:"), start, filter, &selected);
+  *cancelled = name.isEmpty();
   if (name.isEmpty())
     return QString();
   // The dialog reports one of the entries as it offered them, translated; any other answer
@@ -132,6 +137,7 @@ QString QVornaSensorConfigEditor::saveUnderChosenName() {
     extension = QStringLiteral(".vcfg");
   } else {
     qCWarning(logCategory()) << "sensor configuration not saved: unknown file type" << selected;
+    *cancelled = true;
     return QString();
   }
   name = withExtension(name, extension);

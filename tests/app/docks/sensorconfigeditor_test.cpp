@@ -601,7 +601,8 @@ TEST_F(SensorConfigEditor, ACountThatDoesNotMatchTheDataChangesOnlyTheEditor) {
 // A set whose names differ from those the loaded data give their sensors (E2 and E5 swapped, E3
 // moved) relabels panels that keep their samples: Apply and Save ask first, naming every such
 // position, and only a Yes applies it; Save writes the file whatever the answer and its box says
-// so. Data whose names are only their numbers, or none, take the set by position unasked.
+// so, and a Save As given up in its file dialog neither writes nor applies nor asks. Data whose
+// names are only their numbers, or none, take the set by position unasked.
 TEST_F(SensorConfigEditor, ASetNamingTheDataOtherwiseIsAppliedOnlyAfterAYes) {
   enum class Names { Own, Numbers, None };
   struct Case {
@@ -610,6 +611,7 @@ TEST_F(SensorConfigEditor, ASetNamingTheDataOtherwiseIsAppliedOnlyAfterAYes) {
     Names names;
     QMessageBox::StandardButton answer;
     bool applied;
+    bool cancelled = false; // the file dialog given up
   };
   const Case cases[] = {
       {"apply, No", false, Names::Own, QMessageBox::No, false},
@@ -619,6 +621,7 @@ TEST_F(SensorConfigEditor, ASetNamingTheDataOtherwiseIsAppliedOnlyAfterAYes) {
       {"save, Yes", true, Names::Own, QMessageBox::Yes, true},
       {"apply to numbered data", false, Names::Numbers, QMessageBox::No, true},
       {"save to unnamed data", true, Names::None, QMessageBox::No, true},
+      {"save as, cancelled", true, Names::Own, QMessageBox::Yes, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -642,13 +645,16 @@ TEST_F(SensorConfigEditor, ASetNamingTheDataOtherwiseIsAppliedOnlyAfterAYes) {
     editor->setSensorConfiguration(set);
     Boxes boxes(c.answer);
     if (c.save) {
-      SaveAnswer answer(path("swapped"), 0);
+      SaveAnswer answer(c.cancelled ? QString() : path("swapped"), 0);
       window->actionSaveSensorSetAs->trigger();
-      EXPECT_EQ(readSet(file).SensorNames.toQStringList(), set.SensorNames.toQStringList());
+      EXPECT_EQ(QFile::exists(file), !c.cancelled);
+      if (!c.cancelled) {
+        EXPECT_EQ(readSet(file).SensorNames.toQStringList(), set.SensorNames.toQStringList());
+      }
     } else {
       window->actionSetSensorSet->trigger();
     }
-    if (c.names == Names::Own) {
+    if (c.names == Names::Own && !c.cancelled) {
       ASSERT_EQ(boxes.texts.size(), 1);
       const QString& text = boxes.texts[0];
       EXPECT_EQ(text.startsWith(QStringLiteral("The sensor configuration was saved to ") + file +
