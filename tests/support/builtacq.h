@@ -55,8 +55,7 @@ struct BuiltRecording {
 // The recording of `channels` on the headers of the little-endian fixture file `fixture`, in the
 // older (`older`) or the later layout of its last, partial period.
 inline BuiltRecording buildDividedRecording(const std::string& fixture,
-                                            const std::vector<BuiltChannel>& channels,
-                                            bool older) {
+                                            const std::vector<BuiltChannel>& channels, bool older) {
   const auto source = sourceDir() / "tests" / "library" / "formats" / "fixtures" / fixture;
   bool error = true;
   vornaIo::vornaString message;
