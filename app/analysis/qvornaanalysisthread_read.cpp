@@ -21,6 +21,7 @@
 #include "formats/gtechdf5header.h"
 #include "formats/rawegisfile.h"
 #include "formats/rawegisheader.h"
+#include "formats/signallist.h"
 #include "formats/tawegisfile.h"
 #include "formats/vitaportheader.h"
 
@@ -266,8 +267,10 @@ QString QVornaAnalysisThread::readChannels(vornaData::vornaDataSet& ds, bool* re
     const vornaIo::vornaString& name = signals.SignalNames[entry.channel];
     const double rate = signals.SamplingRates[rateChannel];
     const double count = signals.SampleCounts[rateChannel];
-    const double from = std::max(0.0, start * rate);
-    const double to = count < end * rate ? count : end * rate;
+    // Whole samples where the bounds meant them: the recording's length reaches its last one.
+    const double from = std::max(0.0, vornaFileTypes::SamplePosition(start, rate));
+    const double last = vornaFileTypes::SamplePosition(end, rate);
+    const double to = count < last ? count : last;
     const auto logRead = [&](const vornaIo::vornaString& label) {
       appendLog({tr("reading data from %1s to %2s of channel \"%3\" ...")
                      .arg(QString::number(start, 'f', 2), QString::number(end, 'f', 2),

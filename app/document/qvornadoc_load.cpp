@@ -16,6 +16,7 @@
 #include "formats/drimsapproximation.h"
 #include "formats/drimsaverage.h"
 #include "formats/drimsheader.h"
+#include "formats/signallist.h"
 #include "formats/vitaportheader.h"
 #include "formats/waveletfile.h"
 
@@ -293,10 +294,11 @@ bool QVornaDoc::loadWindows(vornaData::vornaDataSet& ds, int format,
     const vornaIo::vornaString& name = signals.SignalNames[static_cast<std::size_t>(c)];
     const double rate = signals.SamplingRates[static_cast<std::size_t>(c)];
     const double count = signals.SampleCounts[static_cast<std::size_t>(c)];
-    double from = selection.startSeconds * rate;
+    // Whole samples where the bounds meant them: the recording's length reaches its last one.
+    double from = vornaFileTypes::SamplePosition(selection.startSeconds, rate);
     if (from < 0)
       from = 0;
-    double to = selection.endSeconds * rate;
+    double to = vornaFileTypes::SamplePosition(selection.endSeconds, rate);
     if (to > count)
       to = count;
     bool failed = false;

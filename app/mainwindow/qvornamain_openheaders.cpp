@@ -228,7 +228,7 @@ QVornaMain::OpenStep QVornaMain::readHeadersOnOpening(int format, int analysis, 
     const vornaSignalList list = GetHeaderSignalList(header);
     setSignals(list);
     doc->timingSet = readTimingSetForDataFile(path, analysis, format);
-    // First channel's samples x sample interval (ms) x its divider: the list computes it so.
+    // The longest channel's samples x its interval: the list computes it so.
     *duration = list.RecordingLength;
     doc->sensorConfig = vornaData::vornaSensorConfig();
     afterCommon();

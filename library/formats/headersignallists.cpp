@@ -58,13 +58,16 @@ vornaSignalList GetHeaderSignalList(vornaBiopacHeader header) {
   const std::size_t n = std::min({static_cast<std::size_t>(std::max<int>(0, header.ChannelCount)),
                                   header.ChannelNames.size(), header.BufferLengths.size()});
   vornaSignalList list = sized(header.SourceFilePath, n);
-  if (n > 0)
-    list.RecordingLength =
-        biopacDivider(header, 0) * header.SampleTime * header.BufferLengths[0] / 1000.0;
   for (std::size_t i = 0; i < n; ++i) {
     list.SignalNames[i] = header.ChannelNames[i].deblankc();
     list.SamplingRates[i] = 1000.0 / (biopacDivider(header, i) * header.SampleTime);
-    list.SampleCounts[i] = static_cast<double>(biopacReadableLength(header, i));
+    const int64_t samples = biopacReadableLength(header, i);
+    list.SampleCounts[i] = static_cast<double>(samples);
+    // The recording lasts as long as its longest channel: a slower first channel ends up to one
+    // of its intervals before a faster one's last sample.
+    list.RecordingLength =
+        std::max(list.RecordingLength, biopacDivider(header, i) * header.SampleTime *
+                                           static_cast<double>(samples) / 1000.0);
   }
   return list;
 }

@@ -19,7 +19,8 @@
 namespace vornaFileTypes {
 
 // Names trimmed; rate 1000 / (divider x SampleTime), where files without dividers (before
-// version 38) run every channel at the base rate; counts the buffer lengths.
+// version 38) run every channel at the base rate; counts the buffer lengths; the length is the
+// longest channel's (samples x its interval), whichever channel comes first.
 VORNA_EXPORT vornaSignalList GetHeaderSignalList(vornaBiopacHeader header);
 // Names trimmed; the header's rates, sample counts and recording length.
 VORNA_EXPORT vornaSignalList GetHeaderSignalList(vornaVitaportHeader header);

@@ -27,7 +27,8 @@
 namespace vornaTest {
 
 // The document as opening an ACQ recording leaves it, in place of what it held: the header and
-// the channel `label`, selected whole for the job of `thread`.
+// the channel `label`, selected whole for the job of `thread` as the import dialog's entire file
+// selects it: to the recording's length.
 inline void openAcqChannel(QVornaMainWindow::QVornaDoc& doc,
                            QVornaDataProcessing::QVornaAnalysisThread& thread,
                            const std::filesystem::path& recording, const QString& label) {
@@ -49,7 +50,7 @@ inline void openAcqChannel(QVornaMainWindow::QVornaDoc& doc,
   }
   thread.selection.dataSetIndex = 0;
   thread.selection.startSeconds = 0.0;
-  thread.selection.endSeconds = info.SampleCount / static_cast<double>(info.SamplingRate);
+  thread.selection.endSeconds = ds->signalList.RecordingLength;
   thread.selection.channels = {ImportSignalsChannel{info.ChannelIndex, false, false, -1}};
   thread.selection.roles = {0};
 }

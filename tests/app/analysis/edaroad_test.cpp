@@ -16,9 +16,11 @@
 // window as the open button does, each stage before the saved one waits for the resume, and the
 // saved one has ended with nothing to resume.
 #include "analysis/resultsstatement.h"
+#include "builtacq.h"
 #include "data/datatrace.h"
 #include "dialogs/qvornadecompositiondialog.h"
 #include "dialogs/qvornaoptimizationdialog.h"
+#include "dsp/resampling/resampling.h"
 #include "eda/edadecompdataset.h"
 #include "edffixture.h"
 #include "mainwindow/qvornamain.h"
@@ -36,6 +38,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 #include <map>
 
 namespace {
@@ -233,6 +236,11 @@ protected:
                     fs::perm_options::add);
     thread.setFileList({periRoad::qpath(recording)});
     vornaTest::openBdfChannel(doc, thread, recording, index);
+    return undecomposedJob(rate);
+  }
+  // The job on the recording opened, analysed at `rate` Hz without decomposition to its stored
+  // rows; what failed, empty when every stage was done.
+  std::string undecomposedJob(int rate) {
     QVornaData::QVornaDef& def = thread.studyDefinition;
     def.EDA_AnalysisSampleRate = rate;
     def.EDA_DecompositionPromptForSettingsStatus = false;
@@ -695,6 +703,47 @@ TEST_F(EdaRoad, TheOlderSaveOfTheRecordingGivesTheRoadOfTheLaterSave) {
   for (std::size_t i = 0; i < rows; ++i)
     ASSERT_TRUE(vornaTest::close(older.columns[0][i], whole.columns[0][i], 0.0, 1e-3))
         << "row " << i;
+}
+
+TEST_F(EdaRoad, TheLastSampleOfEdaAfterASlowerFirstChannelIsStored) {
+  // AcqKnowledge recordings whose first channel, ECG at 1000 Hz, ends one EDA interval before
+  // EDA at 2000 Hz: a built one of 20 s and the shared recording's save that has ECG first
+  // (61.893 s of ECG, 61.8935 s of EDA). The EDA channel opened as the import dialog's entire
+  // file gives it and analysed at 500 Hz stores the whole channel resampled, its last sample
+  // included: one row per four samples, the last four begun too.
+  const fs::path built = folder / "slowfirst.acq";
+  vornaTest::writeBytes(
+      built, vornaTest::buildDividedRecording("acq_v45_variable.acq",
+                                              {{"EKG - ERS100C", 2, false, 20000, -200.0, 0.01},
+                                               {"RESP - RSP100C", 512, true, 78, 0.5, 0.01},
+                                               {"EDA - GSR100C", 1, true, 40001, 4.0, 1e-5}},
+                                              false)
+                 .bytes);
+  std::vector<fs::path> files = {built};
+  if (const auto dir = vornaTest::testDataDir())
+    files.push_back(*dir / "acq" / "nojournal-4.4.0.acq");
+  else
+    std::cout << "shared test data not found: the shared recording is left out\n";
+  int n = 0;
+  for (const fs::path& file : files) {
+    SCOPED_TRACE(file.filename().string());
+    const arma::vec samples = periRoad::readChannel(file, kChannel);
+    ASSERT_GT(samples.n_elem, 40000u);
+    study = periRoad::qpath(folder / ("Study-slowfirst-" + std::to_string(++n)));
+    QDir().mkpath(study);
+    thread.studyFolder = study;
+    useRecording(file, "ABC00712.acq", kChannel, kFileTime);
+    ASSERT_EQ(dataSet().signalList.SignalNames.front().narrow, "EKG - ERS100C");
+    EXPECT_DOUBLE_EQ(thread.selection.endSeconds, samples.n_elem / 2000.0);
+    const std::string failed = undecomposedJob(500);
+    ASSERT_TRUE(failed.empty()) << failed;
+    const std::vector<double> raw =
+        column(QStringLiteral("eda"), QStringLiteral("EDA_SCL_R"), 7, 12);
+    const arma::vec whole = vornaMath::ResampleM(samples, 1, 4);
+    ASSERT_EQ(raw.size(), (samples.n_elem + 3) / 4);
+    ASSERT_EQ(whole.n_elem, raw.size());
+    EXPECT_TRUE(vornaTest::allClose(raw, whole, vornaTest::relTol(1e-12)));
+  }
 }
 
 TEST_F(EdaRoad, AnOverwriteByAShorterRunOfTheRecordingLeavesOnlyItsRows) {

@@ -6,6 +6,7 @@
 #include "analysis/guitaskchannel.h"
 #include "analysis/qvornaanalysisthread.h"
 #include "analysisthreadtest.h"
+#include "builtacq.h"
 #include "document/qvornadoc.h"
 #include "edffixture.h"
 #include "matfile.h"
@@ -327,6 +328,50 @@ TEST_F(ReadData, TheStatusChannelShowsTheUnitItsFileGivesOrNone) {
     }
     // An EEG channel without a dimension keeps the program's "mV".
     EXPECT_EQ(dataSet().dataTraces.front()->Unit.toQString(), QStringLiteral("mV"));
+  }
+}
+
+TEST_F(ReadData, EveryAnalysisReadsEachAcqChannelToItsOwnLastSample) {
+  // An AcqKnowledge recording whose first channel is slower than a later one: ECG every 2 base
+  // ticks of 0.5 ms (500 samples, to 0.5 s), RSP every 8 (125), EDA every tick (1001, to
+  // 0.5005 s, whose length taken back at 2000 Hz is a hair below 1001). Selected whole, as the
+  // import dialog's entire file gives it, every analysis reads each channel to its last sample
+  // and no slower channel past its end: the traces are the channels as the reader gives them.
+  const std::vector<vornaTest::BuiltChannel> channels = {{"ECG", 2, false, 500, -200.0, 1.0},
+                                                         {"RSP", 8, true, 125, 0.5, 0.25},
+                                                         {"EDA", 1, true, 1001, 4.0, 0.001}};
+  const auto path = vornaTest::scratchFile("readdata", "slowfirst.acq");
+  vornaTest::writeBytes(
+      path, vornaTest::buildDividedRecording("acq_v45_variable.acq", channels, false).bytes);
+  bool error = true;
+  vornaIo::vornaString message;
+  auto header = std::make_unique<vornaFileTypes::vornaBiopacHeader>(
+      vornaFileTypes::ReadBiopacHeader(&error, &message, vornaIo::vornaString(path.string())));
+  ASSERT_FALSE(error) << message.narrow;
+  std::vector<arma::Col<double>> whole;
+  for (int c = 0; c < 3; ++c)
+    whole.push_back(
+        vornaFileTypes::ReadBiopacSignal(&error, &message, *header, c, 0.0, vornaTest::kInf));
+  dataSet().signalList = vornaFileTypes::GetHeaderSignalList(*header);
+  dataSet().biopacHeader = header.release();
+  thread.dataFormat = QVorna::ACQ;
+  thread.selection.endSeconds = dataSet().signalList.RecordingLength;
+  thread.setFileList({QString::fromStdString(path.string())});
+  for (const int analysis :
+       {QVorna::ECG, QVorna::EDA, QVorna::STARTLE, QVorna::MARKER, QVorna::VIEWRAW}) {
+    thread.analysisType = analysis;
+    for (int c = 0; c < 3; ++c) {
+      SCOPED_TRACE(std::to_string(analysis) + " " + channels[std::size_t(c)].name);
+      dataSet().dataTraces.clear();
+      dataSet().traceRoles.clear();
+      select({c});
+      ASSERT_EQ(thread.readData(0), QString()) << log().toStdString();
+      ASSERT_EQ(dataSet().dataTraces.size(), 1u);
+      const arma::Col<double>& read = dataSet().dataTraces[0]->Data;
+      ASSERT_EQ(whole[std::size_t(c)].n_elem,
+                static_cast<arma::uword>(channels[std::size_t(c)].samples));
+      EXPECT_TRUE(vornaTest::allIdentical(read, whole[std::size_t(c)]));
+    }
   }
 }
 

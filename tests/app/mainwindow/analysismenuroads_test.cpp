@@ -8,6 +8,7 @@
 // File > Open datafile and the readings of their views (viewreadings_test.cpp), VIEW RAW on
 // AcqKnowledge, Vitaport and g.tec files (Opening.ChannelsOfOneLabelInAcqVitaportAndGTecFiles...),
 // the real BDF recording from the command line (StartUp.InProcessWithARecording...).
+#include "builtacq.h"
 #include "docks/qvornalogger.h"
 #include "docks/qvornanavigator.h"
 #include "docks/qvornapropertiesviewcontainer.h"
@@ -35,6 +36,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolBar>
@@ -103,6 +105,7 @@ protected:
     QStringList boxes;     // the texts of the message boxes shown on the way
     int chooserAsked = 0;  // file dialogs shown
     int importDialogs = 0; // import dialogs shown (each answered with Ok)
+    QStringList sections;  // the data section's label of each import dialog
   };
   // File > Open datafile with `path` chosen, until the run has ended and the view shows it.
   Opening open(const std::filesystem::path& path) {
@@ -131,6 +134,8 @@ protected:
       auto* ok = w.findChild<QAbstractButton*>(QStringLiteral("okButton"));
       if (w.objectName() == QStringLiteral("QVornaImportSignalsDlg") && ok) {
         ++o.importDialogs;
+        if (const auto* section = w.findChild<QLabel*>(QStringLiteral("selectDataSectionLabel")))
+          o.sections << section->text();
         // A dialog whose roles no channel fills cannot be taken: it is canceled.
         if (ok->isEnabled())
           ok->click();
@@ -160,7 +165,7 @@ protected:
   }
   // The opening went through without a word; the import dialog asks for the first file of a
   // workspace only, a later epoch or average file takes the first one's signals.
-  void openQuietly(const std::filesystem::path& path) {
+  Opening openQuietly(const std::filesystem::path& path) {
     const bool first =
         window->doc->dataSets.isEmpty() || (window->currentAnalysisType() != QVorna::VIEWEPOCH &&
                                             window->currentAnalysisType() != QVorna::VIEWAVERAGE);
@@ -168,6 +173,7 @@ protected:
     EXPECT_TRUE(o.boxes.isEmpty()) << o.boxes.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(o.chooserAsked, 1);
     EXPECT_EQ(o.importDialogs, first ? 1 : 0);
+    return o;
   }
 
   bool eegInFront() const {
@@ -207,6 +213,35 @@ protected:
     for (QAction* a : {window->actionRunANOVA, window->actionTTest, window->actionERPERFAverages,
                        window->actionClusterLevelAnalysis})
       EXPECT_EQ(a->isEnabled(), on) << a->objectName().toStdString();
+  }
+
+  // The graphics view shows the AcqKnowledge recording `acq` opened last, every channel whole
+  // as its reader gives it to its last sample, and pages through it with the time tool bar.
+  void expectEveryAcqChannelWhole(const std::filesystem::path& acq) {
+    ASSERT_EQ(window->doc->dataSets.size(), 1);
+    EXPECT_EQ(fileOf(0).toStdString(), acq.string());
+    EXPECT_FALSE(eegInFront());
+    bool error = false;
+    vornaIo::vornaString message;
+    vornaFileTypes::vornaBiopacHeader header =
+        vornaFileTypes::ReadBiopacHeader(&error, &message, vornaIo::vornaString(acq.string()));
+    ASSERT_FALSE(error);
+    const vornaData::vornaDataSet& ds = dataSet(0);
+    ASSERT_EQ(ds.dataTraces.size(), std::size_t(header.ChannelCount));
+    for (int c = 0; c < header.ChannelCount; ++c) {
+      const arma::Col<double> samples =
+          vornaFileTypes::ReadBiopacSignal(&error, &message, header, c, 0.0, vornaTest::kInf);
+      ASSERT_FALSE(error);
+      ASSERT_EQ(samples.n_elem, static_cast<arma::uword>(header.BufferLengths[std::size_t(c)]));
+      EXPECT_TRUE(vornaTest::allIdentical(ds.dataTraces[std::size_t(c)]->Data, samples))
+          << "channel " << c;
+    }
+    EXPECT_EQ(window->doc->graphicsAxesSettings.size(), header.ChannelCount);
+    EXPECT_EQ(window->controlState, 3);
+    expectTheViewsControls();
+    // The graphics view pages through the recording with the time tool bar.
+    EXPECT_TRUE(window->timeLeftSpin->isEnabled());
+    EXPECT_TRUE(window->timeSizeSpin->isEnabled());
   }
 
   std::unique_ptr<QVornaMain> window;
@@ -447,31 +482,7 @@ TEST_F(AnalysisMenuRoads, ViewRawShowsRealRecordingsOpenedInEitherOrder) {
         window->eegHorzNavigator->findChild<QWidget*>(QStringLiteral("FirstVisiblePointScroll"))
             ->isEnabled());
   };
-  const auto expectAcq = [&] {
-    ASSERT_EQ(window->doc->dataSets.size(), 1);
-    EXPECT_EQ(fileOf(0).toStdString(), acq.string());
-    EXPECT_FALSE(eegInFront());
-    bool error = false;
-    vornaIo::vornaString message;
-    vornaFileTypes::vornaBiopacHeader header =
-        vornaFileTypes::ReadBiopacHeader(&error, &message, vornaIo::vornaString(acq.string()));
-    ASSERT_FALSE(error);
-    const vornaData::vornaDataSet& ds = dataSet(0);
-    ASSERT_EQ(ds.dataTraces.size(), std::size_t(header.ChannelCount));
-    for (int c = 0; c < header.ChannelCount; ++c) {
-      const arma::Col<double> samples =
-          vornaFileTypes::ReadBiopacSignal(&error, &message, header, c, 0.0, vornaTest::kInf);
-      ASSERT_FALSE(error);
-      EXPECT_TRUE(vornaTest::allIdentical(ds.dataTraces[std::size_t(c)]->Data, samples))
-          << "channel " << c;
-    }
-    EXPECT_EQ(window->doc->graphicsAxesSettings.size(), header.ChannelCount);
-    EXPECT_EQ(window->controlState, 3);
-    expectTheViewsControls();
-    // The graphics view pages through the recording with the time tool bar.
-    EXPECT_TRUE(window->timeLeftSpin->isEnabled());
-    EXPECT_TRUE(window->timeSizeSpin->isEnabled());
-  };
+  const auto expectAcq = [&] { expectEveryAcqChannelWhole(acq); };
   const struct Step {
     QAction* format;
     const std::filesystem::path* file;
@@ -486,6 +497,38 @@ TEST_F(AnalysisMenuRoads, ViewRawShowsRealRecordingsOpenedInEitherOrder) {
       openQuietly(*step.file);
       step.expect();
     }
+}
+
+// AcqKnowledge recordings whose first channel is slower than a later one and ends before it: a
+// built one on base ticks of 10 ms (ECG every 2 ticks, 14 samples to 0.28 s; RSP every 8; EDA
+// every tick, 29 samples to 0.29 s) and the shared recording's saves with ECG first (61.893 s of
+// ECG at 1000 Hz, 61.8935 s of EDA at 2000 Hz). The import dialog names the recording's length,
+// the longest channel's, and VIEW RAW shows every channel to its last sample.
+TEST_F(AnalysisMenuRoads, ViewRawShowsEveryChannelToItsLastSampleWhenASlowerOneComesFirst) {
+  vornaTest::BuiltRecording built =
+      vornaTest::buildDividedRecording("acq_v45_variable.acq",
+                                       {{"ECG", 2, false, 14, -20.0, 3.0},
+                                        {"RSP", 8, true, 3, 0.5, 1.0},
+                                        {"EDA", 1, true, 29, 4.0, 0.01}},
+                                       false);
+  vornaTest::putLittleEndian(built.bytes, 16, 10.0); // milliseconds per base tick
+  const auto small = vornaTest::scratchFile("analysismenuroads", "slowfirst.acq");
+  vornaTest::writeBytes(small, built.bytes);
+  std::vector<std::pair<std::filesystem::path, QString>> files = {{small, QStringLiteral("0.29")}};
+  if (const auto data = vornaTest::testDataDir()) {
+    for (const char* save : {"acq/nojournal-4.4.0.acq", "acq/nojournal-3.8.1.acq"})
+      files.emplace_back(*data / save, QStringLiteral("61.89"));
+  }
+  for (const auto& [file, seconds] : files) {
+    SCOPED_TRACE(file.filename().string());
+    choose(window->actiOnDataFormatACQ, window->actionAnalysisTypeVIEWRAW);
+    const Opening o = openQuietly(file);
+    ASSERT_EQ(o.sections.size(), 1);
+    EXPECT_TRUE(o.sections.front().contains(QStringLiteral("total file length is ") + seconds +
+                                            QStringLiteral(" seconds")))
+        << o.sections.front().toStdString();
+    expectEveryAcqChannelWhole(file);
+  }
 }
 
 // A raw EGI recording of eight channels in VIEW RAW goes to the EEG view: the data set holds

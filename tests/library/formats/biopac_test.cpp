@@ -2,6 +2,7 @@
 // built files of versions 30 to 38, 42, 45, 84 and 128 with equal and divided rates, byte-swapped
 // files, compressed files and other failures.
 
+#include "builtacq.h"
 #include "formatfixtures.h"
 #include "relabelled.h"
 #include "vornatest.h"
@@ -23,6 +24,10 @@ namespace {
 
 using namespace vornaFileTypes;
 using vornaIo::vornaString;
+using vornaTest::buildDividedRecording;
+using vornaTest::BuiltChannel;
+using vornaTest::BuiltRecording;
+using vornaTest::putLittleEndian;
 
 #include "acq_fixtures.inc"
 
@@ -168,6 +173,12 @@ TEST(BiopacRealRecording, EveryChannelWholeAndTheMarkersMatchTheReference) {
       EXPECT_DOUBLE_EQ(v.min(), c.min);
       EXPECT_DOUBLE_EQ(v.max(), c.max);
       EXPECT_NEAR(arma::accu(v), c.sum, 1e-9 * std::abs(c.sum));
+      // Read as the data set reads it, to the recording's length: to the channel's last sample,
+      // also where a slower channel comes first, and not past it.
+      const arma::Col<double> section =
+          readChannel(h, c.name, 0.0, SamplePosition(list.RecordingLength, c.rate));
+      ASSERT_EQ(section.n_elem, static_cast<arma::uword>(c.samples));
+      EXPECT_DOUBLE_EQ(section.back(), c.last);
     }
     ASSERT_EQ(h.MarkerCount, static_cast<int32_t>(r.markers.size()));
     for (std::size_t m = 0; m < r.markers.size(); ++m) {
@@ -188,8 +199,9 @@ TEST(BiopacRealRecording, Version41LittleEndianWithDividedRates) {
   EXPECT_DOUBLE_EQ(h.SampleTime, 0.5);
   EXPECT_FALSE(h.EqualLengths);
   // The EDA channel's first sample of its last, partial period is not in the file: it is filled,
-  // and the channel keeps its stated length.
-  expectRealChannels(h, kRealShared, 61.893); // 61893 samples at 1000 Hz
+  // and the channel keeps its stated length. The recording lasts as long as EDA, which comes
+  // after the slower ECG.
+  expectRealChannels(h, kRealShared, 61.8935); // 123787 samples at 2000 Hz
   expectPlausible(h, kRealShared);
 }
 
@@ -251,16 +263,17 @@ TEST(BiopacRealRecording, TheOlderSaveReadsToTheSamplesOfTheLaterOnes) {
 }
 
 TEST(BiopacRealRecording, EveryChannelLastsAsLongAsTheRecording) {
-  // The length the import dialog and the log show is the first channel's (61.893 s of ECG, or
-  // 61.8935 s of a derived EDA channel); every channel's samples times its interval reach it,
-  // short of it by less than one interval (RESP's 241 samples of 0.256 s end 0.197 s before).
+  // The length the import dialog and the log show is the longest channel's, whichever channel
+  // comes first: 61.8935 s of EDA in every save (ECG, first in two of them, ends at 61.893 s);
+  // every channel's samples times its interval reach it, short of it by less than one interval
+  // (RESP's 241 samples of 0.256 s end 0.197 s before).
   VORNA_REQUIRE_TESTDATA(dir);
   for (const char* file :
        {"nojournal-3.8.1.acq", "nojournal-4.4.0.acq", "physio-3.9.1.acq", "physio-4.1.0.acq"}) {
     SCOPED_TRACE(file);
     vornaBiopacHeader h = readHeader(dir / "acq" / file);
     const vornaSignalList list = GetHeaderSignalList(h);
-    EXPECT_NEAR(list.RecordingLength, 61.893, 0.001);
+    EXPECT_NEAR(list.RecordingLength, 61.8935, 1e-9);
     for (std::size_t c = 0; c < list.SignalNames.size(); ++c) {
       const std::string name = list.SignalNames[c].narrow;
       SCOPED_TRACE(name);
@@ -873,17 +886,6 @@ TEST(BiopacData, EveryChannelOfEveryLayout) {
   }
 }
 
-// `bytes` with `value` at `at`, least significant byte first.
-template <class T> void putLittleEndian(std::string& bytes, std::size_t at, T value) {
-  static_assert(sizeof(T) == 2 || sizeof(T) == 4 || sizeof(T) == 8);
-  using U = std::conditional_t<sizeof(T) == 2, uint16_t,
-                               std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>>;
-  U u;
-  std::memcpy(&u, &value, sizeof(T));
-  for (std::size_t k = 0; k < sizeof(T); ++k)
-    bytes[at + k] = static_cast<char>((u >> (8 * k)) & 0xFF);
-}
-
 TEST(BiopacData, TheLastPartialPeriodOfEachLayout) {
   // ECG every 2 base ticks (16-bit), RSP every 8 (double), EDA every tick (16-bit), in the
   // order of the real recordings, over 29 ticks: 3 whole periods, then 5 ticks from tick 24
@@ -967,95 +969,6 @@ TEST(BiopacData, TheLastPartialPeriodOfEachLayout) {
                               slice(expected, 1, n), 0.0, "a window past the end");
     }
   }
-}
-
-// A recording at divided rates on the headers of a built file of another version: its graph
-// header, its first channel header for every channel, its foreign data. Sample k of a channel is
-// level + slope * k. In the later layout each tick holds the channels that still have a sample
-// there. In the older one, in the last, partial period a base-rate channel after a channel whose
-// samples are all before that period has no slot at its first tick; its slots there hold the
-// samples of the ticks after it, then one value past its end.
-struct BuiltChannel {
-  std::string name;
-  int16_t divider;
-  bool isDouble;
-  int32_t samples;
-  double level, slope;
-  double value(int64_t k) const { return level + slope * double(k); }
-};
-
-struct BuiltRecording {
-  std::string bytes;
-  int64_t lastPeriod = 0;
-  std::vector<bool> late; // stored one tick late in the last period
-};
-
-BuiltRecording buildDividedRecording(const std::string& fixture,
-                                     const std::vector<BuiltChannel>& channels, bool older) {
-  const auto source = formatFixtures::path(fixture);
-  const vornaBiopacHeader original = readHeader(source);
-  const std::string file = vornaTest::readBytes(source);
-  const auto graph = static_cast<std::size_t>(original.GraphInt6);
-  const auto channelBytes = static_cast<std::size_t>(original.ChannelInts0.at(0));
-  const std::size_t foreign =
-      graph + channelBytes * static_cast<std::size_t>(original.ChannelCount);
-  const std::size_t types = static_cast<std::size_t>(original.DataStart) -
-                            4 * static_cast<std::size_t>(original.ChannelCount);
-  EXPECT_FALSE(original.ByteSwapped);
-  const bool version4 = original.FileVersion >= 68; // its divider sits elsewhere
-
-  BuiltRecording r;
-  std::string& bytes = r.bytes;
-  bytes = file.substr(0, graph);
-  putLittleEndian(bytes, 10, static_cast<int16_t>(channels.size()));
-  for (const BuiltChannel& ch : channels) {
-    std::string h = file.substr(graph, channelBytes);
-    h.replace(6, 40, ch.name + std::string(40 - ch.name.size(), '\0'));
-    putLittleEndian(h, 88, ch.samples);
-    putLittleEndian(h, 92, 1.0);  // scale
-    putLittleEndian(h, 100, 0.0); // offset
-    putLittleEndian(h, version4 ? 152 : 250, ch.divider);
-    bytes += h;
-  }
-  bytes += file.substr(foreign, types - foreign);
-  for (const BuiltChannel& ch : channels) {
-    std::string type(4, '\0');
-    putLittleEndian(type, 0, static_cast<int16_t>(ch.isDouble ? 8 : 2));
-    putLittleEndian(type, 2, static_cast<int16_t>(ch.isDouble ? 1 : 2));
-    bytes += type;
-  }
-
-  int64_t period = 1, ticks = 0;
-  for (const BuiltChannel& ch : channels) {
-    period = std::max<int64_t>(period, ch.divider);
-    ticks = std::max(ticks, int64_t{ch.samples} * ch.divider);
-  }
-  r.lastPeriod = ticks / period * period;
-  bool completeBefore = false;
-  for (const BuiltChannel& ch : channels) {
-    r.late.push_back(older && completeBefore && ch.divider == 1 && ch.samples > r.lastPeriod);
-    completeBefore = completeBefore || int64_t{ch.samples - 1} * ch.divider < r.lastPeriod;
-  }
-  for (int64_t t = 0; t <= ticks; ++t) {
-    for (std::size_t c = 0; c < channels.size(); ++c) {
-      const BuiltChannel& ch = channels[c];
-      bool slot = t % ch.divider == 0 && t / ch.divider < ch.samples;
-      if (r.late[c] && t >= r.lastPeriod)
-        slot = t > r.lastPeriod && t <= ch.samples;
-      if (!slot)
-        continue;
-      const int64_t k = t / ch.divider;
-      const double v = k < ch.samples ? ch.value(k) : 30000.0; // past the end: off the signal
-      std::string cell(ch.isDouble ? 8 : 2, '\0');
-      if (ch.isDouble)
-        putLittleEndian(cell, 0, v);
-      else
-        putLittleEndian(cell, 0, static_cast<int16_t>(v));
-      bytes += cell;
-    }
-  }
-  bytes += std::string(8, '\0'); // no markers
-  return r;
 }
 
 TEST(BiopacData, TheLastPartialPeriodIsReadByTheLayoutItsSamplesContinue) {
@@ -1198,6 +1111,50 @@ TEST(BiopacData, ALateChannelGivesEverySampleItsSlotsHoldAndFillsTheOneTheyLack)
           vornaTest::expectColumn(readChannel(h, ch.name, double(m - 2), double(m + 1)),
                                   slice(expected, m - 2, m + 1), 0.0, "up to the filled sample");
       }
+    }
+  }
+}
+
+TEST(BiopacData, TheRecordingLastsAsLongAsItsLongestChannelWhicheverComesFirst) {
+  // ECG every 2 base ticks of 0.5 ms, RSP every 8, EDA every tick, in the order of the real
+  // recordings: ECG's 500 samples end at 0.5 s, EDA's 1001 at 0.5005 s, one tick into a last,
+  // partial period. The recording lasts 0.5005 s, and each channel read over it, as the data set
+  // reads it, gives every sample to its last and none past its end. 1001 x 0.5 ms taken back at
+  // 2000 Hz is a hair below 1001: the section still ends at the last sample. The same channels
+  // with EDA first, and with ECG last, give the same length.
+  const BuiltChannel ecg{"ECG", 2, false, 500, -200.0, 1.0};
+  const BuiltChannel rsp{"RSP", 8, true, 125, 0.5, 0.25};
+  const BuiltChannel eda{"EDA", 1, true, 1001, 4.0, 0.001};
+  struct Case {
+    const char* fixture;
+    std::vector<BuiltChannel> channels;
+    bool older;
+  };
+  const Case cases[] = {
+      {"acq_v45_variable.acq", {ecg, rsp, eda}, false},
+      {"acq_v38_variable.acq", {ecg, rsp, eda}, true},
+      {"acq_v84_variable.acq", {ecg, rsp, eda}, false},
+      {"acq_v45_variable.acq", {eda, ecg, rsp}, false},
+      {"acq_v45_variable.acq", {rsp, eda, ecg}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.fixture) + ", first " + c.channels.front().name);
+    BuiltRecording built = buildDividedRecording(c.fixture, c.channels, c.older);
+    putLittleEndian(built.bytes, 16, 0.5); // milliseconds per base tick
+    const auto p = vornaTest::scratchFile("biopac", "longestchannel.acq");
+    vornaTest::writeBytes(p, built.bytes);
+    vornaBiopacHeader h = readHeader(p);
+    ASSERT_DOUBLE_EQ(h.SampleTime, 0.5);
+    const vornaSignalList list = GetHeaderSignalList(h);
+    EXPECT_DOUBLE_EQ(list.RecordingLength, 0.5005);
+    for (std::size_t k = 0; k < c.channels.size(); ++k) {
+      const BuiltChannel& ch = c.channels[k];
+      SCOPED_TRACE(ch.name);
+      const double end = SamplePosition(list.RecordingLength, list.SamplingRates[k]);
+      const arma::Col<double> v = readChannel(h, ch.name, 0.0, end);
+      ASSERT_EQ(v.n_elem, static_cast<arma::uword>(ch.samples));
+      const bool filled = built.late[k] && ch.samples - 1 == built.lastPeriod;
+      EXPECT_EQ(v.back(), ch.value(filled ? ch.samples - 2 : ch.samples - 1));
     }
   }
 }

@@ -5,6 +5,7 @@
 
 #include "formats/headersignallists.h"
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -32,6 +33,44 @@ TEST(HeaderSignalList, BiopacRatesFromDividersAndSampleTime) {
   EXPECT_DOUBLE_EQ(list.RecordingLength, 0.5);
   EXPECT_EQ(list.SourceFilePath.narrow, "/data/a.acq");
   EXPECT_EQ(list.SourceFilePath.wide, u"/data/a.acq");
+
+  // The recording lasts as long as its longest channel, whichever comes first: RSP's 250
+  // samples at 500 Hz end at 0.5 s, ECG's 501 at 1000 Hz at 0.501 s, EDA's 1003 at 2000 Hz at
+  // 0.5015 s.
+  h.BufferLengths = {501, 250, 1003};
+  EXPECT_DOUBLE_EQ(GetHeaderSignalList(h).RecordingLength, 0.5015);
+  h.ChannelNames = {vornaString("RSP"), vornaString("ECG"), vornaString("EDA")};
+  h.SampleDividers = {4, 2, 1};
+  h.BufferLengths = {250, 501, 1000};
+  EXPECT_DOUBLE_EQ(GetHeaderSignalList(h).RecordingLength, 0.501);
+}
+
+TEST(HeaderSignalList, SamplePositionsOfALengthGiveItsSampleCountBack) {
+  // A length taken from a sample count and brought back to samples at the channel's rate falls a
+  // hair below the count for many counts (1001 x 0.5 ms at 2000 Hz is 1000.9999999999999): the
+  // position is the count, so that a section to the recording's end keeps its last sample.
+  // Positions between samples and bounds that are no number stay as they are.
+  struct Case {
+    double seconds, rate, position;
+  };
+  const Case cases[] = {
+      {1001 * 0.5 / 1000.0, 2000.0, 1001.0},
+      {187 * 0.1 / 1000.0, 10000.0, 187.0},
+      {123787 * 0.5 / 1000.0, 2000.0, 123787.0},
+      {61.8935, 1000.0, 61893.5},
+      {0.25, 3.0, 0.75},
+      {0.0, 2000.0, 0.0},
+      {-0.5, 2000.0, -1000.0},
+      {vornaTest::kInf, 2000.0, vornaTest::kInf},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.seconds) + " s at " + std::to_string(c.rate) + " Hz");
+    EXPECT_EQ(SamplePosition(c.seconds, c.rate), c.position);
+  }
+  EXPECT_LT(1001 * 0.5 / 1000.0 * 2000.0, 1001.0); // the rounding the position takes back
+  EXPECT_TRUE(std::isnan(SamplePosition(vornaTest::kNaN, 2000.0)));
+  // Over a day at 10 kHz a position a tenth of a sample before a whole one stays where it is.
+  EXPECT_EQ(SamplePosition(8639.99999, 10000.0), 8639.99999 * 10000.0);
 }
 
 TEST(HeaderSignalList, GTecNamesStayAsStored) {
