@@ -43,7 +43,7 @@ QString QVornaMain::triggeringActionText(const QString& fallback) const {
   return QVornaUi::actionTitle(sender(), fallback);
 }
 
-bool QVornaMain::resetWorkspace(bool clearLog, const QString& road) {
+bool QVornaMain::mayResetWorkspace(const QString& road) {
   if (calculateDialog.ifBuilt() && calculateDialog->rThread.isRunning()) {
     if (askToStop(this, road, tr("A statistical analysis is still running.")))
       OnStopAnova();
@@ -61,7 +61,11 @@ bool QVornaMain::resetWorkspace(bool clearLog, const QString& road) {
       OnStopAnalysis();
     return false;
   }
-  if (!mayDiscardUnsavedEdits(road))
+  return mayDiscardUnsavedEdits(road);
+}
+
+bool QVornaMain::resetWorkspace(bool clearLog, const QString& road) {
+  if (!mayResetWorkspace(road))
     return false;
 
   // The next job brings its own settings into the thread again.

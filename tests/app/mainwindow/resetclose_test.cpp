@@ -13,6 +13,7 @@
 #include "docks/qvornapropertiesview.h"
 #include "docks/qvornapropertiesviewcontainer.h"
 #include "document/qvornadoc.h"
+#include "mainwindow/actionkeys.h"
 #include "rserveserver.h"
 #include "shell/applicationsettings.h"
 #include "shell/names.h"
@@ -127,6 +128,46 @@ TEST(WorkspaceReset, WhileAWorkerRunsItAsksAndResetsNothing) {
   EXPECT_TRUE(window->calculateDialog->calculatorThread.isInterruptionRequested());
   stopLoop(window->calculateDialog->calculatorThread);
   window->doc->dataSets.clear();
+}
+
+// From every analysis, every entry that switches to another (the Settings menu's and the tool bar
+// chooser's) while the analysis still runs, or while unsaved work is held, asks once; Cancel
+// leaves the analysis that runs shown: the menu's check, the tool bar's button, the GUI mode.
+TEST(AnalysisSwitch, CancelledFromEveryAnalysisKeepsItShown) {
+  const auto keys = QVornaMainWindow::actionKeyTable();
+  for (int from = QVorna::ECG; from <= QVorna::VIEWWAVELET; ++from) {
+    auto window = vornaTest::mainWindow();
+    QVornaMain& w = *window;
+    w.setAnalysisType(from, true);
+    for (const bool running : {true, false}) {
+      if (running)
+        startIdleLoop(w.analysisThread);
+      else
+        w.noteUnsavedEdit(QVornaMain::EditedStartleScores);
+      for (int to = QVorna::ECG; to <= QVorna::VIEWWAVELET; ++to)
+        for (const bool toolBar : {false, true}) {
+          if (to == from)
+            continue;
+          QAction* entry = w.*(toolBar ? keys[std::size_t(to)].twin : keys[std::size_t(to)].action);
+          SCOPED_TRACE(w.analysisActionText(from).toStdString() + " to " +
+                       (toolBar ? "tool bar > " : "Settings > Analysis > ") +
+                       entry->iconText().toStdString() +
+                       (running ? ", running" : ", unsaved work"));
+          vornaTest::BoxAnswers answers(QMessageBox::Cancel);
+          entry->trigger();
+          EXPECT_EQ(answers.texts.size(), 1);
+          EXPECT_EQ(w.currentAnalysisType(), from);
+          EXPECT_EQ(w.guiMode, from);
+          EXPECT_TRUE((w.*(keys[std::size_t(from)].action))->isChecked());
+          EXPECT_EQ(w.analysisTypeToolButton->defaultAction(), w.*(keys[std::size_t(from)].twin));
+        }
+      if (running)
+        stopLoop(w.analysisThread);
+      else
+        w.forgetUnsavedEdits();
+    }
+    w.analysisThread.work = {};
+  }
 }
 
 TEST(WorkspaceReset, IdleItEmptiesQueueDocumentAndLog) {
