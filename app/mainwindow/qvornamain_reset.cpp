@@ -21,6 +21,7 @@
 #include <QtCore/QMutexLocker>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGraphicsPathItem>
+#include <QtWidgets/QStatusBar>
 
 namespace QVornaMainWindow {
 
@@ -123,6 +124,8 @@ bool QVornaMain::resetWorkspace(bool clearLog, const QString& road) {
   // resets the window through its mode switch and keeps its own name.
   if (!workspaceReading())
     setCurrentWorkspaceFile(*this, QString());
+  // Nor does a line the status bar showed for it (a tip the pointer left on the way included).
+  statusBar()->clearMessage();
   updateControlsForState(0, true, false, false);
   return true;
 }

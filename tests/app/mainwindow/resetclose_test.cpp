@@ -196,16 +196,16 @@ TEST(WorkspaceReset, IdleItEmptiesQueueDocumentAndLog) {
   EXPECT_TRUE(window->actionAnalysisTypeECG->isChecked());
 }
 
-// Which roads through the menus empty the log: File > New workspace keeps it (its action passes
-// its unchecked state), a switch of the analysis or the desktop layout and File > Open data file
-// start it afresh.
-TEST(WorkspaceReset, NewWorkspaceKeepsTheLogAndTheRoadsThatStartAnewEmptyIt) {
+// Which roads through the menus empty the log dock: File > New workspace, a switch of the
+// analysis or the desktop layout and File > Open data file all start it afresh (the lines stay in
+// the log file); only the program's own resets keep it (see above).
+TEST(WorkspaceReset, EveryRoadThroughTheMenusStartsTheLogDockAfresh) {
   const struct {
     const char* road;
     std::function<void(QVornaMainWindow::QVornaMain&)> take;
     bool kept;
   } roads[] = {
-      {"File > New workspace", [](auto& w) { w.actionNewVorna->trigger(); }, true},
+      {"File > New workspace", [](auto& w) { w.actionNewVorna->trigger(); }, false},
       {"Settings > Analysis > EDA", [](auto& w) { w.actionAnalysisTypeEDA->trigger(); }, false},
       {"View > Desktop layout > ERP/ERF", [](auto& w) { w.actionDesktopLayoutERPERF->trigger(); },
        false},

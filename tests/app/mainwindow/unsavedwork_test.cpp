@@ -633,6 +633,12 @@ TEST_F(UnsavedWorkRoad, ASwitchOfAnalysisAsksOnceAndSavesUnderTheAnalysisThatRun
   EXPECT_TRUE(window->actionAnalysisTypeEDA->isChecked());
   EXPECT_EQ(window->analysisTypeToolButton->defaultAction(), window->actionAnalysisTypeEDADropDown);
   EXPECT_EQ(window->guiMode, QVorna::EDAMode);
+  // The log dock starts afresh; the study's log file keeps what the save logged.
+  EXPECT_EQ(log().trimmed(), QString());
+  QFile studyLog(study->path() + QStringLiteral("/qvornalog.html"));
+  ASSERT_TRUE(studyLog.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(QString::fromUtf8(studyLog.readAll())
+                  .contains(QStringLiteral("ECG analysis results successfully saved")));
 }
 
 } // namespace
