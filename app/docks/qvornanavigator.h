@@ -50,9 +50,13 @@ public:
   void clearDataSetLists();
   // Back to the display window of a navigator without data (as constructed): time, baseline,
   // trigger and cursor at point 1, no channels, no overview, empty file information. The
-  // amplitude range stays: every opening adjusts it, and the views draw through it meanwhile.
+  // amplitude ranges go back to those of a first start (no range of the last file stays on show;
+  // the views draw through a range with a span until the next opening adjusts it).
   // Signals of its controls are not emitted.
   void resetToEmpty();
+  // The amplitude ranges of a first start and the boxes showing them: -10 ... 10, global power
+  // 0 ... 30.
+  void setStartAmplitudes();
 
   // The eleven frequency controls that only the wavelet view shows: the range box, the 1/f
   // scaling check, the Hz button and, for the minimum and the maximum frequency, the drag label,

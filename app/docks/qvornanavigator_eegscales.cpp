@@ -64,12 +64,7 @@ void QVornaNavigator::createFormatObjects() {
   imageDataSetIndex = 0;
   // Temporary ranges: they size the marker spin boxes made next and fill the amplitude boxes.
   sampleRate = 250.0F;
-  MinAmp = MinAmpZoom = -10.0F;
-  MaxAmp = MaxAmpZoom = 10.0F;
-  MinAmpGP = 0.0F;
-  MaxAmpGP = 30.0F;
-  minAmpRootGP = 0.0F;
-  maxAmpRootGP = std::sqrt(30.0F);
+  setStartAmplitudes();
   NPoints = 125;
   MinTime = 1;
   MaxTime = 125;
@@ -77,8 +72,21 @@ void QVornaNavigator::createFormatObjects() {
   MaxBaseline = 25;
   TriggerPoint = 26;
   CursorPoint = 125;
-  MinAmpSpin->setValue(-10.0);
-  MaxAmpSpin->setValue(10.0);
+}
+
+void QVornaNavigator::setStartAmplitudes() {
+  MinAmp = MinAmpZoom = -10.0F;
+  MaxAmp = MaxAmpZoom = 10.0F;
+  MinAmpGP = 0.0F;
+  MaxAmpGP = 30.0F;
+  minAmpRootGP = 0.0F;
+  maxAmpRootGP = std::sqrt(30.0F);
+  for (QDoubleSpinBox* spin : {MinAmpSpin, MaxAmpSpin}) {
+    if (!spin)
+      continue;
+    const QSignalBlocker quiet(spin);
+    spin->setValue(spin == MinAmpSpin ? -10.0 : 10.0);
+  }
 }
 
 void QVornaNavigator::setAxesBackgroundColor(const QColor& colour) {

@@ -772,6 +772,7 @@ void QVornaNavigator::resetToEmpty() {
     spin->setValue(1);
   }
   updatingSpins = false;
+  setStartAmplitudes();
   {
     const QSignalBlocker quiet(navigatorChannelButton);
     navigatorChannelButton->clear();

@@ -355,6 +355,10 @@ public:
   QString triggeringActionText(const QString& fallback) const;
   // NewVorna's reset, its boxes titled with `road` (the action that asked for the reset).
   bool resetWorkspace(bool clearLog, const QString& road);
+  // The questions of that reset alone: true when nothing stands in its way any more (no worker
+  // runs, the unsaved work is saved, discarded or none); false when a worker still runs (its stop
+  // asked for or not) or the user keeps the work. A save answered has ended its run on return.
+  bool mayResetWorkspace(const QString& road);
   // The save the question waits for has ended (stored or not).
   void endUnsavedEditsSave(bool saved);
   // The job's last stage has ended: the channels marked bad have taken effect, and the edits

@@ -198,13 +198,20 @@ void QVornaMain::setFormatFlags(bool viewType) {
 
 void QVornaMain::switchAnalysisType(int analysis) {
   using namespace QVorna;
-  // Another analysis resets the workspace: asked about unsaved work first, Cancel leaves the
-  // menus on the analysis shown (the triggered action has already taken the check).
+  // Another analysis resets the workspace. The menu's entry has already taken the check: until
+  // the reset is sure, the analysis that runs stays the one shown, so that the questions, a save
+  // they start and its boxes are its own. The reset's questions come once, here; Cancel (or a
+  // worker still running) leaves the analysis shown as it was.
   const QString road = tr("Analysis: %1").arg(triggeringActionText(analysisActionText(analysis)));
-  if (analysis != guiMode && !starting && !mayDiscardUnsavedEdits(road)) {
-    if (shownAnalysisType >= 0 && shownAnalysisType < static_cast<int>(actionKeyTable().size()))
+  if (analysis != guiMode && !starting) {
+    const bool shown =
+        shownAnalysisType >= 0 && shownAnalysisType < static_cast<int>(actionKeyTable().size());
+    if (shown)
       showAnalysisTypeChoice(shownAnalysisType);
-    return;
+    if (!mayResetWorkspace(road))
+      return;
+    if (shown)
+      showAnalysisTypeChoice(analysis);
   }
   // A disabled action does not trigger, and a reset has just disabled the arrangement actions
   // (no data): then the arrangement is run here, so the switch always lays the view out.

@@ -21,6 +21,7 @@
 #include <QtCore/QMutexLocker>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGraphicsPathItem>
+#include <QtWidgets/QStatusBar>
 
 namespace QVornaMainWindow {
 
@@ -43,7 +44,7 @@ QString QVornaMain::triggeringActionText(const QString& fallback) const {
   return QVornaUi::actionTitle(sender(), fallback);
 }
 
-bool QVornaMain::resetWorkspace(bool clearLog, const QString& road) {
+bool QVornaMain::mayResetWorkspace(const QString& road) {
   if (calculateDialog.ifBuilt() && calculateDialog->rThread.isRunning()) {
     if (askToStop(this, road, tr("A statistical analysis is still running.")))
       OnStopAnova();
@@ -61,7 +62,11 @@ bool QVornaMain::resetWorkspace(bool clearLog, const QString& road) {
       OnStopAnalysis();
     return false;
   }
-  if (!mayDiscardUnsavedEdits(road))
+  return mayDiscardUnsavedEdits(road);
+}
+
+bool QVornaMain::resetWorkspace(bool clearLog, const QString& road) {
+  if (!mayResetWorkspace(road))
     return false;
 
   // The next job brings its own settings into the thread again.
@@ -119,6 +124,8 @@ bool QVornaMain::resetWorkspace(bool clearLog, const QString& road) {
   // resets the window through its mode switch and keeps its own name.
   if (!workspaceReading())
     setCurrentWorkspaceFile(*this, QString());
+  // Nor does a line the status bar showed for it (a tip the pointer left on the way included).
+  statusBar()->clearMessage();
   updateControlsForState(0, true, false, false);
   return true;
 }

@@ -67,9 +67,14 @@ bool QVornaMain::mayDiscardUnsavedEdits(const QString& road) {
   if (unsavedEditsSaving)
     wait.exec();
   unsavedEditsSaving = nullptr;
-  if (!unsavedEditsSaved)
+  if (!unsavedEditsSaved) {
     tellEditsNotSaved(road);
-  return unsavedEditsSaved;
+    return false;
+  }
+  // The run reports before it has ended: the road goes on once it has, or the reset would find
+  // it still running and ask again (its last messages are answered meanwhile).
+  waitForAnalysisEnd();
+  return true;
 }
 
 void QVornaMain::tellEditsNotSaved(const QString& title) {

@@ -1,5 +1,5 @@
 // The main window's action wiring: each action reaches its slot through exactly one connection,
-// and File > New keeps the log.
+// and File > New starts the log dock afresh.
 #include "dialogs/qvornaconfigurestudydialog.h"
 #include "dialogs/qvornaglobaloptionsdialog.h"
 #include "docks/qvornalogger.h"
@@ -51,13 +51,13 @@ TEST_F(Connections, FamiliesHaveOneConnectionPerAction) {
         << action->objectName().toStdString();
 }
 
-TEST_F(Connections, NewVornaActionKeepsTheLog) {
+TEST_F(Connections, NewVornaActionStartsTheLogDockAfresh) {
   window->QVLog->appendHtml(QStringLiteral("log line"));
   window->jobFiles = {QStringLiteral("a.bdf")};
   vornaTest::BoxAnswers answers(QMessageBox::Cancel);
   window->actionNewVorna->trigger();
   EXPECT_TRUE(window->jobFiles.isEmpty());
-  EXPECT_EQ(window->QVLog->logEdit->toPlainText().trimmed(), QStringLiteral("log line"));
+  EXPECT_EQ(window->QVLog->logEdit->toPlainText().trimmed(), QString());
 }
 
 TEST_F(Connections, OptionsActionsOpenTheirDialogs) {

@@ -13,6 +13,7 @@
 #include "docks/qvornapropertiesview.h"
 #include "docks/qvornapropertiesviewcontainer.h"
 #include "document/qvornadoc.h"
+#include "mainwindow/actionkeys.h"
 #include "rserveserver.h"
 #include "shell/applicationsettings.h"
 #include "shell/names.h"
@@ -129,6 +130,46 @@ TEST(WorkspaceReset, WhileAWorkerRunsItAsksAndResetsNothing) {
   window->doc->dataSets.clear();
 }
 
+// From every analysis, every entry that switches to another (the Settings menu's and the tool bar
+// chooser's) while the analysis still runs, or while unsaved work is held, asks once; Cancel
+// leaves the analysis that runs shown: the menu's check, the tool bar's button, the GUI mode.
+TEST(AnalysisSwitch, CancelledFromEveryAnalysisKeepsItShown) {
+  const auto keys = QVornaMainWindow::actionKeyTable();
+  for (int from = QVorna::ECG; from <= QVorna::VIEWWAVELET; ++from) {
+    auto window = vornaTest::mainWindow();
+    QVornaMain& w = *window;
+    w.setAnalysisType(from, true);
+    for (const bool running : {true, false}) {
+      if (running)
+        startIdleLoop(w.analysisThread);
+      else
+        w.noteUnsavedEdit(QVornaMain::EditedStartleScores);
+      for (int to = QVorna::ECG; to <= QVorna::VIEWWAVELET; ++to)
+        for (const bool toolBar : {false, true}) {
+          if (to == from)
+            continue;
+          QAction* entry = w.*(toolBar ? keys[std::size_t(to)].twin : keys[std::size_t(to)].action);
+          SCOPED_TRACE(w.analysisActionText(from).toStdString() + " to " +
+                       (toolBar ? "tool bar > " : "Settings > Analysis > ") +
+                       entry->iconText().toStdString() +
+                       (running ? ", running" : ", unsaved work"));
+          vornaTest::BoxAnswers answers(QMessageBox::Cancel);
+          entry->trigger();
+          EXPECT_EQ(answers.texts.size(), 1);
+          EXPECT_EQ(w.currentAnalysisType(), from);
+          EXPECT_EQ(w.guiMode, from);
+          EXPECT_TRUE((w.*(keys[std::size_t(from)].action))->isChecked());
+          EXPECT_EQ(w.analysisTypeToolButton->defaultAction(), w.*(keys[std::size_t(from)].twin));
+        }
+      if (running)
+        stopLoop(w.analysisThread);
+      else
+        w.forgetUnsavedEdits();
+    }
+    w.analysisThread.work = {};
+  }
+}
+
 TEST(WorkspaceReset, IdleItEmptiesQueueDocumentAndLog) {
   auto window = vornaTest::mainWindow();
   window->setAnalysisType(QVorna::ECG, true);
@@ -155,16 +196,16 @@ TEST(WorkspaceReset, IdleItEmptiesQueueDocumentAndLog) {
   EXPECT_TRUE(window->actionAnalysisTypeECG->isChecked());
 }
 
-// Which roads through the menus empty the log: File > New workspace keeps it (its action passes
-// its unchecked state), a switch of the analysis or the desktop layout and File > Open data file
-// start it afresh.
-TEST(WorkspaceReset, NewWorkspaceKeepsTheLogAndTheRoadsThatStartAnewEmptyIt) {
+// Which roads through the menus empty the log dock: File > New workspace, a switch of the
+// analysis or the desktop layout and File > Open data file all start it afresh (the lines stay in
+// the log file); only the program's own resets keep it (see above).
+TEST(WorkspaceReset, EveryRoadThroughTheMenusStartsTheLogDockAfresh) {
   const struct {
     const char* road;
     std::function<void(QVornaMainWindow::QVornaMain&)> take;
     bool kept;
   } roads[] = {
-      {"File > New workspace", [](auto& w) { w.actionNewVorna->trigger(); }, true},
+      {"File > New workspace", [](auto& w) { w.actionNewVorna->trigger(); }, false},
       {"Settings > Analysis > EDA", [](auto& w) { w.actionAnalysisTypeEDA->trigger(); }, false},
       {"View > Desktop layout > ERP/ERF", [](auto& w) { w.actionDesktopLayoutERPERF->trigger(); },
        false},

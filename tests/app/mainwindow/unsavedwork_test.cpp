@@ -4,6 +4,7 @@
 // work is reset without a question.
 #include "docks/qvornalogger.h"
 #include "ecgeditfixture.h"
+#include "mainwindow/actionkeys.h"
 #include "shell/userdialogs.h"
 #include "vornatest.h"
 
@@ -271,6 +272,98 @@ TEST_F(UnsavedWork, ASaveThatStoresNothingKeepsTheWorkspace) {
   EXPECT_NE(w.window->unsavedEdits(), 0);
 }
 
+// Every entry that switches the analysis (the Settings menu's Analysis entries and the tool bar
+// chooser's) away from an ECG that holds an unsaved beat asks one question, whatever stands in
+// the way: the unsaved beat, an analysis still running, a save whose run is still ending. Until
+// the workspace has been reset the ECG analysis is the one shown (the menu's check, the tool
+// bar's button, the title), and the boxes on the way are titled with it; Cancel leaves it so.
+TEST_F(UnsavedWork, EverySwitchEntryAsksOnceAndShowsTheAnalysisThatRuns) {
+  using QVornaDataProcessing::QVornaAnalysisThread;
+  const auto keys = QVornaMainWindow::actionKeyTable();
+  enum class Way { Cancel, RunningDiscardThenCancel, SavedWhileTheRunEnds };
+  const struct {
+    const char* name;
+    Way way;
+  } ways[] = {
+      {"Cancel", Way::Cancel},
+      {"an analysis running, its stop cancelled", Way::RunningDiscardThenCancel},
+      {"saved, the save run still ending", Way::SavedWhileTheRunEnds},
+  };
+  const QString stillRunning = QStringLiteral("An analysis is still running.");
+  const QString savedText = QStringLiteral("saved by the run");
+  for (int target = QVorna::EDA; target <= QVorna::VIEWWAVELET; ++target)
+    for (const bool toolBar : {false, true})
+      for (const auto& way : ways) {
+        const QVornaMainWindow::ActionKey& row = keys[std::size_t(target)];
+        EcgEditWindow w(kBeats);
+        QAction* entry = w.window.get()->*(toolBar ? row.twin : row.action);
+        SCOPED_TRACE(std::string(toolBar ? "tool bar > " : "Settings > Analysis > ") +
+                     entry->iconText().toStdString() + ", " + way.name);
+        w.window->show();
+        w.pressAt(10.2);
+        w.window->actionInsertAt50->trigger();
+        const QString title = w.window->windowTitle();
+        QVornaAnalysisThread& thread = w.window->analysisThread;
+        if (way.way == Way::RunningDiscardThenCancel) {
+          thread.work = [](QVornaAnalysisThread& t) { t.runEventLoop(); };
+          thread.start();
+          while (!thread.isRunning())
+            QThread::msleep(1);
+        } else if (way.way == Way::SavedWhileTheRunEnds) {
+          // The save run stores the beat and reports before it has ended: its last messages
+          // are still on their way, the second posted once the first is answered.
+          thread.work = [&](QVornaAnalysisThread& t) {
+            w.window->doc->resultsSaved = true;
+            Q_EMIT t.threadFinished();
+            for (int k = 0; k < 2; ++k)
+              t.postGuiTask(
+                  QStringLiteral("SimpleMessage"), [&] { w.window->guiTasks.taskText = savedText; },
+                  [] {});
+          };
+        }
+        QStringList questions;
+        QStringList workerTitles;
+        QVornaUi::setResponder([&](Box::Icon, const QString& boxTitle, const QString& text,
+                                   Box::StandardButtons buttons) {
+          if (text.startsWith(kQuestion) || text.startsWith(stillRunning)) {
+            questions << text.section(QLatin1Char('\n'), 0, 0);
+            if (text.startsWith(stillRunning))
+              return Box::Cancel;
+            return way.way == Way::Cancel                 ? Box::Cancel
+                   : way.way == Way::SavedWhileTheRunEnds ? Box::Save
+                                                          : Box::Discard;
+          }
+          if (text == savedText)
+            workerTitles << boxTitle;
+          return buttons.testFlag(Box::Ok) ? Box::Ok : Box::Cancel;
+        });
+        entry->trigger();
+        if (way.way == Way::RunningDiscardThenCancel) {
+          thread.quit();
+          ASSERT_TRUE(thread.wait(10000));
+        }
+        ASSERT_TRUE(vornaTest::waitUntilIdle(*w.window, 60000));
+        EXPECT_EQ(questions.size(), 1) << questions.join(QStringLiteral(" | ")).toStdString();
+        const bool switched = way.way == Way::SavedWhileTheRunEnds;
+        if (switched) {
+          EXPECT_EQ(workerTitles, QStringList(2, QStringLiteral("ECG analysis")));
+          EXPECT_TRUE(w.window->doc->dataSets.isEmpty());
+        } else {
+          ASSERT_EQ(w.window->doc->dataSets.size(), 1);
+          EXPECT_NE(w.window->unsavedEdits(), 0);
+          EXPECT_EQ(w.window->windowTitle(), title);
+        }
+        const int shown = switched ? target : int(QVorna::ECG);
+        EXPECT_EQ(w.window->currentAnalysisType(), shown);
+        EXPECT_EQ(w.window->guiMode, shown);
+        for (int a = 0; a <= QVorna::VIEWWAVELET; ++a)
+          EXPECT_EQ((w.window.get()->*(keys[std::size_t(a)].action))->isChecked(), a == shown) << a;
+        EXPECT_EQ(w.window->analysisTypeToolButton->defaultAction(),
+                  w.window.get()->*(keys[std::size_t(shown)].twin));
+        thread.work = {};
+      }
+}
+
 // The road of an ECG across sessions through the window, with its results in a real SQLite file:
 // analysed to its R waves and saved, opened again and its editing resumed from the database, one
 // missed beat inserted through the view, then New workspace. Cancel keeps the beat; Save whose
@@ -284,7 +377,8 @@ protected:
       GTEST_SKIP() << "shared test data not found: set VORNA_TESTDATA or lay ../shared/testdata";
     window = vornaTest::mainWindow();
     window->resize(1280, 800);
-    window->setAnalysisType(QVorna::ECG, false);
+    // Chosen as a user does, through the menu.
+    window->setAnalysisType(QVorna::ECG, true);
     window->setDataFormat(QVorna::ACQ, false);
     QVornaData::QVornaDef& d = window->doc->studyDefinition;
     d.CHANNELNAMING_EcgLabels = QStringList{QStringLiteral("EKG - ERS100C")};
@@ -302,8 +396,9 @@ protected:
     ASSERT_TRUE(
         QFile::copy(QString::fromStdString((*data / "acq/physio-4.1.0.acq").string()), recording));
     previous = QVornaUi::setResponder(
-        [this](Box::Icon, const QString&, const QString& text, Box::StandardButtons buttons) {
+        [this](Box::Icon, const QString& title, const QString& text, Box::StandardButtons buttons) {
           texts << text;
+          titles << title;
           if (text.startsWith(kQuestion)) {
             ++asked;
             saveOffered = buttons.testFlag(Box::Save);
@@ -386,12 +481,33 @@ protected:
   }
   // New workspace answered with `answer` (and the overwrite with `overwriteAnswer`).
   void newWorkspace(Box::StandardButton answer, Box::StandardButton overwriteAnswer = Box::Ok) {
+    take(*window->actionNewVorna, answer, overwriteAnswer);
+  }
+  // `action` triggered, its question answered with `answer`.
+  void take(QAction& action, Box::StandardButton answer,
+            Box::StandardButton overwriteAnswer = Box::Ok) {
     asked = 0;
     texts.clear();
+    titles.clear();
     question = answer;
     overwrite = overwriteAnswer;
-    window->actionNewVorna->trigger();
+    action.trigger();
     ASSERT_TRUE(idle()) << log().toStdString();
+  }
+  // The first session: filtered, its R waves found and saved, the workspace reset with nothing
+  // left unsaved; the rows it stored.
+  void analyseAndSave(std::vector<QStringList>* stored) {
+    ASSERT_NO_FATAL_FAILURE(open());
+    window->OnResumeAnalysis();
+    ASSERT_TRUE(idle()) << log().toStdString();
+    ASSERT_GT(rTimes().size(), 40u) << log().toStdString();
+    window->actionSaveData->trigger();
+    ASSERT_TRUE(idle()) << log().toStdString();
+    *stored = storedRows();
+    ASSERT_EQ(stored->size(), rTimes().size() + 1) << log().toStdString();
+    newWorkspace(Box::Cancel);
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(window->doc->dataSets.isEmpty());
   }
 
   std::unique_ptr<Window> window;
@@ -403,21 +519,12 @@ protected:
   int asked = 0;
   bool saveOffered = false;
   QStringList texts;
+  QStringList titles; // of every box, as `texts`
 };
 
 TEST_F(UnsavedWorkRoad, AResumedEcgWithAnInsertedBeatIsKeptDiscardedOrStoredAsAnswered) {
-  // The first session: filtered, its R waves found and saved; nothing left unsaved.
-  ASSERT_NO_FATAL_FAILURE(open());
-  window->OnResumeAnalysis();
-  ASSERT_TRUE(idle()) << log().toStdString();
-  ASSERT_GT(rTimes().size(), 40u) << log().toStdString();
-  window->actionSaveData->trigger();
-  ASSERT_TRUE(idle()) << log().toStdString();
-  const std::vector<QStringList> first = storedRows();
-  ASSERT_EQ(first.size(), rTimes().size() + 1) << log().toStdString();
-  newWorkspace(Box::Cancel);
-  EXPECT_EQ(asked, 0);
-  EXPECT_TRUE(window->doc->dataSets.isEmpty());
+  std::vector<QStringList> first;
+  ASSERT_NO_FATAL_FAILURE(analyseAndSave(&first));
 
   // The next session: resumed from the database, one beat inserted.
   ASSERT_NO_FATAL_FAILURE(open());
@@ -486,6 +593,52 @@ TEST_F(UnsavedWorkRoad, AResumedEcgWithAnInsertedBeatIsKeptDiscardedOrStoredAsAn
   ASSERT_NO_FATAL_FAILURE(open());
   EXPECT_EQ(rTimes().size(), beats + 1);
   EXPECT_TRUE(holds(rTimes(), inserted, 0.003));
+}
+
+// The user's road of a switch: the resumed ECG with an inserted beat, Settings > Analysis > EDA.
+// Cancel keeps the ECG analysis shown with its beat; Save asks nothing more, stores the beat
+// under the ECG analysis's title and then shows EDA over an empty workspace.
+TEST_F(UnsavedWorkRoad, ASwitchOfAnalysisAsksOnceAndSavesUnderTheAnalysisThatRuns) {
+  std::vector<QStringList> first;
+  ASSERT_NO_FATAL_FAILURE(analyseAndSave(&first));
+  ASSERT_NO_FATAL_FAILURE(open());
+  const double inserted = insertBeat();
+  const QString title = window->windowTitle();
+
+  SCOPED_TRACE("Cancel");
+  take(*window->actionAnalysisTypeEDA, Box::Cancel);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(texts.size(), 1) << texts.join(QStringLiteral(" | ")).toStdString();
+  EXPECT_TRUE(window->actionAnalysisTypeECG->isChecked());
+  EXPECT_FALSE(window->actionAnalysisTypeEDA->isChecked());
+  EXPECT_EQ(window->analysisTypeToolButton->defaultAction(), window->actionAnalysisTypeECGDropDown);
+  EXPECT_EQ(window->windowTitle(), title);
+  ASSERT_EQ(window->doc->dataSets.size(), 1);
+  EXPECT_TRUE(holds(rTimes(), inserted));
+  EXPECT_EQ(storedRows(), first);
+
+  SCOPED_TRACE("Save");
+  take(*window->actionAnalysisTypeEDA, Box::Save);
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(texts.filter(QStringLiteral("still running")).isEmpty())
+      << texts.join(QStringLiteral(" | ")).toStdString();
+  // The question is the road's; every box of the save run is the ECG analysis's.
+  ASSERT_GT(titles.size(), 1) << texts.join(QStringLiteral(" | ")).toStdString();
+  EXPECT_EQ(titles.front(), QStringLiteral("Analysis: EDA"));
+  EXPECT_EQ(titles.mid(1), QStringList(titles.size() - 1, QStringLiteral("ECG analysis")))
+      << titles.join(QStringLiteral(" | ")).toStdString();
+  EXPECT_EQ(storedRows().size(), first.size() + 1);
+  EXPECT_TRUE(window->doc->dataSets.isEmpty());
+  EXPECT_EQ(window->unsavedEdits(), 0);
+  EXPECT_TRUE(window->actionAnalysisTypeEDA->isChecked());
+  EXPECT_EQ(window->analysisTypeToolButton->defaultAction(), window->actionAnalysisTypeEDADropDown);
+  EXPECT_EQ(window->guiMode, QVorna::EDAMode);
+  // The log dock starts afresh; the study's log file keeps what the save logged.
+  EXPECT_EQ(log().trimmed(), QString());
+  QFile studyLog(study->path() + QStringLiteral("/qvornalog.html"));
+  ASSERT_TRUE(studyLog.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(QString::fromUtf8(studyLog.readAll())
+                  .contains(QStringLiteral("ECG analysis results successfully saved")));
 }
 
 } // namespace

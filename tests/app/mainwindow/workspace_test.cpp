@@ -7,6 +7,7 @@
 #include "mainwindow/workspacefiles.h"
 
 #include "dialogs/importsignalsselection.h"
+#include "docks/qvornalogger.h"
 #include "docks/qvornanavigator.h"
 #include "mainwindow/workspacekeys.h"
 #include "viewer3d/qvornaglviewer.h"
@@ -22,9 +23,12 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QProcess>
+#include <QtGui/QEnterEvent>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtWidgets/QDockWidget>
+#include <QtWidgets/QStatusBar>
+#include <QtWidgets/QTextEdit>
 #include <QtWidgets/QToolBar>
 
 #include <gtest/gtest.h>
@@ -434,6 +438,50 @@ TEST_F(WorkspaceFile, AveragesReopenedKeepTheSavedAmplitudes) {
     EXPECT_EQ(nav.navigateType, c.navigateType);
     EXPECT_NEAR(nav.MinAmpSpin->value(), c.shownMin, 0.001);
     EXPECT_NEAR(nav.MaxAmpSpin->value(), c.shownMax, 0.001);
+  }
+}
+
+// File > New workspace after a workspace of averages shown at their saved amplitudes: the log
+// dock, the navigator's amplitude boxes and the status bar start as in a window that has shown
+// nothing, and no range of the last data stays behind (each pair keeps a span for the views).
+TEST_F(WorkspaceFile, NewWorkspaceLeavesNothingOfTheLastDataOnShow) {
+  const QStringList files = {average("new1.at", 1), average("new2.at", 2)};
+  const double last = 1374.935;
+  ASSERT_TRUE(QVornaMainWindow::readVORNAworkspace(
+      *window, workspace(QStringLiteral("new.vws"), layout(QVorna::VIEWAVERAGE, QVorna::DRIMS),
+                         dataSets(files, 5),
+                         {{QStringLiteral("Amplitude"),
+                           {{QStringLiteral("MinAmp"), -last},
+                            {QStringLiteral("MaxAmp"), last},
+                            {QStringLiteral("MinAmpGP"), 0.0},
+                            {QStringLiteral("MaxAmpGP"), last},
+                            {QStringLiteral("MinAmpZoom"), -last},
+                            {QStringLiteral("MaxAmpZoom"), last}}}})));
+  ASSERT_EQ(dataSetCount(), 2);
+  const QVornaDockWidgets::QVornaNavigator& nav = *window->navigator;
+  ASSERT_NEAR(nav.MaxAmpSpin->value(), last, 1e-3);
+  ASSERT_FALSE(window->QVLog->logEdit->toPlainText().trimmed().isEmpty());
+  // The pointer crosses the file tool bar on its way to the button.
+  QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+  QCoreApplication::sendEvent(window->fileToolBar, &enter);
+  ASSERT_EQ(window->statusBar()->currentMessage(), window->fileToolBar->statusTip());
+  {
+    vornaTest::BoxAnswers answers(QMessageBox::Cancel);
+    window->actionNewVorna->trigger();
+    EXPECT_TRUE(answers.texts.isEmpty());
+  }
+  ASSERT_TRUE(window->doc->dataSets.isEmpty());
+  EXPECT_EQ(window->QVLog->logEdit->toPlainText().trimmed(), QString());
+  EXPECT_EQ(window->statusBar()->currentMessage(), QString());
+  const auto fresh = vornaTest::mainWindow();
+  EXPECT_EQ(nav.MinAmpSpin->text(), fresh->navigator->MinAmpSpin->text());
+  EXPECT_EQ(nav.MaxAmpSpin->text(), fresh->navigator->MaxAmpSpin->text());
+  for (const auto& [lo, hi] : {std::pair{nav.MinAmp, nav.MaxAmp},
+                               {nav.MinAmpGP, nav.MaxAmpGP},
+                               {nav.MinAmpZoom, nav.MaxAmpZoom}}) {
+    EXPECT_LT(lo, hi);
+    EXPECT_LT(std::abs(hi), 0.5 * last);
+    EXPECT_LT(std::abs(lo), 0.5 * last);
   }
 }
 
