@@ -553,12 +553,7 @@ bool QVornaGlobalOptionsDialog::gatherAndWrite() {
     settings->readFromGui();
     settings->write();
   }
-  if (!settingsStoresRetired())
-    return true;
-  QVornaUi::showMessage(this, QMessageBox::Information, tr("Preferences: not stored"),
-                        tr("The settings were reset in this run: nothing is stored until the "
-                           "program has started again, and these preferences are lost then."));
-  return false;
+  return !settingsStoresRetired();
 }
 
 bool QVornaGlobalOptionsDialog::changedSinceOpening() const {
@@ -580,6 +575,10 @@ void QVornaGlobalOptionsDialog::endVisit(bool stored) {
   opening.reset(); // the visit is over: no later rejection goes back to it
   if (changed && stored)
     askRestart();
+  else if (changed)
+    QVornaUi::showMessage(this, QMessageBox::Information, tr("Preferences: not stored"),
+                          tr("The settings were reset in this run: nothing is stored until the "
+                             "program has started again, and these preferences are lost then."));
 }
 
 void QVornaGlobalOptionsDialog::OnCancel() { reject(); }
@@ -658,7 +657,7 @@ void QVornaGlobalOptionsDialog::OnReset() {
     storedPreferences(*settings) = storedPreferences(fresh);
     settings->writeToOptionsDialog();
   }
-  // The reset ends the visit: an OK after it would store what the reset just moved away.
+  // The reset ends the visit: a Cancel would put back what it replaced.
   opening.reset();
   applyButton->setEnabled(false);
   accept();

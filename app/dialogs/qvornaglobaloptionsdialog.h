@@ -78,8 +78,8 @@ private:
   // The record of the program run (the application's, or the one the window was given).
   ApplicationSettings* record() const;
   void enableApply();
-  // Takes the widgets' values into the record and stores it; false (and says so) once a reset
-  // retired the stores.
+  // Takes the widgets' values into the record and stores it; false once a reset retired the
+  // stores.
   bool gatherAndWrite();
   // Offers a restart; on Yes starts the program again and closes the main window.
   void askRestart();
@@ -94,8 +94,8 @@ private:
   // Whether OK or Apply changed a stored preference since the opening (true without an
   // opening).
   bool changedSinceOpening() const;
-  // After OK or Apply: the visit ends, and a changed preference that was stored offers a
-  // restart.
+  // After OK or Apply: the visit ends; a changed preference that was stored offers a restart,
+  // one that could not be stored says so.
   void endVisit(bool stored);
 
   struct Opening;

@@ -107,7 +107,8 @@ public:
   // thirds of its size).
   void read();
   // Stores the record, after taking the window state of the current GUI mode and the study
-  // folder box's width from the main window (which must be set).
+  // folder box's width from the main window (which must be set); nothing once a reset retired
+  // the stores.
   void write();
   // Applies the record to the main window (geometry, data format and analysis type, which makes
   // the first GUI-mode switch, the study-folder box) and to the option dialogs' fields, sets the

@@ -601,13 +601,13 @@ TEST_F(GlobalOptions, ResetMovesWhatItListsOnlyForTheExactWord) {
     EXPECT_EQ(boxes.icons[0], QMessageBox::Question);
     for (const QString& target : listed) {
       EXPECT_FALSE(QFileInfo::exists(target)) << target.toStdString();
-      const QString name = QFileInfo(target).fileName();
-      const QString moved = QFileInfo::exists(backup + u'/' + name)
-                                ? backup + u'/' + name
-                                : backup + u'/' + QFileInfo(target).dir().dirName() + u'/' + name;
+      const QString line = QStringLiteral("\u2022 ") + target + " -> ";
+      const qsizetype from = boxes.texts[0].indexOf(line);
+      ASSERT_GE(from, 0) << target.toStdString() << "\n" << boxes.texts[0].toStdString();
+      const QString moved = boxes.texts[0].mid(from + line.size()).section(u'\n', 0, 0);
+      EXPECT_TRUE(moved.startsWith(backup + u'/')) << moved.toStdString();
+      EXPECT_EQ(QFileInfo(moved).fileName(), QFileInfo(target).fileName());
       EXPECT_TRUE(QFileInfo::exists(moved)) << moved.toStdString();
-      EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("\u2022 ") + target + " -> " + moved))
-          << boxes.texts[0].toStdString();
     }
     EXPECT_EQ(QSettings(backup + "/VORNA.ini", QSettings::IniFormat).value("Layout/panel"), 3);
     EXPECT_TRUE(QFileInfo::exists(backup + "/vorna2dUtil/SensorCfg/user.qvcfg"));
