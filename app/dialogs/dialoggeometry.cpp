@@ -294,6 +294,8 @@ void restoreDialogGeometry(QWidget& dialog, const QString& key) {
 }
 
 void saveDialogGeometry(const QWidget& dialog, const QString& key) {
+  if (settingsStoresRetired())
+    return;
   QSettings store = dialogMemoryStore();
   store.setValue(key, dialog.saveGeometry());
   store.sync();

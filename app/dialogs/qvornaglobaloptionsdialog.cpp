@@ -7,10 +7,12 @@
 #include "shell/channelconfiglookup.h"
 #include "shell/dialogfont.h"
 #include "shell/qvornaapplication.h"
+#include "shell/settingsreset.h"
 #include "shell/userdialogs.h"
 #include "widgets/controlstates.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -546,11 +548,12 @@ void QVornaGlobalOptionsDialog::OnPreselectChannelsToLoadListCellChanged(int, in
     settings->preselectChannelsToLoad = preselectedNames(PreselectChannelsToLoadList->rowCount());
 }
 
-void QVornaGlobalOptionsDialog::gatherAndWrite() {
+bool QVornaGlobalOptionsDialog::gatherAndWrite() {
   if (ApplicationSettings* settings = record()) {
     settings->readFromGui();
     settings->write();
   }
+  return !settingsStoresRetired();
 }
 
 bool QVornaGlobalOptionsDialog::changedSinceOpening() const {
@@ -563,25 +566,28 @@ bool QVornaGlobalOptionsDialog::changedSinceOpening() const {
 
 void QVornaGlobalOptionsDialog::OnOK() {
   accept();
-  gatherAndWrite();
-  endVisit();
+  endVisit(gatherAndWrite());
 }
 
-void QVornaGlobalOptionsDialog::endVisit() {
-  // Nothing changed needs no restart.
+void QVornaGlobalOptionsDialog::endVisit(bool stored) {
+  // Nothing changed (or stored) needs no restart.
   const bool changed = changedSinceOpening();
   opening.reset(); // the visit is over: no later rejection goes back to it
-  if (changed)
+  if (changed && stored)
     askRestart();
+  else if (changed)
+    QVornaUi::showMessage(this, QMessageBox::Information, tr("Preferences: not stored"),
+                          tr("The settings were reset in this run: nothing is stored until the "
+                             "program has started again, and these preferences are lost then."));
 }
 
 void QVornaGlobalOptionsDialog::OnCancel() { reject(); }
 
 void QVornaGlobalOptionsDialog::OnApply() {
-  gatherAndWrite();
+  const bool stored = gatherAndWrite();
   applyButton->setEnabled(false);
   accept();
-  endVisit();
+  endVisit(stored);
 }
 
 void QVornaGlobalOptionsDialog::askRestart() {
@@ -590,11 +596,14 @@ void QVornaGlobalOptionsDialog::askRestart() {
       tr("Changes need an application restart to take effect."),
       tr("Do you wish to restart the application now?"),
       {{QMessageBox::Yes, tr("Yes")}, {QMessageBox::No, tr("No")}}, QMessageBox::Yes);
-  if (answer != QMessageBox::Yes)
-    return;
+  if (answer == QMessageBox::Yes)
+    restartNow(tr("Preferences: restart"));
+}
+
+void QVornaGlobalOptionsDialog::restartNow(const QString& title) {
   // The workspace's unsaved edits are asked about before a second program starts: a close
   // cancelled after the start would leave both running.
-  if (mainWindow && !mainWindow->mayDiscardUnsavedEdits(tr("Preferences: restart")))
+  if (mainWindow && !mainWindow->mayDiscardUnsavedEdits(title))
     return;
   const QString program =
       restartProgram.isEmpty() ? QCoreApplication::applicationFilePath() : restartProgram;
@@ -602,7 +611,7 @@ void QVornaGlobalOptionsDialog::askRestart() {
       mainWindow ? mainWindow->commandLineArguments.mid(1) : QCoreApplication::arguments().mid(1);
   // Quitting after a failed start would just end the program.
   if (!QProcess::startDetached(program, arguments)) {
-    QVornaUi::showMessage(this, QMessageBox::Critical, tr("Preferences: restart"),
+    QVornaUi::showMessage(this, QMessageBox::Critical, title,
                           tr("The application could not be restarted:\n%1").arg(program));
     return;
   }
@@ -614,21 +623,52 @@ void QVornaGlobalOptionsDialog::askRestart() {
 }
 
 void QVornaGlobalOptionsDialog::OnReset() {
-  // Nothing is moved to a backup yet: no file or folder is named for a reset.
-  const QStringList targets;
+  ApplicationSettings* settings = record();
+  const QStringList targets = resetTargets(settings ? settings->dataDir : QString(),
+                                           settings ? settings->installedFolder : QString());
+  if (targets.isEmpty()) {
+    const ResetReport nothing = resetReport({});
+    QVornaUi::showMessage(this, QMessageBox::Information, nothing.title, nothing.text);
+    return;
+  }
+  const QString backup = resetBackupFolder(QDateTime::currentDateTimeUtc());
   QString text = tr("The following VORNA files/folders will be MOVED to a backup:\n");
   for (const QString& target : targets)
     text += QStringLiteral("\u2022 ") + target + QLatin1Char('\n');
+  text += tr("\nBackup folder: %1\nThe next start begins with the default settings and new "
+             "copies of the resource folders.\n")
+              .arg(backup);
   text += tr("\nType 'VORNA' to confirm.");
   const std::optional<QString> answer = QVornaUi::askText(this, tr("Confirm reset"), text);
   if (!answer || *answer != QLatin1String("VORNA"))
     return;
-  QSettings store(QSettings::IniFormat, QSettings::UserScope,
-                  QString::fromLatin1(kSettingsOrganisation), QStringLiteral("VORNA"));
-  store.clear();
-  store.sync();
-  QVornaUi::showMessage(this, QMessageBox::Information, tr("Reset complete"),
-                        tr("Nothing to reset."), QMessageBox::Ok);
+  const ResetMoves moves = moveToBackup(targets, backup);
+  const ResetReport report = resetReport(moves);
+  if (moves.moved.isEmpty()) {
+    QVornaUi::showMessage(this, QMessageBox::Warning, report.title, report.text);
+    return;
+  }
+  // Whatever this run stored from now on would be what the next start reads.
+  retireSettingsStores();
+  if (settings) {
+    // What the next start reads, now in force and shown: the stores moved, their defaults.
+    ApplicationSettings fresh;
+    fresh.read();
+    storedPreferences(*settings) = storedPreferences(fresh);
+    settings->writeToOptionsDialog();
+  }
+  // The reset ends the visit: a Cancel would put back what it replaced.
+  opening.reset();
+  applyButton->setEnabled(false);
+  accept();
+  const QMessageBox::StandardButton restart = QVornaUi::askWithButtons(
+      this, moves.failed.isEmpty() ? QMessageBox::Question : QMessageBox::Warning, report.title,
+      report.text,
+      tr("Until the program starts again it stores no settings and works without what was "
+         "moved.\nDo you wish to restart the application now?"),
+      {{QMessageBox::Yes, tr("Yes")}, {QMessageBox::No, tr("No")}}, QMessageBox::Yes);
+  if (restart == QMessageBox::Yes)
+    restartNow(report.title);
 }
 
 void QVornaGlobalOptionsDialog::refillFromRecord() {

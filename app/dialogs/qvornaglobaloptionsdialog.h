@@ -78,10 +78,14 @@ private:
   // The record of the program run (the application's, or the one the window was given).
   ApplicationSettings* record() const;
   void enableApply();
-  // Takes the widgets' values into the record and stores it.
-  void gatherAndWrite();
+  // Takes the widgets' values into the record and stores it; false once a reset retired the
+  // stores.
+  bool gatherAndWrite();
   // Offers a restart; on Yes starts the program again and closes the main window.
   void askRestart();
+  // Starts the program again and closes the main window, after asking about unsaved work; boxes
+  // carry `title`.
+  void restartNow(const QString& title);
   // The names in column 0 of the first rows of the preselection table.
   QStringList preselectedNames(int rows) const;
   // Back to what the opening noted after a rejection (the record's values without an opening),
@@ -90,8 +94,9 @@ private:
   // Whether OK or Apply changed a stored preference since the opening (true without an
   // opening).
   bool changedSinceOpening() const;
-  // After OK or Apply: the visit ends, and a changed stored preference offers a restart.
-  void endVisit();
+  // After OK or Apply: the visit ends; a changed preference that was stored offers a restart,
+  // one that could not be stored says so.
+  void endVisit(bool stored);
 
   struct Opening;
   std::unique_ptr<Opening> opening; // of the current visit

@@ -36,6 +36,8 @@ QString stateKey(const QString& modeName) {
 } // namespace
 
 void QVornaMain::writeWindowSettings() {
+  if (settingsStoresRetired())
+    return;
   QSettings store(QString::fromLatin1(kSettingsOrganisation),
                   QString::fromLatin1(kSettingsApplication));
   if (guiMode < 0 || guiMode >= QVorna::InvalidGuiMode)

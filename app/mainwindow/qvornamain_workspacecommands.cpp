@@ -118,7 +118,7 @@ void setCurrentWorkspaceFile(QVornaMain& window, const QString& fileName) {
   window.actionSaveVorna->setEnabled(named);
   window.setWindowTitle(QVornaMain::tr("%1[*] - %2").arg(shown, kCaption));
   // An untitled window is no recent file: entered, it would push the oldest one out.
-  if (named) {
+  if (named && !settingsStoresRetired()) {
     QSettings store = applicationStore();
     QStringList files = store.value(kRecentKey).toStringList();
     files.removeAll(fileName);
@@ -137,7 +137,7 @@ void updateRecentWorkspaceActions(QVornaMain& window) {
   QStringList files = store.value(kRecentKey).toStringList();
   const qsizetype before = files.size();
   files.removeIf([](const QString& file) { return file.isEmpty() || !QFile::exists(file); });
-  if (files.size() != before)
+  if (files.size() != before && !settingsStoresRetired())
     store.setValue(kRecentKey, files);
   const int shown = int(std::min<qsizetype>(files.size(), QVornaMain::kRecentFileCount));
   for (int i = 0; i < QVornaMain::kRecentFileCount; ++i) {

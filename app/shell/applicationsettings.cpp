@@ -39,20 +39,33 @@ QSettings applicationStore() {
 
 } // namespace
 
+QStringList programSettingsFiles() {
+  return {applicationStore().fileName(), QVornaDialogs::dialogMemoryStore().fileName(),
+          QSettings(QStringLiteral("VORNA"), QStringLiteral("VORNA Editor")).fileName(),
+          QSettings(QSettings::IniFormat, QSettings::UserScope,
+                    QString::fromLatin1(kSettingsOrganisation), QStringLiteral("VORNA"))
+              .fileName()};
+}
+
 void removeKilledSettingsSaves() {
-  // The program's own stores: the record's, the dialogs' memory, the text editor's and the
-  // one the preferences' Reset empties.
-  const QString stores[] = {
-      applicationStore().fileName(), QVornaDialogs::dialogMemoryStore().fileName(),
-      QSettings(QStringLiteral("VORNA"), QStringLiteral("VORNA Editor")).fileName(),
-      QSettings(QSettings::IniFormat, QSettings::UserScope,
-                QString::fromLatin1(kSettingsOrganisation), QStringLiteral("VORNA"))
-          .fileName()};
-  for (const QString& store : stores)
+  for (const QString& store : programSettingsFiles())
     QVornaShell::removeKilledSettingsTemporaries(store);
 }
 
+namespace {
+bool& retiredStores() {
+  static bool retired = false;
+  return retired;
+}
+} // namespace
+
+void retireSettingsStores(bool retired) { retiredStores() = retired; }
+
+bool settingsStoresRetired() { return retiredStores(); }
+
 void storeStudyFolderChoice(const QStringList& history, int current) {
+  if (settingsStoresRetired())
+    return;
   QSettings store = applicationStore();
   store.beginGroup(QStringLiteral("StudyFolder"));
   // The box keeps at most eight entries; the store's eight keys follow them in order.
@@ -64,18 +77,24 @@ void storeStudyFolderChoice(const QStringList& history, int current) {
 }
 
 void storeDataFormatChoice(int format) {
+  if (settingsStoresRetired())
+    return;
   QSettings store = applicationStore();
   store.setValue(QStringLiteral("DataFormat/DataFormat"), format);
   store.sync();
 }
 
 void storeAnalysisTypeChoice(int analysis) {
+  if (settingsStoresRetired())
+    return;
   QSettings store = applicationStore();
   store.setValue(QStringLiteral("AnalysisType/AnalysisType"), analysis);
   store.sync();
 }
 
 void ApplicationSettings::storeResourceRoot() const {
+  if (settingsStoresRetired())
+    return;
   QSettings store = applicationStore();
   store.beginGroup(QStringLiteral("Folders"));
   store.setValue(QStringLiteral("DataDir"), dataDir);
@@ -182,6 +201,8 @@ void ApplicationSettings::read() {
 }
 
 void ApplicationSettings::write() {
+  if (settingsStoresRetired())
+    return;
   removeKilledSettingsSaves();
   QSettings store(QString::fromLatin1(kSettingsOrganisation),
                   QString::fromLatin1(kSettingsApplication));

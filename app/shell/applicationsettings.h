@@ -35,6 +35,16 @@ void storeAnalysisTypeChoice(int analysis);
 // beside them (start-up and every save of the record call it).
 void removeKilledSettingsSaves();
 
+// The files of the program's own settings stores: the record's, the dialogs' memory, the text
+// editor's and the INI store of the application name "VORNA".
+QStringList programSettingsFiles();
+
+// Once a reset has moved the settings stores to a backup, the rest of the run stores nothing in
+// them (its exit would otherwise write them again, and the next start would not begin fresh).
+// Tests take it back with false.
+void retireSettingsStores(bool retired = true);
+bool settingsStoresRetired();
+
 class ApplicationSettings {
 public:
   QVornaMainWindow::QVornaMain* mainWindow = nullptr; // not owned
@@ -97,7 +107,8 @@ public:
   // thirds of its size).
   void read();
   // Stores the record, after taking the window state of the current GUI mode and the study
-  // folder box's width from the main window (which must be set).
+  // folder box's width from the main window (which must be set); nothing once a reset retired
+  // the stores.
   void write();
   // Applies the record to the main window (geometry, data format and analysis type, which makes
   // the first GUI-mode switch, the study-folder box) and to the option dialogs' fields, sets the

@@ -152,6 +152,7 @@ QString defPathSetting(int mode, const QString& path) {
                   QString::fromLatin1(kSettingsApplication));
   if (mode == 1)
     return store.value(QStringLiteral("DefPath")).toString();
-  store.setValue(QStringLiteral("DefPath"), path);
+  if (!settingsStoresRetired())
+    store.setValue(QStringLiteral("DefPath"), path);
   return path;
 }

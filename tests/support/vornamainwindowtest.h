@@ -26,8 +26,10 @@
 
 namespace vornaTest {
 
-// Empties the native settings store (the test process points it at a scratch folder).
+// Empties the native settings store (the test process points it at a scratch folder), which
+// stores again after a reset retired the stores.
 inline void clearSettingsStore() {
+  retireSettingsStores(false);
   QSettings store(QString::fromLatin1(kSettingsOrganisation),
                   QString::fromLatin1(kSettingsApplication));
   store.clear();

@@ -13,6 +13,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSettings>
+#include <QtCore/QStandardPaths>
 #include <QtCore/QTimer>
 #include <QtGui/QFontInfo>
 #include <QtGui/QImage>
@@ -301,6 +302,7 @@ protected:
     resetStore().clear();
     dialog = window->globalOptionsDialog;
   }
+  void TearDown() override { retireSettingsStores(false); }
   // The start-up fill from what the native store holds now.
   void startUp() {
     settings.read();
@@ -310,6 +312,17 @@ protected:
     if (!dialog->isVisible())
       dialog->show();
     QTest::mouseClick(button, Qt::LeftButton);
+  }
+  // A resource root of the test's own, with two resource copies and a file of the user's: the
+  // record's root from now on.
+  QString privateResourceRoot(const std::string& name) {
+    const auto root = vornaTest::scratchDir() / "reset-roots" / name;
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "vorna3dVCoeff");
+    std::filesystem::create_directories(root / "vorna2dUtil" / "SensorCfg");
+    vornaTest::writeBytes(root / "vorna2dUtil" / "SensorCfg" / "user.qvcfg", "edited by the user");
+    settings.dataDir = QString::fromStdString(root.string());
+    return settings.dataDir;
   }
   // Opens the dialog and edits a stored preference, which OK and Apply ask a restart for.
   void changeAPreference() {
@@ -527,17 +540,26 @@ TEST_F(GlobalOptions, RestartDeclinedStartsNothing) {
   EXPECT_FALSE(std::filesystem::exists(output));
 }
 
-TEST_F(GlobalOptions, ResetEmptiesTheIniStoreOnlyForTheExactWord) {
+// The confirmation lists what exists and where it goes; only the exact word moves it there, and
+// then the preferences are the defaults, shown and in force, and nothing of this run is stored
+// again (the exit's write included), so the next start begins fresh.
+TEST_F(GlobalOptions, ResetMovesWhatItListsOnlyForTheExactWord) {
   startUp();
-  const QString native = settings.newRSessionCommand;
+  window->show();
+  const QString root = privateResourceRoot("listed");
+  {
+    QSettings ini = resetStore();
+    ini.setValue(QStringLiteral("Layout/panel"), 3);
+  }
+  const QString settingsFile = nativeStore().fileName();
+  const QString iniFile = resetStore().fileName();
+  dialog->show();
+  dialog->QVOptionBrowserList->setCurrentRow(2);
+  QTest::keyClicks(dialog->fileBrowserCommand, QStringLiteral(" --new-window"));
   for (const std::optional<QString>& answer :
        {std::optional<QString>(), std::optional<QString>(QStringLiteral("vorna")),
         std::optional<QString>(QStringLiteral(" VORNA")),
         std::optional<QString>(QStringLiteral("VORNA"))}) {
-    {
-      QSettings ini = resetStore();
-      ini.setValue(QStringLiteral("Layout/panel"), 3);
-    }
     QStringList labels;
     const auto previous =
         QVornaUi::setTextResponder([&](const QString& title, const QString& label) {
@@ -545,24 +567,121 @@ TEST_F(GlobalOptions, ResetEmptiesTheIniStoreOnlyForTheExactWord) {
           labels << label;
           return answer;
         });
-    Boxes boxes(QMessageBox::Ok);
+    Boxes boxes(QMessageBox::No);
     press(dialog->resetButton);
     QVornaUi::setTextResponder(previous);
     const std::string what = answer ? answer->toStdString() : "(cancelled)";
     ASSERT_EQ(labels.size(), 1) << what;
-    EXPECT_EQ(labels[0], QStringLiteral("The following VORNA files/folders will be MOVED to a "
-                                        "backup:\n\nType 'VORNA' to confirm."));
-    const bool confirmed = answer == QStringLiteral("VORNA");
-    EXPECT_EQ(resetStore().allKeys().isEmpty(), confirmed) << what;
-    if (confirmed) {
-      EXPECT_EQ(boxes.titles, QStringList{QStringLiteral("Reset complete")});
-      EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Nothing to reset.")});
-    } else {
+    const QStringList lines = labels[0].split(u'\n');
+    ASSERT_EQ(lines.first(),
+              QStringLiteral("The following VORNA files/folders will be MOVED to a backup:"));
+    QStringList listed;
+    for (const QString& line : lines)
+      if (line.startsWith(QStringLiteral("\u2022 ")))
+        listed << line.mid(2);
+    for (const QString& target : {settingsFile, iniFile, root + QStringLiteral("/vorna2dUtil"),
+                                  root + QStringLiteral("/vorna3dVCoeff")})
+      EXPECT_TRUE(listed.contains(target)) << what << " " << target.toStdString();
+    EXPECT_TRUE(labels[0].endsWith(QStringLiteral("\n\nType 'VORNA' to confirm."))) << what;
+    const qsizetype at = labels[0].indexOf(QStringLiteral("Backup folder: "));
+    ASSERT_GE(at, 0) << what;
+    const QString backup = labels[0].mid(at + 15).section(u'\n', 0, 0);
+    EXPECT_TRUE(backup.startsWith(
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/backups/"));
+    if (answer != QStringLiteral("VORNA")) {
       EXPECT_TRUE(boxes.texts.isEmpty()) << what;
+      for (const QString& target : listed)
+        EXPECT_TRUE(QFileInfo::exists(target)) << what << " " << target.toStdString();
+      EXPECT_TRUE(dialog->isVisible()) << what;
+      EXPECT_FALSE(settingsStoresRetired()) << what;
+      continue;
     }
-    EXPECT_TRUE(nativeStore().contains(QStringLiteral("Folders/DataDir"))) << what;
-    EXPECT_EQ(settings.newRSessionCommand, native) << what;
+    // Each listed target is in the backup folder under its name, and gone from its place.
+    ASSERT_EQ(boxes.titles, QStringList{QStringLiteral("Reset complete")});
+    EXPECT_EQ(boxes.icons[0], QMessageBox::Question);
+    for (const QString& target : listed) {
+      EXPECT_FALSE(QFileInfo::exists(target)) << target.toStdString();
+      const QString line = QStringLiteral("\u2022 ") + target + " -> ";
+      const qsizetype from = boxes.texts[0].indexOf(line);
+      ASSERT_GE(from, 0) << target.toStdString() << "\n" << boxes.texts[0].toStdString();
+      const QString moved = boxes.texts[0].mid(from + line.size()).section(u'\n', 0, 0);
+      EXPECT_TRUE(moved.startsWith(backup + u'/')) << moved.toStdString();
+      EXPECT_EQ(QFileInfo(moved).fileName(), QFileInfo(target).fileName());
+      EXPECT_TRUE(QFileInfo::exists(moved)) << moved.toStdString();
+    }
+    EXPECT_EQ(QSettings(backup + "/VORNA.ini", QSettings::IniFormat).value("Layout/panel"), 3);
+    EXPECT_TRUE(QFileInfo::exists(backup + "/vorna2dUtil/SensorCfg/user.qvcfg"));
+    EXPECT_TRUE(
+        boxes.texts[0].endsWith(QStringLiteral("Do you wish to restart the application now?")));
   }
+  // The edited field shows the default, which is in force; the visit ended with the reset.
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ(dialog->fileBrowserCommand->text(), QStringLiteral("xdg-open"));
+  EXPECT_EQ(settings.openFolderCommand, QStringLiteral("xdg-open"));
+  EXPECT_TRUE(dialog->PathResourceEdit->text().isEmpty());
+  EXPECT_TRUE(window->isVisible()) << "the restart was declined";
+  // The exit's writes store nothing, and a later OK says that it stores nothing.
+  settings.readFromGui();
+  settings.write();
+  window->writeWindowSettings();
+  Boxes boxes(QMessageBox::Yes);
+  changeAPreference();
+  press(dialog->okButton);
+  EXPECT_EQ(boxes.titles, QStringList{QStringLiteral("Preferences: not stored")});
+  EXPECT_FALSE(QFileInfo::exists(settingsFile));
+  EXPECT_FALSE(QFileInfo::exists(iniFile));
+}
+
+TEST_F(GlobalOptions, ResetWithNothingToMoveSaysSoAndAsksNothing) {
+  startUp();
+  settings.dataDir.clear();
+  for (const QString& file : programSettingsFiles())
+    QFile::remove(file);
+  int asked = 0;
+  const auto previous = QVornaUi::setTextResponder([&](const QString&, const QString&) {
+    ++asked;
+    return std::optional<QString>(QStringLiteral("VORNA"));
+  });
+  Boxes boxes(QMessageBox::Ok);
+  press(dialog->resetButton);
+  QVornaUi::setTextResponder(previous);
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(boxes.titles, QStringList{QStringLiteral("Reset")});
+  EXPECT_EQ(boxes.icons, QList<QMessageBox::Icon>{QMessageBox::Information});
+  EXPECT_TRUE(boxes.texts[0].startsWith(QStringLiteral("Nothing to reset")));
+  EXPECT_FALSE(settingsStoresRetired());
+}
+
+// A move that fails names what stayed, says that nothing was moved, and changes nothing.
+TEST_F(GlobalOptions, ResetThatCannotMoveAnythingSaysSoAndChangesNothing) {
+  startUp();
+  const QString root = privateResourceRoot("unmoved");
+  const QString backups =
+      QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/backups";
+  QDir(backups).removeRecursively();
+  QDir().mkpath(QFileInfo(backups).absolutePath());
+  vornaTest::writeBytes(backups.toStdString(), "a file where the folder should be");
+  dialog->show();
+  dialog->QVOptionBrowserList->setCurrentRow(2);
+  QTest::keyClicks(dialog->fileBrowserCommand, QStringLiteral(" --new-window"));
+  const QString typed = dialog->fileBrowserCommand->text();
+  const auto previous = QVornaUi::setTextResponder([](const QString&, const QString&) {
+    return std::optional<QString>(QStringLiteral("VORNA"));
+  });
+  Boxes boxes(QMessageBox::Ok);
+  press(dialog->resetButton);
+  QVornaUi::setTextResponder(previous);
+  QFile::remove(backups);
+  ASSERT_EQ(boxes.titles, QStringList{QStringLiteral("Reset failed")});
+  EXPECT_EQ(boxes.icons[0], QMessageBox::Warning);
+  EXPECT_TRUE(boxes.texts[0].startsWith(QStringLiteral("Nothing was moved.")));
+  for (const QString& target : {nativeStore().fileName(), root + QStringLiteral("/vorna2dUtil")}) {
+    EXPECT_TRUE(QFileInfo::exists(target)) << target.toStdString();
+    EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("\u2022 ") + target));
+  }
+  EXPECT_FALSE(settingsStoresRetired());
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(dialog->fileBrowserCommand->text(), typed);
 }
 
 TEST_F(GlobalOptions, ChoosersThatAreCancelledChangeNothing) {
