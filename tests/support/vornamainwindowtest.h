@@ -146,9 +146,20 @@ inline bool waitUntilIdle(QVornaMainWindow::QVornaMain& window, int ms) {
   clock.start();
   while (clock.elapsed() < ms) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    if (!window.analysisThread.isRunning() &&
-        !window.jobDispatcher->postponedAnalysisTimer().isActive())
-      return true;
+    const auto idle = [&window] {
+      return !window.analysisThread.isRunning() &&
+             !window.jobDispatcher->postponedAnalysisTimer().isActive();
+    };
+    if (idle()) {
+      // A worker that has just ended has posted its last signals (the view it fills, the tab
+      // it brings in front); deliver them before calling it idle, or a loaded machine sees the
+      // window between the worker's end and its outcome.
+      QCoreApplication::sendPostedEvents();
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      QCoreApplication::sendPostedEvents();
+      if (idle())
+        return true;
+    }
     QThread::msleep(2);
   }
   return false;
