@@ -418,7 +418,9 @@ public:
   QString runMarkerAnalysis(bool* stopRequested, int stageIndex, int fileIndex);
   // One segment command ("collapse", "fromonset [a,b]", "fromoffset [a,b]", "add [a,b]", "leave",
   // "subdivide N", "fill D") applied to `segments`, which stay as they are; a command with none of
-  // these words gives no segment. Reads no thread state.
+  // these words gives no segment. "collapse" spans its segments in time whatever their order:
+  // from the earliest start to the latest end, with the condition of the segment that starts
+  // first. Reads no thread state.
   static std::vector<vornaData::vornaNamedIntervalF>
   applySegmentOperation(const std::vector<vornaData::vornaNamedIntervalF>& segments,
                         const QString& command);
@@ -433,11 +435,15 @@ public:
   // is kept; each segment that ran past the end now ends there and is named in the log.
   QString fitMarkerSegmentsToRecording(vornaFileTypes::vornaTimingSet& set,
                                        const QString& condition, double seconds);
-  // Stage-0 steps on the working copy of the segment map; false when the user stopped (or, for
-  // the extraction, `error` says why it refused).
+  // Stage-0 steps on the working copy of the segment map; false when the user stopped or
+  // `error` says why it refused. Modify mode refuses a command that makes a segment its timing
+  // file could not hold (one ending before its start, or before the recording, or with a time
+  // that is no number), naming the input's lines and the command; a start moved before the
+  // recording is set to 0 s, and the log names it.
   bool extractMarkerSegments(vornaFileTypes::vornaTimingSet& working, bool* stopRequested,
                              QString* error);
-  bool modifyMarkerSegments(vornaFileTypes::vornaTimingSet& working, bool* stopRequested);
+  bool modifyMarkerSegments(vornaFileTypes::vornaTimingSet& working, bool* stopRequested,
+                            QString* error);
   // Stage 1: the timing file or the `marker` rows.
   QString saveMarkerTimingFile(const vornaFileTypes::vornaTimingSet& working);
   QString writeMarkerRows(bool* stopRequested);

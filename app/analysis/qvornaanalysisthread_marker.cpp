@@ -132,7 +132,7 @@ QString QVornaAnalysisThread::runMarkerAnalysis(bool* stopRequested, int stageIn
   // would store nothing.
   if (stageIndex == 0 && !saveEdited) {
     const bool done = studyDefinition.MARKER_AnalysisMode == QLatin1String("modify")
-                          ? modifyMarkerSegments(working, stopRequested)
+                          ? modifyMarkerSegments(working, stopRequested, &result)
                           : extractMarkerSegments(working, stopRequested, &result);
     // A stop or a failure leaves the document's segments as they were.
     if (!done || !result.isEmpty())

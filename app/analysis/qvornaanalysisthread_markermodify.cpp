@@ -7,6 +7,7 @@
 
 #include <QtCore/QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -59,10 +60,19 @@ Segments QVornaAnalysisThread::applySegmentOperation(const Segments& segments,
   if (contains("collapse")) {
     if (segments.empty())
       return out;
+    // In time, not in the list's order: a list written out of order (55-70 s before 40-50 s)
+    // would otherwise collapse into a segment that ends before it starts.
+    const Segment* earliest = &segments.front();
+    double end = segments.front().end;
+    for (const Segment& s : segments) {
+      if (s.start < earliest->start)
+        earliest = &s;
+      end = std::max(end, s.end);
+    }
     Segment s;
-    s.conditionCode = segments.front().conditionCode;
-    s.setStart(segments.front().start);
-    s.setEnd(segments.back().end);
+    s.conditionCode = earliest->conditionCode;
+    s.setStart(earliest->start);
+    s.setEnd(end);
     out.push_back(std::move(s));
   } else if (contains("fromonset")) {
     const auto [a, b] = commandPair(command, QStringLiteral("fromonset"));
@@ -113,7 +123,7 @@ Segments QVornaAnalysisThread::applySegmentOperation(const Segments& segments,
 }
 
 bool QVornaAnalysisThread::modifyMarkerSegments(vornaFileTypes::vornaTimingSet& working,
-                                                bool* stopRequested) {
+                                                bool* stopRequested, QString* error) {
   appendLog({QStringLiteral("modifying marker/trigger data ...")});
   applyMarkerTagDefaults();
   {
@@ -126,10 +136,55 @@ bool QVornaAnalysisThread::modifyMarkerSegments(vornaFileTypes::vornaTimingSet& 
   if (found != working.conditions.end()) {
     const Segments input = found->second;
     Segments output, group;
+    std::vector<size_t> groupAt; // the input positions of the group's segments
+    // The input's lines in its file where the read found them, else their places in the list.
+    const auto lines = working.lines.find(inTag);
+    const bool numbered = lines != working.lines.end() && lines->second.size() == input.size();
+    const auto where = [&] {
+      QStringList places;
+      for (const size_t i : groupAt)
+        places << QString::number(numbered ? lines->second[i] : static_cast<int>(i) + 1);
+      const QString list = places.join(QStringLiteral(", "));
+      return numbered ? tr("timing file %1, line %2").arg(working.filePath.toQString(), list)
+                      : tr("segment %1 of \"%2\"").arg(list, def.MARKER_ModifyInputTag);
+    };
+    const auto seconds = [](double t) { return QString::number(t, 'g', 10); };
+    // Each new segment must be one the timing file can hold, or the file written in stage 1
+    // would be refused when it is read: the first that cannot be is the refusal.
+    const auto check = [&](Segment& s, const QString& command) {
+      const QString made = where() + tr(": the command \"%1\" ").arg(command);
+      if (!std::isfinite(s.start) || !std::isfinite(s.end))
+        return made + tr("gives a segment no finite start or end (%1 to %2 s).")
+                          .arg(seconds(s.start), seconds(s.end));
+      if (s.end < s.start)
+        return made + tr("makes a segment that ends at %1 s, before its start at %2 s.")
+                          .arg(seconds(s.end), seconds(s.start));
+      if (s.end < 0.0)
+        return made + tr("moves a segment to %1 to %2 s, before the recording.")
+                          .arg(seconds(s.start), seconds(s.end));
+      if (s.start < 0.0) {
+        appendLog({QStringLiteral("<span style=\"color:#ff0000\">## ") +
+                   (made + tr("moves a segment's start to %1 s, before the recording: it starts "
+                              "at 0 s.")
+                               .arg(seconds(s.start)))
+                       .toHtmlEscaped() +
+                   QStringLiteral("<br></span>")});
+        s.setStart(0.0);
+      }
+      return QString();
+    };
     const auto flush = [&](const QString& command) {
-      for (Segment& s : applySegmentOperation(group, command))
+      for (Segment& s : applySegmentOperation(group, command)) {
+        if (error->isEmpty())
+          *error = check(s, command);
         output.push_back(std::move(s));
+      }
       group.clear();
+      groupAt.clear();
+    };
+    const auto take = [&](const Segment& s, size_t at) {
+      group.push_back(s);
+      groupAt.push_back(at);
     };
     const auto has = [](const QString& command, const char* word) {
       return command.contains(QLatin1String(word));
@@ -145,7 +200,7 @@ bool QVornaAnalysisThread::modifyMarkerSegments(vornaFileTypes::vornaTimingSet& 
         const QString& c = commands[static_cast<qsizetype>(i)];
         if (has(c, "drop"))
           continue;
-        group.push_back(s);
+        take(s, i);
         if (has(c, "collapse start"))
           continue;
         if (has(c, "collapse end"))
@@ -157,12 +212,13 @@ bool QVornaAnalysisThread::modifyMarkerSegments(vornaFileTypes::vornaTimingSet& 
       const QVariantMap& commands = def.MARKER_ModificationConditionCommands;
       const QString anyKey = QStringLiteral("*");
       bool open = false;
-      for (const Segment& s : input) {
+      for (size_t i = 0; i < input.size(); ++i) {
+        const Segment& s = input[i];
         const QString key = QString::number(s.conditionCode);
         const QString c = commands.contains(key) ? commands.value(key).toString() : QString();
         if (c.isEmpty()) {
           if (commands.contains(anyKey)) {
-            group.push_back(s);
+            take(s, i);
             flush(commands.value(anyKey).toString());
           } else {
             output.push_back(s);
@@ -170,12 +226,12 @@ bool QVornaAnalysisThread::modifyMarkerSegments(vornaFileTypes::vornaTimingSet& 
           continue;
         }
         if (open && !has(c, "collapse end")) {
-          group.push_back(s);
+          take(s, i);
           continue;
         }
         if (has(c, "drop"))
           continue;
-        group.push_back(s);
+        take(s, i);
         if (has(c, "collapse start")) {
           open = true;
         } else if (has(c, "collapse end")) {
@@ -189,7 +245,12 @@ bool QVornaAnalysisThread::modifyMarkerSegments(vornaFileTypes::vornaTimingSet& 
     // A group opened and never closed still ends as one segment: nothing the user marked is lost.
     if (!group.empty())
       flush(QStringLiteral("collapse"));
-    working.conditions[def.MARKER_ModifyOutputTag.toStdString()] = std::move(output);
+    if (!error->isEmpty())
+      return false;
+    const std::string outTag = def.MARKER_ModifyOutputTag.toStdString();
+    working.conditions[outTag] = std::move(output);
+    // A list made anew: the file's lines name none of its segments.
+    working.lines.erase(outTag);
   }
   return !engineStopPoint(stopRequested);
 }

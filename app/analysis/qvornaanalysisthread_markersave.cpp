@@ -37,19 +37,30 @@ QString QVornaAnalysisThread::saveMarkerTimingFile(const vornaFileTypes::vornaTi
   const QString tag = def.MARKER_SegmentsTag;
   const QString in = def.MARKER_ModifyInputTag;
   const QString out = def.MARKER_ModifyOutputTag;
-  bool inputFound = true;
   bool saved = true;
   QString path;
   if (modify) {
-    inputFound = working.conditions.count(in.toStdString()) > 0;
-    if (inputFound) {
+    if (working.conditions.count(in.toStdString()) == 0) {
+      // Nothing was modified, so nothing is saved: said as what it is, and no result counts as
+      // stored.
+      setResultsSaved(false);
       QMutexLocker lock(&document->documentMutex);
-      path = document->timingSet.filePath.toQString();
-      // Segments that came from no file have no file to go back to.
-      if (path.isEmpty())
-        return tr("the modified segments have no timing file to be saved in.");
-      saved = document->timingSet.save(vornaIo::vornaString(), false);
+      const QString file = document->timingSet.filePath.toQString();
+      return tr("tag ") + in + tr(" not found: timing file has not been altered!") +
+             QLatin1Char(' ') +
+             (file.isEmpty() ? tr("No modified segments were saved.")
+                             : tr("No modified segments were saved in %1.").arg(file));
     }
+    QMutexLocker lock(&document->documentMutex);
+    path = document->timingSet.filePath.toQString();
+    // Segments that came from no file have no file to go back to.
+    if (path.isEmpty())
+      return tr("the modified segments have no timing file to be saved in.");
+    // Only the output list is written: the input list (cut to the recording where it ran past
+    // its end) and every other list of the file stay as the user's file has them.
+    saved = document->timingSet.saveCondition(out.toStdString());
+    if (!saved && !document->timingSet.error.empty())
+      return QString::fromStdString(document->timingSet.error);
   } else {
     const vornaData::vornaDataSet* ds = currentDataSet();
     if (!ds)
@@ -58,6 +69,8 @@ QString QVornaAnalysisThread::saveMarkerTimingFile(const vornaFileTypes::vornaTi
     QMutexLocker lock(&document->documentMutex);
     document->timingSet.setFilePath(vornaIo::vornaString(path));
     saved = document->timingSet.save(vornaIo::vornaString(), false);
+    if (!saved && !document->timingSet.error.empty())
+      return QString::fromStdString(document->timingSet.error);
   }
   // A file that was not written is no saved result.
   if (!saved)
@@ -68,10 +81,7 @@ QString QVornaAnalysisThread::saveMarkerTimingFile(const vornaFileTypes::vornaTi
   };
   QStringList lines;
   QString message;
-  if (!inputFound) {
-    lines << tr("tag ") + in + tr(" not found: timing file has not been altered!");
-    message = lines.front();
-  } else if (!modify) {
+  if (!modify) {
     const QString n = countOf(tag);
     lines << n + tr(" segments found.")
           << tr("saving segments (tag=") + tag + tr(") in timingfile:") << path;

@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -50,6 +51,77 @@ std::string timingsetLocalPath(const vornaIo::vornaString& p) {
   return p.narrow.empty() ? p.toQString().toStdString() : p.narrow;
 }
 
+// The reason a segment from `start` to `end` (s) is none the reader takes, else empty. The
+// writer asks the same, so that no file it writes is refused when it is read.
+std::string timingsetSegmentProblem(double start, double end) {
+  const auto num = [](double v) { return vornaIo::vornaString::fromNum(v).narrow; };
+  if (!std::isfinite(start) || !std::isfinite(end))
+    return "its start " + num(start) + " or its end " + num(end) + " is no finite number";
+  if (start < 0.0)
+    return "it starts at " + num(start) + " s, before the recording";
+  if (end < start)
+    return "it ends at " + num(end) + " s, before its start at " + num(start) + " s";
+  return {};
+}
+
+// A time as the file holds it: ten significant digits where they give the value back, else the
+// shortest text that does (a time of 12345 samples at 2048 Hz needs twelve), so that the reader
+// takes back the very double that was written.
+std::string timingsetNumber(double v) {
+  std::string text = vornaIo::vornaString::fromNum(v).narrow;
+  if (!std::isfinite(v))
+    return text;
+  double back = 0.0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), back);
+  if (ec == std::errc() && end == text.data() + text.size() && back == v)
+    return text;
+  char buffer[64];
+  const auto [stop, error] = std::to_chars(buffer, buffer + sizeof buffer, v);
+  return error == std::errc() ? std::string(buffer, stop) : text;
+}
+
+// The rows of one list, numbered through the list and per condition code.
+void timingsetWriteRows(std::ostream& out,
+                        const std::vector<vornaData::vornaNamedIntervalF>& segments) {
+  std::map<int32_t, int> perCode;
+  int nr = 0;
+  for (const auto& s : segments) {
+    ++nr;
+    const int codeNr = ++perCode[s.conditionCode];
+    // The duration is not read back (the reader takes it from start and end): ten digits.
+    out << std::to_string(s.conditionCode) << '\t' << timingsetNumber(s.start) << '\t'
+        << timingsetNumber(s.end) << '\t' << vornaIo::vornaString::fromNum(s.duration).narrow
+        << '\t' << std::to_string(nr) << '\t' << std::to_string(codeNr) << '\n';
+  }
+}
+
+const char* const kTimingHeader = "Condition\tStart\tEnd\tDuration\tSegmentNr\tConditionNr\n";
+
+// Why the set cannot be written as a file its reader takes (naming the list and the segment),
+// else empty.
+std::string timingsetUnreadable(const vornaTimingSet& set, const std::string& only = {}) {
+  for (const auto& [key, segments] : set.conditions) {
+    if (!only.empty() && key != only)
+      continue;
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+      const std::string why = timingsetSegmentProblem(segments[i].start, segments[i].end);
+      if (!why.empty())
+        return "timing file " + timingsetLocalPath(set.filePath) + " not written: segment " +
+               std::to_string(i + 1) + " of \"" + key + "\": " + why + ".";
+    }
+  }
+  return {};
+}
+
+bool timingsetWriteFile(const vornaIo::vornaString& path, const std::string& text) {
+  vornaIo::vornaFile file(vornaIo::vornaString(timingsetLocalPath(path)));
+  if (!file.openReplacing(true) || (file << text, !file.commit())) {
+    vornaSys::debugOutput("Failed to write timing set to file!");
+    return false;
+  }
+  return true;
+}
+
 // One row: code, start and end; further columns are not read. Each of the three must be a
 // whole field (a code "2x" or a start "abc" is no zero), the times finite, the start not before
 // the recording and the end not before the start. Gives the reason a row is refused, else empty.
@@ -76,11 +148,8 @@ std::string timingsetParseRow(const std::string& line, vornaData::vornaNamedInte
   for (int i = 0; i < 2; ++i)
     if (!whole(fields[i + 1], &times[i]) || !std::isfinite(times[i]))
       return std::string("its ") + names[i] + " \"" + fields[i + 1] + "\" is no number: " + layout;
-  const auto num = [](double v) { return vornaIo::vornaString::fromNum(v).narrow; };
-  if (times[0] < 0.0)
-    return "it starts at " + num(times[0]) + " s, before the recording";
-  if (times[1] < times[0])
-    return "it ends at " + num(times[1]) + " s, before its start at " + num(times[0]) + " s";
+  if (std::string why = timingsetSegmentProblem(times[0], times[1]); !why.empty())
+    return why;
   seg->conditionCode = code;
   seg->setStart(times[0]);
   seg->setEnd(times[1]);
@@ -202,8 +271,9 @@ bool vornaTimingSet::fitToRecording(const std::string& condition, double seconds
 }
 
 bool vornaTimingSet::save(vornaIo::vornaString path, bool overwrite) {
-  // Numbers go out as the library's number texts at 10 significant digits (%.10g). The
-  // precision is this thread's own, so other threads formatting meanwhile keep theirs.
+  // Numbers go out as the library's number texts at 10 significant digits (%.10g) where those
+  // give the value back. The precision is this thread's own, so other threads formatting
+  // meanwhile keep theirs.
   const PrecisionGuard precision(10);
   if (!pathEmpty(path))
     filePath = path;
@@ -219,45 +289,112 @@ bool vornaTimingSet::save(vornaIo::vornaString path, bool overwrite) {
     return true;
   if (pathEmpty(filePath))
     vornaIo::throwText("trying to open a textfile without valid path!");
+  // A file its own reader would refuse is not written: the old one stays.
+  if (std::string why = timingsetUnreadable(*this); !why.empty()) {
+    vornaSys::debugOutput(why);
+    error = std::move(why);
+    return false;
+  }
   // Built whole and written beside the file, which it replaces only when complete.
   std::ostringstream out;
-  const auto num = [](double v) { return vornaIo::vornaString::fromNum(v).narrow; };
-  out << "Condition\tStart\tEnd\tDuration\tSegmentNr\tConditionNr\n";
-  auto writeRows = [&out, &num](const std::vector<vornaData::vornaNamedIntervalF>& segments) {
-    std::map<int32_t, int> perCode;
-    int nr = 0;
-    for (const auto& s : segments) {
-      ++nr;
-      const int codeNr = ++perCode[s.conditionCode];
-      out << std::to_string(s.conditionCode) << '\t' << num(s.start) << '\t' << num(s.end) << '\t'
-          << num(s.duration) << '\t' << std::to_string(nr) << '\t' << std::to_string(codeNr)
-          << '\n';
-    }
-  };
-  const auto& defaults = conditions["default"];
-  if (!defaults.empty()) {
+  out << kTimingHeader;
+  const auto defaults = conditions.find("default");
+  if (defaults != conditions.end() && !defaults->second.empty()) {
     out << '\n';
-    writeRows(defaults);
+    timingsetWriteRows(out, defaults->second);
     out << '\n';
   }
   for (const auto& [key, segments] : conditions) {
     if (key == "default" || segments.empty())
       continue;
     out << '\n' << key << ":\n\n";
-    writeRows(segments);
+    timingsetWriteRows(out, segments);
     out << '\n';
   }
-  vornaIo::vornaFile file(vornaIo::vornaString(timingsetLocalPath(filePath)));
-  if (!file.openReplacing(true)) {
-    vornaSys::debugOutput("Failed to write timing set to file!");
+  return timingsetWriteFile(filePath, out.str());
+}
+
+bool vornaTimingSet::saveCondition(const std::string& condition) {
+  const PrecisionGuard precision(10);
+  if (pathEmpty(filePath))
+    vornaIo::throwText("trying to open a textfile without valid path!");
+  if (std::string why = timingsetUnreadable(*this, condition); !why.empty()) {
+    vornaSys::debugOutput(why);
+    error = std::move(why);
     return false;
   }
-  file << out.str();
-  if (!file.commit()) {
-    vornaSys::debugOutput("Failed to write timing set to file!");
-    return false;
+  const std::string local = timingsetLocalPath(filePath);
+  std::string old;
+  if (QFileInfo::exists(QString::fromStdString(local))) {
+    std::ifstream in(local, std::ios::binary);
+    old.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // A folder opens as a stream but cannot be read: it is no file to add a list to.
+    if (!in.is_open() || in.bad()) {
+      vornaSys::debugOutput("Failed to write timing set to file!");
+      return false;
+    }
   }
-  return true;
+  std::ostringstream rows;
+  const auto found = conditions.find(condition);
+  if (found != conditions.end())
+    timingsetWriteRows(rows, found->second);
+  const bool isDefault = condition == "default";
+
+  // The file's lines, each with its own line end; the first is the header.
+  std::vector<std::string> fileLines;
+  for (std::size_t at = 0; at < old.size();) {
+    const std::size_t stop = old.find('\n', at);
+    const std::size_t next = stop == std::string::npos ? old.size() : stop + 1;
+    fileLines.push_back(old.substr(at, next - at));
+    at = next;
+  }
+  if (fileLines.empty())
+    fileLines.emplace_back(kTimingHeader);
+  else if (fileLines.back().back() != '\n')
+    fileLines.back() += '\n'; // what follows starts on a line of its own
+  // Which lines belong to the list, as the reader groups them: the rows before the first
+  // condition line are "default", a condition line ("name:") opens the block of that name.
+  std::vector<bool> ours(fileLines.size(), false);
+  std::string blockName = "default";
+  for (std::size_t i = 1; i < fileLines.size(); ++i) {
+    const auto colon = fileLines[i].find(':');
+    if (colon != std::string::npos)
+      blockName = trimBlanks(fileLines[i].substr(0, colon));
+    ours[i] = blockName == condition;
+  }
+  std::size_t first = fileLines.size();
+  for (std::size_t i = 1; i < fileLines.size() && first == fileLines.size(); ++i)
+    if (ours[i])
+      first = i;
+  // The default rows stand right after the header, before any condition line.
+  if (isDefault && first == fileLines.size())
+    first = 1;
+  const bool followed = [&] {
+    for (std::size_t i = first; i < fileLines.size(); ++i)
+      if (!ours[i])
+        return true;
+    return false;
+  }();
+  // The block as the whole-set writer lays it out; an empty list has none (a block without rows
+  // is refused when read).
+  std::string block;
+  if (!rows.str().empty()) {
+    block = isDefault ? "\n" + rows.str() + "\n" : condition + ":\n\n" + rows.str() + "\n";
+    if (first == fileLines.size() && !isDefault)
+      block = "\n" + block;
+    else if (followed)
+      block += "\n";
+  }
+  std::string text;
+  for (std::size_t i = 0; i < fileLines.size(); ++i) {
+    if (i == first)
+      text += block;
+    if (!ours[i])
+      text += fileLines[i];
+  }
+  if (first == fileLines.size())
+    text += block;
+  return timingsetWriteFile(filePath, text);
 }
 
 } // namespace vornaFileTypes

@@ -22,7 +22,8 @@ public:
 
   void setFilePath(vornaIo::vornaString path);
 
-  // Why the last read refused the file, naming the file and the line; empty otherwise.
+  // Why the last read refused the file, naming the file and the line (or why the last save would
+  // not write it, naming the list and the segment); empty otherwise.
   std::string error;
   // The file's line of each segment, parallel to `conditions`, as the last read found them; a
   // list changed since (or a condition the file did not hold) has none.
@@ -43,10 +44,20 @@ public:
   // Writes the set (a non-empty `path` replaces filePath first). Without `overwrite`,
   // conditions of the existing file that the set lacks are first taken into the set so that
   // they survive. An empty set writes nothing. A file that cannot be written is reported on the
-  // debug output and gives false. Numbers are written with 10 significant digits; the calling
-  // thread's number precision is back to its old value afterwards, and other threads' is never
-  // touched.
+  // debug output and gives false. A segment the reader would refuse (a start before 0, an end
+  // before the start, a time that is no finite number) writes nothing: false, and `error` names
+  // the list and the segment. Numbers are written with 10 significant digits where these give
+  // the value back, else in the shortest form that does: read again, every time is the double
+  // that was written. The calling thread's number precision is back to its old value
+  // afterwards, and other threads' is never touched.
   bool save(vornaIo::vornaString path, bool overwrite);
+
+  // Writes the list under `condition` into the set's file and nothing else: the file's other
+  // lines stay byte for byte, the condition's block (every one of that name) is replaced where
+  // the file has one, else added at its end, laid out as save() lays it; a list that is empty or
+  // missing removes the block. A file that does not exist is made with the header line. Refusals
+  // and failures as for save(); throws as save() does for an empty file path.
+  bool saveCondition(const std::string& condition);
 };
 
 } // namespace vornaFileTypes

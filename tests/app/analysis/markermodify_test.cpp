@@ -39,6 +39,12 @@ TEST(SegmentOperation, CommandsRewriteEverySegment) {
       {"fill -1", {{1, 1.0, 2.2}}, {{1, 1.0, 2.2}}},
       {"fill x", {{1, 1.0, 2.2}}, {{1, 1.0, 2.2}}},
       {"collapse", {{7, 1, 2}, {8, 3, 4}, {9, 5, 6}}, {{7, 1, 6}}},
+      // In time whatever the list's order: from the earliest start to the latest end, with the
+      // condition of the segment that starts first.
+      {"collapse", {{1, 55, 70}, {1, 40, 50}}, {{1, 40, 70}}},
+      {"collapse", {{8, 5, 6}, {7, 1, 2}, {9, 3, 4}}, {{7, 1, 6}}},
+      {"collapse", {{7, 40, 60}, {8, 45, 50}}, {{7, 40, 60}}},
+      {"collapse", {{7, 40, 40}}, {{7, 40, 40}}},
       {"collapse", {}, {}},
       {"drop", {{1, 1, 2}}, {}},
       {"nonsense", {{1, 1, 2}}, {}},
@@ -185,6 +191,70 @@ TEST_F(MarkerModify, WithoutRulesOrInputTheMapSaysSo) {
   doc.timingSet.conditions["default"] = segments({{2, 0, 1}});
   EXPECT_EQ(stage(0), QString());
   EXPECT_TRUE(sameSegments(stored("default"), {{2, 1, 2}}));
+}
+
+TEST_F(MarkerModify, ACollapseOfAListOutOfTimeOrderSpansItsSegmentsInTime) {
+  // The engine's defaults on a list written out of order: its third and fourth segments (55-70 s
+  // before 40-50 s) form the group left open at the end.
+  thread.studyDefinition.MARKER_ModificationLineCommands =
+      QVornaData::QVornaDef().MARKER_ModificationLineCommands;
+  EXPECT_TRUE(sameSegments(
+      modified({{1, 10, 11}, {2, 20, 25}, {1, 55, 70}, {1, 40, 50}}),
+      {{1, 8, 18}, {2, 20, 21}, {2, 21, 22}, {2, 22, 23}, {2, 23, 24}, {2, 24, 25}, {1, 40, 70}}));
+  // Condition-based groups likewise.
+  useConditionCommands({{"1", "collapse start"}, {"3", "collapse end"}});
+  EXPECT_TRUE(
+      sameSegments(modified({{1, 30, 31}, {2, 10, 12}, {3, 20, 21}}), {{2, 10, 12}, {3, 20, 31}}));
+}
+
+// A command that would make a segment no timing file holds refuses the run before anything is
+// stored, naming the input's lines (or places) and the command; a start moved before the
+// recording is set to its start and named in the log.
+TEST_F(MarkerModify, ACommandMakingASegmentNoTimingFileHoldsIsRefusedByItsLines) {
+  const struct {
+    QStringList commands;
+    const char* refused; // after the place; nullptr: taken
+  } cases[] = {
+      {{"leave", "add [1,-1]"},
+       ": the command \"add [1,-1]\" makes a segment that ends at 20 s, before its start at 21 s."},
+      {{"leave", "fromonset [8 -2]"},
+       ": the command \"fromonset [8 -2]\" makes a segment that ends at 18 s, before its start at "
+       "28 s."},
+      {{"leave", "add [inf]"},
+       ": the command \"add [inf]\" gives a segment no finite start or end"},
+      {{"fromoffset [-30 -25]"},
+       ": the command \"fromoffset [-30 -25]\" moves a segment to -19 to -14 s, before the "
+       "recording."},
+      {{"fromonset [-12 -2]"}, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.commands.join('|').toStdString());
+    useLineCommands(c.commands);
+    for (const bool fromFile : {false, true}) {
+      doc.timingSet = {};
+      doc.timingSet.filePath = vornaIo::vornaString(QStringLiteral("/data/vp01.t"));
+      doc.timingSet.conditions["old"] = segments({{3, 10, 11}, {4, 20, 21}});
+      if (fromFile)
+        doc.timingSet.lines["old"] = {5, 7};
+      const QString result = stage(0);
+      if (!c.refused) {
+        EXPECT_EQ(result, QString());
+        EXPECT_TRUE(sameSegments(stored("new"), {{3, 0, 8}, {4, 20, 21}}));
+        EXPECT_TRUE(log().contains(QStringLiteral(
+            "segment 1 of &quot;old&quot;: the command &quot;fromonset [-12 -2]&quot; moves a "
+            "segment's start to -2 s, before the recording: it starts at 0 s.")))
+            << log().toStdString();
+        break;
+      }
+      const QString place = c.commands.size() == 1 ? QStringLiteral("1") : QStringLiteral("2");
+      const QString where =
+          fromFile ? QStringLiteral("timing file /data/vp01.t, line ") +
+                         (place == QLatin1String("1") ? "5" : "7")
+                   : QStringLiteral("segment ") + place + QStringLiteral(" of \"old\"");
+      EXPECT_TRUE(result.startsWith(where + QLatin1String(c.refused))) << result.toStdString();
+      EXPECT_EQ(doc.timingSet.conditions.count("new"), 0u) << "stored after a refusal";
+    }
+  }
 }
 
 TEST_F(MarkerModify, AStopKeepsTheEarlierSegments) {

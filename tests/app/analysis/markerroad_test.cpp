@@ -11,12 +11,18 @@
 #include "erproad.h"
 #include "mainwindow/qvornamain.h"
 #include "menuopening.h"
+#include "peripheralroad.h"
 #include "vornamainwindowtest.h"
 #include "vornatest.h"
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QCryptographicHash>
 #include <QtWidgets/QMessageBox>
+
+#include <algorithm>
+#include <array>
+#include <tuple>
 
 namespace {
 
@@ -65,6 +71,80 @@ TEST(MarkerRoadWindow, ASegmentPastTheEndIsRefusedByItsLineAndOneRunningPastItIs
     EXPECT_FALSE(all.contains(QStringLiteral("at or after the recording's end")))
         << all.toStdString();
     EXPECT_TRUE(log.contains(timing + QLatin1String(c.logged))) << log.toStdString();
+  }
+}
+
+// Modify mode with the engine's default commands on a timing file written out of time order
+// (55-70 s before 40-50 s), beside a shipped AcqKnowledge recording (61.9 s: the 70 s are cut in
+// the run) and a generated one (100 s), through the menus to the end: the list written reopens
+// through the timing reader with the collapse from 40 s to its latest end, the very times the
+// document holds, and the user's file stays byte for byte ahead of the list added.
+TEST(MarkerRoadWindow, AListOutOfTimeOrderCollapsesInTimeAndTheUsersFileStaysAsItWas) {
+  // Each with the channel the import takes as the marker channel (modify mode reads none of it).
+  std::vector<std::tuple<std::string, std::filesystem::path, QString>> recordings;
+  std::string why;
+  if (const auto data = vornaTest::testDataDir())
+    recordings.emplace_back("shipped", *data / "acq" / "physio-4.1.0.acq",
+                            QStringLiteral("EKG - ERS100C"));
+  if (const auto generated = periRoad::recordings(&why))
+    recordings.emplace_back("generated", *generated / "EDA00101.acq",
+                            QStringLiteral("EDA - GSR100C"));
+  if (recordings.empty())
+    GTEST_SKIP() << why << "; shared test data not found: set VORNA_TESTDATA";
+  const std::string user = "Condition\tStart\tEnd\tDuration\tSegmentNr\tConditionNr\n\nold:\n\n"
+                           "1\t10\t11\n2 20 25.0\n1\t55\t70\t15\t3\t2\n1\t40\t50\n";
+  const auto hash = [](const std::string& bytes) {
+    return QCryptographicHash::hash(QByteArray::fromStdString(bytes), QCryptographicHash::Sha256);
+  };
+  for (const auto& [which, source, channel] : recordings) {
+    SCOPED_TRACE(which);
+    QVornaData::QVornaDef def;
+    def.MARKER_AnalysisMode = QStringLiteral("modify");
+    def.MARKER_ChannelLabel = channel;
+    vornaTest::MenuRoad road(&QVornaMainWindow::QVornaMain::actionAnalysisTypeMARKER,
+                             &QVornaMainWindow::QVornaMain::actiOnDataFormatACQ, def);
+    const std::filesystem::path folder(road.path().toStdString());
+    const std::filesystem::path recording = folder / "ABC00101.acq";
+    std::filesystem::copy_file(source, recording);
+    const std::filesystem::path timing = folder / "ABC00101.t";
+    vornaTest::writeBytes(timing, user);
+    ASSERT_NO_FATAL_FAILURE(road.runToTheEnd(recording, 1));
+    ASSERT_FALSE(road.window->doc->dataSets.isEmpty());
+    const double length = road.window->doc->dataSets.front()->signalList.RecordingLength;
+    ASSERT_GT(length, 60.0);
+    const double last = std::min(70.0, length);
+    if (which == "shipped") {
+      EXPECT_LT(length, 70.0); // the run cut the segment in its copy of the list
+    }
+
+    const std::string after = vornaTest::readBytes(timing);
+    ASSERT_GE(after.size(), user.size());
+    EXPECT_EQ(hash(after.substr(0, user.size())), hash(user)) << after;
+    vornaFileTypes::vornaTimingSet back;
+    ASSERT_TRUE(back.read(vornaIo::vornaString(timing.string()))) << back.error;
+    // The user's list as the user wrote it, 70 s included.
+    ASSERT_EQ(back.conditions["old"].size(), 4u);
+    EXPECT_EQ(back.conditions["old"][2].end, 70.0);
+    // fromonset [-2 +8], subdivide 5, and the group left open, collapsed in time.
+    const std::vector<std::array<double, 3>> want = {
+        {1, 8, 18}, {2, 20, 21}, {2, 21, 22}, {2, 22, 23}, {2, 23, 24}, {2, 24, 25}, {1, 40, last}};
+    const auto& got = back.conditions["new"];
+    ASSERT_EQ(got.size(), want.size());
+    const auto& held = road.window->doc->timingSet.conditions["new"];
+    ASSERT_EQ(held.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+      SCOPED_TRACE(testing::Message() << "segment " << i);
+      EXPECT_EQ(got[i].conditionCode, static_cast<int>(want[i][0]));
+      EXPECT_NEAR(got[i].start, want[i][1], 1e-12);
+      EXPECT_NEAR(got[i].end, want[i][2], 1e-12);
+      EXPECT_EQ(got[i].start, held[i].start);
+      EXPECT_EQ(got[i].end, held[i].end);
+    }
+    EXPECT_EQ(road.boxes.texts,
+              QStringList{QStringLiteral("4 input segments (tag=old) have been processed.\n7 "
+                                         "segments (tag=new) have been saved in the "
+                                         "timingfile:\n\n") +
+                          QString::fromStdString(timing.string())});
   }
 }
 

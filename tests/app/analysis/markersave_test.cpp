@@ -114,27 +114,42 @@ TEST_F(MarkerTimingFile, ModifyModeSavesTheLoadedFileOnlyWhenItHoldsTheInput) {
   def.MARKER_SaveTimingFiles = false;
   const QString loaded = folder + QStringLiteral("/loaded.t");
 
-  // The input tag is missing: nothing is written.
+  // The input tag is missing: nothing is written, the save says what it did not do and no
+  // result counts as saved.
   doc.timingSet = {};
   doc.timingSet.filePath = vornaIo::vornaString(loaded);
   doc.timingSet.conditions["cues"] = segments({{2, 0, 1}});
+  doc.resultsSaved = true;
   ASSERT_EQ(stage(0), QString());
-  ASSERT_EQ(stage(1), QString());
+  EXPECT_EQ(stage(1), QStringLiteral("tag old not found: timing file has not been altered! No "
+                                     "modified segments were saved in ") +
+                          loaded + QLatin1Char('.'));
+  EXPECT_FALSE(doc.resultsSaved);
   EXPECT_FALSE(QFile::exists(loaded));
-  EXPECT_TRUE(
-      log().endsWith(QStringLiteral("tag old not found: timing file has not been altered!")));
+  EXPECT_FALSE(log().contains(QStringLiteral("segments (tag=new)")));
 
-  doc.timingSet.conditions["old"] = segments({{2, 0, 1}, {4, 2, 4}});
+  // The user's file as the reading step takes it, its last segment cut at the end of a 3 s
+  // recording: only the new list is added, the user's lines stay as they were.
+  const std::string user = "Condition\tStart\tEnd\n\nold:\n2 0 1.0\n4\t2\t4\n";
+  vornaTest::writeBytes(loaded.toStdString(), user);
+  doc.timingSet = {};
+  ASSERT_TRUE(doc.timingSet.read(vornaIo::vornaString(loaded)));
+  ASSERT_EQ(thread.fitMarkerSegmentsToRecording(doc.timingSet, QStringLiteral("old"), 3.0),
+            QString());
   ASSERT_EQ(stage(0), QString());
   ASSERT_EQ(stage(1), QString());
+  EXPECT_TRUE(doc.resultsSaved);
+  const std::string added =
+      "\nnew:\n\n2\t0\t0.5\t0.5\t1\t1\n2\t0.5\t1\t0.5\t2\t2\n4\t2\t3\t1\t3\t1\n\n";
+  EXPECT_EQ(vornaTest::readBytes(loaded.toStdString()), user + added);
   vornaFileTypes::vornaTimingSet written = readBack(loaded);
-  EXPECT_TRUE(sameSegments(written.conditions["new"], {{2, 0, 0.5}, {2, 0.5, 1}, {4, 2, 4}}));
+  EXPECT_TRUE(sameSegments(written.conditions["new"], {{2, 0, 0.5}, {2, 0.5, 1}, {4, 2, 3}}));
   EXPECT_TRUE(sameSegments(written.conditions["old"], {{2, 0, 1}, {4, 2, 4}}));
   EXPECT_TRUE(log().contains(QStringLiteral("2 input segments (tag=old) processed ...\nsaving 3 "
                                             "segments (tag=new) in timingfile:\n") +
                              loaded));
 
-  // Interactive runs get one message, a sentence a line.
+  // Interactive runs get one message, a sentence a line; saved again, the file is the same.
   queue.batchRunning = false;
   responder.tasks.clear();
   ASSERT_EQ(stage(1), QString());
@@ -143,6 +158,71 @@ TEST_F(MarkerTimingFile, ModifyModeSavesTheLoadedFileOnlyWhenItHoldsTheInput) {
             QStringLiteral("2 input segments (tag=old) have been processed.\n3 segments (tag=new) "
                            "have been saved in the timingfile:\n\n") +
                 loaded);
+  EXPECT_EQ(vornaTest::readBytes(loaded.toStdString()), user + added);
+}
+
+// What the marker engine writes its timing file reader takes back: the extraction's segments
+// (a one-sample one among them: its end is its start, its duration NaN) and every modify
+// command over sorted, unsorted and overlapping lists, the very times the document holds, with
+// the user's file kept byte for byte ahead of the list added.
+TEST_F(MarkerTimingFile, EveryListTheEngineWritesReadsBackAsTheDocumentHoldsIt) {
+  setMarker(arma::vec{0, 0, 3, 0, 0, 5, 5, 5, 1, 1}, 2048.0, recording);
+  ASSERT_EQ(stage(0), QString());
+  ASSERT_EQ(stage(1), QString());
+  const auto same = [](const std::vector<vornaData::vornaNamedIntervalF>& got,
+                       const std::vector<vornaData::vornaNamedIntervalF>& want) {
+    bool equal = got.size() == want.size();
+    for (std::size_t i = 0; equal && i < got.size(); ++i)
+      equal = got[i].conditionCode == want[i].conditionCode && got[i].start == want[i].start &&
+              got[i].end == want[i].end &&
+              (std::isnan(want[i].duration) ? std::isnan(got[i].duration)
+                                            : got[i].duration == want[i].duration);
+    return equal;
+  };
+  {
+    const auto& extracted = stored("default");
+    ASSERT_EQ(extracted.size(), 4u);
+    EXPECT_EQ(extracted[0].start, extracted[0].end); // the one sample of code 3
+    EXPECT_TRUE(std::isnan(extracted[0].duration));
+    EXPECT_TRUE(same(readBack(timingPath).conditions["default"], extracted));
+  }
+
+  QVornaData::QVornaDef& def = thread.studyDefinition;
+  def.MARKER_AnalysisMode = QStringLiteral("modify");
+  const QVornaData::QVornaDef defaults;
+  const QStringList lineSets[] = {
+      defaults.MARKER_ModificationLineCommands,
+      {"collapse start", "collapse", "collapse end"},
+      {"collapse start", "collapse"},
+      {"fill 0.7", "add [0.25,-0.25]", "fromoffset [-3 2]", "subdivide 3"},
+  };
+  const std::pair<const char*, std::string> inputs[] = {
+      {"sorted", "1\t10\t11\n2\t20\t25\n1\t40\t50\n1\t55\t70\n"},
+      {"unsorted", "1 55 70\n1 40 50\n2\t20\t25\n1\t10\t11\n"},
+      {"overlapping", "1 40 60\n2 45 50\n3 12.5 41\n1 0.1 0.30000000000000004\n"},
+  };
+  for (const auto& [which, rows] : inputs) {
+    for (int mode = 0; mode < 5; ++mode) {
+      SCOPED_TRACE(testing::Message() << which << ", command set " << mode);
+      def.MARKER_ModificationLineBasedStatus = mode < 4;
+      def.MARKER_ModificationConditionBasedStatus = mode == 4;
+      if (mode < 4)
+        def.MARKER_ModificationLineCommands = lineSets[mode];
+      const std::string user = "Condition\tStart\tEnd\tDuration\n\nold:\n" + rows;
+      vornaTest::writeBytes(timingPath.toStdString(), user);
+      doc.timingSet = {};
+      ASSERT_TRUE(doc.timingSet.read(vornaIo::vornaString(timingPath)));
+      ASSERT_EQ(stage(0), QString());
+      ASSERT_EQ(stage(1), QString());
+      const std::string after = vornaTest::readBytes(timingPath.toStdString());
+      EXPECT_EQ(after.substr(0, user.size()), user);
+      vornaFileTypes::vornaTimingSet back;
+      ASSERT_TRUE(back.read(vornaIo::vornaString(timingPath))) << back.error;
+      EXPECT_TRUE(same(back.conditions["new"], stored("new")));
+      for (const auto& s : stored("new"))
+        EXPECT_LE(s.start, s.end);
+    }
+  }
 }
 
 // The `marker` rows, on every driver.

@@ -8,6 +8,9 @@
 
 #include <atomic>
 #include <cmath>
+#include <filesystem>
+#include <limits>
+#include <map>
 #include <thread>
 
 namespace {
@@ -31,13 +34,152 @@ TEST(TimingSet, WritesTheDocumentedLayout) {
             "Condition\tStart\tEnd\tDuration\tSegmentNr\tConditionNr\n"
             "\n1\t0.5\t1.5\t1\t1\t1\n2\t2\t3.25\t1.25\t2\t1\n1\t4\t5\t1\t3\t2\n\n"
             "\nA:\n\n7\t10\t11\t1\t1\t1\n\n"
-            "\nb:\n\n3\t0.3333333333\t1e+12\t1e+12\t1\t1\n\n");
+            "\nb:\n\n3\t0.3333333333333333\t1e+12\t1e+12\t1\t1\n\n");
   vornaTimingSet back;
   EXPECT_TRUE(back.read(vornaString(path("layout.t"))));
   ASSERT_EQ(back.conditions.size(), 3u);
   EXPECT_EQ(back.conditions["default"][1].conditionCode, 2);
   EXPECT_DOUBLE_EQ(back.conditions["default"][1].duration, 1.25);
   EXPECT_DOUBLE_EQ(back.conditions["A"][0].start, 10.0);
+}
+
+// What the writer writes its reader takes back: the same lists in the same order with the very
+// doubles written (one-sample segments with their NaN duration, times that ten digits would
+// round, lists out of time order or overlapping), and written again, the same bytes.
+TEST(TimingSet, EverySetWrittenReadsBackToTheSameSegments) {
+  using Lists = std::map<std::string, std::vector<vornaData::vornaNamedIntervalF>>;
+  const struct {
+    const char* name;
+    Lists lists;
+  } cases[] = {
+      {"sorted", {{"default", {segment(1, 0.5, 1.5), segment(2, 2, 3.25)}}}},
+      {"unsorted and overlapping",
+       {{"old", {segment(1, 55, 70), segment(1, 40, 50), segment(2, 45, 60), segment(3, 0, 80)}}}},
+      {"one sample", {{"default", {segment(5, 12345.0 / 2048, 12345.0 / 2048)}}}},
+      {"digits ten would round",
+       {{"A", {segment(-7, 12345.0 / 2048, 123787.0 / 2000), segment(0, 0.1 + 0.2, 1.0 / 3)}},
+        {"b", {segment(2147483647, 1e-7, 86400.0 * 3 + 1.0 / 7)}}}},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string p = path("roundtrip" + std::to_string(n++) + ".t");
+    vornaTimingSet set;
+    set.conditions = c.lists;
+    ASSERT_TRUE(set.save(vornaString(p), true)) << set.error;
+    vornaTimingSet back;
+    ASSERT_TRUE(back.read(vornaString(p))) << back.error;
+    ASSERT_EQ(back.conditions.size(), c.lists.size());
+    for (const auto& [name, want] : c.lists) {
+      const auto& got = back.conditions[name];
+      ASSERT_EQ(got.size(), want.size()) << name;
+      for (std::size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(got[i].conditionCode, want[i].conditionCode) << name << " " << i;
+        EXPECT_EQ(got[i].start, want[i].start) << name << " " << i;
+        EXPECT_EQ(got[i].end, want[i].end) << name << " " << i;
+        if (std::isnan(want[i].duration))
+          EXPECT_TRUE(std::isnan(got[i].duration)) << name << " " << i;
+        else
+          EXPECT_EQ(got[i].duration, want[i].duration) << name << " " << i;
+      }
+    }
+    const std::string bytes = vornaTest::readBytes(p);
+    ASSERT_TRUE(back.save(vornaString(p), true));
+    EXPECT_EQ(vornaTest::readBytes(p), bytes);
+  }
+}
+
+// A set holding a segment its reader would refuse is not written: the file stays as it was and
+// the set says which list and segment stood in the way.
+TEST(TimingSet, ASegmentTheReaderWouldRefuseIsNotWritten) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    vornaData::vornaNamedIntervalF bad;
+    const char* why;
+  } cases[] = {
+      {segment(1, 55, 50), "segment 2 of \"new\": it ends at 50 s, before its start at 55 s."},
+      {segment(1, -2, 8), "segment 2 of \"new\": it starts at -2 s, before the recording."},
+      {segment(1, nan, 8), "segment 2 of \"new\": its start nan or its end 8 is no finite"}};
+  const std::string p = path("unreadable.t");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    const std::string before = "Condition\tStart\tEnd\nold:\n1 55 70\n";
+    vornaTest::writeBytes(p, before);
+    for (const bool whole : {true, false}) {
+      vornaTimingSet set;
+      set.filePath = vornaString(p);
+      set.conditions["new"] = {segment(1, 1, 2), c.bad};
+      EXPECT_FALSE(whole ? set.save(vornaString(), true) : set.saveCondition("new"));
+      EXPECT_NE(set.error.find("timing file " + p + " not written: "), std::string::npos)
+          << set.error;
+      EXPECT_NE(set.error.find(c.why), std::string::npos) << set.error;
+      EXPECT_EQ(vornaTest::readBytes(p), before);
+    }
+  }
+}
+
+// Writing one list leaves every other byte of the user's file as it was: its own spacing,
+// columns, line ends and values past any recording's end.
+TEST(TimingSet, WritingOneListKeepsEveryOtherLineOfTheFile) {
+  const std::string head = "Condition\tStart\tEnd\tDuration\tSegmentNr\tConditionNr\n";
+  const std::string user = head + "\nold:\n1  55.0 70 x\r\n1\t40\t50.000\n\n other : \n3 1 2\n";
+  const struct {
+    const char* name;
+    std::string file; // before; empty: no file
+    std::string condition;
+    std::vector<vornaData::vornaNamedIntervalF> list;
+    std::string want; // after
+  } cases[] = {
+      {"a new list is added at the end",
+       user,
+       "new",
+       {segment(1, 40, 61.893)},
+       user + "\nnew:\n\n1\t40\t61.893\t21.893\t1\t1\n\n"},
+      {"a list of the file is replaced where it stands",
+       user,
+       "old",
+       {segment(1, 40, 61.893)},
+       head + "\nold:\n\n1\t40\t61.893\t21.893\t1\t1\n\n\n other : \n3 1 2\n"},
+      {"the last list is replaced",
+       user,
+       "other",
+       {segment(2, 0, 0)},
+       head + "\nold:\n1  55.0 70 x\r\n1\t40\t50.000\n\nother:\n\n2\t0\t0\tnan\t1\t1\n\n"},
+      {"default rows go after the header",
+       user,
+       "default",
+       {segment(4, 1, 2)},
+       head + "\n4\t1\t2\t1\t1\t1\n\n\nold:\n1  55.0 70 x\r\n1\t40\t50.000\n\n other : \n3 1 2\n"},
+      {"an empty list removes its block", user, "old", {}, head + "\n other : \n3 1 2\n"},
+      {"a file without a last line end",
+       head + "old:\n1 2 3",
+       "new",
+       {segment(1, 4, 5)},
+       head + "old:\n1 2 3\n\nnew:\n\n1\t4\t5\t1\t1\t1\n\n"},
+      {"no file", "", "new", {segment(1, 4, 5)}, head + "\nnew:\n\n1\t4\t5\t1\t1\t1\n\n"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string p = path("one-list" + std::to_string(n++) + ".t");
+    std::filesystem::remove(p);
+    if (!c.file.empty())
+      vornaTest::writeBytes(p, c.file);
+    vornaTimingSet set;
+    set.filePath = vornaString(p);
+    set.conditions["old"] = {segment(9, 9, 10)}; // not written: only the named list is
+    set.conditions[c.condition] = c.list;
+    ASSERT_TRUE(set.saveCondition(c.condition)) << set.error;
+    EXPECT_EQ(vornaTest::readBytes(p), c.want);
+    vornaTimingSet back;
+    ASSERT_TRUE(back.read(vornaString(p))) << back.error;
+    if (c.list.empty()) {
+      EXPECT_EQ(back.conditions.count(c.condition), 0u);
+      continue;
+    }
+    ASSERT_EQ(back.conditions[c.condition].size(), c.list.size());
+    EXPECT_EQ(back.conditions[c.condition][0].end, c.list[0].end);
+  }
 }
 
 TEST(TimingSet, AFileThatCannotBeWrittenIsReported) {
@@ -154,8 +296,9 @@ TEST(TimingSet, SavingLeavesEveryThreadsNumberPrecisionAlone) {
   vornaTimingSet set;
   set.conditions["default"] = {segment(1, 1.0 / 3, 2.0 / 3)};
   set.save(vornaString(path("precision.t")), true);
-  // The file has its ten digits whatever the caller's precision; the caller's comes back.
-  EXPECT_NE(vornaTest::readBytes(path("precision.t")).find("\n1\t0.3333333333\t0.6666666667\t"),
+  // The file has its digits whatever the caller's precision; the caller's comes back.
+  EXPECT_NE(vornaTest::readBytes(path("precision.t"))
+                .find("\n1\t0.3333333333333333\t0.6666666666666666\t"),
             std::string::npos);
   EXPECT_EQ(vornaIo::vornaString::fpPrec, 3);
   vornaTimingSet unnamed;
