@@ -130,8 +130,11 @@ void QVornaCalculateDialog::updateSummaryLabels() {
   QString signalText = tr("signals: ");
   QString source = tr("source: ");
   QString destination = tr("destination: ");
-  const bool groups = sensorgroupGroup->isChecked();
-  const bool intervals = intervalGroup->isChecked();
+  // What the next run takes: one over every sensor and time point neither value step.
+  const bool everyPoint = runOverEveryPoint();
+  const bool groups = !everyPoint && sensorgroupGroup->isChecked();
+  const bool intervals = !everyPoint && intervalGroup->isChecked();
+  updateEveryPointNote();
   const bool wavelet =
       links.mainWindow && links.mainWindow->currentAnalysisType() == QVorna::VIEWWAVELET;
 
@@ -353,7 +356,10 @@ CalculationOutput QVornaCalculateDialog::shownOutput() const {
 }
 
 void QVornaCalculateDialog::updateDataOutPage() {
-  if (databaseDataGroup->isChecked() || sensorgroupGroup->isChecked() || intervalGroup->isChecked())
+  // A run over every point takes neither value step, whatever their ticks.
+  const bool steps =
+      !runOverEveryPoint() && (sensorgroupGroup->isChecked() || intervalGroup->isChecked());
+  if (databaseDataGroup->isChecked() || steps)
     dataoutStackedWidget->setCurrentIndex(kSelectedValuesPage);
   else if (calculationType == 0)
     dataoutStackedWidget->setCurrentIndex(kSingleDataSetsPage);
@@ -423,12 +429,34 @@ void QVornaCalculateDialog::OnIntervalsGroup(bool checked) {
 
 void QVornaCalculateDialog::OnBaselineGroup(bool) { updateSummaryLabels(); }
 
-void QVornaCalculateDialog::OnAllSensorsAndTimePoints(bool checked) {
-  sensorgroupGroup->setChecked(!checked);
-  intervalGroup->setChecked(!checked);
-  // Switched for the design's run, not by the user: the stored ticks stay the user's.
-  takeAsShown({"CALCULATE_CalcGroups", "CALCULATE_CalcIntervals"});
+void QVornaCalculateDialog::OnAllSensorsAndTimePoints(bool) {
+  // The value steps' ticks stay the user's: a run over every point leaves the steps out by
+  // itself, and the note beside the choice says so.
   updateDataOutPage();
+}
+
+bool QVornaCalculateDialog::runOverEveryPoint() const {
+  if (calculationType != 1 && calculationType != 2)
+    return false;
+  // The design page as shown once an entry showed it, else the design record.
+  return controlsShown ? AllSensorsAndTimePointRadio->isChecked()
+                       : factorialDesign.AllSensorsAndTimePointsStatus;
+}
+
+void QVornaCalculateDialog::updateEveryPointNote() {
+  QStringList ticked;
+  if (sensorgroupGroup->isChecked())
+    ticked << tr("\"calc group values\"");
+  if (intervalGroup->isChecked())
+    ticked << tr("\"calc interval values\"");
+  const bool shown = (calculationType == 1 || calculationType == 2) &&
+                     AllSensorsAndTimePointRadio->isChecked() && !ticked.isEmpty();
+  AllSensorsAndTimePointsNoteLabel->setText(
+      shown ? tr("Every sensor and time point: this ANOVA takes every sample, without %1 (ticked "
+                 "on the value export's pages, kept for a design on selected sensors).")
+                  .arg(ticked.join(tr(" and ")))
+            : QString());
+  AllSensorsAndTimePointsNoteLabel->setVisible(shown);
 }
 
 void QVornaCalculateDialog::OnDataInType() {

@@ -13,6 +13,7 @@
 
 #include <QtCore/QSignalBlocker>
 #include <QtCore/QTemporaryDir>
+#include <QtWidgets/QAbstractSpinBox>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>
@@ -465,12 +466,40 @@ TEST_F(CalculateDialogSummary, DataOutPageFollowsSourceGroupsAndType) {
   }
 }
 
-TEST_F(CalculateDialogSummary, AllSensorsAndIntervalsSwitchTheSelectionGroups) {
-  d->calculationType = 0;
-  d->OnAllSensorsAndTimePoints(false);
+// "All sensors and timepoints" changes no tick of the value steps: an ANOVA over every point
+// takes neither step (its parameter line says every sample), and the note beside the choice
+// names the ticks it leaves out; "Selected sensors" takes them again. Intervals ticked select the
+// sensors and time points.
+TEST_F(CalculateDialogSummary, AllSensorsKeepsTheValueStepsTicksAndIntervalsSwitchTheSelection) {
+  d->calculationType = 1;
+  d->controlsShown = true;
+  calcSummarySet(d->sensorgroupGroup, true);
+  calcSummarySet(d->intervalGroup, true);
+  calcSummarySet(d->intervalsDockWidgetRadio, true);
+  calcSummarySet(d->sensorgroupAverageRadio, true);
+  QLabel* note = d->AllSensorsAndTimePointsNoteLabel;
+  d->AllSensorsAndTimePointRadio->click();
   EXPECT_TRUE(d->sensorgroupGroup->isChecked());
   EXPECT_TRUE(d->intervalGroup->isChecked());
-  EXPECT_EQ(d->dataoutStackedWidget->currentIndex(), 0);
+  EXPECT_NE(parameters().find("allsamplepoints"), std::string::npos) << parameters();
+  EXPECT_EQ(parameters().find("groups("), std::string::npos) << parameters();
+  EXPECT_FALSE(note->isHidden());
+  EXPECT_TRUE(note->text().contains("\"calc group values\" and \"calc interval values\""))
+      << note->text().toStdString();
+  calcSummarySet(d->intervalGroup, false);
+  d->OnIntervalsGroup(false);
+  EXPECT_TRUE(d->AllSensorsAndTimePointRadio->isChecked());
+  EXPECT_FALSE(note->text().contains("interval")) << note->text().toStdString();
+  d->SelectedSensorsAndTimePointsRadio->click();
+  EXPECT_TRUE(d->sensorgroupGroup->isChecked());
+  EXPECT_NE(parameters().find("groups(avg)"), std::string::npos) << parameters();
+  EXPECT_TRUE(note->isHidden());
+  // A value export has no design: the steps are its own whatever the design page holds.
+  d->calculationType = 0;
+  d->controlsShown = false;
+  calcSummarySet(d->sensorgroupGroup, false);
+  calcSummarySet(d->intervalGroup, false);
+  calcSummarySet(d->AllSensorsAndTimePointRadio, true);
   d->OnAllSensorsAndTimePoints(true);
   EXPECT_FALSE(d->sensorgroupGroup->isChecked());
   EXPECT_FALSE(d->intervalGroup->isChecked());
@@ -489,6 +518,53 @@ TEST_F(CalculateDialogSummary, AllSensorsAndIntervalsSwitchTheSelectionGroups) {
   EXPECT_EQ(parameters(), "parameters:  allsamplepoints");
   EXPECT_TRUE(destination().rfind("destination: single dataset operations", 0) == 0)
       << destination();
+}
+
+// Every summary line shows what the next run takes: whichever control changes (a name typed, a
+// choice switched), the four lines read at once as they read when built anew.
+TEST_F(CalculateDialogSummary, EveryChangeOfAControlShowsInTheSummaryAtOnce) {
+  vornaTest::BoxAnswers answers(QMessageBox::Ok);
+  answerFolders(QString());
+  QVornaUi::setSaveFileResponder(
+      [](const QString&, const QString&, const QString&, QString*) { return QString(); });
+  const auto lines = [this] {
+    return QStringList{d->calculationLabel->text(), d->signalsLabel->text(), d->sourceLabel->text(),
+                       d->destinationLabel->text()};
+  };
+  for (const bool database : {false, true}) {
+    calcSummarySet(d->databaseDataGroup, database);
+    calcSummarySet(d->erperfDataGroup, !database);
+    for (const bool steps : {false, true}) {
+      calcSummarySet(d->sensorgroupGroup, steps);
+      calcSummarySet(d->intervalGroup, steps);
+      for (QWidget* control : d->findChildren<QWidget*>()) {
+        if (control->objectName().isEmpty() || control == d->databaseDataGroup ||
+            control == d->erperfDataGroup)
+          continue;
+        d->updateSummaryLabels();
+        const QStringList before = lines();
+        auto* edit = qobject_cast<QLineEdit*>(control);
+        auto* button = qobject_cast<QAbstractButton*>(control);
+        auto* group = qobject_cast<QGroupBox*>(control);
+        if (edit && !edit->isReadOnly() && !qobject_cast<QAbstractSpinBox*>(edit->parentWidget()))
+          edit->setText(edit->text() + QStringLiteral("/typed.txt"));
+        else if (button && button->isCheckable())
+          button->setChecked(!button->isChecked());
+        else if (group && group->isCheckable())
+          group->setChecked(!group->isChecked());
+        else
+          continue;
+        const QStringList shown = lines();
+        d->updateSummaryLabels();
+        if (shown != lines())
+          ADD_FAILURE() << control->objectName().toStdString() << (database ? ", database" : "")
+                        << (steps ? ", steps" : "") << ": shows\n"
+                        << shown.join('\n').toStdString() << "\nbut the run takes\n"
+                        << lines().join('\n').toStdString()
+                        << "\n(before: " << before.join('\n').toStdString() << ")";
+      }
+    }
+  }
 }
 
 TEST_F(CalculateDialogSummary, DataInTypeSetsThePageOrRefusesDatabaseData) {
