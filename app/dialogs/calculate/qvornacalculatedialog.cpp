@@ -236,7 +236,7 @@ QVornaCalculateDialog::QVornaCalculateDialog(QVornaMainWindow::QVornaMain* mainW
   // beside the choice follow it however it is set (a click, an entry, a design read).
   connect(AllSensorsAndTimePointRadio, &QAbstractButton::toggled, this,
           &QVornaCalculateDialog::updateSummaryLabels);
-  updateEveryPointNote();
+  updateDesignValueStepsNote();
   connect(databaseDataGroup, &QAbstractButton::toggled, this,
           &QVornaCalculateDialog::OnDatabaseDataGroup);
   connect(erperfDataGroup, &QAbstractButton::toggled, this,

@@ -210,7 +210,7 @@ public:
   // dialog, else the design record's): its run takes neither "calc group values" nor "calc
   // interval values", whatever their ticks, and the note beside the choice says so.
   bool runOverEveryPoint() const;
-  void updateEveryPointNote();
+  void updateDesignValueStepsNote();
   // The interval tags the marker-tag combo offers.
   QStringList readIntervalTags();
   // Results-database reads of the value export. Each read opens the dialog's own connection

@@ -134,7 +134,7 @@ void QVornaCalculateDialog::updateSummaryLabels() {
   const bool everyPoint = runOverEveryPoint();
   const bool groups = !everyPoint && sensorgroupGroup->isChecked();
   const bool intervals = !everyPoint && intervalGroup->isChecked();
-  updateEveryPointNote();
+  updateDesignValueStepsNote();
   const bool wavelet =
       links.mainWindow && links.mainWindow->currentAnalysisType() == QVorna::VIEWWAVELET;
 
@@ -411,19 +411,11 @@ void QVornaCalculateDialog::OnFrequenciessFirst(bool) { updateSummaryLabels(); }
 void QVornaCalculateDialog::OnFrequenciessStd(bool) { updateSummaryLabels(); }
 void QVornaCalculateDialog::OnFrequenciessRmssd(bool) { updateSummaryLabels(); }
 
-void QVornaCalculateDialog::OnIntervalsGroup(bool checked) {
-  // The design follows what the user ticks; a fill puts the stored state back and the design
-  // it loads brings its own choice.
-  if (checked && !fillingControls) {
-    SelectedSensorsAndTimePointsRadio->setChecked(true);
-  } else if (!checked && !fillingControls && !sensorgroupGroup->isChecked() &&
-             SelectedSensorsAndTimePointsRadio->isChecked()) {
-    // Neither groups nor intervals: every sample is exported, no sensor or time point is
-    // selected any more.
-    AllSensorsAndTimePointRadio->setChecked(true);
-  }
-  // On or off, the page shown is the one the destination line describes: an export of whole
-  // data sets shows its single data set choices (one of them may overwrite the inputs).
+void QVornaCalculateDialog::OnIntervalsGroup(bool) {
+  // The design's choice stays the user's: the note beside it says what the run makes of the
+  // tick (updateSummaryLabels). On or off, the page shown is the one the destination line
+  // describes: an export of whole data sets shows its single data set choices (one of them may
+  // overwrite the inputs).
   updateDataOutPage();
 }
 
@@ -443,20 +435,26 @@ bool QVornaCalculateDialog::runOverEveryPoint() const {
                        : factorialDesign.AllSensorsAndTimePointsStatus;
 }
 
-void QVornaCalculateDialog::updateEveryPointNote() {
-  QStringList ticked;
-  if (sensorgroupGroup->isChecked())
-    ticked << tr("\"calc group values\"");
-  if (intervalGroup->isChecked())
-    ticked << tr("\"calc interval values\"");
-  const bool shown = (calculationType == 1 || calculationType == 2) &&
-                     AllSensorsAndTimePointRadio->isChecked() && !ticked.isEmpty();
-  AllSensorsAndTimePointsNoteLabel->setText(
-      shown ? tr("Every sensor and time point: this ANOVA takes every sample, without %1 (ticked "
-                 "on the value export's pages, kept for a design on selected sensors).")
-                  .arg(ticked.join(tr(" and ")))
-            : QString());
-  AllSensorsAndTimePointsNoteLabel->setVisible(shown);
+void QVornaCalculateDialog::updateDesignValueStepsNote() {
+  const auto quoted = [](const QStringList& names) { return names.join(tr(" and ")); };
+  QStringList ticked, unticked;
+  (sensorgroupGroup->isChecked() ? ticked : unticked) << tr("\"calc group values\"");
+  (intervalGroup->isChecked() ? ticked : unticked) << tr("\"calc interval values\"");
+  // The design and the value export's steps are chosen apart: the note says what the run makes
+  // of the ticks the design does not go with.
+  QString note;
+  if (calculationType == 1 || calculationType == 2) {
+    if (AllSensorsAndTimePointRadio->isChecked() && !ticked.isEmpty())
+      note = tr("Every sensor and time point: this ANOVA takes every sample, without %1 (ticked "
+                "on the value export's pages, kept for a design on selected sensors).")
+                 .arg(quoted(ticked));
+    else if (SelectedSensorsAndTimePointsRadio->isChecked() && !unticked.isEmpty())
+      note = tr("Selected sensors and timepoints: this ANOVA takes one value per sensor group and "
+                "interval; tick %1 on the value export's pages.")
+                 .arg(quoted(unticked));
+  }
+  designValueStepsNoteLabel->setText(note);
+  designValueStepsNoteLabel->setVisible(!note.isEmpty());
 }
 
 void QVornaCalculateDialog::OnDataInType() {

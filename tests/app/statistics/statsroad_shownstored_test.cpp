@@ -113,7 +113,7 @@ TEST_F(StatsRoadShownStored, AnovasCancelPutsBackEveryControl) {
                             ? dialog().AllSensorsAndTimePointRadio
                             : dialog().SelectedSensorsAndTimePointsRadio;
   other->click();
-  // The measures' switches move the design's choice through their slots as well.
+  // The measures' switches run their slots as the user's clicks do.
   for (QGroupBox* box : {dialog().intervalGroup, dialog().sensorgroupGroup}) {
     box->setChecked(!box->isChecked());
     Q_EMIT box->clicked(box->isChecked()); // as the user's click on the box's title

@@ -256,7 +256,7 @@ TEST_F(StatsRoadUnedited, ADesignsSwitchOfTheValueStepsAndOtherEntriesKeepTheUse
     shown.AllSensorsAndTimePointRadio->click();
     EXPECT_TRUE(shown.sensorgroupGroup->isChecked());
     EXPECT_TRUE(shown.intervalGroup->isChecked());
-    EXPECT_TRUE(shown.AllSensorsAndTimePointsNoteLabel->text().contains("calc interval values"));
+    EXPECT_TRUE(shown.designValueStepsNoteLabel->text().contains("calc interval values"));
     shown.close(); // stores what the dialog holds
   }));
   EXPECT_TRUE(def.CALCULATE_CalcGroups);

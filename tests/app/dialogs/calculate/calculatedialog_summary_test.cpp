@@ -466,51 +466,59 @@ TEST_F(CalculateDialogSummary, DataOutPageFollowsSourceGroupsAndType) {
   }
 }
 
-// "All sensors and timepoints" changes no tick of the value steps: an ANOVA over every point
-// takes neither step (its parameter line says every sample), and the note beside the choice
-// names the ticks it leaves out; "Selected sensors" takes them again. Intervals ticked select the
-// sensors and time points.
-TEST_F(CalculateDialogSummary, AllSensorsKeepsTheValueStepsTicksAndIntervalsSwitchTheSelection) {
+// The design's choice and the value steps' ticks are chosen apart, neither moves the other:
+// "All sensors and timepoints" leaves the ticks (an ANOVA over every point takes neither step,
+// its parameter line says every sample, the note beside the choice names the ticks it leaves
+// out); "Selected sensors" with a tick off says which one its run needs; a tick switched leaves
+// the design as it is and shows the page the destination line describes.
+TEST_F(CalculateDialogSummary, TheDesignsChoiceAndTheValueStepsTicksLeaveEachOtherAndSaySo) {
   d->calculationType = 1;
   d->controlsShown = true;
   calcSummarySet(d->sensorgroupGroup, true);
   calcSummarySet(d->intervalGroup, true);
   calcSummarySet(d->intervalsDockWidgetRadio, true);
   calcSummarySet(d->sensorgroupAverageRadio, true);
-  QLabel* note = d->AllSensorsAndTimePointsNoteLabel;
+  QLabel* note = d->designValueStepsNoteLabel;
   d->AllSensorsAndTimePointRadio->click();
   EXPECT_TRUE(d->sensorgroupGroup->isChecked());
   EXPECT_TRUE(d->intervalGroup->isChecked());
   EXPECT_NE(parameters().find("allsamplepoints"), std::string::npos) << parameters();
   EXPECT_EQ(parameters().find("groups("), std::string::npos) << parameters();
   EXPECT_FALSE(note->isHidden());
-  EXPECT_TRUE(note->text().contains("\"calc group values\" and \"calc interval values\""))
+  EXPECT_TRUE(note->text().contains("without \"calc group values\" and \"calc interval values\""))
       << note->text().toStdString();
-  calcSummarySet(d->intervalGroup, false);
-  d->OnIntervalsGroup(false);
+  d->intervalGroup->setChecked(false);
+  Q_EMIT d->intervalGroup->clicked(false);
   EXPECT_TRUE(d->AllSensorsAndTimePointRadio->isChecked());
   EXPECT_FALSE(note->text().contains("interval")) << note->text().toStdString();
   d->SelectedSensorsAndTimePointsRadio->click();
   EXPECT_TRUE(d->sensorgroupGroup->isChecked());
+  EXPECT_FALSE(d->intervalGroup->isChecked());
   EXPECT_NE(parameters().find("groups(avg)"), std::string::npos) << parameters();
+  EXPECT_TRUE(note->text().contains("tick \"calc interval values\"")) << note->text().toStdString();
+  d->intervalGroup->setChecked(true);
+  Q_EMIT d->intervalGroup->clicked(true);
+  EXPECT_TRUE(d->SelectedSensorsAndTimePointsRadio->isChecked());
   EXPECT_TRUE(note->isHidden());
-  // A value export has no design: the steps are its own whatever the design page holds.
+  d->sensorgroupGroup->setChecked(false);
+  Q_EMIT d->sensorgroupGroup->clicked(false);
+  d->intervalGroup->setChecked(false);
+  Q_EMIT d->intervalGroup->clicked(false);
+  EXPECT_TRUE(d->SelectedSensorsAndTimePointsRadio->isChecked());
+  EXPECT_FALSE(note->isHidden());
+
+  // A value export has no design: the steps are its own whatever the design page holds; off,
+  // the page shown is the one the destination line describes (whole data sets: the single data
+  // set choices, overwrite among them).
   d->calculationType = 0;
   d->controlsShown = false;
-  calcSummarySet(d->sensorgroupGroup, false);
-  calcSummarySet(d->intervalGroup, false);
-  calcSummarySet(d->AllSensorsAndTimePointRadio, true);
-  d->OnAllSensorsAndTimePoints(true);
+  d->AllSensorsAndTimePointRadio->click();
   EXPECT_FALSE(d->sensorgroupGroup->isChecked());
   EXPECT_FALSE(d->intervalGroup->isChecked());
   EXPECT_EQ(d->dataoutStackedWidget->currentIndex(), 1);
-
-  // Intervals on select the sensors and time points; off shows the page the destination line
-  // describes again (whole data sets: the single data set choices, overwrite among them).
-  calcSummarySet(d->AllSensorsAndTimePointRadio, true);
   calcSummarySet(d->intervalGroup, true);
   d->OnIntervalsGroup(true);
-  EXPECT_TRUE(d->SelectedSensorsAndTimePointsRadio->isChecked());
+  EXPECT_TRUE(d->AllSensorsAndTimePointRadio->isChecked());
   EXPECT_EQ(d->dataoutStackedWidget->currentIndex(), 0);
   calcSummarySet(d->intervalGroup, false);
   d->OnIntervalsGroup(false);
@@ -518,6 +526,7 @@ TEST_F(CalculateDialogSummary, AllSensorsKeepsTheValueStepsTicksAndIntervalsSwit
   EXPECT_EQ(parameters(), "parameters:  allsamplepoints");
   EXPECT_TRUE(destination().rfind("destination: single dataset operations", 0) == 0)
       << destination();
+  EXPECT_TRUE(note->isHidden());
 }
 
 // Every summary line shows what the next run takes: whichever control changes (a name typed, a
