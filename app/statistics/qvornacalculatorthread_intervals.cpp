@@ -59,10 +59,13 @@ void QVornaCalculatorThread::checkIntervalsAndGroupsFit() const {
     throw std::runtime_error((text + tr(" Nothing was exported.")).toStdString());
   };
   if (groupsUsed && job->sensorGroups.empty())
-    fail(tr("\"calc group values\" is ticked, but no sensor group is defined."));
+    fail(tr("\"calc group values\" is ticked on the calculate dialog's \"sensor groups\" page, "
+            "but no sensor group is defined: set them in the sensor groups dock, or untick the "
+            "box."));
   // Without intervals the data would leave as all samples under a claim of interval values.
   if (intervalsUsed && job->intervals.empty())
-    fail(tr("\"calc interval values\" is ticked, but no interval is defined."));
+    fail(tr("\"calc interval values\" is ticked on the calculate dialog's \"intervals\" page, "
+            "but no interval is defined: set them in the interval dock, or untick the box."));
   for (qsizetype f = 0; f < fileMatrices->size(); ++f) {
     const arma::Mat<double>& m = (*fileMatrices)[f];
     QString set = fileDataSetName(f);
@@ -249,8 +252,9 @@ void QVornaCalculatorThread::checkAnovaJob() {
   if (!d.CALCULATE_CalcGroups || !d.CALCULATE_CalcIntervals)
     refuseAnova(
         tr("The ANOVA over sensor groups and intervals needs one value per file, sensor group "
-           "and interval, but \"%1\" is not ticked.")
-            .arg(!d.CALCULATE_CalcGroups ? tr("calc group values") : tr("calc interval values")));
+           "and interval, but \"%1\" is not ticked on the calculate dialog's \"%2\" page.")
+            .arg(!d.CALCULATE_CalcGroups ? tr("calc group values") : tr("calc interval values"))
+            .arg(!d.CALCULATE_CalcGroups ? tr("sensor groups") : tr("intervals")));
   if (job->sensorGroups.empty())
     refuseAnova(
         tr("The ANOVA needs its sensor groups, but no sensor groups are defined: set them in "

@@ -60,10 +60,11 @@ void QVornaCalculatorThread::baselineCorrectDataSets() {
     if (m.n_rows == 0)
       continue;
     if (s < 1 || s > e || static_cast<arma::uword>(e) > m.n_cols)
+      // The window is the calculate dialog's (the navigator's switches the view's baseline only).
       throw std::runtime_error(tr("the baseline window (point #%1 to point #%2) does not fit data "
-                                  "set %3 with %4 points: no data set was corrected. Set the "
-                                  "window with \"min. bl\" and \"max. bl\" in the navigator, "
-                                  "or untick its \"baseline\" box.")
+                                  "set %3 with %4 points: no data set was corrected. Set \"start "
+                                  "[pts]\" and \"end [pts]\" on the calculate dialog's "
+                                  "\"baseline\" page, or untick its \"calculate baseline\" box.")
                                    .arg(s)
                                    .arg(e)
                                    .arg(i + 1)

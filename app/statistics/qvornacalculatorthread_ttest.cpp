@@ -45,8 +45,9 @@ void QVornaCalculatorThread::checkTTestJob() {
   if (!d.CALCULATE_CalcGroups || !d.CALCULATE_CalcIntervals)
     refuseTTest(
         tr("The t-test needs one value per file, sensor group and interval, but \"%1\" is not "
-           "ticked.")
-            .arg(!d.CALCULATE_CalcGroups ? tr("calc group values") : tr("calc interval values")));
+           "ticked on the calculate dialog's \"%2\" page.")
+            .arg(!d.CALCULATE_CalcGroups ? tr("calc group values") : tr("calc interval values"))
+            .arg(!d.CALCULATE_CalcGroups ? tr("sensor groups") : tr("intervals")));
   if (job->sensorGroups.empty())
     refuseTTest(tr("The t-test needs its sensor groups, but no sensor groups are defined: set "
                    "them in the sensor groups dock."));

@@ -186,6 +186,12 @@ def standard_within_group(n, f12):
         item(auto_get_button("autoGetIntervalNames"), 4, 3),
         item(frequency_row, 5, 0, 1, 3),
         item(auto_get_button("autoGetFrequencyNames"), 5, 3),
+        # What the ANOVA makes of value steps' ticks the design's choice does not go with (the
+        # dialog keeps the text up to date; hidden while there is none): the ticks stay the
+        # user's.
+        item(label("designValueStepsNoteLabel", "", [
+            p_policy("Preferred", "Minimum"), p_bool("wordWrap", True),
+            p_set("alignment", "Qt::AlignLeading|Qt::AlignLeft|Qt::AlignTop"), f12]), 6, 0, 1, 4),
     ])])
 
 

@@ -13,6 +13,7 @@
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QScrollArea>
@@ -213,6 +214,29 @@ QVornaCalculateDialog::QVornaCalculateDialog(QVornaMainWindow::QVornaMain* mainW
            intervalValueMedianRadio,
            DATAOUT_SelectedValueExportSaveToFactorialDesignDefaultLocationRadio})
     connect(choice, &QAbstractButton::toggled, this, &QVornaCalculateDialog::updateSummaryLabels);
+  // The source and destination lines name the data-in and data-out choices and the names typed
+  // beside them: each change shows at once, as the next run takes it.
+  for (QAbstractButton* choice : std::initializer_list<QAbstractButton*>{
+           DATAIN_openedDataSetsRadio, DATAIN_datasetsInBatchRadio, DATAIN_filesInFolderRadio,
+           DATAOUT_SelectedValueExportSaveToTextRadio,
+           DATAOUT_SelectedValueExportSaveToFactorialDesignRadio,
+           DATAOUT_SingleDatasetsOperationsOverwriteFilesRadio,
+           DATAOUT_SingleDatasetsOperationsSaveRenamedCopiesRadio,
+           DATAOUT_SingleDatasetsOperationsSaveToDifferentFolderFormatRadio,
+           DATAOUT_SingleDatasetsOperationsLoadInWorkspaceRadio})
+    connect(choice, &QAbstractButton::toggled, this, &QVornaCalculateDialog::updateSummaryLabels);
+  for (QLineEdit* name : std::initializer_list<QLineEdit*>{
+           DATAIN_filesInFolderEdit, DATAOUT_SelectedValueExportTextFileEdit,
+           DATAOUT_SelectedValueExportStoreAtEdit, DATAOUT_SingleDatasetsOperationsFindEdit,
+           DATAOUT_SingleDatasetsOperationsReplaceWithEdit,
+           DATAOUT_SingleDatasetsOperationsSaveToDifferentFolderEdit,
+           DATAOUT_MultipleDatasetsOperationsNameAutoSaveToSpecFolderEdit})
+    connect(name, &QLineEdit::textChanged, this, &QVornaCalculateDialog::updateSummaryLabels);
+  // A design over every sensor and time point takes no value step: the summary and the note
+  // beside the choice follow it however it is set (a click, an entry, a design read).
+  connect(AllSensorsAndTimePointRadio, &QAbstractButton::toggled, this,
+          &QVornaCalculateDialog::updateSummaryLabels);
+  updateDesignValueStepsNote();
   connect(databaseDataGroup, &QAbstractButton::toggled, this,
           &QVornaCalculateDialog::OnDatabaseDataGroup);
   connect(erperfDataGroup, &QAbstractButton::toggled, this,

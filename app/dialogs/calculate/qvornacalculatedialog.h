@@ -184,6 +184,11 @@ public:
   // exactly what it loaded. Empty before the first opening: a store then takes every control.
   std::shared_ptr<QVornaData::QVornaDef> openedDefinition;
   std::shared_ptr<QVornaData::QVornaDef> openedShown;
+  // What the fill alone put into the controls, before an entry's presets: a choice shown there
+  // other than the study's is a fallback (a pair stored with both or neither button on), which a
+  // run takes and the store then keeps.
+  std::shared_ptr<QVornaData::QVornaDef> filledShown;
+  void rememberOpeningFilled();
   // The design as the opening showed it, in the form its file takes; the store writes the design
   // into the study file only when it differs.
   QByteArray openedDesign;
@@ -201,9 +206,11 @@ public:
   // The study definition with every choice the controls show, the baseline page included: what
   // a run takes. The study definition itself is not changed.
   std::shared_ptr<QVornaData::QVornaDef> shownSettings();
-  // A control set for the run by another choice (not by the user): the opening's view of its
-  // keys follows, so that the store keeps the user's choice.
-  void takeAsShown(std::initializer_list<const char*> keys);
+  // An ANOVA over every sensor and time point (the design page's choice once an entry showed the
+  // dialog, else the design record's): its run takes neither "calc group values" nor "calc
+  // interval values", whatever their ticks, and the note beside the choice says so.
+  bool runOverEveryPoint() const;
+  void updateDesignValueStepsNote();
   // The interval tags the marker-tag combo offers.
   QStringList readIntervalTags();
   // Results-database reads of the value export. Each read opens the dialog's own connection
@@ -313,6 +320,10 @@ public:
   // The store is one for a run (storeControlsForRun): a group table it cannot set stops the run
   // with a box saying why.
   bool storingForRun = false;
+  // A run follows this store (a run from the dialog on screen, or the blocking dialog accepted):
+  // what the run takes from a fallback the page showed is stored as well, so the next opening
+  // shows what the run used.
+  bool runFollowsStore = false;
   // Whether this dialog's run reads the sensor groups when "calc group values" is `calcGroups`:
   // the cluster level and a pointwise ANOVA (every sensor and time point) do not.
   bool runTakesSensorGroups(bool calcGroups) const;

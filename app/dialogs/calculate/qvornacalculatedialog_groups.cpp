@@ -87,14 +87,9 @@ void QVornaCalculateDialog::OnSensorGroupsGroup(bool checked) {
     // group.
     if (grouper && grouper->groupSensorIndices.empty() && tracesLoaded)
       grouper->OnSetSensorGroups();
-    // Only the user's tick selects sensors in the design, not the fill (see OnIntervalsGroup).
-    if (!fillingControls)
-      SelectedSensorsAndTimePointsRadio->setChecked(true);
-  } else if (!fillingControls && !intervalGroup->isChecked() &&
-             SelectedSensorsAndTimePointsRadio->isChecked()) {
-    AllSensorsAndTimePointRadio->setChecked(true);
   }
-  // The page shown follows the destination line, also when the groups are switched off.
+  // The design's choice stays the user's: the note beside it says what the run makes of the
+  // tick. The page shown follows the destination line, also when the groups are switched off.
   updateDataOutPage();
 }
 

@@ -143,6 +143,15 @@ CalculationJob buildCalculationJob(QVornaCalculateDialog& dialog) {
   // as the store left them. Before, the study definition's.
   if (dialog.controlsShown && dialog.links.doc)
     job.settings = dialog.shownSettings();
+  // Over every sensor and time point the run takes every sample: neither value step runs, and
+  // the ticks the user left stay on the page and in the study.
+  if (dialog.runOverEveryPoint() && dialog.links.doc) {
+    auto everyPoint = std::make_shared<QVornaData::QVornaDef>(
+        job.settings ? *job.settings : dialog.links.doc->studyDefinition);
+    everyPoint->CALCULATE_CalcGroups = false;
+    everyPoint->CALCULATE_CalcIntervals = false;
+    job.settings = everyPoint;
+  }
   static const QVornaData::QVornaDef noStudy;
   const QVornaData::QVornaDef& d = job.settings       ? *job.settings
                                    : dialog.links.doc ? dialog.links.doc->studyDefinition
@@ -304,11 +313,7 @@ CalculationJob buildCalculationJob(QVornaCalculateDialog& dialog) {
 bool QVornaCalculateDialog::runTakesSensorGroups(bool calcGroups) const {
   if (!calcGroups || calculationType == 3)
     return false;
-  const bool anova = calculationType == 1 || calculationType == 2;
-  // The design page as shown once an entry showed it, else the design record.
-  const bool everyPoint = controlsShown ? AllSensorsAndTimePointRadio->isChecked()
-                                        : factorialDesign.AllSensorsAndTimePointsStatus;
-  return !(anova && everyPoint);
+  return !runOverEveryPoint();
 }
 
 void QVornaCalculateDialog::refuseSharedSensor(const QString& shared) {
@@ -381,9 +386,9 @@ bool QVornaCalculateDialog::storeControlsForRun() {
   // A run's store starts without an earlier error.
   if (links.doc)
     links.doc->studyDefinition.CALCULATE_ConfigureError = false;
-  storingForRun = true;
+  storingForRun = runFollowsStore = true;
   storeControls();
-  storingForRun = false;
+  storingForRun = runFollowsStore = false;
   return !(links.doc && links.doc->studyDefinition.CALCULATE_ConfigureError);
 }
 

@@ -331,20 +331,39 @@ const QObject* exclusiveUnit(QWidget* widget) {
   return widget->parentWidget();
 }
 
+// Whether the fill of `type` reads the field.
+bool filledFor(const CalcField& field, int type) {
+  const CalcFill fill = calcFillFor(type);
+  return field.group != CalcFillGroup::StoreOnly && fill != CalcFill::None &&
+         (field.group == CalcFillGroup::AB || fill == CalcFill::Full);
+}
+
+// A choice the fill showed otherwise than the study holds it: the study keeps both buttons of a
+// pair on, or neither, and the page shows the one the form has on. A run takes it as shown.
+bool shownFromFallback(const QVornaCalculateDialog& dialog, const CalcField& field) {
+  return field.key && field.kind == CalcFieldKind::Check && dialog.filledShown &&
+         dialog.openedDefinition && filledFor(field, dialog.calculationType) &&
+         !sameCalcValue(*dialog.filledShown, *dialog.openedDefinition, field.key);
+}
+
 // The keys a store takes from the controls (`shown`); the others keep what the opening loaded.
 // A field the user changed is taken, and with it its exclusive neighbours (the buttons of the
 // same choice) and the buttons inside a group box the user switched: a changed choice is stored
-// whole, never as half a pair.
+// whole, never as half a pair. The baseline window is one value of two points: either point
+// changed stores both. Before a run, what the run takes from a fallback is taken too (a choice
+// shown otherwise than stored, the window the navigator filled in while the step is ticked).
 QSet<QByteArray> keysTakenFromControls(QVornaCalculateDialog& dialog,
                                        const QVornaData::QVornaDef& shown,
                                        const QVornaData::QVornaDef& opened) {
   QSet<QByteArray> taken;
   QSet<const QObject*> units;
   QSet<const QWidget*> groups;
+  const bool run = dialog.runFollowsStore;
   const auto changed = [&](const CalcField& field) {
     return field.key && (dialog.userTouchedKeys.contains(QByteArray(field.key)) ||
                          !sameCalcValue(shown, opened, field.key) ||
-                         !sameCalcValue(shown, opened, field.secondKey));
+                         !sameCalcValue(shown, opened, field.secondKey) ||
+                         (run && shownFromFallback(dialog, field)));
   };
   for (const CalcField& field : calculateFieldTable()) {
     if (!changed(field))
@@ -378,6 +397,11 @@ QSet<QByteArray> keysTakenFromControls(QVornaCalculateDialog& dialog,
   for (const char* key : kPageKeys)
     if (dialog.userTouchedKeys.contains(QByteArray(key)) || !sameCalcValue(shown, opened, key))
       taken.insert(QByteArray(key));
+  const QByteArray start("CALCULATE_BaselineStartPoint"), end("CALCULATE_BaselineEndPoint");
+  if (taken.contains(start) || taken.contains(end) || (run && shown.CALCULATE_CalcBaseline)) {
+    taken.insert(start);
+    taken.insert(end);
+  }
   return taken;
 }
 
@@ -452,9 +476,10 @@ void QVornaCalculateDialog::fillControls() {
   }
 
   // Evoked data need a loaded data set with traces; without one the fill falls back to the
-  // database.
+  // database. The source is the one the page shows (a study that holds both or neither shows
+  // one of them), and what follows from it follows the page too.
   const QList<vornaData::vornaDataSet*>& dataSets = links.doc->dataSets;
-  if (def.CALCULATE_DataInERPERF &&
+  if (erperfDataGroup->isChecked() &&
       (dataSets.isEmpty() || !dataSets.first() || dataSets.first()->dataTraces.empty())) {
     def.CALCULATE_DataInERPERF = false;
     def.CALCULATE_DataInDatabaseDataInDataBase = true;
@@ -468,7 +493,7 @@ void QVornaCalculateDialog::fillControls() {
         if (QListWidgetItem* item = calculatorList->item(row))
           item->setFlags(flags);
     };
-    if (def.CALCULATE_DataInDatabaseDataInDataBase) {
+    if (databaseDataGroup->isChecked()) {
       setFilterItemFlags(Qt::NoItemFlags);
       intervalsDockWidgetRadio->setChecked(false);
       if (def.CALCULATE_IntervalsSourceDockWidget)
@@ -478,13 +503,11 @@ void QVornaCalculateDialog::fillControls() {
       DATAOUT_SingleDatasetsOperationsSaveRenamedCopiesRadio->setChecked(false);
       DATAOUT_SingleDatasetsOperationsSaveToDifferentFolderFormatRadio->setChecked(false);
       DATAOUT_SelectedValueExportSaveToFactorialDesignRadio->setChecked(false);
-      databaseDataGroup->setChecked(def.CALCULATE_DataInDatabaseDataInDataBase);
-    } else if (def.CALCULATE_DataInERPERF) {
+    } else if (erperfDataGroup->isChecked()) {
       setFilterItemFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
       intervalsDockWidgetRadio->setChecked(true);
       timingFilesRadio->setChecked(false);
       markerTablesRadio->setChecked(false);
-      erperfDataGroup->setChecked(def.CALCULATE_DataInERPERF);
     }
 
     // The design a statistics run last used, written beside the study definition when the
@@ -704,9 +727,14 @@ void QVornaCalculateDialog::rememberOpeningStart() {
   }
   userTouchedKeys.clear();
   openedShown.reset();
+  filledShown.reset();
   openedDesign.clear();
   openedDefinition = links.doc ? std::make_shared<QVornaData::QVornaDef>(links.doc->studyDefinition)
                                : std::shared_ptr<QVornaData::QVornaDef>();
+}
+
+void QVornaCalculateDialog::rememberOpeningFilled() {
+  filledShown = openedDefinition ? shownSettings() : std::shared_ptr<QVornaData::QVornaDef>();
 }
 
 void QVornaCalculateDialog::rememberOpeningShown() {
@@ -736,14 +764,6 @@ void QVornaCalculateDialog::restoreOpenedControls() {
   // Nothing the user did before the Cancel is a choice to keep.
   userTouchedKeys.clear();
   updateSummaryLabels();
-}
-
-void QVornaCalculateDialog::takeAsShown(std::initializer_list<const char*> keys) {
-  if (!openedShown)
-    return;
-  const std::shared_ptr<QVornaData::QVornaDef> shown = shownSettings();
-  for (const char* key : keys)
-    setCalcValue(*openedShown, key, calcValue(*shown, key));
 }
 
 namespace {
@@ -793,6 +813,7 @@ int QVornaCalculateDialog::exec() {
   restoreDialogGeometry(*this, kCalcGeometryKey);
   rememberOpeningStart();
   fillControls();
+  rememberOpeningFilled();
   applyAnovaPreset(*this);
   showNavigatorBaseline();
   resetStepsNotOffered();
@@ -800,7 +821,10 @@ int QVornaCalculateDialog::exec() {
   restoreCalcActiveTab(calculateTabWidget);
   rememberOpeningShown();
   const int result = QDialog::exec();
+  // Accepted, the caller runs what the dialog shows.
+  runFollowsStore = result == QDialog::Accepted;
   storeControls();
+  runFollowsStore = false;
   saveCalcGeometryAndTab(*this);
   return result;
 }
@@ -814,15 +838,16 @@ void QVornaCalculateDialog::showNavigatorBaseline() {
   fillingControls = true;
   baselineGroup->setChecked(def && def->CALCULATE_CalcBaseline && stepOffered(1));
   fillingControls = filling;
-  // The window the study keeps (typed on this page before); a study without one (points count
-  // from 1) starts from the navigator's.
-  const bool kept =
-      def && (def->CALCULATE_BaselineStartPoint != 0 || def->CALCULATE_BaselineEndPoint != 0);
+  // The window the study keeps (typed on this page before); a point the study does not hold
+  // (0: points count from 1) starts from the navigator's.
   const QVornaDockWidgets::QVornaNavigator* nav = links.navigator;
-  if (kept || nav) {
-    baselineStartSpin->setValue(kept ? def->CALCULATE_BaselineStartPoint : nav->MinBaseline);
-    baselineEndSpin->setValue(kept ? def->CALCULATE_BaselineEndPoint : nav->MaxBaseline);
-  }
+  const auto showPoint = [&](QSpinBox* spin, int stored, int navigator) {
+    if (stored != 0 || nav)
+      spin->setValue(stored != 0 ? stored : navigator);
+  };
+  showPoint(baselineStartSpin, def ? def->CALCULATE_BaselineStartPoint : 0,
+            nav ? nav->MinBaseline : 0);
+  showPoint(baselineEndSpin, def ? def->CALCULATE_BaselineEndPoint : 0, nav ? nav->MaxBaseline : 0);
   updateSummaryLabels();
 }
 
@@ -831,6 +856,7 @@ void QVornaCalculateDialog::showModeless() {
   restoreDialogGeometry(*this, kCalcGeometryKey);
   rememberOpeningStart();
   fillControls();
+  rememberOpeningFilled();
   applyAnovaPreset(*this);
   showNavigatorBaseline();
   resetStepsNotOffered();

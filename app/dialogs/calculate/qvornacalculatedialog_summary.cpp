@@ -130,8 +130,11 @@ void QVornaCalculateDialog::updateSummaryLabels() {
   QString signalText = tr("signals: ");
   QString source = tr("source: ");
   QString destination = tr("destination: ");
-  const bool groups = sensorgroupGroup->isChecked();
-  const bool intervals = intervalGroup->isChecked();
+  // What the next run takes: one over every sensor and time point neither value step.
+  const bool everyPoint = runOverEveryPoint();
+  const bool groups = !everyPoint && sensorgroupGroup->isChecked();
+  const bool intervals = !everyPoint && intervalGroup->isChecked();
+  updateDesignValueStepsNote();
   const bool wavelet =
       links.mainWindow && links.mainWindow->currentAnalysisType() == QVorna::VIEWWAVELET;
 
@@ -353,7 +356,10 @@ CalculationOutput QVornaCalculateDialog::shownOutput() const {
 }
 
 void QVornaCalculateDialog::updateDataOutPage() {
-  if (databaseDataGroup->isChecked() || sensorgroupGroup->isChecked() || intervalGroup->isChecked())
+  // A run over every point takes neither value step, whatever their ticks.
+  const bool steps =
+      !runOverEveryPoint() && (sensorgroupGroup->isChecked() || intervalGroup->isChecked());
+  if (databaseDataGroup->isChecked() || steps)
     dataoutStackedWidget->setCurrentIndex(kSelectedValuesPage);
   else if (calculationType == 0)
     dataoutStackedWidget->setCurrentIndex(kSingleDataSetsPage);
@@ -405,30 +411,50 @@ void QVornaCalculateDialog::OnFrequenciessFirst(bool) { updateSummaryLabels(); }
 void QVornaCalculateDialog::OnFrequenciessStd(bool) { updateSummaryLabels(); }
 void QVornaCalculateDialog::OnFrequenciessRmssd(bool) { updateSummaryLabels(); }
 
-void QVornaCalculateDialog::OnIntervalsGroup(bool checked) {
-  // The design follows what the user ticks; a fill puts the stored state back and the design
-  // it loads brings its own choice.
-  if (checked && !fillingControls) {
-    SelectedSensorsAndTimePointsRadio->setChecked(true);
-  } else if (!checked && !fillingControls && !sensorgroupGroup->isChecked() &&
-             SelectedSensorsAndTimePointsRadio->isChecked()) {
-    // Neither groups nor intervals: every sample is exported, no sensor or time point is
-    // selected any more.
-    AllSensorsAndTimePointRadio->setChecked(true);
-  }
-  // On or off, the page shown is the one the destination line describes: an export of whole
-  // data sets shows its single data set choices (one of them may overwrite the inputs).
+void QVornaCalculateDialog::OnIntervalsGroup(bool) {
+  // The design's choice stays the user's: the note beside it says what the run makes of the
+  // tick (updateSummaryLabels). On or off, the page shown is the one the destination line
+  // describes: an export of whole data sets shows its single data set choices (one of them may
+  // overwrite the inputs).
   updateDataOutPage();
 }
 
 void QVornaCalculateDialog::OnBaselineGroup(bool) { updateSummaryLabels(); }
 
-void QVornaCalculateDialog::OnAllSensorsAndTimePoints(bool checked) {
-  sensorgroupGroup->setChecked(!checked);
-  intervalGroup->setChecked(!checked);
-  // Switched for the design's run, not by the user: the stored ticks stay the user's.
-  takeAsShown({"CALCULATE_CalcGroups", "CALCULATE_CalcIntervals"});
+void QVornaCalculateDialog::OnAllSensorsAndTimePoints(bool) {
+  // The value steps' ticks stay the user's: a run over every point leaves the steps out by
+  // itself, and the note beside the choice says so.
   updateDataOutPage();
+}
+
+bool QVornaCalculateDialog::runOverEveryPoint() const {
+  if (calculationType != 1 && calculationType != 2)
+    return false;
+  // The design page as shown once an entry showed it, else the design record.
+  return controlsShown ? AllSensorsAndTimePointRadio->isChecked()
+                       : factorialDesign.AllSensorsAndTimePointsStatus;
+}
+
+void QVornaCalculateDialog::updateDesignValueStepsNote() {
+  const auto quoted = [](const QStringList& names) { return names.join(tr(" and ")); };
+  QStringList ticked, unticked;
+  (sensorgroupGroup->isChecked() ? ticked : unticked) << tr("\"calc group values\"");
+  (intervalGroup->isChecked() ? ticked : unticked) << tr("\"calc interval values\"");
+  // The design and the value export's steps are chosen apart: the note says what the run makes
+  // of the ticks the design does not go with.
+  QString note;
+  if (calculationType == 1 || calculationType == 2) {
+    if (AllSensorsAndTimePointRadio->isChecked() && !ticked.isEmpty())
+      note = tr("Every sensor and time point: this ANOVA takes every sample, without %1 (ticked "
+                "on the value export's pages, kept for a design on selected sensors).")
+                 .arg(quoted(ticked));
+    else if (SelectedSensorsAndTimePointsRadio->isChecked() && !unticked.isEmpty())
+      note = tr("Selected sensors and timepoints: this ANOVA takes one value per sensor group and "
+                "interval; tick %1 on the value export's pages.")
+                 .arg(quoted(unticked));
+  }
+  designValueStepsNoteLabel->setText(note);
+  designValueStepsNoteLabel->setVisible(!note.isEmpty());
 }
 
 void QVornaCalculateDialog::OnDataInType() {

@@ -102,6 +102,13 @@ TEST(CalculatorBaseline, AWindowOutsideAnyDataSetChangesNothing) {
     r.run();
     ASSERT_EQ(r.errors.size(), 1) << c.s << " " << c.e;
     EXPECT_TRUE(r.errors[0].contains(QLatin1String(c.names))) << r.errors[0].toStdString();
+    // It names the controls that decide, on the page where they are: the calculate dialog's
+    // baseline page, not the navigator (whose window switches the view's baseline only).
+    EXPECT_TRUE(r.errors[0].contains(
+        QLatin1String("Set \"start [pts]\" and \"end [pts]\" on the calculate dialog's "
+                      "\"baseline\" page, or untick its \"calculate baseline\" box.")))
+        << r.errors[0].toStdString();
+    EXPECT_FALSE(r.errors[0].contains(QLatin1String("navigator"))) << r.errors[0].toStdString();
     EXPECT_TRUE(sameMatrix((*r.thread.fileMatrices)[0], a));
     EXPECT_TRUE(sameMatrix((*r.thread.fileMatrices)[1], b));
   }

@@ -296,7 +296,8 @@ TEST_F(CalculatorReductions, IntervalsAndGroupsThatDoNotFitNameThemselvesAndTheD
        referenceGroups(),
        {},
        &D::CALCULATE_IntervalsValueAverage,
-       "\"calc interval values\" is ticked, but no interval is defined."},
+       "\"calc interval values\" is ticked on the calculate dialog's \"intervals\" page, but no "
+       "interval is defined: set them in the interval dock, or untick the box."},
       {"group past the sensors",
        0,
        {{0, 1}, {2, 4}},
@@ -314,7 +315,8 @@ TEST_F(CalculatorReductions, IntervalsAndGroupsThatDoNotFitNameThemselvesAndTheD
        {},
        {{1, 4}},
        &D::CALCULATE_IntervalsValueAverage,
-       "\"calc group values\" is ticked, but no sensor group is defined."},
+       "\"calc group values\" is ticked on the calculate dialog's \"sensor groups\" page, but no "
+       "sensor group is defined: set them in the sensor groups dock, or untick the box."},
       {"anova cells past the sensors",
        1,
        {{7}},

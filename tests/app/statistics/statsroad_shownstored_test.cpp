@@ -3,6 +3,8 @@
 // reopened, and what the run takes; the ANOVA's Cancel puts back every control as the opening
 // showed it.
 #include "dialogs/calculate/qvornacalculatedialog.h"
+#include "dialogs/qvornaconfigurestudydialog.h"
+#include "docks/qvornanavigator.h"
 #include "document/qvornadoc.h"
 #include "mainwindow/workspacefiles.h"
 #include "statsroad.h"
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QSettings>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
@@ -110,7 +113,7 @@ TEST_F(StatsRoadShownStored, AnovasCancelPutsBackEveryControl) {
                             ? dialog().AllSensorsAndTimePointRadio
                             : dialog().SelectedSensorsAndTimePointsRadio;
   other->click();
-  // The measures' switches move the design's choice through their slots as well.
+  // The measures' switches run their slots as the user's clicks do.
   for (QGroupBox* box : {dialog().intervalGroup, dialog().sensorgroupGroup}) {
     box->setChecked(!box->isChecked());
     Q_EMIT box->clicked(box->isChecked()); // as the user's click on the box's title
@@ -260,6 +263,117 @@ TEST_F(StatsRoadShownStored, TheBaselineTickShownIsTheOneTheRunUsesAndTheLogTell
     }
     dialog().close();
   }
+}
+
+// The road's group mean over the interval of each average in the batch's order, with the
+// baseline of points `start` to `end` taken off every sensor first.
+QList<double> correctedMeans(int start, int end) {
+  QList<double> means;
+  for (int c = 0; c < kConditions; ++c)
+    for (int s = 0; s < kSubjects; ++s) {
+      const arma::Mat<double> data = averageData(s, c);
+      const arma::Mat<double> group = data.rows(0, 1);
+      const arma::Col<double> baseline =
+          arma::mean(group.cols(arma::uword(start - 1), arma::uword(end - 1)), 1);
+      const arma::Mat<double> interval =
+          group.cols(arma::uword(kIntervalBegin - 1), arma::uword(kIntervalEnd - 1));
+      means << arma::mean(arma::vectorise(interval.each_col() - baseline));
+    }
+  return means;
+}
+
+// The values column of a value export's text file.
+QList<double> exportedValues(const QString& path) {
+  QStringList lines = dataLines(path);
+  QList<double> values;
+  if (!lines.isEmpty())
+    lines.removeFirst();
+  for (const QString& line : lines)
+    values << line.split(QLatin1Char('\t')).value(3).toDouble();
+  return values;
+}
+
+// A study restored to its defaults holds no baseline window: the page shows the navigator's. The
+// baseline ticked, its start typed and its end left as shown, Calculate; the program started
+// again (whose navigator holds another window), Calculate again: both runs take the window the
+// page showed, their values are the same, and the study file holds the window.
+TEST_F(StatsRoadShownStored, AWindowShownFromTheNavigatorIsTheRunsAndIsKeptOverARestart) {
+  // A chooser the pages open for a name not yet typed is given none.
+  QVornaUi::setFileResponder(
+      [](const QString&, const QString&, const QString&) { return QString(); });
+  QVornaUi::setSaveFileResponder(
+      [](const QString&, const QString&, const QString&, QString*) { return QString(); });
+  const auto noChoosers = qScopeGuard([] {
+    QVornaUi::setFileResponder({});
+    QVornaUi::setSaveFileResponder({});
+  });
+  window->actionConfigureStudy->trigger();
+  QCoreApplication::processEvents();
+  QVornaDialogs::QVornaConfigureStudyDialog* configure = window->configureStudyDialog;
+  ASSERT_TRUE(configure && configure->isVisible());
+  QTest::mouseClick(configure->buttonRestoreDefaultValues, Qt::LeftButton);
+  QTest::mouseClick(configure->buttonOk, Qt::LeftButton);
+  ASSERT_FALSE(configure->isVisible());
+  ASSERT_EQ(fileValue("CALCULATE_BaselineStartPoint").toInt(), 0);
+  ASSERT_EQ(fileValue("CALCULATE_BaselineEndPoint").toInt(), 0);
+  boxes.texts.clear();
+
+  const int start = 2, end = kTriggerPoint; // typed, and as the navigator shows it
+  window->navigator->MinBaseline = 1;
+  window->navigator->MaxBaseline = end;
+  const QString first = studyFile("export1.txt");
+  ASSERT_NO_FATAL_FAILURE(runTheValueExport([&](QWidget& modal) {
+    auto& d = static_cast<QVornaCalculateDialog&>(modal);
+    EXPECT_EQ(d.baselineStartSpin->value(), 1);
+    EXPECT_EQ(d.baselineEndSpin->value(), end);
+    // The road's calculation as a user sets it on the pages: evoked data of the batch, the
+    // group's average over the dock's interval, into a text file not opened in an editor.
+    d.erperfDataGroup->click();
+    d.DATAIN_datasetsInBatchRadio->click();
+    for (QGroupBox* step : {d.baselineGroup, d.sensorgroupGroup, d.intervalGroup}) {
+      step->setChecked(true);
+      Q_EMIT step->clicked(true); // as the click on its title
+    }
+    d.sensorgroupAverageRadio->click();
+    d.intervalsDockWidgetRadio->click();
+    if (!d.intervalValueAverageRadio->isChecked())
+      d.intervalValueAverageRadio->click();
+    d.DATAOUT_SelectedValueExportTextFileEdit->clear();
+    QTest::keyClicks(d.DATAOUT_SelectedValueExportTextFileEdit, first);
+    d.DATAOUT_SelectedValueExportSaveToTextRadio->click();
+    if (d.DATAOUT_SelectedValueExportOpenFileInEditorCheck->isChecked())
+      d.DATAOUT_SelectedValueExportOpenFileInEditorCheck->click();
+    d.baselineStartSpin->selectAll();
+    QTest::keyClicks(d.baselineStartSpin, QString::number(start));
+    EXPECT_EQ(d.baselineStartSpin->value(), start);
+  }));
+  const QString window1 = QStringLiteral("calculating baseline (point #%1 to point #%2)");
+  EXPECT_TRUE(log().contains(window1.arg(start).arg(end))) << log().toStdString();
+  const QList<double> expected = correctedMeans(start, end);
+  EXPECT_EQ(exportedValues(first), expected) << boxes.texts.join('\n').toStdString();
+  EXPECT_EQ(fileValue("CALCULATE_BaselineStartPoint").toInt(), start);
+  EXPECT_EQ(fileValue("CALCULATE_BaselineEndPoint").toInt(), end);
+
+  ASSERT_NO_FATAL_FAILURE(restartTheProgram());
+  window->navigator->MinBaseline = 3;
+  window->navigator->MaxBaseline = kPoints;
+  const QString second = studyFile("export2.txt");
+  const qsizetype before = log().count(window1.arg(start).arg(end));
+  ASSERT_NO_FATAL_FAILURE(runTheValueExport([&](QWidget& modal) {
+    auto& d = static_cast<QVornaCalculateDialog&>(modal);
+    EXPECT_TRUE(d.baselineGroup->isChecked());
+    EXPECT_EQ(d.baselineStartSpin->value(), start);
+    EXPECT_EQ(d.baselineEndSpin->value(), end);
+    d.DATAOUT_SelectedValueExportTextFileEdit->clear();
+    QTest::keyClicks(d.DATAOUT_SelectedValueExportTextFileEdit, second);
+    // The destination line names the file the run writes.
+    EXPECT_TRUE(d.destinationLabel->text().contains(second))
+        << d.destinationLabel->text().toStdString();
+  }));
+  EXPECT_EQ(log().count(window1.arg(start).arg(end)), before + 1) << log().toStdString();
+  EXPECT_EQ(exportedValues(second), expected) << boxes.texts.join('\n').toStdString();
+  EXPECT_EQ(fileValue("CALCULATE_BaselineStartPoint").toInt(), start);
+  EXPECT_EQ(fileValue("CALCULATE_BaselineEndPoint").toInt(), end);
 }
 
 } // namespace statsroadshownstoredtest

@@ -249,11 +249,14 @@ TEST_F(StatsRoadUnedited, ADesignsSwitchOfTheValueStepsAndOtherEntriesKeepTheUse
   const auto cancel = [](QVornaCalculateDialog& shown) { shownCancel(shown)->click(); };
   vornaTest::BoxAnswers boxes(QMessageBox::Ok);
 
-  // The permutation design over every sensor and time point switches the value steps off for
-  // its run; the user's ticks stay in the study and come back at the next entry.
+  // The permutation design over every sensor and time point leaves the value steps out of its
+  // run, not off the page: the user's ticks stay on screen and in the study, and come back at
+  // the next entry; the note beside the choice says so.
   ASSERT_NO_FATAL_FAILURE(openAndEnd(permutations, [](QVornaCalculateDialog& shown) {
     shown.AllSensorsAndTimePointRadio->click();
-    EXPECT_FALSE(shown.sensorgroupGroup->isChecked());
+    EXPECT_TRUE(shown.sensorgroupGroup->isChecked());
+    EXPECT_TRUE(shown.intervalGroup->isChecked());
+    EXPECT_TRUE(shown.designValueStepsNoteLabel->text().contains("calc interval values"));
     shown.close(); // stores what the dialog holds
   }));
   EXPECT_TRUE(def.CALCULATE_CalcGroups);
@@ -293,7 +296,9 @@ TEST_F(StatsRoadUnedited, APermutationAnovaRunLeavesTheSensorGroupAnovasChoices)
   ASSERT_TRUE(shown.isVisible());
   shown.IntevalsNCellsSpin->setValue(2);
   enterThePermutationDesign(shown, 5);
-  EXPECT_FALSE(shown.sensorgroupGroup->isChecked());
+  // Ticked on the value export's pages; the pointwise run takes neither step.
+  EXPECT_TRUE(shown.sensorgroupGroup->isChecked());
+  EXPECT_TRUE(shown.intervalGroup->isChecked());
   const StatisticsEnd end = runTheStatistics(shown, *shown.runAnovaButton, 120000, true);
   ASSERT_TRUE(end.ended) << boxes.texts.join('\n').toStdString() << log().toStdString();
   ASSERT_TRUE(end.threadEnded);

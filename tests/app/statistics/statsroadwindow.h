@@ -15,6 +15,7 @@
 #include "shell/applicationsettings.h"
 #include "shell/userdialogs.h"
 #include "statsroad.h"
+#include "study/qvornadef.h"
 #include "vornaapptest.h"
 #include "vornamainwindowtest.h"
 
@@ -109,6 +110,10 @@ protected:
     ASSERT_NO_FATAL_FAILURE(writeTheStudy());
     window->QVornaBatchMan->batchList = files;
     setTheGroupAndTheInterval();
+    loadTheFirstAverage();
+  }
+  // The first average loaded and drawn as the user opened it (one trace per channel).
+  void loadTheFirstAverage() {
     auto* loaded = new vornaData::vornaDataSet();
     const arma::Mat<double> first = averageData(0, 0);
     for (int c = 0; c < kChannels; ++c) {
@@ -117,6 +122,23 @@ protected:
       loaded->dataTraces.push_back(trace);
     }
     window->doc->dataSets.append(loaded);
+  }
+  // The program closed and started again on the road's study: a new window reading the study
+  // file, the batch, the docks' group and interval and the first average set up again, the
+  // navigator's baseline window the new one's.
+  void restartTheProgram() {
+    closeTheWindow();
+    openTheWindow();
+    window->studyFolder = folder;
+    QVornaData::QVornaDef& d = window->doc->studyDefinition;
+    d = QVornaData::QVornaDef();
+    d.filePath = study->definitionPath();
+    bool failed = false;
+    d.loadFields(&failed, d.filePath, false);
+    ASSERT_FALSE(failed);
+    window->QVornaBatchMan->batchList = files;
+    setTheGroupAndTheInterval();
+    loadTheFirstAverage();
   }
   // The files read from the opened data sets instead of the batch (emptied), opened in their
   // order: file k holds the average of subject made[k].first, condition made[k].second.
@@ -144,6 +166,11 @@ protected:
     window->QVornaBatchMan->batchList.clear();
   }
   void TearDown() override {
+    closeTheWindow();
+    study.reset();
+  }
+  // The window gone once the calculator and the statistics thread have ended.
+  void closeTheWindow() {
     if (window && window->calculateDialog.ifBuilt()) {
       QVornaDialogs::QVornaCalculateDialog* dialog = window->calculateDialog;
       dialog->calculatorThread.wait();
@@ -153,7 +180,6 @@ protected:
     if (window && window->applicationSettings == &settingsRecord)
       window->applicationSettings = nullptr;
     window.reset();
-    study.reset();
   }
 
   // The window's settings record, the test's own (the window starts without one).

@@ -18,6 +18,7 @@
 #include <QtGui/QAction>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
@@ -519,29 +520,38 @@ TEST_F(CalculateDialogDesign, FilesInFolderAreTheFilesTheDesignCounts) {
   EXPECT_EQ(dialog->calculationInputFiles().size(), 2);
 }
 
-// The design's sensor/time-point choice follows the user's ticks of groups and intervals both
-// ways, and a fill that puts the stored ticks back leaves it alone.
-TEST_F(CalculateDialogDesign, TheDesignChoiceFollowsTheUsersTicksOnly) {
+// The design's sensor/time-point choice is the user's alone: ticking or unticking groups and
+// intervals leaves it (the note beside it says what the run makes of the ticks), and so does a
+// fill that puts the stored ticks back.
+TEST_F(CalculateDialogDesign, TheDesignChoiceStaysWhateverTheTicks) {
   vornaTest::TemporaryStudy study(*window);
   loadDataSet();
   dialog->setCalculationType(1);
   dialog->sensorgroupGroup->setChecked(false);
   dialog->intervalGroup->setChecked(false);
+  const struct {
+    QRadioButton* chosen;
+    const char* noted; // in the note once both are ticked ("" none)
+  } choices[] = {{dialog->AllSensorsAndTimePointRadio, "without"},
+                 {dialog->SelectedSensorsAndTimePointsRadio, ""}};
+  for (const auto& c : choices) {
+    SCOPED_TRACE(c.chosen->objectName().toStdString());
+    c.chosen->click();
+    for (QGroupBox* tick : {dialog->intervalGroup, dialog->sensorgroupGroup}) {
+      tick->setChecked(!tick->isChecked());
+      Q_EMIT tick->clicked(tick->isChecked());
+      EXPECT_TRUE(c.chosen->isChecked());
+    }
+    const QString note = dialog->designValueStepsNoteLabel->text();
+    EXPECT_EQ(note.isEmpty(), !*c.noted) << note.toStdString();
+    EXPECT_TRUE(note.contains(QLatin1String(c.noted))) << note.toStdString();
+    for (QGroupBox* tick : {dialog->intervalGroup, dialog->sensorgroupGroup}) {
+      tick->setChecked(false);
+      Q_EMIT tick->clicked(false);
+      EXPECT_TRUE(c.chosen->isChecked());
+    }
+  }
   dialog->AllSensorsAndTimePointRadio->click();
-  ASSERT_TRUE(dialog->AllSensorsAndTimePointRadio->isChecked());
-  dialog->intervalGroup->setChecked(true);
-  EXPECT_TRUE(dialog->SelectedSensorsAndTimePointsRadio->isChecked());
-  // Unticked again, no sensor or time point is selected: all of them are.
-  dialog->intervalGroup->setChecked(false);
-  EXPECT_TRUE(dialog->AllSensorsAndTimePointRadio->isChecked());
-  EXPECT_FALSE(dialog->SelectedSensorsAndTimePointsRadio->isChecked());
-  // With sensor groups still ticked the selection stays.
-  dialog->sensorgroupGroup->setChecked(true);
-  dialog->intervalGroup->setChecked(true);
-  dialog->intervalGroup->setChecked(false);
-  EXPECT_TRUE(dialog->SelectedSensorsAndTimePointsRadio->isChecked());
-  dialog->sensorgroupGroup->setChecked(false);
-  EXPECT_TRUE(dialog->AllSensorsAndTimePointRadio->isChecked());
 
   // A t-test fill (no design is read) with intervals stored on.
   window->doc->studyDefinition.CALCULATE_CalcIntervals = true;

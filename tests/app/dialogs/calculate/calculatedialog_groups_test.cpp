@@ -218,9 +218,10 @@ TEST_F(CalculateDialogGroups, SwitchingGroupsOnBuildsMissingGroupsOnlyFromLoaded
   EXPECT_TRUE(dialog->AllSensorsAndTimePointRadio->isChecked());
   EXPECT_FALSE(dialog->SelectedSensorsAndTimePointsRadio->isChecked());
 
-  // On without data: the grouper stays as it was, the design still takes selected sensors.
+  // On without data: the grouper stays as it was, and so does the design's sensor choice (the
+  // note beside it tells what the run makes of the tick).
   dialog->OnSensorGroupsGroup(true);
-  EXPECT_TRUE(dialog->SelectedSensorsAndTimePointsRadio->isChecked());
+  EXPECT_TRUE(dialog->AllSensorsAndTimePointRadio->isChecked());
   EXPECT_TRUE(grouper->groupSensorIndices.empty());
   EXPECT_TRUE(grouper->groupNames.empty());
 
@@ -228,7 +229,7 @@ TEST_F(CalculateDialogGroups, SwitchingGroupsOnBuildsMissingGroupsOnlyFromLoaded
   loadDataSetWithTrace();
   dialog->AllSensorsAndTimePointRadio->setChecked(true);
   dialog->OnSensorGroupsGroup(true);
-  EXPECT_TRUE(dialog->SelectedSensorsAndTimePointsRadio->isChecked());
+  EXPECT_TRUE(dialog->AllSensorsAndTimePointRadio->isChecked());
   ASSERT_EQ(grouper->groupSensorIndices.size(), 1U);
   EXPECT_EQ(grouper->groupSensorIndices[0], (std::vector<int>{0, 1}));
   EXPECT_EQ(grouper->groupNames.toQStringList(), QStringList{QStringLiteral("Front")});

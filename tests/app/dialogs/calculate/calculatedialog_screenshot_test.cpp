@@ -17,6 +17,9 @@
 #include <QtCore/QDir>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTreeWidget>
@@ -86,6 +89,17 @@ TEST(CalculateDialogScreenshot, AnovaAndClusterLevelEntriesOverALoadedAverage) {
   // The factor check boxes have no text of their own.
   clipped.removeIf([](const QString& entry) { return entry.contains(QLatin1String(" \"\": ")); });
   EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QLatin1String("\n")).toStdString();
+  // Every sensor and time point with the value steps ticked: the note under the design's
+  // choices says what the run makes of them, whole.
+  dialog.sensorgroupGroup->setChecked(true);
+  dialog.intervalGroup->setChecked(true);
+  dialog.AllSensorsAndTimePointRadio->click();
+  EXPECT_TRUE(dialog.designValueStepsNoteLabel->isVisible());
+  calcShotGrab(dialog, QStringLiteral("calculatedialog_anova_everypoint.png"));
+  clipped = vornaTest::clippedTexts(dialog.factorialDesignTab);
+  clipped.removeIf([](const QString& entry) { return entry.contains(QLatin1String(" \"\": ")); });
+  EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QLatin1String("\n")).toStdString();
+  dialog.SelectedSensorsAndTimePointsRadio->click();
 
   window->OnClusterLevelAnalysis();
   ASSERT_TRUE(dialog.isVisible());

@@ -13,6 +13,7 @@
 
 #include <QtCore/QSignalBlocker>
 #include <QtCore/QTemporaryDir>
+#include <QtWidgets/QAbstractSpinBox>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>
@@ -465,23 +466,59 @@ TEST_F(CalculateDialogSummary, DataOutPageFollowsSourceGroupsAndType) {
   }
 }
 
-TEST_F(CalculateDialogSummary, AllSensorsAndIntervalsSwitchTheSelectionGroups) {
-  d->calculationType = 0;
-  d->OnAllSensorsAndTimePoints(false);
+// The design's choice and the value steps' ticks are chosen apart, neither moves the other:
+// "All sensors and timepoints" leaves the ticks (an ANOVA over every point takes neither step,
+// its parameter line says every sample, the note beside the choice names the ticks it leaves
+// out); "Selected sensors" with a tick off says which one its run needs; a tick switched leaves
+// the design as it is and shows the page the destination line describes.
+TEST_F(CalculateDialogSummary, TheDesignsChoiceAndTheValueStepsTicksLeaveEachOtherAndSaySo) {
+  d->calculationType = 1;
+  d->controlsShown = true;
+  calcSummarySet(d->sensorgroupGroup, true);
+  calcSummarySet(d->intervalGroup, true);
+  calcSummarySet(d->intervalsDockWidgetRadio, true);
+  calcSummarySet(d->sensorgroupAverageRadio, true);
+  QLabel* note = d->designValueStepsNoteLabel;
+  d->AllSensorsAndTimePointRadio->click();
   EXPECT_TRUE(d->sensorgroupGroup->isChecked());
   EXPECT_TRUE(d->intervalGroup->isChecked());
-  EXPECT_EQ(d->dataoutStackedWidget->currentIndex(), 0);
-  d->OnAllSensorsAndTimePoints(true);
+  EXPECT_NE(parameters().find("allsamplepoints"), std::string::npos) << parameters();
+  EXPECT_EQ(parameters().find("groups("), std::string::npos) << parameters();
+  EXPECT_FALSE(note->isHidden());
+  EXPECT_TRUE(note->text().contains("without \"calc group values\" and \"calc interval values\""))
+      << note->text().toStdString();
+  d->intervalGroup->setChecked(false);
+  Q_EMIT d->intervalGroup->clicked(false);
+  EXPECT_TRUE(d->AllSensorsAndTimePointRadio->isChecked());
+  EXPECT_FALSE(note->text().contains("interval")) << note->text().toStdString();
+  d->SelectedSensorsAndTimePointsRadio->click();
+  EXPECT_TRUE(d->sensorgroupGroup->isChecked());
+  EXPECT_FALSE(d->intervalGroup->isChecked());
+  EXPECT_NE(parameters().find("groups(avg)"), std::string::npos) << parameters();
+  EXPECT_TRUE(note->text().contains("tick \"calc interval values\"")) << note->text().toStdString();
+  d->intervalGroup->setChecked(true);
+  Q_EMIT d->intervalGroup->clicked(true);
+  EXPECT_TRUE(d->SelectedSensorsAndTimePointsRadio->isChecked());
+  EXPECT_TRUE(note->isHidden());
+  d->sensorgroupGroup->setChecked(false);
+  Q_EMIT d->sensorgroupGroup->clicked(false);
+  d->intervalGroup->setChecked(false);
+  Q_EMIT d->intervalGroup->clicked(false);
+  EXPECT_TRUE(d->SelectedSensorsAndTimePointsRadio->isChecked());
+  EXPECT_FALSE(note->isHidden());
+
+  // A value export has no design: the steps are its own whatever the design page holds; off,
+  // the page shown is the one the destination line describes (whole data sets: the single data
+  // set choices, overwrite among them).
+  d->calculationType = 0;
+  d->controlsShown = false;
+  d->AllSensorsAndTimePointRadio->click();
   EXPECT_FALSE(d->sensorgroupGroup->isChecked());
   EXPECT_FALSE(d->intervalGroup->isChecked());
   EXPECT_EQ(d->dataoutStackedWidget->currentIndex(), 1);
-
-  // Intervals on select the sensors and time points; off shows the page the destination line
-  // describes again (whole data sets: the single data set choices, overwrite among them).
-  calcSummarySet(d->AllSensorsAndTimePointRadio, true);
   calcSummarySet(d->intervalGroup, true);
   d->OnIntervalsGroup(true);
-  EXPECT_TRUE(d->SelectedSensorsAndTimePointsRadio->isChecked());
+  EXPECT_TRUE(d->AllSensorsAndTimePointRadio->isChecked());
   EXPECT_EQ(d->dataoutStackedWidget->currentIndex(), 0);
   calcSummarySet(d->intervalGroup, false);
   d->OnIntervalsGroup(false);
@@ -489,6 +526,54 @@ TEST_F(CalculateDialogSummary, AllSensorsAndIntervalsSwitchTheSelectionGroups) {
   EXPECT_EQ(parameters(), "parameters:  allsamplepoints");
   EXPECT_TRUE(destination().rfind("destination: single dataset operations", 0) == 0)
       << destination();
+  EXPECT_TRUE(note->isHidden());
+}
+
+// Every summary line shows what the next run takes: whichever control changes (a name typed, a
+// choice switched), the four lines read at once as they read when built anew.
+TEST_F(CalculateDialogSummary, EveryChangeOfAControlShowsInTheSummaryAtOnce) {
+  vornaTest::BoxAnswers answers(QMessageBox::Ok);
+  answerFolders(QString());
+  QVornaUi::setSaveFileResponder(
+      [](const QString&, const QString&, const QString&, QString*) { return QString(); });
+  const auto lines = [this] {
+    return QStringList{d->calculationLabel->text(), d->signalsLabel->text(), d->sourceLabel->text(),
+                       d->destinationLabel->text()};
+  };
+  for (const bool database : {false, true}) {
+    calcSummarySet(d->databaseDataGroup, database);
+    calcSummarySet(d->erperfDataGroup, !database);
+    for (const bool steps : {false, true}) {
+      calcSummarySet(d->sensorgroupGroup, steps);
+      calcSummarySet(d->intervalGroup, steps);
+      for (QWidget* control : d->findChildren<QWidget*>()) {
+        if (control->objectName().isEmpty() || control == d->databaseDataGroup ||
+            control == d->erperfDataGroup)
+          continue;
+        d->updateSummaryLabels();
+        const QStringList before = lines();
+        auto* edit = qobject_cast<QLineEdit*>(control);
+        auto* button = qobject_cast<QAbstractButton*>(control);
+        auto* group = qobject_cast<QGroupBox*>(control);
+        if (edit && !edit->isReadOnly() && !qobject_cast<QAbstractSpinBox*>(edit->parentWidget()))
+          edit->setText(edit->text() + QStringLiteral("/typed.txt"));
+        else if (button && button->isCheckable())
+          button->setChecked(!button->isChecked());
+        else if (group && group->isCheckable())
+          group->setChecked(!group->isChecked());
+        else
+          continue;
+        const QStringList shown = lines();
+        d->updateSummaryLabels();
+        if (shown != lines())
+          ADD_FAILURE() << control->objectName().toStdString() << (database ? ", database" : "")
+                        << (steps ? ", steps" : "") << ": shows\n"
+                        << shown.join('\n').toStdString() << "\nbut the run takes\n"
+                        << lines().join('\n').toStdString()
+                        << "\n(before: " << before.join('\n').toStdString() << ")";
+      }
+    }
+  }
 }
 
 TEST_F(CalculateDialogSummary, DataInTypeSetsThePageOrRefusesDatabaseData) {

@@ -76,9 +76,11 @@ TEST(CalculateDialogWiring, TheConstructorMakesItsEditorConnections) {
   // and average modes reach them through their button groups), "use reference file" that fills
   // the reference list, the 9 interval statistics and the database source that refresh the note
   // under the statistics (and the note's label one of its own once it shows a text), the step
-  // pages' change that fits their scroll area to the page shown; the calculator thread's 8 come
-  // with its own class.
-  EXPECT_EQ(calcWiringConstructorConnections(d), 102);
+  // pages' change that fits their scroll area to the page shown, the 9 data-in and data-out
+  // choices and 7 names typed beside them that the source and destination lines name, "All
+  // sensors and timepoints" that the parameter line and its note follow; the calculator
+  // thread's 8 come with its own class.
+  EXPECT_EQ(calcWiringConstructorConnections(d), 119);
   // The sensor groups' count reaches the labels slot, the intervals' count the count slot.
   EXPECT_TRUE(QObject::disconnect(d.SensorGroupsNCellsSpin, &QSpinBox::valueChanged, &d,
                                   &QVornaCalculateDialog::OnLabelsEdited));
