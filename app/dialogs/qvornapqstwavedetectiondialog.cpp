@@ -156,7 +156,7 @@ void QVornaPQSTWaveDetectionDialog::buildPropertyTree() {
     view->setFirstColumnSpanned(g, QModelIndex(), true);
     view->expand(model->index(g, 0));
   }
-  view->header()->resizeSection(0, 180);
+  QVornaWidgets::fitNameColumn(view, 180, 70);
   view->header()->resizeSection(1, 50);
   setRowEnabled(QGroup, 1, false);
   setRowEnabled(QGroup, 2, false);

@@ -125,7 +125,7 @@ void QVornaRWaveDetectionDialog::buildPropertyTree() {
     view->setFirstColumnSpanned(g, QModelIndex(), true);
     view->expand(model->index(g, 0));
   }
-  view->header()->resizeSection(0, 120);
+  QVornaWidgets::fitNameColumn(view, 120, 70);
   view->header()->resizeSection(1, 50);
   view->setStyleSheet(QVornaWidgets::waveDetTreeStyleSheet());
 }

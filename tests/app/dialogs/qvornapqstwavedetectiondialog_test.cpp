@@ -1,6 +1,7 @@
 // The P/Q/S/T-wave detection dialog run as its GUI task runs it, on synthetic beats.
 #include "dialogs/qvornapqstwavedetectiondialog.h"
 
+#include "celltyping.h"
 #include "ecgdocument.h"
 #include "mainwindow/vornaresources.h"
 #include "parameterdialogtest.h"
@@ -138,6 +139,46 @@ TEST_F(PqstDialog, AveragedBeatsStartAtBeatFiveAndStayInsideTheBeat) {
     EXPECT_LE(d.preview.x.n_elem, 1501u);
     d.ui.okButton->click();
   });
+}
+
+// Each number of the tree typed key by key into the editor one click opens, as in the R-wave
+// dialog: the editor, the cell and the reply (or the preview) keep exactly what was typed.
+TEST_F(PqstDialog, EveryNumberTypedKeyByKeyIsKeptAsTyped) {
+  const struct {
+    int group, row;
+    const char* typed;
+    double value;
+  } cases[] = {
+      {QGroup, 2, "-12.5", -12.5},    {QGroup, 2, "35", 35.0},
+      {BaselineGroup, 1, "7.5", 7.5}, {BaselineGroup, 1, "-30", -30.0},
+      {PGroup, 1, "-25.5", -25.5},    {PGroup, 1, "-8", -8.0},
+      {SampleGroup, 0, "2.25", 2.25}, {SampleGroup, 0, "1.5", 1.5},
+      {SampleGroup, 1, "15", 15.0},   {SampleGroup, 1, "30", 30.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + " in row " + std::to_string(c.row) + " of group " +
+                 std::to_string(c.group));
+    QString shown;
+    const PQSTWaveDetectionReply reply = run([&](QVornaPQSTWaveDetectionDialog& d) {
+      item(QGroup, 0)->setCheckState(Qt::Checked); // enables the fixed Q offset
+      const QModelIndex cell = item(c.group, c.row)->index();
+      shown =
+          vornaTest::typeIntoCell(*d.ui.pqstWaveDetPropView, cell, QString::fromLatin1(c.typed));
+      EXPECT_FALSE(shown.isNull()) << "no editor opened";
+      EXPECT_DOUBLE_EQ(value(c.group, c.row), c.value);
+      if (c.group == SampleGroup) {
+        EXPECT_DOUBLE_EQ(c.row == 0 ? d.windowSize : d.beatIndex + 1.0, c.value);
+      }
+      d.ui.okButton->click();
+    });
+    EXPECT_EQ(shown.toDouble(), c.value) << shown.toStdString();
+    if (c.group != SampleGroup) {
+      EXPECT_DOUBLE_EQ(c.group == QGroup          ? reply.qFixedOffset
+                       : c.group == BaselineGroup ? reply.baselineShift
+                                                  : reply.pFixedOffset,
+                       c.value);
+    }
+  }
 }
 
 // Beat 21 as a user first sees it, with the T-P baseline: coloured mark strokes, the orange
