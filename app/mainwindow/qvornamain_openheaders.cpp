@@ -62,6 +62,7 @@ void QVornaMain::readSensorConfigOnOpening(int variant, const QString& path, int
                                            int expectedChannels, int fileFormat, bool skipStatus,
                                            bool* stop) {
   bool individual = false;
+  sensorConfigFailure.clear();
   const QString found =
       findChannelConfigFile(doc->studyDefinition, &individual, path, channelCount, false);
   if (found.isEmpty()) {
@@ -91,6 +92,10 @@ void QVornaMain::readSensorConfigOnOpening(int variant, const QString& path, int
     // The reader's message alone does not say which file it means.
     if (QVLog)
       QVLog->appendHtml(tr("sensor configuration %1: %2").arg(configPath, reason).toHtmlEscaped());
+    // The opening goes on; the import dialog says why the file beside it was not taken.
+    sensorConfigFailure = tr("The sensor configuration\n%1\nwas found for this recording but "
+                             "could not be read:\n%2")
+                              .arg(configPath, reason.trimmed());
     break;
   default:
     QVornaUi::showMessage(
