@@ -22,9 +22,15 @@ using QVornaDialogs::QVornaPQSTWaveDetectionDialog;
 
 enum { QGroup, BaselineGroup, PGroup, TGroup, SampleGroup };
 
+vornaTest::SyntheticEcgOptions withFirstBeatAt(vornaTest::SyntheticEcgOptions options, double s) {
+  options.leadInS = s;
+  return options;
+}
+
 class PqstDialog : public ::testing::Test {
 protected:
-  explicit PqstDialog(double ibiMs = 800.0) : data(vornaTest::regularBeats(ibiMs, 40.0, 500.0)) {
+  explicit PqstDialog(double ibiMs = 800.0, double firstBeatS = 1.0)
+      : data(withFirstBeatAt(vornaTest::regularBeats(ibiMs, 40.0, 500.0), firstBeatS)) {
     vornaTest::application();
     dialog = std::make_unique<QVornaPQSTWaveDetectionDialog>();
     dialog->links.doc = data.doc.get();
@@ -171,7 +177,7 @@ TEST_F(PqstDialog, EveryNumberTypedKeyByKeyIsKeptAsTyped) {
       }
       d.ui.okButton->click();
     });
-    EXPECT_EQ(shown.toDouble(), c.value) << shown.toStdString();
+    EXPECT_EQ(shown.toStdString(), c.typed);
     if (c.group != SampleGroup) {
       EXPECT_DOUBLE_EQ(c.group == QGroup          ? reply.qFixedOffset
                        : c.group == BaselineGroup ? reply.baselineShift
@@ -226,6 +232,34 @@ TEST_F(FastPqstDialog, WindowBelowOneSecondShowsOneInItsEditor) {
     EXPECT_EQ(spin->text(), QStringLiteral("1.000"));
     d.ui.cancelButton->click();
   });
+}
+
+// The first R wave 0.2 s into the trace: the window of beat 1 would start before the trace, so the
+// dialog takes beat 2 instead. A beat number whose first digit is 1 typed key by key is still the
+// number typed: the step to a fitting beat waits for the end of the edit, so "15" is beat 15, not
+// the "2" the first key was moved to with the "5" typed after it.
+class EarlyBeatPqstDialog : public PqstDialog {
+protected:
+  EarlyBeatPqstDialog() : PqstDialog(800.0, 0.2) {}
+};
+
+TEST_F(EarlyBeatPqstDialog, ABeatNumberTypedKeyByKeyIsMovedToAFittingBeatOnlyWhenTheEditEnds) {
+  const struct {
+    const char* typed;
+    int beat; // the cell and the preview afterwards
+  } cases[] = {{"15", 15}, {"1", 2}, {"30", 30}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    run([&](QVornaPQSTWaveDetectionDialog& d) {
+      const QString shown = vornaTest::typeIntoCell(*d.ui.pqstWaveDetPropView,
+                                                    item(SampleGroup, 1)->index(), c.typed);
+      EXPECT_EQ(shown.toStdString(), c.typed);
+      EXPECT_EQ(item(SampleGroup, 1)->data(Qt::EditRole).toInt(), c.beat);
+      EXPECT_EQ(d.beatIndex, c.beat - 1);
+      EXPECT_DOUBLE_EQ(d.preview.rTime, data.ecg.rPeak[static_cast<std::size_t>(c.beat - 1)]);
+      d.ui.okButton->click();
+    });
+  }
 }
 
 } // namespace
