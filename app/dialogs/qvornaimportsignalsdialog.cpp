@@ -255,7 +255,23 @@ ImportSignalsSelection QVornaImportSignalsDialog::selectSignals(
     // The views show a file without a configuration as they show a raw recording: its channels
     // by their names or numbers, in the file's order. Only the analyses need sensor places.
     const bool view = a == VIEWRAW || a == VIEWEPOCH || a == VIEWAVERAGE || a == VIEWWAVELET;
-    if (currentConfig.isEmpty() && !view) {
+    if (currentConfig.isEmpty() && !sensorConfigFailure.isEmpty()) {
+      // A file found beside the recording (or in the study's list) that could not be read: not
+      // "none found", and its name does not stand in the box as if it were used.
+      lineEditSensorConfiguration->clear();
+      const QString next =
+          view ? tr("The channels are shown by the names in the recording.")
+               : tr("Correct the file, or choose another configuration with \"browse\" beside "
+                    "\"using sensor configuration file:\".");
+      if (interactive) {
+        QVornaUi::showMessage(links.mainWindow, QMessageBox::Critical, windowTitle(),
+                              sensorConfigFailure + QStringLiteral("\n\n") + next);
+      } else if (!view) {
+        result.messages << sensorConfigFailure.split(QLatin1Char('\n'));
+        result.failed = true;
+        return result;
+      }
+    } else if (currentConfig.isEmpty() && !view) {
       if (interactive) {
         QVornaUi::showMessage(
             links.mainWindow, QMessageBox::Critical, windowTitle(),

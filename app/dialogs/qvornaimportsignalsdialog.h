@@ -72,6 +72,9 @@ public:
   int analysisType = 0; // QVorna::Analysis
   int dataFormat = 0;   // QVorna::DataFormat
   QString sensorConfigFolder;
+  // Why the configuration found for the file could not be read (set before each set-up; empty
+  // when there is none): said instead of "none could be found".
+  QString sensorConfigFailure;
   bool loadAllChannels = false; // the load-all preset
 
   // The reference list the channel menu offers: the analysis type's unsplit label list, set by

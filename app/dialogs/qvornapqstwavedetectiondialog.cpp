@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace QVornaDialogs {
 
@@ -73,6 +74,9 @@ QVornaPQSTWaveDetectionDialog::QVornaPQSTWaveDetectionDialog(QWidget* parent, Qt
   connect(ui.okButton, &QPushButton::clicked, this, &QVornaPQSTWaveDetectionDialog::OnOK);
   connect(model, &QStandardItemModel::itemChanged, this,
           &QVornaPQSTWaveDetectionDialog::OnItemChanged);
+  // Connected after the view's own slot: the closed editor is gone when the rows settle.
+  connect(delegate, &QAbstractItemDelegate::closeEditor, this,
+          &QVornaPQSTWaveDetectionDialog::settleSampleRows);
   connect(ui.pqstWaveDetPropView, &QTreeView::clicked, ui.pqstWaveDetPropView,
           &QVornaWidgets::QVornaPQSTWaveDetView::OnItemClicked);
   updateTimer = new QTimer(this);
@@ -156,7 +160,7 @@ void QVornaPQSTWaveDetectionDialog::buildPropertyTree() {
     view->setFirstColumnSpanned(g, QModelIndex(), true);
     view->expand(model->index(g, 0));
   }
-  view->header()->resizeSection(0, 180);
+  QVornaWidgets::fitNameColumn(view, 180, 70);
   view->header()->resizeSection(1, 50);
   setRowEnabled(QGroup, 1, false);
   setRowEnabled(QGroup, 2, false);
@@ -428,7 +432,10 @@ void QVornaPQSTWaveDetectionDialog::OnItemChanged(QStandardItem* item) {
     const double end = averaged ? (3.0 * fs + 1.0) / fs : sourceDuration();
     const double start = windowStart();
     if (start + windowSize > end && end - start > 0.0) {
-      item->setData(end - start, Qt::EditRole); // runs this handler again
+      if (beingTyped(item)) // moved when the edit ends
+        deferredItem = item;
+      else
+        item->setData(end - start, Qt::EditRole); // runs this handler again
       return;
     }
     ecgAxes->setXLim(start, start + windowSize);
@@ -443,12 +450,20 @@ void QVornaPQSTWaveDetectionDialog::OnItemChanged(QStandardItem* item) {
       beatIndex = index;
       const double start = windowStart();
       // Steps to the neighbouring beat until the window fits; the write runs this handler anew.
+      // A number still being typed is not rewritten under the keys ("1" of "15" moved to 2 would
+      // make "25"): the step waits for the end of the edit.
       if (start + windowSize > sourceDuration() && index > 0) {
-        item->setData(index, Qt::EditRole);
+        if (beingTyped(item))
+          deferredItem = item;
+        else
+          item->setData(index, Qt::EditRole);
         return;
       }
       if (start < 0.0 && index + 1 <= beats - 2) {
-        item->setData(index + 2, Qt::EditRole);
+        if (beingTyped(item))
+          deferredItem = item;
+        else
+          item->setData(index + 2, Qt::EditRole);
         return;
       }
     }
@@ -473,6 +488,17 @@ void QVornaPQSTWaveDetectionDialog::OnItemChanged(QStandardItem* item) {
   Q_EMIT ecgAxes->axesChanged();
   Q_EMIT diffAxes->axesChanged();
   update();
+}
+
+bool QVornaPQSTWaveDetectionDialog::beingTyped(const QStandardItem* item) const {
+  return item && ui.pqstWaveDetPropView->indexWidget(item->index()) != nullptr;
+}
+
+void QVornaPQSTWaveDetectionDialog::settleSampleRows() {
+  // The edit has ended: the row whose typed number did not fit is moved now, as when set at
+  // once (the other row keeps its value).
+  if (QStandardItem* item = std::exchange(deferredItem, nullptr))
+    OnItemChanged(item);
 }
 
 void QVornaPQSTWaveDetectionDialog::updateAxes() {

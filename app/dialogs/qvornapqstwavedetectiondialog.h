@@ -76,6 +76,8 @@ public Q_SLOTS:
   void OnOK();
   void OnCancel();
   void OnItemChanged(QStandardItem* item);
+  // After an editor closes: the row typed past what fits is moved to what fits.
+  void settleSampleRows();
   int exec() override;
   void updateAxes();
   void redrawAxes();
@@ -89,6 +91,9 @@ private:
   void setRowEnabled(int group, int row, bool enabled);
   double windowStart() const;
   double sourceDuration() const;
+  // The item's editor is open: its number is being typed.
+  bool beingTyped(const QStandardItem* item) const;
+  QStandardItem* deferredItem = nullptr; // typed past what fits; moved when its edit ends
   arma::vec averagedTimeAxis() const;
 };
 

@@ -15,6 +15,8 @@
 #include <QtGui/QStandardItemModel>
 #include <QtWidgets/QHeaderView>
 
+#include <utility>
+
 namespace QVornaDialogs {
 
 namespace {
@@ -64,6 +66,9 @@ QVornaRWaveDetectionDialog::QVornaRWaveDetectionDialog(QWidget* parent, Qt::Wind
   connect(ui.okButton, &QPushButton::clicked, this, &QVornaRWaveDetectionDialog::OnOK);
   connect(model, &QStandardItemModel::itemChanged, this,
           &QVornaRWaveDetectionDialog::OnItemChanged);
+  // Connected after the view's own slot: the closed editor is gone when the rows settle.
+  connect(delegate, &QAbstractItemDelegate::closeEditor, this,
+          &QVornaRWaveDetectionDialog::settleWindowRows);
   connect(ui.rWaveDetPropView, &QTreeView::clicked, ui.rWaveDetPropView,
           &QVornaWidgets::QVornaRWaveDetView::OnItemClicked);
   reset = true;
@@ -125,7 +130,7 @@ void QVornaRWaveDetectionDialog::buildPropertyTree() {
     view->setFirstColumnSpanned(g, QModelIndex(), true);
     view->expand(model->index(g, 0));
   }
-  view->header()->resizeSection(0, 120);
+  QVornaWidgets::fitNameColumn(view, 120, 70);
   view->header()->resizeSection(1, 50);
   view->setStyleSheet(QVornaWidgets::waveDetTreeStyleSheet());
 }
@@ -278,15 +283,22 @@ void QVornaRWaveDetectionDialog::OnItemChanged(QStandardItem* item) {
   } else if (group == WindowGroup && row == 0) {
     settings.windowSize = value;
     if (settings.windowStart + settings.windowSize > total) {
-      // Written back clamped: the write runs this handler again with the value that fits.
-      item->setData(total - settings.windowStart, Qt::EditRole);
+      // Written back clamped: the write runs this handler again with the value that fits. A
+      // number still being typed is not rewritten under the keys; its edit's end clamps it.
+      if (beingTyped(item))
+        deferredItem = item;
+      else
+        item->setData(total - settings.windowStart, Qt::EditRole);
       return;
     }
     axes->setXLim(settings.windowStart, settings.windowStart + settings.windowSize);
   } else if (group == WindowGroup && row == 1) {
     settings.windowStart = value;
     if (settings.windowStart + settings.windowSize > total) {
-      item->setData(total - settings.windowSize, Qt::EditRole);
+      if (beingTyped(item))
+        deferredItem = item;
+      else
+        item->setData(total - settings.windowSize, Qt::EditRole);
       return;
     }
     axes->setXLim(settings.windowStart, settings.windowStart + settings.windowSize);
@@ -297,6 +309,17 @@ void QVornaRWaveDetectionDialog::OnItemChanged(QStandardItem* item) {
   axes->invalidate();
   Q_EMIT axes->axesChanged();
   update();
+}
+
+bool QVornaRWaveDetectionDialog::beingTyped(const QStandardItem* item) const {
+  return item && ui.rWaveDetPropView->indexWidget(item->index()) != nullptr;
+}
+
+void QVornaRWaveDetectionDialog::settleWindowRows() {
+  // The edit has ended: the row whose typed number did not fit is moved now, as when set at
+  // once (the other row keeps its value).
+  if (QStandardItem* item = std::exchange(deferredItem, nullptr))
+    OnItemChanged(item);
 }
 
 void QVornaRWaveDetectionDialog::updateAxes() {

@@ -62,6 +62,8 @@ public Q_SLOTS:
   void OnOK();
   void OnCancel();
   void OnItemChanged(QStandardItem* item);
+  // After an editor closes: the row typed past what fits is moved to what fits.
+  void settleWindowRows();
   int exec() override;
   void updateAxes();
   void redrawAxes();
@@ -73,6 +75,9 @@ private:
   void writeValues();
   void applyPreviewToAxes();
   double duration() const;
+  // The item's editor is open: its number is being typed.
+  bool beingTyped(const QStandardItem* item) const;
+  QStandardItem* deferredItem = nullptr; // typed past what fits; moved when its edit ends
 };
 
 } // namespace QVornaDialogs

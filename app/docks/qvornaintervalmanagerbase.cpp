@@ -9,6 +9,7 @@
 #include "mainwindow/qvornamain.h"
 #include "shell/dialogfont.h"
 #include "views/qvornaeegview.h"
+#include "widgets/qvornaboundspinbox.h"
 
 #include "data/dataset.h"
 #include "data/datatrace.h"
@@ -88,7 +89,9 @@ void QVornaSpanManager::initialise(const Form& widgets) {
 
 void QVornaSpanManager::createMarkerControls() {
   const auto spinBox = [this](const QString& tip) {
-    auto* spin = new QSpinBox(this);
+    // The navigator sets the range to the data's; a number typed past it is moved into it with a
+    // word, never cut to its first digits.
+    auto* spin = new QVornaWidgets::QVornaBoundSpinBox(this);
     spin->setGeometry(0, 0, spinBoxSize.width(), spinBoxSize.height());
     spin->setMinimum(kind.frequency ? 1 : -1000000);
     spin->setMaximum(1000000);

@@ -581,6 +581,9 @@ public:
   QList<WorkspaceReopening> workspaceReopenings; // prepared, not yet started
   QList<WorkspaceReopening> workspaceStyles;     // started, styles not yet applied
   QString openingError; // the header reader's message when a workspace file was refused
+  // Why the sensor configuration the last opening found could not be taken (file and reason);
+  // empty when it was read or none was found. The import dialog says it.
+  QString sensorConfigFailure;
 
   QString currentStepText; // "VIEWRESULTS_Init" while the results view starts
   QPointer<QVornaDialogs::QVornaImportSignalsDialog> importSignalsDialog;

@@ -126,6 +126,7 @@ void QVornaMain::completeOpening(char entry, int format, int analysis, const QSt
   dialog->storeTimingSet(duration, doc->timingSet);
   const ApplicationSettings* settings = settingsRecord();
   dialog->setFileContext(path, analysis, format, settings ? settings->sensorCfgFolder : QString());
+  dialog->sensorConfigFailure = sensorConfigFailure;
   bool canceled = false;
   const ImportSignalsSelection selection =
       dialog->selectSignals(&canceled, roles.roleLabels, roles.roleCounts, roles.candidateChannels,

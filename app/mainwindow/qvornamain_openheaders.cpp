@@ -62,6 +62,7 @@ void QVornaMain::readSensorConfigOnOpening(int variant, const QString& path, int
                                            int expectedChannels, int fileFormat, bool skipStatus,
                                            bool* stop) {
   bool individual = false;
+  sensorConfigFailure.clear();
   const QString found =
       findChannelConfigFile(doc->studyDefinition, &individual, path, channelCount, false);
   if (found.isEmpty()) {
@@ -91,6 +92,10 @@ void QVornaMain::readSensorConfigOnOpening(int variant, const QString& path, int
     // The reader's message alone does not say which file it means.
     if (QVLog)
       QVLog->appendHtml(tr("sensor configuration %1: %2").arg(configPath, reason).toHtmlEscaped());
+    // The opening goes on; the import dialog says why the file beside it was not taken.
+    sensorConfigFailure = tr("The sensor configuration\n%1\nwas found for this recording but "
+                             "could not be read:\n%2")
+                              .arg(configPath, reason.trimmed());
     break;
   default:
     QVornaUi::showMessage(
@@ -122,6 +127,7 @@ QVornaMain::OpenStep QVornaMain::readHeadersOnOpening(int format, int analysis, 
   using namespace vornaFileTypes;
   using QVornaOpening::readTimingSetForDataFile;
   const vornaIo::vornaString file = libraryPath(path);
+  sensorConfigFailure.clear(); // an earlier file's failure is not this one's
   bool error = false;
   vornaIo::vornaString message;
   // A header that cannot be read ends the opening.
@@ -303,7 +309,13 @@ QVornaMain::OpenStep QVornaMain::readHeadersOnOpening(int format, int analysis, 
     setSignals(list);
     doc->timingSet = readTimingSetForDataFile(path, analysis, format);
     *duration = header.sampleRate > 0 ? double(header.nSamples) / header.sampleRate : 0.0;
-    doc->sensorConfig = vornaData::vornaSensorConfig();
+    // The raw view's import dialog offers a configuration: the one beside the recording (or the
+    // study's for its channel count) is looked up as for EDF/BDF, and a failed read reported so.
+    if (analysis == QVorna::VIEWRAW)
+      readSensorConfigOnOpening(BdfVariant, path, static_cast<int>(header.channelNames.size()), -1,
+                                vornaFormatGTecHdf5, false, &stop);
+    else
+      doc->sensorConfig = vornaData::vornaSensorConfig();
     afterCommon();
     return OpenStep::Continue;
   }

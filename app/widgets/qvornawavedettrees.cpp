@@ -6,8 +6,11 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDoubleSpinBox>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QSpinBox>
+#include <QtWidgets/QStyle>
 
+#include <algorithm>
 #include <cmath>
 
 namespace QVornaWidgets {
@@ -90,11 +93,17 @@ void QVornaWaveDetDelegate::setEditorData(QWidget* editor, const QModelIndex& in
     // Halves round away from zero on the decimal value (0.0375 shows 0.038), not on its binary
     // neighbour just below.
     const double scale = std::pow(10.0, spin->decimals());
-    spin->setValue(std::round(index.data(Qt::EditRole).toDouble() * scale) / scale);
+    const double shown = std::round(index.data(Qt::EditRole).toDouble() * scale) / scale;
+    // The refill after the editor's own commit: writing the value back would reformat the text
+    // being typed ("0" becomes "0.000" with the cursor after the first digit) and the next keys
+    // would land in the wrong place. Only a value the dialog changed is written.
+    if (shown != spin->value())
+      spin->setValue(shown);
     connect(spin, &QDoubleSpinBox::valueChanged, self,
             qOverload<double>(&QVornaWaveDetDelegate::OnValueChanged), Qt::UniqueConnection);
   } else if (auto* whole = qobject_cast<QSpinBox*>(editor)) {
-    whole->setValue(index.data(Qt::EditRole).toInt());
+    if (whole->value() != index.data(Qt::EditRole).toInt()) // as above
+      whole->setValue(index.data(Qt::EditRole).toInt());
     if (connectsIntegerAndList)
       connect(whole, &QSpinBox::valueChanged, self,
               qOverload<int>(&QVornaWaveDetDelegate::OnValueChanged), Qt::UniqueConnection);
@@ -114,12 +123,17 @@ void QVornaWaveDetDelegate::setModelData(QWidget* editor, QAbstractItemModel* it
     const Qt::CheckState state = box->isChecked() ? Qt::Checked : Qt::Unchecked;
     itemModel->setData(index, QString(), Qt::DisplayRole);
     itemModel->setData(index, state, Qt::CheckStateRole);
-  } else if (auto* spin = qobject_cast<QDoubleSpinBox*>(editor)) {
-    spin->interpretText();
-    itemModel->setData(index, spin->value(), Qt::EditRole);
-  } else if (auto* whole = qobject_cast<QSpinBox*>(editor)) {
-    whole->interpretText();
-    itemModel->setData(index, whole->value(), Qt::EditRole);
+  } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(editor);
+             spin && (qobject_cast<QDoubleSpinBox*>(editor) || qobject_cast<QSpinBox*>(editor))) {
+    // A text the box accepts is its value already (each key updates it); interpreting it again
+    // would reformat the text under the cursor while the number is typed. Only a text left
+    // unfinished (a focus change after "0.") is interpreted, or fixed up, here.
+    if (!spin->hasAcceptableInput())
+      spin->interpretText();
+    if (auto* fraction = qobject_cast<QDoubleSpinBox*>(editor))
+      itemModel->setData(index, fraction->value(), Qt::EditRole);
+    else
+      itemModel->setData(index, static_cast<QSpinBox*>(editor)->value(), Qt::EditRole);
   } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
     const QString text = combo->currentText();
     const int position = combo->currentIndex();
@@ -217,6 +231,29 @@ void QVornaPQSTWaveDetView::OnItemClicked(QModelIndex index) {
   const int code = codeOf(index);
   if (code >= 1 && code <= 11)
     edit(index);
+}
+
+void fitNameColumn(QTreeView* view, int minimum, int valueRoom) {
+  const QAbstractItemModel* model = view ? view->model() : nullptr;
+  if (!model)
+    return;
+  const QFontMetrics metrics(view->font());
+  int widest = 0;
+  for (int g = 0; g < model->rowCount(); ++g) {
+    const QModelIndex group = model->index(g, 0);
+    for (int r = 0; r < model->rowCount(group); ++r)
+      widest =
+          std::max(widest, metrics.horizontalAdvance(model->index(r, 0, group).data().toString()));
+  }
+  // The names sit one level below the groups (two with the root decorated), with the style's
+  // margin on each side of their text and a little room for rounding.
+  const int levels = view->rootIsDecorated() ? 2 : 1;
+  const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+  const int names = std::max(minimum, levels * view->indentation() + widest + 2 * margin + 4);
+  view->header()->resizeSection(0, names);
+  // The values beside them stay in view: the dialog's layout gives the tree at least this width.
+  view->setMinimumWidth(
+      std::max(view->minimumWidth(), names + valueRoom + 2 * view->frameWidth() + 2));
 }
 
 QString waveDetTreeStyleSheet() {

@@ -89,6 +89,11 @@ public Q_SLOTS:
   void OnItemClicked(QModelIndex index);
 };
 
+// Widens the name column (at least to `minimum` pixels) so that every name under the groups
+// shows whole in the view's font, indentation and text margins included, and keeps the view at
+// least wide enough for that column and `valueRoom` pixels of values.
+void fitNameColumn(QTreeView* view, int minimum, int valueRoom);
+
 // The style sheet both trees share: alternating rows and the branch lines drawn from resources.
 QString waveDetTreeStyleSheet();
 

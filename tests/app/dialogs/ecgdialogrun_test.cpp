@@ -1,6 +1,7 @@
 // A whole ECG analysis as a user drives it through both detection dialogs: a synthetic ECG as EDF,
 // opened without questions, on a study that keeps its results in SQLite, filters nothing and
 // prompts for the R-wave and the P/Q/S/T-wave detection.
+#include "celltyping.h"
 #include "data/dataset.h"
 #include "data/datatrace.h"
 #include "dialogs/qvornafiltdialog.h"
@@ -11,6 +12,7 @@
 #include "edffixture.h"
 #include "vornamainwindowtest.h"
 
+#include <QtCore/QRegularExpression>
 #include <QtGui/QStandardItemModel>
 #include <QtTest/QTest>
 #include <QtWidgets/QPushButton>
@@ -89,17 +91,25 @@ protected:
 TEST_F(EcgDialogRun, BothDialogsAnswersReachTheEngine) {
   window->openDataFile(QString::fromStdString(recording.string()), false, true, 23);
   ASSERT_TRUE(stageDone(0));
-  vornaTest::ModalAnswerer rWave(QStringLiteral("QVornaRWaveDetDialog"), [](QWidget& modal) {
+  QString heightShown;
+  vornaTest::ModalAnswerer rWave(QStringLiteral("QVornaRWaveDetDialog"), [&](QWidget& modal) {
     auto& d = static_cast<QVornaDialogs::QVornaRWaveDetectionDialog&>(modal);
     d.valueItem(2, 0)->setData(0.5, Qt::EditRole); // refractory period
+    // The height typed key by key as a user types it, the preview following every key.
+    heightShown =
+        vornaTest::typeIntoCell(*d.ui.rWaveDetPropView, d.valueItem(1, 1)->index(), "0.3");
     QTest::mouseClick(d.ui.okButton, Qt::LeftButton);
   });
   ASSERT_TRUE(resume());
   ASSERT_TRUE(stageDone(1));
   EXPECT_EQ(rWave.answered, 1);
+  EXPECT_EQ(heightShown.toStdString(), "0.3");
   const QString found = QString::number(ecg.rPeak.size()) + QStringLiteral(" R-waves found!");
   EXPECT_TRUE(log().contains(found)) << log().toStdString();
   EXPECT_TRUE(log().contains(QStringLiteral("refractory period of 0.5s"))) << log().toStdString();
+  // 0.3 and no further digit: "0.2" or "0.30001" is another height.
+  EXPECT_TRUE(log().contains(QRegularExpression(QStringLiteral("and height=0\\.3(?![0-9])"))))
+      << log().toStdString();
 
   vornaTest::ModalAnswerer pqst(QStringLiteral("QVornaPQSTWaveDetDialog"), [](QWidget& modal) {
     auto& d = static_cast<QVornaDialogs::QVornaPQSTWaveDetectionDialog&>(modal);

@@ -1,6 +1,7 @@
 // The P/Q/S/T-wave detection dialog run as its GUI task runs it, on synthetic beats.
 #include "dialogs/qvornapqstwavedetectiondialog.h"
 
+#include "celltyping.h"
 #include "ecgdocument.h"
 #include "mainwindow/vornaresources.h"
 #include "parameterdialogtest.h"
@@ -21,9 +22,15 @@ using QVornaDialogs::QVornaPQSTWaveDetectionDialog;
 
 enum { QGroup, BaselineGroup, PGroup, TGroup, SampleGroup };
 
+vornaTest::SyntheticEcgOptions withFirstBeatAt(vornaTest::SyntheticEcgOptions options, double s) {
+  options.leadInS = s;
+  return options;
+}
+
 class PqstDialog : public ::testing::Test {
 protected:
-  explicit PqstDialog(double ibiMs = 800.0) : data(vornaTest::regularBeats(ibiMs, 40.0, 500.0)) {
+  explicit PqstDialog(double ibiMs = 800.0, double firstBeatS = 1.0)
+      : data(withFirstBeatAt(vornaTest::regularBeats(ibiMs, 40.0, 500.0), firstBeatS)) {
     vornaTest::application();
     dialog = std::make_unique<QVornaPQSTWaveDetectionDialog>();
     dialog->links.doc = data.doc.get();
@@ -140,6 +147,46 @@ TEST_F(PqstDialog, AveragedBeatsStartAtBeatFiveAndStayInsideTheBeat) {
   });
 }
 
+// Each number of the tree typed key by key into the editor one click opens, as in the R-wave
+// dialog: the editor, the cell and the reply (or the preview) keep exactly what was typed.
+TEST_F(PqstDialog, EveryNumberTypedKeyByKeyIsKeptAsTyped) {
+  const struct {
+    int group, row;
+    const char* typed;
+    double value;
+  } cases[] = {
+      {QGroup, 2, "-12.5", -12.5},    {QGroup, 2, "35", 35.0},
+      {BaselineGroup, 1, "7.5", 7.5}, {BaselineGroup, 1, "-30", -30.0},
+      {PGroup, 1, "-25.5", -25.5},    {PGroup, 1, "-8", -8.0},
+      {SampleGroup, 0, "2.25", 2.25}, {SampleGroup, 0, "1.5", 1.5},
+      {SampleGroup, 1, "15", 15.0},   {SampleGroup, 1, "30", 30.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + " in row " + std::to_string(c.row) + " of group " +
+                 std::to_string(c.group));
+    QString shown;
+    const PQSTWaveDetectionReply reply = run([&](QVornaPQSTWaveDetectionDialog& d) {
+      item(QGroup, 0)->setCheckState(Qt::Checked); // enables the fixed Q offset
+      const QModelIndex cell = item(c.group, c.row)->index();
+      shown =
+          vornaTest::typeIntoCell(*d.ui.pqstWaveDetPropView, cell, QString::fromLatin1(c.typed));
+      EXPECT_FALSE(shown.isNull()) << "no editor opened";
+      EXPECT_DOUBLE_EQ(value(c.group, c.row), c.value);
+      if (c.group == SampleGroup) {
+        EXPECT_DOUBLE_EQ(c.row == 0 ? d.windowSize : d.beatIndex + 1.0, c.value);
+      }
+      d.ui.okButton->click();
+    });
+    EXPECT_EQ(shown.toStdString(), c.typed);
+    if (c.group != SampleGroup) {
+      EXPECT_DOUBLE_EQ(c.group == QGroup          ? reply.qFixedOffset
+                       : c.group == BaselineGroup ? reply.baselineShift
+                                                  : reply.pFixedOffset,
+                       c.value);
+    }
+  }
+}
+
 // Beat 21 as a user first sees it, with the T-P baseline: coloured mark strokes, the orange
 // baseline, the legends, and the differences below.
 TEST_F(PqstDialog, Screenshot) {
@@ -185,6 +232,34 @@ TEST_F(FastPqstDialog, WindowBelowOneSecondShowsOneInItsEditor) {
     EXPECT_EQ(spin->text(), QStringLiteral("1.000"));
     d.ui.cancelButton->click();
   });
+}
+
+// The first R wave 0.2 s into the trace: the window of beat 1 would start before the trace, so the
+// dialog takes beat 2 instead. A beat number whose first digit is 1 typed key by key is still the
+// number typed: the step to a fitting beat waits for the end of the edit, so "15" is beat 15, not
+// the "2" the first key was moved to with the "5" typed after it.
+class EarlyBeatPqstDialog : public PqstDialog {
+protected:
+  EarlyBeatPqstDialog() : PqstDialog(800.0, 0.2) {}
+};
+
+TEST_F(EarlyBeatPqstDialog, ABeatNumberTypedKeyByKeyIsMovedToAFittingBeatOnlyWhenTheEditEnds) {
+  const struct {
+    const char* typed;
+    int beat; // the cell and the preview afterwards
+  } cases[] = {{"15", 15}, {"1", 2}, {"30", 30}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    run([&](QVornaPQSTWaveDetectionDialog& d) {
+      const QString shown = vornaTest::typeIntoCell(*d.ui.pqstWaveDetPropView,
+                                                    item(SampleGroup, 1)->index(), c.typed);
+      EXPECT_EQ(shown.toStdString(), c.typed);
+      EXPECT_EQ(item(SampleGroup, 1)->data(Qt::EditRole).toInt(), c.beat);
+      EXPECT_EQ(d.beatIndex, c.beat - 1);
+      EXPECT_DOUBLE_EQ(d.preview.rTime, data.ecg.rPeak[static_cast<std::size_t>(c.beat - 1)]);
+      d.ui.okButton->click();
+    });
+  }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The R-wave detection dialog run as its GUI task runs it, on a synthetic ECG.
 #include "dialogs/qvornarwavedetectiondialog.h"
 
+#include "celltyping.h"
 #include "ecgdocument.h"
 #include "mainwindow/vornaresources.h"
 #include "parameterdialogtest.h"
@@ -150,6 +151,59 @@ TEST_F(RWaveDialog, SecondFileStartsAtTenSecondsWithTheFlagsKept) {
   });
   EXPECT_TRUE(second.differentiate);
   EXPECT_DOUBLE_EQ(second.refractoryPeriod, 0.5);
+}
+
+// Each number of the tree typed as a user types it: a click opens the cell's editor, the old
+// text is selected and the new one typed key by key while the preview follows every key, then
+// Return. The editor, the cell and the reply keep exactly the digits typed (a window past the
+// trace's end is clamped to it once the edit ends).
+TEST_F(RWaveDialog, EveryNumberTypedKeyByKeyIsKeptAsTyped) {
+  const struct {
+    int group, row;
+    const char* typed;
+    double value;
+  } cases[] = {
+      {SlopeGroup, 1, "0.25", 0.25},
+      {SlopeGroup, 1, "0.3", 0.3},
+      {SlopeGroup, 1, "0.19", 0.19},
+      {SlopeGroup, 1, "0.24", 0.24},
+      {SlopeGroup, 1, "0.5", 0.5},
+      {SlopeGroup, 1, "1.125", 1.125},
+      {SlopeGroup, 0, "0.04", 0.04},
+      {SlopeGroup, 0, "0.025", 0.025},
+      {RefractoryGroup, 0, "0.3", 0.3},
+      {RefractoryGroup, 0, "0.45", 0.45},
+      {WindowGroup, 0, "4.5", 4.5},
+      {WindowGroup, 0, "10", 10.0},
+      {WindowGroup, 1, "12.25", 12.25},
+      {WindowGroup, 1, "20", 20.0},
+      // Past the trace's end (31 s): kept as typed until Return, then clamped to it.
+      {WindowGroup, 1, "26.5", 25.0},
+      {WindowGroup, 0, "30", 21.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + " in row " + std::to_string(c.row) + " of group " +
+                 std::to_string(c.group));
+    QString shown;
+    const RWaveDetectionReply reply = run([&](QVornaRWaveDetectionDialog& d) {
+      const QModelIndex cell = d.valueItem(c.group, c.row)->index();
+      shown = vornaTest::typeIntoCell(*d.ui.rWaveDetPropView, cell, QString::fromLatin1(c.typed));
+      EXPECT_FALSE(shown.isNull()) << "no editor opened";
+      EXPECT_EQ(d.ui.rWaveDetPropView->indexWidget(cell), nullptr);
+      EXPECT_DOUBLE_EQ(value(c.group, c.row), c.value);
+      if (c.group == WindowGroup) {
+        EXPECT_DOUBLE_EQ(c.row == 0 ? d.settings.windowSize : d.settings.windowStart, c.value);
+      }
+      d.ui.okButton->click();
+    });
+    EXPECT_EQ(shown.toStdString(), c.typed);
+    if (c.group == SlopeGroup) {
+      EXPECT_DOUBLE_EQ(c.row == 0 ? reply.slopeWidth : reply.slopeHeight, c.value);
+    }
+    if (c.group == RefractoryGroup) {
+      EXPECT_DOUBLE_EQ(reply.refractoryPeriod, c.value);
+    }
+  }
 }
 
 TEST_F(RWaveDialog, CancelAndEscapeAnswerCancelled) {

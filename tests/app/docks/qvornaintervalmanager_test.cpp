@@ -8,6 +8,7 @@
 #include "document/qvornadoc.h"
 #include "shell/userdialogs.h"
 #include "vornamainwindowtest.h"
+#include "widgets/qvornaboundspinbox.h"
 
 #include "data/dataset.h"
 #include "data/datatrace.h"
@@ -30,6 +31,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTableWidget>
+#include <QtWidgets/QToolTip>
 
 namespace {
 
@@ -359,6 +361,76 @@ TEST_F(IntervalDock, TheRangeTheBoundBoxesShowIsTheOneDrawnAndUsedWhateverTheTyp
     ASSERT_EQ(dock->DefIntervals.size(), 1U);
     EXPECT_EQ(rows(*dock->intervalTable).value(0), qMakePair(first, last));
   }
+}
+
+// A bound typed past the data, key by key into the boxes whose range the navigator set to the
+// data's (0 ... 409 over 410 points): no digit is cut ("500" is not left as "50"), also while the
+// deferred repaint runs between the keys; the edit ends at the data's end with a word beside the
+// box, and the range drawn and used is the one shown.
+TEST_F(IntervalDock, ABoundTypedPastTheDataIsClampedWithAWordNeverCutToItsFirstDigits) {
+  load(1, 2, 410);
+  dock->setNumberOfPoints(410);
+  nav->NPoints = 410;
+  nav->setTriggerPoint(1);
+  ASSERT_EQ(dock->MinTime3dSpin->maximum(), 409);
+  const struct {
+    const char* what;
+    bool min;
+    const char* typed;
+    int shownMin, shownMax;
+    const char* word; // beside the box; none when the number lies inside the data
+  } cases[] = {
+      {"min past the data's end", true, "500", 409, 409,
+       "500 lies outside 0 ... 409: 409 is used."},
+      {"max past the data's end", false, "500", 0, 409, "500 lies outside 0 ... 409: 409 is used."},
+      {"min before the data", true, "-500", 0, 409, "-500 lies outside 0 ... 409: 0 is used."},
+      {"max inside the data", false, "250", 0, 250, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    cut(1, 410, 1);
+    dock->setSpinValue(dock->MinTime3dSpin, dock->MinTime3d);
+    dock->setSpinValue(dock->MaxTime3dSpin, dock->MaxTime3d);
+    QSpinBox* spin = c.min ? dock->MinTime3dSpin : dock->MaxTime3dSpin;
+    auto* bound = qobject_cast<QVornaWidgets::QVornaBoundSpinBox*>(spin);
+    ASSERT_NE(bound, nullptr);
+    QSignalSpy words(bound, &QVornaWidgets::QVornaBoundSpinBox::clamped);
+    spin->selectAll();
+    for (const QChar key : QString::fromLatin1(c.typed)) {
+      QTest::keyClicks(spin, QString(key));
+      // A user pauses between keys: the repaint deferred by the last key runs.
+      if (dock->ExpensiveUpdateTimer->isActive()) {
+        ASSERT_TRUE(vornaTest::waitFor([&] { return !dock->ExpensiveUpdateTimer->isActive(); }));
+      }
+    }
+    EXPECT_EQ(spin->text(), QString::fromLatin1(c.typed));
+    QTest::keyClick(spin, Qt::Key_Return);
+    EXPECT_EQ(dock->MinTime3dSpin->value(), c.shownMin);
+    EXPECT_EQ(dock->MaxTime3dSpin->value(), c.shownMax);
+    EXPECT_EQ(dock->MinTime3d, 1 + c.shownMin);
+    EXPECT_EQ(dock->MaxTime3d, 1 + c.shownMax);
+    EXPECT_EQ(rows(*dock->intervalTable).value(0), qMakePair(1 + c.shownMin, 1 + c.shownMax));
+    EXPECT_EQ(words.count(), c.word ? 1 : 0);
+    if (c.word) {
+      EXPECT_TRUE(QToolTip::isVisible());
+      EXPECT_EQ(QToolTip::text().toStdString(), c.word);
+    }
+  }
+  // The count of windows likewise: 500 windows over 410 points are 410, said beside the box.
+  cut(1, 410, 1);
+  auto* count = qobject_cast<QVornaWidgets::QVornaBoundSpinBox*>(dock->NIntervalSpin);
+  ASSERT_NE(count, nullptr);
+  ASSERT_EQ(count->maximum(), 410);
+  QSignalSpy words(count, &QVornaWidgets::QVornaBoundSpinBox::clamped);
+  count->selectAll();
+  QTest::keyClicks(count, QStringLiteral("500"));
+  EXPECT_EQ(count->text(), QStringLiteral("500"));
+  QTest::keyClick(count, Qt::Key_Return);
+  EXPECT_EQ(dock->NIntervals, 410);
+  EXPECT_EQ(dock->intervalTable->rowCount(), 410);
+  EXPECT_EQ(words.count(), 1);
+  EXPECT_EQ(QToolTip::text().toStdString(), "500 lies outside 1 ... 410: 410 is used.");
+  QToolTip::hideText();
 }
 
 TEST_F(IntervalDock, AStepBurstRepaintsOnceAfterThePause) {

@@ -2318,3 +2318,116 @@ TEST_F(Opening, FilesWithoutASensorConfigurationOpenAndDrawTheirTraces) {
 }
 
 } // namespace
+
+namespace {
+
+// The sensor configuration rule as a user meets it, for EDF and for BDF (with its "Status"
+// channel), in the ERP/ERF analysis and in the raw view: a recording opened without a
+// configuration, then again once one lies beside it under its name, takes it (its sensors, the
+// box naming it, OK); one beside it that cannot be read is named with the reason, not passed
+// off as "none could be found", and its name does not stand in the box as if it were used.
+TEST_F(Opening, AConfigurationBesideTheRecordingIsTakenOrItsReadFailureNamedInEveryFormat) {
+  const std::string header = "Type\tName\tInRawFile\tRefWeight\tOccular\tTheta\tPhi\tRho\n";
+  const std::string three = "EEG\tFz\tYes\t1\t0\t10\t45\t1\nEEG\tCz\tYes\t1\t0\t20\t45\t1\n"
+                            "EEG\tPz\tYes\t1\t0\t30\t45\t1\n";
+  const std::string broken = "EEG\tFz\tYes\t1\t0\t10\t45\t1\nEEG\tCz\tYes\t1\t0\t20\t45\n";
+  enum Kind { Edf, Bdf, GTec };
+  const struct {
+    Kind kind;
+    int analysis;
+    const char* what;
+  } cases[] = {{Edf, QVorna::ERPERF, "EDF, ERP/ERF"},
+               {Edf, QVorna::VIEWRAW, "EDF, raw view"},
+               {Bdf, QVorna::ERPERF, "BDF, ERP/ERF"},
+               {Bdf, QVorna::VIEWRAW, "BDF, raw view"},
+               {GTec, QVorna::VIEWRAW, "g.tec, raw view"}};
+  for (const auto& c : cases) {
+    const bool view = c.analysis == QVorna::VIEWRAW;
+    SCOPED_TRACE(c.what);
+    window = vornaTest::mainWindow();
+    window->setDataFormat(c.kind == GTec ? QVorna::GTEC : QVorna::BDF, false);
+    window->setAnalysisType(c.analysis, false);
+    vornaTest::TemporaryStudy study(*window);
+    const std::string folder = std::string("beside") + std::to_string(c.kind) + (view ? "v" : "e");
+    const char* names[] = {"s01.edf", "s01.bdf", "s01.hdf5"};
+    const auto recording = vornaTest::scratchFile(folder, names[c.kind]);
+    if (c.kind == GTec) { // three channels
+      std::filesystem::copy_file(vornaTest::sourceDir() /
+                                     "tests/library/formats/fixtures/gtec_events.hdf5",
+                                 recording, std::filesystem::copy_options::overwrite_existing);
+    } else {
+      edfFixture::File file = edfFixture::threeRampSignals({"Fz", "Cz", "Pz"});
+      file.bdf = c.kind == Bdf;
+      if (file.bdf) {
+        for (edfFixture::Signal& signal : file.signals) {
+          signal.digitalMin = "-8388608";
+          signal.digitalMax = "8388607";
+        }
+        edfFixture::Signal status = file.signals.back();
+        status.label = "Status";
+        status.digital.assign(status.digital.size(), 0);
+        file.signals.push_back(status);
+      }
+      vornaTest::writeBytes(recording, edfFixture::image(file));
+    }
+    const auto config = vornaTest::scratchFile(folder, "s01.qvcfg");
+    std::filesystem::remove(config);
+    const QString configPath = QString::fromStdString(config.string());
+    struct Shown {
+      QString label, box;
+      QStringList usages;
+      bool ok = false;
+    };
+    const auto open = [&] {
+      Shown shown;
+      vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+      vornaTest::ModalAnswerer answerer([&](QWidget& w) {
+        if (w.objectName() == QStringLiteral("QVornaImportSignalsDlg")) {
+          const QVornaDialogs::QVornaImportSignalsDialog& d = *window->importSignalsDialog;
+          shown.label = d.selectSignalsLabel->text();
+          shown.box = d.lineEditSensorConfiguration->text();
+          shown.ok = d.okButton->isEnabled();
+          for (int r = 0; r < d.model()->rowCount(); ++r)
+            shown.usages << d.model()->index(r, 2).data().toString();
+        }
+        w.close(); // Cancel: the next opening starts afresh
+      });
+      answerer.start();
+      window->openDataFile(QString::fromStdString(recording.string()), true, true, 23);
+      EXPECT_TRUE(waitIdle());
+      return std::make_pair(shown, boxes.texts);
+    };
+    const QString none = QStringLiteral("No appropriate sensor configuration file");
+    // Without a configuration: the analysis cannot place a sensor, the view shows the file.
+    auto [first, firstBoxes] = open();
+    EXPECT_EQ(first.ok, view);
+    EXPECT_EQ(firstBoxes.size(), view ? 0 : 1);
+    if (!view) {
+      EXPECT_TRUE(firstBoxes.value(0).startsWith(none)) << firstBoxes.value(0).toStdString();
+      EXPECT_EQ(first.usages, QStringList(3, QStringLiteral("ignore")));
+    }
+    // Put beside it, under its name, and opened again.
+    std::ofstream(config) << header << three;
+    auto [taken, takenBoxes] = open();
+    EXPECT_TRUE(takenBoxes.isEmpty()) << takenBoxes.join(u'|').toStdString();
+    EXPECT_EQ(taken.box, configPath);
+    EXPECT_TRUE(taken.ok);
+    if (!view) {
+      EXPECT_EQ(taken.label, QStringLiteral("Select signals and signal usage: (3 signals to "
+                                            "analyze)"));
+      EXPECT_EQ(taken.usages, QStringList(3, QStringLiteral("eeg")));
+    }
+    // One that cannot be read.
+    std::ofstream(config) << header << broken;
+    auto [unread, unreadBoxes] = open();
+    ASSERT_EQ(unreadBoxes.size(), 1);
+    EXPECT_FALSE(unreadBoxes[0].startsWith(none));
+    EXPECT_TRUE(unreadBoxes[0].contains(configPath)) << unreadBoxes[0].toStdString();
+    EXPECT_TRUE(unreadBoxes[0].contains(QStringLiteral("could not be read")));
+    EXPECT_TRUE(unreadBoxes[0].contains(QStringLiteral("line 3"))) << unreadBoxes[0].toStdString();
+    EXPECT_EQ(unread.box, QString());
+    EXPECT_EQ(unread.ok, view);
+  }
+}
+
+} // namespace

@@ -4,6 +4,7 @@
 
 #include "dialogs/qvornapqstwavedetectiondialog.h"
 #include "dialogs/qvornarwavedetectiondialog.h"
+#include "itemtextroom.h"
 #include "vornaapptest.h"
 
 #include <QtGui/QStandardItemModel>
@@ -136,6 +137,31 @@ TEST_F(WaveDetTrees, ARefilledEditorCommitsOncePerChange) {
   spin->setValue(0.4);
   EXPECT_EQ(commits.count(), 1);
   EXPECT_DOUBLE_EQ(refractory->data(Qt::EditRole).toDouble(), 0.4);
+}
+
+// Every property's name shows whole in its tree at the size the dialog opens with
+// ("Differentiation" was cut to "Differe...").
+TEST_F(WaveDetTrees, EveryPropertyNameShowsWhole) {
+  QCoreApplication::processEvents();
+  for (QTreeView* view : {static_cast<QTreeView*>(rWave->ui.rWaveDetPropView),
+                          static_cast<QTreeView*>(pqst->ui.pqstWaveDetPropView)}) {
+    const QFontMetrics metrics(view->font());
+    const QAbstractItemModel& model = *view->model();
+    int names = 0;
+    for (int g = 0; g < model.rowCount(); ++g) {
+      const QModelIndex group = model.index(g, 0);
+      for (int r = 0; r < model.rowCount(group); ++r) {
+        const QModelIndex name = model.index(r, 0, group);
+        SCOPED_TRACE(name.data().toString().toStdString());
+        EXPECT_GE(vornaTest::textRoom(*view, name).width(),
+                  metrics.horizontalAdvance(name.data().toString()));
+        ++names;
+      }
+    }
+    EXPECT_GE(names, 7);
+    // and the values beside them stay in view
+    EXPECT_GE(view->viewport()->width() - view->header()->sectionSize(0), 50);
+  }
 }
 
 } // namespace
