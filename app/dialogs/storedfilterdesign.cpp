@@ -139,11 +139,12 @@ Matrix_d rebuiltSections(const StoredFilter& f, const Vector_d& b, const Vector_
 QString description(const QString& kind, const Vector_d& pass, int order, const QString& family) {
   const QString rest = QStringLiteral("hz ") + QString::number(order) + ordinalSuffix(order) +
                        QStringLiteral(" order ") + family;
+  const QString edges = passEdgesText(pass);
   if (kind == QLatin1String("LowPass"))
-    return g(pass(0)) + rest + QStringLiteral(" lowpass");
+    return edges + rest + QStringLiteral(" lowpass");
   if (kind == QLatin1String("HighPass"))
-    return g(pass(0)) + rest + QStringLiteral(" highpass");
-  return g(pass(0)) + QLatin1Char('-') + g(pass(1)) + rest +
+    return edges + rest + QStringLiteral(" highpass");
+  return edges + rest +
          (kind == QLatin1String("StopBand") ? QStringLiteral(" stopband")
                                             : QStringLiteral(" passband"));
 }
@@ -220,6 +221,15 @@ QString shortDescription(const QString& kind, const Vector_d& pass) {
 }
 
 } // namespace
+
+QString passEdgesText(const Vector_d& pass) {
+  QStringList words;
+  for (double e : pass)
+    words << g(e);
+  return words.join(QLatin1Char('-'));
+}
+
+QString passEdgesText(const StoredFilter& filter) { return passEdgesText(filter.pass); }
 
 QString coefficientRefusal(const QString& group, const QString& kind, const QString& num,
                            const QString& den) {
