@@ -628,6 +628,20 @@ TEST_F(FilterSetup, DesignsOfAnotherRateAreMadeAnewWithTheSameEdges) {
     EXPECT_EQ(thread.filterDesigns[0].shortTypeStr, QStringLiteral("fl30"));
   }
 
+  // The page's rate changed to the data's since the designs were made: its stored cut-offs
+  // still tell the rate they were made at, and they are designed anew as before, not taken as
+  // designs of the new rate.
+  def.ERPERF_GeneralSampleRate = 512;
+  channel.logLines.clear();
+  ASSERT_EQ(thread.setUpFilters(erp, 512.0), QString());
+  ASSERT_EQ(channel.logLines.size(), 3) << channel.logLines.join(u'\n').toStdString();
+  for (const QString& note : channel.logLines.mid(1))
+    EXPECT_TRUE(note.contains("was designed at 250 Hz; the data are sampled at 512 Hz"))
+        << note.toStdString();
+  EXPECT_GE(gainAt(thread.filterDesigns[0].sos, 30.0, 512.0), std::pow(10.0, -1.5 / 20) - 1e-9);
+  EXPECT_LE(gainAt(thread.filterDesigns[0].sos, 40.0, 512.0), std::pow(10.0, -45.0 / 20) + 1e-9);
+  def.ERPERF_GeneralSampleRate = 250;
+
   // An edge above the data's Nyquist frequency cannot be designed anew: refused, naming both
   // rates.
   def.ERPERF_FilterHighPassStatus = false;
