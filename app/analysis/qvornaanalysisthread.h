@@ -398,10 +398,13 @@ public:
   // The scores of the trials at `onsets` (s) into smoothed's StartleTrials and their copy:
   // baseline, peak and threshold on `smoothed` ("EMG (f,r,s)"), onset on `rectified`
   // ("EMG (f,r)", same rate and length). Window lengths in ms. A window that reaches outside the
-  // recording, or a response window without a number, marks the trial invalid.
+  // recording, or a response window without a number, marks the trial invalid; `invalidWhy`
+  // (when given) receives one text per trial: why it is invalid ("its response window (61.82 to
+  // 61.97 s) ends after the recording's end at 61.893 s"), empty for a valid one.
   static void scoreStartleTrials(vornaData::vornaDataTrace& smoothed,
                                  const vornaData::vornaDataTrace& rectified,
-                                 const arma::vec& onsets, double baselineMs, double responseMs);
+                                 const arma::vec& onsets, double baselineMs, double responseMs,
+                                 std::vector<QString>* invalidWhy = nullptr);
   // Amplitude and normalised amplitude of the first conditions.size() scores of `smoothed`
   // (conditions: the trials' condition numbers) by the study's normalisation keys.
   static void normalizeStartleAmplitudes(vornaData::vornaDataTrace& smoothed,

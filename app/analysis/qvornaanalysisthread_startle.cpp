@@ -41,15 +41,29 @@ void debugHead(const arma::vec& x) {
   qCDebug(logCategory) << "Data(1:10)=" << vornaMatrix::Vector_d(x.head(n));
 }
 
-// One of the study's filters and the coefficients it runs with.
+// One of the study's filters and the design it runs with.
 struct StartleFilter {
   QString kind;    // settings kind: "LowPass", "HighPass", "StopBand", "LowPass2"
   const char* row; // the study dialog's row of its "configure details" button
-  QString logLine; // empty: the step writes no log line
+  QString logLine; // set with the design
   const char* debugName;
   bool applies = true;
-  arma::vec b, a;
+  QVornaFilterSet design;
 };
+
+// The log line of a filter step: the edges its design meets, the pass edge of a low- or
+// high-pass and the notch's centre with its pass edges ("filtering notch 50Hz (49-51Hz)...").
+QString startleFilterLogLine(const QString& kind, const QVornaDialogs::StoredFilter& stored) {
+  const QString edges = QVornaDialogs::passEdgesText(stored);
+  if (kind == QLatin1String("StopBand")) {
+    const double centre = stored.pass.n_elem == 2 ? 0.5 * (stored.pass(0) + stored.pass(1)) : kNaN;
+    return QStringLiteral("filtering notch ") + sixDigits(centre) + QStringLiteral("Hz (") + edges +
+           QStringLiteral("Hz)...");
+  }
+  return (kind == QLatin1String("HighPass") ? QVornaAnalysisThread::tr("filtering highpass ")
+                                            : QVornaAnalysisThread::tr("filtering lowpass ")) +
+         edges + QVornaAnalysisThread::tr("Hz...");
+}
 
 } // namespace
 
@@ -83,6 +97,7 @@ QString QVornaAnalysisThread::conditionStartleEmg(bool* stopRequested) {
   if (tag == QLatin1String("INVALID"))
     tag.clear();
   std::vector<double> onsetList;
+  QString where; // the tag and the timing file, as the log names a probe
   {
     QMutexLocker lock(&document->documentMutex);
     auto& conditions = document->timingSet.conditions;
@@ -98,8 +113,7 @@ QString QVornaAnalysisThread::conditionStartleEmg(bool* stopRequested) {
     // as their index: trials are matched by it across sessions and to their conditions.
     const double length = static_cast<double>(emg->Data.n_elem) / fs;
     const QString file = document->timingSet.filePath.toQString();
-    const QString where =
-        tr("of \"%1\" in the timing file %2").arg(tag.toHtmlEscaped(), file.toHtmlEscaped());
+    where = tr("of \"%1\" in the timing file %2").arg(tag.toHtmlEscaped(), file.toHtmlEscaped());
     std::vector<vornaData::vornaNamedIntervalF> kept;
     std::vector<int> indices;
     int nr = 0;
@@ -144,42 +158,37 @@ QString QVornaAnalysisThread::conditionStartleEmg(bool* stopRequested) {
   }
   const arma::vec onsets(onsetList);
 
-  // Every filter is set up before the first one runs: a stored design filters as it is kept; one
-  // never designed (the default "INVALID" would read as the single coefficient 0 and wipe out
-  // the EMG) is designed from its settings at the EMG's rate, as the other pages' filters are,
-  // and through the same coefficients its configure button would store; a design that cannot be
-  // made refuses the run before any trace changes.
-  std::vector<StartleFilter> filters{
-      {QStringLiteral("LowPass"),
-       "1. filter lowpass (if required) cutoff [Hz]:",
-       tr("filtering lowpass ") + sixDigits(def.STARTLE_FilterLowPassFStop) + tr("Hz..."),
-       "filtering lowpass (a=",
-       0.5 * fs > def.STARTLE_FilterLowPassFStop,
-       {},
-       {}},
-      {QStringLiteral("HighPass"),
-       "2. filter highpass cutoff [Hz]:",
-       tr("filtering highpass ") + sixDigits(def.STARTLE_FilterHighPassFStop) + tr("Hz..."),
-       "filtering highpass (a=",
-       true,
-       {},
-       {}},
-      {QStringLiteral("StopBand"),
-       "3. filter stopband center frequency [Hz]:",
-       QStringLiteral("filtering notch ") +
-           sixDigits((def.STARTLE_FilterStopBandF1Stop + def.STARTLE_FilterStopBandF2Stop) * 0.5) +
-           QStringLiteral("Hz..."),
-       "filtering notch (a=",
-       true,
-       {},
-       {}},
-      {QStringLiteral("LowPass2"),
-       "5. smoothing (lowpass) cutoff [Hz]:",
-       tr("filtering lowpass ") + sixDigits(def.STARTLE_FilterLowPass2FStop) + tr("Hz..."),
-       "filtering lowpass (a=",
-       true,
-       {},
-       {}}};
+  // Every filter is set up before the first one runs, as the other pages' filters are: a stored
+  // design filters through its own sections at the rate it was made for, and one made at another
+  // rate is designed anew at the EMG's rate from its settings (the log says so); one never
+  // designed (the default "INVALID" would read as the single coefficient 0 and wipe out the EMG)
+  // is designed from its settings at the EMG's rate, through the same coefficients its configure
+  // button would store; a design that cannot be made refuses the run before any trace changes,
+  // naming both rates where they differ. The log lines name the edges the designs meet.
+  std::vector<StartleFilter> filters{{QStringLiteral("LowPass"),
+                                      "1. filter lowpass (if required) cutoff [Hz]:",
+                                      {},
+                                      "filtering lowpass (a=",
+                                      0.5 * fs > def.STARTLE_FilterLowPassFStop,
+                                      {}},
+                                     {QStringLiteral("HighPass"),
+                                      "2. filter highpass cutoff [Hz]:",
+                                      {},
+                                      "filtering highpass (a=",
+                                      true,
+                                      {}},
+                                     {QStringLiteral("StopBand"),
+                                      "3. filter stopband center frequency [Hz]:",
+                                      {},
+                                      "filtering notch (a=",
+                                      true,
+                                      {}},
+                                     {QStringLiteral("LowPass2"),
+                                      "5. smoothing (lowpass) cutoff [Hz]:",
+                                      {},
+                                      "filtering lowpass (a=",
+                                      true,
+                                      {}}};
   QStringList designNotes;
   for (StartleFilter& f : filters) {
     if (!f.applies)
@@ -191,9 +200,17 @@ QString QVornaAnalysisThread::conditionStartleEmg(bool* stopRequested) {
                                                               stored.num, stored.den);
     if (!refused.isEmpty())
       return refused;
+    f.logLine = startleFilterLogLine(f.kind, stored);
     if (QVornaDialogs::storedFilterComplete(stored)) {
-      f.b = stringToVector(stored.num);
-      f.a = stringToVector(stored.den);
+      QVornaDialogs::AppliedFilter applied = QVornaDialogs::applicableFilter(stored, fs);
+      if (!applied.error.isEmpty())
+        return tr("%1 Design it again under Settings > Configure study > STARTLE, group "
+                  "\"Preprocessing\", with the \"configure details\" button of \"%2\", then "
+                  "press Apply or Ok and start the analysis again.")
+            .arg(applied.error, QLatin1String(f.row));
+      f.design = std::move(applied.design);
+      if (!applied.note.isEmpty())
+        designNotes << applied.note;
       continue;
     }
     QVornaDialogs::AppliedFilter applied =
@@ -203,8 +220,7 @@ QString QVornaAnalysisThread::conditionStartleEmg(bool* stopRequested) {
                 "study > STARTLE, group \"Preprocessing\", with the \"configure details\" button "
                 "of \"%2\", then press Apply or Ok and start the analysis again.")
           .arg(applied.error, QLatin1String(f.row));
-    f.b = std::move(applied.design.b);
-    f.a = std::move(applied.design.a);
+    f.design = std::move(applied.design);
     designNotes << applied.note;
   }
   for (const QString& note : designNotes)
@@ -254,11 +270,11 @@ QString QVornaAnalysisThread::conditionStartleEmg(bool* stopRequested) {
     emg->CurveMode = 1;
   }
 
-  const auto applyFilter = [&](vornaData::vornaDataTrace& t, const arma::vec& b, const arma::vec& a,
+  const auto applyFilter = [&](vornaData::vornaDataTrace& t, const QVornaFilterSet& design,
                                const char* debugName) {
-    qCDebug(logCategory).noquote()
-        << debugName << vornaMatrix::Vector_d(a) << ", b=" << vornaMatrix::Vector_d(b) << "):";
-    arma::vec out = vornaMath::FBFilterDesign(b, a, {}, t.Data);
+    qCDebug(logCategory).noquote() << debugName << vornaMatrix::Vector_d(design.a)
+                                   << ", b=" << vornaMatrix::Vector_d(design.b) << "):";
+    arma::vec out = design.filtered(t.Data);
     {
       QMutexLocker lock(&document->documentMutex);
       t.Data = std::move(out);
@@ -273,7 +289,7 @@ QString QVornaAnalysisThread::conditionStartleEmg(bool* stopRequested) {
     if (!f.applies)
       continue;
     appendLog({f.logLine});
-    applyFilter(*smoothed, f.b, f.a, f.debugName);
+    applyFilter(*smoothed, f.design, f.debugName);
     if (engineStopPoint(stopRequested))
       return {};
   }
@@ -299,7 +315,8 @@ QString QVornaAnalysisThread::conditionStartleEmg(bool* stopRequested) {
   // First-order Butterworth at 100 Hz for the onset detection; no log line of its own.
   arma::vec a100;
   const arma::vec b100 = vornaMath::Butterworth(&a100, 1, arma::vec{wn}, 1);
-  applyFilter(*rectified, b100, a100, "filtering lopass (a=");
+  applyFilter(*rectified, QVornaFilterSet(b100, a100, QString(), QString()),
+              "filtering lopass (a=");
   {
     QMutexLocker lock(&document->documentMutex);
     rectified->ViewMat.reset();
@@ -314,7 +331,7 @@ QString QVornaAnalysisThread::conditionStartleEmg(bool* stopRequested) {
 
   const StartleFilter& smoothing = filters[3];
   appendLog({smoothing.logLine});
-  applyFilter(*smoothed, smoothing.b, smoothing.a, smoothing.debugName);
+  applyFilter(*smoothed, smoothing.design, smoothing.debugName);
   {
     QMutexLocker lock(&document->documentMutex);
     smoothed->ViewMat.reset();
@@ -327,8 +344,22 @@ QString QVornaAnalysisThread::conditionStartleEmg(bool* stopRequested) {
   appendLog({tr("initializing scoring windows ...")});
   {
     QMutexLocker lock(&document->documentMutex);
+    std::vector<QString> invalidWhy;
     scoreStartleTrials(*smoothed, *rectified, onsets, def.STARTLE_BaselineWindowSize,
-                       def.STARTLE_ResponseWindowSize);
+                       def.STARTLE_ResponseWindowSize, &invalidWhy);
+    // Each probe stored without amplitudes is named by its place in the file, with why.
+    const std::vector<int>& places = document->startleProbeIndices;
+    for (std::size_t j = 0; j < invalidWhy.size() && j < places.size(); ++j) {
+      if (invalidWhy[j].isEmpty())
+        continue;
+      appendLog({QStringLiteral("<span style=\"color:#ff0000\">## ") +
+                 tr("probe %1 %2 at %3 s is stored as invalid, without amplitudes: %4 (trial "
+                    "index %5).")
+                     .arg(places[j] + 1)
+                     .arg(where, sixDigits(onsets(j)), invalidWhy[j].toHtmlEscaped())
+                     .arg(places[j]) +
+                 QStringLiteral("<br></span>")});
+    }
   }
   return {};
 }

@@ -63,7 +63,7 @@ void meanAndDeviation(const std::vector<double>& values, double* m, double* sd) 
 void QVornaAnalysisThread::scoreStartleTrials(vornaData::vornaDataTrace& smoothed,
                                               const vornaData::vornaDataTrace& rectified,
                                               const arma::vec& onsets, double baselineMs,
-                                              double responseMs) {
+                                              double responseMs, std::vector<QString>* invalidWhy) {
   const double fs = smoothed.SampleRate;
   const double dt = 1.0 / fs;
   const arma::vec& s = smoothed.Data;
@@ -72,6 +72,9 @@ void QVornaAnalysisThread::scoreStartleTrials(vornaData::vornaDataTrace& smoothe
   smoothed.StartleTrials.clear();
   smoothed.SpareIndexA = -1;
   smoothed.SpareIndexB = -1;
+  if (invalidWhy)
+    invalidWhy->clear();
+  const QString seconds = sixDigits(static_cast<double>(n) / fs);
 
   for (const double t : onsets) {
     // Divided by dt (not multiplied by fs) and summed in this order: at 1000 Hz an onset of
@@ -133,6 +136,31 @@ void QVornaAnalysisThread::scoreStartleTrials(vornaData::vornaDataTrace& smoothe
     }
     setStartleFlag(trial, StartleScore::IsInvalid, !valid);
     smoothed.StartleTrials.push_back(trial);
+    if (!invalidWhy)
+      continue;
+    // Why a window measures nothing: where it reaches out of the recording, or that it is empty.
+    const auto outside = [&](const Window& w, const QString& text) -> QString {
+      if (w.first < 0.0)
+        return tr("(%1 s) starts before the recording").arg(text);
+      if (w.last > static_cast<double>(n) - 1.0)
+        return tr("(%1 s) ends after the recording's end at %2 s").arg(text, seconds);
+      if (w.last < w.first)
+        return tr("(%1 s) holds no sample").arg(text);
+      return {};
+    };
+    QStringList why;
+    const QString baselineWhy =
+        outside(baseline, sixDigits(t - baselineMs / 1000.0) + tr(" to ") + sixDigits(t));
+    const QString responseText =
+        sixDigits(t + 0.02) + tr(" to ") + sixDigits(t + 0.02 + responseMs / 1000.0);
+    const QString responseWhy = outside(response, responseText);
+    if (!baselineWhy.isEmpty())
+      why << tr("its baseline window %1").arg(baselineWhy);
+    if (!responseWhy.isEmpty())
+      why << tr("its response window %1").arg(responseWhy);
+    if (!valid && why.isEmpty())
+      why << tr("its response window (%1 s) holds no number to take a peak from").arg(responseText);
+    invalidWhy->push_back(valid ? QString() : why.join(tr(", and ")));
   }
   smoothed.StartleTrialsOriginal = smoothed.StartleTrials;
 }

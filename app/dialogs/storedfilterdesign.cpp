@@ -12,8 +12,10 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
+#include <initializer_list>
 
 namespace QVornaDialogs {
 
@@ -139,11 +141,12 @@ Matrix_d rebuiltSections(const StoredFilter& f, const Vector_d& b, const Vector_
 QString description(const QString& kind, const Vector_d& pass, int order, const QString& family) {
   const QString rest = QStringLiteral("hz ") + QString::number(order) + ordinalSuffix(order) +
                        QStringLiteral(" order ") + family;
+  const QString edges = passEdgesText(pass);
   if (kind == QLatin1String("LowPass"))
-    return g(pass(0)) + rest + QStringLiteral(" lowpass");
+    return edges + rest + QStringLiteral(" lowpass");
   if (kind == QLatin1String("HighPass"))
-    return g(pass(0)) + rest + QStringLiteral(" highpass");
-  return g(pass(0)) + QLatin1Char('-') + g(pass(1)) + rest +
+    return edges + rest + QStringLiteral(" highpass");
+  return edges + rest +
          (kind == QLatin1String("StopBand") ? QStringLiteral(" stopband")
                                             : QStringLiteral(" passband"));
 }
@@ -208,6 +211,30 @@ QString redesign(const StoredFilter& f, double rate, AppliedFilter* out) {
   }
 }
 
+// The whole rate (pages keep whole rates) other than `tried` at which the configuration
+// dialog's computation from the stored edges gives the stored coefficients; 0 when none does.
+// Every design puts its first cut-off between its first pass and stop edge, so the rate lies
+// between the ones at which either edge would be that cut-off.
+double rateOfTheCutOffs(const StoredFilter& f, const Vector_d& b, const Vector_d& a,
+                        std::initializer_list<double> tried) {
+  if (f.wn.is_empty() || f.pass.is_empty() || f.stop.is_empty() || !(f.wn(0) > 0.0))
+    return 0.0;
+  const double low = 2.0 * std::min(f.pass(0), f.stop(0)) / f.wn(0);
+  const double high = 2.0 * std::max(f.pass(0), f.stop(0)) / f.wn(0);
+  // A band too wide to search holds no design a page made.
+  if (!(low > 0.0) || !std::isfinite(high) || high - low > 20000.0)
+    return 0.0;
+  for (double rate = std::max(1.0, std::floor(low)); rate <= std::ceil(high); rate += 1.0) {
+    if (std::find(tried.begin(), tried.end(), rate) != tried.end())
+      continue;
+    AppliedFilter candidate;
+    if (redesign(f, rate, &candidate).isEmpty() && sameCoefficients(candidate.design.b, b) &&
+        sameCoefficients(candidate.design.a, a))
+      return rate;
+  }
+  return 0.0;
+}
+
 // The code of a design as the filter dialogs give it; band stop and band pass have codes of
 // their own, so that their filtered files never collide.
 QString shortDescription(const QString& kind, const Vector_d& pass) {
@@ -220,6 +247,15 @@ QString shortDescription(const QString& kind, const Vector_d& pass) {
 }
 
 } // namespace
+
+QString passEdgesText(const Vector_d& pass) {
+  QStringList words;
+  for (double e : pass)
+    words << g(e);
+  return words.join(QLatin1Char('-'));
+}
+
+QString passEdgesText(const StoredFilter& filter) { return passEdgesText(filter.pass); }
 
 QString coefficientRefusal(const QString& group, const QString& kind, const QString& num,
                            const QString& den) {
@@ -322,11 +358,15 @@ AppliedFilter applicableFilter(const StoredFilter& f, double sampleRate) {
   }
   Matrix_d sos = remade.design.sos;
   if (madeAt == 0.0) {
-    // The edges no longer lead to it (the pages' rate changed since), but the order and cut-offs
-    // stored beside it still describe it: made at the pages' rate.
+    // The edges no longer lead to it at either rate, but the order and cut-offs stored beside it
+    // still describe it: made at the rate at which its edges give those cut-offs (the pages'
+    // rate changed since it was designed), else at the pages' rate (its edges changed since).
     sos = rebuiltSections(f, b, a);
-    if (!sos.is_empty())
-      madeAt = f.sampleRate;
+    if (!sos.is_empty()) {
+      madeAt = rateOfTheCutOffs(f, b, a, {sampleRate, f.sampleRate});
+      if (madeAt == 0.0)
+        madeAt = f.sampleRate;
+    }
   }
 
   if (!differ(madeAt, sampleRate)) {

@@ -30,6 +30,13 @@ struct StoredFilter {
   double sampleRate = 0.0; // Hz the group's configuration pages design at; 0 when unknown
 };
 
+// The edges a design of the stored settings meets, as the filters' log lines name them: the pass
+// edge of a low- or high-pass ("30"), the lower and the upper pass edge of a band ("49-51"), as
+// the descriptions write them (QString::number(x, 'g', 6)). The stop edges are where the design
+// has reached its attenuation, not where it filters.
+QString passEdgesText(const Vector_d& pass);
+QString passEdgesText(const StoredFilter& filter);
+
 // Why the stored coefficient texts of `kind` in `group` cannot be filtered with: a word of the
 // numerator or the denominator that is no number, e.g. "the stored low-pass numerator of ECG
 // holds "1.2x", not a number: design the filter again". Empty when both hold numbers only, or

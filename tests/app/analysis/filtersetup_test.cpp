@@ -5,11 +5,13 @@
 #include "analysis/qvornaanalysisthread.h"
 #include "analysisthreadtest.h"
 #include "calculatorrun.h"
+#include "data/datatrace.h"
 #include "dialogs/storedfilterdesign.h"
 #include "document/qvornadoc.h"
 #include "dsp/filtering/sectionfilter.h"
 #include "dsp/iir/butterworth.h"
 #include "dsp/iir/zpkdesign.h"
+#include "pagedesign.h"
 #include "shell/conversions.h"
 #include "startlefixture.h"
 #include "statistics/qvornacalculatorthread.h"
@@ -18,6 +20,8 @@
 #include "taskresponder.h"
 
 #include <gtest/gtest.h>
+
+#include <QtCore/QRegularExpression>
 
 #include <cmath>
 
@@ -330,7 +334,7 @@ TEST_F(FilterSetup, EveryFilterTickedButNeverDesignedIsDesignedFromItsSettings) 
       const auto pass = [&](const char* k, const std::vector<double>& b,
                             const std::vector<double>& a, const arma::vec& x) {
         return kind == QLatin1String(k)
-                   ? vornaMath::FBFilterDesign(want.design.b, want.design.a, {}, x)
+                   ? want.design.filtered(x)
                    : vornaMath::FBFilterDesign(arma::vec(b), arma::vec(a), {}, x);
       };
       const arma::vec f =
@@ -381,6 +385,102 @@ TEST_F(FilterSetup, EveryFilterTickedButNeverDesignedIsDesignedFromItsSettings) 
     EXPECT_TRUE(arma::approx_equal(thread.filterDesigns[0].b, want.design.b, "absdiff", 0.0));
     EXPECT_TRUE(channel.logLines.contains(line)) << channel.logLines.join(u'\n').toStdString();
   }
+}
+
+// Every filter stage's log line names the edges its design meets (the pass edges its settings
+// give: "30" for a high-pass passing from 30 Hz, "49-51" for a notch), never its stop edges; in
+// every analysis with filters, whether the design is stored at the data's rate, stored at
+// another rate and designed anew, or never designed. The ERP/ERF stage announces the designs of
+// this set-up in the same words as the ECG and EDA filtering.
+TEST_F(FilterSetup, EveryFilterLogLineNamesTheEdgesItsDesignMeets) {
+  QVornaAnalysisThread::FilterSetup eda = erp;
+  eda.group = QStringLiteral("EDA");
+  eda.kinds = QStringList{QStringLiteral("LowPass")};
+  eda.dialogTask = QStringLiteral("EDA_ConfigureFilter");
+  eda.dialogCanceled = &thread.edaFilterCanceled;
+  QVornaAnalysisThread::FilterSetup startle;
+  startle.group = QStringLiteral("STARTLE");
+  const struct {
+    QVornaAnalysisThread::FilterSetup* setup;
+    const char* kind;
+    double rate, otherRate; // the data's, and the other one a design is stored at
+    const char *pass, *stop;
+  } filters[] = {{&ecg, "LowPass", 400.0, 1000.0, "40", "50"},
+                 {&ecg, "HighPass", 400.0, 1000.0, "0.5", "0.1"},
+                 {&ecg, "StopBand", 400.0, 1000.0, "49-51", "49.5"},
+                 {&eda, "LowPass", 16.0, 32.0, "1", "2"},
+                 {&erp, "HighPass", 250.0, 512.0, "1", "0.5"},
+                 {&erp, "PassBand", 250.0, 512.0, "0.1-45", "0.05"},
+                 {&startle, "LowPass", 2000.0, 4000.0, "500", "520"},
+                 {&startle, "HighPass", 1000.0, 2000.0, "30", "28"},
+                 {&startle, "StopBand", 1000.0, 2000.0, "49-51", "49.5"},
+                 {&startle, "LowPass2", 1000.0, 2000.0, "13", "15.9"}};
+  enum Design { AtTheDataRate, AtAnotherRate, Never };
+  const char* const designNames[] = {"stored at the data's rate", "stored at another rate",
+                                     "never designed"};
+  // "<edge>hz" as a word of the line, in either case.
+  const auto names = [](const QString& line, const char* edge) {
+    return QRegularExpression(QStringLiteral("(^|[ (])") +
+                                  QRegularExpression::escape(QLatin1String(edge)) +
+                                  QStringLiteral("hz"),
+                              QRegularExpression::CaseInsensitiveOption)
+        .match(line)
+        .hasMatch();
+  };
+  for (const auto& c : filters)
+    for (const Design design : {AtTheDataRate, AtAnotherRate, Never}) {
+      const QString group = c.setup->group, kind = QLatin1String(c.kind);
+      SCOPED_TRACE((group + QLatin1Char(' ') + kind + QStringLiteral(", ") +
+                    QLatin1String(designNames[design]))
+                       .toStdString());
+      QVornaData::QVornaDef& def = thread.studyDefinition;
+      def = QVornaData::QVornaDef();
+      if (c.setup == &startle) {
+        // The other three as the fixture stores them.
+        vornaTest::startle::storeFilters(def);
+        def.STARTLE_MarkerTag = QStringLiteral("startle");
+        for (const char* suffix : {"Num", "Den"})
+          vornaTest::setFilterSetting(def, group, kind, suffix, QStringLiteral("INVALID"));
+      } else {
+        vornaTest::setFilterSetting(def, group, QString(), "PromptForSettingsStatus", false);
+        for (const QString& other : c.setup->kinds)
+          vornaTest::setFilterSetting(def, group, other, "Status", other == kind);
+      }
+      if (design != Never) {
+        ASSERT_TRUE(vornaTest::storePageDesign(def, group, kind,
+                                               design == AtTheDataRate ? c.rate : c.otherRate)
+                        .error.isEmpty());
+      }
+      channel.logLines.clear();
+      if (c.setup == &startle) {
+        vornaTest::SyntheticEmgOptions options;
+        options.sampleRate = c.rate;
+        options.onsets = {2.0, 5.0};
+        options.burstsMv = {0.5, 1.0};
+        vornaTest::startle::putEmg(doc, vornaTest::makeSyntheticEmg(options), c.rate);
+        vornaTest::startle::putTrials(doc, "startle", options.onsets);
+        thread.selection.dataSetIndex = 0;
+        bool stopped = false;
+        ASSERT_EQ(thread.conditionStartleEmg(&stopped), QString());
+        doc.clearDataSets();
+      } else {
+        ASSERT_EQ(thread.setUpFilters(*c.setup, c.rate), QString());
+        vornaData::vornaDataTrace trace;
+        trace.Data = testSignal(c.rate);
+        bool stopped = false;
+        ASSERT_TRUE(thread.applyFilterDesigns(&trace, &stopped));
+      }
+      const QStringList lines =
+          channel.logLines.filter(QRegularExpression(QStringLiteral("^filtering ")));
+      const QString all = channel.logLines.join(u'\n');
+      EXPECT_FALSE(lines.isEmpty()) << all.toStdString();
+      bool named = false;
+      for (const QString& line : lines) {
+        named = named || names(line, c.pass);
+        EXPECT_FALSE(names(line, c.stop)) << line.toStdString();
+      }
+      EXPECT_TRUE(named) << all.toStdString();
+    }
 }
 
 TEST_F(FilterSetup, DialogDesignsAreTestedAllTheWayToTheLast) {
@@ -527,6 +627,20 @@ TEST_F(FilterSetup, DesignsOfAnotherRateAreMadeAnewWithTheSameEdges) {
     EXPECT_TRUE(thread.filterDesigns[0].typeStr.startsWith("30hz ")) << rate;
     EXPECT_EQ(thread.filterDesigns[0].shortTypeStr, QStringLiteral("fl30"));
   }
+
+  // The page's rate changed to the data's since the designs were made: its stored cut-offs
+  // still tell the rate they were made at, and they are designed anew as before, not taken as
+  // designs of the new rate.
+  def.ERPERF_GeneralSampleRate = 512;
+  channel.logLines.clear();
+  ASSERT_EQ(thread.setUpFilters(erp, 512.0), QString());
+  ASSERT_EQ(channel.logLines.size(), 3) << channel.logLines.join(u'\n').toStdString();
+  for (const QString& note : channel.logLines.mid(1))
+    EXPECT_TRUE(note.contains("was designed at 250 Hz; the data are sampled at 512 Hz"))
+        << note.toStdString();
+  EXPECT_GE(gainAt(thread.filterDesigns[0].sos, 30.0, 512.0), std::pow(10.0, -1.5 / 20) - 1e-9);
+  EXPECT_LE(gainAt(thread.filterDesigns[0].sos, 40.0, 512.0), std::pow(10.0, -45.0 / 20) + 1e-9);
+  def.ERPERF_GeneralSampleRate = 250;
 
   // An edge above the data's Nyquist frequency cannot be designed anew: refused, naming both
   // rates.

@@ -12,6 +12,7 @@
 #include "dialogs/qvornaconfigurestudydialog.h"
 #include "dialogs/qvornafiltconfigdialog.h"
 #include "dsp/filtering/sectionfilter.h"
+#include "pagedesign.h"
 #include "progressstop.h"
 #include "startlefixture.h"
 #include "syntheticemg.h"
@@ -142,12 +143,19 @@ TEST_F(StartleDriver, StageZeroBuildsTheFourTracesAndScoresEveryTrial) {
                                   filtered(ref::kLowPass15B, ref::kLowPass15A, arma::abs(f)),
                                   vornaTest::absTol(1e-12)));
 
-  const QStringList lines{QStringLiteral("preparing data traces ... "),
-                          QStringLiteral("filtering highpass 28Hz..."),
-                          QStringLiteral("filtering notch 50Hz..."),
-                          QStringLiteral("rectifying ..."),
-                          QStringLiteral("filtering lowpass 15.9Hz..."),
-                          QStringLiteral("initializing scoring windows ...")};
+  // The filter lines name the edges the designs meet (the pass edges the settings give), not
+  // their stop edges; the last trial, stored invalid, is named with why.
+  const QStringList lines{
+      QStringLiteral("preparing data traces ... "),
+      QStringLiteral("filtering highpass 30Hz..."),
+      QStringLiteral("filtering notch 50Hz (49-51Hz)..."),
+      QStringLiteral("rectifying ..."),
+      QStringLiteral("filtering lowpass 13Hz..."),
+      QStringLiteral("initializing scoring windows ..."),
+      QStringLiteral("<span style=\"color:#ff0000\">## probe 6 of \"startle\" in the timing file  "
+                     "at 19.9922 s is stored as invalid, without amplitudes: its response window "
+                     "(20.0122 to 20.1622 s) ends after the recording's end at 20 s (trial index "
+                     "5).<br></span>")};
   EXPECT_EQ(log(), lines);
 
   // Responders peak inside their bursts, the onset before the peak; the burst sizes keep their
@@ -180,14 +188,109 @@ TEST_F(StartleDriver, TheLowPassRunsFirstWhenHalfTheRateExceedsItsStopEdge) {
   emg = vornaTest::makeSyntheticEmg(options);
   ref::putEmg(doc, emg, options.sampleRate);
   ASSERT_EQ(stage(0), QString());
-  EXPECT_EQ(log().mid(1, 3), (QStringList{QStringLiteral("filtering lowpass 520Hz..."),
-                                          QStringLiteral("filtering highpass 28Hz..."),
-                                          QStringLiteral("filtering notch 50Hz...")}));
+  EXPECT_EQ(log().mid(1, 3), (QStringList{QStringLiteral("filtering lowpass 500Hz..."),
+                                          QStringLiteral("filtering highpass 30Hz..."),
+                                          QStringLiteral("filtering notch 50Hz (49-51Hz)...")}));
   const arma::vec f =
       filtered(ref::kStopBand50B, ref::kStopBand50A,
                filtered(ref::kHighPass28B, ref::kHighPass28A,
                         filtered(ref::kLowPass520At2000B, ref::kLowPass520At2000A, emg)));
   EXPECT_TRUE(vornaTest::allClose(trace(2).Data, f, vornaTest::absTol(1e-12)));
+}
+
+// Designs stored on the page at its 1000 Hz filter an EMG of another rate as the other pages'
+// filters do: each is designed anew at the EMG's rate from its settings and the log says so with
+// both rates; one whose edges the EMG's rate cannot hold refuses the stage naming both rates,
+// before any trace changes.
+TEST_F(StartleDriver, ADesignStoredAtAnotherRateIsMadeAnewAtTheEmgsRateOrRefused) {
+  QVornaData::QVornaDef& def = thread.studyDefinition;
+  def = QVornaData::QVornaDef();
+  def.STARTLE_MarkerTag = QStringLiteral("startle");
+  const QString group = QStringLiteral("STARTLE");
+  const QStringList kinds{QStringLiteral("HighPass"), QStringLiteral("StopBand"),
+                          QStringLiteral("LowPass2")};
+  for (const QString& kind : kinds)
+    ASSERT_TRUE(vornaTest::storePageDesign(def, group, kind, 1000.0).error.isEmpty());
+  // The low-pass (stop edge 520 Hz) cannot be designed at 1000 Hz: never designed, it is
+  // designed from its settings at the EMG's rate.
+  options.sampleRate = 2000.0;
+  emg = vornaTest::makeSyntheticEmg(options);
+  ref::putEmg(doc, emg, options.sampleRate);
+  ASSERT_EQ(stage(0), QString()) << log().join('\n').toStdString();
+
+  const auto at2000 = [&](const char* kind) {
+    const QVornaDialogs::AppliedFilter made = QVornaDialogs::settingsDesign(
+        QVornaDialogs::readStoredFilter(def, group, QLatin1String(kind)), 2000.0);
+    EXPECT_TRUE(made.error.isEmpty()) << made.error.toStdString();
+    return made.design;
+  };
+  const QStringList notes =
+      log().filter(QStringLiteral("was designed at 1000 Hz; the data are sampled at 2000 Hz: "
+                                  "designed anew at 2000 Hz with the same edges"));
+  ASSERT_EQ(notes.size(), 3) << log().join('\n').toStdString();
+  for (int i = 0; i < 3; ++i)
+    EXPECT_TRUE(notes[i].endsWith(
+        (QStringLiteral(" as ") + at2000(kinds[i].toLatin1().constData()).typeStr + u'.')
+            .toHtmlEscaped()))
+        << notes[i].toStdString();
+  const arma::vec f =
+      at2000("StopBand").filtered(at2000("HighPass").filtered(at2000("LowPass").filtered(emg)));
+  EXPECT_TRUE(vornaTest::allClose(trace(2).Data, f, vornaTest::absTol(1e-12)));
+  EXPECT_TRUE(vornaTest::allClose(trace(4).Data, at2000("LowPass2").filtered(arma::abs(f)),
+                                  vornaTest::absTol(1e-12)));
+
+  // At 100 Hz the notch's pass edge 51 Hz lies above the Nyquist frequency.
+  options.sampleRate = 100.0;
+  ref::putEmg(doc, vornaTest::makeSyntheticEmg(options), options.sampleRate);
+  channel.logLines.clear();
+  const QString refused = stage(0);
+  EXPECT_TRUE(refused.startsWith(QStringLiteral("The stored band-stop filter (")))
+      << refused.toStdString();
+  EXPECT_TRUE(refused.contains(QStringLiteral(
+      "was designed at 1000 Hz and cannot be applied to data sampled at 100 Hz, nor designed "
+      "anew at 100 Hz: its edge 51 Hz does not lie between 0 Hz and the Nyquist frequency 50 Hz")))
+      << refused.toStdString();
+  EXPECT_TRUE(refused.contains(QStringLiteral("\"3. filter stopband center frequency [Hz]:\"")))
+      << refused.toStdString();
+  EXPECT_EQ(dataSet().dataTraces.size(), 1u);
+}
+
+// Every probe without amplitudes is named in the log by its place in the timing file, with why:
+// one whose window reaches out of the recording is stored invalid, one that starts outside it is
+// left out; the probes between keep their places and are not named.
+TEST_F(StartleDriver, EachProbeLeftOutOrStoredInvalidIsNamedWithWhy) {
+  // 20 s of EMG: 0.02 s (baseline before the start), 25 s (past the end), 2 s and 5 s (whole),
+  // 19.9 s (response window past the end).
+  ref::putTrials(doc, "startle", {0.02, 25.0, 2.0, 5.0, 19.9});
+  doc.timingSet.filePath = vornaIo::vornaString(QStringLiteral("/data/ABC00702.t"));
+  ASSERT_EQ(stage(0), QString());
+  const QString where = QStringLiteral("of \"startle\" in the timing file /data/ABC00702.t");
+  const QStringList named = log().filter(QStringLiteral("## probe"));
+  const QString red = QStringLiteral("<span style=\"color:#ff0000\">## ");
+  const QString end = QStringLiteral("<br></span>");
+  EXPECT_EQ(named,
+            (QStringList{red + QStringLiteral("probe 2 ") + where +
+                             QStringLiteral(" starts at 25 s, outside the recording (0 to 20 s): "
+                                            "left out, nothing is stored for it (trial index 1).") +
+                             end,
+                         red + QStringLiteral("probe 1 ") + where +
+                             QStringLiteral(" at 0.02 s is stored as invalid, without amplitudes: "
+                                            "its baseline window (-0.03 to 0.02 s) starts before "
+                                            "the recording (trial index 0).") +
+                             end,
+                         red + QStringLiteral("probe 5 ") + where +
+                             QStringLiteral(" at 19.9 s is stored as invalid, without amplitudes: "
+                                            "its response window (19.92 to 20.07 s) ends after "
+                                            "the recording's end at 20 s (trial index 4).") +
+                             end}))
+      << log().join('\n').toStdString();
+  const auto& scores = trace(4).StartleTrials;
+  ASSERT_EQ(scores.size(), 4u);
+  const bool invalid[] = {true, false, false, true};
+  for (std::size_t i = 0; i < 4; ++i)
+    EXPECT_EQ(QVornaDataProcessing::startleFlag(scores[i], StartleScore::IsInvalid), invalid[i])
+        << i;
+  EXPECT_EQ(doc.startleProbeIndices, (std::vector<int>{0, 2, 3, 4}));
 }
 
 // A filter group without a usable design (never designed, or coefficients that describe no
@@ -383,7 +486,7 @@ TEST_F(StartleDriver, ANotchConfirmedWithoutAnEditRunsAtTheCentreShown) {
   EXPECT_GE(damping(50.0), double(stored.STARTLE_FilterStopBandRStop));
   EXPECT_NEAR(damping(50.0), ref::kDefaultNotchDampingDb[1], 0.5);
   ASSERT_EQ(stage(0), QString());
-  EXPECT_TRUE(log().contains(QStringLiteral("filtering notch 50Hz...")))
+  EXPECT_TRUE(log().contains(QStringLiteral("filtering notch 50Hz (49-51Hz)...")))
       << log().join('\n').toStdString();
 }
 

@@ -12,6 +12,7 @@
 #include "mainwindow/openingrules.h"
 #include "mainwindow/qvornamain.h"
 #include "menuopening.h"
+#include "pagedesign.h"
 #include "peripheralroad.h"
 #include "startlefixture.h"
 #include "vornamainwindowtest.h"
@@ -442,6 +443,199 @@ TEST(StartleRoadWindow, FromTheMenusEveryBlinkIsStoredAndARestartStoresThemOnce)
       EXPECT_NEAR(onset[i], latency, 15.0);
     }
   }
+}
+
+// The scores of one run by trial index: amplitude, onset latency and peak latency.
+struct StoredRows {
+  std::vector<double> index, amplitude, onset, peak;
+};
+
+// Probes near both ends of a recording: the log names each probe stored invalid or left out with
+// why, and the filter lines the edges their designs meet; the probes between are stored as a run
+// without the end probes stores them. Run on a generated recording whose filters the page
+// designed at 2000 Hz before its rate was set to 1000 Hz, and on a real AcqKnowledge recording.
+class StartleEnds {
+public:
+  // The probes of `onsets` in the timing file beside `recording`, read as the opening reads it.
+  static void useProbes(QVornaMainWindow::QVornaDoc& doc, const fs::path& recording,
+                        const std::vector<double>& onsets) {
+    fs::path timing = recording;
+    timing.replace_extension(".t");
+    writeProbes(periRoad::qpath(timing), onsets);
+    doc.timingSet = QVornaOpening::readTimingSetForDataFile(periRoad::qpath(recording),
+                                                            QVorna::STARTLE, QVorna::ACQ);
+    ASSERT_TRUE(doc.timingSet.error.empty()) << doc.timingSet.error;
+  }
+  // The log's lines naming probe `nr` of the file.
+  static QStringList naming(const QStringList& log, int nr) {
+    return log.filter(QStringLiteral("## probe %1 of \"startle\" in the timing file ").arg(nr));
+  }
+  // Probe `nr`'s line says it is stored invalid because of `why`, or left out.
+  static void expectNamed(const QStringList& log, int nr, const QString& why) {
+    const QStringList lines = naming(log, nr);
+    ASSERT_EQ(lines.size(), 1) << nr << "\n" << log.join(u'\n').toStdString();
+    EXPECT_TRUE(lines.front().contains(why)) << lines.front().toStdString();
+  }
+  // The rows of trials first .. first + n - 1 of `all` equal those of `valid` (indices 0 ..).
+  static void expectSameRows(const StoredRows& valid, const StoredRows& all, std::size_t first) {
+    ASSERT_GE(all.index.size(), first + valid.index.size());
+    for (std::size_t i = 0; i < valid.index.size(); ++i) {
+      SCOPED_TRACE(testing::Message() << "trial " << i + 1);
+      EXPECT_EQ(all.index[first + i], valid.index[i] + static_cast<double>(first));
+      EXPECT_TRUE(vornaTest::sameValue(all.amplitude[first + i], valid.amplitude[i]));
+      EXPECT_TRUE(vornaTest::sameValue(all.onset[first + i], valid.onset[i]));
+      EXPECT_TRUE(vornaTest::sameValue(all.peak[first + i], valid.peak[i]));
+    }
+  }
+};
+
+TEST_F(StartleRoad, ProbesNearBothEndsAreNamedAndTheOthersStoredAsWithoutThem) {
+  const QJsonObject truth = periRoad::readTruth(dir / "EMG00101.json");
+  const std::vector<double> onsets = periRoad::numbers(truth["onsets"]);
+  const double seconds = truth["seconds"].toDouble();
+  ASSERT_GE(onsets.size(), 3u);
+  QVornaData::QVornaDef& def = thread.studyDefinition;
+  const QString group = QStringLiteral("STARTLE");
+  for (const char* kind : {"HighPass", "StopBand", "LowPass2"})
+    ASSERT_TRUE(
+        vornaTest::storePageDesign(def, group, QLatin1String(kind), 2000.0).error.isEmpty());
+  def.STARTLE_AnalysisSamplingRate = 1000;
+
+  const auto run = [&](const char* name, const std::vector<double>& probes) {
+    StoredRows out;
+    study = periRoad::qpath(folder / name);
+    QDir().mkpath(study);
+    thread.studyFolder = study;
+    useRecording(dir / "EMG00101.acq", "ABC00712.acq", kChannel, kFileTime);
+    StartleEnds::useProbes(doc, recording, probes);
+    if (HasFatalFailure())
+      return out;
+    EXPECT_TRUE(runStage(0)) << log().toStdString();
+    EXPECT_TRUE(runStage(1)) << log().toStdString();
+    out.index = rows("STARTLE_TRIALINDEX");
+    out.amplitude = rows("STARTLE_AMPLITUDE");
+    out.onset = rows("STARTLE_ONSETLATENCY");
+    out.peak = rows("STARTLE_LATENCY");
+    return out;
+  };
+  const StoredRows valid = run("Study-ends-valid", onsets);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_EQ(valid.index.size(), onsets.size());
+  const QStringList validLog = allLog;
+
+  // 0.02 s: the baseline window starts before the recording; 0.09 s before the end: the response
+  // window runs past it; 5 s past the end: left out.
+  std::vector<double> probes{0.02};
+  probes.insert(probes.end(), onsets.begin(), onsets.end());
+  probes.push_back(seconds - 0.09);
+  probes.push_back(seconds + 5.0);
+  allLog.clear();
+  const StoredRows all = run("Study-ends-all", probes);
+  ASSERT_FALSE(HasFatalFailure());
+  const int n = static_cast<int>(onsets.size());
+  StartleEnds::expectNamed(allLog, 1,
+                           QStringLiteral("stored as invalid, without amplitudes: its "
+                                          "baseline window (-0.03 to 0.02 s) starts "
+                                          "before the recording (trial index 0)."));
+  StartleEnds::expectNamed(allLog, n + 2,
+                           QStringLiteral("stored as invalid, without amplitudes: its response "
+                                          "window"));
+  EXPECT_FALSE(StartleEnds::naming(allLog, n + 2)
+                   .filter(QStringLiteral("ends after the recording's end"))
+                   .isEmpty());
+  StartleEnds::expectNamed(allLog, n + 3, QStringLiteral("outside the recording (0 to "));
+  EXPECT_FALSE(StartleEnds::naming(allLog, n + 3)
+                   .filter(QStringLiteral("left out, nothing is stored for it"))
+                   .isEmpty());
+  for (int nr = 2; nr <= n + 1; ++nr)
+    EXPECT_TRUE(StartleEnds::naming(allLog, nr).isEmpty()) << nr;
+  const QStringList& allRun = allLog;
+  for (const QStringList* lines : {&validLog, &allRun}) {
+    // Designed anew at the EMG's 1000 Hz, the lines naming the pass edges.
+    EXPECT_EQ(lines
+                  ->filter(QStringLiteral("was designed at 2000 Hz; the data are sampled at 1000 "
+                                          "Hz: designed anew at 1000 Hz"))
+                  .size(),
+              3)
+        << lines->join(u'\n').toStdString();
+    for (const char* line : {"filtering highpass 30Hz...", "filtering notch 50Hz (49-51Hz)...",
+                             "filtering lowpass 13Hz..."})
+      EXPECT_TRUE(lines->contains(QLatin1String(line))) << line;
+  }
+  // Both invalid probes stored without amplitudes, the left-out one not at all, the others as
+  // before.
+  ASSERT_EQ(all.index.size(), onsets.size() + 2);
+  EXPECT_TRUE(std::isnan(all.amplitude.front()));
+  EXPECT_TRUE(std::isnan(all.amplitude.back()));
+  EXPECT_EQ(all.index.back(), static_cast<double>(n + 1));
+  StartleEnds::expectSameRows(valid, all, 1);
+}
+
+class StartleAcq : public vornaTest::AcqJobTest {
+protected:
+  StartleAcq() : AcqJobTest(QVorna::STARTLE, 1, "startleacq", "EKG - ERS100C") {}
+};
+
+// The shared AcqKnowledge recording (61.893 s): probes at 0.02 s and 61.80 s reach out of it and
+// are named with why; the probe between is stored as a run of it alone stores it.
+TEST_F(StartleAcq, ProbesNearBothEndsOfARealRecordingAreNamed) {
+  QVornaData::QVornaDef& def = thread.studyDefinition;
+  def.STARTLE_MarkerTag = QStringLiteral("startle");
+  // Designed on the page at the analysis rate.
+  for (const char* kind : {"HighPass", "StopBand", "LowPass2"})
+    ASSERT_TRUE(
+        vornaTest::storePageDesign(def, QStringLiteral("STARTLE"), QLatin1String(kind), 1000.0)
+            .error.isEmpty());
+  const auto run = [&](const std::vector<double>& probes) {
+    StoredRows out;
+    QDir(study).removeRecursively();
+    QDir().mkpath(study);
+    openRecording();
+    if (HasFatalFailure())
+      return out;
+    StartleEnds::useProbes(doc, recording, probes);
+    if (HasFatalFailure())
+      return out;
+    EXPECT_TRUE(runStage(0)) << log().toStdString();
+    const QStringList stage0 = channel.logLines;
+    EXPECT_TRUE(runStage(1)) << log().toStdString();
+    channel.logLines = stage0;
+    const QString file = study + QStringLiteral("/results.sqlite");
+    const auto column = [&](const char* name) {
+      return vornaTest::sqliteColumn(
+          file, QStringLiteral("SELECT %1 FROM startle ORDER BY STARTLE_TRIALINDEX")
+                    .arg(QLatin1String(name)));
+    };
+    out.index = column("STARTLE_TRIALINDEX");
+    out.amplitude = column("STARTLE_AMPLITUDE");
+    out.onset = column("STARTLE_ONSETLATENCY");
+    out.peak = column("STARTLE_LATENCY");
+    return out;
+  };
+  const StoredRows valid = run({30.0});
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_EQ(valid.index.size(), 1u);
+  const StoredRows all = run({0.02, 30.0, 61.80});
+  ASSERT_FALSE(HasFatalFailure());
+  const QStringList lines = channel.logLines;
+  StartleEnds::expectNamed(lines, 1,
+                           QStringLiteral("at 0.02 s is stored as invalid, without amplitudes: its "
+                                          "baseline window (-0.03 to 0.02 s) starts before the "
+                                          "recording (trial index 0)."));
+  StartleEnds::expectNamed(lines, 3,
+                           QStringLiteral("at 61.8 s is stored as invalid, without amplitudes: its "
+                                          "response window (61.82 to 61.97 s) ends after the "
+                                          "recording's end at 61.893 s (trial index 2)."));
+  EXPECT_TRUE(StartleEnds::naming(lines, 2).isEmpty());
+  for (const char* line : {"filtering highpass 30Hz...", "filtering notch 50Hz (49-51Hz)...",
+                           "filtering lowpass 13Hz..."})
+    EXPECT_TRUE(lines.contains(QLatin1String(line))) << line << "\n"
+                                                     << lines.join(u'\n').toStdString();
+  ASSERT_EQ(all.index.size(), 3u);
+  EXPECT_TRUE(std::isnan(all.amplitude[0]));
+  EXPECT_TRUE(std::isnan(all.amplitude[2]));
+  EXPECT_FALSE(std::isnan(all.amplitude[1]));
+  StartleEnds::expectSameRows(valid, all, 1);
 }
 
 } // namespace

@@ -29,9 +29,10 @@ struct Traces {
     smoothed.Data = s;
     rectified.Data = r;
   }
-  void score(std::vector<double> onsets, double baselineMs = 50.0, double responseMs = 150.0) {
+  void score(std::vector<double> onsets, double baselineMs = 50.0, double responseMs = 150.0,
+             std::vector<QString>* why = nullptr) {
     QVornaAnalysisThread::scoreStartleTrials(smoothed, rectified, arma::vec(onsets), baselineMs,
-                                             responseMs);
+                                             responseMs, why);
   }
 };
 
@@ -130,9 +131,21 @@ TEST(StartleScoring, WindowsOutsideTheRecordingOrWithoutNumbersMarkTheTrialInval
   Traces tr(s, arma::vec(2000, arma::fill::ones));
   tr.smoothed.SpareIndexA = 4;
   tr.smoothed.SpareIndexB = 5;
-  tr.score({0.03, 1.0, 1.9, 0.5});
+  std::vector<QString> why;
+  tr.score({0.03, 1.0, 1.9, 0.5}, 50.0, 150.0, &why);
   const auto& scores = tr.smoothed.StartleTrials;
   ASSERT_EQ(scores.size(), 4u);
+  // Why each invalid trial measures nothing, for the log; nothing for the valid one.
+  EXPECT_EQ(why, (std::vector<QString>{
+                     "its baseline window (-0.02 to 0.03 s) starts before the recording", "",
+                     "its response window (1.92 to 2.07 s) ends after the recording's end at 2 s",
+                     "its response window (0.52 to 0.67 s) holds no number to take a peak from"}));
+  // A recording too short for either window names both.
+  Traces shortOne(arma::vec(60, arma::fill::ones), arma::vec(60, arma::fill::ones));
+  shortOne.score({0.01}, 50.0, 150.0, &why);
+  EXPECT_EQ(why, std::vector<QString>{"its baseline window (-0.04 to 0.01 s) starts before the "
+                                      "recording, and its response window (0.03 to 0.18 s) ends "
+                                      "after the recording's end at 0.06 s"});
   const bool invalid[] = {true, false, true, true};
   const bool baselineMeasured[] = {false, true, true, true};
   for (std::size_t i = 0; i < 4; ++i) {
