@@ -92,10 +92,12 @@ void QVornaMain::readSensorConfigOnOpening(int variant, const QString& path, int
     // The reader's message alone does not say which file it means.
     if (QVLog)
       QVLog->appendHtml(tr("sensor configuration %1: %2").arg(configPath, reason).toHtmlEscaped());
-    // The opening goes on; the import dialog says why the file beside it was not taken.
-    sensorConfigFailure = tr("The sensor configuration\n%1\nwas found for this recording but "
-                             "could not be read:\n%2")
-                              .arg(configPath, reason.trimmed());
+    // The opening goes on; the import dialog says why the file beside it was not taken. A name
+    // the study's list gives for a file that is not there is what "none found" already says.
+    if (QFileInfo::exists(configPath))
+      sensorConfigFailure = tr("The sensor configuration\n%1\nwas found for this recording but "
+                               "could not be read:\n%2")
+                                .arg(configPath, reason.trimmed());
     break;
   default:
     QVornaUi::showMessage(
