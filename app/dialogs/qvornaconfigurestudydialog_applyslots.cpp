@@ -1,6 +1,7 @@
 // Slots of the study dialog whose edits only show that a change is pending: they enable Apply;
 // the values are read when Apply or OK writes the pages into the definition.
 #include "dialogs/qvornaconfigurestudydialog.h"
+#include "dialogs/studyepochwindow.h"
 
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QPushButton>
@@ -109,7 +110,10 @@ void StudyDialog::OnERPERFIgnoreRAAACalibrationTrials(bool) { buttonApply->setEn
 void StudyDialog::OnERPERFUseAllEventsRadio(bool) { buttonApply->setEnabled(true); }
 void StudyDialog::OnERPERFUseOnlyEventsRadio(bool) { buttonApply->setEnabled(true); }
 void StudyDialog::OnERPERFUseOnlyEventsEdit(const QString&) { buttonApply->setEnabled(true); }
-void StudyDialog::OnERPERFSubtractBaselineGroup(bool) { buttonApply->setEnabled(true); }
+void StudyDialog::OnERPERFSubtractBaselineGroup(bool) {
+  buttonApply->setEnabled(true);
+  refreshStudyEpochWindow(*this);
+}
 void StudyDialog::OnERPERFBaselineStartEdit(int) { buttonApply->setEnabled(true); }
 void StudyDialog::OnERPERFBaselineEndEdit(int) { buttonApply->setEnabled(true); }
 void StudyDialog::OnERPERFNPartsEdit(int) { buttonApply->setEnabled(true); }
