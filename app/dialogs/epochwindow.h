@@ -6,6 +6,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <cmath>
 
@@ -61,6 +62,40 @@ inline QString baselineRefusal(const EpochsReply& e, double rate) {
                                      "The baseline window %1 does not lie inside the epoch %2. "
                                      "Lengthen the epoch or shorten the baseline.")
       .arg(baseline, epoch);
+}
+
+// What to change so that the baseline window fits the epoch at `rate` Hz, in numbers: the points
+// the epoch needs or the ms the baseline may reach (plain text; empty when it fits).
+inline QString baselineAdvice(const EpochsReply& e, double rate) {
+  if (!(rate > 0.0) || baselineFits(e, rate))
+    return {};
+  const Samples b = baselineSamples(e, rate);
+  if (b.first > b.last)
+    return QCoreApplication::translate("EpochsReply",
+                                       "Let the baseline end at or after its start.");
+  QStringList advice;
+  if (b.first < -e.ERPERF_EpochsPreTrig) {
+    // The earliest start whose sample lies in the epoch.
+    int ms = static_cast<int>(std::floor(-e.ERPERF_EpochsPreTrig * 1000.0 / rate)) - 1;
+    while (nearestSample(ms, rate) < -e.ERPERF_EpochsPreTrig)
+      ++ms;
+    advice << QCoreApplication::translate("EpochsReply",
+                                          "Set the pretrigger points to at least %1, or let the "
+                                          "baseline start at %2 ms or later.")
+                  .arg(-b.first)
+                  .arg(ms);
+  }
+  if (b.last > e.ERPERF_EpochsPostTrig) {
+    int ms = static_cast<int>(std::ceil(e.ERPERF_EpochsPostTrig * 1000.0 / rate)) + 1;
+    while (nearestSample(ms, rate) > e.ERPERF_EpochsPostTrig)
+      --ms;
+    advice << QCoreApplication::translate("EpochsReply",
+                                          "Set the posttrigger points to at least %1, or let the "
+                                          "baseline end at %2 ms or earlier.")
+                  .arg(b.last)
+                  .arg(ms);
+  }
+  return advice.join(QLatin1Char(' '));
 }
 
 // True when the artefact parameters' window, `windowPre` points before and `windowPost` after

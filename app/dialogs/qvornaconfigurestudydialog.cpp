@@ -88,6 +88,7 @@ QVornaConfigureStudyDialog::QVornaConfigureStudyDialog(QVornaMainWindow::QVornaM
   QVornaForms::setUp(*this, this);
   // The extension page's controls keep serving as value stores; list row i shows page i.
   stackedWidget->removeWidget(startleExtPage);
+  markDesignedFields();
   for (const StudyComboData& stored : kStudyComboData) {
     QComboBox* combo = this->*stored.combo;
     combo->setItemData(0, QString::fromLatin1(stored.first));

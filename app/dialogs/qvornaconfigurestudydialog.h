@@ -255,6 +255,8 @@ public:
 public Q_SLOTS:
   // An edit of a setting only shows that a change is pending: each enables Apply.
   void OnECGChannelLabelEdit(const QString&);
+  void OnECGFilterPromptForSettingsRadio(bool);
+  void OnECGFilterUseTheSettingsRadio(bool);
   void OnECGAnalysisSamplingRateSpin(double);
   void OnECGLowPassFilterCheck(bool);
   void OnECGHighPassFilterCheck(bool);
@@ -305,6 +307,7 @@ public Q_SLOTS:
   void OnEDAOptimizationUseTheSettingsRadio(bool);
   void OnERPERFSampleRateSpin(int);
   void OnERPERFFilterPromptForSettingsRadio(bool);
+  void OnERPERFSubdivideEventsCheck(bool);
   void OnERPERFArtefactsUseTheSettingsRadio(bool);
   void OnERPERFFilterKeepIntermediateFilesCheck(bool);
   void OnERPERFPreTrigEdit(int);
@@ -795,6 +798,12 @@ private:
   // blockIndex counts the file's block table.
   void runFilterBlockDesign(int blockIndex);
   void storeFilterPreview(int blockIndex);
+  // The startle stop band moved to the mains frequency `mains` ("50" or "60") names: its edges
+  // keep their distances to the one they lay around, and it is designed anew there at the page's
+  // rate. Nothing happens while it already lies around it.
+  void moveStartleStopBand(const QString& mains);
+  // The read-only startle cut-offs and the filters' design records say where they are set.
+  void markDesignedFields();
   void erperfFilterGroupToggled(bool on, int blockIndex);
   // --- end of filter blocks ---
 

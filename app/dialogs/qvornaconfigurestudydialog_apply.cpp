@@ -478,6 +478,7 @@ void QVornaConfigureStudyDialog::applyControlsTo(QVornaData::QVornaDef& def, boo
   studyApplyValue(STARTLEOnsetPositionSpin, def.STARTLE_StartleOnsetPosition);
   studyApplyValue(STARTLEBaselineWindowSizeSpin, def.STARTLE_BaselineWindowSize);
   studyApplyValue(STARTLEResponseWindowSizeSpin, def.STARTLE_ResponseWindowSize);
+  studyApplyValue(STARTLENormalizationGroup, def.STARTLE_NormalizeStatus);
   studyApplyItemData(STARTLENormalizationTypeCombo, def.STARTLE_NormalizeType);
   studyApplyValue(STARTLENormalizationAllTrialsRefRadio,
                   def.STARTLE_NormalizeAllTrialsReferenceStatus);

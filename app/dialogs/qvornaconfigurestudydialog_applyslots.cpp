@@ -1,6 +1,7 @@
 // Slots of the study dialog whose edits only show that a change is pending: they enable Apply;
 // the values are read when Apply or OK writes the pages into the definition.
 #include "dialogs/qvornaconfigurestudydialog.h"
+#include "dialogs/studyepochwindow.h"
 
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QPushButton>
@@ -63,6 +64,7 @@ void StudyDialog::OnEDAOptimizationPromptForSettingsRadio(bool) { buttonApply->s
 void StudyDialog::OnEDAOptimizationUseTheSettingsRadio(bool) { buttonApply->setEnabled(true); }
 void StudyDialog::OnERPERFSampleRateSpin(int) { buttonApply->setEnabled(true); }
 void StudyDialog::OnERPERFFilterPromptForSettingsRadio(bool) { buttonApply->setEnabled(true); }
+void StudyDialog::OnERPERFSubdivideEventsCheck(bool) { buttonApply->setEnabled(true); }
 void StudyDialog::OnERPERFArtefactsUseTheSettingsRadio(bool) { buttonApply->setEnabled(true); }
 void StudyDialog::OnERPERFFilterKeepIntermediateFilesCheck(bool) { buttonApply->setEnabled(true); }
 void StudyDialog::OnERPERFPreTrigEdit(int) { buttonApply->setEnabled(true); }
@@ -108,7 +110,10 @@ void StudyDialog::OnERPERFIgnoreRAAACalibrationTrials(bool) { buttonApply->setEn
 void StudyDialog::OnERPERFUseAllEventsRadio(bool) { buttonApply->setEnabled(true); }
 void StudyDialog::OnERPERFUseOnlyEventsRadio(bool) { buttonApply->setEnabled(true); }
 void StudyDialog::OnERPERFUseOnlyEventsEdit(const QString&) { buttonApply->setEnabled(true); }
-void StudyDialog::OnERPERFSubtractBaselineGroup(bool) { buttonApply->setEnabled(true); }
+void StudyDialog::OnERPERFSubtractBaselineGroup(bool) {
+  buttonApply->setEnabled(true);
+  refreshStudyEpochWindow(*this);
+}
 void StudyDialog::OnERPERFBaselineStartEdit(int) { buttonApply->setEnabled(true); }
 void StudyDialog::OnERPERFBaselineEndEdit(int) { buttonApply->setEnabled(true); }
 void StudyDialog::OnERPERFNPartsEdit(int) { buttonApply->setEnabled(true); }
@@ -148,6 +153,8 @@ void StudyDialog::OnERPERFLowPassSpatFiltGroup(bool) { buttonApply->setEnabled(t
 void StudyDialog::OnERPERFLowPassSpatFiltSigmaSpin(double) { buttonApply->setEnabled(true); }
 void StudyDialog::OnERPERFHighPassSpatFiltGroup(bool) { buttonApply->setEnabled(true); }
 void StudyDialog::OnERPERFHighPassSpatFiltSigmaSpin(double) { buttonApply->setEnabled(true); }
+void StudyDialog::OnECGFilterPromptForSettingsRadio(bool) { buttonApply->setEnabled(true); }
+void StudyDialog::OnECGFilterUseTheSettingsRadio(bool) { buttonApply->setEnabled(true); }
 void StudyDialog::OnSTARTLEChannelLabelEdit(const QString&) { buttonApply->setEnabled(true); }
 void StudyDialog::OnSTARTLEAnalysisSamplingRateSpin(double) { buttonApply->setEnabled(true); }
 void StudyDialog::OnSTARTLETrialDefinitionRadioDataBaseTiming(bool) {
@@ -157,7 +164,10 @@ void StudyDialog::OnSTARTLETrialDefinitionRadioTimingfile(bool) { buttonApply->s
 void StudyDialog::OnSTARTLEmarkerTagEdit(const QString&) { buttonApply->setEnabled(true); }
 void StudyDialog::OnSTARTLELowpass1CutoffSpin(double) { buttonApply->setEnabled(true); }
 void StudyDialog::OnSTARTLEHighpassCutoffSpin(double) { buttonApply->setEnabled(true); }
-void StudyDialog::OnSTARTLEStopbandCenterCombo(const QString&) { buttonApply->setEnabled(true); }
+void StudyDialog::OnSTARTLEStopbandCenterCombo(const QString& mains) {
+  buttonApply->setEnabled(true);
+  moveStartleStopBand(mains);
+}
 void StudyDialog::OnSTARTLELowpass2CutoffSpin(double) { buttonApply->setEnabled(true); }
 void StudyDialog::OnSTARTLETotalWindowSizeSpin(double) { buttonApply->setEnabled(true); }
 void StudyDialog::OnSTARTLEOnsetPositionSpin(double) { buttonApply->setEnabled(true); }

@@ -526,18 +526,11 @@ void QVornaConfigureStudyDialog::fillStartlePage() {
   STARTLETrialDefinitionRadioTimingfile->setChecked(d.STARTLE_TimingfileStatus);
   STARTLETrialDefinitionRadioDataBaseTiming->setChecked(d.STARTLE_DataBaseTimingStatus);
   STARTLEmarkerTagEdit->setText(invalidToEmpty(d.STARTLE_MarkerTag));
-  STARTLELowpass1CutoffSpin->setValue(d.STARTLE_FilterLowPassFStop);
-  STARTLEHighpassCutoffSpin->setValue(d.STARTLE_FilterHighPassFStop);
-  // The mains frequency nearer the stop band's centre; a tie counts as 60 Hz.
-  const double centre = (d.STARTLE_FilterStopBandF1Stop + d.STARTLE_FilterStopBandF2Stop) * 0.5;
-  fillMatchText(STARTLEStopbandCenterCombo, std::abs(centre - 60.0) > std::abs(centre - 50.0)
-                                                ? QStringLiteral("50")
-                                                : QStringLiteral("60"));
-  STARTLELowpass2CutoffSpin->setValue(d.STARTLE_FilterLowPass2FStop);
   STARTLETotalWindowSizeSpin->setValue(d.STARTLE_TotalWindowSize);
   STARTLEOnsetPositionSpin->setValue(d.STARTLE_StartleOnsetPosition);
   STARTLEBaselineWindowSizeSpin->setValue(d.STARTLE_BaselineWindowSize);
   STARTLEResponseWindowSizeSpin->setValue(d.STARTLE_ResponseWindowSize);
+  STARTLENormalizationGroup->setChecked(d.STARTLE_NormalizeStatus);
   fillMatchData(STARTLENormalizationTypeCombo, d.STARTLE_NormalizeType, 2);
   STARTLENormalizationAllTrialsRefRadio->setChecked(d.STARTLE_NormalizeAllTrialsReferenceStatus);
   STARTLENormalizationSelectedRefRadio->setChecked(d.STARTLE_NormalizeSpecificReferenceStatus);
@@ -547,6 +540,16 @@ void QVornaConfigureStudyDialog::fillStartlePage() {
   fillStudyFilter(*this, "STARTLE", "HighPass");
   fillStudyFilter(*this, "STARTLE", "StopBand");
   fillStudyFilter(*this, "STARTLE", "LowPass2");
+  // After the blocks, which the centre's change compares itself with. The cut-offs show the
+  // pass-band edges the designs keep (the stop edges lie in the transition band).
+  STARTLELowpass1CutoffSpin->setValue(d.STARTLE_FilterLowPassFPass);
+  STARTLEHighpassCutoffSpin->setValue(d.STARTLE_FilterHighPassFPass);
+  // The mains frequency nearer the stop band's centre; a tie counts as 60 Hz.
+  const double centre = (d.STARTLE_FilterStopBandF1Stop + d.STARTLE_FilterStopBandF2Stop) * 0.5;
+  fillMatchText(STARTLEStopbandCenterCombo, std::abs(centre - 60.0) > std::abs(centre - 50.0)
+                                                ? QStringLiteral("50")
+                                                : QStringLiteral("60"));
+  STARTLELowpass2CutoffSpin->setValue(d.STARTLE_FilterLowPass2FPass);
   EMGChannelLabelEdit->setText(invalidToEmpty(d.EMG_ChannelName));
   EMGAnalysisSamplingRateSpin->setValue(d.EMG_AnalysisSamplingRate);
 }

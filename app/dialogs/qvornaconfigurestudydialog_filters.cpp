@@ -7,6 +7,7 @@
 #include "dialogs/filterkindstate.h"
 #include "dialogs/paramlabels.h"
 #include "dialogs/qvornafiltconfigdialog.h"
+#include "dialogs/storedfilterdesign.h"
 #include "dialogs/studyfilterblocks.h"
 #include "shell/conversions.h"
 #include "shell/userdialogs.h"
@@ -329,7 +330,7 @@ void QVornaConfigureStudyDialog::runFilterBlockDesign(int blockIndex) {
     if (block.visibleEdge) {
       QObject* visible = findChild<QObject*>(QLatin1String(block.visibleEdge));
       if (auto* cutOff = qobject_cast<QDoubleSpinBox*>(visible)) {
-        cutOff->setValue(s1);
+        cutOff->setValue(p1);
       } else if (auto* centre = qobject_cast<QComboBox*>(visible)) {
         // The mains frequency the pass edges lie around; a tie at 55 Hz counts as 60 Hz.
         const double c = 0.5 * (p1 + p2);
@@ -417,6 +418,85 @@ void QVornaConfigureStudyDialog::OnSTARTLELowpass2DetailsButton() {
 }
 void QVornaConfigureStudyDialog::OnSPECTRALHighPassConfigure() {
   runFilterBlockDesign(kSpectralHighPassBlock);
+}
+
+void QVornaConfigureStudyDialog::moveStartleStopBand(const QString& mains) {
+  bool ok = false;
+  const double target = mains.toDouble(&ok);
+  if (!ok)
+    return;
+  const StudyFilterDesignBlock& block = kStudyFilterDesignBlocks[kStartleStopBandBlock];
+  const QString stem = QLatin1String(block.stem);
+  const auto blockLabel = [&](const char* role) {
+    return findChild<QLabel*>(stem + QLatin1String(role));
+  };
+  const auto edges = [&](const char* role, const char* prefix) {
+    return filterTextNumbers(
+        filterBlockTextValue(blockLabel(role), prefix).replace(QLatin1Char('/'), QLatin1Char(' ')),
+        2);
+  };
+  StoredFilter f;
+  f.kind = QStringLiteral("StopBand");
+  f.pass = edges("FPass", "FPass: ");
+  f.stop = edges("FStop", "FStop: ");
+  const double centre = 0.5 * (f.stop(0) + f.stop(1));
+  const double around = std::abs(centre - 60) > std::abs(centre - 50) ? 50.0 : 60.0;
+  if (around == target)
+    return;
+  f.pass += target - around;
+  f.stop += target - around;
+  const auto pair = [](const Vector_d& v) {
+    return filterBlockNumberText(v(0)) + QLatin1Char('/') + filterBlockNumberText(v(1));
+  };
+  blockLabel("FPass")->setText(QStringLiteral("FPass: ") + pair(f.pass));
+  blockLabel("FStop")->setText(QStringLiteral("FStop: ") + pair(f.stop));
+
+  f.family = filterBlockTextValue(blockLabel("Type"), "Type: ");
+  f.autoOrder =
+      filterBlockTextValue(blockLabel("AutoOrder"), "AutoOrder: ") == QLatin1String("yes");
+  f.order = filterBlockTextValue(blockLabel("Order"), "Order: ").trimmed().toInt();
+  f.rPass = filterBlockTextNumber(filterBlockTextValue(blockLabel("RPass"), "APass: "));
+  f.rStop = filterBlockTextNumber(filterBlockTextValue(blockLabel("RStop"), "AStop: "));
+  f.sampleRate = STARTLEAnalysisSamplingRateSpin->value();
+  const AppliedFilter design = settingsDesign(f, f.sampleRate);
+  const auto setStore = [&](const char* role, const QString& text) {
+    if (auto* store = findChild<QLineEdit*>(stem + QLatin1String(role)))
+      store->setText(text);
+  };
+  if (design.error.isEmpty()) {
+    setStore("Num", vectorToString(design.design.b));
+    setStore("Den", vectorToString(design.design.a));
+    setStore("Wn", vectorToString(design.wn));
+    setStore("TypeStr", design.design.typeStr);
+    setStore("ShortTypeStr", design.design.shortTypeStr);
+    blockLabel("Order")->setText(QStringLiteral("Order: ") + QString::number(design.order));
+  } else {
+    // No design here: the run designs it from these edges at the EMG's rate, or says why not.
+    for (const char* role : {"Num", "Den", "Wn"})
+      setStore(role, QStringLiteral("INVALID"));
+  }
+  // The picture of the old band no longer shows this filter.
+  previewImagePaths[std::size_t(block.preview)] = QLatin1String(block.fallback);
+  if (auto* graph =
+          findChild<QVornaWidgets::QVornaPixmapLabel*>(stem + QStringLiteral("ResponseGraph")))
+    graph->setImagePath(QLatin1String(block.fallback));
+}
+
+void QVornaConfigureStudyDialog::markDesignedFields() {
+  for (QDoubleSpinBox* cutOff :
+       {STARTLELowpass1CutoffSpin, STARTLEHighpassCutoffSpin, STARTLELowpass2CutoffSpin}) {
+    cutOff->setReadOnly(true);
+    cutOff->setFocusPolicy(Qt::NoFocus);
+    cutOff->setToolTip(tr("The pass-band edge of the filter's design: set it with \"configure "
+                          "details\" beside it."));
+  }
+  for (const StudyFilterDesignBlock& block : kStudyFilterDesignBlocks)
+    for (const char* role : {"Num", "Den", "Wn", "TypeStr", "ShortTypeStr"})
+      if (auto* record = findChild<QLineEdit*>(QLatin1String(block.stem) + QLatin1String(role))) {
+        record->setReadOnly(true);
+        record->setToolTip(tr("Written by the filter's design: set it with the filter's "
+                              "configure button."));
+      }
 }
 
 // --- The ERP/ERF filter groups -----------------------------------------------------------------

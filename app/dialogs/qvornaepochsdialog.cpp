@@ -10,6 +10,8 @@
 #include "shell/dialogfont.h"
 #include "shell/userdialogs.h"
 
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 
 #include <cmath>
@@ -28,6 +30,20 @@ QVornaEpochsDialog::QVornaEpochsDialog(QWidget* parent, Qt::WindowFlags flags)
   // The epoch is set in points and the baseline in ms: the points are shown in ms beside them.
   connect(ERPERF_PreTrigEdit, &QSpinBox::valueChanged, this, &QVornaEpochsDialog::showEpochMs);
   connect(ERPERF_PostTrigEdit, &QSpinBox::valueChanged, this, &QVornaEpochsDialog::showEpochMs);
+  // A ticked baseline the epoch does not hold at the recording's rate is said below the baseline
+  // box from the moment the dialog opens, with what to change.
+  epochNotice = new QLabel(this);
+  epochNotice->setObjectName(QStringLiteral("ERPERF_EpochWindowNotice"));
+  epochNotice->setWordWrap(true);
+  epochNotice->setStyleSheet(QStringLiteral("color: #ff0000;"));
+  epochNotice->hide();
+  verticalLayout->insertWidget(verticalLayout->indexOf(ERPERF_SubtractBaselineGroup) + 1,
+                               epochNotice);
+  connect(ERPERF_BaselineStartEdit, &QSpinBox::valueChanged, this,
+          &QVornaEpochsDialog::showEpochMs);
+  connect(ERPERF_BaselineEndEdit, &QSpinBox::valueChanged, this, &QVornaEpochsDialog::showEpochMs);
+  connect(ERPERF_SubtractBaselineGroup, &QGroupBox::toggled, this,
+          &QVornaEpochsDialog::showEpochMs);
 }
 
 QVornaEpochsDialog::~QVornaEpochsDialog() = default;
@@ -54,6 +70,17 @@ double QVornaEpochsDialog::shownRate() const {
 
 void QVornaEpochsDialog::showEpochMs() {
   const double rate = shownRate();
+  EpochsReply shown;
+  shown.ERPERF_EpochsPreTrig = ERPERF_PreTrigEdit->value();
+  shown.ERPERF_EpochsPostTrig = ERPERF_PostTrigEdit->value();
+  shown.ERPERF_BaselineStart = ERPERF_BaselineStartEdit->value();
+  shown.ERPERF_BaselineEnd = ERPERF_BaselineEndEdit->value();
+  const bool refused = ERPERF_SubtractBaselineGroup->isChecked() && rate > 0.0 &&
+                       !epochWindow::baselineFits(shown, rate);
+  epochNotice->setText(refused ? epochWindow::baselineRefusal(shown, rate) + QLatin1Char(' ') +
+                                     epochWindow::baselineAdvice(shown, rate)
+                               : QString());
+  epochNotice->setVisible(refused);
   if (!(rate > 0.0)) {
     ERPERF_EpochWindowLabel->clear();
     return;

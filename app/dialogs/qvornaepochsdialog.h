@@ -40,6 +40,10 @@ public:
   QVornaMainWindow::ComponentLinks links; // main window, document and analysis thread
   EpochsReply reply;                      // overwritten by every writeReply
 
+  // Below the baseline box: why the ticked baseline does not fit the epoch and what to change;
+  // hidden while it fits.
+  QLabel* epochNotice = nullptr;
+
 private:
   double recordingRate() const;
 };

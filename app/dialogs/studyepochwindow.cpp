@@ -6,6 +6,8 @@
 #include "shell/userdialogs.h"
 
 #include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QRadioButton>
 
@@ -35,9 +37,17 @@ EpochsReply shownEpochs(const QVornaConfigureStudyDialog& d) {
   return e;
 }
 
-void showEpochWindowMs(QVornaConfigureStudyDialog& d, QLabel* label) {
+void showEpochWindowMs(QVornaConfigureStudyDialog& d, QLabel* label, QLabel* notice) {
   const EpochsReply e = shownEpochs(d);
   const double rate = d.ERPERF_generalSampleRateSpin->value();
+  // A ticked baseline that the epoch does not hold is said in words on the page, with what to
+  // change, from the moment the page shows it (the study's defaults at a high rate are one).
+  const bool refused = d.ERPERF_SubtractBaselineGroup->isChecked() && rate > 0.0 &&
+                       !epochWindow::baselineFits(e, rate);
+  notice->setText(refused ? epochWindow::baselineRefusal(e, rate) + QLatin1Char(' ') +
+                                epochWindow::baselineAdvice(e, rate)
+                          : QString());
+  notice->setVisible(refused);
   if (!(rate > 0.0)) {
     label->clear();
     label->setToolTip(QString());
@@ -61,7 +71,21 @@ void showStudyEpochWindow(QVornaConfigureStudyDialog& d) {
   if (QBoxLayout* row =
           epochRowHolding(d.ERPERF_PostTrigEdit->parentWidget()->layout(), d.ERPERF_PostTrigEdit))
     row->insertWidget(row->indexOf(d.ERPERF_PostTrigEdit) + 1, label);
-  const auto refresh = [&d, label] { showEpochWindowMs(d, label); };
+  // The words below the baseline box; red, as the label's warning.
+  auto* notice = new QLabel(d.ERPERF_SubtractBaselineGroup->parentWidget());
+  notice->setObjectName(QStringLiteral("ERPERF_EpochWindowNotice"));
+  notice->setWordWrap(true);
+  notice->setStyleSheet(QStringLiteral("color: #ff0000;"));
+  notice->hide();
+  QWidget* group = d.ERPERF_SubtractBaselineGroup;
+  if (QBoxLayout* column = epochRowHolding(group->parentWidget()->layout(), group))
+    column->insertWidget(column->indexOf(group) + 1, notice);
+  else if (auto* grid = qobject_cast<QGridLayout*>(group->parentWidget()->layout())) {
+    int row = 0, at = 0, rows = 0, columns = 0;
+    grid->getItemPosition(grid->indexOf(group), &row, &at, &rows, &columns);
+    grid->addWidget(notice, grid->rowCount(), at, 1, columns);
+  }
+  const auto refresh = [&d, label, notice] { showEpochWindowMs(d, label, notice); };
   // The dialog's own wiring listens to the values; the label follows their texts.
   for (QSpinBox* spin : {d.ERPERF_PreTrigEdit, d.ERPERF_PostTrigEdit, d.ERPERF_BaselineStartEdit,
                          d.ERPERF_BaselineEndEdit, d.ERPERF_generalSampleRateSpin})
@@ -69,9 +93,32 @@ void showStudyEpochWindow(QVornaConfigureStudyDialog& d) {
   refresh();
 }
 
+void refreshStudyEpochWindow(QVornaConfigureStudyDialog& d) {
+  auto* label = d.findChild<QLabel*>(QStringLiteral("ERPERF_EpochWindowLabel"));
+  auto* notice = d.findChild<QLabel*>(QStringLiteral("ERPERF_EpochWindowNotice"));
+  if (label && notice)
+    showEpochWindowMs(d, label, notice);
+}
+
 bool studyEpochWindowsAcceptable(QVornaConfigureStudyDialog& d) {
   const EpochsReply e = shownEpochs(d);
   const double rate = d.ERPERF_generalSampleRateSpin->value();
+  // Windows as the study held them are not refused here: the page says so since it opened, and
+  // the epoch stage judges each recording at its own rate. Only an edit that leaves them outside
+  // the epoch is.
+  if (d.shownDefinition) {
+    const QVornaData::QVornaDef& held = *d.shownDefinition;
+    if (held.ERPERF_GeneralSampleRate == d.ERPERF_generalSampleRateSpin->value() &&
+        held.ERPERF_EpochsPreTrig == e.ERPERF_EpochsPreTrig &&
+        held.ERPERF_EpochsPostTrig == e.ERPERF_EpochsPostTrig &&
+        held.ERPERF_BaselineStart == e.ERPERF_BaselineStart &&
+        held.ERPERF_BaselineEnd == e.ERPERF_BaselineEnd &&
+        held.ERPERF_SubtractBaseline == d.ERPERF_SubtractBaselineGroup->isChecked() &&
+        held.ERPERF_ArtefactsUseOnlyStatus == d.ERPERF_useOnlyArtefactsRadio->isChecked() &&
+        held.ERPERF_ArtefactsUseOnlyPreTrig == d.ERPERF_useOnlyPreTrigEdit->value() &&
+        held.ERPERF_ArtefactsUseOnlyPostTrig == d.ERPERF_useOnlyPostTrigEdit->value())
+      return true;
+  }
   QStringList reasons;
   if (d.ERPERF_SubtractBaselineGroup->isChecked() && rate > 0.0 &&
       !epochWindow::baselineFits(e, rate))

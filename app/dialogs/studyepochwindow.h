@@ -1,8 +1,10 @@
 #pragma once
 // The study configuration's epoch tab sets the epoch in points and the baseline in ms: beside
 // the points it shows the epoch in ms at the study's sample rate, and marks a baseline that does
-// not lie inside it there (whether or not a baseline is ticked); OK and Apply refuse a ticked
-// baseline or a "use only" artefact window outside the epoch.
+// not lie inside it there (whether or not a baseline is ticked); a ticked one is said in words
+// below the baseline box, with what to change, from the moment the page shows it. OK and Apply
+// refuse an edit that leaves a ticked baseline or a "use only" artefact window outside the epoch;
+// the windows as the study held them are taken (the epoch stage judges each recording).
 
 namespace QVornaDialogs {
 
@@ -12,8 +14,11 @@ class QVornaConfigureStudyDialog;
 // date with the points, the rate and the baseline. Called once, by the constructor.
 void showStudyEpochWindow(QVornaConfigureStudyDialog& dialog);
 
-// OK and Apply: false, after a box naming the windows and the epoch, when the ticked baseline
-// (at the study's rate) or the "use only" artefact window does not lie inside the epoch, as the
+// Shows the label and the notice below the baseline box anew (the baseline switched on or off).
+void refreshStudyEpochWindow(QVornaConfigureStudyDialog& dialog);
+
+// OK and Apply: false, after a box naming the windows and the epoch, when an edit left the ticked
+// baseline (at the study's rate) or the "use only" artefact window outside the epoch, as the
 // epochs and artefact dialogs and the stages would refuse them.
 bool studyEpochWindowsAcceptable(QVornaConfigureStudyDialog& dialog);
 

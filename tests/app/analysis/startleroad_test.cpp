@@ -9,21 +9,28 @@
 // recording is left out by name, and no row is stored for either. Opened in the main window as
 // the open button does: a study with a filter no design can be made for refuses in a box and
 // offers no resume; designed, the scored stage waits for the resume and the saved one has ended.
+#include "dialogs/qvornaconfigurestudydialog.h"
+#include "docks/qvornalogger.h"
 #include "mainwindow/openingrules.h"
 #include "mainwindow/qvornamain.h"
 #include "menuopening.h"
 #include "pagedesign.h"
 #include "peripheralroad.h"
+#include "shell/conversions.h"
 #include "startlefixture.h"
 #include "vornamainwindowtest.h"
 
 #include <gtest/gtest.h>
 
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QStatusBar>
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <limits>
 
 namespace {
@@ -636,6 +643,86 @@ TEST_F(StartleAcq, ProbesNearBothEndsOfARealRecordingAreNamed) {
   EXPECT_TRUE(std::isnan(all.amplitude[2]));
   EXPECT_FALSE(std::isnan(all.amplitude[1]));
   StartleEnds::expectSameRows(valid, all, 1);
+}
+
+// Settings > Configure study > STARTLE, "3. filter stopband center frequency" set from 50 to 60
+// and OK: the study file holds a notch between 59 and 61 Hz, the next run logs it and filters
+// with it, and its rows differ from those of the run at 50 Hz.
+TEST(StartleRoadWindow, TheStopBandCentreChosenInConfigureStudyIsTheNotchOfTheNextRun) {
+  std::string why;
+  const auto made = periRoad::recordings(&why);
+  if (!made)
+    GTEST_SKIP() << why;
+  const QJsonObject truth = periRoad::readTruth(*made / "EMG00101.json");
+  QVornaData::QVornaDef def;
+  def.RESULTS_StorageType = QStringLiteral("SQL");
+  def.RESULTS_Sql_FileInStudyFolderStatus = true;
+  def.RESULTS_Sql_FileInStudyFolder = QStringLiteral("results.sqlite");
+  def.STARTLE_MarkerTag = QStringLiteral("startle");
+  vornaTest::MenuRoad road(&QVornaMainWindow::QVornaMain::actionAnalysisTypeStartle,
+                           &QVornaMainWindow::QVornaMain::actiOnDataFormatACQ, def);
+  const fs::path recording = fs::path(road.path().toStdString()) / "ABC00712.acq";
+  fs::copy_file(*made / "EMG00101.acq", recording);
+  writeProbes(road.path() + QStringLiteral("/ABC00712.t"), periRoad::numbers(truth["onsets"]));
+  road.boxes.choose = [](const QString& text) {
+    return text.contains(QStringLiteral("resume the editing")) ? QMessageBox::Discard
+                                                               : QMessageBox::Ok;
+  };
+  const auto amplitudes = [&] {
+    return vornaTest::sqliteColumn(
+        road.path() + QStringLiteral("/results.sqlite"),
+        QStringLiteral("SELECT STARTLE_AMPLITUDE FROM startle ORDER BY STARTLE_TRIALINDEX"));
+  };
+  const auto log = [&] { return road.log(); };
+
+  ASSERT_NO_FATAL_FAILURE(road.runToTheEnd(recording, 1));
+  EXPECT_TRUE(log().contains(QStringLiteral("filtering notch 50Hz..."))) << log().toStdString();
+  const std::vector<double> at50 = amplitudes();
+  ASSERT_FALSE(at50.empty());
+
+  road.window->actionConfigureStudy->trigger();
+  QVornaDialogs::QVornaConfigureStudyDialog* dialog = road.window->configureStudyDialog;
+  ASSERT_TRUE(dialog && dialog->isVisible());
+  ASSERT_EQ(dialog->STARTLEStopbandCenterCombo->currentText(), QStringLiteral("50"));
+  dialog->STARTLEStopbandCenterCombo->setCurrentText(QStringLiteral("60"));
+  EXPECT_TRUE(dialog->buttonApply->isEnabled());
+  dialog->buttonOk->click();
+  ASSERT_FALSE(dialog->isVisible()) << road.boxes.texts.join('|').toStdString();
+  QVornaData::QVornaDef stored(road.path() + QStringLiteral("/qvornadef.ini"));
+  bool failed = true;
+  stored.loadFields(&failed, road.path() + QStringLiteral("/qvornadef.ini"), true);
+  ASSERT_FALSE(failed);
+  EXPECT_DOUBLE_EQ(stored.STARTLE_FilterStopBandF1Pass, 59.0);
+  EXPECT_DOUBLE_EQ(stored.STARTLE_FilterStopBandF1Stop, 59.5);
+  EXPECT_DOUBLE_EQ(stored.STARTLE_FilterStopBandF2Stop, 60.5);
+  EXPECT_DOUBLE_EQ(stored.STARTLE_FilterStopBandF2Pass, 61.0);
+  EXPECT_EQ(road.window->doc->studyDefinition.STARTLE_FilterStopBandNum,
+            stored.STARTLE_FilterStopBandNum);
+  // The stored notch damps 60 Hz as its design asks, and passes 50 Hz.
+  const arma::vec b = stringToVector(stored.STARTLE_FilterStopBandNum);
+  const arma::vec a = stringToVector(stored.STARTLE_FilterStopBandDen);
+  const auto damping = [&](double hz) {
+    const std::complex<double> z =
+        std::polar(1.0, -2.0 * M_PI * hz / stored.STARTLE_AnalysisSamplingRate);
+    std::complex<double> num = 0.0, den = 0.0, zk = 1.0;
+    for (arma::uword k = 0; k < std::max(b.n_elem, a.n_elem); ++k, zk *= z) {
+      if (k < b.n_elem)
+        num += b(k) * zk;
+      if (k < a.n_elem)
+        den += a(k) * zk;
+    }
+    return -20.0 * std::log10(std::abs(num / den));
+  };
+  EXPECT_GE(damping(60.0), double(stored.STARTLE_FilterStopBandRStop));
+  EXPECT_LT(damping(50.0), 3.0);
+
+  road.window->QVLog->logEdit->clear();
+  ASSERT_NO_FATAL_FAILURE(road.runToTheEnd(recording, 1));
+  EXPECT_TRUE(log().contains(QStringLiteral("filtering notch 60Hz..."))) << log().toStdString();
+  EXPECT_FALSE(log().contains(QStringLiteral("filtering notch 50Hz...")));
+  const std::vector<double> at60 = amplitudes();
+  ASSERT_EQ(at60.size(), at50.size());
+  EXPECT_NE(at60, at50);
 }
 
 } // namespace

@@ -802,7 +802,7 @@ TEST_F(StudyDialogApply, EverySettingOfThePagesIsWritten) {
     if (combo->count() == 0)
       emptyCombos << combo->objectName();
   emptyCombos.sort();
-  EXPECT_EQ(written.size(), 528 - keptWithoutViewer.size() - 2 - emptyCombos.size())
+  EXPECT_EQ(written.size(), 529 - keptWithoutViewer.size() - 2 - emptyCombos.size())
       << emptyCombos.join(QLatin1Char(' ')).toStdString() << "\n"
       << written.join(QLatin1Char(' ')).toStdString();
 }

@@ -491,7 +491,7 @@ TEST_F(StudyDialogFilterBlocks, AStartleDesignShowsItsEdgesAsTextsAndOnTheCutOff
             1);
   EXPECT_EQ(text("STARTLE_LowPassFPass"), "FPass: 30");
   EXPECT_EQ(text("STARTLE_LowPassFStop"), "FStop: 40");
-  EXPECT_DOUBLE_EQ(dialog.STARTLELowpass1CutoffSpin->value(), 40); // the stop edge, not 30
+  EXPECT_DOUBLE_EQ(dialog.STARTLELowpass1CutoffSpin->value(), 30); // the edge the design passes
   EXPECT_EQ(text("STARTLE_LowPassType"), "Type: butterworth (IIR)");
   EXPECT_EQ(text("STARTLE_LowPassOrder"), "Order: 4");
   EXPECT_EQ(text("STARTLE_LowPassAutoOrder"), "AutoOrder: no");
@@ -525,7 +525,16 @@ TEST_F(StudyDialogFilterBlocks, TheStartleCutOffBoxesOnlyShowTheirFilters) {
     QTest::keyClick(box, Qt::Key_PageDown);
     EXPECT_DOUBLE_EQ(box->value(), shown);
     EXPECT_FALSE(dialog.buttonApply->isEnabled());
+    // Nothing to type: no focus, and a word on where it is set.
+    EXPECT_EQ(box->focusPolicy(), Qt::NoFocus);
+    EXPECT_TRUE(box->toolTip().contains(QStringLiteral("\"configure details\"")));
   }
+  // Each shows the edge its design passes, not the stop edge in the transition band.
+  EXPECT_DOUBLE_EQ(dialog.STARTLEHighpassCutoffSpin->value(),
+                   definition.STARTLE_FilterHighPassFPass);
+  EXPECT_DOUBLE_EQ(dialog.STARTLELowpass2CutoffSpin->value(),
+                   definition.STARTLE_FilterLowPass2FPass);
+  EXPECT_NE(definition.STARTLE_FilterHighPassFPass, definition.STARTLE_FilterHighPassFStop);
 }
 
 // A startle filter with an automatic order and nothing designed yet shows the order the run
@@ -591,6 +600,43 @@ TEST_F(StudyDialogFilterBlocks, TheStartleStopBandPicksTheMainsFrequencyOfItsPas
     EXPECT_EQ(dialog.STARTLEStopbandCenterCombo->currentText().toStdString(), c.centre);
   }
   EXPECT_EQ(store("STARTLE_StopBandShortTypeStr"), "fsb50t60");
+}
+
+// Choosing the other mains frequency moves the notch there: its edges keep their distances to the
+// centre, it is designed anew at the page's rate (as its configure button would with those
+// edges), and Apply stores what the page shows; choosing back returns the edges.
+TEST_F(StudyDialogFilterBlocks, TheStartleCentreChosenMovesTheNotchAndIsStored) {
+  open();
+  ASSERT_EQ(dialog.STARTLEStopbandCenterCombo->currentText(), QStringLiteral("50"));
+  ASSERT_EQ(text("STARTLE_StopBandFStop"), "FStop: 49.5/50.5");
+  dialog.setApplyEnabled(false);
+  dialog.STARTLEStopbandCenterCombo->setCurrentText(QStringLiteral("60"));
+  EXPECT_TRUE(dialog.buttonApply->isEnabled());
+  EXPECT_EQ(text("STARTLE_StopBandFPass"), "FPass: 59/61");
+  EXPECT_EQ(text("STARTLE_StopBandFStop"), "FStop: 59.5/60.5");
+  QVornaDialogs::StoredFilter moved = QVornaDialogs::readStoredFilter(
+      definition, QStringLiteral("STARTLE"), QStringLiteral("StopBand"));
+  moved.pass = Vector_d{59.0, 61.0};
+  moved.stop = Vector_d{59.5, 60.5};
+  const QVornaDialogs::AppliedFilter expected = QVornaDialogs::settingsDesign(moved, 0.0);
+  ASSERT_TRUE(expected.error.isEmpty()) << expected.error.toStdString();
+  EXPECT_EQ(store("STARTLE_StopBandNum"), vectorToString(expected.design.b).toStdString());
+  EXPECT_EQ(store("STARTLE_StopBandDen"), vectorToString(expected.design.a).toStdString());
+  EXPECT_EQ(store("STARTLE_StopBandShortTypeStr"), "fsb59t61");
+
+  QVornaData::QVornaDef applied = definition;
+  dialog.applyControlsTo(applied, false);
+  EXPECT_DOUBLE_EQ(applied.STARTLE_FilterStopBandF1Pass, 59.0);
+  EXPECT_DOUBLE_EQ(applied.STARTLE_FilterStopBandF1Stop, 59.5);
+  EXPECT_DOUBLE_EQ(applied.STARTLE_FilterStopBandF2Stop, 60.5);
+  EXPECT_DOUBLE_EQ(applied.STARTLE_FilterStopBandF2Pass, 61.0);
+  EXPECT_EQ(applied.STARTLE_FilterStopBandNum, vectorToString(expected.design.b));
+  EXPECT_TRUE(QVornaDialogs::storedFilterComplete(QVornaDialogs::readStoredFilter(
+      applied, QStringLiteral("STARTLE"), QStringLiteral("StopBand"))));
+
+  dialog.STARTLEStopbandCenterCombo->setCurrentText(QStringLiteral("50"));
+  EXPECT_EQ(text("STARTLE_StopBandFPass"), "FPass: 49/51");
+  EXPECT_EQ(text("STARTLE_StopBandFStop"), "FStop: 49.5/50.5");
 }
 
 TEST_F(StudyDialogFilterBlocks, ErperfGroupsOpenADesignOnlyForAKindNeverDesigned) {

@@ -15,10 +15,22 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QButtonGroup>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDoubleSpinBox>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QSpinBox>
+#include <QtWidgets/QStackedWidget>
+
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -198,5 +210,299 @@ TEST_F(StudyDialogRoundTrip, AfterARestartEveryPageShowsTheFileAndAnUneditedOkKe
   }
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('\n')).toStdString();
 }
+
+} // namespace
+
+// --- Every field of every page, one edit at a time ----------------------------------------------
+
+namespace {
+
+// The study pages' controls that stand for a setting: everything on the page stack but the
+// startle extension page, which the dialog takes out of the stack, and the average view's
+// pages, which follow the 3D view rather than the study (the tests above hold them apart).
+bool onAStudyPage(const QVornaConfigureStudyDialog& dialog, const QWidget* w) {
+  for (const QWidget* page : {static_cast<const QWidget*>(dialog.startleExtPage),
+                              static_cast<const QWidget*>(dialog.viewaverageOptions)})
+    if (w == page || page->isAncestorOf(w))
+      return false;
+  return dialog.stackedWidget->isAncestorOf(w);
+}
+
+// Whether a user could reach the control with the page and tab it is on shown: neither it nor
+// a container up to the page is hidden (stacks and tab widgets hide the pages not shown).
+bool reachable(const QVornaConfigureStudyDialog& dialog, const QWidget* w) {
+  for (const QWidget* at = w; at && at != dialog.stackedWidget; at = at->parentWidget())
+    if (!qobject_cast<const QStackedWidget*>(at->parentWidget()) && at->isHidden())
+      return false;
+  return w->isEnabled();
+}
+
+// A spin box's or combo box's own line edit is part of it.
+bool ownPart(const QWidget* w) {
+  return qobject_cast<const QAbstractSpinBox*>(w->parentWidget()) ||
+         qobject_cast<const QComboBox*>(w->parentWidget());
+}
+
+// name -> what the control shows, for every setting control of the pages.
+std::map<QString, QString> shownFields(const QVornaConfigureStudyDialog& dialog) {
+  std::map<QString, QString> shown;
+  for (QWidget* w : dialog.stackedWidget->findChildren<QWidget*>()) {
+    if (!onAStudyPage(dialog, w) || w->objectName().isEmpty())
+      continue;
+    QString value;
+    if (auto* spin = qobject_cast<QSpinBox*>(w))
+      value = QString::number(spin->value());
+    else if (auto* dspin = qobject_cast<QDoubleSpinBox*>(w))
+      value = QString::number(dspin->value(), 'g', 12);
+    else if (auto* edit = qobject_cast<QLineEdit*>(w); edit && !ownPart(w))
+      value = edit->text();
+    else if (auto* button = qobject_cast<QAbstractButton*>(w); button && button->isCheckable())
+      value = button->isChecked() ? QStringLiteral("on") : QStringLiteral("off");
+    else if (auto* group = qobject_cast<QGroupBox*>(w); group && group->isCheckable())
+      value = group->isChecked() ? QStringLiteral("on") : QStringLiteral("off");
+    else if (auto* combo = qobject_cast<QComboBox*>(w))
+      value = QString::number(combo->currentIndex()) + QLatin1Char(' ') + combo->currentText();
+    else
+      continue;
+    shown[w->objectName()] = value;
+  }
+  return shown;
+}
+
+// "name: before -> after" for each control that shows another value.
+QStringList shownDifferences(const std::map<QString, QString>& before,
+                             const std::map<QString, QString>& after) {
+  QStringList differ;
+  for (const auto& [name, value] : before) {
+    const auto it = after.find(name);
+    const QString now = it == after.end() ? QStringLiteral("(gone)") : it->second;
+    if (now != value)
+      differ << name + QStringLiteral(": ") + value + QStringLiteral(" -> ") + now;
+  }
+  return differ;
+}
+
+// The choices one click of `w` decides together: a radio button's partners in its group.
+QStringList sameChoice(const QWidget* w) {
+  QStringList names{w->objectName()};
+  const auto* radio = qobject_cast<const QRadioButton*>(w);
+  if (!radio)
+    return names;
+  if (QButtonGroup* group = radio->group()) {
+    for (const QAbstractButton* b : group->buttons())
+      names << b->objectName();
+  } else if (radio->autoExclusive() && radio->parentWidget()) {
+    for (const QRadioButton* b :
+         radio->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+      if (b->autoExclusive())
+        names << b->objectName();
+  }
+  return names;
+}
+
+// The edit a user makes of the control: the next step, the next item, the other state, a digit
+// more. False when there is nothing to edit (read-only, a checked radio, one item).
+bool editAsAUserWould(QWidget* w) {
+  if (auto* spin = qobject_cast<QSpinBox*>(w)) {
+    if (spin->isReadOnly())
+      return false;
+    const int step = std::max(1, spin->singleStep());
+    spin->setValue(spin->value() - step >= spin->minimum() ? spin->value() - step
+                                                           : spin->value() + step);
+    return true;
+  }
+  if (auto* spin = qobject_cast<QDoubleSpinBox*>(w)) {
+    if (spin->isReadOnly())
+      return false;
+    const double step = spin->singleStep() > 0.0 ? spin->singleStep() : 1.0;
+    spin->setValue(spin->value() - step >= spin->minimum() ? spin->value() - step
+                                                           : spin->value() + step);
+    return true;
+  }
+  if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+    if (edit->isReadOnly() || ownPart(w))
+      return false;
+    for (const QString& more : {QStringLiteral("7"), QStringLiteral("x")}) {
+      // A number is typed over, a text is added to.
+      bool number = false;
+      edit->text().toDouble(&number);
+      QString text =
+          number ? (edit->text() == more ? QStringLiteral("8") : more) : edit->text() + more;
+      int at = int(text.size());
+      if (!edit->validator() || edit->validator()->validate(text, at) == QValidator::Acceptable) {
+        edit->setText(text);
+        return true;
+      }
+    }
+    return false;
+  }
+  if (auto* radio = qobject_cast<QRadioButton*>(w)) {
+    if (radio->isChecked())
+      return false;
+    radio->click();
+    return true;
+  }
+  if (auto* button = qobject_cast<QAbstractButton*>(w); button && button->isCheckable()) {
+    button->click();
+    return true;
+  }
+  if (auto* group = qobject_cast<QGroupBox*>(w); group && group->isCheckable()) {
+    group->setChecked(!group->isChecked());
+    return true;
+  }
+  if (auto* combo = qobject_cast<QComboBox*>(w)) {
+    if (combo->count() < 2)
+      return false;
+    combo->setCurrentIndex((combo->currentIndex() + 1) % combo->count());
+    return true;
+  }
+  return false;
+}
+
+QByteArray studyFileBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void putStudyFileBytes(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QStringList studyFileKeysChanged(const QString& path, const QByteArray& before) {
+  QTemporaryDir scratch;
+  const QString was = scratch.filePath(QStringLiteral("before.ini"));
+  putStudyFileBytes(was, before);
+  const QSettings a(was, QSettings::IniFormat);
+  const QSettings b(path, QSettings::IniFormat);
+  QStringList changed;
+  for (const QString& key : b.allKeys())
+    if (a.value(key) != b.value(key))
+      changed << key + QStringLiteral(": ") + a.value(key).toString() + QStringLiteral(" -> ") +
+                     b.value(key).toString();
+  return changed;
+}
+
+// Each setting control a user can reach, on every page, in two studies (one with a value of
+// its own everywhere, one that holds the defaults, "INVALID" texts and zeros, so that the pages
+// show their fallbacks): opened, edited once, applied, and opened again from the file in a
+// second dialog. The edit enables Apply and changes no other control; the file changes; the
+// reopened pages show exactly what the edited pages showed. OK without an edit keeps the bytes.
+class StudyDialogEveryField : public StudyDialogRoundTrip,
+                              public ::testing::WithParamInterface<bool> {};
+
+TEST_P(StudyDialogEveryField, EachEditEnablesApplyIsStoredAndChangesNoOtherControl) {
+  const bool defaults = GetParam();
+  if (defaults) {
+    bool failed = false;
+    QVornaDef fresh;
+    fresh.saveAll(&failed, path());
+    ASSERT_FALSE(failed);
+  } else {
+    // What OK takes as it stands: the correction the page offers and calibration codes.
+    QVornaDef(path()).saveField("ERPERF", "ERPERF_OccularAlgorithm", 0);
+    QVornaDef(path()).saveField("ERPERF", "ERPERF_OccularCalibrateHEOGVEOGConditions",
+                                QStringLiteral("11 12"));
+    QVornaDef(path()).saveField("ERPERF", "ERPERF_OccularCalibrateREOGCondition",
+                                QStringLiteral("13"));
+    // As the program writes it (the fixture's own layout is a script's).
+    bool failed = false;
+    readRoundTripStudy(path()).saveAll(&failed, path());
+    ASSERT_FALSE(failed);
+  }
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  // A filter switched on opens its design at once: the user takes the design it offers.
+  vornaTest::ModalAnswerer designs([](QWidget& modal) {
+    if (auto* design = qobject_cast<QDialog*>(&modal))
+      design->accept();
+    else
+      modal.close();
+  });
+  designs.start();
+  QVornaConfigureStudyDialog editor(window.get());
+  QVornaConfigureStudyDialog reader(window.get());
+
+  // An opening and OK with nothing edited leaves the file as it was, byte for byte.
+  editor.setDefinition(folder.path(), readRoundTripStudy(path()));
+  const QByteArray held = studyFileBytes(path());
+  editor.OnOK();
+  EXPECT_EQ(studyFileBytes(path()), held)
+      << studyFileKeysChanged(path(), held).join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('\n')).toStdString();
+  putStudyFileBytes(path(), held);
+
+  editor.setDefinition(folder.path(), readRoundTripStudy(path()));
+  const std::map<QString, QString> opened = shownFields(editor);
+  ASSERT_GT(opened.size(), 300u);
+  QStringList targets;
+  for (QWidget* w : editor.stackedWidget->findChildren<QWidget*>())
+    if (onAStudyPage(editor, w) && opened.count(w->objectName()) && reachable(editor, w))
+      targets << w->objectName();
+  targets.removeDuplicates();
+
+  // Controls whose other effects are meant, each with its reason; their edits are not judged.
+  const std::map<QString, const char*> meant = {
+      {"SQLDriverCombo", "the driver decides which database choices are open"},
+      {"MARKERlineBasedGroup", "the two modification groups exclude each other"},
+      {"MARKERconditionBasedGroup", "the two modification groups exclude each other"},
+      {"SQLPasswordEdit", "the password goes to the credential store, never the file"},
+      {"ERPERF_CapCombo", "the folder holds only the study's own net; another cap is not there"},
+      {"ERPERF_eyeCorrAlgorithmCombo", "only the regression runs: the page shows it for any"},
+      {"ERPERF_useCalibFromDatabase", "calibration trials from a database need one"},
+  };
+  // The study's "use only" artefact window fills its epoch: a shorter epoch is refused by Apply
+  // with a box that names both, and the file keeps what it held (the edit stays on the page).
+  const QStringList refusedByApply = {QStringLiteral("ERPERF_PreTrigEdit"),
+                                      QStringLiteral("ERPERF_PostTrigEdit")};
+  QStringList faults;
+  int edited = 0;
+  for (const QString& name : targets) {
+    if (meant.count(name))
+      continue;
+    putStudyFileBytes(path(), held);
+    boxes.texts.clear();
+    editor.setDefinition(folder.path(), readRoundTripStudy(path()));
+    QWidget* w = editor.findChild<QWidget*>(name);
+    const std::map<QString, QString> before = shownFields(editor);
+    if (!w || !reachable(editor, w) || !editAsAUserWould(w))
+      continue;
+    ++edited;
+    const std::map<QString, QString> after = shownFields(editor);
+    if (!editor.buttonApply->isEnabled())
+      faults << name + QStringLiteral(": the edit leaves Apply disabled");
+    QStringList others = shownDifferences(before, after);
+    for (const QString& own : sameChoice(w))
+      others.removeIf([&](const QString& line) { return line.startsWith(own + QLatin1Char(':')); });
+    if (!others.isEmpty())
+      faults << name + QStringLiteral(": the edit also changed ") +
+                    others.join(QStringLiteral("; "));
+    editor.OnApply();
+    if (refusedByApply.contains(name) && !defaults) {
+      if (boxes.texts.size() != 1 ||
+          !boxes.texts.front().startsWith(QStringLiteral("ERP/ERF: The artefact window")) ||
+          studyFileBytes(path()) != held)
+        faults << name + QStringLiteral(": Apply did not refuse the window outside the epoch");
+      continue;
+    }
+    if (!boxes.texts.isEmpty())
+      faults << name + QStringLiteral(": Apply said ") + boxes.texts.join(QLatin1Char(' '));
+    if (studyFileKeysChanged(path(), held).isEmpty())
+      faults << name + QStringLiteral(": nothing was stored");
+    reader.setDefinition(folder.path(), readRoundTripStudy(path()));
+    const QStringList reopened = shownDifferences(after, shownFields(reader));
+    if (!reopened.isEmpty())
+      faults << name + QStringLiteral(": reopened, the pages show ") +
+                    reopened.join(QStringLiteral("; "));
+  }
+  EXPECT_GT(edited, 100);
+  EXPECT_TRUE(faults.isEmpty()) << faults.size() << " of " << edited << " edits:\n"
+                                << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(TwoStudies, StudyDialogEveryField, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& study) {
+                           return study.param ? std::string("Defaults") : std::string("OwnValues");
+                         });
 
 } // namespace

@@ -125,7 +125,7 @@ TEST_F(StudyDialogWiring, TheListIsTheFixturesRowsInOrderWithItsCountsBySignal) 
   WiredDialog dialog(nullptr);
   const std::vector<StudyWiringRow> wiring = studyWiring(dialog, nullptr);
   const std::vector<std::string> expected = studyWiringFixture();
-  ASSERT_EQ(expected.size(), 431u) << "fixture not found or not complete";
+  ASSERT_EQ(expected.size(), 434u) << "fixture not found or not complete";
   ASSERT_EQ(wiring.size(), expected.size());
   // The first row that differs says where the list left the fixture's order.
   std::size_t first = 0;
@@ -135,7 +135,7 @@ TEST_F(StudyDialogWiring, TheListIsTheFixturesRowsInOrderWithItsCountsBySignal) 
     ADD_FAILURE() << "row " << first + 1 << ": " << wiring[first].text() << ", expected "
                   << expected[first];
 
-  // The 430 rows of the table and the EMG channel name's row.
+  // The 433 rows of the table and the EMG channel name's row.
   std::map<std::string, int> bySignal;
   std::set<std::string> dialogSlots;
   std::set<std::string> windowSlots;
@@ -148,7 +148,7 @@ TEST_F(StudyDialogWiring, TheListIsTheFixturesRowsInOrderWithItsCountsBySignal) 
     ++bySignal[kind];
     (row.slot.rfind("window:", 0) == 0 ? windowSlots : dialogSlots).insert(row.slot);
   }
-  const std::map<std::string, int> counts = {{"toggled(bool)", 105},
+  const std::map<std::string, int> counts = {{"toggled(bool)", 108},
                                              {"valueChanged(double)", 85},
                                              {"clicked(bool)", 85},
                                              {"textChanged(QString)", 52},
@@ -162,7 +162,7 @@ TEST_F(StudyDialogWiring, TheListIsTheFixturesRowsInOrderWithItsCountsBySignal) 
                                              {"currentIndexChanged(int)", 1},
                                              {"action toggled(bool)", 1}};
   EXPECT_EQ(bySignal, counts);
-  EXPECT_EQ(dialogSlots.size(), 428u);
+  EXPECT_EQ(dialogSlots.size(), 431u);
   EXPECT_EQ(windowSlots, std::set<std::string>{"window:OnShowSensors"});
 }
 
@@ -211,7 +211,7 @@ TEST_F(StudyDialogWiring, InTheProgramEveryRowReachesItsSlotOnce) {
   const auto window = vornaTest::mainWindow();
   ASSERT_NE(window->configureStudyDialog, nullptr);
   std::vector<StudyWiringRow> wiring = studyWiring(*window->configureStudyDialog, window.get());
-  ASSERT_EQ(wiring.size(), 431u);
+  ASSERT_EQ(wiring.size(), 434u);
   for (StudyWiringRow& row : wiring) {
     SCOPED_TRACE(row.text());
     ASSERT_NE(row.object, nullptr);

@@ -49,6 +49,23 @@ TEST_F(EpochsDialog, TheEpochShowsInMsBesideItsPoints) {
   }));
 }
 
+// Opened on a 512 Hz recording, the study's defaults (25 points, a baseline from -100 ms) do not
+// fit: the dialog says so below the baseline box as it opens, with what to change; the change
+// takes the words away.
+TEST_F(EpochsDialog, DefaultsThatCannotRunOnTheRecordingAreSaidAsItOpens) {
+  loadRecording(512);
+  ASSERT_TRUE(rig.run([](QVornaEpochsDialog& d) {
+    EXPECT_FALSE(d.epochNotice->isHidden());
+    EXPECT_TRUE(d.epochNotice->text().contains("-48.8 ... 195.3 ms"))
+        << d.epochNotice->text().toStdString();
+    EXPECT_TRUE(d.epochNotice->text().contains("Set the pretrigger points to at least 51, or let "
+                                               "the baseline start at -49 ms or later."));
+    d.ERPERF_BaselineStartEdit->setValue(-49);
+    EXPECT_TRUE(d.epochNotice->isHidden());
+    click(d.buttonBox->button(QDialogButtonBox::Cancel));
+  }));
+}
+
 // OK with a baseline outside the epoch says why and keeps the dialog open; once the epoch holds
 // it (or the baseline is unticked) OK hands the settings over.
 TEST_F(EpochsDialog, OkRefusesABaselineOutsideTheEpoch) {

@@ -673,14 +673,18 @@ TEST(ErpErfPage, AlgorithmItemsShowTheirPages) {
   EXPECT_TRUE(ui.regressionPage->isAncestorOf(ui.tabWidget));
 }
 
-TEST(ErpErfPage, EpochTriggerCountsCopyIntoTheArtefactWindowOneWay) {
+// The epoch and the artefact window are two settings: editing either leaves the other as it was
+// (OK and Apply refuse a window outside the epoch, naming both).
+TEST(ErpErfPage, EpochTriggerCountsAndTheArtefactWindowAreEditedApart) {
   const auto form = studyOptionsForm();
   Ui::QVornaOptions& ui = form->ui;
   ASSERT_FALSE(ui.ERPERF_useOnlyPreTrigEdit->isEnabled());
+  const int windowPre = ui.ERPERF_useOnlyPreTrigEdit->value();
+  const int windowPost = ui.ERPERF_useOnlyPostTrigEdit->value();
   ui.ERPERF_PreTrigEdit->setValue(40);
-  EXPECT_EQ(ui.ERPERF_useOnlyPreTrigEdit->value(), 40);
   ui.ERPERF_PostTrigEdit->setValue(250);
-  EXPECT_EQ(ui.ERPERF_useOnlyPostTrigEdit->value(), 250);
+  EXPECT_EQ(ui.ERPERF_useOnlyPreTrigEdit->value(), windowPre);
+  EXPECT_EQ(ui.ERPERF_useOnlyPostTrigEdit->value(), windowPost);
   ui.ERPERF_useOnlyPreTrigEdit->setValue(12);
   ui.ERPERF_useOnlyPostTrigEdit->setValue(13);
   EXPECT_EQ(ui.ERPERF_PreTrigEdit->value(), 40);
