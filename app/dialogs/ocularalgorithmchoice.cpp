@@ -2,7 +2,9 @@
 
 #include "analysis/ocularsensors.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtGui/QStandardItemModel>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QComboBox>
 
 namespace QVornaDialogs {
@@ -21,5 +23,17 @@ void offerRegressionOnly(QComboBox& algorithms, QWidget& label) {
 }
 
 int shownOcularAlgorithm(int) { return 0; }
+
+QString computedCoefficientsReason() {
+  return QCoreApplication::translate(
+      "QVornaOcular", "This version reads no coefficients from a database: the correction "
+                      "computes them from all trials or from the averaged calibration trials of "
+                      "the current data file. Choose one of those.");
+}
+
+void offerComputedCoefficientsOnly(QAbstractButton& fromDatabase) {
+  fromDatabase.setEnabled(false);
+  fromDatabase.setToolTip(computedCoefficientsReason());
+}
 
 } // namespace QVornaDialogs

@@ -120,6 +120,7 @@ QVornaConfigureStudyDialog::QVornaConfigureStudyDialog(QVornaMainWindow::QVornaM
   editTextConfigButton->setDefaultAction(actionTextEditConfig);
   // The ERP/ERF page offers what the correction runs, as the ocular dialog does.
   offerRegressionOnly(*ERPERF_eyeCorrAlgorithmCombo, *label_220);
+  offerComputedCoefficientsOnly(*ERPERF_useCalibFromDatabase);
   for (int row : kUnavailableSectionRows)
     if (QListWidgetItem* item = analysisList->item(row))
       item->setFlags(Qt::NoItemFlags);

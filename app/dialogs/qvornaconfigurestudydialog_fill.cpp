@@ -465,6 +465,10 @@ void QVornaConfigureStudyDialog::fillErperfPage() {
                    !d.ERPERF_OccularCalibrateWithSpecificTrialsStatus,
                    d.ERPERF_OccularCalibrateWithSpecificTrialsStatus);
   ERPERF_useExpDataCalib->setChecked(d.ERPERF_OccularCalibrateWithAllDataStatus);
+  // A study that names neither source shows the greyed database choice, not the last one.
+  if (!d.ERPERF_OccularCalibrateWithAllDataStatus &&
+      !d.ERPERF_OccularCalibrateWithSpecificTrialsStatus)
+    ERPERF_useCalibFromDatabase->setChecked(true);
   ERPERF_ignoreRAAACalibrationTrials->setChecked(d.ERPERF_EpochsIgnoreTrialsStatus);
   ERPERF_ignoreEventsEdit->setText(invalidToEmpty(d.ERPERF_EpochsIgnoreEvents));
   ERPERF_HEOGCalibTrialsCombo->setText(invalidToEmpty(d.ERPERF_OccularCalibrateHEOGVEOGConditions));

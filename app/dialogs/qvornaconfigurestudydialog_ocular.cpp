@@ -93,8 +93,12 @@ bool QVornaConfigureStudyDialog::ocularPageAcceptable() {
                    tr(". Choose one, or switch its section off.");
   const bool any = h || l || r || e;
   if (any && !ERPERF_useExpDataCalib->isChecked() && !ERPERF_useCalibTrials->isChecked())
-    reasons << tr("Occular correction: coefficients from the database cannot be used; choose all "
-                  "trials or averaged calibration trials.");
+    // Only a study that names neither source gets here (the database choice is greyed): the
+    // refusal names the two choices that decide.
+    reasons << tr("Occular correction: this study takes its coefficients from a database, which "
+                  "this version does not read. Choose \"Use all trials in current data file for "
+                  "calibration\" or \"Use averaged calibration trials in current data file "
+                  "(RAAA-procedure)\".");
   if (ERPERF_useCalibTrials->isChecked()) {
     const auto hasCode = [](QString text) {
       QTextStream in(&text);

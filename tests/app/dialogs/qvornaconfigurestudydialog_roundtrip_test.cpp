@@ -8,6 +8,7 @@
 #include "dialogs/qvornaconfigurestudydialog.h"
 
 #include "../study/memorycredentialstore.h"
+#include "dialogs/ocularalgorithmchoice.h"
 #include "mainwindow/qvornamain.h"
 #include "study/qvornadeffieldtable.h"
 #include "vornaapptest.h"
@@ -351,10 +352,16 @@ bool editAsAUserWould(QWidget* w) {
     return true;
   }
   if (auto* combo = qobject_cast<QComboBox*>(w)) {
-    if (combo->count() < 2)
-      return false;
-    combo->setCurrentIndex((combo->currentIndex() + 1) % combo->count());
-    return true;
+    // The next entry a user can pick: greyed ones are skipped, as the list itself does.
+    const QAbstractItemModel* model = combo->model();
+    for (int step = 1; step < combo->count(); ++step) {
+      const int at = (combo->currentIndex() + step) % combo->count();
+      if (model->flags(model->index(at, combo->modelColumn())) & Qt::ItemIsEnabled) {
+        combo->setCurrentIndex(at);
+        return true;
+      }
+    }
+    return false;
   }
   return false;
 }
@@ -448,8 +455,6 @@ TEST_P(StudyDialogEveryField, EachEditEnablesApplyIsStoredAndChangesNoOtherContr
       {"MARKERconditionBasedGroup", "the two modification groups exclude each other"},
       {"SQLPasswordEdit", "the password goes to the credential store, never the file"},
       {"ERPERF_CapCombo", "the folder holds only the study's own net; another cap is not there"},
-      {"ERPERF_eyeCorrAlgorithmCombo", "only the regression runs: the page shows it for any"},
-      {"ERPERF_useCalibFromDatabase", "calibration trials from a database need one"},
   };
   // The study's "use only" artefact window fills its epoch: a shorter epoch is refused by Apply
   // with a box that names both, and the file keeps what it held (the edit stays on the page).
@@ -504,5 +509,46 @@ INSTANTIATE_TEST_SUITE_P(TwoStudies, StudyDialogEveryField, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& study) {
                            return study.param ? std::string("Defaults") : std::string("OwnValues");
                          });
+
+// The correction computes its coefficients from the recording: "Use coefficients in database"
+// is greyed and says so. A study that names neither source (written by hand or a script) shows
+// that greyed choice, not another source; OK refuses it naming the two choices that decide, and
+// once one is picked, the file and the reopened page hold it.
+TEST_F(StudyDialogRoundTrip, CoefficientsFromADatabaseAreGreyedAndAStudyNamingThemShowsThat) {
+  QVornaDef(path()).saveField("ERPERF", "ERPERF_OccularCalibrateWithAllDataStatus", false);
+  QVornaDef(path()).saveField("ERPERF", "ERPERF_OccularCalibrateWithSpecificTrialsStatus", false);
+  QVornaDef(path()).saveField("ERPERF", "ERPERF_OccularAlgorithm", 0);
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  QVornaConfigureStudyDialog dialog(window.get());
+  dialog.setDefinition(folder.path(), readRoundTripStudy(path()));
+  EXPECT_FALSE(dialog.ERPERF_useCalibFromDatabase->isEnabled());
+  EXPECT_EQ(dialog.ERPERF_useCalibFromDatabase->toolTip(),
+            QVornaDialogs::computedCoefficientsReason());
+  EXPECT_TRUE(dialog.ERPERF_useCalibFromDatabase->isChecked());
+  EXPECT_FALSE(dialog.ERPERF_useExpDataCalib->isChecked());
+  EXPECT_FALSE(dialog.ERPERF_useCalibTrials->isChecked());
+
+  const QByteArray held = studyFileBytes(path());
+  dialog.OnOK();
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_TRUE(boxes.texts.front().contains(
+      QStringLiteral("Choose \"Use all trials in current data file for calibration\" or \"Use "
+                     "averaged calibration trials in current data file (RAAA-procedure)\".")))
+      << boxes.texts.front().toStdString();
+  EXPECT_EQ(studyFileBytes(path()), held);
+
+  boxes.texts.clear();
+  dialog.ERPERF_useExpDataCalib->click();
+  dialog.OnOK();
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('\n')).toStdString();
+  const QVornaDef saved = readRoundTripStudy(path());
+  EXPECT_TRUE(saved.ERPERF_OccularCalibrateWithAllDataStatus);
+  EXPECT_FALSE(saved.ERPERF_OccularCalibrateWithSpecificTrialsStatus);
+  QVornaConfigureStudyDialog reader(window.get());
+  reader.setDefinition(folder.path(), saved);
+  EXPECT_TRUE(reader.ERPERF_useExpDataCalib->isChecked());
+  EXPECT_FALSE(reader.ERPERF_useCalibFromDatabase->isChecked());
+  EXPECT_FALSE(reader.ERPERF_useCalibFromDatabase->isEnabled());
+}
 
 } // namespace
