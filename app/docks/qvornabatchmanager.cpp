@@ -302,6 +302,10 @@ void QVornaBatchManager::OnNRowsSpin(int value) {
 }
 
 void QVornaBatchManager::OnClearBatchFile() {
+  if (batchTable->rowCount() == 0) {
+    tellNothingToDo(tr("Clear batch list"), tr("The batch table is empty: nothing to clear."));
+    return;
+  }
   batchTable->clearContents();
   batchTable->setRowCount(0);
 }
