@@ -4,6 +4,7 @@
 
 #include "dialogs/calculate/qvornacalculatedialog.h"
 #include "dialogs/dialoggeometry.h"
+#include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
 #include "shell/applicationsettings.h"
 #include "shell/conversions.h"
@@ -175,8 +176,16 @@ void QVornaStatsDialog::OnCopyRCode() {}
 void QVornaStatsDialog::OnPostHoc() {}
 
 void QVornaStatsDialog::OnChangeDesign() {
-  accept();
   QVornaMainWindow::QVornaMain* window = links.mainWindow;
+  // The design is changed in the calculate dialog over the averages it was run on: without them
+  // it would not open, and closing this window would be the only answer.
+  if (window && (!window->doc || window->doc->dataSets.isEmpty())) {
+    refuse(tr("There is no design to change: open the averages or wavelets (the analysis "
+              "VIEWAVERAGE or VIEWWAVELET, then File > Open datafile) and run an ANOVA or a "
+              "t-test first."));
+    return;
+  }
+  accept();
   if (!window)
     return;
   // The design of what the window shows: a t-test's is its page of the calculate dialog.

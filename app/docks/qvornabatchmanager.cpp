@@ -6,6 +6,7 @@
 #include "docks/qvornalogger.h"
 #include "mainwindow/qvornamain.h"
 #include "shell/applicationsettings.h"
+#include "shell/browseropen.h"
 #include "shell/dialogfont.h"
 #include "shell/logcategory.h"
 #include "shell/qvornaapplication.h"
@@ -301,6 +302,10 @@ void QVornaBatchManager::OnNRowsSpin(int value) {
 }
 
 void QVornaBatchManager::OnClearBatchFile() {
+  if (batchTable->rowCount() == 0) {
+    tellNothingToDo(tr("Clear batch list"), tr("The batch table is empty: nothing to clear."));
+    return;
+  }
   batchTable->clearContents();
   batchTable->setRowCount(0);
 }
@@ -328,21 +333,8 @@ void QVornaBatchManager::OnExploreFolder() { startFileManager(BatchStartPathEdit
 void QVornaBatchManager::startFileManager(const QString& folder) {
   const ApplicationSettings* s = settings();
   const QString command = s ? s->openFolderCommand : QStringLiteral("xdg-open");
-  if (command.trimmed().isEmpty())
-    return;
-  // The command may carry its own options ("nautilus --browser"); a program path with blanks
-  // stays whole.
-  QStringList arguments;
-  QString program = command;
-  if (!QFileInfo::exists(command)) {
-    arguments = QProcess::splitCommand(command);
-    program = arguments.isEmpty() ? QString() : arguments.takeFirst();
-  }
-  if (!folder.isEmpty() && QFileInfo(folder).isDir())
-    arguments << QDir::toNativeSeparators(QFileInfo(folder).absoluteFilePath());
-  // Detached: the file manager outlives the click and leaves no process object behind.
-  if (!QProcess::startDetached(program, arguments))
-    writeLogLine(tr("The file manager \"%1\" could not be started.").arg(command));
+  QVornaUi::openFolderWith(this, QVornaUi::actionTitle(sender(), tr("Explore folder")), command,
+                           folder);
 }
 
 void QVornaBatchManager::writeLogLine(const QString& text) {

@@ -112,6 +112,8 @@ private:
   // Table rows from a list: texts only, 17 px rows.
   void fillTable(const QStringList& paths);
   void startFileManager(const QString& folder);
+  // An entry that finds nothing to work on says so in a box titled with the entry.
+  void tellNothingToDo(const QString& fallbackTitle, const QString& why);
   void writeLogLine(const QString& text);
   void copyCells();
   void pasteCells();

@@ -32,7 +32,21 @@ bool sameEntries(const QStringList& onDisk, const QStringList& batch) {
   return true;
 }
 
+// The table's entries that name a file.
+int listedRows(const QTableWidget& table) {
+  int n = 0;
+  for (int row = 0; row < table.rowCount(); ++row)
+    if (const QTableWidgetItem* item = table.item(row, 0); item && !item->text().isEmpty())
+      ++n;
+  return n;
+}
+
 } // namespace
+
+void QVornaBatchManager::tellNothingToDo(const QString& fallbackTitle, const QString& why) {
+  QVornaUi::showMessage(this, QMessageBox::Information,
+                        QVornaUi::actionTitle(sender(), fallbackTitle), why);
+}
 
 void QVornaBatchManager::OnCreateBatchFile() {
   const bool namesOnly = listOnlyFileNameCheck->isChecked();
@@ -71,6 +85,15 @@ void QVornaBatchManager::OnCreateBatchFile() {
     }
   }
   storeAsCurrentPage();
+  if (batchList.isEmpty())
+    tellNothingToDo(
+        tr("Create batch list"),
+        !folder.isEmpty() && QFileInfo(folder).isDir()
+            ? tr("No file in %1 matches %2.")
+                  .arg(QDir::toNativeSeparators(folder), patterns.join(QStringLiteral(", ")))
+            : tr("The search folder \"%1\" does not exist: choose one with its "
+                 "browse button.")
+                  .arg(QDir::toNativeSeparators(folder)));
 
   batchTable->setUpdatesEnabled(false);
   batchTable->clearContents();
@@ -123,8 +146,10 @@ void QVornaBatchManager::OnOpenBatchFile() {
 }
 
 void QVornaBatchManager::OnSaveBatchFile(bool bSaveForce) {
-  if (batchList.isEmpty())
+  if (batchList.isEmpty()) {
+    tellNothingToDo(tr("Save batch list"), tr("The batch list is empty: nothing to save."));
     return;
+  }
   QString name = BatchFileNameEdit->text().trimmed();
   QString base;
   QString numberedStart; // numbered name = numberedStart + n + numberedEnd
@@ -195,8 +220,10 @@ void QVornaBatchManager::OnSaveBatchFile(bool bSaveForce) {
 }
 
 void QVornaBatchManager::OnSaveBatchFileAs() {
-  if (batchList.isEmpty())
+  if (batchList.isEmpty()) {
+    tellNothingToDo(tr("Save batch list as"), tr("The batch list is empty: nothing to save."));
     return;
+  }
   const QString chosen = QVornaUi::chooseSaveFile(
       this, QStringLiteral("Name batchfile:"), studyFolder(), BatchFileNameEdit->text(), nullptr);
   if (chosen.isEmpty())
@@ -206,6 +233,12 @@ void QVornaBatchManager::OnSaveBatchFileAs() {
 }
 
 void QVornaBatchManager::OnSetBatchFile() {
+  if (listedRows(*batchTable) == 0) {
+    tellNothingToDo(tr("Set batch list"),
+                    tr("The batch table lists no file: create the list, open a batch file or "
+                       "type file names into the table first."));
+    return;
+  }
   batchList.clear();
   for (int row = 0; row < batchTable->rowCount(); ++row) {
     const QTableWidgetItem* item = batchTable->item(row, 0);

@@ -1,6 +1,8 @@
 // The sensor-groups dock: construction, group colours, table shape and the context-menu edits.
 #include "docks/qvornachannelgrouper.h"
+
 #include "docks/dockmetrics.h"
+#include <QtGui/QActionGroup>
 
 #include "dialogs/qvornaconfigurestudydialog.h"
 #include "docks/qvornanavigator.h"
@@ -13,6 +15,7 @@
 #include "views/qvornaeegview.h"
 
 #include <QtGui/QAction>
+#include <QtGui/QActionGroup>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollArea>
@@ -51,10 +54,16 @@ QVornaChannelGrouper::QVornaChannelGrouper(QWidget* parent, Qt::WindowFlags flag
       &QVornaChannelGrouper::onSelectColorMap3, &QVornaChannelGrouper::onSelectColorMap4,
       &QVornaChannelGrouper::onSelectColorMap5, &QVornaChannelGrouper::onSelectColorMap6,
       &QVornaChannelGrouper::onSelectColorMap7, &QVornaChannelGrouper::onSelectColorMap8};
+  // One map at a time, the chosen one checked: with no group yet to colour, the check is what
+  // shows the choice.
+  auto* mapChoice = new QActionGroup(this);
   for (int i = 0; i < 8; ++i) {
+    maps[i]->setCheckable(true);
+    mapChoice->addAction(maps[i]);
     colorMapMenu->addAction(maps[i]);
     connect(maps[i], &QAction::triggered, this, slots[i]);
   }
+  maps[colorMapIndex >= 0 && colorMapIndex < 8 ? colorMapIndex : 0]->setChecked(true);
   ui.autoClusterGroup->setChecked(false);
   ui.autoGenerateGroup->setChecked(false);
   connect(ui.channelGroupTable, &QTableWidget::cellClicked, this,
@@ -86,6 +95,11 @@ void QVornaChannelGrouper::selectColorMap(int map) {
   if (colorMapButton)
     colorMapButton->setIcon(QIcon(QStringLiteral(":/Resource/colormap%1_32.xpm").arg(map + 1)));
   colorMapIndex = map;
+  QAction* const maps[] = {ui.actionColorMap1, ui.actionColorMap2, ui.actionColorMap3,
+                           ui.actionColorMap4, ui.actionColorMap5, ui.actionColorMap6,
+                           ui.actionColorMap7, ui.actionColorMap8};
+  if (map >= 0 && map < 8)
+    maps[map]->setChecked(true);
   updateGroupColors();
 }
 
@@ -292,6 +306,12 @@ void QVornaChannelGrouper::OnContextRemoveFromGroup() {
 }
 
 void QVornaChannelGrouper::OnClearGroupFile() {
+  if (!tableHoldsSensors()) {
+    QVornaUi::showMessage(this, QMessageBox::Information,
+                          QVornaUi::actionTitle(sender(), tr("Clear sensor groups")),
+                          tr("The sensor group table holds no sensor: nothing to clear."));
+    return;
+  }
   ui.channelGroupTable->setRowCount(2);
   OnSetSensorGroups();
 }

@@ -104,7 +104,10 @@ public Q_SLOTS:
   void OnChannelGroupColorMapButton();
   void OnOpenGroupFile();
   void OnSaveGroupFile();
-  void OnSaveGroupFileAs() {}
+  // Saving always asks for the file's name: Save as is the same save.
+  void OnSaveGroupFileAs() { OnSaveGroupFile(); }
+  // Whether a cell below the names and counts holds a sensor.
+  bool tableHoldsSensors() const;
   void OnCreateGroupFile();
   void OnNGroupsSpinValueChanged(int value);
   void OnNRowsSpinValueChanged(int value);

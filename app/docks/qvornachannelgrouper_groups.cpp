@@ -204,8 +204,26 @@ void QVornaChannelGrouper::refreshViews(bool recolour) {
     links.glViewer->update();
 }
 
+bool QVornaChannelGrouper::tableHoldsSensors() const {
+  const QTableWidget* table = ui.channelGroupTable;
+  for (int c = 0; c < table->columnCount(); ++c)
+    for (int r = 2; r < table->rowCount(); ++r)
+      if (const QTableWidgetItem* cell = table->item(r, c); cell && !cell->text().isEmpty())
+        return true;
+  return false;
+}
+
 void QVornaChannelGrouper::OnSetSensorGroups() {
   QTableWidget* table = ui.channelGroupTable;
+  // Asked for by its entry with nothing in the table, it would set nothing without a word.
+  if (links.mainWindow && sender() == links.mainWindow->actionSetSensorGroups &&
+      !tableHoldsSensors()) {
+    QVornaUi::showMessage(this, QMessageBox::Information,
+                          QVornaUi::actionTitle(sender(), tr("Set sensor groups")),
+                          tr("No sensors in the sensor group table: type sensor names into its "
+                             "columns, create groups or open a group file first."));
+    return;
+  }
   const int n = table->columnCount();
   for (int c = 0; c < n; ++c)
     if (!table->item(1, c)) {

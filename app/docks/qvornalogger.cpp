@@ -121,8 +121,18 @@ QVornaLogger::QVornaLogger(QWidget* parent, Qt::WindowFlags flags) : QWidget(par
       QVornaIcons::icon(QStringLiteral("ClearLog_60.xpm"), QStringLiteral("edit-clear")));
   saveLogButton->setIcon(
       QVornaIcons::icon(QStringLiteral("SaveLog_60.xpm"), QStringLiteral("document-save")));
-  clearLogButton->setToolTip(tr("Clear log"));
-  saveLogButton->setToolTip(tr("Save log"));
+  // Neither button clears or saves the view in this version: off, so that a click is not
+  // answered with silence. The log file keeps every entry.
+  clearLogButton->setToolTip(
+      tr("Clear log: this version does not clear the view; the study's log file keeps every "
+         "entry."));
+  saveLogButton->setToolTip(
+      tr("Save log: this version does not save the view; every entry is written to the log file "
+         "in the study folder's \"qvornalog\" folder as it comes."));
+  for (QToolButton* button : {clearLogButton, saveLogButton}) {
+    button->setStatusTip(button->toolTip());
+    button->setEnabled(false);
+  }
   setWindowIcon(QVornaIcons::icon(QStringLiteral("qvornalogo.xpm")));
   applyDialogFont(this, children());
   logEdit->setHtml(emptyPage);

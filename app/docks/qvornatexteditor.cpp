@@ -12,6 +12,7 @@
 #include <QtCore/QSettings>
 #include <QtCore/QTextStream>
 #include <QtGui/QAction>
+#include <QtGui/QClipboard>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QIcon>
@@ -93,6 +94,23 @@ void QVornaTextEditor::createActions() {
   copyAct->setEnabled(false);
   connect(textEdit, &QTextEdit::copyAvailable, cutAct, &QAction::setEnabled);
   connect(textEdit, &QTextEdit::copyAvailable, copyAct, &QAction::setEnabled);
+  // New on a new, empty file and Paste with nothing to paste would do nothing: off, saying why.
+  const QString newTip = newAct->toolTip();
+  const QString pasteTip = pasteAct->toolTip();
+  const auto follow = [this, newTip, pasteTip] {
+    const bool blank = textEdit->document()->isEmpty() && currentFile.isEmpty();
+    newAct->setEnabled(!blank);
+    newAct->setToolTip(blank ? tr("The editor holds a new, empty file already.") : newTip);
+    const bool paste = textEdit->canPaste();
+    pasteAct->setEnabled(paste);
+    pasteAct->setToolTip(paste ? pasteTip : tr("The clipboard holds no text to paste."));
+  };
+  connect(textEdit, &QTextEdit::textChanged, this, follow);
+  connect(textEdit, &QTextEdit::undoAvailable, this, follow);
+  if (QClipboard* clipboard = QGuiApplication::clipboard())
+    connect(clipboard, &QClipboard::dataChanged, this, follow);
+  followNewAndPaste = follow;
+  follow();
 }
 
 void QVornaTextEditor::createMenus() {
@@ -138,6 +156,8 @@ void QVornaTextEditor::readSettings() {
 
 void QVornaTextEditor::setDocumentFile(const QString& fileName) {
   currentFile = fileName;
+  if (followNewAndPaste)
+    followNewAndPaste();
   textEdit->document()->setModified(false);
   setWindowModified(false);
   const QString shown =

@@ -12,6 +12,8 @@
 #include <QtGui/QTextDocument>
 #include <QtWidgets/QMainWindow>
 
+#include <functional>
+
 class QAction;
 class QMenu;
 class QTextEdit;
@@ -50,7 +52,9 @@ public:
   bool find(const QString& text, QTextDocument::FindFlags options = {});
 
   QTextEdit* textEdit = nullptr;
-  QString currentFile;      // empty: untitled
+  QString currentFile; // empty: untitled
+  // Sets New and Paste on or off, with their tips, for the text, file and clipboard now.
+  std::function<void()> followNewAndPaste;
   bool htmlContent = false; // the document came as HTML and is saved as HTML
   QMenu* fileMenu = nullptr;
   QMenu* editMenu = nullptr;

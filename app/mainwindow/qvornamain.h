@@ -166,7 +166,8 @@ public:
   void updateDataActions();
   void updateMapperActions();
   // The entries the program offers no behaviour for yet (printing, the zoomed-curve snapshot,
-  // Extract trials, the batch plots and the calculate dialog's calculation files): disabled for
+  // Extract trials, the batch plots, the calculate dialog's calculation files, Reduce &
+  // Decimate) and the recent-file lists other than the workspaces': disabled for
   // good, their tips saying so (notBuiltTip).
   QList<QAction*> entriesWithoutBehaviour() const;
   void disableEntriesWithoutBehaviour();
@@ -176,6 +177,8 @@ public:
   // Shows, raises and focuses the log dock (the GUI task "EnsureLogVisible").
   void ensureDockVisible();
 
+  // Navigate backward and forward as the history of the view in front allows, saying why off.
+  void updateNavigateActions();
   virtual void setZoomInEnabled(bool enabled);
   virtual void setZoomOutEnabled(bool enabled);
   virtual void setNewEnabled(bool enabled);

@@ -244,6 +244,18 @@ void QVornaMain::OnResumeAnalysis() {
 }
 
 void QVornaMain::OnSaveData() {
+  bool queued = false;
+  {
+    QMutexLocker lock(&analysisJobs.mutex);
+    queued = !analysisJobs.jobs.empty();
+  }
+  // Without a job there is nothing the save could store: said, where it would do nothing.
+  if (!queued) {
+    QVornaUi::showMessage(this, QMessageBox::Information,
+                          QVornaUi::actionTitle(sender(), actionSaveData->text()),
+                          tr("There are no edited data to save: open a recording first."));
+    return;
+  }
   takeStudyDefinition(analysisJobs, doc->studyDefinition);
   jobDispatcher->saveData();
 }

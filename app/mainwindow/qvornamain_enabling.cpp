@@ -15,9 +15,11 @@
 #include "views/qvornaeegviewrawhorztopnavigator.h"
 #include "views/qvornaeegviewrawvertnavigator.h"
 
+#include <QtGui/QUndoStack>
 #include <QtWidgets/QDockWidget>
 #include <QtWidgets/QDoubleSpinBox>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
 
 #include <initializer_list>
@@ -68,8 +70,6 @@ void QVornaMain::updateDataActions() {
                           actionSaveVorna,
                           actionSaveDataSet,
                           actionSaveSensorSet,
-                          actionZoomIn,
-                          actionZoomOut,
                           actionZoomInOnSelection,
                           actionPaste,
                           actionCut,
@@ -141,6 +141,25 @@ void QVornaMain::updateDataActions() {
     QVornaScore->setScoringEnabled(present && analysis == QVorna::STARTLE);
   updateMapperActions();
   followFrontViewWithTimeToolBar();
+  updateNavigateActions();
+}
+
+void QVornaMain::updateNavigateActions() {
+  // Backward and forward go through the view in front's history: the EEG view's zoom levels or
+  // the graphics view's navigation steps. Data alone (a paged recording) give no step to take.
+  const bool present = dataPresent();
+  bool back = false;
+  bool forward = false;
+  if (eegView && centralTabWidget && eegViewContainer &&
+      centralTabWidget->widget(0) == eegViewContainer) {
+    back = eegView->zoomLevel > 0;
+    forward = eegView->zoomLevel < int(eegView->zoomRanges.size()) - 1;
+  } else if (navigationUndoStack) {
+    back = navigationUndoStack->canUndo();
+    forward = navigationUndoStack->canRedo();
+  }
+  setZoomOutEnabled(present && back);
+  setZoomInEnabled(present && forward);
 }
 
 void QVornaMain::updateMapperActions() {
@@ -212,7 +231,14 @@ void QVornaMain::followFrontViewWithTimeToolBar() {
                                                           timeUnitToolButton})
     if (control)
       enableOrSayWhy(*control, reaches, why);
-  enableOrSayWhy(*actionTotalInterval, reaches, why);
+  // Without data there is no time axis for the unit, the clock time or the whole interval.
+  const bool loaded = firstDataSet(doc) != nullptr;
+  const QString noData = tr("Needs data: open a recording with File > Open datafile.");
+  enableOrSayWhy(*actionTotalInterval, loaded && reaches, loaded ? why : noData);
+  for (QAction* unit : {actionSecs, actionMins, actionHours, actionTimeFormatDaytime}) {
+    enableOrSayWhy(*unit, loaded, noData);
+    showTipsInMenus(*unit);
+  }
   if (eeg && reaches)
     eegView->showTimeWindowControls();
 }
@@ -220,20 +246,17 @@ void QVornaMain::followFrontViewWithTimeToolBar() {
 QList<QAction*> QVornaMain::entriesWithoutBehaviour() const {
   // No calculation file is written or read: the calculate dialog's buttons that show these
   // would open, list or save nothing.
-  return {actionPrintCurves,
-          actionPrintZoomedCurve,
-          actionPrint3d,
-          actionPrint3dView,
-          actionSnapshotZoomedCurve,
-          actionExtractTrials,
-          actionBatchPlot,
-          actionBatchPlot2d,
-          actionBatchPlot3d,
-          actionClearCalculation,
-          actionSaveCalculation,
-          actionOpenCalculation,
-          actionOpenRecentCalculation,
-          actionSetCalculation};
+  return {actionPrintCurves, actionPrintZoomedCurve, actionPrint3d, actionPrint3dView,
+          actionSnapshotZoomedCurve, actionExtractTrials, actionBatchPlot, actionBatchPlot2d,
+          actionBatchPlot3d, actionClearCalculation, actionSaveCalculation, actionOpenCalculation,
+          actionOpenRecentCalculation, actionSetCalculation,
+          // The statistics window's button: no post-hoc test is computed.
+          actionANOVAPostHocs,
+          // The EEG view's context menu offers them; no trial is accepted or rejected there.
+          actionAcceptTrial, actionRejectTrial,
+          // The tool reads each file and writes nothing: no reduction, decimation or output
+          // file is defined for it, so a set-up would end in "nothing was written".
+          actionReduce_Decimate};
 }
 
 QString QVornaMain::notBuiltTip(const QString& name) {
@@ -254,6 +277,20 @@ void QVornaMain::disableEntriesWithoutBehaviour() {
   // that is nowhere. Their keys stay, so stored workspaces and desktop layouts still read.
   for (QAction* action : {actionWindowsPreprocessing, actionWindowPlotMenu})
     action->setVisible(false);
+  // Only the recent workspaces are kept (they end the File menu); the other lists would stay
+  // empty submenus.
+  const QString recentTip = tr("%1: this version keeps only the list of recent workspaces, "
+                               "at the end of the File menu.");
+  for (QMenu* menu : {menuRecentFiles, menuRecentDatafiles, menuRecentSensorConfigurations,
+                      menuRecentSensorGroups, menuRecentBatchfiles, menuRecentIntervalfiles,
+                      menuRecentPreprocessingfiles, menuRecentStatisticalDesigns}) {
+    QAction* entry = menu->menuAction();
+    const QString tip = recentTip.arg(entry->text().remove(QLatin1Char('&')));
+    entry->setEnabled(false);
+    entry->setToolTip(tip);
+    entry->setStatusTip(tip);
+    showTipsInMenus(*entry);
+  }
 }
 
 int QVornaMain::lastStageIndex() const {
@@ -263,8 +300,15 @@ int QVornaMain::lastStageIndex() const {
   return lastStageOf(currentAnalysisType(), doc->studyDefinition);
 }
 
-void QVornaMain::setZoomInEnabled(bool enabled) { actionZoomIn->setEnabled(enabled); }
-void QVornaMain::setZoomOutEnabled(bool enabled) { actionZoomOut->setEnabled(enabled); }
+void QVornaMain::setZoomInEnabled(bool enabled) {
+  enableWithTip(actionZoomIn, enabled,
+                tr("Navigate forward: no later view to go to; Navigate backward first."));
+}
+void QVornaMain::setZoomOutEnabled(bool enabled) {
+  enableWithTip(actionZoomOut, enabled,
+                tr("Navigate backward: no earlier view to go back to; zoom in first (a "
+                   "selection, a sensor or a group)."));
+}
 void QVornaMain::setNewEnabled(bool enabled) { actionNew->setEnabled(enabled); }
 void QVornaMain::setOpenEnabled(bool enabled) { actionOpen->setEnabled(enabled); }
 void QVornaMain::setImportEnabled(bool enabled) { actionImport->setEnabled(enabled); }
@@ -287,8 +331,8 @@ void QVornaMain::updateEnableUndoRedo(int) {
 void QVornaMain::updateEnableZoomInZoomOut(int) {
   if (destroying || !navigationUndoStack)
     return;
-  actionZoomOut->setEnabled(navigationUndoStack->canUndo());
-  actionZoomIn->setEnabled(navigationUndoStack->canRedo());
+  setZoomOutEnabled(navigationUndoStack->canUndo());
+  setZoomInEnabled(navigationUndoStack->canRedo());
 }
 
 void QVornaMain::documentWasModified() { setWindowModified(true); }

@@ -107,8 +107,17 @@ std::optional<bool> viewBroughtToFront(int old, int newMode) {
 } // namespace
 
 void QVornaMain::switchDesktopLayout(int mode) {
-  if (guiMode == mode)
+  // Layouts that arrange the same docks look alike: the status line names the one in use, so
+  // that choosing one is never answered with an unchanged window alone.
+  const auto sayInUse = [this, mode] {
+    if (guiMode == mode)
+      statusBar()->showMessage(
+          tr("Desktop layout in use: %1").arg(triggeringActionText(guiModeNames().value(mode))));
+  };
+  if (guiMode == mode) {
+    sayInUse();
     return;
+  }
   // A layout arranges docks and toolbars for the analysis type in use, so the loaded data stay
   // (an ANOVA layout over the averages it is meant for). Only a layout that puts the other view
   // in front, which cannot show them, starts afresh as a switch of analysis type does.
@@ -129,6 +138,7 @@ void QVornaMain::switchDesktopLayout(int mode) {
     readWindowSettings(mode);
   }
   followFrontViewWithTimeToolBar();
+  sayInUse();
 }
 
 void QVornaMain::setupCentralView(int newMode) {
@@ -162,6 +172,7 @@ void QVornaMain::bringViewToFront(bool eegViewInFront) {
   }
   showPageOnFirstTab(eegViewInFront, tr("2d view"));
   followFrontViewWithTimeToolBar();
+  updateNavigateActions();
 }
 
 void QVornaMain::showPageOnFirstTab(bool eegViewInFront, const QString& title) {

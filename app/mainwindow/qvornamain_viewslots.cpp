@@ -6,6 +6,7 @@
 #include "document/qvorna3dview.h"
 #include "document/qvorna3dviewset.h"
 #include "mainwindow/qvornamain.h"
+#include "shell/userdialogs.h"
 #include "viewer3d/qvornaglviewer.h"
 #include "views/qvornaeegview.h"
 #include "views/qvornaeegviewrawhorztopnavigator.h"
@@ -189,8 +190,18 @@ void QVornaMain::OnSnapShotZoomedCurve() {
 void QVornaMain::OnSnapshot3dview() { snapshotMenuButton->setDefaultAction(actionSnapshot3dview); }
 void QVornaMain::OnSnapShot3d() {
   snapshotMenuButton->setDefaultAction(actionSnapshot3d);
-  if (glViewer)
-    glViewer->saveSnapshot();
+  if (!glViewer)
+    return;
+  // A mapper that is closed (or never drew) has no picture to save: say so, where its snapshot
+  // would silently write nothing.
+  if (!glViewer->m_glReady || !glViewer->isVisible()) {
+    QVornaUi::showMessage(
+        this, QMessageBox::Information, QVornaUi::actionTitle(sender(), actionSnapshot3d->text()),
+        tr("The mapper shows no picture to save: open it with View > Windows > Mapper (with "
+           "averages opened), then take the snapshot."));
+    return;
+  }
+  glViewer->saveSnapshot();
 }
 
 std::array<double, 4> QVornaMain::initUnitRanges() { return {0.0, 1.0, 0.0, 1.0}; }

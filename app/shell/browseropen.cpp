@@ -4,6 +4,8 @@
 #include "shell/userdialogs.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtCore/QPointer>
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
@@ -68,6 +70,74 @@ bool openThroughXdg(QWidget* parent, const QString& title, const QUrl& url) {
 #endif
 
 } // namespace
+
+namespace {
+
+void tellNoFolderOpener(QWidget* parent, const QString& title, const QString& command,
+                        const QString& folder, const QString& why) {
+  showMessage(parent, QMessageBox::Warning, title,
+              QCoreApplication::translate("QVornaUi",
+                                          "The folder\n%1\ncould not be opened: the folder "
+                                          "opener \"%2\" %3.\n\nPlease open the folder yourself, "
+                                          "or set another folder opener in Settings > "
+                                          "Preferences.")
+                  .arg(QDir::toNativeSeparators(folder), command, why));
+}
+
+} // namespace
+
+bool openFolderWith(QWidget* parent, const QString& title, const QString& command,
+                    const QString& folder) {
+  if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+    showMessage(parent, QMessageBox::Warning, title,
+                QCoreApplication::translate("QVornaUi", "The folder \"%1\" does not exist.")
+                    .arg(QDir::toNativeSeparators(folder)));
+    return false;
+  }
+  // A program path with blanks stays whole.
+  QStringList arguments;
+  QString program = command.trimmed();
+  if (!QFileInfo::exists(program)) {
+    arguments = QProcess::splitCommand(program);
+    program = arguments.isEmpty() ? QString() : arguments.takeFirst();
+  }
+  const QString path = QDir::toNativeSeparators(QFileInfo(folder).absoluteFilePath());
+  if (program.isEmpty()) {
+    tellNoFolderOpener(parent, title, command, path,
+                       QCoreApplication::translate("QVornaUi", "is not set"));
+    return false;
+  }
+  arguments << path;
+  // Watched, not detached: openers such as xdg-open start and then report by their status that
+  // nothing could show the folder. A file manager that stays open is left running.
+  auto* process = new QProcess(QCoreApplication::instance());
+  process->setStandardOutputFile(QProcess::nullDevice());
+  process->setStandardErrorFile(QProcess::nullDevice());
+  const QPointer<QWidget> owner(parent);
+  QObject::connect(
+      process, &QProcess::finished, process,
+      [process, owner, title, command, path](int code, QProcess::ExitStatus status) {
+        process->deleteLater();
+        if (status != QProcess::NormalExit)
+          tellNoFolderOpener(owner, title, command, path,
+                             QCoreApplication::translate("QVornaUi", "stopped abnormally"));
+        else if (code != 0)
+          tellNoFolderOpener(
+              owner, title, command, path,
+              QCoreApplication::translate("QVornaUi", "ended with status %1").arg(code));
+      });
+  QObject::connect(process, &QProcess::errorOccurred, process,
+                   [process, owner, title, command, path](QProcess::ProcessError error) {
+                     if (error != QProcess::FailedToStart)
+                       return;
+                     process->deleteLater();
+                     tellNoFolderOpener(
+                         owner, title, command, path,
+                         QCoreApplication::translate("QVornaUi", "could not be started"));
+                   });
+  process->start(program, arguments);
+  return true;
+}
 
 bool openInBrowser(QWidget* parent, const QString& title, const QUrl& url) {
   bool opened = false;

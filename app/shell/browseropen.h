@@ -21,4 +21,12 @@ UrlOpener setUrlOpener(UrlOpener opener);
 // titled `title`, the action that asked for the address.
 bool openInBrowser(QWidget* parent, const QString& title, const QUrl& url);
 
+// Opens `folder` with the folder opener `command` (a program path, or a program with its own
+// options: "nautilus --browser"). An opener that cannot start, or that ends with another status
+// than 0 (xdg-open on a desktop without a file manager), is told in a warning titled `title` that
+// names the command, its status and the folder; so is a folder that does not exist. True when it
+// started.
+bool openFolderWith(QWidget* parent, const QString& title, const QString& command,
+                    const QString& folder);
+
 } // namespace QVornaUi

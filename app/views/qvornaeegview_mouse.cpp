@@ -318,6 +318,7 @@ bool QVornaEEGView::prepareContextMenu(int c) {
     addToGroupMenu->setEnabled(false);
     addToGroupMenu->setTitle(tr("add ") + QStringLiteral("---") + tr(" to sensor group"));
     zoomSensorAction->setEnabled(false);
+    removeFromGroupAction->setEnabled(false);
     return true;
   }
   const vornaData::vornaDataSet* ds =

@@ -148,7 +148,7 @@ TEST_F(DialogsInMainWindow, RunWithoutAFileSaysSoAndStaysOpen) {
     QStringList said;
     bool openAfterRun = false;
     vornaTest::ModalAnswerer answerer(dialog.objectName(), [&](QWidget&) {
-      // The boxes from the shown dialog on (the menu command runs it as the user sees it).
+      // The boxes from the shown dialog on (its slot runs it as the user would see it).
       vornaTest::BoxAnswers boxes(QMessageBox::Ok);
       EXPECT_TRUE(dialog.sampleFilePathEdit->text().isEmpty());
       vornaTest::click(dialog.runButton);
@@ -156,7 +156,10 @@ TEST_F(DialogsInMainWindow, RunWithoutAFileSaysSoAndStaysOpen) {
       said = boxes.texts;
       vornaTest::click(dialog.cancelButton);
     });
-    window->actionReduce_Decimate->trigger();
+    // The menu entry is off (the tool writes nothing); its dialog still refuses a run without
+    // a file.
+    EXPECT_FALSE(window->actionReduce_Decimate->isEnabled());
+    window->OnRawTools_ReduceAndDecimate();
     EXPECT_EQ(answerer.answered, 1);
     EXPECT_TRUE(openAfterRun);
     EXPECT_EQ(said, QStringList{QStringLiteral("No file is chosen! Choose a sample recording with "

@@ -9,6 +9,7 @@
 #include "mainwindow/qvornamain.h"
 #include "statistics/anovaresultdocument.h"
 
+#include "eegsinedata.h"
 #include "screenshotlook.h"
 #include "vornaapptest.h"
 #include "vornamainwindowtest.h"
@@ -393,9 +394,20 @@ TEST(StatsDialogWiring, GraphRerunAndChangeDesignReachTheDialog) {
 
   QSignalSpy finish(dialog, &QVornaStatsDialog::finishANOVAThread);
   dialog->show();
+  // Without the averages there is no design to change: said, and the dialog stays.
+  boxes.texts.clear();
+  window->actionChangeDesign->trigger();
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(finish.count(), 0);
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_TRUE(boxes.texts[0].startsWith(QStringLiteral("There is no design to change")));
+  vornaTest::appendSineData(*window, 2);
   window->actionChangeDesign->trigger();
   EXPECT_FALSE(dialog->isVisible());
   EXPECT_EQ(finish.count(), 1);
+  if (auto* calculate = window->calculateDialog.ifBuilt())
+    calculate->hide();
+  window->doc->reset();
 
   // Before an ANOVA ran there is nothing to rerun: said, and the dialog stays.
   dialog->show();

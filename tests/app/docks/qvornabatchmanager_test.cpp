@@ -277,16 +277,23 @@ TEST_F(BatchDock, FileManagerGetsTheFolderAsItsOneArgument) {
   window->actionExplore->setEnabled(true);
   EXPECT_EQ(run([&] { window->actionExplore->trigger(); }),
             QStringLiteral("1\n") + study.path() + QLatin1Char('\n'));
-  dock->BatchStartPathEdit->setText(folder + QStringLiteral("/gone"));
-  EXPECT_EQ(run([&] { dock->OnExploreFolder(); }), QStringLiteral("0\n"));
   EXPECT_TRUE(dock->findChildren<QProcess*>().isEmpty());
+  EXPECT_TRUE(boxes.empty()) << "an opener that succeeds says nothing";
 
-  // A program that does not start leaves one line in the log.
-  settings.openFolderCommand = QStringLiteral("/nonexistent-fm");
-  const QString before = window->QVLog->logEdit->toPlainText();
+  // A folder that is gone is named in a box, and no opener starts for it.
+  dock->BatchStartPathEdit->setText(folder + QStringLiteral("/gone"));
   dock->OnExploreFolder();
-  const QString added = window->QVLog->logEdit->toPlainText().mid(before.size()).trimmed();
-  EXPECT_EQ(added, QStringLiteral("The file manager \"/nonexistent-fm\" could not be started."));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("/gone\" does not exist")))
+      << boxes[0].text.toStdString();
+
+  // A program that does not start is named in a box.
+  settings.openFolderCommand = QStringLiteral("/nonexistent-fm");
+  dock->BatchStartPathEdit->setText(folder);
+  dock->OnExploreFolder();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.size() == 2u; }, 10000));
+  EXPECT_TRUE(boxes[1].text.contains(QStringLiteral("\"/nonexistent-fm\" could not be started")))
+      << boxes[1].text.toStdString();
 }
 
 TEST_F(BatchDock, BrowseStartsInTheSearchFolderOrElseTheStudyFolder) {
@@ -524,10 +531,13 @@ TEST_F(BatchDock, SavingIsRefusedWithoutAWritableStudyFolder) {
   }
   EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("/gone/Batch.txt")));
   EXPECT_FALSE(QFile::exists(QStringLiteral("/Batch.txt")));
-  // An empty batch saves nothing and says nothing.
+  // An empty batch saves nothing and says so.
   dock->batchList.clear();
   dock->OnSaveBatchFile(true);
-  EXPECT_EQ(boxes.size(), 2u);
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_EQ(boxes[2].text, QStringLiteral("The batch list is empty: nothing to save."));
+  EXPECT_EQ(boxes[2].title, QStringLiteral("Save batch list"));
+  EXPECT_EQ(studyFiles(), QStringList{});
 }
 
 TEST_F(BatchDock, AFailedSaveKeepsTheOldBatchFileAndSaysSo) {

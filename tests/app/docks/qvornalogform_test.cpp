@@ -81,6 +81,13 @@ TEST(LogForm, FreshDockIsEmptyWithoutBarAndItsButtonsDoNothing) {
   log.saveLogButton->click();
   EXPECT_EQ(log.logEdit->toHtml(), html);
   EXPECT_EQ(log.logEdit->toPlainText().trimmed(), QStringLiteral("kept"));
+  // Doing nothing, they are off and say so, with a log in view as without.
+  for (QToolButton* button : {log.clearLogButton, log.saveLogButton}) {
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_TRUE(button->toolTip().contains(QStringLiteral("this version does not")))
+        << button->toolTip().toStdString();
+    EXPECT_EQ(button->statusTip(), button->toolTip());
+  }
 }
 
 // Text typed or pasted while the log has the focus (meant for a file dialog that has not opened

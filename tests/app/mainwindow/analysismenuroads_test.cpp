@@ -183,11 +183,15 @@ protected:
   QString fileOf(int i) const { return dataSet(i).filePath.toQString(); }
 
   // What every view analysis needs next over the data it shows: zooming, the navigator and the
-  // properties of the shown signals.
+  // properties of the shown signals. Navigate backward and forward wait for a step to take (a
+  // zoom), saying so.
   void expectTheViewsControls() {
-    for (QAction* zoom :
-         {window->actionZoomIn, window->actionZoomOut, window->actionZoomInOnSelection})
-      EXPECT_TRUE(zoom->isEnabled()) << zoom->objectName().toStdString();
+    EXPECT_TRUE(window->actionZoomInOnSelection->isEnabled());
+    for (QAction* step : {window->actionZoomIn, window->actionZoomOut}) {
+      EXPECT_FALSE(step->isEnabled()) << step->objectName().toStdString();
+      EXPECT_TRUE(step->toolTip().contains(QStringLiteral(" view to go")))
+          << step->toolTip().toStdString();
+    }
     EXPECT_TRUE(window->QVNavigator->isEnabled());
     EXPECT_TRUE(window->QVornaPropertiesWnd->isEnabled());
     EXPECT_TRUE(window->actionOpenDataFile->isEnabled());

@@ -94,6 +94,31 @@ TEST_F(EegZoom, ChannelLevelAfterAStepBackForgetsTheLaterLevels) {
   EXPECT_EQ(v.zoomedAxesIndex, 1) << "the repaint draws the level's channel";
 }
 
+// Data alone (a recording opened, paged or not) give the history no step: Navigate backward and
+// forward are off and say why, and each comes on once the history has a step its way.
+TEST_F(EegZoom, NavigateEntriesAreOffWithoutAStepAndSayWhy) {
+  QVornaEEGView& v = view();
+  window->updateDataActions();
+  QAction* back = window->actionZoomOut;
+  QAction* forward = window->actionZoomIn;
+  const QString backTip = QStringLiteral("Navigate backward");
+  EXPECT_FALSE(back->isEnabled());
+  EXPECT_FALSE(forward->isEnabled());
+  EXPECT_TRUE(back->toolTip().startsWith(QStringLiteral("Navigate backward: no earlier view")))
+      << back->toolTip().toStdString();
+  EXPECT_TRUE(forward->toolTip().startsWith(QStringLiteral("Navigate forward: no later view")))
+      << forward->toolTip().toStdString();
+  v.zoomToChannel(2);
+  window->updateDataActions(); // a later enabling round keeps what the history allows
+  EXPECT_TRUE(back->isEnabled());
+  EXPECT_EQ(back->toolTip(), backTip);
+  EXPECT_FALSE(forward->isEnabled());
+  back->trigger();
+  EXPECT_FALSE(back->isEnabled());
+  EXPECT_TRUE(forward->isEnabled());
+  EXPECT_EQ(forward->toolTip(), QStringLiteral("Move to next view"));
+}
+
 TEST_F(EegZoom, ZoomSensorStepsBackFromAZoomedLevel) {
   QVornaEEGView& v = view();
   v.contextChannel = 4;

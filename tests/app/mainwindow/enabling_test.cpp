@@ -220,3 +220,49 @@ TEST_F(Enabling, TextEditorFollowsItsActionAndUndoRedoFollowTheHistories) {
 }
 
 } // namespace
+
+namespace {
+
+// Entries this version does not do, and the recent-file lists it does not keep, stay off in every
+// analysis, with data or without, each with a tip saying so instead of its name.
+TEST(EntriesNotDone, StayOffWithATipSayingThisVersionDoesNotDoThem) {
+  auto window = vornaTest::mainWindow();
+  QVornaMainWindow::QVornaMain& w = *window;
+  const QList<QAction*> notDone = {w.actionReduce_Decimate, w.actionAcceptTrial,
+                                   w.actionRejectTrial, w.actionANOVAPostHocs};
+  QList<QAction*> recent;
+  for (QMenu* menu : {w.menuRecentFiles, w.menuRecentDatafiles, w.menuRecentSensorConfigurations,
+                      w.menuRecentSensorGroups, w.menuRecentBatchfiles, w.menuRecentIntervalfiles,
+                      w.menuRecentPreprocessingfiles, w.menuRecentStatisticalDesigns})
+    recent << menu->menuAction();
+  for (const int analysis : {int(QVorna::ECG), int(QVorna::VIEWRAW), int(QVorna::VIEWAVERAGE)})
+    for (const bool data : {false, true}) {
+      SCOPED_TRACE(analysis);
+      w.setAnalysisType(analysis, false);
+      w.doc->reset();
+      if (data) {
+        auto* set = new vornaData::vornaDataSet;
+        set->dataTraces.push_back(new vornaData::vornaDataTrace);
+        w.doc->dataSets.append(set);
+      }
+      w.updateDataActions();
+      w.updateERPERFToolsMenu();
+      for (QAction* action : notDone) {
+        EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
+        EXPECT_TRUE(action->toolTip().contains(QStringLiteral("this version of the program does "
+                                                              "not do it")))
+            << action->toolTip().toStdString();
+        EXPECT_EQ(action->statusTip(), action->toolTip());
+      }
+      for (QAction* entry : recent) {
+        EXPECT_FALSE(entry->isEnabled()) << entry->text().toStdString();
+        EXPECT_TRUE(entry->toolTip().endsWith(QStringLiteral(
+            ": this version keeps only the list of recent workspaces, at the end of the File "
+            "menu.")))
+            << entry->toolTip().toStdString();
+      }
+    }
+  w.doc->reset();
+}
+
+} // namespace

@@ -183,15 +183,20 @@ TEST_F(ViewSlots, PrintAndSnapshotChoicesBecomeTheButtonsDefaults) {
       {&QVornaMain::OnSnapshot3dview, window->snapshotMenuButton, window->actionSnapshot3dview},
       {&QVornaMain::OnSnapShot3d, window->snapshotMenuButton, window->actionSnapshot3d},
   };
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
   for (const auto& row : rows) {
     window->glViewer->operations.clear();
+    boxes.texts.clear();
     (window.get()->*row.slot)();
     EXPECT_EQ(row.button->defaultAction(), row.action) << row.action->objectName().toStdString();
-    // Only the 3D snapshot saves anything by itself.
-    const QStringList expected = row.slot == &QVornaMain::OnSnapShot3d
-                                     ? QStringList{QStringLiteral("saveSnapshot")}
-                                     : QStringList{};
-    EXPECT_EQ(viewerOperations(), expected) << row.action->objectName().toStdString();
+    // Only the 3D snapshot would save anything by itself; with the mapper closed it says so
+    // instead of saving nothing in silence.
+    EXPECT_EQ(viewerOperations(), QStringList{}) << row.action->objectName().toStdString();
+    if (row.slot == &QVornaMain::OnSnapShot3d) {
+      ASSERT_EQ(boxes.texts.size(), 1);
+      EXPECT_TRUE(boxes.texts[0].startsWith(QStringLiteral("The mapper shows no picture")))
+          << boxes.texts[0].toStdString();
+    }
   }
 }
 
