@@ -399,7 +399,7 @@ QString openingRefusal(const QString& path, const QString& reason) {
 QString missingFileRefusal(const QString& path) {
   const QFileInfo info(path);
   if (!info.exists())
-    return trMain("The requested file \n\n%1\n\ndoes not exist:").arg(path);
+    return trMain("The requested file \n\n%1\n\ndoes not exist: it was not opened.").arg(path);
   if (info.isDir())
     return openingRefusal(path, trMain("it is a folder, not a file."));
   return QString();

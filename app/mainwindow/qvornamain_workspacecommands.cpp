@@ -201,9 +201,11 @@ void openCommandLineFiles(QVornaMain& w) {
       continue;
     const CommandLineKind kind = commandLineKind(argument);
     if (!QFileInfo(argument).isFile()) {
-      // A name of a kind the program opens is a file the user meant, refused as the menu refuses
-      // it; other words are the toolkit's options and their values.
-      if (kind.known)
+      // A name of a kind the program opens, or a folder, is what the user asked to open, refused
+      // as the menu refuses it; other words are the toolkit's options and their values (a folder
+      // after an option is its value, e.g. a plugin path).
+      const bool optionValue = i > 1 && w.commandLineArguments.at(i - 1).startsWith(u'-');
+      if (kind.known || (QFileInfo(argument).isDir() && !optionValue))
         w.reportOpeningRefusal(QVornaOpening::missingFileRefusal(argument));
       continue;
     }

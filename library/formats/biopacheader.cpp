@@ -13,7 +13,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <optional>
 #include <string>
 
 namespace vornaFileTypes {
@@ -87,22 +86,30 @@ constexpr int32_t kVersionDividers = 38;
 // fixed layout of its version.
 enum class LengthRule { Stated, Fixed };
 
+// The shortest graph and channel headers a version's files have: the version's layout, or, for
+// the files before version 38 and the later layout, the first layout's.
+int64_t graphMinimum(int32_t v) {
+  const bool fromFirstLayout = v >= kVersion4 || v < kVersionDividers;
+  return fromFirstLayout ? graphTableLength(33) : graphTableLength(v);
+}
+
+int64_t channelMinimum(int32_t v) {
+  return v >= kVersion4         ? 262
+         : v < kVersionDividers ? channelTableLength(33)
+                                : channelTableLength(v);
+}
+
 int64_t graphLengthBy(LengthRule rule, int32_t v, int64_t stated, int64_t fileSize) {
   if (rule == LengthRule::Fixed)
     return graphTableLength(v);
-  const bool fromFirstLayout = v >= kVersion4 || v < kVersionDividers;
-  return chooseLength(stated, fromFirstLayout ? graphTableLength(33) : graphTableLength(v),
-                      graphTableLength(v), 0, fileSize);
+  return chooseLength(stated, graphMinimum(v), graphTableLength(v), 0, fileSize);
 }
 
 int64_t channelLengthBy(LengthRule rule, int32_t v, int64_t stated, int64_t start,
                         int64_t fileSize) {
   if (rule == LengthRule::Fixed)
     return channelTableLength(v);
-  const int64_t minimum = v >= kVersion4         ? 262
-                          : v < kVersionDividers ? channelTableLength(33)
-                                                 : channelTableLength(v);
-  return chooseLength(stated, minimum, channelTableLength(v), start, fileSize);
+  return chooseLength(stated, channelMinimum(v), channelTableLength(v), start, fileSize);
 }
 
 bool knownDataType(int16_t size, int16_t type) {
@@ -155,6 +162,20 @@ bool plausibleVersion(int32_t v) { return v > 0 && v <= 0xFFFF; }
 [[noreturn]] void failAt(vornaIo::vornaFile& f, const std::string& text) {
   f.close();
   vornaIo::throwText(text);
+}
+
+// A stated header length shorter than any header of the version or reaching beyond the file
+// (20, 0 or -8 for a channel, 8 for a graph header) is damage, whichever layout the reader would
+// then take: `what` names the header in the refusal.
+void refuseImpossibleLength(vornaIo::vornaFile& f, const std::string& what, int64_t stated,
+                            int64_t minimum, int64_t start, int64_t fileSize) {
+  if (stated < minimum)
+    failAt(f, what + " length " + std::to_string(stated) +
+                  " is not one its header can have (at least " + std::to_string(minimum) +
+                  " bytes)!");
+  if (start + stated > fileSize)
+    failAt(f, what + " length " + std::to_string(stated) + " reaches beyond the end of the file (" +
+                  std::to_string(fileSize) + " bytes): it is damaged or truncated!");
 }
 
 // Reads fields in file order. A field is read only when it ends inside the current block;
@@ -395,14 +416,30 @@ MarkerFit fitMarkers(vornaIo::vornaFile& f, const MarkerLayout& layout, int32_t 
 
 void readMarkers(vornaIo::vornaFile& f, FieldWalker& w, vornaBiopacHeader& h, int64_t fileSize) {
   h.MarkerCount = 0;
-  if (h.DataEnd + 8 > fileSize)
-    return; // the file ends with the samples: no marker section
+  // Every version writes the marker section's length and count after the samples, also for no
+  // markers: a file that ends before them has lost its tail. The samples are whole and stay
+  // readable; the loss is told.
+  const auto cutTail = [&](const std::string& why) {
+    vornaSys::debugOutput("warning: AcqKnowledge file " + h.SourceFilePath.narrow + ": " + why +
+                          ": its tail is cut; the samples are whole, what followed them is "
+                          "lost\n");
+  };
+  if (h.DataEnd + 8 > fileSize) {
+    cutTail("the file ends " + std::to_string(fileSize - h.DataEnd) +
+            " bytes after the samples, before the marker section's length and count");
+    return;
+  }
   w.seekTo(h.DataEnd);
   f >> h.MarkerSectionLength;
   f >> h.MarkerCount;
   h.FirstMarkerPosition = f.tell();
   if (h.FileVersion >= kVersion4) {
-    // Their markers are laid out in another form, which nothing of the program reads.
+    // Their markers are laid out in another form, which nothing of the program reads; the
+    // section's length counts from the end of the samples.
+    if (h.DataEnd + int64_t{h.MarkerSectionLength} > fileSize)
+      cutTail("the marker section of " + std::to_string(h.MarkerSectionLength) +
+              " bytes reaches beyond the end of the file, " + std::to_string(fileSize - h.DataEnd) +
+              " bytes after the samples");
     h.MarkerCount = 0;
     return;
   }
@@ -505,7 +542,8 @@ vornaBiopacHeader ReadBiopacHeader(bool* error, vornaIo::vornaString* message,
   w.value(6, h.GraphInt6);
 
   // Files state their own header lengths, and some differ from the fixed layout; the stated
-  // length is followed where it is plausible.
+  // length is followed where it is plausible, and one that no header can have is refused.
+  refuseImpossibleLength(f, "the graph header", h.GraphInt6, graphMinimum(v), 0, fileSize);
   LengthRule rule = LengthRule::Stated;
   if (v < kVersionDividers && !typesDecode(f, LengthRule::Stated, v, h.GraphInt6, fileSize) &&
       typesDecode(f, LengthRule::Fixed, v, h.GraphInt6, fileSize))
@@ -556,15 +594,12 @@ vornaBiopacHeader ReadBiopacHeader(bool* error, vornaIo::vornaString* message,
   const auto n = static_cast<std::size_t>(h.ChannelCount);
   resizeChannelLists(h, n);
   h.MaxBufferLength = 0;
-  // The first channel header whose stated length was not followed: when the data types behind
-  // the headers then make no sense, that length is the fault to name.
-  std::optional<std::size_t> unfollowed;
   for (std::size_t c = 0; c < n; ++c) {
     w.seekTo(start);
     w.value(start, h.ChannelInts0[c]);
+    refuseImpossibleLength(f, "channel " + std::to_string(c + 1) + "'s header", h.ChannelInts0[c],
+                           channelMinimum(v), start, fileSize);
     const int64_t length = channelLengthBy(rule, v, h.ChannelInts0[c], start, fileSize);
-    if (rule == LengthRule::Stated && length != h.ChannelInts0[c] && !unfollowed)
-      unfollowed = c;
     w.blockEnd = start + length;
     readChannelHeader(w, h, c, start);
     w.blockEnd = std::numeric_limits<int64_t>::max();
@@ -601,14 +636,6 @@ vornaBiopacHeader ReadBiopacHeader(bool* error, vornaIo::vornaString* message,
     w.value(typeStart + 4 * static_cast<int64_t>(c) + 2, h.SampleTypes[c]);
     h.SampleSizeColumn[c] = h.SampleSizes[c];
     h.SampleTypeColumn[c] = h.SampleTypes[c];
-    if (!knownDataType(h.SampleSizes[c], h.SampleTypes[c]) && unfollowed) {
-      const std::size_t k = *unfollowed;
-      failAt(f, "channel " + std::to_string(k + 1) + "'s header length " +
-                    std::to_string(h.ChannelInts0[k]) +
-                    " is not one its header can have (at least " +
-                    std::to_string(channelLengthBy(LengthRule::Fixed, v, 0, 0, fileSize)) +
-                    " bytes, within the file): the channels' data types cannot be found!");
-    }
     if (h.SampleTypes[c] != 1 && h.SampleTypes[c] != 2)
       failAt(f, "unknown channel data type!");
     if (!knownDataType(h.SampleSizes[c], h.SampleTypes[c]))

@@ -164,7 +164,9 @@ vornaBiosemiHeader ReadBiosemiHeader(bool* error, vornaIo::vornaString* message,
   f.raw(168);
   const std::string date = f.raw(8).narrow;
   const std::string time = f.raw(8).narrow;
-  f.raw(8); // header-byte field: not trusted, the layout gives the real value
+  // The header-byte field: not trusted, the layout gives the real value; it only tells which of
+  // it and the signal count is damaged when the signal fields read with the count make no sense.
+  const std::string headerBytesField = f.raw(8).narrow;
   std::memcpy(h.reservedRaw, image.data() + 192, 44);
   h.reserved = f.trimmed(44);
   const vornaIo::vornaString recordField = f.raw(8);
@@ -236,10 +238,27 @@ vornaBiosemiHeader ReadBiosemiHeader(bool* error, vornaIo::vornaString* message,
     return h;
   }
   const int64_t headerEnd = 256LL * (ns + 1);
+  const std::string needs = "the number of signals " + std::to_string(ns) + " needs a header of " +
+                            std::to_string(headerEnd) + " bytes";
   if (fileSize < headerEnd) {
-    biosemiheaderfileFail(error, message, path, "the file is shorter than its header declares.");
+    const std::string reason = "the file is shorter than its header declares: " + needs +
+                               ", the file has " + std::to_string(fileSize) + ".";
+    biosemiheaderfileFail(error, message, path, reason.c_str());
     return h;
   }
+  // A signal count that disagrees with the header length makes the signal fields come from other
+  // fields or the data records: a refusal of one of them would name bytes that are no field.
+  const std::optional<int> statedHeader = headerField::wholeNumber(headerBytesField);
+  const std::string countReason = statedHeader && *statedHeader != headerEnd
+                                      ? needs + ", but the header length field says " +
+                                            std::to_string(*statedHeader) +
+                                            " bytes (the file has " + std::to_string(fileSize) +
+                                            "): the signal fields cannot be read."
+                                      : std::string();
+  const auto refuseSignals = [&](const std::string& reason) {
+    biosemiheaderfileFail(error, message, path,
+                          (countReason.empty() ? reason : countReason).c_str());
+  };
   image.resize(static_cast<std::size_t>(headerEnd));
   if (!file.readAt(256, image.data() + 256, static_cast<std::size_t>(headerEnd - 256))) {
     biosemiheaderfileFail(error, message, path, "the header could not be read.");
@@ -304,7 +323,7 @@ vornaBiosemiHeader ReadBiosemiHeader(bool* error, vornaIo::vornaString* message,
           headerField::notA("signal " + std::to_string(i + 1) + " \"" + h.labels[s].narrow +
                                 "\": the " + fieldNames[k],
                             text, whole ? "a whole number" : "a number");
-      biosemiheaderfileFail(error, message, path, reason.c_str());
+      refuseSignals(reason);
       return h;
     }
   }
@@ -331,13 +350,11 @@ vornaBiosemiHeader ReadBiosemiHeader(bool* error, vornaIo::vornaString* message,
                   lowerPath.compare(lowerPath.size() - 3, 3, "bdt") == 0;
 
   if (negative) {
-    biosemiheaderfileFail(error, message, path,
-                          "the header declares a negative record or sample count.");
+    refuseSignals("the header declares a negative record or sample count.");
     return h;
   }
   if (tooLong) {
-    biosemiheaderfileFail(error, message, path,
-                          "a signal has more samples than the readers can index.");
+    refuseSignals("a signal has more samples than the readers can index.");
     return h;
   }
   // No record, no sample: the import dialog would offer a recording of 0 s that cannot be read.
@@ -360,14 +377,14 @@ vornaBiosemiHeader ReadBiosemiHeader(bool* error, vornaIo::vornaString* message,
     if (h.samplesPerRecord[s] == 0) {
       const std::string reason =
           signal + " has 0 samples in a data record: it has no sampling rate.";
-      biosemiheaderfileFail(error, message, path, reason.c_str());
+      refuseSignals(reason);
       return h;
     }
     if (h.digitalMaximum(u) == h.digitalMinimum(u)) {
       const std::string reason = signal + " has the same digital minimum and maximum (" +
                                  doubleText(h.digitalMinimum(u)) +
                                  "): its samples cannot be scaled.";
-      biosemiheaderfileFail(error, message, path, reason.c_str());
+      refuseSignals(reason);
       return h;
     }
     const bool finite = std::isfinite(h.physicalMinimum(u)) &&
@@ -377,14 +394,14 @@ vornaBiosemiHeader ReadBiosemiHeader(bool* error, vornaIo::vornaString* message,
       const std::string reason =
           signal + " has a physical or digital range that is no number: its samples cannot be "
                    "scaled.";
-      biosemiheaderfileFail(error, message, path, reason.c_str());
+      refuseSignals(reason);
       return h;
     }
     if (h.physicalMaximum(u) == h.physicalMinimum(u)) {
       const std::string reason = signal + " has the same physical minimum and maximum (" +
                                  doubleText(h.physicalMinimum(u)) +
                                  "): its samples cannot be scaled.";
-      biosemiheaderfileFail(error, message, path, reason.c_str());
+      refuseSignals(reason);
       return h;
     }
   }
@@ -394,7 +411,7 @@ vornaBiosemiHeader ReadBiosemiHeader(bool* error, vornaIo::vornaString* message,
     const std::string reason = "the file holds " + std::to_string(fileSize - headerEnd) +
                                " bytes of data records, its header declares " +
                                std::to_string(dataBytes) + ".";
-    biosemiheaderfileFail(error, message, path, reason.c_str());
+    refuseSignals(reason);
   }
   return h;
 }

@@ -52,7 +52,19 @@ std::optional<int> wholeNumber(std::string_view field) { return parsed<int>(fiel
 std::string notA(std::string_view what, std::string_view field, std::string_view kind) {
   std::string text(what);
   text += " \"";
-  text += core(field);
+  // Control bytes (a field read from binary data) are shown by their codes: a NUL would end the
+  // message where it stands.
+  for (const char c : core(field)) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7f) {
+      static constexpr char kHex[] = "0123456789abcdef";
+      text += "\\x";
+      text += kHex[u >> 4];
+      text += kHex[u & 0xf];
+    } else {
+      text += c;
+    }
+  }
   text += "\" is not ";
   text += kind;
   text += '.';

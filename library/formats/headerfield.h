@@ -23,7 +23,8 @@ VORNA_EXPORT std::optional<double> number(std::string_view field);
 // The whole number the field holds: a sign and decimal digits, within int's range.
 VORNA_EXPORT std::optional<int> wholeNumber(std::string_view field);
 
-// The refusal of a field: `what "text" is not kind.`, the text without its padding.
+// The refusal of a field: `what "text" is not kind.`, the text without its padding, its control
+// bytes as \xNN.
 VORNA_EXPORT std::string notA(std::string_view what, std::string_view field, std::string_view kind);
 
 } // namespace vornaFileTypes::headerField

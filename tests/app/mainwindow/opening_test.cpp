@@ -295,7 +295,8 @@ TEST_F(Opening, RefusalsAddNothingAndGiveTheControlsBack) {
                       "the data format and open the file again.")},
       {QVorna::BDF, QVorna::ECG, QString(), 1, QString()}, // dialog canceled
       {QVorna::BDF, QVorna::ECG, QStringLiteral("/nowhere/x.bdf"), 0,
-       QStringLiteral("The requested file \n\n/nowhere/x.bdf\n\ndoes not exist:")},
+       QStringLiteral(
+           "The requested file \n\n/nowhere/x.bdf\n\ndoes not exist: it was not opened.")},
       {QVorna::BDF, QVorna::ECG, wrongSuffix, 0,
        QStringLiteral("Unknown file extension for EDF/BDF!")},
       {QVorna::DRIMS, QVorna::VIEWEPOCH, session, 0,
@@ -309,7 +310,8 @@ TEST_F(Opening, RefusalsAddNothingAndGiveTheControlsBack) {
       {QVorna::DRIMS, QVorna::VIEWEPOCH, renamed, 0, notApproximation + egiHint},
       {QVorna::DRIMS, QVorna::WAVELET, renamed, 0, kNotSupported},
       {QVorna::GTEC, QVorna::VIEWRAW, QStringLiteral("/nowhere/x.H5"), 0,
-       QStringLiteral("The requested file \n\n/nowhere/x.H5\n\ndoes not exist:")},
+       QStringLiteral(
+           "The requested file \n\n/nowhere/x.H5\n\ndoes not exist: it was not opened.")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path.toStdString() + " format " + std::to_string(c.format));
@@ -1979,15 +1981,19 @@ TEST_F(Opening, HeadersWithoutARecordingAreRefusedAndTheNextFileIsRead) {
 
 // Header fields that are no values, in copies of the real recordings: EDF and BDF whose physical
 // minimum, digital maximum, record count or record duration is no number, an EDF whose start
-// date is no date, a raw EGI file without samples and a 4.1 AcqKnowledge file whose first
-// channel header states 100 bytes. Each was read as 0, as a made-up start, reached the import
-// dialog, or was refused naming another field; each is refused with one box naming the file and
+// date is no date, a raw EGI file without samples, EDF and BDF whose signal count the header
+// length does not hold, a 4.1 AcqKnowledge file whose first channel header states 100 bytes and
+// a 3.8 one whose first channel header states -8 or whose graph header states 8. Each was read
+// as 0, as a made-up start, reached the import dialog, was read, or was refused naming another
+// field; each is refused with one box naming the file and
 // the field, no import dialog, and the good file opened next is read.
 TEST_F(Opening, HeaderFieldsThatAreNoValuesAreRefusedNamingThemAndTheNextFileIsRead) {
   VORNA_REQUIRE_TESTDATA(data);
   const std::string edf = vornaTest::readBytes(data / "edf/test.edf"); // 140 signals
   const std::string bdf = vornaTest::readBytes(data / "bdf/test.bdf"); // 73 signals
   const std::string acq41 = vornaTest::readBytes(data / "acq/physio-4.1.0.acq");
+  const std::string acq38 = vornaTest::readBytes(data / "acq/nojournal-3.8.1.acq");
+  const AcqFields v38 = acqFields(data / "acq/nojournal-3.8.1.acq");
   const std::string egi = rawEgiBytes(4, 1000);
   // `bytes` with the text field of `width` at `at` set to `text`, padded with blanks.
   const auto field = [](std::string bytes, std::size_t at, std::size_t width, std::string text) {
@@ -2031,8 +2037,30 @@ TEST_F(Opening, HeaderFieldsThatAreNoValuesAreRefusedNamingThemAndTheNextFileIsR
        QStringLiteral("the sample count is 0: the file holds no recording."), "good.raw", egi},
       {"channelheader.acq", QVorna::ACQ, raw, patched(acq41, channelLength, 100, 4, v41.bigEndian),
        QStringLiteral("channel 1's header length 100 is not one its header can have (at least "
-                      "262 bytes, within the file): the channels' data types cannot be found!"),
+                      "262 bytes)!"),
        "good.acq", acq41},
+      // A signal count the header length does not hold: its signal fields were read from the
+      // data records and refused as a physical minimum of control bytes.
+      {"signalcount.edf", QVorna::BDF, raw, field(edf, 252, 4, "200"),
+       QStringLiteral("the number of signals 200 needs a header of 51456 bytes, but the header "
+                      "length field says 36096 bytes (the file has 896256): the signal fields "
+                      "cannot be read."),
+       "good.edf", edf},
+      {"signalcount.bdf", QVorna::BDF, raw, field(bdf, 252, 4, "100"),
+       QStringLiteral("the number of signals 100 needs a header of 25856 bytes, but the header "
+                      "length field says 18944 bytes (the file has 467456): the signal fields "
+                      "cannot be read."),
+       "good.bdf", bdf},
+      // Lengths no header of a 3.8 file has, which it opened with.
+      {"channelheader38.acq", QVorna::ACQ, raw,
+       patched(acq38, v38.firstCount - 88, -8, 4, v38.bigEndian),
+       QStringLiteral("channel 1's header length -8 is not one its header can have (at least 254 "
+                      "bytes)!"),
+       "good.acq", acq38},
+      {"graphheader38.acq", QVorna::ACQ, raw, patched(acq38, 6, 8, 4, v38.bigEndian),
+       QStringLiteral("the graph header length 8 is not one its header can have (at least 1944 "
+                      "bytes)!"),
+       "good.acq", acq38},
   };
   refusedThenGoodRead(*window, chosen, cases);
 }

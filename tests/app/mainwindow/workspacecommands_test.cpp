@@ -314,7 +314,7 @@ TEST_F(WorkspaceCommands, CommandLineWorkspacesAreReadInTurnAndTheFirstRecording
   EXPECT_EQ(boxes.texts[0], "The file:\n" + path(QStringLiteral("notes.txt")) +
                                 "\n could not be opened: unknown file format!");
   EXPECT_EQ(boxes.texts[1], "The requested file \n\n" + path(QStringLiteral("missing.bdf")) +
-                                "\n\ndoes not exist:");
+                                "\n\ndoes not exist: it was not opened.");
   EXPECT_EQ(storedRecentList(), (QStringList{b, a}));
   // c.bdf opened in the raw view, d.at never looked at.
   EXPECT_EQ(window->currentAnalysisType(), QVorna::VIEWRAW);
@@ -322,29 +322,37 @@ TEST_F(WorkspaceCommands, CommandLineWorkspacesAreReadInTurnAndTheFirstRecording
 }
 
 // A file named on the command line that cannot be opened is refused as the menu refuses it: a box
-// and a log line that name the path and why; the window stays as it was. Words that name no file
-// of a kind the program opens are the toolkit's options and their values, and pass unnamed.
+// and a log line that name the path and why, the whole reason (a missing file's refusal ended at
+// "does not exist:"); the window stays as it was. A folder, of a known extension or none, is
+// refused as a folder (one of no known extension passed with a log line only). Words that name
+// no file of a kind the program opens are the toolkit's options and their values, and pass
+// unnamed, as does a folder after an option (its value).
 TEST_F(WorkspaceCommands, CommandLineFilesThatCannotBeOpenedAreNamedWithTheReason) {
   ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("DIR.edf")));
   ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("plain")));
   struct Case {
     QString argument;
     const char* reason; // nullptr: no box, no line
+    QString option;     // the word before the argument, if any
   };
   const Case cases[] = {
-      {path(QStringLiteral("missing.edf")), "does not exist"},
-      {path(QStringLiteral("gone.vws")), "does not exist"},
-      {path(QStringLiteral("DIR.edf")), "it is a folder, not a file."},
-      {touch(QStringLiteral("file.ses")), "could not be opened: unknown file format!"},
-      {QStringLiteral("offscreen"), nullptr},
-      {path(QStringLiteral("plain")), nullptr},
+      {path(QStringLiteral("missing.edf")), "does not exist: it was not opened.", {}},
+      {path(QStringLiteral("gone.vws")), "does not exist: it was not opened.", {}},
+      {path(QStringLiteral("DIR.edf")), "cannot be opened:\n\nit is a folder, not a file.", {}},
+      {path(QStringLiteral("plain")), "cannot be opened:\n\nit is a folder, not a file.", {}},
+      {touch(QStringLiteral("file.ses")), "could not be opened: unknown file format!", {}},
+      {QStringLiteral("offscreen"), nullptr, {}},
+      {path(QStringLiteral("plain")), nullptr, QStringLiteral("-platformpluginpath")},
   };
   for (const Case& c : cases) {
     window->setAnalysisType(QVorna::VIEWEPOCH, true);
     window->setDataFormat(QVorna::EGI, true);
     vornaTest::BoxAnswers boxes(QMessageBox::Ok);
     vornaTest::LogCapture log;
-    window->commandLineArguments = {QStringLiteral("qvorna"), c.argument};
+    window->commandLineArguments = {QStringLiteral("qvorna")};
+    if (!c.option.isEmpty())
+      window->commandLineArguments << c.option;
+    window->commandLineArguments << c.argument;
     window->parseCommandLineArguments();
     const std::string shown = c.argument.toStdString() + ": " + boxes.texts.join('|').toStdString();
     if (!c.reason) {
@@ -354,7 +362,7 @@ TEST_F(WorkspaceCommands, CommandLineFilesThatCannotBeOpenedAreNamedWithTheReaso
     }
     ASSERT_EQ(boxes.texts.size(), 1) << shown;
     EXPECT_TRUE(boxes.texts[0].contains(c.argument)) << shown;
-    EXPECT_TRUE(boxes.texts[0].contains(QLatin1String(c.reason))) << shown;
+    EXPECT_TRUE(boxes.texts[0].endsWith(QLatin1String(c.reason))) << shown;
     EXPECT_TRUE(log.contains(QStringLiteral("opening refused: ") + boxes.texts[0].simplified()))
         << shown;
     // The menu's refusal, under the menu's name.

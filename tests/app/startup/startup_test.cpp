@@ -406,6 +406,39 @@ TEST(StartUp, ACommandLineOpeningThatSwitchesTheAnalysisKeepsTheLeftOnesToolBars
   EXPECT_TRUE(fileBarShownBack);
 }
 
+// Paths named on the program's command line that cannot be opened: each is told in a box of its
+// own that names it and why, whole (a missing file's box ended at "does not exist:", a folder of
+// no known extension passed with a log line only); the window then opens as without them.
+TEST(StartUp, CommandLinePathsThatCannotBeOpenedAreEachToldWithTheReason) {
+  vornaTest::useOffscreenScreen();
+  vornaTest::presetResourceRoot();
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("session")));
+  const QString missing = dir.filePath(QStringLiteral("nope.bdf"));
+  const QString folder = dir.filePath(QStringLiteral("session"));
+  QByteArray program("qvorna"), first = missing.toUtf8(), second = folder.toUtf8();
+  char* argv[] = {program.data(), first.data(), second.data(), nullptr};
+  QStringList texts;
+  const auto previous = QVornaUi::setResponder(
+      [&](QMessageBox::Icon, const QString&, const QString& text, QMessageBox::StandardButtons) {
+        texts << text;
+        return QMessageBox::Ok;
+      });
+  bool shown = false;
+  runQVorna(3, argv, [&](QVornaMainWindow::QVornaMain& window) {
+    shown = window.isVisible();
+    window.close();
+  });
+  QVornaUi::setResponder(previous);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(texts,
+            (QStringList{
+                "The requested file \n\n" + missing + "\n\ndoes not exist: it was not opened.",
+                "The file\n\n" + folder + "\n\ncannot be opened:\n\nit is a folder, not a file.",
+            }));
+}
+
 TEST(StartUp, TheBuiltProgramClosesOnSigtermAndExitsCleanly) {
   const QString recording = testRecording();
   if (recording.isEmpty())

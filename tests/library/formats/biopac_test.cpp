@@ -537,7 +537,9 @@ TEST(BiopacHeader, Failures) {
        "the header declares more channels than the file can hold: it is damaged or truncated!"},
       {"negative channel count", negativeChannels,
        "the header declares a negative number of channels!"},
-      {"inside graph header", v45.substr(0, 900), "wrong position..."},
+      {"inside graph header", v45.substr(0, 900),
+       "the graph header length 13104 reaches beyond the end of the file (900 bytes): it is "
+       "damaged or truncated!"},
       {"unknown type", badType, "unknown channel data type!"},
       {"samples cut off", shortData,
        "the samples reach beyond the end of the file: it is truncated or compressed!"},
@@ -698,36 +700,54 @@ TEST(BiopacHeader, SampleCountsForeignLengthAndSampleSizesAreNamed) {
   }
 }
 
-// A channel header length that no header of the version can have (100 in a 4.1 file, whose
-// channel headers are 1,716 bytes) sent the reader to the fixed layout and on to bytes that are
-// no data types: "unknown channel data type!". The length is named with its value where the
-// fixed layout does not find the data types, and the file read where it does. Copies of files
-// of every layout and of the real recordings with channel 1's stated length patched.
-TEST(BiopacHeader, AChannelHeaderLengthThatCannotBeIsNamed) {
-  const auto named = [](int32_t value, int minimum) {
-    return "channel 1's header length " + std::to_string(value) +
-           " is not one its header can have (at least " + std::to_string(minimum) +
-           " bytes, within the file): the channels' data types cannot be found!";
+// A header length that no header of the version can have (100 in a 4.1 file, whose channel
+// headers are 1,716 bytes; 20, 0 or -8 for the channel headers or 8 for the graph header of a 3.8
+// file) sent the reader to the fixed layout: on to bytes that are no data types ("unknown channel
+// data type!") or, where the fixed layout was the file's, to a recording read without a word. It
+// is refused in every version with the header and the value named. Copies of files of every
+// layout and of the real recordings with the graph header's or channel 1's stated length
+// patched, each followed by the good file.
+TEST(BiopacHeader, HeaderLengthsThatCannotBeAreNamedInEveryVersion) {
+  const auto shorter = [](const std::string& what, int32_t value, int minimum) {
+    return what + " length " + std::to_string(value) +
+           " is not one its header can have (at least " + std::to_string(minimum) + " bytes)!";
   };
+  const auto beyond = [](const std::string& what, int32_t value, std::size_t size) {
+    return what + " length " + std::to_string(value) + " reaches beyond the end of the file (" +
+           std::to_string(size) + " bytes): it is damaged or truncated!";
+  };
+  const std::string channel = "channel 1's header";
+  const std::string graph = "the graph header";
   struct Case {
     std::filesystem::path file;
+    bool graphLength; // else channel 1's
     int32_t value;
-    std::string thrown; // empty: read
+    int minimum; // the refusal of a shorter length; 0: reaches beyond the file
   };
   std::vector<Case> cases = {
-      {formatFixtures::path("acq_v84_variable.acq"), 100, named(100, 262)},
-      {formatFixtures::path("acq_v84_variable.acq"), 100000000, named(100000000, 262)},
-      {formatFixtures::path("acq_v128_variable_bigendian.acq"), 100, named(100, 262)},
-      {formatFixtures::path("acq_v45_equal.acq"), 100, ""}, // its headers have the fixed length
+      {formatFixtures::path("acq_v84_variable.acq"), false, 100, 262},
+      {formatFixtures::path("acq_v84_variable.acq"), false, 100000000, 0},
+      {formatFixtures::path("acq_v84_variable.acq"), true, 8, 150},
+      {formatFixtures::path("acq_v128_variable_bigendian.acq"), false, 100, 262},
+      {formatFixtures::path("acq_v45_equal.acq"), false, 100, 262},
+      {formatFixtures::path("acq_v45_equal.acq"), true, 100000000, 0},
+      {formatFixtures::path("acq_v38_variable.acq"), true, 0, 1894},
+      {formatFixtures::path("acq_v35_rate100.acq"), false, 20, 112},
+      {formatFixtures::path("acq_v35_rate100.acq"), true, 8, 150},
   };
   if (const auto data = vornaTest::testDataDir()) {
-    cases.push_back({*data / "acq/physio-4.1.0.acq", 100, named(100, 262)});
-    cases.push_back({*data / "acq/physio-4.1.0.acq", -1716, named(-1716, 262)});
-    cases.push_back({*data / "acq/nojournal-4.4.0.acq", 100, named(100, 262)});
-    cases.push_back({*data / "acq/physio-3.9.1.acq", 100, ""});
+    for (const int32_t value : {20, 0, -8})
+      cases.push_back({*data / "acq/nojournal-3.8.1.acq", false, value, 254});
+    cases.push_back({*data / "acq/nojournal-3.8.1.acq", true, 8, 1944});
+    cases.push_back({*data / "acq/physio-4.1.0.acq", false, 100, 262});
+    cases.push_back({*data / "acq/physio-4.1.0.acq", false, -1716, 262});
+    cases.push_back({*data / "acq/physio-4.1.0.acq", true, 8, 150});
+    cases.push_back({*data / "acq/nojournal-4.4.0.acq", false, 100, 262});
+    cases.push_back({*data / "acq/physio-3.9.1.acq", false, 100, 262});
   }
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.file.filename().string() + ": " + std::to_string(c.value));
+    SCOPED_TRACE(c.file.filename().string() + (c.graphLength ? ": graph " : ": channel 1 ") +
+                 std::to_string(c.value));
     const std::string original = vornaTest::readBytes(c.file);
     const vornaBiopacHeader h = readHeader(c.file);
     // The channel headers lie before the foreign data, which lies before the data types.
@@ -736,9 +756,12 @@ TEST(BiopacHeader, AChannelHeaderLengthThatCannotBeIsNamed) {
                     std::max<int64_t>(0, h.ForeignLength - fieldBytes) - fieldBytes;
     for (const int32_t length : h.ChannelInts0)
       first -= length;
-    const std::string bytes =
-        withInt32(original, static_cast<std::size_t>(first), c.value, h.ByteSwapped);
-    EXPECT_EQ(headerFailure(bytes), c.thrown.empty() ? "(nothing thrown)" : c.thrown);
+    const std::size_t at = c.graphLength ? 6 : static_cast<std::size_t>(first);
+    const std::string& what = c.graphLength ? graph : channel;
+    const std::string bytes = withInt32(original, at, c.value, h.ByteSwapped);
+    EXPECT_EQ(headerFailure(bytes), c.minimum > 0 ? shorter(what, c.value, c.minimum)
+                                                  : beyond(what, c.value, original.size()));
+    EXPECT_EQ(headerFailure(original), "(nothing thrown)");
   }
 }
 
@@ -848,6 +871,64 @@ TEST(BiopacHeader, AMarkerSectionThatDoesNotFitEndsTheMarkers) {
         << log.text();
     const std::string first = h.ChannelNames[0].deblankc().narrow;
     EXPECT_EQ(readChannel(h, first).n_elem, static_cast<arma::uword>(h.BufferLengths[0]));
+  }
+}
+
+// A file whose last bytes are cut, its samples whole, opened without a word: the marker
+// section's length and count (after the samples in every version) or, in the later layout, the
+// section itself cut off are named in the log, and every channel still reads whole. The good file
+// logs nothing of the kind.
+TEST(BiopacHeader, ACutTailIsNamedInTheLog) {
+  std::vector<std::filesystem::path> files;
+  for (const char* name : {"acq_v35_rate100.acq", "acq_v45_variable.acq", "acq_v84_variable.acq",
+                           "acq_v128_variable_bigendian.acq"})
+    files.push_back(formatFixtures::path(name));
+  if (const auto data = vornaTest::testDataDir())
+    for (const char* name :
+         {"acq/nojournal-3.8.1.acq", "acq/physio-4.1.0.acq", "acq/nojournal-4.4.0.acq"})
+      files.push_back(*data / name);
+  const std::string cut = "its tail is cut; the samples are whole, what followed them is lost";
+  for (const auto& file : files) {
+    const std::string original = vornaTest::readBytes(file);
+    const vornaBiopacHeader good = readHeader(file);
+    const auto end = static_cast<std::size_t>(good.DataEnd);
+    struct Cut {
+      const char* what;
+      std::size_t size;
+      std::string logged;
+    };
+    std::vector<Cut> cuts = {
+        {"at the samples' end", end,
+         "the file ends 0 bytes after the samples, before the marker section's length and count"},
+        {"within the counts", end + 5,
+         "the file ends 5 bytes after the samples, before the marker section's length and count"},
+    };
+    if (good.FileVersion >= 68 && good.MarkerSectionLength > 9)
+      cuts.push_back(
+          {"within the markers", end + static_cast<std::size_t>(good.MarkerSectionLength) - 1,
+           "the marker section of " + std::to_string(good.MarkerSectionLength) +
+               " bytes reaches beyond the end of the file, " +
+               std::to_string(good.MarkerSectionLength - 1) + " bytes after the samples"});
+    const vornaSignalList whole = GetHeaderSignalList(good);
+    for (const Cut& c : cuts) {
+      SCOPED_TRACE(file.filename().string() + ": " + c.what);
+      const auto p = vornaTest::scratchFile("biopac", "cut.acq");
+      vornaTest::writeBytes(p, original.substr(0, c.size));
+      vornaSys::DebugCapture log;
+      vornaBiopacHeader h = readHeader(p);
+      EXPECT_NE(log.text().find(p.string() + ": " + c.logged + ": " + cut), std::string::npos)
+          << log.text();
+      const vornaSignalList list = GetHeaderSignalList(h);
+      EXPECT_EQ(list.SampleCounts, whole.SampleCounts);
+      for (std::size_t k = 0; k < list.SignalNames.size(); ++k)
+        EXPECT_EQ(readChannel(h, list.SignalNames[k].narrow, 0, INFINITY).n_elem,
+                  static_cast<arma::uword>(list.SampleCounts[k]))
+            << list.SignalNames[k].narrow;
+      vornaTest::writeBytes(p, original);
+      vornaSys::DebugCapture goodLog;
+      readHeader(p);
+      EXPECT_EQ(goodLog.text().find("tail is cut"), std::string::npos) << goodLog.text();
+    }
   }
 }
 

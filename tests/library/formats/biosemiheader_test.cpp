@@ -241,7 +241,7 @@ TEST(BiosemiHeader, NumberFieldsThatAreNoNumbersAreRefusedNamingThem) {
     bool isBdf;
     int before;
     std::size_t width, signal;
-    const char* text;
+    std::string text;
     const char* refusal; // empty: read
   } cases[] = {
       {"physical minimum", false, 104, 8, 0, "abc",
@@ -265,6 +265,23 @@ TEST(BiosemiHeader, NumberFieldsThatAreNoNumbersAreRefusedNamingThem) {
       {"signal count", false, -4, 4, 0, "ab",
        "the number of signals \"ab\" is not a whole number."},
       {"signal count bdf", true, -4, 4, 0, "73x", "the number of signals \"73x\""},
+      // A signal count the header length does not hold: the signal fields would be read from the
+      // data records (a physical minimum of control bytes, its text cut at the first NUL).
+      {"signal count beyond the header", false, -4, 4, 0, "200",
+       "the number of signals 200 needs a header of 51456 bytes, but the header length field says "
+       "36096 bytes (the file has 896256): the signal fields cannot be read."},
+      {"signal count beyond the header bdf", true, -4, 4, 0, "100",
+       "the number of signals 100 needs a header of 25856 bytes, but the header length field says "
+       "18944 bytes (the file has 467456): the signal fields cannot be read."},
+      {"signal count short of the header", false, -4, 4, 0, "2",
+       "the number of signals 2 needs a header of 768 bytes, but the header length field says "
+       "36096 bytes"},
+      {"signal count beyond the file", true, -4, 4, 0, "9999",
+       "the file is shorter than its header declares: the number of signals 9999 needs a header "
+       "of 2560000 bytes, the file has 467456."},
+      {"header length alone", false, -72, 8, 0, "768", ""},
+      {"control bytes", false, 104, 8, 0, std::string("1\x01\0x", 4),
+       "signal 1 \"A1\": the physical minimum \"1\\x01\\x00x\" is not a number."},
       {"record count bdf", true, -20, 8, 0, "one", "the number of data records \"one\""},
       {"duration bdf", true, -12, 8, 0, "1 s", "the duration of a data record \"1 s\""},
       {"annotation limits", false, 104, 8, 139, "text", ""},
@@ -282,6 +299,9 @@ TEST(BiosemiHeader, NumberFieldsThatAreNoNumbersAreRefusedNamingThem) {
     const auto p = vornaTest::scratchFile("biosemiheader", c.isBdf ? "numbers.bdf" : "numbers.edf");
     vornaTest::writeBytes(p, bytes);
     expectReadOrRefused(p, c.refusal);
+    // Nothing of the refusal stays: the good file reads after it.
+    vornaTest::writeBytes(p, c.isBdf ? bdf : edf);
+    readOk(p);
   }
 }
 
@@ -410,7 +430,9 @@ TEST(BiosemiHeader, FailuresSetTheFlag) {
       {"date", edfFixture::image(impossibleDate), "invalid start date \"00.00.00\""},
       {"nosignals", edfFixture::image(noSignals), "declares no signals"},
       {"short", full.substr(0, 200), "shorter than the fixed header"},
-      {"header", full.substr(0, 600), "shorter than its header declares"},
+      {"header", full.substr(0, 600),
+       "the file is shorter than its header declares: the number of signals 2 needs a header of "
+       "768 bytes, the file has 600."},
       {"data", edfFixture::image(missingRecords),
        "holds 48 bytes of data records, its header "
        "declares 72"},
