@@ -421,10 +421,11 @@ void writeWorkspaceKeys(QVornaMain& w, QSettings& settings) {
       QStringList names, rates, samples;
       for (const vornaIo::vornaString& name : list.SignalNames)
         names << name.toQString();
+      // Counts as whole numbers: their reader takes integers only.
       for (double rate : list.SamplingRates)
-        rates << sixDigits(rate);
+        rates << shortestDigits(rate);
       for (double n : list.SampleCounts)
-        samples << sixDigits(n);
+        samples << QString::number(n, 'f', 0);
       settings.setValue(QStringLiteral("SignalListSignalNames"), names);
       settings.setValue(QStringLiteral("SignalListSignalSampleRates"), rates);
       settings.setValue(QStringLiteral("SignalListSignalNSamples"), samples);

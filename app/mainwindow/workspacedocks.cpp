@@ -109,7 +109,7 @@ void writeThreeKeyMatrix(QSettings& s, const QString& base, const arma::Mat<doub
   QStringList values;
   for (arma::uword r = 0; r < m.n_rows; ++r)
     for (arma::uword c = 0; c < m.n_cols; ++c)
-      values << sixDigits(m(r, c));
+      values << shortestDigits(m(r, c));
   s.setValue(base + QLatin1String("Str"), values);
 }
 
@@ -456,12 +456,12 @@ void writeSensorConfigurations(QVornaMain& w, QSettings& s) {
     const arma::Mat<float> spher = arma::conv_to<arma::Mat<float>>::from(*ed->sphericalPositions());
     QStringList cartList, spherList;
     const auto at = [](const arma::Mat<float>& m, arma::uword r, arma::uword c) {
-      return r < m.n_rows && c < m.n_cols ? double(m(r, c)) : 0.0;
+      return r < m.n_rows && c < m.n_cols ? m(r, c) : 0.0f;
     };
     for (arma::uword r = 0; r < cart.n_rows; ++r)
       for (arma::uword c = 0; c < 3; ++c) {
-        cartList << sixDigits(at(cart, r, c));
-        spherList << sixDigits(at(spher, r, c));
+        cartList << shortestDigits(at(cart, r, c));
+        spherList << shortestDigits(at(spher, r, c));
       }
     s.setValue(QStringLiteral("EPosSpherStr"), spherList);
     s.setValue(QStringLiteral("EPosCartStr"), cartList);
@@ -496,7 +496,7 @@ void writeSensorConfigurations(QVornaMain& w, QSettings& s) {
     s.setValue(QStringLiteral("SensorNames"), ed->megSensorNames);
     QStringList cot;
     for (arma::uword i = 0; i < ed->cotVec.n_elem; ++i)
-      cot << sixDigits(ed->cotVec(i));
+      cot << shortestDigits(ed->cotVec(i));
     s.setValue(QStringLiteral("COTSz"), int(cot.size()));
     s.setValue(QStringLiteral("COTStr"), cot);
     writeThreeKeyMatrix(s, QStringLiteral("SfpMat"), ed->sfpMat);

@@ -8,6 +8,8 @@
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QRegularExpression>
 
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -155,12 +157,19 @@ std::vector<LoadRecord> stringListToLoadRecords(const QStringList& list) {
   return out;
 }
 
+QString shortestDigits(float value) {
+  // The float's own shortest digits: those of the double it widens to would be longer.
+  std::array<char, 32> text{};
+  const auto end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
+  return QString::fromLatin1(text.data(), end - text.data());
+}
+
 QStringList matrixToStringList(const arma::Mat<double>& m) {
   QStringList out;
   out << QString::number(m.n_rows) << QString::number(m.n_cols);
   for (arma::uword c = 0; c < m.n_cols; ++c)
     for (arma::uword r = 0; r < m.n_rows; ++r)
-      out << QString::number(m(r, c), 'g', 6);
+      out << shortestDigits(m(r, c));
   return out;
 }
 

@@ -9,6 +9,7 @@
 #include "core/vornastring.h"
 #include "matrix/matrixtypes.h"
 
+#include <QtCore/QLocale>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -20,6 +21,12 @@
 inline constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // Six significant digits ('g'), the program's plain number text.
 inline QString sixDigits(double value) { return QString::number(value, 'g', 6); }
+// The shortest text that reads back as the very same number: for every number written to a
+// file the program reads again.
+inline QString shortestDigits(double value) {
+  return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+QString shortestDigits(float value);
 
 // One entry of a data set's load vector as the workspace keeps it: a leading index, a 16-bit
 // field and a second index.

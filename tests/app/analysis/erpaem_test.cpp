@@ -3,6 +3,9 @@
 // status files, the skip rule, failures and the stop between trials.
 #include "erpaemfixture.h"
 #include "erpfixture.h"
+#include "filesnapshot.h"
+
+#include "dialogs/editaem/aemfiles.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +83,74 @@ TEST_F(ErpAem, AverageReferencePassMatchesNumpyWithTheStatusFiles) {
 }
 
 // Two trials of 128 channels, one sample; the AWE file keeps `good[t]` channels of trial t.
+// What the step writes the editing dialog's reader takes back: the first four blocks with the
+// very floats, for measured, calibrated, marked and one-sample trials alike; the session and its
+// status files stay byte for byte.
+TEST_F(ErpAem, EveryMatrixWrittenReadsBackInTheEditingDialog) {
+  struct Case {
+    const char* name;
+    aemTest::Session session;
+    bool floats;
+    std::vector<int16_t> gains;
+    arma::Col<double> window;
+    int last;
+    bool averageReference;
+  };
+  arma::Col<double> one(40, arma::fill::zeros);
+  one[7] = 1.0;
+  aemTest::Session ramps{{2}, {}};
+  for (int t = 0; t < 2; ++t)
+    ramps.trials.push_back(arma::Mat<double>(arma::regspace<arma::vec>(1, 6)) * (t + 1.0 / 3));
+  const Case cases[] = {
+      {"two cells", aemTest::referenceSession(), true, {}, aemTest::referenceWindow(), 25, false},
+      {"16-bit",
+       {{1}, {arma::Mat<double>{{0, 100, -100, 0}, {5, 5, 5, 5}}}},
+       false,
+       {1, 3},
+       {},
+       -1,
+       false},
+      {"one sample",
+       {{1}, {arma::Mat<double>(1, 40, arma::fill::value(2.5))}},
+       true,
+       {},
+       one,
+       1,
+       false},
+      {"too few good channels", ramps, true, {}, {}, -1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path dir = folder(std::string("aem-back-") + c.name);
+    aemTest::writeSession(dir / "s1.SES", c.session, c.floats, c.gains);
+    const int channels = static_cast<int>(c.session.trials.front().n_rows);
+    if (c.averageReference) {
+      aemTest::writeI16s(dir / ("s1.SES." + std::to_string(channels) + "est"),
+                         std::vector<int>(static_cast<std::size_t>(channels), 1));
+      std::vector<int> awe{channels, 2};
+      for (int t = 0; t < 2; ++t)
+        for (int k = 0; k < channels; ++k)
+          awe.push_back(t == 0 && k > 0 ? 0 : 1);
+      aemTest::writeI16s(dir / "s1.SES.AEM.AWE", awe);
+    }
+    const vornaTest::FolderBytes inputs = vornaTest::folderBytes(dir);
+    ASSERT_EQ(calc(dir / "s1.SES", c.averageReference, c.window, c.last, !c.averageReference),
+              QString());
+    EXPECT_EQ(vornaTest::changedFiles(inputs), std::vector<std::string>{});
+    const std::vector<arma::Mat<double>> written = aemTest::readAem(aemPath.toStdString());
+    ASSERT_EQ(written.size(), 5u);
+    QVornaDialogs::EditAem::AemContents back;
+    ASSERT_EQ(QVornaDialogs::EditAem::readAemFile(aemPath, &back), QString());
+    const arma::uword n = written[0].n_rows;
+    ASSERT_EQ(back.channelCount, static_cast<int>(n));
+    ASSERT_EQ(back.trialCount, static_cast<int>(written[0].n_cols));
+    for (arma::uword k = 0; k < 4; ++k)
+      EXPECT_TRUE(arma::approx_equal(back.parameterMatrix.rows(k * n, (k + 1) * n - 1), written[k],
+                                     "absdiff", 0.0))
+          << "block " << k + 1;
+  }
+}
+
 TEST_F(ErpAem, TrialsWithTooFewGoodChannelsAreMarkedForEveryChannel) {
   const fs::path dir = folder("aem-threshold");
   aemTest::Session s{{2}, {}};

@@ -6,6 +6,7 @@
 #include "core/workerpool.h"
 #include "erpavgfixture.h"
 #include "erpfixture.h"
+#include "filesnapshot.h"
 #include "formats/drimsaverage.h"
 
 #include <gtest/gtest.h>
@@ -282,7 +283,10 @@ TEST_F(ErpAvg, AveragesAreTheMeansOfTheGoodTrials) {
   s.flags[6] = std::vector<int16_t>(C, 0); // no good channel: rejected
   s.flags[4][3] = 5;                       // neither good nor bad: kept as measured
   write(s);
+  const vornaTest::FolderBytes inputs = vornaTest::folderBytes(dir);
   ASSERT_EQ(run(), QString());
+  // The epochs, their conditions and their editing stay byte for byte.
+  EXPECT_EQ(vornaTest::changedFiles(inputs), std::vector<std::string>{});
   EXPECT_EQ(working, erpTest::qpath(dir / "s1.SES.APP.SES"));
   EXPECT_EQ(thread.workingFilePath, QString()); // only the working file handed in changes
   // The approximated epochs' conditions beside them, where an epoch file's readers look.

@@ -2,6 +2,7 @@
 // subdivision, the session and condition files against numpy slices of filtered data, the skip
 // rule, failures and the stop at the step's progress points.
 #include "analysis/analysisjobqueue.h"
+#include "analysis/erpavgfiles.h"
 #include "analysis/guitaskchannel.h"
 #include "analysis/qvornaanalysisthread.h"
 #include "analysisthreadtest.h"
@@ -9,6 +10,7 @@
 #include "erpfixture.h"
 #include "erpfixtures.h"
 #include "failingwrites.h"
+#include "filesnapshot.h"
 #include "progressstop.h"
 #include "taskresponder.h"
 #include "vornatest.h"
@@ -295,8 +297,11 @@ TEST_F(ErpEpochs, SessionFileHoldsNumpySlicesOfTheFilteredData) {
   thread.epochSettings.ERPERF_EpochsPreTrig = kEpochPre;
   thread.epochSettings.ERPERF_EpochsPostTrig = kEpochPost;
   thread.epochSettings.ERPERF_SubtractBaseline = false;
+  const vornaTest::FolderBytes inputs = vornaTest::folderBytes(dir);
   ASSERT_EQ(extract(dir / "s01.RAW", dir / "s01.LP40.TAW"), QString());
   EXPECT_EQ(doc.triggerPositions, QList<int>(std::begin(kEpochKept), std::end(kEpochKept)));
+  // The filtered recording and its timing file stay byte for byte.
+  EXPECT_EQ(vornaTest::changedFiles(inputs), std::vector<std::string>{});
 
   const std::string b = vornaTest::readBytes(dir / "s01.LP40.SES");
   const int trials = static_cast<int>(std::size(kEpochKept));
@@ -323,6 +328,27 @@ TEST_F(ErpEpochs, SessionFileHoldsNumpySlicesOfTheFilteredData) {
         mismatches += got != want;
       }
   EXPECT_EQ(mismatches, 0);
+
+  // The averaging step's reader takes every trial back with the very floats written.
+  QVornaDataProcessing::erpAverage::EpochFile epochs;
+  QString error;
+  ASSERT_TRUE(epochs.open(erpTest::qpath(dir / "s01.LP40.SES"), &error)) << error.toStdString();
+  ASSERT_EQ(epochs.trials, trials);
+  ASSERT_EQ(epochs.channels, kEpochChannels);
+  ASSERT_EQ(epochs.points, points);
+  EXPECT_EQ(epochs.rate, kEpochRate);
+  arma::Mat<double> x(kEpochChannels, points);
+  int misread = 0;
+  for (int t = 0; t < trials; ++t) {
+    ASSERT_TRUE(epochs.readTrial(t, x, &error)) << error.toStdString();
+    for (int s = 0; s < points; ++s)
+      for (int c = 0; c < kEpochChannels; ++c) {
+        float want;
+        std::memcpy(&want, &kEpochSlices[(t * kEpochChannels + c) * points + s], 4);
+        misread += x(static_cast<arma::uword>(c), static_cast<arma::uword>(s)) != double(want);
+      }
+  }
+  EXPECT_EQ(misread, 0);
 }
 
 // The reference slices with each channel's mean over the first 26 samples (-100 ... 0 ms at

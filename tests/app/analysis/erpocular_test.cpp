@@ -7,6 +7,7 @@
 #include "analysisthreadtest.h"
 #include "document/qvornadoc.h"
 #include "erpfixtures.h"
+#include "filesnapshot.h"
 #include "progressstop.h"
 #include "taskresponder.h"
 #include "vornatest.h"
@@ -313,7 +314,9 @@ TEST_F(ErpOcular, TheTrialsOfEveryCellEnterTheRegressionAndAreCorrected) {
   const fs::path dir = prepare("twocells");
   splitIntoTwoCells(dir / "s01.SES");
   thread.ocularSettings = settings(true, true, true, true);
+  const vornaTest::FolderBytes inputs = vornaTest::folderBytes(dir);
   ASSERT_EQ(regress(dir), QString());
+  EXPECT_EQ(vornaTest::changedFiles(inputs), std::vector<std::string>{});
   // The same 24 trials as in one cell: the coefficients of all of them, not of the first 12.
   const auto report = parseReport(dir / "s01.beta_at.txt");
   const char* sensors[] = {"Fz", "Cz", "Pz"};
@@ -369,7 +372,10 @@ TEST_F(ErpOcular, SuffixesNameTheCorrectedCopies) {
   for (const Case& c : cases) {
     const fs::path dir = prepare(std::string("suffix_") + c.suffix);
     thread.ocularSettings = c.o;
+    const vornaTest::FolderBytes inputs = vornaTest::folderBytes(dir);
     ASSERT_EQ(regress(dir, c.predictors), QString()) << c.suffix;
+    // The epochs, their conditions and their sensors stay byte for byte.
+    EXPECT_EQ(vornaTest::changedFiles(inputs), std::vector<std::string>{}) << c.suffix;
     const std::string stem = std::string("s01.") + c.suffix;
     EXPECT_EQ(corrected, q(dir / (stem + ".SES")));
     EXPECT_TRUE(fs::exists(dir / (stem + ".SES")));

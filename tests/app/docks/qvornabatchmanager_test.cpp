@@ -5,6 +5,7 @@
 #include "docks/qvornabatchmanager.h"
 #include "docks/qvornalogger.h"
 #include "failingwrites.h"
+#include "filesnapshot.h"
 #include "vornamainwindowtest.h"
 
 #include <gtest/gtest.h>
@@ -563,6 +564,33 @@ TEST_F(BatchDock, AFailedSaveKeepsTheOldBatchFileAndSaysSo) {
   EXPECT_EQ(boxes[0].icon, QMessageBox::Warning);
   EXPECT_TRUE(boxes[0].text.startsWith(QStringLiteral("Cannot write batchfile ")));
   EXPECT_TRUE(boxes[0].text.contains(studyFile("kept.txt")));
+}
+
+// A batch saved opens again as the very list, whatever its paths hold (letters beyond ASCII,
+// blanks inside and at the ends, the characters settings files treat apart), and the files it
+// lists stay as they were.
+TEST_F(BatchDock, ASavedBatchOpensAgainAsTheSameList) {
+  const QStringList names = {QStringLiteral("M\u00fcller/\u00df 1.bdf"),
+                             QStringLiteral(" lead.bdf"), QStringLiteral("trail.bdf "),
+                             QStringLiteral("a;b,c=d#e.bdf"),
+                             QStringLiteral("sub dir/\"quoted\" & 'single'.bdf")};
+  QStringList list;
+  for (const QString& name : names)
+    list << dataFile(name, name.toUtf8());
+  const vornaTest::FolderBytes listed = vornaTest::folderBytes(data.path().toStdString());
+  dock->batchList = list;
+  dock->BatchFileNameEdit->setText(QStringLiteral("round.txt"));
+  dock->OnSaveBatchFile(true);
+  ASSERT_EQ(studyFiles(), QStringList{"round.txt"});
+  QVornaUi::setFileResponder(
+      [&](const QString&, const QString&, const QString&) { return studyFile("round.txt"); });
+  dock->batchList.clear();
+  setTable({});
+  dock->OnOpenBatchFile();
+  EXPECT_EQ(boxes.size(), 0u);
+  EXPECT_EQ(dock->batchList, list);
+  EXPECT_EQ(shown(), list);
+  EXPECT_EQ(vornaTest::changedFiles(listed), std::vector<std::string>{});
 }
 
 TEST_F(BatchDock, OpeningAskForEachUnreadableEntry) {

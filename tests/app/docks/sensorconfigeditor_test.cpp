@@ -771,6 +771,12 @@ TEST_F(SensorConfigEditor, SaveAsGivesTheFormatsExtensionAndReadsBackEqual) {
     EXPECT_EQ(back.SensorNames[5].toQString().trimmed(), QStringLiteral("E6"));
     EXPECT_TRUE(arma::approx_equal(back.SensorPosSpher.cols(0, 1), set.SensorPosSpher.cols(0, 1),
                                    "reldiff", 1e-5));
+    // The very doubles in the text file; in the electrode file their single-precision values.
+    const arma::mat want =
+        c.filter == 0 ? arma::mat(set.SensorPosSpher.cols(0, 1))
+                      : arma::conv_to<arma::mat>::from(
+                            arma::conv_to<arma::fmat>::from(set.SensorPosSpher.cols(0, 1)));
+    EXPECT_TRUE(arma::approx_equal(back.SensorPosSpher.cols(0, 1), want, "absdiff", 0.0));
   }
   EXPECT_FALSE(QFile::exists(path("s2.txt")));
   EXPECT_EQ(boxes.texts.join(u'|').toStdString(), "");

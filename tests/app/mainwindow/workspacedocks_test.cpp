@@ -1,10 +1,12 @@
 // Workspace groups of the docks: sensor configurations, navigator amplitude and timing, batch,
 // sensor groups with automatic clustering and intervals, read from crafted files, written, and a
 // whole session saved and reopened.
+#include "filesnapshot.h"
 #include "logcapture.h"
 #include "workspacefixture.h"
 
 #include "mainwindow/workspacefiles.h"
+#include "mainwindow/workspacerecords.h"
 
 #include "docks/qvornabatchmanager.h"
 #include "docks/qvornachannelgrouper.h"
@@ -486,7 +488,7 @@ TEST_F(WorkspaceDocks, WriterKeysOfTheDockGroups) {
   EXPECT_EQ(k["MEGSensorConfiguration/COTSz"].toInt(), 4);
   EXPECT_EQ(k["MEGSensorConfiguration/COTStr"].toStringList().size(), 4);
   EXPECT_EQ(k["SensorConfiguration/EPosCartStr"].toStringList(),
-            (QStringList{"0.123457", "2", "3"}));
+            (QStringList{"0.1234567", "2", "3"}));
   EXPECT_EQ(k["SensorConfiguration/EPosSpherStr"].toStringList(), (QStringList{"1", "2", "0"}));
   EXPECT_EQ(k["SensorConfiguration/NColmnsInEConfigTable"].toInt(), 0);
   for (const QString& key : k.keys())
@@ -710,6 +712,92 @@ TEST_F(WorkspaceDocks, EveryDockComesBackAsSaved) {
   for (const QString& key : want.keys())
     EXPECT_EQ(got.value(key), want.value(key))
         << key.toStdString() << ": " << shown(got.value(key)) << " for " << shown(want.value(key));
+}
+
+// The numbers of the sensor sets and of the signal list come back from the workspace written as
+// the window held them: doubles bit for bit, the editor's single-precision positions as their
+// floats, sample counts beyond six digits whole; the workspace and the averages read stay as
+// they were.
+TEST_F(WorkspaceDocks, EveryNumberWrittenReadsBackAsTheWindowHeldIt) {
+  const auto text = [](const std::vector<double>& values) {
+    QStringList list;
+    for (const double v : values)
+      list << QString::number(v, 'g', 17);
+    return list;
+  };
+  // Values that six significant digits would round.
+  const std::vector<double> doubles = {1.0 / 3,       0.1 + 0.2,      2.0 / 7,
+                                       -0.0912345678, 12345.67890123, 3.14159265358979 / 7};
+  const QStringList documentMatrix = QStringList{"2", "3"} + text(doubles);
+  const QStringList floats = {"0.0912345678", "1.2345678", "-2.71828183",
+                              "0.1234567",    "3.1415927", "1e-7"};
+  const QStringList files = {average("n1.at", 1), average("n2.at", 2)};
+  const QString input = workspace(QStringLiteral("numbers.vws"),
+                                  layout(QVorna::VIEWAVERAGE, QVorna::DRIMS), dataSets(files, 5),
+                                  {{"SensorConfiguration",
+                                    {{"EPosSpherStr", floats},
+                                     {"EPosCartStr", floats},
+                                     {"ENames", QStringList{"Fz", "Cz"}},
+                                     {"DocumentSensorNames", QStringList{"Fz", "Cz"}},
+                                     {"DocumentSensorEPosSpher", documentMatrix},
+                                     {"DocumentSensorPosCart", documentMatrix}}},
+                                   {"MEGSensorConfiguration",
+                                    {{"MEGSensorPosNormMatSz1", 1},
+                                     {"MEGSensorPosNormMatSz2", 6},
+                                     {"MEGSensorPosNormMatStr", text(doubles)},
+                                     {"SensorNames", QStringList{"M1"}},
+                                     {"COTSz", 3},
+                                     {"COTStr", text({doubles[0], doubles[1], doubles[2]})}}}});
+  const vornaTest::FolderBytes inputs = vornaTest::folderBytes(dir.path().toStdString());
+  ASSERT_TRUE(QVornaMainWindow::readVORNAworkspace(*window, input));
+  ASSERT_EQ(window->doc->dataSets.size(), 2);
+  vornaFileTypes::vornaSignalList& signals = window->doc->dataSets.first()->signalList;
+  ASSERT_EQ(signals.SignalNames.size(), 3u);
+  signals.SamplingRates = {2048.0 / 3, 1e-3 / 7, 250};
+  signals.SampleCounts = {1234567, 2147483647, 5};
+
+  struct Held {
+    arma::mat documentSpherical, documentCartesian, editorSpherical, editorCartesian, meg;
+    arma::vec centre;
+  };
+  const auto held = [](QVornaMain& w) {
+    const vornaData::vornaSensorConfig& c = w.doc->sensorConfig;
+    return Held{c.SensorPosSpher,
+                c.SensorPosCart,
+                *w.QVEConfigEd->sphericalPositions(),
+                *w.QVEConfigEd->cartesianPositions(),
+                w.QVMEGSConfigEd->megSensorPosNormMat,
+                w.QVMEGSConfigEd->cotVec};
+  };
+  const auto same = [](const auto& got, const auto& want) {
+    return got.n_rows == want.n_rows && got.n_cols == want.n_cols &&
+           arma::approx_equal(got, want, "absdiff", 0.0);
+  };
+  const Held first = held(*window);
+  EXPECT_TRUE(same(first.documentSpherical, arma::mat(arma::reshape(arma::mat(doubles), 2, 3))));
+  EXPECT_TRUE(same(first.meg, arma::mat(arma::mat(doubles).t())));
+  // The editor shows the document's set once the averages are loaded.
+  EXPECT_TRUE(same(first.editorSpherical, first.documentSpherical));
+
+  const QString saved = path("numbers-saved.vws");
+  ASSERT_TRUE(QVornaMainWindow::writeVORNAworkspace(*window, saved));
+  EXPECT_EQ(vornaTest::changedFiles(inputs), std::vector<std::string>{});
+
+  QSettings s(saved, QSettings::IniFormat);
+  s.beginGroup(QStringLiteral("DataFiles"));
+  const vornaFileTypes::vornaSignalList back = ws::readDataSetRecords(s).signalList;
+  EXPECT_EQ(back.SamplingRates, (std::vector<double>{2048.0 / 3, 1e-3 / 7, 250}));
+  EXPECT_EQ(back.SampleCounts, (std::vector<double>{1234567, 2147483647, 5}));
+
+  auto second = vornaTest::mainWindow(false);
+  ASSERT_TRUE(QVornaMainWindow::readVORNAworkspace(*second, saved));
+  const Held again = held(*second);
+  EXPECT_TRUE(same(again.documentSpherical, first.documentSpherical));
+  EXPECT_TRUE(same(again.documentCartesian, first.documentCartesian));
+  EXPECT_TRUE(same(again.editorSpherical, first.editorSpherical));
+  EXPECT_TRUE(same(again.editorCartesian, first.editorCartesian));
+  EXPECT_TRUE(same(again.meg, first.meg));
+  EXPECT_TRUE(same(again.centre, first.centre));
 }
 
 } // namespace

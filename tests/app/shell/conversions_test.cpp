@@ -107,7 +107,8 @@ TEST(Conversions, IntegerListsMatricesAndSmallTexts) {
   const arma::Mat<double> m{{1.0, 2.5, 1.0 / 3.0}, {-4.0, 1e-7, 123456789.0}};
   const QStringList text = matrixToStringList(m);
   EXPECT_EQ(text.mid(0, 4), list({"2", "3", "1", "-4"}));
-  EXPECT_TRUE(arma::approx_equal(stringListToMatrix(text), m, "reldiff", 1e-5));
+  // The very doubles come back: the list is written with the shortest exact digits.
+  EXPECT_TRUE(arma::approx_equal(stringListToMatrix(text), m, "absdiff", 0.0));
   EXPECT_EQ(stringListToMatrix(list({"3", "0"})).n_rows, 3u);
   EXPECT_EQ(stringListToMatrix(list({"3", "0"})).n_cols, 0u);
   EXPECT_EQ(stringListToMatrix(list({"3", "99999999999", "1"})).n_cols, 0u);
