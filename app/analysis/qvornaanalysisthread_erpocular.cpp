@@ -10,6 +10,7 @@
 #include "core/vornastringlist.h"
 #include "formats/drimsaverage.h"
 #include "formats/egissessionfile.h"
+#include "formats/headerfield.h"
 #include "formats/rawegisfile.h"
 #include "formats/tawegisfile.h"
 #include "formats/timingfile.h"
@@ -23,7 +24,9 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace QVornaDataProcessing {
@@ -371,15 +374,25 @@ QString QVornaAnalysisThread::RegressEOG(bool& canceled, bool& skipped, QString&
         return fail(redText(QString::fromStdString(e.what())));
       }
       // Accepted events: code and sample position, whole date-time differences (past midnight).
-      std::vector<std::pair<double, int>> accepted;
-      for (const vornaFileTypes::vornaTriggerBit& event : events) {
+      std::vector<std::pair<int, int>> accepted;
+      for (std::size_t k = 0; k < events.size(); ++k) {
+        const vornaFileTypes::vornaTriggerBit& event = events[k];
         const double d =
             static_cast<double>(
                 (event.dateTime.posixDateTime() - start.posixDateTime()).total_microseconds()) /
             1000.0;
+        // A code that is text is no condition 0: its trials would calibrate that condition.
+        const std::string name = event.name.toQString().toStdString();
+        const std::optional<int> code = vornaFileTypes::headerField::wholeNumber(name);
+        if (!code)
+          return fail(redText(timing + QStringLiteral(": ") +
+                              QString::fromStdString(vornaFileTypes::headerField::notA(
+                                  "the code of event " + std::to_string(k + 1) + " at " +
+                                      QString::number(d / 1000.0, 'f', 3).toStdString() + " s",
+                                  name, "a condition code (a whole number)"))));
         const double p = std::trunc(d / m);
         if (d - pre * m > 0 && p + post < static_cast<double>(tawHeader.sampleCount))
-          accepted.emplace_back(event.name.toDouble(), static_cast<int>(p));
+          accepted.emplace_back(*code, static_cast<int>(p));
       }
 
       QString readFailure;

@@ -10,6 +10,7 @@
 #include "formats/biosemiheader.h"
 #include "formats/biosemimarker.h"
 #include "formats/egishistory.h"
+#include "formats/headerfield.h"
 #include "formats/rawegisfile.h"
 #include "formats/rawegisheader.h"
 #include "formats/timingset.h"
@@ -19,6 +20,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace QVornaDataProcessing {
@@ -194,12 +197,26 @@ QString QVornaAnalysisThread::convertHistFile(bool& skipped, const QString& path
   set.filePath = vornaIo::vornaString(timingPath);
   std::vector<vornaData::vornaNamedIntervalF>& segments = set.conditions["default"];
   const auto start = header.startDateTime.posixDateTime();
-  for (const vornaFileTypes::vornaTriggerBit& event : events) {
-    vornaData::vornaNamedIntervalF segment;
-    segment.conditionCode = event.name.toQString().toInt();
+  for (std::size_t k = 0; k < events.size(); ++k) {
+    const vornaFileTypes::vornaTriggerBit& event = events[k];
     // Whole date-time difference: recordings may run past midnight.
     const double seconds =
         static_cast<double>((event.dateTime.posixDateTime() - start).total_milliseconds()) / 1000.0;
+    vornaData::vornaNamedIntervalF segment;
+    // The bits of more than 31 trigger channels make no condition code: read as 0 they would
+    // join that condition's events. Nothing is written then.
+    const std::string name = event.name.toQString().toStdString();
+    const std::optional<int> code = vornaFileTypes::headerField::wholeNumber(name);
+    if (!code)
+      return redLine(tr("The EGI event history %1 gives no timing file:")
+                         .arg(histPath.toHtmlEscaped())) +
+             redLine(QString::fromStdString(
+                         vornaFileTypes::headerField::notA(
+                             "the code of event " + std::to_string(k + 1) + " at " +
+                                 QString::number(seconds, 'f', 3).toStdString() + " s",
+                             name, "a condition code (a whole number up to 2147483647)"))
+                         .toHtmlEscaped());
+    segment.conditionCode = *code;
     segment.setStart(seconds);
     segment.setEnd(seconds + 0.005);
     segments.push_back(std::move(segment));

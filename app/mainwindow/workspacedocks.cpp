@@ -327,8 +327,11 @@ void readEegConfiguration(QVornaMain& w, QSettings& s) {
                              coordinates;
   readKeys(s, {flags[2], flags[3]}, w);
 
-  const QStringList spher = s.value(QStringLiteral("EPosSpherStr")).toStringList();
-  const QStringList cart = s.value(QStringLiteral("EPosCartStr")).toStringList();
+  // A list with an element that is no number is not read (logged): no position made 0.
+  const QStringList spher =
+      readValue(s, QStringLiteral("EPosSpherStr"), Kind::NumberList, QStringList()).toStringList();
+  const QStringList cart =
+      readValue(s, QStringLiteral("EPosCartStr"), Kind::NumberList, QStringList()).toStringList();
   const arma::uword rows = arma::uword(spher.size() / 3);
   // Cartesian rows are paired with the spherical ones: a short list gives zero rows, rows
   // beyond the spherical count stay zero.
@@ -383,11 +386,13 @@ void readEegConfiguration(QVornaMain& w, QSettings& s) {
       vornaIo::vornaStringList(s.value(QStringLiteral("DocumentSensorNames")).toStringList());
   // A matrix key that is missing leaves the editor's positions just copied.
   if (s.contains(QStringLiteral("DocumentSensorEPosSpher")))
-    config.SensorPosSpher =
-        readOneKeyMatrix(s.value(QStringLiteral("DocumentSensorEPosSpher")).toStringList());
+    config.SensorPosSpher = readOneKeyMatrix(
+        readValue(s, QStringLiteral("DocumentSensorEPosSpher"), Kind::NumberList, QStringList())
+            .toStringList());
   if (s.contains(QStringLiteral("DocumentSensorPosCart")))
-    config.SensorPosCart =
-        readOneKeyMatrix(s.value(QStringLiteral("DocumentSensorPosCart")).toStringList());
+    config.SensorPosCart = readOneKeyMatrix(
+        readValue(s, QStringLiteral("DocumentSensorPosCart"), Kind::NumberList, QStringList())
+            .toStringList());
   config.SourceFilePath =
       vornaIo::vornaString(s.value(QStringLiteral("DocumentSourceFilePath")).toString());
   config.SourceFileName =

@@ -26,6 +26,8 @@ QVariant convert(Kind kind, const QVariant& stored) {
   case Kind::Text:
     return stored.toString();
   case Kind::TextList:
+  case Kind::WholeList:
+  case Kind::NumberList:
     return stored.toStringList();
   case Kind::Bytes:
     return stored.toByteArray();
@@ -60,6 +62,19 @@ QVariant readValue(const QSettings& settings, const QString& key, Kind kind,
   if (kind == Kind::Int || kind == Kind::Double)
     return convert(kind, QVornaShell::storedNumber(settings, key, convert(kind, defaultValue),
                                                    kind == Kind::Int));
+  if (kind == Kind::WholeList || kind == Kind::NumberList) {
+    const QVariant stored = settings.value(key);
+    if (!stored.isValid())
+      return convert(kind, defaultValue);
+    const QStringList list = stored.toStringList();
+    const qsizetype at = QVornaShell::firstNoNumber(list, kind == Kind::WholeList);
+    if (at < 0)
+      return list;
+    qCWarning(logCategory).noquote() << QVornaShell::garbledListText(
+        settings.fileName(),
+        settings.group().isEmpty() ? key : settings.group() + QLatin1Char('/') + key, list, at);
+    return convert(kind, defaultValue);
+  }
   QVariant value = convert(kind, settings.value(key, defaultValue));
   if (kind == Kind::Font && !hasFamily(value.value<QFont>())) {
     const QFont fallback = defaultValue.value<QFont>();
@@ -156,7 +171,7 @@ const std::vector<NumberedKey<ImportSignalsSelection>>& loadInfoKeys() {
       intField<Load>("Condition", -1, &Load::segmentNumber),
       flagField<Load>("isPredefinedSegment", false, &Load::predefinedSegment),
       intField<Load>("DataSetIndex", -1, &Load::dataSetIndex),
-      {"LoadVec", Kind::TextList, QStringList(), ReadWrite,
+      {"LoadVec", Kind::WholeList, QStringList(), ReadWrite,
        [](const Load& l) {
          QStringList list;
          for (const ImportSignalsChannel& c : l.channels)
@@ -164,7 +179,7 @@ const std::vector<NumberedKey<ImportSignalsSelection>>& loadInfoKeys() {
          return QVariant(list);
        },
        [](Load& l, const QVariant& v) { l.channels = stringListToLoadVector(v.toStringList()); }},
-      {"SignalRoleVec", Kind::TextList, QStringList(), ReadWrite,
+      {"SignalRoleVec", Kind::WholeList, QStringList(), ReadWrite,
        [](const Load& l) {
          QStringList list;
          for (int role : l.roles)
@@ -181,27 +196,33 @@ const std::vector<NumberedKey<ImportSignalsSelection>>& loadInfoKeys() {
 
 std::vector<int> stringListToIntVector(const QStringList& list) {
   std::vector<int> values;
+  if (QVornaShell::firstNoNumber(list, true) >= 0)
+    return values;
   values.reserve(static_cast<std::size_t>(list.size()));
   for (const QString& text : list)
-    values.push_back(text.toInt()); // 0 when not a number or beyond 32 bits
+    values.push_back(text.trimmed().toInt());
   return values;
 }
 
 QList<ImportSignalsChannel> stringListToLoadVector(const QStringList& list) {
   QList<ImportSignalsChannel> channels;
+  if (QVornaShell::firstNoNumber(list, true) >= 0)
+    return channels;
   channels.reserve(list.size());
   for (const QString& text : list)
-    channels.append(ImportSignalsChannel{text.toInt(), false, false, -1});
+    channels.append(ImportSignalsChannel{text.trimmed().toInt(), false, false, -1});
   return channels;
 }
 
 std::vector<double> readCountedVector(const QSettings& settings, const QString& base) {
-  const QStringList list = settings.value(base + QLatin1String("Str")).toStringList();
-  const qsizetype count =
-      std::clamp<qsizetype>(settings.value(base + QLatin1String("Sz"), 0).toInt(), 0, list.size());
+  const QStringList list =
+      readValue(settings, base + QLatin1String("Str"), Kind::NumberList, QStringList())
+          .toStringList();
+  const qsizetype count = std::clamp<qsizetype>(
+      readValue(settings, base + QLatin1String("Sz"), Kind::Int, 0).toInt(), 0, list.size());
   std::vector<double> values(static_cast<std::size_t>(count));
   for (qsizetype i = 0; i < count; ++i)
-    values[static_cast<std::size_t>(i)] = list[i].toDouble();
+    values[static_cast<std::size_t>(i)] = list[i].trimmed().toDouble();
   return values;
 }
 
@@ -231,31 +252,35 @@ std::pair<arma::uword, arma::uword> cappedShape(int rows, int columns, qsizetype
 } // namespace
 
 arma::Mat<double> readThreeKeyMatrix(const QSettings& settings, const QString& base) {
-  const QStringList list = settings.value(base + QLatin1String("Str")).toStringList();
-  const auto [rows, columns] =
-      cappedShape(settings.value(base + QLatin1String("Sz1"), 0).toInt(),
-                  settings.value(base + QLatin1String("Sz2"), 0).toInt(), list.size());
+  const QStringList list =
+      readValue(settings, base + QLatin1String("Str"), Kind::NumberList, QStringList())
+          .toStringList();
+  const auto [rows, columns] = cappedShape(
+      readValue(settings, base + QLatin1String("Sz1"), Kind::Int, 0).toInt(),
+      readValue(settings, base + QLatin1String("Sz2"), Kind::Int, 0).toInt(), list.size());
   arma::Mat<double> m(rows, columns, arma::fill::zeros);
   for (arma::uword r = 0; r < rows; ++r)
     for (arma::uword c = 0; c < columns; ++c) {
       const qsizetype at = qsizetype(r * columns + c);
       if (at < list.size())
-        m(r, c) = list[at].toDouble();
+        m(r, c) = list[at].trimmed().toDouble();
     }
   return m;
 }
 
 arma::Mat<double> readOneKeyMatrix(const QStringList& list) {
-  if (list.size() < 2)
+  if (list.size() < 2 || QVornaShell::firstNoNumber(list.mid(0, 2), true) >= 0 ||
+      QVornaShell::firstNoNumber(list.mid(2), false) >= 0)
     return {};
   const qsizetype entries = list.size() - 2;
-  const auto [columns, rows] = cappedShape(list[1].toInt(), list[0].toInt(), entries);
+  const auto [columns, rows] =
+      cappedShape(list[1].trimmed().toInt(), list[0].trimmed().toInt(), entries);
   arma::Mat<double> m(rows, columns, arma::fill::zeros);
   for (arma::uword c = 0; c < columns; ++c)
     for (arma::uword r = 0; r < rows; ++r) {
       const qsizetype at = qsizetype(c * rows + r);
       if (at < entries)
-        m(r, c) = list[2 + at].toDouble();
+        m(r, c) = list[2 + at].trimmed().toDouble();
     }
   return m;
 }

@@ -29,8 +29,24 @@ namespace Workspace {
 
 // How a value is stored and read back. A number key (Int, Double) that is present with text that
 // is no number of its kind reads as the key's default, and the log names the key and the text;
-// other kinds with text of the wrong kind read as false or empty.
-enum class Kind { Flag, Int, Double, Text, TextList, Bytes, Point, Size, Colour, Pen, Font };
+// so does a number list (WholeList, NumberList: a text list of whole or any numbers) with an
+// element that is none, the log naming the element. Other kinds with text of the wrong kind read
+// as false or empty.
+enum class Kind {
+  Flag,
+  Int,
+  Double,
+  Text,
+  TextList,
+  WholeList,
+  NumberList,
+  Bytes,
+  Point,
+  Size,
+  Colour,
+  Pen,
+  Font
+};
 
 enum Direction { Read = 1, Write = 2, ReadWrite = Read | Write };
 
@@ -151,8 +167,10 @@ void writeNumbered(QSettings& settings, const QString& prefix, int n,
                  row.get(target));
 }
 
-// Decoders. A number that does not parse reads 0; a count below 0 reads 0; no decoder reads
-// past its list, and no count makes it allocate more than the list can fill.
+// Decoders. A list with an element that is no number of its kind (a garbled one, a whole number
+// beyond int) reads as nothing, never with 0 for that element; the readers of the settings log
+// the key and the element (as readValue does). A count below 0 reads 0; no decoder reads past
+// its list, and no count makes it allocate more than the list can fill.
 std::vector<int> stringListToIntVector(const QStringList& list);
 // One channel per entry: the entry is its index, without reference.
 QList<ImportSignalsChannel> stringListToLoadVector(const QStringList& list);
@@ -160,7 +178,7 @@ QList<ImportSignalsChannel> stringListToLoadVector(const QStringList& list);
 std::vector<double> readCountedVector(const QSettings& settings, const QString& base);
 // base+"Sz1" rows x base+"Sz2" columns of base+"Str", row after row.
 arma::Mat<double> readThreeKeyMatrix(const QSettings& settings, const QString& base);
-// Rows, columns, then the values column after column.
+// Rows, columns (whole numbers), then the values column after column.
 arma::Mat<double> readOneKeyMatrix(const QStringList& list);
 
 } // namespace Workspace

@@ -21,15 +21,19 @@ DataSetRecords readDataSetRecords(const QSettings& settings) {
     vornaFileTypes::vornaSignalList& signalList = r.signalList;
     const QStringList names =
         settings.value(QStringLiteral("SignalListSignalNames")).toStringList();
-    const QStringList rates =
-        settings.value(QStringLiteral("SignalListSignalSampleRates")).toStringList();
-    const QStringList samples =
-        settings.value(QStringLiteral("SignalListSignalNSamples")).toStringList();
+    // A list with an element that is no number is not read (logged): no rate or count made 0.
+    // The counts are written as numbers of six digits ("2.5e+06"), so they are read as such.
+    const QStringList rates = readValue(settings, QStringLiteral("SignalListSignalSampleRates"),
+                                        Kind::NumberList, QStringList())
+                                  .toStringList();
+    const QStringList samples = readValue(settings, QStringLiteral("SignalListSignalNSamples"),
+                                          Kind::NumberList, QStringList())
+                                    .toStringList();
     for (qsizetype k = 0; k < names.size(); ++k) {
       signalList.SignalNames.emplace_back(names[k]);
       // A shorter list than the names gives 0 for the missing values.
-      signalList.SamplingRates.push_back(k < rates.size() ? rates[k].toDouble() : 0.0);
-      signalList.SampleCounts.push_back(k < samples.size() ? double(samples[k].toInt()) : 0.0);
+      signalList.SamplingRates.push_back(k < rates.size() ? rates[k].trimmed().toDouble() : 0.0);
+      signalList.SampleCounts.push_back(k < samples.size() ? samples[k].trimmed().toDouble() : 0.0);
     }
     signalList.RecordingLength =
         settings.value(QStringLiteral("SignalListnSecDuration"), 0.0).toDouble();

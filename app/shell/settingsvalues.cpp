@@ -490,6 +490,22 @@ QString garbledNumberText(const QString& file, const QString& key, const QVarian
       .arg(file, key, stored.toString(), defaultValue.toString());
 }
 
+qsizetype firstNoNumber(const QStringList& list, bool whole) {
+  for (qsizetype k = 0; k < list.size(); ++k)
+    if (!holdsStoredNumber(QVariant(list[k]), whole))
+      return k;
+  return -1;
+}
+
+QString garbledListText(const QString& file, const QString& key, const QStringList& list,
+                        qsizetype at) {
+  return QStringLiteral("settings %1: the key \"%2\" holds \"%3\" as its element %4 of %5, not "
+                        "a number: its default is used")
+      .arg(file, key, list.value(at))
+      .arg(at + 1)
+      .arg(list.size());
+}
+
 QVariant numberOrDefault(const QVariant& stored, const QVariant& defaultValue, bool whole,
                          const QString& file, const QString& key) {
   if (!stored.isValid())

@@ -45,6 +45,14 @@ bool holdsStoredNumber(const QVariant& stored, bool whole);
 // `settings <file>: the key "<key>" holds "<text>", not a number: its default <default> is used`.
 QString garbledNumberText(const QString& file, const QString& key, const QVariant& stored,
                           const QVariant& defaultValue);
+// The index of the first element of `list` that holds no number of its kind (as
+// holdsStoredNumber says for a text), -1 when each does.
+qsizetype firstNoNumber(const QStringList& list, bool whole);
+// The log line of a number list whose element `at` holds no number, read as the key's default:
+// `settings <file>: the key "<key>" holds "<text>" as its element <at + 1> of <n>, not a number:
+// its default is used`.
+QString garbledListText(const QString& file, const QString& key, const QStringList& list,
+                        qsizetype at);
 // `stored`, the value the settings file `file` holds under `key` for a number setting, when it
 // is a number of its kind; the default when it is missing (invalid), and also (logged as
 // garbledNumberText says) when it holds no number of its kind.

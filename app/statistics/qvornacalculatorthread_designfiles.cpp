@@ -14,6 +14,7 @@
 #include <QtCore/QtEndian>
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <stdexcept>
 
@@ -46,6 +47,15 @@ void appendLittleEndian(QByteArray& out, double v) {
   std::memcpy(&bits, &v, sizeof bits);
   bits = qToLittleEndian(bits);
   out.append(reinterpret_cast<const char*>(&bits), sizeof bits);
+}
+
+// A value as the shortest text that reads back as the same double (a negative zero keeps its
+// sign): more digits than a double holds only print the rounding error of its binary form, fewer
+// lose it. Independent of the locale.
+QString exactText(double v) {
+  char text[32];
+  const char* end = std::to_chars(text, text + sizeof text, v).ptr;
+  return QString::fromLatin1(text, end - text);
 }
 
 } // namespace
@@ -181,14 +191,13 @@ void QVornaCalculatorThread::writeFactorialDesignFiles() {
       if (pointwise) {
         if (m.is_empty())
           outOfBounds();
-        out << name << '\t' << subject << "\t1\t1\t" << factors << QString::number(m(0, 0), 'g', 20)
-            << '\n';
+        out << name << '\t' << subject << "\t1\t1\t" << factors << exactText(m(0, 0)) << '\n';
         continue;
       }
       for (arma::uword r = 0; r < m.n_rows; ++r)
         for (arma::uword c = 0; c < m.n_cols; ++c)
           out << name << '\t' << subject << '\t' << (c + 1) << '\t' << (r + 1) << '\t' << factors
-              << QString::number(m(r, c), 'g', 40) << '\n';
+              << exactText(m(r, c)) << '\n';
     }
   }
   if (!QVornaShell::commitSaveFile(dataFile))
@@ -259,7 +268,7 @@ void QVornaCalculatorThread::writeFactorialDesignFiles() {
           outOfBounds();
         const double v = (*cellValues)[index](0, 0);
         cellTable(static_cast<arma::uword>(s), static_cast<arma::uword>(c)) = v;
-        out << QString::number(v, 'g', 40) << (c + 1 < cells ? "\t" : "");
+        out << exactText(v) << (c + 1 < cells ? "\t" : "");
       }
       if (s + 1 < tableRows)
         out << '\n';

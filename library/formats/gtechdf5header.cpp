@@ -627,6 +627,9 @@ std::vector<hsize_t> checkSamples(const FileLimits& limits, const H5::DataSet& d
   // before the storage, which such a data set may not have.
   if (dims[0] == 0)
     throw std::length_error("the sample count of " + what + " is 0: the file holds no recording");
+  // Nor is a recording without channels one: nothing could be read from it, nothing shown.
+  if (dims[1] == 0)
+    throw std::length_error("the channel count of " + what + " is 0: the file holds no channels");
   hsize_t elements = 1;
   for (const hsize_t e : dims) {
     if (e > static_cast<hsize_t>(INT_MAX))

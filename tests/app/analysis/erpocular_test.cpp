@@ -443,6 +443,23 @@ TEST_F(ErpOcular, FailuresLeaveNoCorrectedCopies) {
          vornaTest::writeBytes(dir / "s01.t", "Condition\tStart\n11\t0.5\n12\tone\n");
        },
        "s01.t, line 3 (&quot;12\tone&quot;): its Start &quot;one&quot; is not a number."},
+      // A code that is text read as condition 0, one with decimals as no condition at all.
+      {"a timing file event whose code is text",
+       [](OcularReply& o, const fs::path& dir) {
+         o.calibrateWithAllData = false;
+         o.calibrateWithSpecificTrials = true;
+         o.heogVeogConditions = "0 11";
+         vornaTest::writeBytes(dir / "s01.t", "Condition\tStart\n11\t0.5\nblink\t0.75\n");
+       },
+       "s01.t: the code of event 2 at 0.750 s &quot;blink&quot; is not a condition code (a "
+       "whole number)."},
+      {"a timing file event whose code has decimals",
+       [](OcularReply& o, const fs::path& dir) {
+         o.calibrateWithAllData = false;
+         o.calibrateWithSpecificTrials = true;
+         vornaTest::writeBytes(dir / "s01.t", "Condition\tStart\n\n1.5\t0.25\n11\t0.5\n");
+       },
+       "s01.t: the code of event 1 at 0.250 s &quot;1.5&quot; is not a condition code"},
   };
   for (const Case& c : cases) {
     const fs::path dir = prepare("failures");

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -364,6 +365,50 @@ TEST_F(ErpEgiStage, HistoryEventsBecomeTimingSegmentsAcrossMidnight) {
   EXPECT_DOUBLE_EQ(segments[1].start, 4.5);
   EXPECT_NEAR(segments[1].duration, 0.005, 1e-12);
   EXPECT_EQ(vornaTest::readBytes(path), egiRaw(64, 1, 2)); // the recording is never written
+}
+
+// One trigger channel per stimulus name, one event each, 10 ms apart from 23:59:59: the k-th
+// channel's event has the code 2^(k-1). Thirty-one fit a condition code; the thirty-second's
+// 2147483648 read as 0 and joined condition 0; it is refused naming the event, nothing written.
+TEST_F(ErpEgiStage, HistoryCodesBeyondAConditionCodeAreRefusedNamingTheEvent) {
+  const struct {
+    int channels;
+    const char* refusal; // empty: written
+  } cases[] = {
+      {31, ""},
+      {32, "the code of event 32 at 1.310 s \"2147483648\" is not a condition code (a whole "
+           "number up to 2147483647)."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.channels);
+    const std::string stem = "manych" + std::to_string(c.channels);
+    const auto path = recording(stem + ".raw", 64, 1, 2);
+    std::string hist = "EGI event history\nsubject 1\n261217 23:59:58.000 start\n";
+    for (int k = 0; k < c.channels; ++k) {
+      char line[80];
+      std::snprintf(line, sizeof line, "261217 23:59:59.%03d Stimulus 'S%02d' cel#1\n", 10 * k, k);
+      hist += line;
+    }
+    vornaTest::writeBytes(path.parent_path() / (stem + ".HIST"), hist);
+    const auto timing = path.parent_path() / (stem + ".t");
+    std::filesystem::remove(timing);
+    const QString text = stage0(QVorna::EGI, path);
+    const std::string refusal = c.refusal;
+    if (!refusal.empty()) {
+      EXPECT_TRUE(text.contains(QString::fromStdString(refusal).toHtmlEscaped()))
+          << text.toStdString();
+      EXPECT_TRUE(text.contains(QString::fromStdString(stem + ".HIST"))) << text.toStdString();
+      EXPECT_FALSE(std::filesystem::exists(timing));
+      continue;
+    }
+    EXPECT_EQ(text, QString());
+    vornaFileTypes::vornaTimingSet set;
+    ASSERT_TRUE(set.read(vornaIo::vornaString(timing.string())));
+    const auto& segments = set.conditions["default"];
+    ASSERT_EQ(segments.size(), static_cast<std::size_t>(c.channels));
+    for (int k = 0; k < c.channels; ++k)
+      EXPECT_EQ(segments[static_cast<std::size_t>(k)].conditionCode, 1 << k) << k;
+  }
 }
 
 TEST_F(ErpEgiStage, MissingHistoryIsANoticeAndAnUnnamableTimingFileAnError) {

@@ -33,6 +33,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "workspacefixture.h"
 
 namespace {
@@ -268,16 +270,38 @@ TEST_F(WorkspaceFile, AStoredPenBeyondItsBytesRefusesTheWholeFile) {
 
 // --- Decoders ----------------------------------------------------------------------------------
 
-TEST(WorkspaceDecoders, NumberListsReadZeroForTextAndNeverPastTheirEnd) {
-  EXPECT_EQ(ws::stringListToIntVector({"3", "x", "7", "99999999999", "-2"}),
-            (std::vector<int>{3, 0, 7, 0, -2}));
-  const QList<ImportSignalsChannel> load = ws::stringListToLoadVector({"3", "x", "7"});
+// A list with an element that is no number of its kind reads as nothing: read as 0, a garbled
+// channel index loaded channel 0 and a garbled position put a sensor at the origin.
+TEST(WorkspaceDecoders, NumberListsWithAnElementThatIsNoneReadAsNothing) {
+  EXPECT_EQ(ws::stringListToIntVector({"3", " 7 ", "+5", "-2"}), (std::vector<int>{3, 7, 5, -2}));
+  const QList<ImportSignalsChannel> load = ws::stringListToLoadVector({"3", "0", "7"});
   ASSERT_EQ(load.size(), 3);
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(load[i].channel, (std::array{3, 0, 7})[i]);
     EXPECT_EQ(load[i].referenceChannel, -1);
     EXPECT_FALSE(load[i].hasReference);
   }
+  const QStringList wholeLists[] = {
+      {"3", "x", "7"}, {"3", "99999999999"}, {"3", "2.5"}, {"1e3"}, {"4", ""}, {"12x"}};
+  for (const QStringList& list : wholeLists) {
+    SCOPED_TRACE(list.join(QLatin1Char(',')).toStdString());
+    EXPECT_TRUE(ws::stringListToIntVector(list).empty());
+    EXPECT_TRUE(ws::stringListToLoadVector(list).isEmpty());
+  }
+  const QStringList matrices[] = {{"2", "1", "1", "x"},     {"2", "1", "0.5.1", "2"},
+                                  {"2", "1", "1", "1e999"}, {"2.5", "1", "1", "2"},
+                                  {"x", "1", "1", "2"},     {"2", "", "1", "2"}};
+  for (const QStringList& list : matrices)
+    EXPECT_TRUE(ws::readOneKeyMatrix(list).is_empty()) << list.join(QLatin1Char(',')).toStdString();
+  // The texts the settings class writes for infinite and undefined doubles are numbers.
+  const arma::Mat<double> special = ws::readOneKeyMatrix({"3", "1", "inf", "-inf", "-0.25e1"});
+  ASSERT_EQ(arma::size(special), arma::size(3, 1));
+  EXPECT_EQ(special(0, 0), qInf());
+  EXPECT_EQ(special(1, 0), -qInf());
+  EXPECT_EQ(special(2, 0), -2.5);
+}
+
+TEST(WorkspaceDecoders, NumberListsNeverReadPastTheirEnd) {
   EXPECT_TRUE(ws::readOneKeyMatrix({"5"}).is_empty());
   EXPECT_TRUE(ws::readOneKeyMatrix({"-1", "4", "1", "2"}).is_empty());
   // Column after column; entries the list lacks are zeros.
@@ -298,7 +322,7 @@ TEST(WorkspaceDecoders, CountsAreCappedByTheEntriesAndNegativeCountsAreZero) {
   QTemporaryDir dir;
   QSettings s(dir.filePath(QStringLiteral("m.ini")), QSettings::IniFormat);
   s.setValue("VSz", 5);
-  s.setValue("VStr", QStringList{"1.5", "x"});
+  s.setValue("VStr", QStringList{"1.5", "-3e-2"});
   s.setValue("NSz", -3);
   s.setValue("NStr", QStringList{"1"});
   s.setValue("MSz1", 2);
@@ -310,7 +334,7 @@ TEST(WorkspaceDecoders, CountsAreCappedByTheEntriesAndNegativeCountsAreZero) {
   s.setValue("ZSz1", -2);
   s.setValue("ZSz2", 2);
   s.setValue("ZStr", QStringList{"1", "2"});
-  EXPECT_EQ(ws::readCountedVector(s, "V"), (std::vector<double>{1.5, 0.0}));
+  EXPECT_EQ(ws::readCountedVector(s, "V"), (std::vector<double>{1.5, -3e-2}));
   EXPECT_TRUE(ws::readCountedVector(s, "N").empty());
   EXPECT_TRUE(ws::readCountedVector(s, "missing").empty());
   const arma::Mat<double> m = ws::readThreeKeyMatrix(s, "M");
@@ -323,6 +347,64 @@ TEST(WorkspaceDecoders, CountsAreCappedByTheEntriesAndNegativeCountsAreZero) {
   EXPECT_TRUE(ws::readThreeKeyMatrix(s, "Z").is_empty());
 }
 
+// A number list of the workspace with an element that is no number, or a count that is none,
+// reads as the key's default (nothing), and the log names the file, the key and the element.
+TEST(WorkspaceDecoders, AGarbledListOrCountReadsAsNothingAndIsLogged) {
+  const struct {
+    const char* what;
+    const char* ini; // the keys of the file
+    std::function<bool(const QSettings&)> readsNothing;
+    const char* logged;
+  } cases[] = {
+      {"a vector's element", "VSz=2\nVStr=1.5, x\n",
+       [](const QSettings& s) { return ws::readCountedVector(s, "V").empty(); },
+       "the key \"VStr\" holds \"x\" as its element 2 of 2, not a number: its default is used"},
+      {"a vector's count", "VSz=two\nVStr=1.5, 2\n",
+       [](const QSettings& s) { return ws::readCountedVector(s, "V").empty(); },
+       "the key \"VSz\" holds \"two\", not a number: its default 0 is used"},
+      {"a matrix's element", "MSz1=1\nMSz2=3\nMStr=1, 2e, 3\n",
+       [](const QSettings& s) { return ws::readThreeKeyMatrix(s, "M").is_empty(); },
+       "the key \"MStr\" holds \"2e\" as its element 2 of 3"},
+      {"a matrix's row count", "MSz1=1.0\nMSz2=3\nMStr=1, 2, 3\n",
+       [](const QSettings& s) { return ws::readThreeKeyMatrix(s, "M").is_empty(); },
+       "the key \"MSz1\" holds \"1.0\", not a number"},
+      {"a whole list's element", "L=3, 7, 99999999999\n",
+       [](const QSettings& s) {
+         return ws::readValue(s, "L", ws::Kind::WholeList, QStringList()).toStringList().isEmpty();
+       },
+       "the key \"L\" holds \"99999999999\" as its element 3 of 3"},
+      {"a number list's element", "L=0.5, nan, 0..5\n",
+       [](const QSettings& s) {
+         return ws::readValue(s, "L", ws::Kind::NumberList, QStringList()).toStringList().isEmpty();
+       },
+       "the key \"L\" holds \"0..5\" as its element 3 of 3"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("lists%1.vws").arg(++n));
+    vornaTest::writeBytes(file.toStdString(), std::string("[General]\n") + c.ini);
+    const QSettings s(file, QSettings::IniFormat);
+    vornaTest::LogCapture log;
+    EXPECT_TRUE(c.readsNothing(s));
+    EXPECT_TRUE(log.contains(QStringLiteral("lists%1.vws: ").arg(n) + QString::fromUtf8(c.logged)))
+        << log.lines.join(QLatin1Char('\n')).toStdString();
+  }
+  // Lists of numbers read as they are, with nothing logged.
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("good.vws"));
+  vornaTest::writeBytes(file.toStdString(), "[General]\nW=3, -7, +2\nN=0.5, nan, -inf, 1e-300\n");
+  const QSettings s(file, QSettings::IniFormat);
+  vornaTest::LogCapture log;
+  EXPECT_EQ(ws::readValue(s, "W", ws::Kind::WholeList, QStringList()).toStringList(),
+            (QStringList{"3", "-7", "+2"}));
+  EXPECT_EQ(ws::readValue(s, "N", ws::Kind::NumberList, QStringList()).toStringList().size(), 4);
+  EXPECT_EQ(ws::readValue(s, "missing", ws::Kind::WholeList, QStringList{"1"}).toStringList(),
+            QStringList{"1"});
+  EXPECT_TRUE(log.lines.isEmpty()) << log.lines.join(QLatin1Char('\n')).toStdString();
+}
+
 // --- Data sets ---------------------------------------------------------------------------------
 
 TEST_F(WorkspaceFile, MissingDataSetKeysGiveTheDefaults) {
@@ -330,9 +412,11 @@ TEST_F(WorkspaceFile, MissingDataSetKeysGiveTheDefaults) {
                {"DataSet1LineWidth", QStringLiteral("abc")},
                {"DataSet1Format", 12},
                {"LoadInfo1LoadVec", QStringList{"3", "x", "7"}},
+               {"LoadInfo2LoadVec", QStringList{"3", "0", "7"}},
                {"SignalListSignalNames", QStringList{"Fz", "Cz"}},
                {"SignalListSignalSampleRates", QStringList{"256", "y"}},
                {"SignalListSignalNSamples", QStringList{"1000", "2.5e3"}}};
+  vornaTest::LogCapture log;
   QVornaMainWindow::readVORNAworkspace(
       *window,
       // The database's signals: placeholders that no data file fills (the types the analysis
@@ -357,17 +441,27 @@ TEST_F(WorkspaceFile, MissingDataSetKeysGiveTheDefaults) {
     EXPECT_EQ(load.startSeconds, 0.0) << i;
     EXPECT_EQ(load.endSeconds, 0.0) << i;
   }
-  const ImportSignalsSelection& first = *window->doc->importSelections.at(0);
-  ASSERT_EQ(first.channels.size(), 3);
-  EXPECT_EQ(first.channels[0].channel, 3);
-  EXPECT_EQ(first.channels[1].channel, 0);
-  EXPECT_EQ(first.channels[2].channel, 7);
-  // Every data set carries the first one's signal list; nothing is loaded.
+  // A channel list with an element that is no number is not read (it loaded channel 0); the
+  // log names the key and the element.
+  EXPECT_TRUE(window->doc->importSelections.at(0)->channels.isEmpty());
+  const QList<ImportSignalsChannel>& second = window->doc->importSelections.at(1)->channels;
+  ASSERT_EQ(second.size(), 3);
+  EXPECT_EQ(second[0].channel, 3);
+  EXPECT_EQ(second[1].channel, 0);
+  EXPECT_EQ(second[2].channel, 7);
+  EXPECT_TRUE(log.contains(QStringLiteral(
+      "the key \"DataFiles/LoadInfo1LoadVec\" holds \"x\" as its element 2 of 3, not a number")))
+      << log.lines.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(log.contains(QStringLiteral(
+      "the key \"DataFiles/SignalListSignalSampleRates\" holds \"y\" as its element 2 of 2")))
+      << log.lines.join(QLatin1Char('\n')).toStdString();
+  // Every data set carries the first one's signal list; nothing is loaded. Sample counts are
+  // numbers as the writer gives them ("2.5e3" read 0).
   for (int i = 0; i < 3; ++i) {
     const vornaFileTypes::vornaSignalList& list = dataSet(i).signalList;
     ASSERT_EQ(list.SignalNames.size(), 2u) << i;
-    EXPECT_EQ(list.SampleCounts, (std::vector<double>{1000.0, 0.0})) << i;
-    EXPECT_EQ(list.SamplingRates, (std::vector<double>{256.0, 0.0})) << i;
+    EXPECT_EQ(list.SampleCounts, (std::vector<double>{1000.0, 2500.0})) << i;
+    EXPECT_EQ(list.SamplingRates, (std::vector<double>{0.0, 0.0})) << i;
   }
   EXPECT_EQ(window->analysisJobs.jobsStarted, 0);
   EXPECT_EQ(window->analysisJobs.jobs.size(), 3u);

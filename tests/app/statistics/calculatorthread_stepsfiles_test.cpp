@@ -15,8 +15,15 @@
 #include <QtCore/QtEndian>
 
 #include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <functional>
+#include <limits>
+#include <string>
+#include <vector>
 
 // Named: the unity build joins this file with the other tests of the folder.
 namespace calculatorstepsfilestest {
@@ -1132,8 +1139,7 @@ TEST(CalculatorDesignFiles, TheTableHasOneRowPerSubjectAndNoFinalLineEnd) {
   r.design.NSubjects = 3;
   *r.thread.cellValues = {cell(1.5), cell(-2.0), cell(0.1)};
   r.thread.writeFactorialDesignFiles();
-  EXPECT_EQ(readText(r.job.rExportTableFile),
-            QStringLiteral("subject\t\n1\t1.5\n2\t-2\n3\t") + QString::number(0.1, 'g', 40));
+  EXPECT_EQ(readText(r.job.rExportTableFile), QStringLiteral("subject\t\n1\t1.5\n2\t-2\n3\t0.1"));
   EXPECT_TRUE(arma::approx_equal(
       r.thread.cellTable, arma::Mat<double>(arma::Col<double>{1.5, -2.0, 0.1}), "absdiff", 0.0));
 
@@ -1153,6 +1159,87 @@ TEST(CalculatorDesignFiles, TheTableHasOneRowPerSubjectAndNoFinalLineEnd) {
   EXPECT_EQ(readText(w.job.rExportTableFile),
             QStringLiteral(
                 "subject\tgrp\ta1_b1\ta1_b2\ta2_b1\ta2_b2\n1\t1\t0\t2\t4\t6\n2\t2\t1\t3\t5\t7"));
+}
+
+// The last field of each line after the first: the values a data file holds, in file order.
+std::vector<std::string> lastFields(const QString& text) {
+  std::vector<std::string> fields;
+  const QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  for (qsizetype k = 1; k < lines.size(); ++k)
+    fields.push_back(lines[k].section(QLatin1Char('\t'), -1).toStdString());
+  return fields;
+}
+
+// Every value a data file of the R export holds reads back as the very double it was: no digits
+// beyond the 17 a double holds (40 printed its binary rounding error, 20 in the pointwise file),
+// none fewer, signed zero, the smallest and largest doubles included.
+TEST(CalculatorDesignFiles, EveryDataFileGivesItsDoublesBackBitForBit) {
+  const std::vector<double> values = {5.115893785770122548228755476884543895721,
+                                      0.1,
+                                      1.0 / 3.0,
+                                      -2.0 / 7.0,
+                                      std::nextafter(1.0, 2.0),
+                                      123456789.12345679,
+                                      -1e-300,
+                                      std::numeric_limits<double>::denorm_min(),
+                                      std::numeric_limits<double>::max(),
+                                      -0.0,
+                                      100.0,
+                                      6.02214076e23};
+  const auto expectExact = [](const std::vector<std::string>& texts,
+                              const std::vector<double>& want, const char* file) {
+    SCOPED_TRACE(file);
+    ASSERT_EQ(texts.size(), want.size());
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+      const std::string& t = texts[k];
+      double back = 0.0;
+      const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), back);
+      ASSERT_TRUE(ec == std::errc() && end == t.data() + t.size()) << t;
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(back), std::bit_cast<std::uint64_t>(want[k]))
+          << t << " for " << want[k];
+      // Significant digits: those of the mantissa from its first that is not 0.
+      std::string digits;
+      for (const char c : t.substr(0, t.find('e')))
+        if (c >= '0' && c <= '9' && (c != '0' || !digits.empty()))
+          digits += c;
+      EXPECT_LE(digits.size(), 17u) << t;
+    }
+  };
+  const auto fill = [&](DesignRun& r, arma::uword rows, arma::uword cols) {
+    std::size_t k = 0;
+    for (arma::Mat<double>& m : *r.thread.fileMatrices)
+      for (arma::uword row = 0; row < rows; ++row)
+        for (arma::uword col = 0; col < cols; ++col)
+          m(row, col) = values[k++ % values.size()];
+  };
+
+  // The long table, one line per file, sensor group and interval (row after row of a file),
+  // and the subject-by-cell table: twelve subjects over one cell.
+  const int subjects = static_cast<int>(values.size());
+  DesignRun longTable(subjects, 2, 3);
+  longTable.design.NSubjects = subjects;
+  fill(longTable, 2, 3);
+  for (const double v : values) {
+    arma::Mat<double> c(1, 1); // a fill by value would make -0 a zero of its own sign
+    c(0, 0) = v;
+    longTable.thread.cellValues->append(c);
+  }
+  longTable.thread.writeFactorialDesignFiles();
+  std::vector<double> dv;
+  for (const arma::Mat<double>& m : *longTable.thread.fileMatrices)
+    for (arma::uword row = 0; row < 2; ++row)
+      for (arma::uword col = 0; col < 3; ++col)
+        dv.push_back(m(row, col));
+  expectExact(lastFields(readText(longTable.job.rExportFile)), dv, "data file");
+  expectExact(lastFields(readText(longTable.job.rExportTableFile)), values, "table file");
+
+  // The pointwise design's text file holds each file's first value.
+  DesignRun pointwise(subjects, 1, 1);
+  pointwise.design.NSubjects = subjects;
+  pointwise.design.AllSensorsAndTimePointsStatus = true;
+  fill(pointwise, 1, 1);
+  pointwise.thread.writeFactorialDesignFiles();
+  expectExact(lastFields(readText(pointwise.job.rExportFile)), values, "pointwise data file");
 }
 
 TEST(CalculatorDesignFiles, DesignsThatDivideByZeroAreRefusedBeforeWriting) {

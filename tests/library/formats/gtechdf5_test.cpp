@@ -113,9 +113,9 @@ TEST(GTecHdf5Header, FailuresAreReported) {
 }
 
 // A g.tec file written here with the HDF5 library: the description with the given sample rate
-// and start texts, and `samples` x 2 samples.
+// and start texts, and `samples` x `channels` samples.
 std::string writeGtec(const std::string& name, const std::string& rate, const std::string& start,
-                      hsize_t samples) {
+                      hsize_t samples, hsize_t channels = 2) {
   const std::string path = vornaTest::scratchFile("gtec", name).string();
   const std::string xml = "<?xml version=\"1.0\"?><AcquisitionTaskDescription><SampleRate>" + rate +
                           "</SampleRate><RecordingDateBegin>" + start +
@@ -132,12 +132,12 @@ std::string writeGtec(const std::string& name, const std::string& rate, const st
                                        H5P_DEFAULT, H5P_DEFAULT);
   const char* chars = xml.c_str();
   EXPECT_GE(H5Dwrite(description, text, H5S_ALL, H5S_ALL, H5P_DEFAULT, &chars), 0);
-  const hsize_t dims[2] = {samples, 2};
+  const hsize_t dims[2] = {samples, channels};
   const hid_t space = H5Screate_simple(2, dims, nullptr);
   const hid_t data =
       H5Dcreate2(raw, "Samples", H5T_IEEE_F32LE, space, H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
-  const std::vector<float> values(static_cast<std::size_t>(samples * 2), 1.5f);
-  if (samples > 0) {
+  const std::vector<float> values(static_cast<std::size_t>(samples * channels), 1.5f);
+  if (!values.empty()) {
     EXPECT_GE(H5Dwrite(data, H5T_NATIVE_FLOAT, H5S_ALL, H5S_ALL, H5P_DEFAULT, values.data()), 0);
   }
   for (const hid_t id : {data, description})
@@ -152,7 +152,8 @@ std::string writeGtec(const std::string& name, const std::string& rate, const st
 
 // A sample rate that is no number gave every channel a rate of 0 or NaN, a start that is no date
 // the date library's bare range error, and a file without samples reached the import dialog as a
-// recording of 0 s: each is refused naming its element and the value.
+// recording of 0 s (and one without channels as a recording nothing can be read from): each is
+// refused naming its element and the value.
 TEST(GTecHdf5Header, FieldsThatGiveNoRecordingAreRefusedNamingThem) {
   const std::string start = "2021-03-04T05:06:07.890";
   const struct {
@@ -160,6 +161,7 @@ TEST(GTecHdf5Header, FieldsThatGiveNoRecordingAreRefusedNamingThem) {
     std::string rate, start;
     hsize_t samples;
     const char* refusal; // empty: read
+    hsize_t channels = 2;
   } cases[] = {
       {"rate text", "abc", start, 5,
        "the sample rate SampleRate \"abc\" is not a number of samples per second above zero."},
@@ -180,11 +182,14 @@ TEST(GTecHdf5Header, FieldsThatGiveNoRecordingAreRefusedNamingThem) {
        "RecordingDateBegin \"1300-03-04T05:06:07\""},
       {"no samples", "256", start, 0,
        "the sample count of the data set \"Samples\" is 0: the file holds no recording"},
+      {"no channels", "256", start, 5,
+       "the channel count of the data set \"Samples\" is 0: the file holds no channels", 0},
+      {"no samples and no channels", "256", start, 0, "the sample count", 0},
       {"whole", "256", start, 5, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const vornaString path(writeGtec("fields.hdf5", c.rate, c.start, c.samples));
+    const vornaString path(writeGtec("fields.hdf5", c.rate, c.start, c.samples, c.channels));
     bool error = false;
     vornaString message;
     const vornaGTecHdf5Header h = ReadGTecHdf5Header(&error, &message, path);
