@@ -22,8 +22,9 @@ struct BrokenTimingFile {
 };
 
 inline constexpr BrokenTimingFile kBrokenTimingFiles[] = {
-    {"negative start", "2\t-1.5\t3", "line 4 (\"2\t-1.5\t3\"): it starts at -1.5 s, before the "
-                                     "recording."},
+    {"negative start", "2\t-1.5\t3",
+     "line 4 (\"2\t-1.5\t3\"): it starts at -1.5 s, before the "
+     "recording."},
     {"reversed", "2\t30\t25", "line 4 (\"2\t30\t25\"): it ends at 25 s, before its start at 30 s."},
     {"row of non-numbers", "a\tb\tc",
      "line 4 (\"a\tb\tc\"): its condition code \"a\" is no whole number: a segment is a condition "

@@ -831,6 +831,7 @@ TEST_P(BatchTimingDialogs, EveryReaderRefusesABrokenTimingFileInTheSameWords) {
   thread.dataFormat = QVorna::BDF;
   thread.studyDefinition.MARKER_ModificationDataInTimingFileStatus = true;
   thread.studyDefinition.MARKER_ModificationDataOutTimingFileStatus = true;
+  // The broken row is in the list the analysis modifies: the only one it holds to the recording.
   thread.studyDefinition.MARKER_ModifyInputTag = QStringLiteral("cues");
   // The analysis holds the segments to its data set's length, which the opening takes from the
   // header.
@@ -853,7 +854,7 @@ TEST_P(BatchTimingDialogs, EveryReaderRefusesABrokenTimingFileInTheSameWords) {
       EXPECT_EQ(boxes.informative.join(QLatin1Char('|')).toStdString(), refusal.toStdString());
       EXPECT_EQ(deleteDialog.tagCombo->findText(QStringLiteral("cues")), -1);
     }
-    EXPECT_EQ(thread.readTimingFile(0), refusal);
+    EXPECT_EQ(thread.readTimingFile(0).toStdString(), refusal.toStdString());
   }
 }
 
