@@ -8,16 +8,15 @@
 #include "document/qvornadoc.h"
 #include "formats/timingset.h"
 #include "mainwindow/qvornamain.h"
+#include "mainwindow/recordingheader.h"
 #include "shell/dataextensions.h"
 #include "shell/dialogfont.h"
 #include "shell/logcategory.h"
 #include "shell/names.h"
-#include "shell/safesave.h"
 #include "shell/userdialogs.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QSaveFile>
 #include <QtCore/QSet>
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlError>
@@ -34,19 +33,6 @@ using QVornaDataProcessing::ResultsStatement;
 namespace {
 
 const QString deleteDataGeometryKey = QStringLiteral("DeleteDataDialog");
-
-// Reads a timing file; false when it cannot be read (the library's own messages said why).
-bool readTimingSet(const QString& path, vornaFileTypes::vornaTimingSet* set) {
-  try {
-    set->setFilePath(vornaIo::vornaString(path));
-    return set->read(vornaIo::vornaString(path));
-  } catch (const char* text) {
-    qCDebug(logCategory) << text;
-  } catch (const std::exception& e) {
-    qCDebug(logCategory) << e.what();
-  }
-  return false;
-}
 
 } // namespace
 
@@ -129,22 +115,31 @@ void QVornaDeleteDataDialog::reportStatementError(const char* what, const QStrin
   showConnectionError(error);
 }
 
-void QVornaDeleteDataDialog::readBatchTimingFiles() {
+QStringList QVornaDeleteDataDialog::readBatchTimingFiles() {
   batchTimings.clear();
+  QStringList refused;
   if (!links.batchManager)
-    return;
-  const QString extension = dataFormatExtension(dataFormat());
+    return refused;
   for (const QString& path : links.batchManager->batchList) {
+    // Each recording by its own format, whatever the study has chosen.
+    const int format = QVornaOpening::recordingFormat(path, dataFormat());
     BatchTiming timing;
-    timing.path = batchTimingFile(path, extension);
+    timing.recording = path;
+    timing.path = batchTimingFile(path, dataFormatExtension(format));
     if (timing.path.isEmpty())
       continue;
     vornaFileTypes::vornaTimingSet set;
-    timing.readable = readTimingSet(timing.path, &set);
+    // Held to the length of the recording the entry names, as every reader of timing files does.
+    const QVornaOpening::TimingFileRead read =
+        QVornaOpening::readTimingFileOfRecording(timing.path, path, format, &set);
+    timing.readable = read.usable;
+    if (!read.refusal.isEmpty())
+      refused << read.refusal;
     for (const auto& [name, segments] : set.conditions)
       timing.tags << QString::fromStdString(name);
     batchTimings << timing;
   }
+  return refused;
 }
 
 bool QVornaDeleteDataDialog::fillFromDatabase() {
@@ -223,7 +218,11 @@ bool QVornaDeleteDataDialog::fillFromDatabase() {
   }
 
   tagCombo->clear();
-  readBatchTimingFiles();
+  // A refused file offers none of its tags, and the user learns why.
+  if (const QStringList refused = readBatchTimingFiles(); !refused.isEmpty())
+    QVornaUi::showMessage(this, QMessageBox::Warning, QVornaUi::kBoxTitle,
+                          tr("These timing files are not listed:") + QStringLiteral("\n\n") +
+                              refused.join(QLatin1Char('\n')));
   for (const BatchTiming& timing : std::as_const(batchTimings))
     for (const QString& tag : timing.tags)
       if (tagCombo->findText(tag, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
@@ -442,26 +441,28 @@ void QVornaDeleteDataDialog::OnDelete() {
       paths << deleteDataTable->item(row, 1)->data(Qt::UserRole).toString();
     QStringList skipped;
     for (const QString& path : std::as_const(paths)) {
+      QString entry;
+      for (const BatchTiming& timing : std::as_const(batchTimings))
+        if (timing.path == path)
+          entry = timing.recording;
+      const int format = QVornaOpening::recordingFormat(entry, dataFormat());
       vornaFileTypes::vornaTimingSet set;
-      // A file that cannot be read now would be saved back empty: its segments are kept.
-      if (path.isEmpty() || !readTimingSet(path, &set)) {
-        skipped << path;
+      // A file that cannot be read now is not written: its segments are kept.
+      const QVornaOpening::TimingFileRead read =
+          path.isEmpty() ? QVornaOpening::TimingFileRead()
+                         : QVornaOpening::readTimingFileOfRecording(path, entry, format, &set);
+      if (!read.usable) {
+        skipped << (read.refusal.isEmpty() ? path : read.refusal);
         continue;
       }
+      // The tag's block goes; every other byte of the file stays (segments cut to the
+      // recording above are cut in the set only).
       set.conditions.erase(tag.toStdString());
       bool written = false;
-      if (set.conditions.empty()) {
-        // The set's own save writes nothing for an empty set; the file keeps just its header.
-        QSaveFile file(path);
-        written = file.open(QIODevice::WriteOnly) &&
-                  file.write("Condition\tStart\tEnd\tDuration\tSegmentNr\tConditionNr\n") > 0 &&
-                  QVornaShell::commitSaveFile(file);
-      } else {
-        try {
-          written = set.save(vornaIo::vornaString(path), true);
-        } catch (const char* text) {
-          qCDebug(logCategory) << text;
-        }
+      try {
+        written = set.saveCondition(tag.toStdString());
+      } catch (const char* text) {
+        qCDebug(logCategory) << text;
       }
       if (!written)
         skipped << path;

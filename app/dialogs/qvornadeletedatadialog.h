@@ -72,11 +72,13 @@ public Q_SLOTS:
 private:
   struct BatchTiming {
     QString path;         // the timing file
+    QString recording;    // the batch entry it belongs to
     QStringList tags;     // its condition names, in the set's order
     bool readable = true; // false: the file could not be read
   };
-  // Reads the timing files of the batch once: their tags for the lists and the table.
-  void readBatchTimingFiles();
+  // Reads the timing files of the batch once: their tags for the lists and the table. Gives the
+  // refusal of each file that is refused (naming its line), whose tags are not listed.
+  QStringList readBatchTimingFiles();
   void fillDatabaseRows(const QString& table, const QString& session, const QString& tag);
   void deleteFromTimingFiles(const QString& tag);
   void deleteFromDatabase(const QString& table, const QString& session, const QString& tag);

@@ -349,48 +349,18 @@ void QVornaTimingEditorDialog::collectBatchEntries() {
   for (const QString& path : links.batchManager->batchList) {
     const QString timingPath = timingFileOf(path);
     vornaFileTypes::vornaTimingSet set;
-    try {
-      set.setFilePath(vornaIo::vornaString(timingPath));
-      if (!set.read(vornaIo::vornaString(timingPath))) {
-        if (!set.error.empty())
-          refused << QString::fromStdString(set.error);
-        continue;
-      }
-    } catch (const char* text) {
-      qCDebug(logCategory) << text;
+    // The segments lie in the recording the batch names, as long as its header says (read by
+    // the recording's own format): the file is taken as every reader of timing files takes it.
+    const QVornaOpening::TimingFileRead read =
+        QVornaOpening::readTimingFileOfRecording(timingPath, path, format, &set);
+    if (!read.usable) {
+      if (!read.refusal.isEmpty())
+        refused << read.refusal;
       continue;
     }
-    // The segments lie in the recording the batch names, as long as its header says: one that
-    // starts past its end refuses the file as a run would, one that runs past it ends there.
-    QString uncheckedWhy;
-    if (timingPath == path) {
-      uncheckedWhy = tr("the batch names the timing file, not its recording.");
-    } else {
-      const QVornaOpening::RecordingHeader header =
-          QVornaOpening::readRecordingHeader(path, format);
-      if (!header.readable)
-        uncheckedWhy =
-            tr("the header of the recording %1 cannot be read: %2").arg(path, header.why);
-      else if (!(header.seconds > 0.0) || !std::isfinite(header.seconds))
-        uncheckedWhy = tr("the header of the recording %1 gives no length.").arg(path);
-      else {
-        std::vector<std::string> ended;
-        bool fits = true;
-        for (const auto& entry : set.conditions)
-          if (!set.fitToRecording(entry.first, header.seconds, &ended)) {
-            fits = false;
-            break;
-          }
-        if (!fits) {
-          refused << QString::fromStdString(set.error);
-          continue;
-        }
-        for (const std::string& line : ended)
-          cut << QString::fromStdString(line);
-      }
-    }
-    if (!uncheckedWhy.isEmpty())
-      unchecked << timingPath + QStringLiteral(": ") + uncheckedWhy;
+    cut << read.cut;
+    if (!read.unchecked.isEmpty())
+      unchecked << timingPath + QStringLiteral(": ") + read.unchecked;
     int subject = 0, session = 0;
     fileNumbers(QFileInfo(timingPath).fileName(), &subject, &session);
     // The set's conditions are kept in byte order of their names.

@@ -8,6 +8,7 @@
 #include "analysis/resultsschema.h"
 #include "analysis/resultsstatement.h"
 #include "document/qvornadoc.h"
+#include "mainwindow/recordingheader.h"
 #include "shell/logcategory.h"
 #include "study/qvornadef.h"
 
@@ -448,18 +449,29 @@ void QVornaCalculatorThread::readDatabaseInput() {
         const QString path = sessionTimingFile(sessionFiles[i]);
         if (firstTimingFile.isEmpty())
           firstTimingFile = path;
-        set.setFilePath(vornaIo::vornaString(path));
-        bool read = false;
-        try {
-          read = set.read(vornaIo::vornaString());
-        } catch (const std::exception&) {
-          read = false; // an empty session file name names no timing file
-        }
-        if (read || !set.conditions.empty())
+        // The recording beside its timing file gives the length the segments are held to.
+        const QString recording =
+            path.isEmpty() ? QString()
+                           : QFileInfo(path).dir().filePath(QFileInfo(sessionFiles[i]).fileName());
+        const QVornaOpening::TimingFileRead read = QVornaOpening::readTimingFileOfRecording(
+            path, recording, QVorna::UnknownDataFormat, &set);
+        const auto red = [this](const QString& text) {
+          appendLog({QStringLiteral("<span style=\"color:#ff0000\">") + text.toHtmlEscaped() +
+                     QStringLiteral(" <br></span>")});
+        };
+        if (read.usable)
           ++sessionsWithTiming;
-        if (!read)
+        if (!read.refusal.isEmpty())
+          red(tr(" warning: ") + read.refusal);
+        else if (!read.usable)
           appendLog({tr("<span style=\"color:#ff0000\"> warning: timing file not found or "
                         "empty tag! <br></span>")});
+        for (const QString& line : read.cut)
+          red(QStringLiteral("## ") + line);
+        if (!read.unchecked.isEmpty())
+          red(tr(" warning: timing file %1 is used unchecked against the length of its "
+                 "recording: %2")
+                  .arg(path, read.unchecked));
       } else if (d.CALCULATE_IntervalsSourceDatabase) {
         bool found = false;
         timingSets.last() = readMarkerTable(&found, subject, session);

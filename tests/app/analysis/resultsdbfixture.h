@@ -38,6 +38,7 @@ class DbThread : public QVornaDataProcessing::QVornaAnalysisThread {
 public:
   using QVornaAnalysisThread::listedResultTables;
   using QVornaAnalysisThread::prepareDatabaseSession;
+  using QVornaAnalysisThread::readTimingFile;
   using QVornaAnalysisThread::tableColumns;
   void closeConnection() {
     database.reset();

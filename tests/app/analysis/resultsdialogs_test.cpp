@@ -3,6 +3,7 @@
 // checks, deletions from results tables, the marker table and timing files) and the timing
 // editor (entries of the marker table and of the batch's timing files, the segments table).
 #include "analysis/resultsconnection.h"
+#include "brokentimingfiles.h"
 #include "dialogs/qvornadeletedatadialog.h"
 #include "dialogs/qvornatimingeditordialog.h"
 #include "docks/qvornabatchmanager.h"
@@ -762,56 +763,121 @@ TEST_P(BatchTimingDialogs, TimingEditorNamesABatchFileItRefusesAndShowsNoneOfIts
 }
 
 TEST_P(BatchTimingDialogs, TimingEditorHoldsEachFileToTheLengthItsRecordingsHeaderGives) {
-  // The study's data format decides the header reader: BDF recordings of 150 s.
+  // BDF recordings of 150 s, read as BDF whatever data format the study has chosen.
   std::unique_ptr<QVornaMainWindow::QVornaMain> window = vornaTest::mainWindow();
-  window->setDataFormat(QVorna::BDF, false);
   editor.links.mainWindow = window.get();
-  edfFixture::File recording;
-  recording.signals.push_back({"Status", 1});
-  recording.signals.back().digital.assign(150, 0);
-  const QByteArray head = "Condition\tStart\tEnd\tDuration\tSegmentNr\tConditionNr\nold:\n";
-  // A file that runs past the end, one that starts past it, and one whose recording's header
-  // cannot be read.
-  const struct {
-    const char* stem;
-    bool readable;
-    QByteArray rows;
-  } files[] = {{"abc00101", true, "1\t10\t20\n2\t140\t200\n"},
-               {"abc00201", true, "1\t140\t200\n2\t300\t310\n"},
-               {"abc00301", false, "1\t300\t310\n"}};
-  QStringList timing;
-  for (const auto& f : files) {
-    const QString stem = batchFolder + QLatin1String(f.stem);
-    vornaTest::writeBytes((stem + QStringLiteral(".bdf")).toStdString(),
-                          f.readable ? edfFixture::image(recording) : std::string("no header"));
-    vornaTest::writeBytes((stem + QStringLiteral(".t")).toStdString(),
-                          (head + f.rows).toStdString());
-    manager.batchList << stem + QStringLiteral(".bdf");
-    timing << stem + QStringLiteral(".t");
+  for (const int format : {QVorna::BDF, QVorna::ACQ}) {
+    SCOPED_TRACE(format);
+    window->setDataFormat(format, false);
+    manager.batchList.clear();
+    edfFixture::File recording;
+    recording.signals.push_back({"Status", 1});
+    recording.signals.back().digital.assign(150, 0);
+    const QByteArray head = "Condition\tStart\tEnd\tDuration\tSegmentNr\tConditionNr\nold:\n";
+    // A file that runs past the end, one that starts past it, and one whose recording's header
+    // cannot be read.
+    const struct {
+      const char* stem;
+      bool readable;
+      QByteArray rows;
+    } files[] = {{"abc00101", true, "1\t10\t20\n2\t140\t200\n"},
+                 {"abc00201", true, "1\t140\t200\n2\t300\t310\n"},
+                 {"abc00301", false, "1\t300\t310\n"}};
+    QStringList timing;
+    for (const auto& f : files) {
+      const QString stem = batchFolder + QLatin1String(f.stem);
+      vornaTest::writeBytes((stem + QStringLiteral(".bdf")).toStdString(),
+                            f.readable ? edfFixture::image(recording) : std::string("no header"));
+      vornaTest::writeBytes((stem + QStringLiteral(".t")).toStdString(),
+                            (head + f.rows).toStdString());
+      manager.batchList << stem + QStringLiteral(".bdf");
+      timing << stem + QStringLiteral(".t");
+    }
+    BoxLog boxes;
+    editor.sourceCombo->setCurrentText(QStringLiteral("Files in batch"));
+    // The opening's reading alone.
+    boxes.texts.clear();
+    boxes.informative.clear();
+    ASSERT_TRUE(editor.showWithSavedGeometry());
+    ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join(QLatin1Char('|')).toStdString();
+    const QString box = boxes.texts.front() + QStringLiteral("\n\n") + boxes.informative.front();
+    const QStringList expected = {
+        timing[1] + QStringLiteral(", line 4: the segment starts at 300 s, at or after the "
+                                   "recording's end at 150 s."),
+        timing[0] + QStringLiteral(", line 4: the segment runs to 200 s, past the recording's end "
+                                   "at 150 s: it ends there."),
+        timing[2] + QStringLiteral(": the header of the recording ") + manager.batchList[2] +
+            QStringLiteral(" cannot be read")};
+    for (const QString& text : expected)
+      EXPECT_TRUE(box.contains(text)) << text.toStdString() << "\n" << box.toStdString();
+    // The refused file shows none of its rows; the segment that ran past the end ends there; the
+    // unchecked file is shown as it is.
+    EXPECT_EQ(editor.entrySubjects, QStringList({"1", "3"}));
+    ASSERT_EQ(editor.entrySegments.size(), 2);
+    EXPECT_TRUE(vornaTest::sameSegments(editor.entrySegments[0], {{1, 10, 20}, {2, 140, 150}}));
+    EXPECT_TRUE(vornaTest::sameSegments(editor.entrySegments[1], {{1, 300, 310}}));
   }
-  BoxLog boxes;
+}
+
+// Each broken file is refused by the timing editor, the delete tool and the marker analysis in
+// the same words, naming its line; none of its lists is shown, offered or used.
+TEST_P(BatchTimingDialogs, EveryReaderRefusesABrokenTimingFileInTheSameWords) {
+  const QString recording = batchFolder + QStringLiteral("abc00101.bdf");
+  const QString timing = batchFolder + QStringLiteral("abc00101.t");
+  vornaTest::writeTimingRecording(recording);
+  manager.batchList = {recording};
+  registerRecording(1, 1);
+  thread.fileList = {recording};
+  thread.dataFormat = QVorna::BDF;
+  thread.studyDefinition.MARKER_ModificationDataInTimingFileStatus = true;
+  thread.studyDefinition.MARKER_ModificationDataOutTimingFileStatus = true;
+  // The broken row is in the list the analysis modifies: the only one it holds to the recording.
+  thread.studyDefinition.MARKER_ModifyInputTag = QStringLiteral("cues");
+  // The analysis holds the segments to its data set's length, which the opening takes from the
+  // header.
+  doc.dataSets.front()->signalList.RecordingLength = vornaTest::kTimingRecordingSeconds;
   editor.sourceCombo->setCurrentText(QStringLiteral("Files in batch"));
-  // The opening's reading alone.
-  boxes.texts.clear();
-  boxes.informative.clear();
-  ASSERT_TRUE(editor.showWithSavedGeometry());
-  ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join(QLatin1Char('|')).toStdString();
-  const QString box = boxes.texts.front() + QStringLiteral("\n\n") + boxes.informative.front();
-  const QStringList expected = {
-      timing[1] + QStringLiteral(", line 4: the segment starts at 300 s, at or after the "
-                                 "recording's end at 150 s."),
-      timing[0] + QStringLiteral(", line 4: the segment runs to 200 s, past the recording's end "
-                                 "at 150 s: it ends there."),
-      timing[2] + QStringLiteral(": the header of the recording ") + manager.batchList[2] +
-          QStringLiteral(" cannot be read")};
-  for (const QString& text : expected)
-    EXPECT_TRUE(box.contains(text)) << text.toStdString() << "\n" << box.toStdString();
-  // The refused file shows none of its rows; the segment that ran past the end ends there; the
-  // unchecked file is shown as it is.
-  EXPECT_EQ(editor.entrySubjects, QStringList({"1", "3"}));
-  ASSERT_EQ(editor.entrySegments.size(), 2);
-  EXPECT_TRUE(vornaTest::sameSegments(editor.entrySegments[0], {{1, 10, 20}, {2, 140, 150}}));
-  EXPECT_TRUE(vornaTest::sameSegments(editor.entrySegments[1], {{1, 300, 310}}));
+  for (const vornaTest::BrokenTimingFile& file : vornaTest::kBrokenTimingFiles) {
+    SCOPED_TRACE(file.name);
+    vornaTest::writeBytes(timing.toStdString(), vornaTest::timingFileText(file.row));
+    const QString refusal = vornaTest::timingRefusal(timing, file);
+    {
+      BoxLog boxes;
+      ASSERT_TRUE(editor.showWithSavedGeometry());
+      EXPECT_EQ(boxes.informative.join(QLatin1Char('|')).toStdString(), refusal.toStdString());
+      EXPECT_TRUE(editor.entryTags.isEmpty());
+    }
+    {
+      BoxLog boxes;
+      ASSERT_TRUE(deleteDialog.showWithSavedGeometry());
+      EXPECT_EQ(boxes.texts, QStringList({"These timing files are not listed:"}));
+      EXPECT_EQ(boxes.informative.join(QLatin1Char('|')).toStdString(), refusal.toStdString());
+      EXPECT_EQ(deleteDialog.tagCombo->findText(QStringLiteral("cues")), -1);
+    }
+    EXPECT_EQ(thread.readTimingFile(0).toStdString(), refusal.toStdString());
+  }
+}
+
+// The delete tool takes one list out of a file and leaves every other byte as the user wrote
+// it: the other lists' numbers, columns, blank lines and line ends.
+TEST_P(BatchTimingDialogs, DeletingATagLeavesTheOtherListsByteForByte) {
+  const QString path = batchFolder + QStringLiteral("abc00101.t");
+  const std::string head = "Condition\tStart\tEnd\tDuration\tSegmentNr\tConditionNr\n";
+  const std::string before = "1  0.50  1.250  note\n\nalpha:\n2\t3.0\t4.00\t1\t1\t1\r\n\n";
+  const std::string rest = "rest:\n\n1\t5\t6\t1\t1\t1\n\n";
+  const std::string after = "zeta :\n7 8.125 9e0\n";
+  vornaTest::writeBytes(path.toStdString(), head + before + rest + after);
+  manager.batchList = {path};
+  registerRecording(1, 1);
+  BoxLog boxes;
+  ASSERT_TRUE(deleteDialog.showWithSavedGeometry());
+  deleteDialog.channelCombo->setCurrentText(QStringLiteral("timing (files in batch)"));
+  deleteDialog.tagCombo->setCurrentText(QStringLiteral("rest"));
+  ASSERT_EQ(rows(), QStringList({"abc00101.t|true|checked|enabled"}));
+  QTest::mouseClick(deleteDialog.deleteButton, Qt::LeftButton);
+  EXPECT_EQ(boxes.texts, QStringList({"Deleting tags in timing files cannot be undone! "}));
+  EXPECT_EQ(vornaTest::readBytes(path.toStdString()), head + before + after);
+  EXPECT_EQ(tagsOf(path), QStringList({"alpha", "default", "zeta"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, BatchTimingDialogs, testing::Values(Backend::Sqlite),

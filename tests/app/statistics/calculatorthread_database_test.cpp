@@ -1,6 +1,7 @@
 // The calculator's results-database source on SQLite, PostgreSQL and MariaDB: the sessions, the
 // marker segments, the rows per session, the interval values against numpy and the long table
 // against the committed golden file; and, without a database, the steps on the rows.
+#include "brokentimingfiles.h"
 #include "calculatorrun.h"
 #include "resultsvaluesdb.h"
 #include "study/qvornadef.h"
@@ -877,6 +878,47 @@ TEST_P(CalculatorDatabase, TimingFilesOfSessionsAreTakenFromTheStudyFolder) {
   const std::map<ValueKey, double> got = intervalValues(run.thread, "cond");
   const std::map<ValueKey, double> expected = expectedValues();
   expectSameValues(got, expected, 1e-9);
+}
+
+// The value export takes a session's timing file as every reader does: a broken one is refused in
+// the reader's words, naming its line, and gives no intervals; one whose segment runs past the
+// end of its recording (read by its own format, beside the timing file) is used cut there, and
+// the log names the segment.
+TEST_P(CalculatorDatabase, TimingFilesAreRefusedAndCutAsEveryReaderDoes) {
+  const QString timing = values.folder + QStringLiteral("s007.t");
+  vornaTest::writeTimingRecording(values.folder + QStringLiteral("s007.bdf"));
+  QVornaData::QVornaDef& d = run.settings();
+  d.CALCULATE_IntervalsSourceDatabase = false;
+  d.CALCULATE_IntervalsSourceTimingFiles = true;
+  d.CALCULATE_IntervalsSourceMarkerTag = QStringLiteral("cues");
+  const auto redLine = [](const QString& text) {
+    return QStringLiteral("<span style=\"color:#ff0000\">") + text.toHtmlEscaped() +
+           QStringLiteral(" <br></span>");
+  };
+  for (const vornaTest::BrokenTimingFile& file : vornaTest::kBrokenTimingFiles) {
+    SCOPED_TRACE(file.name);
+    vornaTest::writeBytes(timing.toStdString(), vornaTest::timingFileText(file.row));
+    CalculatorRun r;
+    r.settings() = d;
+    r.job.studyFolder = values.folder;
+    r.run();
+    EXPECT_TRUE(r.logLines.contains(
+        redLine(QStringLiteral(" warning: ") + vornaTest::timingRefusal(timing, file))))
+        << r.logLines.join(QLatin1Char('\n')).toStdString();
+    // Only the two sessions without a timing file are "not found".
+    EXPECT_EQ(r.logLines.filter(QStringLiteral("timing file not found")).size(), 2);
+    ASSERT_FALSE(r.thread.timingSets.isEmpty());
+    EXPECT_TRUE(r.thread.timingSets[0].conditions.empty());
+  }
+  vornaTest::writeBytes(timing.toStdString(), vornaTest::timingFileText("2\t50\t75"));
+  run.run();
+  EXPECT_TRUE(run.logLines.contains(
+      redLine(QStringLiteral("## timing file ") + timing +
+              QStringLiteral(", line 4: the segment runs to 75 s, past the recording's end at "
+                             "60 s: it ends there."))))
+      << run.logLines.join(QLatin1Char('\n')).toStdString();
+  ASSERT_EQ(run.thread.timingSets[0].conditions["cues"].size(), 2u);
+  EXPECT_EQ(run.thread.timingSets[0].conditions["cues"][1].end, 60.0);
 }
 
 // Intervals asked for and found for no session: the job ends with the reason, writes nothing
