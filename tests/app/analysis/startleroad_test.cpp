@@ -676,7 +676,8 @@ TEST(StartleRoadWindow, TheStopBandCentreChosenInConfigureStudyIsTheNotchOfTheNe
   const auto log = [&] { return road.log(); };
 
   ASSERT_NO_FATAL_FAILURE(road.runToTheEnd(recording, 1));
-  EXPECT_TRUE(log().contains(QStringLiteral("filtering notch 50Hz..."))) << log().toStdString();
+  EXPECT_TRUE(log().contains(QStringLiteral("filtering notch 50Hz (49-51Hz)...")))
+      << log().toStdString();
   const std::vector<double> at50 = amplitudes();
   ASSERT_FALSE(at50.empty());
 
@@ -718,8 +719,9 @@ TEST(StartleRoadWindow, TheStopBandCentreChosenInConfigureStudyIsTheNotchOfTheNe
 
   road.window->QVLog->logEdit->clear();
   ASSERT_NO_FATAL_FAILURE(road.runToTheEnd(recording, 1));
-  EXPECT_TRUE(log().contains(QStringLiteral("filtering notch 60Hz..."))) << log().toStdString();
-  EXPECT_FALSE(log().contains(QStringLiteral("filtering notch 50Hz...")));
+  EXPECT_TRUE(log().contains(QStringLiteral("filtering notch 60Hz (59-61Hz)...")))
+      << log().toStdString();
+  EXPECT_FALSE(log().contains(QStringLiteral("filtering notch 50Hz (49-51Hz)...")));
   const std::vector<double> at60 = amplitudes();
   ASSERT_EQ(at60.size(), at50.size());
   EXPECT_NE(at60, at50);

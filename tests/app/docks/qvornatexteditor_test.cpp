@@ -10,6 +10,8 @@
 #include <QtCore/QFile>
 #include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
 #include <QtTest/QTest>
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QTextEdit>
@@ -77,6 +79,8 @@ protected:
 };
 
 TEST_F(TextEditor, StartsUntitledWithCutAndCopyOffAndReady) {
+  // Paste follows the clipboard, which other tests of this process may have filled or not.
+  QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
   QVornaTextEditor editor;
   EXPECT_EQ(editor.windowTitle(), QStringLiteral("untitled.txt[*] - VORNA (Qt version)"));
   EXPECT_FALSE(editor.cutAct->isEnabled());
