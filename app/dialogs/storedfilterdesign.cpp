@@ -274,7 +274,7 @@ QString coefficientRefusal(const QString& group, const QString& kind, const QStr
   return {};
 }
 
-double groupDesignRate(const QVornaData::QVornaDef& def, const QString& group) {
+const QVornaData::QVornaDefFieldEntry* groupDesignRateEntry(const QString& group) {
   // The rate each group's page designs its filters at.
   const struct {
     const char* group;
@@ -286,10 +286,13 @@ double groupDesignRate(const QVornaData::QVornaDef& def, const QString& group) {
                {"SPECTRAL", "SPECTRAL_SignalSamplingRate"}};
   for (const auto& r : rates)
     if (group == QLatin1String(r.group))
-      if (const QVornaData::QVornaDefFieldEntry* entry =
-              QVornaData::findFieldEntry(group, QLatin1String(r.key)))
-        return entry->getter(&def).toDouble();
-  return 0.0;
+      return QVornaData::findFieldEntry(group, QLatin1String(r.key));
+  return nullptr;
+}
+
+double groupDesignRate(const QVornaData::QVornaDef& def, const QString& group) {
+  const QVornaData::QVornaDefFieldEntry* entry = groupDesignRateEntry(group);
+  return entry ? entry->getter(&def).toDouble() : 0.0;
 }
 
 StoredFilter readStoredFilter(const QVornaData::QVornaDef& def, const QString& group,

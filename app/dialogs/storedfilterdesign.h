@@ -12,7 +12,8 @@
 
 namespace QVornaData {
 class QVornaDef;
-}
+struct QVornaDefFieldEntry;
+} // namespace QVornaData
 
 namespace QVornaDialogs {
 
@@ -48,6 +49,8 @@ QString coefficientRefusal(const QString& group, const QString& kind, const QStr
 // ECG_AnalysisSampleRate, EDA_AnalysisSampleRate, STARTLE_AnalysisSamplingRate or
 // SPECTRAL_SignalSamplingRate; 0 for any other group.
 double groupDesignRate(const QVornaData::QVornaDef& def, const QString& group);
+// The study key holding that rate; null for any other group.
+const QVornaData::QVornaDefFieldEntry* groupDesignRateEntry(const QString& group);
 
 // The kind's settings "<group>_Filter<kind>...", with the group's design rate.
 StoredFilter readStoredFilter(const QVornaData::QVornaDef& def, const QString& group,

@@ -115,6 +115,15 @@ protected:
         QStringLiteral("Auto-configuration failed. Please configure filters manually.");
     erp.autoDoneLog = QStringLiteral("done.");
   }
+  // The EDA page's one low-pass, asked for in its own dialog.
+  QVornaAnalysisThread::FilterSetup edaSetup() {
+    QVornaAnalysisThread::FilterSetup eda = erp;
+    eda.group = QStringLiteral("EDA");
+    eda.kinds = QStringList{QStringLiteral("LowPass")};
+    eda.dialogTask = QStringLiteral("EDA_ConfigureFilter");
+    eda.dialogCanceled = &thread.edaFilterCanceled;
+    return eda;
+  }
   // The dialog stand-in hands over `designs` (descriptions only) and its canceled flag.
   void dialogReturns(const QString& task, const QStringList& descriptions, bool canceled = false) {
     responder.on(task, [this, descriptions, canceled] {
@@ -252,11 +261,7 @@ TEST_F(FilterSetup, AStoredCoefficientThatIsNoNumberRefusesTheRunNamingTheSettin
 // startle engine applies its four filters whatever their tick (the low-pass where the rate
 // allows it), the calculator the ones ticked on its page.
 TEST_F(FilterSetup, EveryFilterTickedButNeverDesignedIsDesignedFromItsSettings) {
-  QVornaAnalysisThread::FilterSetup eda = erp;
-  eda.group = QStringLiteral("EDA");
-  eda.kinds = QStringList{QStringLiteral("LowPass")};
-  eda.dialogTask = QStringLiteral("EDA_ConfigureFilter");
-  eda.dialogCanceled = &thread.edaFilterCanceled;
+  QVornaAnalysisThread::FilterSetup eda = edaSetup();
   QVornaAnalysisThread::FilterSetup startle;
   startle.group = QStringLiteral("STARTLE");
   startle.kinds = QStringList{QStringLiteral("LowPass"), QStringLiteral("HighPass"),
@@ -393,11 +398,7 @@ TEST_F(FilterSetup, EveryFilterTickedButNeverDesignedIsDesignedFromItsSettings) 
 // another rate and designed anew, or never designed. The ERP/ERF stage announces the designs of
 // this set-up in the same words as the ECG and EDA filtering.
 TEST_F(FilterSetup, EveryFilterLogLineNamesTheEdgesItsDesignMeets) {
-  QVornaAnalysisThread::FilterSetup eda = erp;
-  eda.group = QStringLiteral("EDA");
-  eda.kinds = QStringList{QStringLiteral("LowPass")};
-  eda.dialogTask = QStringLiteral("EDA_ConfigureFilter");
-  eda.dialogCanceled = &thread.edaFilterCanceled;
+  QVornaAnalysisThread::FilterSetup eda = edaSetup();
   QVornaAnalysisThread::FilterSetup startle;
   startle.group = QStringLiteral("STARTLE");
   const struct {

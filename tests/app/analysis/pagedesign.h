@@ -27,16 +27,8 @@ inline void setFilterSetting(QVornaData::QVornaDef& def, const QString& group, c
 inline QVornaDialogs::AppliedFilter storePageDesign(QVornaData::QVornaDef& def,
                                                     const QString& group, const QString& kind,
                                                     double rate) {
-  const struct {
-    const char* group;
-    const char* key;
-  } rates[] = {{"ERPERF", "ERPERF_GeneralSampleRate"},
-               {"ECG", "ECG_AnalysisSampleRate"},
-               {"EDA", "EDA_AnalysisSampleRate"},
-               {"STARTLE", "STARTLE_AnalysisSamplingRate"}};
-  for (const auto& r : rates)
-    if (group == QLatin1String(r.group))
-      QVornaData::findFieldEntry(group, QLatin1String(r.key))->setter(&def, rate);
+  if (const QVornaData::QVornaDefFieldEntry* entry = QVornaDialogs::groupDesignRateEntry(group))
+    entry->setter(&def, rate);
   QVornaDialogs::AppliedFilter made =
       QVornaDialogs::settingsDesign(QVornaDialogs::readStoredFilter(def, group, kind), rate);
   EXPECT_TRUE(made.error.isEmpty()) << made.error.toStdString();

@@ -392,6 +392,17 @@ TEST(StartleRoadWindow, ARefusalComesInABoxAndOffersNoResumeWhileAScoredStageWai
   }
 }
 
+// A startle study storing its rows in an SQLite file of the study folder, its probes tagged
+// "startle".
+QVornaData::QVornaDef startleSqliteStudy() {
+  QVornaData::QVornaDef def;
+  def.RESULTS_StorageType = QStringLiteral("SQL");
+  def.RESULTS_Sql_FileInStudyFolderStatus = true;
+  def.RESULTS_Sql_FileInStudyFolder = QStringLiteral("results.sqlite");
+  def.STARTLE_MarkerTag = QStringLiteral("startle");
+  return def;
+}
+
 // From an empty workspace through the menus with the study's defaults (its filters designed at
 // the run from their settings), the results in SQLite and the probes under the study's tag:
 // Analysis > STARTLE, File > Open datafile, the import dialog's offer, Resume to the end. Every
@@ -408,11 +419,7 @@ TEST(StartleRoadWindow, FromTheMenusEveryBlinkIsStoredAndARestartStoresThemOnce)
   const std::vector<double> smoothed = periRoad::numbers(truth["smoothed"]);
   const double latency = truth["latencyMs"].toDouble();
   ASSERT_EQ(bursts.size(), onsets.size());
-  QVornaData::QVornaDef def;
-  def.RESULTS_StorageType = QStringLiteral("SQL");
-  def.RESULTS_Sql_FileInStudyFolderStatus = true;
-  def.RESULTS_Sql_FileInStudyFolder = QStringLiteral("results.sqlite");
-  def.STARTLE_MarkerTag = QStringLiteral("startle");
+  const QVornaData::QVornaDef def = startleSqliteStudy();
   vornaTest::MenuRoad road(&QVornaMainWindow::QVornaMain::actionAnalysisTypeStartle,
                            &QVornaMainWindow::QVornaMain::actiOnDataFormatACQ, def);
   ASSERT_EQ(road.window->currentAnalysisType(), QVorna::STARTLE);
@@ -654,11 +661,7 @@ TEST(StartleRoadWindow, TheStopBandCentreChosenInConfigureStudyIsTheNotchOfTheNe
   if (!made)
     GTEST_SKIP() << why;
   const QJsonObject truth = periRoad::readTruth(*made / "EMG00101.json");
-  QVornaData::QVornaDef def;
-  def.RESULTS_StorageType = QStringLiteral("SQL");
-  def.RESULTS_Sql_FileInStudyFolderStatus = true;
-  def.RESULTS_Sql_FileInStudyFolder = QStringLiteral("results.sqlite");
-  def.STARTLE_MarkerTag = QStringLiteral("startle");
+  const QVornaData::QVornaDef def = startleSqliteStudy();
   vornaTest::MenuRoad road(&QVornaMainWindow::QVornaMain::actionAnalysisTypeStartle,
                            &QVornaMainWindow::QVornaMain::actiOnDataFormatACQ, def);
   const fs::path recording = fs::path(road.path().toStdString()) / "ABC00712.acq";
