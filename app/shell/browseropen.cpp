@@ -88,7 +88,15 @@ void tellNoFolderOpener(QWidget* parent, const QString& title, const QString& co
 
 bool openFolderWith(QWidget* parent, const QString& title, const QString& command,
                     const QString& folder) {
-  if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+  if (folder.trimmed().isEmpty()) {
+    showMessage(parent, QMessageBox::Warning, title,
+                QCoreApplication::translate("QVornaUi",
+                                            "No folder is chosen yet: choose the study folder "
+                                            "with File > Select studyfolder, or the folder to "
+                                            "explore in the batch window."));
+    return false;
+  }
+  if (!QFileInfo(folder).isDir()) {
     showMessage(parent, QMessageBox::Warning, title,
                 QCoreApplication::translate("QVornaUi", "The folder \"%1\" does not exist.")
                     .arg(QDir::toNativeSeparators(folder)));

@@ -26,6 +26,7 @@ TEST(FolderOpener, AFailingOpenerOrFolderIsToldInABoxNamingIt) {
       {"/nonexistent/opener", folder, "could not be started"},
       {"  ", folder, "is not set"},
       {"true", folder + QStringLiteral("/missing"), "does not exist"},
+      {"true", QString(), "No folder is chosen yet"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
