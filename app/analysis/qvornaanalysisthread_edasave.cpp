@@ -8,6 +8,7 @@
 #include "data/dataset.h"
 #include "data/datatrace.h"
 #include "eda/edadecompdataset.h"
+#include "formats/signallist.h"
 #include "shell/conversions.h"
 #include "shell/logcategory.h"
 
@@ -163,9 +164,12 @@ QString QVornaAnalysisThread::saveEdaResults(bool*) {
   bound[5] = channel;
   qint64 boundSecond = -1;
   for (arma::uword i = 0; i < n; ++i) {
+    // The row's whole milliseconds, truncated, from a time snapped to the millisecond it lies a
+    // rounding step below: i x (1/1000 s) is often 17.999999... ms, which truncated would give
+    // two rows of one millisecond at 1000 Hz and more, and the second would be refused.
     const double t = static_cast<double>(i) * step;
-    const double whole = std::floor(t);
-    const auto seconds = static_cast<qint64>(whole);
+    const auto count = static_cast<qint64>(std::floor(vornaFileTypes::SamplePosition(t, 1000.0)));
+    const auto seconds = count / 1000;
     // The samples of one second share their time stamps.
     if (seconds != boundSecond) {
       const QDateTime abs = start.addSecs(seconds);
@@ -181,7 +185,7 @@ QString QVornaAnalysisThread::saveEdaResults(bool*) {
       }
       boundSecond = seconds;
     }
-    bound[2] = static_cast<int>((t - whole) * 1000.0);
+    bound[2] = static_cast<int>(count - seconds * 1000);
     for (int c = 0; c < 5; ++c)
       bound[6 + c] = ResultsStatement::value((*columns[c])(i));
     if (!writeRow(samples, bound)) {

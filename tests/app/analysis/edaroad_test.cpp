@@ -746,6 +746,31 @@ TEST_F(EdaRoad, TheLastSampleOfEdaAfterASlowerFirstChannelIsStored) {
   }
 }
 
+// Analysed at 1000 Hz, every row keeps its own millisecond: the n-th sample's time, n x 1 ms, is
+// often a rounding step below its millisecond, and truncated it gave two rows of one key, the
+// second refused, and nothing was stored.
+TEST_F(EdaRoad, EveryRowAtAThousandHertzIsStoredWithItsOwnMillisecond) {
+  const fs::path built = folder / "thousand.acq";
+  vornaTest::writeBytes(
+      built, vornaTest::buildDividedRecording("acq_v45_variable.acq",
+                                              {{"EKG - ERS100C", 1, false, 20000, -200.0, 0.01},
+                                               {"EDA - GSR100C", 1, true, 20000, 4.0, 1e-5}},
+                                              false)
+                 .bytes);
+  study = periRoad::qpath(folder / "Study-thousand");
+  QDir().mkpath(study);
+  thread.studyFolder = study;
+  useRecording(built, "ABC00712.acq", kChannel, kFileTime);
+  const std::string failed = undecomposedJob(1000);
+  ASSERT_TRUE(failed.empty()) << failed;
+  const std::vector<double> ms =
+      column(QStringLiteral("eda"), QStringLiteral("millisecond"), 7, 12);
+  const arma::vec samples = periRoad::readChannel(built, kChannel);
+  ASSERT_EQ(ms.size(), (samples.n_elem + 1) / 2);
+  for (std::size_t i = 0; i < ms.size(); ++i)
+    ASSERT_EQ(ms[i], double(i % 1000)) << "row " << i;
+}
+
 TEST_F(EdaRoad, AnOverwriteByAShorterRunOfTheRecordingLeavesOnlyItsRows) {
   if (const std::string why = missing(Source::Synthetic); !why.empty())
     GTEST_SKIP() << why;
