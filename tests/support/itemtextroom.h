@@ -1,6 +1,8 @@
 #pragma once
 // For the checks that an item view's texts show whole: the room its style gives one item's text.
 
+#include <gtest/gtest.h>
+
 #include <QtCore/QModelIndex>
 #include <QtGui/QFontMetrics>
 #include <QtWidgets/QAbstractItemView>
@@ -23,6 +25,24 @@ inline QRect textRoom(const QAbstractItemView& view, const QModelIndex& index) {
     option.checkState = static_cast<Qt::CheckState>(index.data(Qt::CheckStateRole).toInt());
   }
   return view.style()->subElementRect(QStyle::SE_ItemViewItemText, &option, &view);
+}
+
+// Expects every name (column 0) of a grouped tree's second level to show whole in the view's
+// font; the count of names looked at.
+inline int expectEveryNameWhole(const QAbstractItemView& view) {
+  const QFontMetrics metrics(view.font());
+  const QAbstractItemModel& model = *view.model();
+  int names = 0;
+  for (int g = 0; g < model.rowCount(); ++g) {
+    const QModelIndex group = model.index(g, 0);
+    for (int r = 0; r < model.rowCount(group); ++r) {
+      const QModelIndex name = model.index(r, 0, group);
+      SCOPED_TRACE(name.data().toString().toStdString());
+      EXPECT_GE(textRoom(view, name).width(), metrics.horizontalAdvance(name.data().toString()));
+      ++names;
+    }
+  }
+  return names;
 }
 
 } // namespace vornaTest

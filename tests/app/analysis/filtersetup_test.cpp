@@ -115,6 +115,19 @@ protected:
         QStringLiteral("Auto-configuration failed. Please configure filters manually.");
     erp.autoDoneLog = QStringLiteral("done.");
   }
+  // A generated EMG of two bursts at `rate`, its probes tagged "startle", as the startle
+  // stage's data set.
+  arma::vec putStartleEmg(double rate) {
+    vornaTest::SyntheticEmgOptions options;
+    options.sampleRate = rate;
+    options.onsets = {2.0, 5.0};
+    options.burstsMv = {0.5, 1.0};
+    const arma::vec emg = vornaTest::makeSyntheticEmg(options);
+    vornaTest::startle::putEmg(doc, emg, rate);
+    vornaTest::startle::putTrials(doc, "startle", options.onsets);
+    thread.selection.dataSetIndex = 0;
+    return emg;
+  }
   // The EDA page's one low-pass, asked for in its own dialog.
   QVornaAnalysisThread::FilterSetup edaSetup() {
     QVornaAnalysisThread::FilterSetup eda = erp;
@@ -324,14 +337,7 @@ TEST_F(FilterSetup, EveryFilterTickedButNeverDesignedIsDesignedFromItsSettings) 
     if (c.setup == &startle) {
       // Its stage 0 on a generated EMG: the filtered EMG (low-pass, high-pass and notch) or the
       // smoothed rectified one holds the settings design where the stored one would stand.
-      vornaTest::SyntheticEmgOptions options;
-      options.sampleRate = c.rate;
-      options.onsets = {2.0, 5.0};
-      options.burstsMv = {0.5, 1.0};
-      const arma::vec emg = vornaTest::makeSyntheticEmg(options);
-      vornaTest::startle::putEmg(doc, emg, c.rate);
-      vornaTest::startle::putTrials(doc, "startle", options.onsets);
-      thread.selection.dataSetIndex = 0;
+      const arma::vec emg = putStartleEmg(c.rate);
       bool stopped = false;
       ASSERT_EQ(thread.conditionStartleEmg(&stopped), QString());
       EXPECT_TRUE(channel.logLines.contains(line)) << channel.logLines.join(u'\n').toStdString();
@@ -454,13 +460,7 @@ TEST_F(FilterSetup, EveryFilterLogLineNamesTheEdgesItsDesignMeets) {
       }
       channel.logLines.clear();
       if (c.setup == &startle) {
-        vornaTest::SyntheticEmgOptions options;
-        options.sampleRate = c.rate;
-        options.onsets = {2.0, 5.0};
-        options.burstsMv = {0.5, 1.0};
-        vornaTest::startle::putEmg(doc, vornaTest::makeSyntheticEmg(options), c.rate);
-        vornaTest::startle::putTrials(doc, "startle", options.onsets);
-        thread.selection.dataSetIndex = 0;
+        putStartleEmg(c.rate);
         bool stopped = false;
         ASSERT_EQ(thread.conditionStartleEmg(&stopped), QString());
         doc.clearDataSets();

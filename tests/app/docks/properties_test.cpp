@@ -24,8 +24,6 @@
 
 namespace {
 
-using vornaTest::textRoom;
-
 #include "properties_filter_fixtures.inc"
 
 using QVornaDockWidgets::QVornaPropertiesView;
@@ -406,19 +404,7 @@ TEST(PropertiesTree, Screenshot) {
   const QImage picture = container->grab().toImage();
   ASSERT_TRUE(picture.save(vornaTest::screenshotPath("properties_signal_tree.png")));
   // Every property's name shows whole in the view's font.
-  const QTreeView& view = *container->propertiesView;
-  const QFontMetrics metrics(view.font());
-  const QAbstractItemModel& model = *view.model();
-  int names = 0;
-  for (int g = 0; g < model.rowCount(); ++g) {
-    const QModelIndex group = model.index(g, 0);
-    for (int r = 0; r < model.rowCount(group); ++r) {
-      const QModelIndex name = model.index(r, 0, group);
-      SCOPED_TRACE(name.data().toString().toStdString());
-      EXPECT_GE(textRoom(view, name).width(), metrics.horizontalAdvance(name.data().toString()));
-      ++names;
-    }
-  }
+  const int names = vornaTest::expectEveryNameWhole(*container->propertiesView);
   EXPECT_GT(names, 30);
   EXPECT_GT(vornaTest::pictureLook(picture).dark, 300);
   container->setParent(s.window.get()); // the window deletes it

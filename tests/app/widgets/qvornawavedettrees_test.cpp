@@ -145,19 +145,7 @@ TEST_F(WaveDetTrees, EveryPropertyNameShowsWhole) {
   QCoreApplication::processEvents();
   for (QTreeView* view : {static_cast<QTreeView*>(rWave->ui.rWaveDetPropView),
                           static_cast<QTreeView*>(pqst->ui.pqstWaveDetPropView)}) {
-    const QFontMetrics metrics(view->font());
-    const QAbstractItemModel& model = *view->model();
-    int names = 0;
-    for (int g = 0; g < model.rowCount(); ++g) {
-      const QModelIndex group = model.index(g, 0);
-      for (int r = 0; r < model.rowCount(group); ++r) {
-        const QModelIndex name = model.index(r, 0, group);
-        SCOPED_TRACE(name.data().toString().toStdString());
-        EXPECT_GE(vornaTest::textRoom(*view, name).width(),
-                  metrics.horizontalAdvance(name.data().toString()));
-        ++names;
-      }
-    }
+    const int names = vornaTest::expectEveryNameWhole(*view);
     EXPECT_GE(names, 7);
     // and the values beside them stay in view
     EXPECT_GE(view->viewport()->width() - view->header()->sectionSize(0), 50);
