@@ -189,9 +189,14 @@ bool suffixAccepted(const SuffixRule& rule, const QString& path) {
 
 namespace {
 
-// What the wavelet opening takes and which step of the program writes such files: the wavelet
-// files of the statistics.
-QString drimsWaveletHint(int analysis) {
+// What a DRIMS opening takes and which step of the program writes such files: the approximation
+// files of the ERP/ERF averaging, the wavelet files of the statistics.
+QString drimsHint(int analysis) {
+  if (analysis == QVorna::VIEWEPOCH)
+    return trMain("DRIMS VIEWEPOCH opens approximation files: names ending in .app or .APP, a "
+                  "condition code may follow (s1.E1.APP12). The ERP/ERF averaging writes them "
+                  "when \"Save approximated trials in APP files\" is checked under Settings > "
+                  "Configure study > ERP/ERF, Threshold & Averaging.");
   if (analysis == QVorna::VIEWWAVELET)
     return trMain("DRIMS VIEWWAVELET opens wavelet files: names ending in .awa or .AWA "
                   "(amplitude) or .pwa or .PWA (phase locking), a condition code may follow. The "
@@ -206,7 +211,7 @@ QString drimsWaveletHint(int analysis) {
 QString suffixRefusal(const SuffixRule& rule, int format, int analysis, const QString& path) {
   QString text = trMain(rule.message.toLatin1().constData());
   if (format == QVorna::DRIMS)
-    if (const QString hint = drimsWaveletHint(analysis); !hint.isEmpty())
+    if (const QString hint = drimsHint(analysis); !hint.isEmpty())
       text += QStringLiteral("\n\n") + hint;
   const QStringList names = ::dataFormatNames();
   // Only the file name counts: a suffix-like text in a folder name names no format.

@@ -273,6 +273,12 @@ TEST_F(Opening, RefusalsAddNothingAndGiveTheControlsBack) {
   const QString egiHint = QStringLiteral(
       "\n\nThis file opens with the data format EGI: choose EGI as the data format and open it "
       "again.");
+  // What the epoch view opens and which step writes such files.
+  const QString epochRefusal = QStringLiteral(
+      "Unknown file extension for DRIMS VIEWEPOCH!\n\nDRIMS VIEWEPOCH opens approximation files: "
+      "names ending in .app or .APP, a condition code may follow (s1.E1.APP12). The ERP/ERF "
+      "averaging writes them when \"Save approximated trials in APP files\" is checked under "
+      "Settings > Configure study > ERP/ERF, Threshold & Averaging.");
   const QString notApproximation =
       QStringLiteral("The file\n\n%1\n\nis an EGI session file, not a DRIMS approximation file.")
           .arg(renamed);
@@ -299,11 +305,8 @@ TEST_F(Opening, RefusalsAddNothingAndGiveTheControlsBack) {
            "The requested file \n\n/nowhere/x.bdf\n\ndoes not exist: it was not opened.")},
       {QVorna::BDF, QVorna::ECG, wrongSuffix, 0,
        QStringLiteral("Unknown file extension for EDF/BDF!")},
-      {QVorna::DRIMS, QVorna::VIEWEPOCH, session, 0,
-       QStringLiteral("Unknown file extension for DRIMS VIEWEPOCH!\n\nThis file opens with the "
-                      "data format EGI: choose EGI as the data format and open it again.")},
-      {QVorna::DRIMS, QVorna::VIEWEPOCH, approximated, 0,
-       QStringLiteral("Unknown file extension for DRIMS VIEWEPOCH!") + egiHint},
+      {QVorna::DRIMS, QVorna::VIEWEPOCH, session, 0, epochRefusal + egiHint},
+      {QVorna::DRIMS, QVorna::VIEWEPOCH, approximated, 0, epochRefusal + egiHint},
       // WAVELET runs on no file: a given path is refused as the chooser is, name and content
       // unlooked at.
       {QVorna::DRIMS, QVorna::WAVELET, approximated, 0, kNotSupported},

@@ -161,6 +161,12 @@ TEST(OpeningRules, ARefusalNamesTheFormatThatOpensTheFile) {
   const QString hint = QStringLiteral(
       "\n\nThis file opens with the data format %1: choose %1 as the data format and open it "
       "again.");
+  // What the epoch view opens and which step writes such files.
+  const QString epochRefusal = QStringLiteral(
+      "Unknown file extension for DRIMS VIEWEPOCH!\n\nDRIMS VIEWEPOCH opens approximation files: "
+      "names ending in .app or .APP, a condition code may follow (s1.E1.APP12). The ERP/ERF "
+      "averaging writes them when \"Save approximated trials in APP files\" is checked under "
+      "Settings > Configure study > ERP/ERF, Threshold & Averaging.");
   struct Case {
     int format, analysis;
     const char* path;
@@ -168,13 +174,11 @@ TEST(OpeningRules, ARefusalNamesTheFormatThatOpensTheFile) {
   };
   const Case cases[] = {
       // The pipeline's epoch session files in VIEW EPOCH.
-      {QVorna::DRIMS, QVorna::VIEWEPOCH, "/d/ERP00101.SES",
-       "Unknown file extension for DRIMS VIEWEPOCH!" + hint.arg("EGI")},
-      {QVorna::DRIMS, QVorna::VIEWEPOCH, "/d/ERP00101.ses",
-       "Unknown file extension for DRIMS VIEWEPOCH!" + hint.arg("EGI")},
+      {QVorna::DRIMS, QVorna::VIEWEPOCH, "/d/ERP00101.SES", epochRefusal + hint.arg("EGI")},
+      {QVorna::DRIMS, QVorna::VIEWEPOCH, "/d/ERP00101.ses", epochRefusal + hint.arg("EGI")},
       // The averaging step's approximated session file, ".APP" in its name.
       {QVorna::DRIMS, QVorna::VIEWEPOCH, "/d/ERP00101_r.hv_at.SES.APP.SES",
-       "Unknown file extension for DRIMS VIEWEPOCH!" + hint.arg("EGI")},
+       epochRefusal + hint.arg("EGI")},
       {QVorna::DRIMS, QVorna::VIEWWAVELET, "/d/s1_r.TAW",
        "Unknown file extension for DRIMS VIEWWAVELET!\n\nDRIMS VIEWWAVELET opens wavelet files: "
        "names ending in .awa or .AWA (amplitude) or .pwa or .PWA (phase locking), a condition "
@@ -186,8 +190,7 @@ TEST(OpeningRules, ARefusalNamesTheFormatThatOpensTheFile) {
       {QVorna::EGI, QVorna::VIEWRAW, "/d/s1.bdf",
        "Unknown file extension for EGI VIEWRAW!" + hint.arg("BDF")},
       // A folder's name is no suffix; a format that cannot open the file for the type is none.
-      {QVorna::DRIMS, QVorna::VIEWEPOCH, "/d/x.SES.d/ERP00101.txt",
-       "Unknown file extension for DRIMS VIEWEPOCH!"},
+      {QVorna::DRIMS, QVorna::VIEWEPOCH, "/d/x.SES.d/ERP00101.txt", epochRefusal},
       {QVorna::BDF, QVorna::ECG, "/d/x.txt", "Unknown file extension for EDF/BDF!"},
   };
   for (const Case& c : cases) {
