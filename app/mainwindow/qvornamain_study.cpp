@@ -181,18 +181,38 @@ bool QVornaMain::selectStudyFolder(const QString& folder) {
 }
 
 void QVornaMain::OnShowStudyLog() {
+  const QString chooseOne = tr("Choose a study folder with File > Select studyfolder or in the "
+                               "study folder box of the tool bar, or create a study with "
+                               "Settings > New study.");
+  const auto tell = [this](const QString& text) {
+    QVornaUi::showMessage(this, QMessageBox::Information, actionShowStudyLog->iconText(), text);
+  };
   // Without a study the log's path would name a file at the top of the file system.
   if (studyFolder.trimmed().isEmpty()) {
-    QVornaUi::showMessage(this, QMessageBox::Information, actionShowStudyLog->iconText(),
-                          tr("No study is chosen yet, so there is no study log to show.\n"
-                             "Choose a study folder with File > Select studyfolder or in the "
-                             "study folder box of the tool bar, or create a study with "
-                             "Settings > New study."));
+    tell(tr("No study is chosen yet, so there is no study log to show.\n") + chooseOne);
+    return;
+  }
+  const QString folder = QDir::cleanPath(studyFolder);
+  const QString log = folder + QLatin1Char('/') + QStringLiteral("qvornalog.html");
+  // A log is shown wherever it is; without one the box says why there is none, not that a file
+  // the user never made cannot be read.
+  if (!QFileInfo(log).exists()) {
+    if (!QFileInfo(folder).isDir())
+      tell(tr("The study folder %1 does not exist, so there is no study log to show.\n")
+               .arg(folder) +
+           chooseOne);
+    else if (!QFileInfo(definitionIn(folder)).isFile())
+      tell(tr("The folder %1 holds no study (no %2), so there is no study log to show.\n")
+               .arg(folder, definitionName) +
+           chooseOne);
+    else
+      tell(tr("The study in %1 has no log yet: the analyses and the statistics write it "
+              "(qvornalog.html) when they run in this study.")
+               .arg(folder));
     return;
   }
   if (studyLogViewer)
-    studyLogViewer->openHtmlFile(
-        QDir::cleanPath(studyFolder + QLatin1Char('/') + QStringLiteral("qvornalog.html")));
+    studyLogViewer->openHtmlFile(log);
 }
 
 bool QVornaMain::ReadDef(const QString& vornaDefFile, bool resetFieldIfError,

@@ -238,7 +238,8 @@ TEST_F(StudyActions, EveryStudyActionReachesItsSlot) {
       {window->actionDeleteDataAndSegments, QStringLiteral("An error occured")},
       {window->actionValueExport, QStringLiteral("An error occured")},
       {window->actionConfigureStudy, QStringLiteral("An error occured")},
-      {window->actionShowStudyLog, QStringLiteral("Cannot read file /nowhere/study/qvornalog")},
+      {window->actionShowStudyLog,
+       QStringLiteral("The study folder /nowhere/study does not exist")},
       {window->actionEditDefautlVcfg,
        QStringLiteral("Cannot read file /nowhere/resources/ViewDefault/DefaultVcfg.txt")},
       {window->actionNewStudy, QStringLiteral("QVornaCreateStudyFolderDialog")},
@@ -273,20 +274,44 @@ TEST_F(StudyActions, EveryStudyActionReachesItsSlot) {
   window->applicationSettings = nullptr;
 }
 
-// Before a study is chosen the study log names no file at the top of the file system: the user
-// reads that no study is chosen and where to choose one, and no log window opens. Chosen, the
-// study's own log shows.
-TEST_F(StudyActions, TheStudyLogWithoutAStudySaysHowToChooseOne) {
-  for (const QString& none : {QString(), QStringLiteral("  ")}) {
-    window->studyFolder = none;
+// Before a study is chosen, in a folder that is none and in a study nothing has run in yet, the
+// study log names no file it cannot read: the user reads why there is no log and what to do,
+// and no log window opens. Once written, the study's own log shows.
+TEST_F(StudyActions, WithoutALogTheStudyLogSaysWhyAndWhatToDo) {
+  const QTemporaryDir notAStudy;
+  ASSERT_TRUE(notAStudy.isValid());
+  const QString missing = study->path() + QStringLiteral("/gone");
+  const QString chooseOne = QStringLiteral(
+      "Choose a study folder with File > Select studyfolder or in the study folder box of the "
+      "tool bar, or create a study with Settings > New study.");
+  const struct {
+    QString folder;
+    QString text;
+  } cases[] = {
+      {QString(),
+       QStringLiteral("No study is chosen yet, so there is no study log to show.\n") + chooseOne},
+      {QStringLiteral("  "),
+       QStringLiteral("No study is chosen yet, so there is no study log to show.\n") + chooseOne},
+      {missing,
+       QStringLiteral("The study folder %1 does not exist, so there is no study log to show.\n")
+               .arg(missing) +
+           chooseOne},
+      {notAStudy.path() + QLatin1Char('/'),
+       QStringLiteral(
+           "The folder %1 holds no study (no qvornadef.ini), so there is no study log to show.\n")
+               .arg(notAStudy.path()) +
+           chooseOne},
+      {study->path(), QStringLiteral("The study in %1 has no log yet: the analyses and the "
+                                     "statistics write it (qvornalog.html) when they run in this "
+                                     "study.")
+                          .arg(study->path())},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder.toStdString());
+    window->studyFolder = c.folder;
     vornaTest::BoxAnswers boxes(QMessageBox::Ok);
     window->actionShowStudyLog->trigger();
-    ASSERT_EQ(boxes.texts.size(), 1);
-    const QString& text = boxes.texts[0];
-    EXPECT_TRUE(text.startsWith(QStringLiteral("No study is chosen yet"))) << text.toStdString();
-    for (const char* how : {"File > Select studyfolder", "Settings > New study"})
-      EXPECT_TRUE(text.contains(QLatin1String(how))) << how;
-    EXPECT_FALSE(text.contains(QStringLiteral("qvornalog.html")));
+    EXPECT_EQ(boxes.texts, QStringList{c.text});
     const auto* viewer = window->studyLogViewer.ifBuilt();
     EXPECT_TRUE(!viewer || !viewer->isVisible());
   }
