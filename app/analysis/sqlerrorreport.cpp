@@ -25,7 +25,10 @@ QString sqlErrorReport(const QString& heading, const QSqlDatabase* database, con
   if (!note.isEmpty())
     qCWarning(logCategory).noquote() << note;
   qCWarning(logCategory) << "=================";
-  QString text = QLatin1Char('"') + error + QStringLiteral("\"\n\n");
+  // The error is quoted as a whole; the blank lines callers end it with would leave the closing
+  // quote alone on a line, and an empty error would read as a lone pair of quotes.
+  const QString said = error.trimmed();
+  QString text = said.isEmpty() ? QString() : QLatin1Char('"') + said + QStringLiteral("\"\n\n");
   if (!note.isEmpty())
     text += note + QStringLiteral("\n\n");
   if (!statement.isEmpty())

@@ -9,11 +9,13 @@
 #include <QtCore/QPointer>
 #include <QtCore/QRect>
 #include <QtCore/QSettings>
+#include <QtCore/QStringList>
 #include <QtCore/QThread>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -166,6 +168,20 @@ inline QApplication& application() {
     return new QApplication(argc, argv);
   }();
   return *app;
+}
+
+// The lines of a box's text that hold only punctuation or symbols (a quote closed on a line of
+// its own): they read as a fault of the text, not as something to act on.
+inline QStringList punctuationOnlyLines(const QString& text) {
+  QStringList found;
+  for (const QString& line : text.split(QLatin1Char('\n'))) {
+    const QString kept = line.trimmed();
+    if (!kept.isEmpty() && std::all_of(kept.begin(), kept.end(), [](QChar c) {
+          return c.isPunct() || c.isSymbol() || c.isSpace();
+        }))
+      found << line;
+  }
+  return found;
 }
 
 } // namespace vornaTest

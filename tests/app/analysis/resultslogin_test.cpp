@@ -133,6 +133,9 @@ TEST_P(ResultsLogin, ALoginWithoutThePasswordSaysWhereToEnterIt) {
     EXPECT_EQ(text.contains(where), c.note) << c.name << ": " << text.toStdString();
     EXPECT_EQ(text.contains(QLatin1String("No password was kept")), c.note)
         << c.name << ": " << text.toStdString();
+    // The server's error is quoted as one text: no line holds only its closing quote.
+    EXPECT_EQ(vornaTest::punctuationOnlyLines(text), QStringList())
+        << c.name << ": " << text.toStdString();
     // The box names the database the study configures.
     EXPECT_TRUE(
         text.contains(QStringLiteral("\nSQL database: ") + def.RESULTS_Sql_DataBaseName + u'\n'))

@@ -385,6 +385,30 @@ TEST_F(CalculatorSqlReport, TextsWithAndWithoutStatementNeverThePassword) {
             (QStringList{QStringLiteral("SQLError"), QStringLiteral("SQLError")}));
 }
 
+// The error is quoted as one text: the blank lines callers end it with, and an empty error,
+// leave no line holding only quote marks.
+TEST_F(CalculatorSqlReport, TheQuotedErrorLeavesNoLineOfPunctuation) {
+  const struct {
+    const char* error;
+    const char* start; // of the report
+  } cases[] = {
+      {"Unable to establish a database connection -  last error is:\n\nno password "
+       "supplied\n\n",
+       "\"Unable to establish a database connection -  last error is:\n\nno password "
+       "supplied\"\n\nSQL database: "},
+      {"lost\n", "\"lost\"\n\nSQL database: "},
+      {"", "SQL database: "},
+      {"\n\n", "SQL database: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.error);
+    run.thread.reportSqlError(QString::fromLatin1(c.error), QString());
+    const QString& text = run.channel.sqlErrorText;
+    EXPECT_TRUE(text.startsWith(QLatin1String(c.start))) << text.toStdString();
+    EXPECT_EQ(vornaTest::punctuationOnlyLines(text), QStringList()) << text.toStdString();
+  }
+}
+
 TEST_F(CalculatorSqlReport, AConnectionWithoutServerReportsPortMinusOne) {
   run.thread.reportSqlError(QStringLiteral("e"), QString());
   EXPECT_TRUE(run.channel.sqlErrorText.endsWith(
