@@ -14,6 +14,7 @@
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlQuery>
 #include <QtSql/QSqlRecord>
+#include <QtTest/QTest>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QTextEdit>
 
@@ -307,8 +308,7 @@ TEST_F(UnsavedWork, EverySwitchEntryAsksOnceAndShowsTheAnalysisThatRuns) {
         if (way.way == Way::RunningDiscardThenCancel) {
           thread.work = [](QVornaAnalysisThread& t) { t.runEventLoop(); };
           thread.start();
-          while (!thread.isRunning())
-            QThread::msleep(1);
+          ASSERT_TRUE(QTest::qWaitFor([&thread] { return thread.isRunning(); }, 30000));
         } else if (way.way == Way::SavedWhileTheRunEnds) {
           // The save run stores the beat and reports before it has ended: its last messages
           // are still on their way, the second posted once the first is answered.
