@@ -345,6 +345,33 @@ void QVornaEEGView::paintPanels(QPainter& painter, bool wavelet) {
           paint(axes);
     }
   };
+  // Each painted panel's room on the device, which the tick labels of the others keep out of.
+  // Stacked rows overlap each other: a row's room is its slot, one row pitch high around its
+  // centre line, from the view's left edge (its name) to its right.
+  const bool stackedRows = vertical && !toChannel && !toGroup;
+  const double pitch = stackedRows && panelCentres.size() >= 2
+                           ? std::abs(panelCentres[1].y() - panelCentres[0].y()) * canvasHeight
+                           : 0.0;
+  const QTransform canvasToDevice = painter.combinedTransform();
+  const auto roomOf = [&](const QVornaEEGViewAxes& a, bool row) {
+    if (!row || !(pitch > 0.0))
+      return canvasToDevice.mapRect(a.plotRect);
+    QRectF slot = canvasToDevice.mapRect(QRectF(
+        a.plotRect.left(), a.plotRect.center().y() - pitch / 2.0, a.plotRect.width(), pitch));
+    slot.setLeft(0.0);
+    return slot;
+  };
+  if (hasData) {
+    const auto note = [&](const QVornaEEGViewAxes& a, bool row) {
+      if (a.configured && !a.hiddenByGrouping && !a.plotRect.isEmpty())
+        paintRecord.panels.append(roomOf(a, row));
+    };
+    forTargets([&](QVornaEEGViewAxes& a) { note(a, stackedRows); });
+    if (stackedRows) {
+      note(timeStrip, false);
+      note(artefactStrip, false);
+    }
+  }
   const auto layer = [&](const char* key) { return hasData && (!key || isChecked(key)); };
   const int analysis = mainWindow ? mainWindow->currentAnalysisType() : 0;
   const int stage = mainWindow ? int(mainWindow->currentStage) : 0;
@@ -408,19 +435,10 @@ void QVornaEEGView::paintPanels(QPainter& painter, bool wavelet) {
   }
   if (hasData && vertical)
     paintDataInside(artefactStrip, painter, analysis, -1, &paintRecord);
-  if (layer("FormatXTickLabel") || layer("FormatYTickLabel")) {
-    // The panels are miniatures: their labels are written as the global-power box writes its
-    // own, at their ticks and clear of each other across the panels.
-    const QFont labels = QVornaEEGViewAxes::miniatureTickLabelFont(
-        navigator ? navigator->AxesTickCaptionFont.get() : nullptr, font());
-    QList<QRectF> drawn;
-    forTargets([&](QVornaEEGViewAxes& a) {
-      a.paintTickLabelsAtTicks(&painter, labels, layer("FormatXTickLabel"),
-                               layer("FormatYTickLabel"), &drawn);
-    });
-  }
 
-  // Text layers: the same range with y running downward, so that text stands upright.
+  // Text layers: the same range with y running downward, so that text stands upright. The
+  // panels' canvas comes back for their tick labels, written last.
+  painter.save();
   painter.setWindow(windowX, int(canvasBottom + (1.0 - r.yEnd) * canvasHeight), windowW,
                     int(-canvasHeight * (r.yEnd - r.yBegin)));
   if (vertical)
@@ -474,6 +492,26 @@ void QVornaEEGView::paintPanels(QPainter& painter, bool wavelet) {
     painter.scale(s, s);
     updateLabelBoxVisibility();
     painter.scale(1.0 / s, 1.0 / s);
+  }
+  painter.restore();
+  if (layer("FormatXTickLabel") || layer("FormatYTickLabel")) {
+    // The panels are miniatures: their labels are written as the global-power box writes its
+    // own, at their ticks, clear of each other, of the texts drawn (the names come first) and
+    // of the boxes over the view, each out of the other panels' rooms.
+    const QFont labels = QVornaEEGViewAxes::miniatureTickLabelFont(
+        navigator ? navigator->AxesTickCaptionFont.get() : nullptr, font());
+    QList<QRectF> drawn;
+    for (const QVornaEEGViewPaintRecord::Text& text : paintRecord.texts)
+      drawn.append(text.bounds);
+    for (const QWidget* box : {static_cast<QWidget*>(legendBox),
+                               static_cast<QWidget*>(globalPowerBox), trialSelector.data()})
+      if (box && box->isVisibleTo(this))
+        drawn.append(QRectF(box->geometry()));
+    const QList<QRectF> rooms = paintRecord.panels;
+    forTargets([&](QVornaEEGViewAxes& a) {
+      a.paintTickLabelsAtTicks(&painter, labels, layer("FormatXTickLabel"),
+                               layer("FormatYTickLabel"), &drawn, &rooms, roomOf(a, stackedRows));
+    });
   }
 }
 

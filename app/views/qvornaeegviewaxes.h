@@ -65,13 +65,17 @@ struct QVornaEEGViewPaintRecord {
     QFont font;
     bool clipped = false; // drawn without Qt::TextDontClip: the box cuts what does not fit
     QRectF panel;         // a tick label's panel (its data area), device pixels; else empty
+    QRectF area;          // a tick label's panel's own room (as in panels); else empty
   };
   QList<Text> texts;
-  QList<QRectF> plots; // the rectangles the data of each painted panel were clipped to
-  QList<QLineF> ticks; // the time strip's tick marks
+  QList<QRectF> plots;  // the rectangles the data of each painted panel were clipped to
+  QList<QRectF> panels; // each painted panel's room: its data area; a stacked row's slot, from
+                        // the view's left edge (its name) to the panel's right
+  QList<QLineF> ticks;  // the time strip's tick marks
   void clear() {
     texts.clear();
     plots.clear();
+    panels.clear();
     ticks.clear();
   }
 };
@@ -229,9 +233,11 @@ public:
   // View > 2D format places them, written in `font` at device size (the painter in the panel's
   // canvas units, y up): a panel's canvas is scaled far down, and text scaled with it would be a
   // few pixels high. A label that would run into one of `drawn` (device pixels; those written
-  // here are added) or stand where the device or the clip cuts it is left out.
+  // here are added), into any of `areas` but `own` (the panels' rooms, device pixels) or stand
+  // where the device or the clip cuts it is left out.
   void paintTickLabelsAtTicks(QPainter* painter, const QFont& font, bool times, bool values,
-                              QList<QRectF>* drawn = nullptr);
+                              QList<QRectF>* drawn = nullptr, const QList<QRectF>* areas = nullptr,
+                              const QRectF& own = {});
   // The tick labels' font of a miniature panel: the configured font somewhat smaller than
   // `text`, the widget's own.
   static QFont miniatureTickLabelFont(const QFont* configured, const QFont& text);

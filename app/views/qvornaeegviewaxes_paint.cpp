@@ -493,7 +493,8 @@ void drawLabel(const Axes& a, QPainter* painter, const QRectF& box, int flags, c
   if (a.paintRecord) {
     const QTransform toDevice = painter->combinedTransform();
     a.paintRecord->texts.append({text, toDevice.mapRect(box), toDevice.mapRect(drawn),
-                                 painter->font(), (flags & Qt::TextDontClip) == 0, QRectF()});
+                                 painter->font(), (flags & Qt::TextDontClip) == 0, QRectF(),
+                                 QRectF()});
   }
 }
 
@@ -677,7 +678,8 @@ QFont QVornaEEGViewAxes::miniatureTickLabelFont(const QFont* configured, const Q
 }
 
 void QVornaEEGViewAxes::paintTickLabelsAtTicks(QPainter* painter, const QFont& font, bool times,
-                                               bool values, QList<QRectF>* drawn) {
+                                               bool values, QList<QRectF>* drawn,
+                                               const QList<QRectF>* areas, const QRectF& own) {
   const bool globalPower = type == GlobalPower || type == GlobalPowerWavelet;
   if (!standardGuard(*this, painter) ||
       !(globalPower || type == Channel || type == ChannelGroup || type == ChannelWavelet))
@@ -748,8 +750,8 @@ void QVornaEEGViewAxes::paintTickLabelsAtTicks(QPainter* painter, const QFont& f
   // A label is left out where it would run into one drawn before it or out of the room: fewer
   // labels, each whole and at its tick. Those nearest zero go first, so the trigger's 0 and the
   // zero line's value are the last to go.
-  QList<QRectF> own;
-  QList<QRectF>& taken = drawn ? *drawn : own;
+  QList<QRectF> alone;
+  QList<QRectF>& taken = drawn ? *drawn : alone;
   struct Label {
     double value;
     QRectF box;
@@ -761,14 +763,23 @@ void QVornaEEGViewAxes::paintTickLabelsAtTicks(QPainter* painter, const QFont& f
     });
     for (const Label& label : labels) {
       const QRectF spaced = label.box.adjusted(-apart, -gap / 2.0, apart, gap / 2.0);
+      // Another panel's room is its own even where nothing is drawn yet: a label there would be
+      // read as that panel's.
+      const auto inOther = [&](const QRectF& area) {
+        const QRectF common = area.intersected(label.box);
+        return area != own && common.width() > 0.0 && common.height() > 0.0;
+      };
       if (!room.contains(label.box) ||
           std::any_of(taken.cbegin(), taken.cend(),
-                      [&](const QRectF& other) { return spaced.intersects(other); }))
+                      [&](const QRectF& other) { return spaced.intersects(other); }) ||
+          (areas && std::any_of(areas->cbegin(), areas->cend(), inOther)))
         continue;
       drawLabel(*this, painter, label.box, label.align | Qt::AlignVCenter | kNoClip,
                 QString::number(label.value, 'g', 6));
-      if (paintRecord)
+      if (paintRecord) {
         paintRecord->texts.last().panel = panel;
+        paintRecord->texts.last().area = own.isEmpty() ? panel : own;
+      }
       taken.append(label.box);
     }
   };

@@ -202,6 +202,7 @@ void QVornaEEGViewGPBox::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setWindow(0, 340, 340, -340);
   gpAxes.updateGeometry();
+  paintRecord.panels.append(painter.combinedTransform().mapRect(gpAxes.plotRect));
   QVornaMain* main = view->mainWindow;
   const auto layer = [main](const char* key) {
     return main && main->isActionChecked(QLatin1String(key));

@@ -129,18 +129,37 @@ protected:
   std::unique_ptr<vornaTest::TemporaryStudy> study;
 };
 
+std::string describe(const QRectF& r) {
+  return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) +
+         "x" + std::to_string(r.height());
+}
+
 // The tick labels a paint record holds (each drawn for its panel): at least half as high as the
-// window's text, inside `room`, apart from each other, each time within a line under or over its
-// panel at the point of its latency, each value within a line left of its panel at its height
-// between `low` and `high`; at least two of each.
+// window's text, inside `room`, apart from each other, in no other panel's room (its data area,
+// a stacked row's slot) and over no other text (a sensor's name, the time strip's labels), each
+// time within a line under or over its panel at the point of its latency, each value within a line
+// left of its panel at its height between `low` and `high`; at least two of each.
 void checkTickLabels(const QVornaMainWindow::QVornaEEGViewPaintRecord& record, const QRectF& room,
                      const QVornaDockWidgets::QVornaNavigator& nav, double low, double high) {
   const double line = QFontMetricsF(QApplication::font()).height();
   QList<QRectF> labels;
   int times = 0, values = 0;
+  ASSERT_FALSE(record.panels.isEmpty());
   for (const auto& text : record.texts) {
     if (text.panel.isEmpty())
       continue;
+    for (const QRectF& panel : record.panels)
+      if (panel != text.area) {
+        EXPECT_FALSE(overlap(text.bounds, panel))
+            << text.text.toStdString() << " at " << describe(text.bounds) << " over the panel at "
+            << describe(panel);
+      }
+    for (const auto& other : record.texts)
+      if (other.panel.isEmpty()) {
+        EXPECT_FALSE(overlap(text.bounds, other.bounds))
+            << text.text.toStdString() << " at " << describe(text.bounds) << " over "
+            << other.text.toStdString() << " at " << describe(other.bounds);
+      }
     bool number = false;
     const double value = text.text.toDouble(&number);
     ASSERT_TRUE(number) << text.text.toStdString();
