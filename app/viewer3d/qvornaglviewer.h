@@ -450,6 +450,7 @@ public:
     int pixelSize = 0;
     QColor colour;
     QString family;
+    QRect box; // what the text covers, measured with the font it was painted in
   };
   QList<PaintedText> m_paintedTexts;
   // Overlays. The red standard fiducial marker: built with the other GL resources, refilled

@@ -12,6 +12,7 @@
 #include "data/dataset.h"
 #include "data/datatrace.h"
 
+#include <QtGui/QFontMetrics>
 #include <QtGui/QPainter>
 #include <QtWidgets/QDoubleSpinBox>
 #include <QtWidgets/QGraphicsTextItem>
@@ -38,6 +39,21 @@ const vornaData::vornaDataTrace* firstTrace(const QVornaMainWindow::QVornaDoc* d
   for (const vornaData::vornaDataTrace* trace : doc->dataSets.first()->dataTraces)
     return trace;
   return nullptr;
+}
+
+// The font a text over the GL image is painted in: a font given in points is painted at 10
+// pixels.
+QFont paintedFont(const QFont& font) {
+  QFont drawn = font;
+  if (drawn.pixelSize() <= 0)
+    drawn.setPixelSize(10);
+  return drawn;
+}
+
+// The box a line of text painted with its baseline starting at (x, y) covers.
+QRect paintedBox(int x, int y, const QString& text, const QFont& font) {
+  const QFontMetrics metrics(paintedFont(font));
+  return QRect(x, y - metrics.ascent(), metrics.horizontalAdvance(text), metrics.height());
 }
 
 } // namespace
@@ -120,12 +136,11 @@ void QVornaGLViewer::renderText(int x, int y, const QString& text, const QFont& 
   QPainter painter(this);
   painter.setRenderHint(QPainter::TextAntialiasing);
   painter.setPen(colour);
-  QFont drawn = font;
-  if (drawn.pixelSize() <= 0)
-    drawn.setPixelSize(10);
+  const QFont drawn = paintedFont(font);
   painter.setFont(drawn);
   painter.drawText(QPoint(x, y), text);
-  m_paintedTexts.append({QPoint(x, y), text, drawn.pixelSize(), colour, drawn.family()});
+  m_paintedTexts.append({QPoint(x, y), text, drawn.pixelSize(), colour, drawn.family(),
+                         paintedBox(x, y, text, font)});
 }
 
 void QVornaGLViewer::drawLegend() {
@@ -187,7 +202,26 @@ void QVornaGLViewer::drawLatency() {
   if (text.isEmpty())
     return;
   m_lastLatencyText = text;
-  renderText(width() / 2 - 25, 15, text, m_latencyFont, m_latencyPen.color());
+  // Over the middle of the head, unless that runs into the colour bar's title at the top right
+  // (a narrow mapper): then left of the title, or under it where the width leaves no room.
+  constexpr int kGap = 6;
+  QRect box = paintedBox(width() / 2 - 25, 15, text, m_latencyFont);
+  const int n = int(std::min(m_legendCaptions.size(), m_legendCaptionPositions.size()));
+  if (n > 0 && !m_legendPatches.isEmpty() &&
+      mainWindow->isActionChecked(QStringLiteral("Colorbar"))) {
+    // The title is the last of the captions.
+    const QRect title =
+        paintedBox(m_legendCaptionPositions[n - 1].x(), m_legendCaptionPositions[n - 1].y(),
+                   m_legendCaptions[n - 1], m_legendCaptionFont)
+            .adjusted(-kGap, -kGap, kGap, kGap);
+    if (box.intersects(title)) {
+      box.moveRight(title.left() - 1);
+      if (box.left() < 2)
+        box.moveTopLeft(QPoint(2, title.bottom() + 1));
+    }
+  }
+  renderText(box.left(), box.top() + QFontMetrics(paintedFont(m_latencyFont)).ascent(), text,
+             m_latencyFont, m_latencyPen.color());
 }
 
 QString QVornaGLViewer::latencyText(bool customIntervals, int valueMode, int index) {

@@ -79,4 +79,34 @@ TEST_F(LegendTextsOnMap, LatencyAndCaptionsArePaintedWithTheChosenFontsAndColour
   EXPECT_EQ(captions, viewer->m_legendCaptions.size());
 }
 
+// A mapper narrower than the head's picture needs (docked beside the view on a small screen):
+// the latency text stays clear of the colour bar's title, whole inside the viewer, at every
+// width.
+TEST_F(LegendTextsOnMap, TheLatencyStandsClearOfTheLegendTitleAtEveryWidth) {
+  for (const int width : {800, 420, 320, 240}) {
+    SCOPED_TRACE(width);
+    viewer->setMinimumSize(width, 600);
+    viewer->setMaximumSize(width, 600);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return viewer->width() == width; }, 5000));
+    viewer->m_legendDirty = true;
+    viewer->updateLegend();
+    paintFrame();
+    ASSERT_FALSE(viewer->m_lastLatencyText.isEmpty());
+    ASSERT_FALSE(viewer->m_legendCaptions.isEmpty());
+    const QString title = viewer->m_legendCaptions.last();
+    QRect latency, titleBox;
+    for (const auto& painted : viewer->m_paintedTexts) {
+      if (painted.text == viewer->m_lastLatencyText)
+        latency = painted.box;
+      else if (painted.text == title)
+        titleBox = painted.box;
+    }
+    ASSERT_FALSE(latency.isEmpty());
+    ASSERT_FALSE(titleBox.isEmpty()) << title.toStdString();
+    EXPECT_FALSE(latency.intersects(titleBox))
+        << viewer->m_lastLatencyText.toStdString() << " over " << title.toStdString();
+    EXPECT_TRUE(viewer->rect().contains(latency));
+  }
+}
+
 } // namespace
