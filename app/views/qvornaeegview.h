@@ -248,6 +248,10 @@ public:
   int selectionPanel = -1;
   int selectedFirstSample = 0;
   int selectedLastSample = 0;
+  QPointF leftPressAt; // where the last left press was, widget pixels
+  // The sample (1-based) a click at pos stands on in the panel's time axis (the stack's in the
+  // stacked arrangement); 0 off every panel's data area.
+  int clickedSample(const QPointF& pos) const;
   QImage cachedImage;
   QList<QPointF> panelCentres; // canvas fractions -0.5 ... 0.5, y up, one per channel
   QList<QPointF> groupCentres;

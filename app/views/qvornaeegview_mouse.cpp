@@ -3,6 +3,8 @@
 // clicks for the channel grouper, the context menu, double-click zoom and group membership.
 #include "dialogs/qvornaconfigurestudydialog.h"
 #include "views/qvornaeegview.h"
+
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QSpinBox>
 
 #include "docks/qvornachannelgrouper.h"
@@ -177,9 +179,10 @@ void QVornaEEGView::mousePressEvent(QMouseEvent* event) {
     pickDistanceSensor(pos);
     return;
   }
-  if (event->button() == Qt::LeftButton)
+  if (event->button() == Qt::LeftButton) {
+    leftPressAt = pos;
     pressLeft(pos, event->globalPosition().toPoint());
-  else if (event->button() == Qt::RightButton && !globalPowerEnlarged)
+  } else if (event->button() == Qt::RightButton && !globalPowerEnlarged)
     pressRight(pos, event->globalPosition().toPoint());
 }
 
@@ -425,11 +428,39 @@ void QVornaEEGView::finishDrag(const QPoint& globalPos) {
   unsetCursor();
 }
 
+int QVornaEEGView::clickedSample(const QPointF& pos) const {
+  if (globalPowerEnlarged || zoomToGroupAxes.value(zoomLevel, false))
+    return 0;
+  const bool toChannel = zoomToChannelAxes.value(zoomLevel, false);
+  if (isChecked("AxesArrVertical") && !toChannel) {
+    const int c = channelRowAt(stackUnitsAt(pos));
+    if (c < 0 || pos.x() < 0.0)
+      return 0;
+    const QRectF& r = channelAxes[c].plotRect;
+    const double x = stackUnitsAt(pos).x();
+    return r.left() <= x && x <= r.right() ? sampleAtPixel(pos.x(), -1) : 0;
+  }
+  const int c = toChannel ? zoomedAxesIndex
+                          : channelPanelAt(squareUnitsAt(pos), currentChannelCount(), false);
+  if (c < 0 || c >= channelAxes.size())
+    return 0;
+  const QRectF& r = channelAxes[c].plotRect;
+  const QPointF p = squareUnitsAt(pos);
+  return r.contains(p) ? sampleAtPixel(pos.x(), c) : 0;
+}
+
 void QVornaEEGView::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton || !hasData)
     return;
-  if (!selectionVisible && !draggingPanel)
+  if (!selectionVisible && !draggingPanel) {
+    // A click that selects nothing (the rubber band's mode) puts the scalp map at the time
+    // clicked, as a click of the time selection does: the map's time label follows the click.
+    if (isChecked("SelectionTypeRubberband") &&
+        (event->position() - leftPressAt).manhattanLength() < QApplication::startDragDistance())
+      if (const int sample = clickedSample(event->position()); sample > 0 && glViewer)
+        glViewer->showSamples(sample, sample);
     return;
+  }
   if (draggingPanel && !selectionVisible)
     finishDrag(event->globalPosition().toPoint());
   const bool selected = selectionVisible;

@@ -5,6 +5,8 @@
 #include "docks/qvornanavigator.h"
 #include "document/qvornadoc.h"
 #include "eegsinedata.h"
+#include "viewer3d/maplegend.h"
+#include "viewer3d/qvornaglviewer.h"
 #include "views/qvornaeegview.h"
 #include "views/qvornaeegviewrawvertnavigator.h"
 #include "vornamainwindowtest.h"
@@ -159,6 +161,56 @@ TEST_F(EegViewInteraction, HorizontalSelectionFollowsThePointerAndIsKept) {
   QTest::mousePress(view, Qt::LeftButton, {}, QPoint(50, 200));
   EXPECT_EQ(view->selection.left(), 50);
   EXPECT_EQ(view->selection.right(), 50);
+}
+
+// In a raw window a click in the rubber band's mode (the default) puts the scalp map at the
+// time clicked: its time label says that time wherever the click is, in the stacked and the
+// tiled arrangement; a click beside the traces (on a name) leaves the map where it was.
+TEST_F(EegViewInteraction, AClickPutsTheMapAndItsTimeLabelAtTheTimeClicked) {
+  QVornaDockWidgets::QVornaGLViewer* viewer = window->glViewer;
+  ASSERT_TRUE(viewer);
+  ASSERT_TRUE(window->isActionChecked(QStringLiteral("SelectionTypeRubberband")));
+  const auto label = [&] { return QVorna3dHelpers::latencyString(viewer->latencyInput()); };
+  const auto timeOf = [&](int sample) {
+    const double ms = (sample - window->navigator->TriggerPoint) * 1000.0 / 128.0;
+    return QString::number(ms, 'f', 1) + QStringLiteral(" ms");
+  };
+  for (const char* arrangement : {"AxesArrVertical", "AxesArrTiled"}) {
+    SCOPED_TRACE(arrangement);
+    setUpArrangement(arrangement);
+    const QVornaMainWindow::QVornaEEGViewAxes& panel = view->channelAxes[1];
+    const bool stacked = QLatin1String(arrangement) == QLatin1String("AxesArrVertical");
+    // Points along the second panel's middle line, a fifth and four fifths into its time axis.
+    const auto pointAt = [&](double share) {
+      const QPointF canvas(panel.plotRect.left() + share * panel.plotRect.width(),
+                           panel.plotRect.center().y());
+      if (!stacked)
+        return pixelOf(canvas);
+      // The stack's pixel of a canvas point: found along the row through the panel's centre.
+      const int y = view->height() / 2;
+      for (int x = 0; x < view->width(); ++x)
+        if (view->stackUnitsAt(QPointF(x, y)).x() >= canvas.x())
+          return QPoint(x, y);
+      return QPoint(-1, y);
+    };
+    QString previous;
+    for (const double share : {0.2, 0.8}) {
+      SCOPED_TRACE(share);
+      const QPoint at = pointAt(share);
+      const int sample = view->sampleAtPixel(at.x(), stacked ? -1 : 1);
+      ASSERT_GT(sample, 1);
+      QTest::mouseClick(view, Qt::LeftButton, {}, at);
+      ASSERT_TRUE(viewer->showsSamples());
+      EXPECT_EQ(viewer->m_sampleSpan.first, sample);
+      EXPECT_EQ(viewer->m_sampleSpan.last, sample);
+      EXPECT_EQ(label(), timeOf(sample));
+      EXPECT_NE(label(), previous);
+      previous = label();
+    }
+    // Left of every trace: the map stays.
+    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(1, pointAt(0.5).y()));
+    EXPECT_EQ(label(), previous);
+  }
 }
 
 TEST_F(EegViewInteraction, TwoPickedSensorsGiveTheirAngleOnTheHeadSphere) {
