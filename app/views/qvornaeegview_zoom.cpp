@@ -6,6 +6,8 @@
 #include "docks/qvornanavigator.h"
 #include "mainwindow/qvornamain.h"
 
+#include <algorithm>
+
 namespace QVornaMainWindow {
 
 namespace {
@@ -79,11 +81,19 @@ void QVornaEEGView::zoomToChannel(int channel) {
   if (channel < 0 || channel >= panelCentres.size())
     return;
   const QPointF c = panelCentres[channel];
-  // A window 0.08 of the canvas wide around the panel centre (at x + 0.5, y + 0.5).
-  const double lo = double(0.46F);
-  const double hi = double(0.54F);
+  // A window around the panel centre (at x + 0.5, y + 0.5) that holds the whole panel with room
+  // around it for its name and its tick labels: the panel takes at most kShare of its side. At
+  // least 0.08 of the canvas wide, so that a small panel does not fill the view with its labels.
+  constexpr double kShare = 0.75;
+  double half = double(0.04F);
+  if (channel < channelAxes.size() && canvasWidth > 0 && canvasHeight > 0) {
+    const QRectF& r = channelAxes[channel].plotRect;
+    half =
+        std::max(half, std::max(r.width() / canvasWidth, r.height() / canvasHeight) / 2.0 / kShare);
+  }
   zoomedAxesIndex = channel;
-  appendZoomLevel({c.x() + lo, c.x() + hi, c.y() + lo, c.y() + hi}, true, channel);
+  appendZoomLevel({c.x() + 0.5 - half, c.x() + 0.5 + half, c.y() + 0.5 - half, c.y() + 0.5 + half},
+                  true, channel);
 }
 
 void QVornaEEGView::zoomToGroup(int group) {

@@ -68,12 +68,18 @@ TEST_F(EegZoom, ChannelLevelAfterAStepBackForgetsTheLaterLevels) {
   EXPECT_TRUE(window->actionZoomOut->isEnabled());
   EXPECT_EQ(target(), 7);
   EXPECT_EQ(v.zoomedAxesIndex, 7);
+  // A square window around the panel's centre that holds the whole panel, the panel taking
+  // three quarters of its larger side (room for the name and the tick labels).
   const QPointF c = v.panelCentres[7];
   const QVornaMainWindow::ZoomRange r = v.zoomRanges[3];
-  EXPECT_DOUBLE_EQ(r.xBegin, c.x() + double(0.46F));
-  EXPECT_DOUBLE_EQ(r.xEnd, c.x() + double(0.54F));
-  EXPECT_DOUBLE_EQ(r.yBegin, c.y() + double(0.46F));
-  EXPECT_DOUBLE_EQ(r.yEnd, c.y() + double(0.54F));
+  const QRectF& panel = v.channelAxes[7].plotRect;
+  const double half =
+      std::max(panel.width() / v.canvasWidth, panel.height() / v.canvasHeight) / 2.0 / 0.75;
+  ASSERT_GT(half, 0.04);
+  EXPECT_DOUBLE_EQ(r.xBegin, c.x() + 0.5 - half);
+  EXPECT_DOUBLE_EQ(r.xEnd, c.x() + 0.5 + half);
+  EXPECT_DOUBLE_EQ(r.yBegin, c.y() + 0.5 - half);
+  EXPECT_DOUBLE_EQ(r.yEnd, c.y() + 0.5 + half);
 
   const int refreshes = v.refreshes;
   window->actionZoomIn->setEnabled(true);

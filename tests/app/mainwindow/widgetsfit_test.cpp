@@ -360,4 +360,40 @@ TEST_F(WidgetsFit, NothingCoversAnotherWidgetAndEveryTextShowsWhole) {
   EXPECT_TRUE(checked);
 }
 
+// Zoom sensor shows the one panel as the others are shown: its sensor's name over it and its
+// time and value axes labelled at their ticks, in each layout.
+TEST_F(WidgetsFit, AZoomedSensorShowsItsNameAndItsAxes) {
+  window->setDataFormat(QVorna::DRIMS, false);
+  window->setAnalysisType(QVorna::VIEWAVERAGE, true);
+  showAt({1280, 800});
+  ASSERT_TRUE(vornaTest::openThroughMenu(*window, writeAverage(8)));
+  QVornaMainWindow::QVornaEEGView& view = *window->eegView;
+  const struct {
+    const char* name;
+    QAction* Ui::MainWindow::*action;
+  } layouts[] = {{"grid", &QVornaMainWindow::QVornaMain::actionAxesArrTiled},
+                 {"scalp", &QVornaMainWindow::QVornaMain::actionAxesArrProjected}};
+  for (const auto& layout : layouts) {
+    SCOPED_TRACE(layout.name);
+    arrange(window.get()->*layout.action);
+    ASSERT_TRUE(view.prepareContextMenu(2));
+    view.zoomSensorAction->trigger();
+    ASSERT_TRUE(view.zoomToChannelAxes.value(view.zoomLevel, false));
+    view.refreshPixmap();
+    savePicture(QStringLiteral("zoomed-%1").arg(QLatin1String(layout.name)));
+    const QRectF inside(view.rect());
+    int names = 0;
+    for (const auto& text : view.paintRecord.texts)
+      if (text.text == QLatin1String("3: A3")) {
+        ++names;
+        EXPECT_TRUE(inside.contains(text.bounds)) << describe(text.bounds);
+      }
+    EXPECT_EQ(names, 1);
+    checkTickLabels(view.paintRecord, inside, *window->navigator, window->navigator->MinAmp,
+                    window->navigator->MaxAmp);
+    view.zoomSensorAction->trigger(); // back to every panel
+    ASSERT_FALSE(view.zoomToChannelAxes.value(view.zoomLevel, false));
+  }
+}
+
 } // namespace
