@@ -235,7 +235,9 @@ TEST(EegLabelLayouts, PagesOfTheViewMatchThePaintersOwnTextExactly) {
     const Page fresh = repaint(view);
     const int kept = EegLabelLayouts::size();
     const Page again = repaint(view);
-    ASSERT_GT(own.texts.size(), 40u) << "a page with its tick labels and names";
+    // Stacked rows write the tick labels that fit their own slots only: fewer than the page has
+    // rows and ticks, still more than its names.
+    ASSERT_GT(own.texts.size(), 25u) << "a page with its tick labels and names";
     EXPECT_GT(kept, 10) << "the labels were laid out once";
     EXPECT_EQ(EegLabelLayouts::size(), kept) << "and found again on the next repaint";
     for (const Page* other : {&fresh, &again}) {
