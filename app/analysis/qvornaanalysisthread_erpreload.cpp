@@ -233,7 +233,7 @@ QString QVornaAnalysisThread::reloadErpErfStage(int stageIndex) {
   }
   QString announcement = tr("loading data epochs from file:");
   if (stageIndex == 1)
-    announcement = tr("loading tranposed/filtered data from file:");
+    announcement = tr("loading transposed/filtered data from file:");
   else if (stageIndex == 5)
     announcement = tr("loading final data epochs from file:");
   appendLog({announcement, workingFilePath.toHtmlEscaped()});

@@ -327,7 +327,7 @@ def general_tab():
         "(1) Open file, extract triggers",
         "(2) Tranposing, Filtering and rereferencing",
         "(3) Extracting data epochs ",
-        "(4) Occular correction",
+        "(4) Ocular correction",
         "(5) Calculation of epoch statistics",
     ]
     combo = widget(
@@ -841,7 +841,7 @@ def calibration_tab():
             [
                 (trials_row("label_78", "HEOG+VEOG calibration trials in conditions:",
                             "ERPERF_HEOGCalibTrialsCombo"), 0, 0),
-                (trials_row("label_171", "REOG-calibraiton trials in condition:",
+                (trials_row("label_171", "REOG-calibration trials in condition:",
                             "ERPERF_REOGCalibTrialsCombo"), 1, 0),
             ],
             margins=(26, None, None, None),
@@ -999,7 +999,7 @@ def eye_tab():
         grid(
             [
                 (tab_head("ERPERF_EyePageIcon", ":/Resource/EyeMov_60.png",
-                          "ERPERF_EyePageTitle", "Occular correction"), 0, 0),
+                          "ERPERF_EyePageTitle", "Ocular correction"), 0, 0),
                 (hline("line_29"), 1, 0),
                 (radio("ERPERF_occularPromptForSettingsRadio", "&Prompt for settings", True), 2, 0),
                 (radio("ERPERF_occularUseTheSettingsRadio", "&Use the settings:"), 3, 0),

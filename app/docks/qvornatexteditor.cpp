@@ -16,11 +16,14 @@
 #include <QtGui/QCloseEvent>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QIcon>
+#include <QtGui/QScreen>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QTextEdit>
 #include <QtWidgets/QToolBar>
+
+#include <algorithm>
 
 namespace QVornaDockWidgets {
 
@@ -148,8 +151,33 @@ void QVornaTextEditor::createToolBars() {
 void QVornaTextEditor::readSettings() {
   // Read only: nothing in the program writes these keys.
   QSettings settings(QStringLiteral("VORNA"), QStringLiteral("VORNA Editor"));
-  const QPoint pos = settings.value(QStringLiteral("pos"), QPoint(200, 200)).toPoint();
-  const QSize size = settings.value(QStringLiteral("size"), QSize(400, 400)).toSize();
+  QPoint pos = settings.value(QStringLiteral("pos"), QPoint(200, 200)).toPoint();
+  QSize size = settings.value(QStringLiteral("size"), QSize(400, 400)).toSize();
+  // The study log and the editor read the same keys: each later window of this kind opens a
+  // title bar lower and to the right, never exactly over the one before.
+  qsizetype earlier = 0;
+  if (parent())
+    for (const QVornaTextEditor* other :
+         parent()->findChildren<QVornaTextEditor*>(Qt::FindDirectChildrenOnly))
+      earlier += other != this ? 1 : 0;
+  constexpr int kCascade = 40;
+  const int step = kCascade * int(earlier);
+  // Kept inside the screen, frame and all, whatever the keys hold; the place is kept inside
+  // before the step is added, so a window that fills the screen still opens below the other.
+  const QScreen* screen =
+      parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+  if (screen) {
+    const QRect free = screen->availableGeometry();
+    const QSize frame(10, 40); // the window system's frame, before the window has one
+    size = size.boundedTo(free.size() - frame - QSize(step, step)).expandedTo(minimumSizeHint());
+    pos.setX(
+        std::clamp(pos.x(), free.left(),
+                   std::max(free.left(), free.right() + 1 - size.width() - frame.width() - step)));
+    pos.setY(std::clamp(
+        pos.y(), free.top(),
+        std::max(free.top(), free.bottom() + 1 - size.height() - frame.height() - step)));
+  }
+  pos += QPoint(step, step);
   resize(size);
   move(pos);
 }

@@ -1,6 +1,7 @@
 // View snapshots: naming (numbered or by dialog), the format table restricted to what Qt writes,
 // the image at the view's size in screen pixels, rendering and the failure box.
 #include "document/viewsnapshot.h"
+#include "shell/snapshotquality.h"
 
 #include "dialogs/qvornaconfigurestudydialog.h"
 #include "shell/applicationsettings.h"
@@ -211,7 +212,9 @@ QString saveViewSnapshot(QGraphicsView* view, const SnapshotSettings& settings,
       view->render(&painter, QRectF(0, 0, view->width(), view->height()),
                    QRect(0, 0, view->width(), view->height()), Qt::KeepAspectRatio);
     }
-    saved = pixmap.save(fileName, format.format.toLatin1().constData(), settings.quality);
+    const QByteArray writer = format.format.toLatin1();
+    saved = pixmap.save(fileName, writer.constData(),
+                        QVornaShell::snapshotWriterQuality(writer, settings.quality));
   }
   if (!saved) {
     QVornaUi::showMessage(

@@ -31,6 +31,7 @@
 #include "views/qvornaeegview.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QCloseEvent>
 #include <QtWidgets/QDockWidget>
@@ -263,6 +264,21 @@ void QVornaMain::completeSetup() {
                             dockMEGSConfigEditor, dockScoring, dockFrequencies})
     connect(dock, &QDockWidget::dockLocationChanged, this, &QVornaMain::OnDockWidgetLocationChanged,
             Qt::UniqueConnection);
+  // The docks' forms carry the designer's placeholder title "Form": they take their dock's title,
+  // which a floated dock shows, so no window or box over a form is ever called "Form".
+  for (QDockWidget* dock : findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
+    QList<QPointer<QWidget>> forms;
+    for (QWidget* inside : dock->findChildren<QWidget*>())
+      if (inside->windowTitle() == QLatin1String("Form"))
+        forms << inside;
+    const auto name = [dock, forms] {
+      for (QWidget* form : forms)
+        if (form)
+          form->setWindowTitle(dock->windowTitle());
+    };
+    name();
+    connect(dock, &QWidget::windowTitleChanged, this, name);
+  }
   // A floating dock fits its content; docked again it may shrink to a small minimum.
   for (QDockWidget* dock : findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly))
     connect(dock, &QDockWidget::topLevelChanged, this, [this, dock](bool floating) {

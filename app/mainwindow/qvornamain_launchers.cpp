@@ -38,6 +38,8 @@ struct QVornaMain::LauncherSpec {
   int runButton;
   // The widget changes of the launcher, on the dialog.
   void (*widgets)(QVornaMain& window, QVornaDialogs::QVornaCalculateDialog& dialog);
+  // The title of its boxes where no menu entry started it.
+  const char* title;
 };
 
 void QVornaMain::connectStatisticsLaunchers() {
@@ -62,8 +64,9 @@ void QVornaMain::launchStatistics(const LauncherSpec& spec) {
   // A worker that holds its stop mutex is still busy with an earlier run.
   for (QMutex* mutex : {&anovaStopMutex, &calculationStopMutex}) {
     if (!mutex->tryLock(200)) {
-      QVornaUi::showMessage(this, QMessageBox::Critical, QStringLiteral("VORNA (Qt version)"),
-                            tr(spec.workerText), QMessageBox::Ok);
+      QVornaUi::showMessage(this, QMessageBox::Critical,
+                            QVornaUi::actionTitle(sender(), tr(spec.title)), tr(spec.workerText),
+                            QMessageBox::Ok);
       return;
     }
     mutex->unlock();
@@ -126,38 +129,43 @@ void clusterWidgets(QVornaMain& window, QVornaDialogs::QVornaCalculateDialog& di
 void QVornaMain::OnANOVA() {
   launchStatistics({"trying to run ANOVA without data loaded...",
                     QT_TR_NOOP("Worker thread for ANOVA seems unavailable!"), 1, true, true, false,
-                    false, AnovaFollowUp, RunAnovaButton, &anovaWidgets});
+                    false, AnovaFollowUp, RunAnovaButton, &anovaWidgets, QT_TR_NOOP("ANOVA")});
 }
 
 void QVornaMain::OnANOVAWithPermutations() {
   launchStatistics({"trying to run ANOVA without data loaded...",
                     QT_TR_NOOP("Worker thread for ANOVA seems unavailable!"), 2, true, true, true,
-                    false, AnovaPermFollowUp, RunAnovaButton, &anovaWidgets});
+                    false, AnovaPermFollowUp, RunAnovaButton, &anovaWidgets,
+                    QT_TR_NOOP("ANOVA with permutations")});
 }
 
 void QVornaMain::OnTTest() {
   launchStatistics({"trying to run t-Test without data loaded...",
                     QT_TR_NOOP("Worker thread for T-Test seems unavailable!"), 7, true, false,
-                    false, false, TTestFollowUp, RunTTestButton, &tTestWidgets});
+                    false, false, TTestFollowUp, RunTTestButton, &tTestWidgets,
+                    QT_TR_NOOP("T-Test")});
 }
 
 void QVornaMain::OnTTestWithPermutations() {
   launchStatistics({"trying to run t-Test without data loaded...",
                     QT_TR_NOOP("Worker thread for T-Test seems unavailable!"), 8, true, false, true,
-                    false, TTestPermFollowUp, RunTTestButton, &tTestWidgets});
+                    false, TTestPermFollowUp, RunTTestButton, &tTestWidgets,
+                    QT_TR_NOOP("T-Test with permutations")});
 }
 
 void QVornaMain::OnClusterLevelAnalysis() {
   launchStatistics(
       {"trying to run cluster level analysis without data loaded...",
        QT_TR_NOOP("Worker thread for cluster-based permutation testing seems unavailable!"), 3,
-       false, false, false, true, ClusterLevelFollowUp, FindClustersButton, &clusterWidgets});
+       false, false, false, true, ClusterLevelFollowUp, FindClustersButton, &clusterWidgets,
+       QT_TR_NOOP("Cluster-based permutation testing")});
 }
 
 void QVornaMain::OnSourceLocalization() {
   launchStatistics({"trying to run source localization without data loaded...",
                     QT_TR_NOOP("Worker thread for source localization seems unavailable!"), 9, true,
-                    false, false, false, SourceLocalizationFollowUp, NoRunButton, nullptr});
+                    false, false, false, SourceLocalizationFollowUp, NoRunButton, nullptr,
+                    QT_TR_NOOP("Source localization")});
 }
 
 void QVornaMain::OnANOVAFinished() {

@@ -7,6 +7,7 @@
 #include "shell/applicationsettings.h"
 #include "shell/channelconfiglookup.h"
 #include "shell/qvornaapplication.h"
+#include "shell/snapshotquality.h"
 #include "shell/userdialogs.h"
 #include "views/qvornaeegview.h"
 
@@ -111,7 +112,7 @@ void QVornaMain::OnSnapShotCurves() {
         typed, QLatin1Char('.') + QString::fromLatin1(chosen->text).toLower(), false);
     if (!name)
       return;
-    if (image.save(*name, chosen->text, quality))
+    if (image.save(*name, chosen->text, QVornaShell::snapshotWriterQuality(chosen->text, quality)))
       QVornaStatusBar->showMessage(tr("Snapshot saved"), kStatusMs);
     else
       showSnapshotError();

@@ -247,7 +247,8 @@ void QVornaMain::parseCommandLineArguments() {
   // A file the library cannot read throws; start-up goes on with the window as it is.
   const auto report = [](const QString& text) {
     qCWarning(logCategory).noquote() << "command line:" << text;
-    QVornaUi::showMessage(nullptr, QMessageBox::Critical, kCaption, text);
+    QVornaUi::showMessage(nullptr, QMessageBox::Critical,
+                          tr("Opening the files of the command line"), text);
   };
   try {
     openCommandLineFiles(*this);

@@ -1,5 +1,6 @@
 // The figure window: format switches over every axes of its plot area, and the export.
 #include "plot/qvornafigure.h"
+#include "shell/snapshotquality.h"
 
 #include "mainwindow/qvornamain.h"
 #include "plot/qvornaaxes.h"
@@ -142,7 +143,8 @@ bool QVornaFigure::save(const QString& fileName, const QString& format) {
     for (QVornaAxes* a : std::as_const(plotArea->axes))
       a->paint(&painter);
   }
-  if (!pixmap.save(fileName, format.toLatin1().constData(), 100)) {
+  const QByteArray writer = format.toLatin1();
+  if (!pixmap.save(fileName, writer.constData(), QVornaShell::snapshotWriterQuality(writer, 100))) {
     qCWarning(logCategory) << "failed to write img to file!" << fileName;
     return false;
   }

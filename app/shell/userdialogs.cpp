@@ -161,7 +161,10 @@ QMessageBox::StandardButton showMessage(QWidget* parent, QMessageBox::Icon icon,
 }
 
 void warnNoStudyFolder(QWidget* parent) {
-  showMessage(parent, QMessageBox::Warning, kBoxTitle,
+  // Over the main window the box names what is missing rather than the program.
+  const QString over = boxTitleOver(parent, kBoxTitle);
+  showMessage(parent, QMessageBox::Warning,
+              over == kBoxTitle ? QObject::tr("No study folder") : over,
               QObject::tr("No study folder is selected. Select or create a study folder first."));
 }
 

@@ -1,5 +1,6 @@
 // Pictures of the viewer's scene: transparent offscreen pictures for the picture series and
 // snapshots of the view as shown, written to image files.
+#include "shell/snapshotquality.h"
 #include "viewer3d/qvornaglviewer.h"
 
 #include "dialogs/qvornaconfigurestudydialog.h"
@@ -265,7 +266,8 @@ void QVornaGLViewer::saveSnapshot() {
   QString folderPart, rest = path;
   splitFilePath(folderPart, rest);
   defPathSetting(2, folderPart);
-  if (!image.save(path, format.format.toLatin1().constData(), quality))
+  const QByteArray writer = format.format.toLatin1();
+  if (!image.save(path, writer.constData(), QVornaShell::snapshotWriterQuality(writer, quality)))
     QVornaUi::showMessage(nullptr, QMessageBox::Warning, QStringLiteral("VORNA (Qt version)"),
                           tr("Warning: error during screenshot!"), QMessageBox::Ok);
   else

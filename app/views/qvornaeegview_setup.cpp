@@ -154,7 +154,7 @@ int QVornaEEGView::deduceSensorConfigName() {
     const QString sensorFile = individualSensorFilePath(path);
     if (sensorFile.isEmpty()) {
       QVornaUi::showMessage(
-          nullptr, QMessageBox::Warning, QStringLiteral("VORNA (Qt version)"),
+          nullptr, QMessageBox::Warning, tr("Individual sensor configuration"),
           QStringLiteral("Failed to deduce individual sensor configuration name from "
                          "filename: \n") +
               path + QStringLiteral(" \n") + QStringLiteral("Check correct file naming!"));

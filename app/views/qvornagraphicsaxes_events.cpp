@@ -277,7 +277,7 @@ void QVornaGraphicsAxes::commitEventDrag(int slot, double dx, int dragType, doub
   const bool beforeNext =
       size_t(e) + 1 >= list.Events.size() || newTime < list.Events[size_t(e + 1)].EventTime;
   if (!afterPrevious || !beforeNext || !std::isfinite(newTime)) {
-    QVornaUi::showMessage(main, QMessageBox::Critical, QStringLiteral("VORNA (Qt version)"),
+    QVornaUi::showMessage(main, QMessageBox::Critical, QObject::tr("Moving an event marker"),
                           QObject::tr(kRefusals[l]), QMessageBox::Ok);
     updateEventItems();
     return;

@@ -34,7 +34,7 @@ namespace {
 
 void splineFailure(QWidget* parent) {
   QVornaUi::showMessage(
-      parent, QMessageBox::Critical, QStringLiteral("VORNA (Qt version)"),
+      parent, QMessageBox::Critical, QVornaGraphicsView::tr("Spline editing"),
       QVornaGraphicsView::tr(
           "The x-values of the spline are not monotonically increasing -\nediting cannot be "
           "applied!"),

@@ -56,7 +56,8 @@ PropertyEditor QVornaPropertyDelegate::editorOf(const QModelIndex& index,
   const int group = index.data(QVornaDockWidgets::GroupRole).toInt();
   const int item = index.data(QVornaDockWidgets::IndexRole).toInt();
   if (code != delegateCode()) {
-    QVornaUi::showMessage(nullptr, QMessageBox::Warning, QStringLiteral("VORNA (Qt version)"),
+    QVornaUi::showMessage(nullptr, QMessageBox::Warning,
+                          QCoreApplication::translate("QVornaPropertyDelegate", "Properties"),
                           QCoreApplication::translate(metaObject()->className(), warning),
                           QMessageBox::Ok);
     return {};

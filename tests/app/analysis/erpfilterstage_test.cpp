@@ -90,7 +90,7 @@ TEST_F(ErpFilterStage, EgiRecordingsAreReorderedFilteredAndReloaded) {
                          "filtering ( lowpass 30 Hz, highpass 1 Hz ) ...",
                          "writing adjusted sensor configuration to file:",
                          qpath(dir / "s01.LP30.HP1.qvcfg"),
-                         "loading tranposed/filtered data from file:",
+                         "loading transposed/filtered data from file:",
                          filtered};
   EXPECT_EQ(channel.logLines.mid(0, want.size()), want);
   EXPECT_TRUE(std::filesystem::exists(dir / "s01.TAW.dummy"));

@@ -141,7 +141,7 @@ TEST_F(ErpReload, StagesOneAndThreeSaveTheConfigurationBesideTheirOutput) {
   EXPECT_TRUE(std::filesystem::exists(config));
   EXPECT_EQ(channel.logLines.mid(0, 4),
             (QStringList{"writing adjusted sensor configuration to file:", qpath(config),
-                         "loading tranposed/filtered data from file:", qpath(dir / "s01.TAW")}));
+                         "loading transposed/filtered data from file:", qpath(dir / "s01.TAW")}));
   // The data were read into the first data set.
   EXPECT_EQ(first().channelCount, 3);
   // Stage 3 replaces ".SES", stage 5 cuts before ".APP.E1".

@@ -272,7 +272,7 @@ TEST(ErpErfPage, CombosHoldTheirItems) {
   EXPECT_EQ(
       items(ui.ERPERF_continueWithNextFileAfterCombo),
       QStringList({"(1) Open file, extract triggers", "(2) Tranposing, Filtering and rereferencing",
-                   "(3) Extracting data epochs ", "(4) Occular correction",
+                   "(3) Extracting data epochs ", "(4) Ocular correction",
                    "(5) Calculation of epoch statistics"}));
   EXPECT_FALSE(ownEnabled(ui.ERPERF_continueWithNextFileAfterCombo));
   EXPECT_FALSE(ui.ERPERF_continueWithNextFileAfterCombo->isEditable());

@@ -12,11 +12,13 @@
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
 #include <QtTest/QTest>
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QTextEdit>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -276,6 +278,38 @@ TEST_F(TextEditor, GeometryComesFromTheSettingsAndIsNeverWritten) {
   QSettings settings(QStringLiteral("VORNA"), QStringLiteral("VORNA Editor"));
   EXPECT_EQ(settings.value(QStringLiteral("size")).toSize(), QSize(520, 410));
   settings.clear();
+}
+
+TEST_F(TextEditor, TwoWindowsOfOneParentNeitherCoverEachOtherNorLeaveTheScreen) {
+  struct Keys {
+    std::optional<QPoint> pos;
+    std::optional<QSize> size;
+  };
+  const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+  const Keys cases[] = {{},
+                        {QPoint(120, 90), QSize(520, 410)},
+                        {free.bottomRight() + QPoint(500, 500), free.size() * 2}};
+  for (const Keys& keys : cases) {
+    {
+      QSettings settings(QStringLiteral("VORNA"), QStringLiteral("VORNA Editor"));
+      settings.clear();
+      if (keys.pos)
+        settings.setValue(QStringLiteral("pos"), *keys.pos);
+      if (keys.size)
+        settings.setValue(QStringLiteral("size"), *keys.size);
+    }
+    QWidget owner;
+    auto* editor = new QVornaTextEditor(&owner);
+    auto* log = new QVornaTextEditor(&owner);
+    const QRect first(editor->pos(), editor->size());
+    const QRect second(log->pos(), log->size());
+    EXPECT_NE(first, second);
+    EXPECT_NE(first.topLeft(), second.topLeft());
+    for (const QRect& shown : {first, second})
+      EXPECT_TRUE(free.contains(shown))
+          << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
+  }
+  QSettings(QStringLiteral("VORNA"), QStringLiteral("VORNA Editor")).clear();
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtGui/QImage>
 #include <QtGui/QImageReader>
 #include <QtSvg/QSvgRenderer>
@@ -22,6 +23,8 @@
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QSpinBox>
+
+#include <utility>
 
 namespace {
 
@@ -252,6 +255,29 @@ TEST(ViewSnapshot, ImageIsTheViewsSizeInScreenPixels) {
       red = image.pixelColor(x, y) == QColor(Qt::red);
   EXPECT_TRUE(red);
   EXPECT_EQ(image.pixelColor(1, 1), QColor(Qt::white));
+}
+
+TEST(ViewSnapshot, APngOfOneColourIsWrittenCompressedWhateverTheQuality) {
+  // PNG is lossless: the study's quality (a JPEG setting) must not turn off its compression.
+  SceneView v(1010, 603);
+  v.view.setSceneSize(1010, 603);
+  const std::pair<int, const char*> cases[] = {
+      {100, "compressed100"}, {80, "compressed80"}, {-1, "compresseddefault"}};
+  for (const auto& [quality, folder] : cases) {
+    SCOPED_TRACE(quality);
+    SnapshotSettings s;
+    s.automaticNaming = true;
+    s.folder = freshFolder(folder);
+    s.baseName = QStringLiteral("flat");
+    s.formatText = QStringLiteral("PNG");
+    s.quality = quality;
+    const QImage image(saveViewSnapshot(&v.view, s, "QVorna3dView", kTitle));
+    ASSERT_FALSE(image.isNull());
+    const QStringList written = QDir(s.folder).entryList({QStringLiteral("*.png")}, QDir::Files);
+    ASSERT_EQ(written.size(), 1);
+    const qint64 raw = qint64(image.width()) * image.height() * 3;
+    EXPECT_LT(QFileInfo(QDir(s.folder).filePath(written.front())).size(), raw / 50);
+  }
 }
 
 TEST(ViewSnapshot, SettingsComeFromTheConfigurationDialogsWidgets) {

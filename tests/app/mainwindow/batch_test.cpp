@@ -1077,14 +1077,16 @@ TEST_F(Launchers, AHeldStopMutexRefusesAfterTheDeadline) {
   struct Case {
     void (QVornaMain::*launcher)();
     const char* text;
+    const char* title; // the statistics it is about, not only the program's name
   };
   const Case cases[] = {
-      {&QVornaMain::OnANOVA, "Worker thread for ANOVA seems unavailable!"},
-      {&QVornaMain::OnTTest, "Worker thread for T-Test seems unavailable!"},
+      {&QVornaMain::OnANOVA, "Worker thread for ANOVA seems unavailable!", "ANOVA"},
+      {&QVornaMain::OnTTest, "Worker thread for T-Test seems unavailable!", "T-Test"},
       {&QVornaMain::OnClusterLevelAnalysis,
-       "Worker thread for cluster-based permutation testing seems unavailable!"},
+       "Worker thread for cluster-based permutation testing seems unavailable!",
+       "Cluster-based permutation testing"},
       {&QVornaMain::OnSourceLocalization,
-       "Worker thread for source localization seems unavailable!"},
+       "Worker thread for source localization seems unavailable!", "Source localization"},
   };
   for (QMutex* held : {&window->anovaStopMutex, &window->calculationStopMutex}) {
     // Held by another thread, as a running worker holds it.
@@ -1114,6 +1116,7 @@ TEST_F(Launchers, AHeldStopMutexRefusesAfterTheDeadline) {
       EXPECT_GE(timer.elapsed(), 190);
       ASSERT_EQ(boxes.texts.size(), 1);
       EXPECT_EQ(boxes.texts.front().toStdString(), c.text);
+      EXPECT_EQ(boxes.titles.front().toStdString(), c.title);
       EXPECT_FALSE(window->calculateDialog->isVisible());
     }
     release = true;

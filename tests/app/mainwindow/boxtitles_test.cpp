@@ -77,6 +77,12 @@ TEST(BoxTitles, BoxesOfTheProgramsPartsNameTheirDialogOrAction) {
          QVornaUi::setSaveFileResponder(previous);
        },
        w.actionSaveVornaAs->iconText()},
+      {"a study definition read without a study folder",
+       [&] {
+         w.studyFolder.clear();
+         w.ReadDef(QString(), false, true);
+       },
+       QStringLiteral("No study folder")},
   };
   for (const Case& c : cases) {
     vornaTest::BoxAnswers boxes(QMessageBox::Ok);

@@ -6,6 +6,7 @@
 
 #include <QtCore/QSet>
 #include <QtCore/QSignalBlocker>
+#include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDockWidget>
 #include <QtWidgets/QStatusBar>
@@ -264,6 +265,25 @@ TEST_F(WindowMenus, CentralWidgetEntryHidesTheTabs) {
   EXPECT_FALSE(window->centralTabWidget->isVisible());
   window->actionWindowsCentralWidget->setChecked(true);
   EXPECT_TRUE(window->centralTabWidget->isVisible());
+}
+
+TEST_F(WindowMenus, FloatedDocksShowTheirOwnTitles) {
+  const QList<QDockWidget*> docks = window->findChildren<QDockWidget*>();
+  ASSERT_GE(docks.size(), 13);
+  for (QDockWidget* dock : docks) {
+    const std::string name = dock->objectName().toStdString();
+    dock->show();
+    dock->setFloating(true);
+    ASSERT_TRUE(vornaTest::waitUntilLaidOut(*window));
+    EXPECT_FALSE(dock->windowTitle().isEmpty()) << name;
+    ASSERT_NE(dock->windowHandle(), nullptr) << name;
+    EXPECT_EQ(dock->windowHandle()->title(), dock->windowTitle()) << name;
+    // Nothing inside a dock is named by the designer's placeholder: its form is the dock.
+    for (const QWidget* inside : dock->findChildren<QWidget*>())
+      EXPECT_NE(inside->windowTitle(), QStringLiteral("Form"))
+          << name << " " << inside->objectName().toStdString();
+    dock->setFloating(false);
+  }
 }
 
 } // namespace

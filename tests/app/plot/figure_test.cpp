@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImageReader>
 #include <QtGui/QImageWriter>
@@ -300,6 +301,9 @@ TEST_F(FigureExport, BitmapsReadBackAtTheWindowSize) {
                                      [](QColor c) { return c.red() - c.green() > 80; }),
               20);
     EXPECT_EQ(image.pixelColor(5, 5).lightness(), 255); // white around the axes
+    // Mostly white: compressed, a small part of its pixels' bytes.
+    if (QByteArray(format) == "PNG")
+      EXPECT_LT(QFileInfo(file).size(), qint64(image.width()) * image.height() * 3 / 10);
   }
 }
 

@@ -204,6 +204,8 @@ TEST(GraphicsEventMarkers, DropsPastANeighbourAreRefusedWhetherItIsShownOrNot) {
   ASSERT_EQ(boxes.texts.size(), 4);
   EXPECT_EQ(boxes.texts.front(), QStringLiteral("Dragging an R-wave marker past the previous or\n"
                                                 "subsequent R-wave marker is not allowed!"));
+  for (const QString& title : boxes.titles)
+    EXPECT_EQ(title, QStringLiteral("Moving an event marker"));
   EXPECT_EQ(w.edits().count(), 0);
   EXPECT_TRUE(Snapshot(w) == before);
   EXPECT_NEAR(marker(w, 0, 0)->line().x1(), sceneX(w, 3.0), 1e-9) << "the marker jumps back";

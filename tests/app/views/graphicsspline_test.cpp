@@ -115,7 +115,7 @@ struct BoxCounter {
     previous = QVornaUi::setResponder([this](QMessageBox::Icon icon, const QString& title,
                                              const QString& text, QMessageBox::StandardButtons) {
       EXPECT_EQ(icon, QMessageBox::Critical);
-      EXPECT_EQ(title, QStringLiteral("VORNA (Qt version)"));
+      EXPECT_EQ(title, QStringLiteral("Spline editing"));
       EXPECT_TRUE(text.contains(QStringLiteral("not monotonically increasing")))
           << text.toStdString();
       ++boxes;

@@ -428,6 +428,18 @@ void writeSubject(const std::function<void(const char*, const std::string&)>& wr
   write("S01.sfh", "any content\n");
 }
 
+TEST_F(MegImport, ADataFileNamedWithoutAnAverageSuffixIsRefusedUnderTheSensorsName) {
+  auto* ds = new vornaData::vornaDataSet;
+  ds->filePath = vornaIo::vornaString(file("S01.bdf"));
+  window->doc->dataSets.append(ds);
+  window->setActionCheck(QStringLiteral("SensorformatIndividual"), true, false);
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  EXPECT_EQ(view->deduceSensorConfigName(), 0);
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("Check correct file naming!")));
+  EXPECT_EQ(boxes.titles[0], QStringLiteral("Individual sensor configuration"));
+}
+
 TEST_F(MegImport, IndividualSensorFormatImportsTheFilesBesideTheData) {
   writeSubject([this](const char* name, const std::string& text) { write(name, text); });
   auto* ds = new vornaData::vornaDataSet;

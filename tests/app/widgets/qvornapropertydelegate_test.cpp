@@ -464,7 +464,7 @@ TEST(PropertyDelegates, ACellOfTheOtherDelegateWarnsInEveryOperationAndWritesNot
     ASSERT_EQ(tree.boxes.texts,
               QStringList({"Wrong delegate called while creating editor for property!"}));
     EXPECT_EQ(tree.boxes.icons.value(0), QMessageBox::Warning);
-    EXPECT_EQ(tree.boxes.titles.value(0), QStringLiteral("VORNA (Qt version)"));
+    EXPECT_EQ(tree.boxes.titles.value(0), QStringLiteral("Properties"));
     auto* line = qobject_cast<QLineEdit*>(editor);
     ASSERT_NE(line, nullptr);
     const QRect before = line->geometry();
