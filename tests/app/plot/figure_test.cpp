@@ -302,8 +302,9 @@ TEST_F(FigureExport, BitmapsReadBackAtTheWindowSize) {
               20);
     EXPECT_EQ(image.pixelColor(5, 5).lightness(), 255); // white around the axes
     // Mostly white: compressed, a small part of its pixels' bytes.
-    if (QByteArray(format) == "PNG")
+    if (QByteArray(format) == "PNG") {
       EXPECT_LT(QFileInfo(file).size(), qint64(image.width()) * image.height() * 3 / 10);
+    }
   }
 }
 
