@@ -10,8 +10,53 @@
 
 #include <cmath>
 
+namespace QVornaMainWindow {
+class QVornaDoc;
+}
+
 // Samples are counted from the trigger (0; the epoch is -pre ... +post).
 namespace epochWindow {
+
+// Where the rate an epoch is told in ms at comes from. A dialog names it: the study's rate is
+// only assumed, and a recording sampled otherwise gives another window.
+enum class RateSource {
+  Plain,     // the rate of the recording being cut, said without more (the stages' log)
+  Recording, // the open recording's
+  General    // the study's data samplerate, no recording being open
+};
+
+// " at 512 Hz", " at 512 Hz, the open recording's rate" or " at 250 Hz, the study's data
+// samplerate" (the ERP/ERF page's "Data samplerate [Hz]").
+inline QString atRate(double rate, RateSource source) {
+  const QString hz = QString::number(rate, 'g', 10);
+  switch (source) {
+  case RateSource::Recording:
+    return QCoreApplication::translate("EpochsReply", " at %1 Hz, the open recording's rate")
+        .arg(hz);
+  case RateSource::General:
+    return QCoreApplication::translate("EpochsReply", " at %1 Hz, the study's data samplerate")
+        .arg(hz);
+  case RateSource::Plain:
+    break;
+  }
+  return QCoreApplication::translate("EpochsReply", " at %1 Hz").arg(hz);
+}
+
+// The sample rate of the open recording (its first data set's first trace); 0 when none is open
+// or its rate is not a positive number.
+double openRecordingRate(QVornaMainWindow::QVornaDoc* doc);
+
+// The rate a dialog tells the epoch in ms at: the open recording's, else `generalRate` (the
+// study's data samplerate); 0 with the general source when neither is known.
+struct ShownRate {
+  double rate = 0.0;
+  RateSource source = RateSource::General;
+};
+inline ShownRate shownRate(QVornaMainWindow::QVornaDoc* doc, double generalRate) {
+  if (const double rate = openRecordingRate(doc); rate > 0.0)
+    return {rate, RateSource::Recording};
+  return {std::isfinite(generalRate) && generalRate > 0.0 ? generalRate : 0.0, RateSource::General};
+}
 
 // The sample nearest to `ms` from the trigger at `rate` Hz (halves away from the trigger).
 inline int nearestSample(int ms, double rate) {
@@ -41,17 +86,19 @@ inline QString epochMs(int pre, int post, double rate) {
   return ms(-pre) + QStringLiteral(" ... ") + ms(post) + QStringLiteral(" ms");
 }
 
-// Why the baseline window does not fit the epoch at `rate` Hz, naming both windows (plain text).
-inline QString baselineRefusal(const EpochsReply& e, double rate) {
+// Why the baseline window does not fit the epoch at `rate` Hz, naming both windows (plain text)
+// and where the rate comes from.
+inline QString baselineRefusal(const EpochsReply& e, double rate,
+                               RateSource source = RateSource::Plain) {
   const QString baseline = QString::number(e.ERPERF_BaselineStart) + QStringLiteral(" ... ") +
                            QString::number(e.ERPERF_BaselineEnd) + QStringLiteral(" ms");
   const QString epoch =
-      QCoreApplication::translate("EpochsReply", "%1 (%2 pretrigger and %3 posttrigger points "
-                                                 "at %4 Hz)")
+      QCoreApplication::translate("EpochsReply", "%1 (%2 pretrigger and %3 posttrigger points"
+                                                 "%4)")
           .arg(epochMs(e.ERPERF_EpochsPreTrig, e.ERPERF_EpochsPostTrig, rate))
           .arg(e.ERPERF_EpochsPreTrig)
           .arg(e.ERPERF_EpochsPostTrig)
-          .arg(QString::number(rate, 'g', 10));
+          .arg(atRate(rate, source));
   const Samples b = baselineSamples(e, rate);
   if (b.first > b.last)
     return QCoreApplication::translate("EpochsReply",
@@ -105,12 +152,11 @@ inline bool artefactWindowFits(int windowPre, int windowPost, int pre, int post)
 }
 
 // Why the artefact window does not fit the epoch, naming both in points and the epoch in ms at
-// `rate` Hz when it is known (plain text).
-inline QString artefactWindowRefusal(int windowPre, int windowPost, int pre, int post,
-                                     double rate) {
+// `rate` Hz when it is known, with where the rate comes from (plain text).
+inline QString artefactWindowRefusal(int windowPre, int windowPost, int pre, int post, double rate,
+                                     RateSource source = RateSource::Plain) {
   const QString ms = rate > 0.0 ? QStringLiteral(" (") + epochMs(pre, post, rate) +
-                                      QCoreApplication::translate("EpochsReply", " at %1 Hz)")
-                                          .arg(QString::number(rate, 'g', 10))
+                                      atRate(rate, source) + QLatin1Char(')')
                                 : QString();
   return QCoreApplication::translate("EpochsReply",
                                      "The artefact window of %1 pretrigger and %2 posttrigger "

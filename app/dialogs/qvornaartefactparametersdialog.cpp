@@ -38,20 +38,9 @@ std::pair<int, int> QVornaArtefactParametersDialog::epochPoints() const {
   return {0, 0};
 }
 
-double QVornaArtefactParametersDialog::shownRate() const {
-  if (!links.doc)
-    return 0.0;
-  {
-    QMutexLocker lock(&links.doc->documentMutex);
-    const auto& sets = links.doc->dataSets;
-    if (!sets.isEmpty() && sets.front() && !sets.front()->dataTraces.empty() &&
-        sets.front()->dataTraces.front()) {
-      const double rate = sets.front()->dataTraces.front()->SampleRate;
-      if (std::isfinite(rate) && rate > 0.0)
-        return rate;
-    }
-  }
-  return links.doc->studyDefinition.ERPERF_GeneralSampleRate;
+epochWindow::ShownRate QVornaArtefactParametersDialog::shownRate() const {
+  return epochWindow::shownRate(
+      links.doc, links.doc ? links.doc->studyDefinition.ERPERF_GeneralSampleRate : 0.0);
 }
 
 void QVornaArtefactParametersDialog::accept() {
@@ -61,10 +50,10 @@ void QVornaArtefactParametersDialog::accept() {
     const int windowPre = ERPERF_useOnlyPreTrigEdit->value();
     const int windowPost = ERPERF_useOnlyPostTrigEdit->value();
     if (!epochWindow::artefactWindowFits(windowPre, windowPost, pre, post)) {
-      const double rate = shownRate();
+      const auto [rate, source] = shownRate();
       QVornaUi::showMessage(
           this, QMessageBox::Warning, QVornaUi::kBoxTitle,
-          epochWindow::artefactWindowRefusal(windowPre, windowPost, pre, post, rate));
+          epochWindow::artefactWindowRefusal(windowPre, windowPost, pre, post, rate, source));
       return;
     }
   }

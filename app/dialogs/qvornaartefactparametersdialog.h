@@ -7,6 +7,7 @@
 // form's toggled links.
 
 #include "dialogs/artefactparametersreply.h"
+#include "dialogs/epochwindow.h"
 #include "mainwindow/componentlinks.h"
 #include "ui_qvornaartefactparametersdialog.h"
 
@@ -31,9 +32,9 @@ public:
   // The epoch the window must lie in, in points before and after the trigger: the run's own
   // (its epoch stage has set it) with an analysis thread, else the study's.
   std::pair<int, int> epochPoints() const;
-  // The rate the epoch is also told in ms at: the loaded recording's (its first trace's), else
-  // the study's design rate.
-  double shownRate() const;
+  // The rate the epoch is also told in ms at and where it comes from: the loaded recording's (its
+  // first trace's), else the study's design rate.
+  epochWindow::ShownRate shownRate() const;
   void fillFromSettings();
   void writeReply();
   void execForAnalysis();

@@ -9,6 +9,7 @@
 #include "dialogs/dialoggeometry.h"
 #include "dialogs/ocularalgorithmchoice.h"
 #include "dialogs/qvornafiltconfigdialog.h"
+#include "dialogs/studyepochwindow.h"
 #include "shell/applicationsettings.h"
 #include "shell/channelconfiglookup.h"
 #include "shell/conversions.h"
@@ -216,6 +217,9 @@ void QVornaConfigureStudyDialog::setDefinition(const QString& folder,
   workingDefinition = definition;
   ++definitionsSet;
   fillControls();
+  // A recording opened since the last opening changes the rate the epoch is told at, though no
+  // value on the page changed.
+  refreshStudyEpochWindow(*this);
   VIEWAVERAGEupdateColorButtonFields();
   restoreDialogGeometry(*this, QStringLiteral("ConfigureStudyDialogGeometry"));
   const QSettings store = dialogMemoryStore();

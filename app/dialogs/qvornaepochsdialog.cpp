@@ -50,26 +50,13 @@ QVornaEpochsDialog::~QVornaEpochsDialog() = default;
 
 int QVornaEpochsDialog::exec() { return execWithStoredGeometry(*this, geometryKey()); }
 
-double QVornaEpochsDialog::recordingRate() const {
-  if (!links.doc)
-    return 0.0;
-  QMutexLocker lock(&links.doc->documentMutex);
-  const auto& sets = links.doc->dataSets;
-  if (sets.isEmpty() || !sets.front() || sets.front()->dataTraces.empty() ||
-      !sets.front()->dataTraces.front())
-    return 0.0;
-  const double rate = sets.front()->dataTraces.front()->SampleRate;
-  return std::isfinite(rate) && rate > 0.0 ? rate : 0.0;
-}
-
-double QVornaEpochsDialog::shownRate() const {
-  if (const double rate = recordingRate(); rate > 0.0)
-    return rate;
-  return links.doc ? links.doc->studyDefinition.ERPERF_GeneralSampleRate : 0.0;
+epochWindow::ShownRate QVornaEpochsDialog::shownRate() const {
+  return epochWindow::shownRate(
+      links.doc, links.doc ? links.doc->studyDefinition.ERPERF_GeneralSampleRate : 0.0);
 }
 
 void QVornaEpochsDialog::showEpochMs() {
-  const double rate = shownRate();
+  const auto [rate, source] = shownRate();
   EpochsReply shown;
   shown.ERPERF_EpochsPreTrig = ERPERF_PreTrigEdit->value();
   shown.ERPERF_EpochsPostTrig = ERPERF_PostTrigEdit->value();
@@ -77,8 +64,8 @@ void QVornaEpochsDialog::showEpochMs() {
   shown.ERPERF_BaselineEnd = ERPERF_BaselineEndEdit->value();
   const bool refused = ERPERF_SubtractBaselineGroup->isChecked() && rate > 0.0 &&
                        !epochWindow::baselineFits(shown, rate);
-  epochNotice->setText(refused ? epochWindow::baselineRefusal(shown, rate) + QLatin1Char(' ') +
-                                     epochWindow::baselineAdvice(shown, rate)
+  epochNotice->setText(refused ? epochWindow::baselineRefusal(shown, rate, source) +
+                                     QLatin1Char(' ') + epochWindow::baselineAdvice(shown, rate)
                                : QString());
   epochNotice->setVisible(refused);
   if (!(rate > 0.0)) {
@@ -88,18 +75,18 @@ void QVornaEpochsDialog::showEpochMs() {
   ERPERF_EpochWindowLabel->setText(
       QStringLiteral("(") +
       epochWindow::epochMs(ERPERF_PreTrigEdit->value(), ERPERF_PostTrigEdit->value(), rate) +
-      tr(" at %1 Hz)").arg(QString::number(rate, 'g', 10)));
+      epochWindow::atRate(rate, source) + QLatin1Char(')'));
 }
 
 void QVornaEpochsDialog::accept() {
   // A baseline outside the epoch would be refused by the epoch stage: say so while the user can
   // still change it.
-  const double rate = shownRate();
+  const auto [rate, source] = shownRate();
   if (ERPERF_SubtractBaselineGroup->isChecked() && rate > 0.0) {
     writeReply();
     if (!epochWindow::baselineFits(reply, rate)) {
       QVornaUi::showMessage(this, QMessageBox::Warning, QVornaUi::kBoxTitle,
-                            epochWindow::baselineRefusal(reply, rate));
+                            epochWindow::baselineRefusal(reply, rate, source));
       return;
     }
   }

@@ -5,6 +5,7 @@
 // which fills it from the study definition, runs it and hands the reply to the thread.
 
 #include "dialogs/epochsreply.h"
+#include "dialogs/epochwindow.h"
 #include "mainwindow/componentlinks.h"
 #include "ui_qvornaepochsdialog.h"
 
@@ -31,9 +32,9 @@ public:
   // The GUI task: fill, run, read back and hand the reply with the cancelled flag to the thread.
   void execForAnalysis();
 
-  // The rate the epoch is shown in ms at: the loaded recording's (its first trace's), else the
-  // study's design rate; 0 when neither is known.
-  double shownRate() const;
+  // The rate the epoch is shown in ms at and where it comes from: the loaded recording's (its
+  // first trace's), else the study's design rate; 0 when neither is known.
+  epochWindow::ShownRate shownRate() const;
   // The epoch's points in ms beside them, at the shown rate.
   void showEpochMs();
 
@@ -43,9 +44,6 @@ public:
   // Below the baseline box: why the ticked baseline does not fit the epoch and what to change;
   // hidden while it fits.
   QLabel* epochNotice = nullptr;
-
-private:
-  double recordingRate() const;
 };
 
 // A stored event list as the dialog shows it: "INVALID" (blanks around it ignored) is no list.

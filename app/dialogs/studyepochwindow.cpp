@@ -37,14 +37,19 @@ EpochsReply shownEpochs(const QVornaConfigureStudyDialog& d) {
   return e;
 }
 
+// The open recording's rate, else the page's own (a study's recordings may be sampled otherwise).
+epochWindow::ShownRate pageRate(const QVornaConfigureStudyDialog& d) {
+  return epochWindow::shownRate(d.links.doc, d.ERPERF_generalSampleRateSpin->value());
+}
+
 void showEpochWindowMs(QVornaConfigureStudyDialog& d, QLabel* label, QLabel* notice) {
   const EpochsReply e = shownEpochs(d);
-  const double rate = d.ERPERF_generalSampleRateSpin->value();
+  const auto [rate, source] = pageRate(d);
   // A ticked baseline that the epoch does not hold is said in words on the page, with what to
   // change, from the moment the page shows it (the study's defaults at a high rate are one).
   const bool refused = d.ERPERF_SubtractBaselineGroup->isChecked() && rate > 0.0 &&
                        !epochWindow::baselineFits(e, rate);
-  notice->setText(refused ? epochWindow::baselineRefusal(e, rate) + QLatin1Char(' ') +
+  notice->setText(refused ? epochWindow::baselineRefusal(e, rate, source) + QLatin1Char(' ') +
                                 epochWindow::baselineAdvice(e, rate)
                           : QString());
   notice->setVisible(refused);
@@ -55,12 +60,12 @@ void showEpochWindowMs(QVornaConfigureStudyDialog& d, QLabel* label, QLabel* not
   }
   label->setText(QStringLiteral("(") +
                  epochWindow::epochMs(e.ERPERF_EpochsPreTrig, e.ERPERF_EpochsPostTrig, rate) +
-                 QVornaConfigureStudyDialog::tr(" at %1 Hz)").arg(rate));
+                 epochWindow::atRate(rate, source) + QLatin1Char(')'));
   // Recordings at another rate give another window: the epoch stage checks each one; here the
-  // label only warns, at the study's rate, whether or not a baseline is ticked.
+  // label only warns, at the rate it names, whether or not a baseline is ticked.
   const bool outside = !epochWindow::baselineFits(e, rate);
   label->setStyleSheet(outside ? QStringLiteral("color: #ff0000;") : QString());
-  label->setToolTip(outside ? epochWindow::baselineRefusal(e, rate) : QString());
+  label->setToolTip(outside ? epochWindow::baselineRefusal(e, rate, source) : QString());
 }
 
 } // namespace
@@ -102,7 +107,8 @@ void refreshStudyEpochWindow(QVornaConfigureStudyDialog& d) {
 
 bool studyEpochWindowsAcceptable(QVornaConfigureStudyDialog& d) {
   const EpochsReply e = shownEpochs(d);
-  const double rate = d.ERPERF_generalSampleRateSpin->value();
+  // At the rate the page tells the epoch at, so that OK refuses what the page marks.
+  const auto [rate, source] = pageRate(d);
   // Windows as the study held them are not refused here: the page says so since it opened, and
   // the epoch stage judges each recording at its own rate. Only an edit that leaves them outside
   // the epoch is.
@@ -122,14 +128,14 @@ bool studyEpochWindowsAcceptable(QVornaConfigureStudyDialog& d) {
   QStringList reasons;
   if (d.ERPERF_SubtractBaselineGroup->isChecked() && rate > 0.0 &&
       !epochWindow::baselineFits(e, rate))
-    reasons << epochWindow::baselineRefusal(e, rate);
+    reasons << epochWindow::baselineRefusal(e, rate, source);
   const int windowPre = d.ERPERF_useOnlyPreTrigEdit->value();
   const int windowPost = d.ERPERF_useOnlyPostTrigEdit->value();
   if (d.ERPERF_useOnlyArtefactsRadio->isChecked() &&
       !epochWindow::artefactWindowFits(windowPre, windowPost, e.ERPERF_EpochsPreTrig,
                                        e.ERPERF_EpochsPostTrig))
     reasons << epochWindow::artefactWindowRefusal(windowPre, windowPost, e.ERPERF_EpochsPreTrig,
-                                                  e.ERPERF_EpochsPostTrig, rate);
+                                                  e.ERPERF_EpochsPostTrig, rate, source);
   if (reasons.isEmpty())
     return true;
   QVornaUi::showMessage(&d, QMessageBox::Warning, QVornaUi::kBoxTitle,

@@ -1,8 +1,9 @@
 #pragma once
 // The study configuration's epoch tab sets the epoch in points and the baseline in ms: beside
-// the points it shows the epoch in ms at the study's sample rate, and marks a baseline that does
-// not lie inside it there (whether or not a baseline is ticked); a ticked one is said in words
-// below the baseline box, with what to change, from the moment the page shows it. OK and Apply
+// the points it shows the epoch in ms at the open recording's rate, else at the study's sample
+// rate, saying which, and marks a baseline that does not lie inside it there (whether or not a
+// baseline is ticked); a ticked one is said in words below the baseline box, with what to
+// change, from the moment the page shows it. OK and Apply
 // refuse an edit that leaves a ticked baseline or a "use only" artefact window outside the epoch;
 // the windows as the study held them are taken (the epoch stage judges each recording).
 
@@ -18,7 +19,7 @@ void showStudyEpochWindow(QVornaConfigureStudyDialog& dialog);
 void refreshStudyEpochWindow(QVornaConfigureStudyDialog& dialog);
 
 // OK and Apply: false, after a box naming the windows and the epoch, when an edit left the ticked
-// baseline (at the study's rate) or the "use only" artefact window outside the epoch, as the
+// baseline (at the rate the page shows) or the "use only" artefact window outside the epoch, as the
 // epochs and artefact dialogs and the stages would refuse them.
 bool studyEpochWindowsAcceptable(QVornaConfigureStudyDialog& dialog);
 

@@ -4,6 +4,8 @@
 #include "docks/qvornasensorconfigeditor.h"
 #include "mainwindow/qvornamain.h"
 #include "viewer3d/qvornaglviewer.h"
+#include "views/qvornaeegview.h"
+#include "views/qvornaeegviewboxes.h"
 
 #include <initializer_list>
 
@@ -68,6 +70,12 @@ void QVornaMain::createActionGroups() {
   dataTypeGroup =
       makeGroup(this, {actionDatatypeScalp, actionDataTypeLaplacian, actionDatatypeField,
                        actionDatatypeStatsF, actionDataTypeStatsP, actionDatatypeMN2});
+  // The EEG view's legend names the data type's quantity and unit, as the map's does.
+  for (QAction* action : dataTypeGroup->actions())
+    connect(action, &QAction::toggled, this, [this] {
+      if (eegView && eegView->legendBox)
+        eegView->legendBox->update();
+    });
   analysisTypeGroup =
       makeGroup(this, {actionAnalysisTypeECG,         actionAnalysisTypePULSE,
                        actionAnalysisTypeBP,          actionAnalysisTypeICG,

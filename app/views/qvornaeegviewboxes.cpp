@@ -6,6 +6,7 @@
 #include "docks/qvornapropertiesview.h"
 #include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
+#include "viewer3d/maplegend.h"
 #include "views/qvornaeegview.h"
 
 #include "data/dataset.h"
@@ -163,9 +164,13 @@ void QVornaEEGViewLegendBox::paintEvent(QPaintEvent*) {
                    Qt::AlignRight | Qt::AlignBottom, tr("time [ms]"));
   painter.translate(0, 0.85 * hl);
   painter.rotate(-90);
+  // The quantity and unit of the data type shown, as the map's legend names them (the averages
+  // are in microvolts, a magnetic field in femtotesla); a longer name is not cut.
+  const int dataType = view->mainWindow ? view->mainWindow->currentDataType() : 0;
   painter.drawText(QRectF(left - int(0.15 * wl), top - int(0.15 * wl), 13.5 * labelFontSize,
                           4.0 * labelFontSize),
-                   Qt::AlignRight | Qt::AlignTop, tr("potential [mV]"));
+                   Qt::AlignRight | Qt::AlignTop | Qt::TextDontClip,
+                   tr(qUtf8Printable(QVorna3dHelpers::amplitudeLegendTitle(dataType))));
 }
 
 // Global-power box --------------------------------------------------------------------------------

@@ -200,8 +200,8 @@ TEST_F(ArtefactParametersDialog, OkRefusesAWindowOutsideTheRunsEpoch) {
                 "The artefact window of " + std::to_string(c.pre) + " pretrigger and " +
                     std::to_string(c.post) +
                     " posttrigger points does not lie inside the epoch of 102 pretrigger and 410 "
-                    "posttrigger points (-199.2 ... 800.8 ms at 512 Hz). Shorten the window or "
-                    "lengthen the epoch.");
+                    "posttrigger points (-199.2 ... 800.8 ms at 512 Hz, the study's data "
+                    "samplerate). Shorten the window or lengthen the epoch.");
       EXPECT_EQ(handed.ERPERF_ArtefactsUseOnlyPreTrig, 50);
     } else {
       EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('|').toStdString();

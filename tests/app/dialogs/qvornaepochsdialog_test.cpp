@@ -1,5 +1,6 @@
 // The epochs dialog, filled from the study definition and answered with QTest as a user does.
 #include "dialogs/qvornaepochsdialog.h"
+#include "openrecording.h"
 #include "parameterdialogtest.h"
 
 #include "data/dataset.h"
@@ -21,30 +22,27 @@ protected:
   const EpochsReply& handed = rig.thread.epochSettings;
 
   // A loaded recording whose first trace is sampled at `rate`.
-  void loadRecording(double rate) {
-    QMutexLocker lock(&rig.doc.documentMutex);
-    auto* set = new vornaData::vornaDataSet;
-    auto* trace = new vornaData::vornaDataTrace;
-    trace->SampleRate = rate;
-    trace->Data = arma::zeros(100);
-    set->dataTraces.push_back(trace);
-    rig.doc.dataSets.append(set);
-  }
+  void loadRecording(double rate) { vornaTest::openRecordingAt(rig.doc, rate); }
 };
 
-// The points are shown in ms beside them: at the loaded recording's rate, else at the study's.
+// The points are shown in ms beside them: at the loaded recording's rate, else at the study's,
+// and the label says which.
 TEST_F(EpochsDialog, TheEpochShowsInMsBesideItsPoints) {
   ASSERT_TRUE(rig.run([](QVornaEpochsDialog& d) {
-    EXPECT_EQ(d.ERPERF_EpochWindowLabel->text(), "(-100.0 ... 400.0 ms at 250 Hz)");
+    EXPECT_EQ(d.ERPERF_EpochWindowLabel->text(),
+              "(-100.0 ... 400.0 ms at 250 Hz, the study's data samplerate)");
     d.ERPERF_PreTrigEdit->setValue(52);
-    EXPECT_EQ(d.ERPERF_EpochWindowLabel->text(), "(-208.0 ... 400.0 ms at 250 Hz)");
+    EXPECT_EQ(d.ERPERF_EpochWindowLabel->text(),
+              "(-208.0 ... 400.0 ms at 250 Hz, the study's data samplerate)");
     click(d.buttonBox->button(QDialogButtonBox::Cancel));
   }));
   loadRecording(512);
   ASSERT_TRUE(rig.run([](QVornaEpochsDialog& d) {
-    EXPECT_EQ(d.ERPERF_EpochWindowLabel->text(), "(-48.8 ... 195.3 ms at 512 Hz)");
+    EXPECT_EQ(d.ERPERF_EpochWindowLabel->text(),
+              "(-48.8 ... 195.3 ms at 512 Hz, the open recording's rate)");
     d.ERPERF_PostTrigEdit->setValue(410);
-    EXPECT_EQ(d.ERPERF_EpochWindowLabel->text(), "(-48.8 ... 800.8 ms at 512 Hz)");
+    EXPECT_EQ(d.ERPERF_EpochWindowLabel->text(),
+              "(-48.8 ... 800.8 ms at 512 Hz, the open recording's rate)");
     click(d.buttonBox->button(QDialogButtonBox::Cancel));
   }));
 }
@@ -77,8 +75,8 @@ TEST_F(EpochsDialog, OkRefusesABaselineOutsideTheEpoch) {
     EXPECT_EQ(boxes.texts.size(), 1);
     EXPECT_EQ(boxes.texts.value(0),
               "The baseline window -100 ... 0 ms does not lie inside the epoch -48.8 ... 195.3 "
-              "ms (25 pretrigger and 100 posttrigger points at 512 Hz). Lengthen the epoch or "
-              "shorten the baseline.");
+              "ms (25 pretrigger and 100 posttrigger points at 512 Hz, the open recording's "
+              "rate). Lengthen the epoch or shorten the baseline.");
     d.ERPERF_BaselineStartEdit->setValue(20);
     d.ERPERF_PreTrigEdit->setValue(60);
     click(d.buttonBox->button(QDialogButtonBox::Ok)); // 20 ... 0 ms: no sample

@@ -1,7 +1,8 @@
-// The study configuration's epoch tab: its points shown in ms at the study's sample rate, and a
-// baseline window outside them marked.
+// The study configuration's epoch tab: its points shown in ms at the open recording's or the
+// study's sample rate, and a baseline window outside them marked.
 #include "dialogs/qvornaconfigurestudydialog.h"
 
+#include "openrecording.h"
 #include "vornaapptest.h"
 #include "vornamainwindowtest.h"
 
@@ -33,22 +34,68 @@ TEST(StudyEpochWindow, ThePointsShowInMsAtTheStudysRateAndAnOutsideBaselineIsMar
   EXPECT_EQ(label->parentWidget(), dialog.ERPERF_PostTrigEdit->parentWidget());
 
   // The defaults: 25 and 100 points at 250 Hz hold the baseline -100 ... 0 ms.
-  EXPECT_EQ(label->text(), "(-100.0 ... 400.0 ms at 250 Hz)");
+  EXPECT_EQ(label->text(), "(-100.0 ... 400.0 ms at 250 Hz, the study's data samplerate)");
   EXPECT_TRUE(label->toolTip().isEmpty());
   // At 512 Hz the same points are 48.8 ms before the trigger: the baseline lies outside.
   dialog.ERPERF_generalSampleRateSpin->setValue(512);
-  EXPECT_EQ(label->text(), "(-48.8 ... 195.3 ms at 512 Hz)");
+  EXPECT_EQ(label->text(), "(-48.8 ... 195.3 ms at 512 Hz, the study's data samplerate)");
   EXPECT_TRUE(label->toolTip().contains("-100 ... 0 ms does not lie inside the epoch -48.8"))
       << label->toolTip().toStdString();
   EXPECT_FALSE(label->styleSheet().isEmpty());
   dialog.ERPERF_PreTrigEdit->setValue(52);
-  EXPECT_EQ(label->text(), "(-101.6 ... 195.3 ms at 512 Hz)");
+  EXPECT_EQ(label->text(), "(-101.6 ... 195.3 ms at 512 Hz, the study's data samplerate)");
   EXPECT_TRUE(label->toolTip().isEmpty());
   EXPECT_TRUE(label->styleSheet().isEmpty());
   // A baseline end past the epoch.
   dialog.ERPERF_BaselineEndEdit->setValue(200);
   EXPECT_TRUE(label->toolTip().contains("0 ... 200 ms does not lie inside"))
       << label->toolTip().toStdString();
+}
+
+// With a recording open, the page tells the epoch at the recording's rate, not the study's: 100
+// and 400 points at 250 Hz are -400 ... 1600 ms, of a 512 Hz recording -195.3 ... 781.3 ms; the
+// baseline is marked, said and refused at that rate, and the label says whose rate it is. A
+// recording opened since the page was last filled counts at its next opening.
+TEST(StudyEpochWindow, WithARecordingOpenThePageTellsTheEpochAtItsRate) {
+  vornaTest::application();
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  QVornaData::QVornaDef definition;
+  definition.filePath = QDir(folder.path()).filePath(QStringLiteral("qvornadef.ini"));
+  definition.ERPERF_EpochsPreTrig = 100;
+  definition.ERPERF_EpochsPostTrig = 400;
+  vornaTest::BoxAnswers boxes{QMessageBox::Ok};
+  QVornaMainWindow::QVornaDoc doc;
+  QVornaConfigureStudyDialog dialog{nullptr};
+  dialog.links.doc = &doc;
+  dialog.setDefinition(folder.path(), definition);
+  auto* label = dialog.findChild<QLabel*>(QStringLiteral("ERPERF_EpochWindowLabel"));
+  auto* notice = dialog.findChild<QLabel*>(QStringLiteral("ERPERF_EpochWindowNotice"));
+  ASSERT_NE(label, nullptr);
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(label->text(), "(-400.0 ... 1600.0 ms at 250 Hz, the study's data samplerate)");
+
+  vornaTest::openRecordingAt(doc, 512);
+  dialog.setDefinition(folder.path(), definition);
+  EXPECT_EQ(label->text(), "(-195.3 ... 781.3 ms at 512 Hz, the open recording's rate)");
+  // The page's own rate is the study's, for the filters: it does not change the recording's.
+  dialog.ERPERF_generalSampleRateSpin->setValue(1000);
+  EXPECT_EQ(label->text(), "(-195.3 ... 781.3 ms at 512 Hz, the open recording's rate)");
+  dialog.ERPERF_generalSampleRateSpin->setValue(250);
+
+  // -400 ms lies inside at 250 Hz, not at 512 Hz.
+  dialog.ERPERF_BaselineStartEdit->setValue(-400);
+  EXPECT_FALSE(notice->isHidden());
+  EXPECT_TRUE(notice->text().contains("(100 pretrigger and 400 posttrigger points at 512 Hz, the "
+                                      "open recording's rate)"))
+      << notice->text().toStdString();
+  EXPECT_TRUE(label->toolTip().contains("-400 ... 0 ms does not lie inside the epoch -195.3"))
+      << label->toolTip().toStdString();
+  dialog.OnApply();
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_TRUE(boxes.texts.front().contains("-400 ... 0 ms does not lie inside the epoch -195.3 "
+                                           "... 781.3 ms"))
+      << boxes.texts.front().toStdString();
 }
 
 // A study whose own defaults cannot run at its rate (25 points before the trigger at 512 Hz are

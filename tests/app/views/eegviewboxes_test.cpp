@@ -61,13 +61,43 @@ TEST_F(EegViewBoxes, LegendDrawsItsScaleSquareArrowsAndTexts) {
             (std::array<QPointF, 3>{QPointF(243, 249), QPointF(243, 261), QPointF(255, 255)}));
   const QString text = QString::fromUtf8(buffer.data());
   EXPECT_TRUE(text.contains(QStringLiteral("time [ms]")));
-  EXPECT_TRUE(text.contains(QStringLiteral("potential [mV]")));
   EXPECT_TRUE(text.contains(QStringLiteral("first.bdf"))) << "the recording's name as title";
   // Not ready: nothing drawn beyond the plain background.
   view->hasData = false;
   legend.scaleBox = {};
   legend.grab();
   EXPECT_EQ(legend.scaleBox, (std::array<int, 4>{}));
+}
+
+// The scale's amplitude axis names the quantity and unit of the data type chosen, as the map's
+// legend does: the averages are in microvolts, a magnetic field in femtotesla.
+TEST_F(EegViewBoxes, LegendNamesTheUnitOfTheDataTypeShown) {
+  QVornaMainWindow::QVornaEEGViewLegendBox& legend = *view->legendBox;
+  const auto drawnText = [&legend] {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setSize(legend.size());
+    legend.render(&svg);
+    return QString::fromUtf8(buffer.data());
+  };
+  const struct {
+    const char* key;
+    QString name;
+  } cases[] = {
+      {"DataTypeScalpPotential", QStringLiteral("Scalp potential [\u00b5V]")},
+      {"DataTypeMagneticField", QStringLiteral("Magnetic field [fT]")},
+      {"DataTypeLaplaction", QStringLiteral("Current source density []")},
+      {"DataTypeSouceStrength", QStringLiteral("Dipole activity [pA/mm]")},
+      {"DataTypeScalpPotential", QStringLiteral("Scalp potential [\u00b5V]")},
+  };
+  for (const auto& c : cases) {
+    window->setActionCheck(QLatin1String(c.key), true, false);
+    const QString text = drawnText();
+    EXPECT_TRUE(text.contains(c.name)) << c.key << ": " << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("[mV]"))) << c.key;
+  }
 }
 
 TEST_F(EegViewBoxes, LabelRowsInThePenColoursAndTheActiveSignalCurrent) {
