@@ -373,6 +373,8 @@ void QVornaEEGView::paintPanels(QPainter& painter, bool wavelet) {
     forTargets([&](QVornaEEGViewAxes& a) { a.paintYTicks(&painter); });
   if (layer("FormatFrame"))
     forTargets([&](QVornaEEGViewAxes& a) { a.paintFrame(&painter); });
+  for (int i = 0; i < channelAxes.size(); ++i)
+    channelAxes[i].current = i == currentPanel;
   if (hasData) {
     forTargets([&](QVornaEEGViewAxes& a) { a.paintHighlightFrame(&painter); });
     if (vertical && navigator && navigator->segmentSeparator)
@@ -408,15 +410,24 @@ void QVornaEEGView::paintPanels(QPainter& painter, bool wavelet) {
   }
   if (hasData && vertical)
     paintDataInside(artefactStrip, painter, analysis, -1, &paintRecord);
+  // The panels are miniatures: their labels are written as the global-power box writes its
+  // own, at their ticks and clear of each other across the panels.
+  const QFont tickFont = QVornaEEGViewAxes::miniatureTickLabelFont(
+      navigator ? navigator->AxesTickCaptionFont.get() : nullptr, font());
+  QList<QRectF> taken;
+  // Among miniatures the current sensor's cursor values are written so that they can be read
+  // (a zoomed panel is large enough for the values of the text layer).
+  QVornaEEGViewAxes* readout = nullptr;
+  if (layer("CursorLabel") && !toChannel && !toGroup && currentPanel >= 0 &&
+      currentPanel < channels &&
+      (!vertical || (currentPanel >= firstVisibleChannel && currentPanel < visibleEnd)))
+    readout = &channelAxes[currentPanel];
+  if (readout)
+    readout->paintCursorReadout(&painter, tickFont, &taken);
   if (layer("FormatXTickLabel") || layer("FormatYTickLabel")) {
-    // The panels are miniatures: their labels are written as the global-power box writes its
-    // own, at their ticks and clear of each other across the panels.
-    const QFont labels = QVornaEEGViewAxes::miniatureTickLabelFont(
-        navigator ? navigator->AxesTickCaptionFont.get() : nullptr, font());
-    QList<QRectF> drawn;
     forTargets([&](QVornaEEGViewAxes& a) {
-      a.paintTickLabelsAtTicks(&painter, labels, layer("FormatXTickLabel"),
-                               layer("FormatYTickLabel"), &drawn);
+      a.paintTickLabelsAtTicks(&painter, tickFont, layer("FormatXTickLabel"),
+                               layer("FormatYTickLabel"), &taken);
     });
   }
 
@@ -435,7 +446,10 @@ void QVornaEEGView::paintPanels(QPainter& painter, bool wavelet) {
     labelScale = 1.0F;
   }
   if (layer("CursorLabel"))
-    forTargets([&](QVornaEEGViewAxes& a) { a.paintCursorValues(&painter); });
+    forTargets([&](QVornaEEGViewAxes& a) {
+      if (&a != readout)
+        a.paintCursorValues(&painter);
+    });
   if (toGroup)
     painter.scale(1.0 / labelScale, 1.0 / labelScale);
   labelScale = s;
