@@ -34,6 +34,12 @@ QVornaNavigator::QVornaNavigator(QWidget* parent, Qt::WindowFlags flags) : QWidg
   fitAmplitudeBoxes();
   fitDataInfoColumns();
   links.mainWindow = qobject_cast<QVornaMainWindow::QVornaMain*>(parent);
+  // A channel the user chooses here becomes the view's current sensor, as a press on its panel
+  // does (the box's own reaction, wired with the others, shows it in the overview).
+  connect(navigatorChannelButton, &QComboBox::activated, this, [this](int index) {
+    if (links.eegView)
+      links.eegView->setCurrentPanel(index, false);
+  });
   createFormatObjects();
   createMarkerControls();
   layoutSuspended = true;

@@ -149,6 +149,11 @@ public:
   // A workspace's state while the data sets it reads again are on their way: their set-up fits
   // the navigator to the data, and this is put back once the last of them is shown.
   std::optional<AmplitudeState> workspaceAmplitudes;
+  // The channel the workspace chose, put back the same way: the set-up refills the channel box.
+  std::optional<int> workspaceChannel;
+  // Shows channel `index` in the channel box and makes it the view's current sensor; false
+  // (nothing changed) when the box has no such channel.
+  bool showChannel(int index);
 
   // Layout and painting.
   void layoutControls();

@@ -723,6 +723,15 @@ void QVornaNavigator::OnChannelButtonIndexChanged(int index) {
   updateViewScales();
 }
 
+bool QVornaNavigator::showChannel(int index) {
+  if (!navigatorChannelButton || index < 0 || index >= navigatorChannelButton->count())
+    return false;
+  navigatorChannelButton->setCurrentIndex(index);
+  if (links.eegView && links.eegView->hasData)
+    links.eegView->setCurrentPanel(index, false);
+  return true;
+}
+
 void QVornaNavigator::OnFrequencyRange(int index) {
   static const int bands[10][2] = {{0, 4},   {4, 8},   {8, 12},  {12, 20}, {12, 16},
                                    {16, 20}, {20, 64}, {20, 50}, {50, 64}, {0, 64}};

@@ -96,6 +96,7 @@ bool QVornaMain::resetWorkspace(bool clearLog, const QString& road) {
   if (navigator) {
     navigator->clearDataSetLists();
     navigator->workspaceAmplitudes.reset();
+    navigator->workspaceChannel.reset();
     // No display window, trigger, cursor or channel of the last file stays on show.
     navigator->resetToEmpty();
   }

@@ -110,8 +110,10 @@ void QVornaMain::startWorkspaceDataFiles() {
   const int analysis = currentAnalysisType();
   // Before the first job: a thread that ends at once finds the styles waiting.
   workspaceStyles = files;
-  if (navigator)
+  if (navigator) {
     navigator->workspaceAmplitudes = navigator->amplitudeState();
+    navigator->workspaceChannel = navigator->ActiveNavChannel;
+  }
   updateControlsForState(2, true, false, false);
   for (const WorkspaceReopening& file : files) {
     {
@@ -149,6 +151,8 @@ void QVornaMain::applyWorkspaceStyles() {
   // The set-up of the data sets shown has fitted the amplitudes to them: the saved ones stand.
   if (const auto saved = std::exchange(navigator->workspaceAmplitudes, std::nullopt))
     navigator->restoreAmplitudeState(*saved);
+  if (const auto channel = std::exchange(navigator->workspaceChannel, std::nullopt))
+    navigator->showChannel(*channel);
   bool applied = false;
   for (const WorkspaceReopening& file : files) {
     const int i = file.index;

@@ -598,6 +598,11 @@ void readNavigatorGroups(QVornaMain& w, QSettings& s, int analysisRead) {
   }
 
   nav->ActiveNavChannel = s.value(QStringLiteral("ActiveNavChannel"), 0).toInt();
+  // The box shows the channel read where it lists it already (a channel it does not list leaves
+  // the one it shows); data sets still to be read refill it, and the channel is put back once
+  // they are shown.
+  if (!nav->showChannel(nav->ActiveNavChannel) && nav->navigatorChannelButton->count() > 0)
+    nav->ActiveNavChannel = std::max(0, nav->navigatorChannelButton->currentIndex());
   nav->updateLayout();
   intervals->setNumberOfPoints(points);
   intervals->MinTime3d = s.value(QStringLiteral("MinTime3d"), 1).toInt();

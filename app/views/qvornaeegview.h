@@ -442,6 +442,15 @@ public:
   // The first visible channel whose label holds p (stack units), else the visible channel whose
   // trace row does (its slot of the stack around its centre line, along its panel); -1 none.
   int channelRowAt(const QPointF& p) const;
+  // The channel panel a left press at widget position pos falls on, in the arrangement shown:
+  // the zoomed panel at a channel zoom; -1 for none (a group zoom, the enlarged global power).
+  int channelPressedAt(const QPointF& pos) const;
+  // Makes channel c the current sensor: its panel framed and its cursor values readable, and,
+  // with toNavigator, the navigator's channel box showing it. Out of range: no current sensor.
+  void setCurrentPanel(int c, bool toNavigator = true);
+  // The current sensor's channel, -1 until one is chosen for the data shown (a press on a panel
+  // in any selection mode, the navigator's channel box, a workspace).
+  int currentPanel = -1;
   // Sets the context menu's items for channel c (-1: the neutral form) and returns whether it
   // may open.
   bool prepareContextMenu(int channel);

@@ -1,6 +1,7 @@
 // The EEG view's mouse, wheel and keys: dragging sensor panels in the projected arrangement, the
 // horizontal (time) selection in the stacked one, the two-sensor distance measurement, Shift
-// clicks for the channel grouper, the context menu, double-click zoom and group membership.
+// clicks for the channel grouper, the current sensor a press chooses, the context menu,
+// double-click zoom and group membership.
 #include "dialogs/qvornaconfigurestudydialog.h"
 #include "views/qvornaeegview.h"
 
@@ -8,6 +9,7 @@
 #include <QtWidgets/QSpinBox>
 
 #include "docks/qvornachannelgrouper.h"
+#include "docks/qvornanavigator.h"
 #include "docks/qvornasensorconfigeditor.h"
 #include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
@@ -23,6 +25,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QWheelEvent>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QDoubleSpinBox>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollBar>
@@ -161,6 +164,30 @@ int QVornaEEGView::channelRowAt(const QPointF& p) const {
   return -1;
 }
 
+int QVornaEEGView::channelPressedAt(const QPointF& pos) const {
+  if (globalPowerEnlarged || zoomToGroupAxes.value(zoomLevel, false))
+    return -1;
+  if (zoomToChannelAxes.value(zoomLevel, false))
+    return zoomedAxesIndex;
+  if (isChecked("AxesArrVertical"))
+    return visibleChannelCount < 1 ? -1 : channelRowAt(stackUnitsAt(pos));
+  return channelPanelAt(squareUnitsAt(pos), currentChannelCount(), false);
+}
+
+void QVornaEEGView::setCurrentPanel(int c, bool toNavigator) {
+  if (c < 0 || c >= channelAxes.size())
+    c = -1;
+  const bool changed = c != currentPanel;
+  currentPanel = c;
+  // The navigator's box lists the channels in the panels' order; its own reaction shows the
+  // channel in the overview.
+  QComboBox* box = navigator ? navigator->navigatorChannelButton : nullptr;
+  if (toNavigator && box && c >= 0 && c < box->count() && box->currentIndex() != c)
+    box->setCurrentIndex(c);
+  if (changed)
+    refreshPixmap(nullptr, false);
+}
+
 void QVornaEEGView::startDistanceMeasure() {
   sensorPickMode = true;
   pickedSensors.clear();
@@ -226,6 +253,10 @@ void QVornaEEGView::pressLeft(const QPointF& pos, const QPoint& globalPos) {
   const int level = zoomLevel;
   const bool toChannel = zoomToChannelAxes.value(level, false);
   const bool toGroup = zoomToGroupAxes.value(level, false);
+  // A press on a panel makes its sensor the current one in every selection mode; what the mode
+  // does with the press follows.
+  if (const int current = channelPressedAt(pos); current >= 0)
+    setCurrentPanel(current);
   if (shiftHeld && !globalPowerEnlarged) {
     if (toGroup)
       return;

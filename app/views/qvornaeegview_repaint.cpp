@@ -400,6 +400,8 @@ void QVornaEEGView::paintPanels(QPainter& painter, bool wavelet) {
     forTargets([&](QVornaEEGViewAxes& a) { a.paintYTicks(&painter); });
   if (layer("FormatFrame"))
     forTargets([&](QVornaEEGViewAxes& a) { a.paintFrame(&painter); });
+  for (int i = 0; i < channelAxes.size(); ++i)
+    channelAxes[i].current = i == currentPanel;
   if (hasData) {
     forTargets([&](QVornaEEGViewAxes& a) { a.paintHighlightFrame(&painter); });
     if (vertical && navigator && navigator->segmentSeparator)
@@ -435,6 +437,13 @@ void QVornaEEGView::paintPanels(QPainter& painter, bool wavelet) {
   }
   if (hasData && vertical)
     paintDataInside(artefactStrip, painter, analysis, -1, &paintRecord);
+  // Among miniatures the current sensor's cursor values are written so that they can be read
+  // (a zoomed panel is large enough for the values of the text layer).
+  QVornaEEGViewAxes* readout = nullptr;
+  if (layer("CursorLabel") && !toChannel && !toGroup && currentPanel >= 0 &&
+      currentPanel < channels &&
+      (!vertical || (currentPanel >= firstVisibleChannel && currentPanel < visibleEnd)))
+    readout = &channelAxes[currentPanel];
 
   // Text layers: the same range with y running downward, so that text stands upright. The
   // panels' canvas comes back for their tick labels, written last.
@@ -453,7 +462,10 @@ void QVornaEEGView::paintPanels(QPainter& painter, bool wavelet) {
     labelScale = 1.0F;
   }
   if (layer("CursorLabel"))
-    forTargets([&](QVornaEEGViewAxes& a) { a.paintCursorValues(&painter); });
+    forTargets([&](QVornaEEGViewAxes& a) {
+      if (&a != readout)
+        a.paintCursorValues(&painter);
+    });
   if (toGroup)
     painter.scale(1.0 / labelScale, 1.0 / labelScale);
   labelScale = s;
@@ -494,13 +506,16 @@ void QVornaEEGView::paintPanels(QPainter& painter, bool wavelet) {
     painter.scale(1.0 / s, 1.0 / s);
   }
   painter.restore();
+  // The panels are miniatures: their labels are written as the global-power box writes its
+  // own, at their ticks, clear of each other, of the texts drawn (the names come first) and
+  // of the boxes over the view, each out of the other panels' rooms.
+  const QFont labels = QVornaEEGViewAxes::miniatureTickLabelFont(
+      navigator ? navigator->AxesTickCaptionFont.get() : nullptr, font());
+  QList<QRectF> readoutTaken;
+  if (readout)
+    readout->paintCursorReadout(&painter, labels, &readoutTaken);
   if (layer("FormatXTickLabel") || layer("FormatYTickLabel")) {
-    // The panels are miniatures: their labels are written as the global-power box writes its
-    // own, at their ticks, clear of each other, of the texts drawn (the names come first) and
-    // of the boxes over the view, each out of the other panels' rooms.
-    const QFont labels = QVornaEEGViewAxes::miniatureTickLabelFont(
-        navigator ? navigator->AxesTickCaptionFont.get() : nullptr, font());
-    QList<QRectF> drawn;
+    QList<QRectF> drawn = readoutTaken;
     for (const QVornaEEGViewPaintRecord::Text& text : paintRecord.texts)
       drawn.append(text.bounds);
     for (const QWidget* box : {static_cast<QWidget*>(legendBox),

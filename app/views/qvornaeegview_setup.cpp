@@ -574,6 +574,8 @@ void QVornaEEGView::setupAfterAnalysis(int index, const QString& name, bool rest
     // would otherwise shift every time box, the baseline and the time axes by its start (only
     // the stacked arrangement sets the window again).
     firstVisiblePoint = 0;
+    // Nor does a sensor chosen there stay the current one.
+    currentPanel = -1;
     panelCentres = QList<QPointF>(n, QPointF(0, 0));
     stripCentres.resize(2); // in place: the strips keep pointing at its two entries
     stripCentres[0] = stripCentres[1] = QPointF(0, 0);

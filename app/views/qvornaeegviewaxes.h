@@ -244,6 +244,10 @@ public:
   void paintChannelName(QPainter* painter);
   void paintGlobalPowerName(QPainter* painter);
   void paintCursorValues(QPainter* painter);
+  // The same values written in device pixels in `font` (the painter in the data layer's canvas
+  // units, y up), so that a miniature panel's readout can be read: from the cursor line at the
+  // panel's top edge downward, one line per data set. Their boxes are added to `drawn`.
+  void paintCursorReadout(QPainter* painter, const QFont& font, QList<QRectF>* drawn = nullptr);
   void paintTrialCounts(QPainter* painter);
   // The panel's data: analysisType is a QVorna::Analysis value, dataStage the index of the
   // analysis stage whose result is shown (-1 for none).
@@ -295,6 +299,7 @@ public:
   int groupIndex = -1;
   bool inGroup = false;
   bool highlighted = false;
+  bool current = false;    // the current sensor's panel: framed as a highlighted one
   bool zoomTarget = false; // the current zoom level shows this panel alone
   QPen* gridPen = nullptr;
   QPen* framePen = nullptr;

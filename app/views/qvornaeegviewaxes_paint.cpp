@@ -220,7 +220,7 @@ void QVornaEEGViewAxes::paintFrame(QPainter* painter) {
 }
 
 void QVornaEEGViewAxes::paintHighlightFrame(QPainter* painter) {
-  if (!painter || !configured || hiddenByGrouping || !highlighted || !highlightPen)
+  if (!painter || !configured || hiddenByGrouping || !(highlighted || current) || !highlightPen)
     return;
   if (outerRect.width() <= 0.0 || outerRect.height() <= 0.0)
     return;
@@ -921,42 +921,100 @@ void QVornaEEGViewAxes::paintGlobalPowerName(QPainter* painter) {
             Qt::AlignLeft | Qt::AlignVCenter, name);
 }
 
-void QVornaEEGViewAxes::paintCursorValues(QPainter* painter) {
-  if (!standardGuard(*this, painter) || type != Channel)
-    return;
-  if (!mainWindow || !dataSets || dataSets->isEmpty() || !timeStart || !cursorPoint ||
-      !amplitudeMin || !tickLabelHeight || !tickLabelWidth || !navigator || !finite(xScale) ||
-      !finite(yScale))
-    return;
-  const int c = *cursorPoint - *timeStart; // samples after the first visible one
-  const double x = plotRect.left() + static_cast<double>(c) * xScale;
-  if (!finite(x) || c < 0 || channelIndex < 0)
-    return;
-  const int count = mainWindow->dataSetCount;
-  const double w = *tickLabelWidth;
-  const double h = *tickLabelHeight;
-  const QList<QPen*>& pens = navigator->dataSetPens;
+namespace {
+
+// A data set's value at the cursor line and the pen it is written in.
+struct CursorValue {
+  qsizetype dataSet;
+  double value;
+  QPen* pen;
+};
+
+// The values the cursor line meets in a channel panel, one per data set shown that has an
+// ordinary trace there; with the x of the cursor line in canvas units. Empty when the panel or
+// the cursor gives none.
+std::vector<CursorValue> cursorValues(const Axes& a, double* x) {
+  std::vector<CursorValue> values;
+  if (a.type != Axes::Channel || !a.mainWindow || !a.dataSets || a.dataSets->isEmpty() ||
+      !a.timeStart || !a.cursorPoint || !a.amplitudeMin || !a.tickLabelHeight ||
+      !a.tickLabelWidth || !a.navigator || !finite(a.xScale) || !finite(a.yScale))
+    return values;
+  const int c = *a.cursorPoint - *a.timeStart; // samples after the first visible one
+  *x = a.plotRect.left() + static_cast<double>(c) * a.xScale;
+  if (!finite(*x) || c < 0 || a.channelIndex < 0)
+    return values;
+  const int count = a.mainWindow->dataSetCount;
+  const QList<QPen*>& pens = a.navigator->dataSetPens;
   // The value under the cursor line is the sample the curve draws there: DataCalc entry
   // cursor - 1 (the curve's point j is entry timeStart - 1 + j).
-  const qsizetype sample = static_cast<qsizetype>(*cursorPoint) - 1;
-  for (qsizetype k = 0; k < count && k < dataSets->size(); ++k) {
-    const vornaData::vornaDataSet* ds = dataSets->at(k);
-    if (!ds || !ds->visible || channelIndex >= static_cast<int>(ds->dataTraces.size()))
+  const qsizetype sample = static_cast<qsizetype>(*a.cursorPoint) - 1;
+  for (qsizetype k = 0; k < count && k < a.dataSets->size(); ++k) {
+    const vornaData::vornaDataSet* ds = a.dataSets->at(k);
+    if (!ds || !ds->visible || a.channelIndex >= static_cast<int>(ds->dataTraces.size()))
       continue;
-    const vornaData::vornaDataTrace* trace = ds->dataTraces[static_cast<size_t>(channelIndex)];
+    const vornaData::vornaDataTrace* trace = ds->dataTraces[static_cast<size_t>(a.channelIndex)];
     if (!trace || trace->Excluded != 0 || k >= pens.size() || !pens.at(k))
       continue;
     if (sample < 0 || sample >= static_cast<qsizetype>(trace->DataCalc.n_elem))
       continue;
     const double v = trace->DataCalc(static_cast<arma::uword>(sample));
-    if (!finite(v))
-      continue;
-    painter->setPen(*pens.at(k));
+    if (finite(v))
+      values.push_back({k, v, pens.at(k)});
+  }
+  return values;
+}
+
+} // namespace
+
+void QVornaEEGViewAxes::paintCursorValues(QPainter* painter) {
+  if (!standardGuard(*this, painter))
+    return;
+  double x = 0.0;
+  const std::vector<CursorValue> values = cursorValues(*this, &x);
+  if (values.empty())
+    return;
+  const double w = *tickLabelWidth;
+  const double h = *tickLabelHeight;
+  for (const CursorValue& v : values) {
+    painter->setPen(*v.pen);
     painter->setBrush(Qt::NoBrush);
     drawLabel(*this, painter,
-              QRectF(x, static_cast<double>(k) * 3.0 * h - plotRect.bottom(), w, 3.0 * h),
-              Qt::AlignLeft | Qt::AlignVCenter | kNoClip, QString::number(v, 'g', 6));
+              QRectF(x, static_cast<double>(v.dataSet) * 3.0 * h - plotRect.bottom(), w, 3.0 * h),
+              Qt::AlignLeft | Qt::AlignVCenter | kNoClip, QString::number(v.value, 'g', 6));
   }
+}
+
+void QVornaEEGViewAxes::paintCursorReadout(QPainter* painter, const QFont& font,
+                                           QList<QRectF>* drawn) {
+  if (!standardGuard(*this, painter))
+    return;
+  double x = 0.0;
+  const std::vector<CursorValue> values = cursorValues(*this, &x);
+  if (values.empty())
+    return;
+  const QPointF at = painter->combinedTransform().map(QPointF(x, plotRect.bottom()));
+  const QRectF panel = painter->combinedTransform().mapRect(plotRect);
+  painter->save();
+  painter->resetTransform();
+  painter->setViewTransformEnabled(false);
+  painter->setClipping(false);
+  painter->setBrush(Qt::NoBrush);
+  painter->setFont(font);
+  const QFontMetricsF metrics(font, painter->device());
+  const double gap = std::max(2.0, metrics.height() / 4.0);
+  double top = at.y() + gap / 2.0;
+  for (const CursorValue& v : values) {
+    const QString text = QString::number(v.value, 'g', 6);
+    const QRectF box(at.x() + gap, top, metrics.horizontalAdvance(text), metrics.height());
+    painter->setPen(*v.pen);
+    drawLabel(*this, painter, box, Qt::AlignLeft | Qt::AlignVCenter | kNoClip, text);
+    if (paintRecord)
+      paintRecord->texts.last().panel = panel;
+    if (drawn)
+      drawn->append(box);
+    top += metrics.height();
+  }
+  painter->restore();
 }
 
 void QVornaEEGViewAxes::paintTrialCounts(QPainter* painter) {

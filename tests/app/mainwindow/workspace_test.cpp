@@ -23,9 +23,12 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QProcess>
+#include <QtCore/QTimer>
 #include <QtGui/QEnterEvent>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
+#include <QtTest/QTest>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QDockWidget>
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QTextEdit>
@@ -891,3 +894,50 @@ TEST_F(WorkspaceFile, AFailedSaveKeepsTheOldWorkspace) {
 }
 
 } // namespace
+
+// The navigator's channel, chosen by a press on its panel, comes back from a workspace of the
+// averages read again: the channel box and the overview show it and it is the view's current
+// sensor again. A channel the data do not have leaves the first one shown.
+TEST_F(WorkspaceFile, TheNavigatorsChannelComesBackWithItsAverages) {
+  const QStringList files = {average("channel1.at", 1), average("channel2.at", 2)};
+  ASSERT_TRUE(QVornaMainWindow::readVORNAworkspace(
+      *window, workspace(QStringLiteral("channel.vws"), layout(QVorna::VIEWAVERAGE, QVorna::DRIMS),
+                         dataSets(files, 5))));
+  ASSERT_EQ(window->analysisJobs.shownDataSets, 2);
+  QVornaMainWindow::QVornaEEGView& view = *window->eegView;
+  QVornaDockWidgets::QVornaNavigator& nav = *window->navigator;
+  QComboBox* box = nav.navigatorChannelButton;
+  ASSERT_EQ(box->count(), 3);
+  ASSERT_EQ(box->currentIndex(), 0);
+  window->actionAxesArrTiled->trigger();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !view.resizeTimer->isActive(); }, 20000));
+  view.refreshPixmap();
+  const QPoint at = view.pixelAtSquareUnits(view.channelAxes[2].plotRect.center()).toPoint();
+  QTest::mousePress(&view, Qt::LeftButton, {}, at);
+  QTest::mouseRelease(&view, Qt::LeftButton, {}, at);
+  ASSERT_EQ(box->currentIndex(), 2);
+  const QString name = box->currentText();
+  const QString file = path(QStringLiteral("channel-saved.vws"));
+  ASSERT_TRUE(QVornaMainWindow::writeVORNAworkspace(*window, file));
+  EXPECT_EQ(QSettings(file, QSettings::IniFormat).value("Timing/ActiveNavChannel").toInt(), 2);
+
+  struct Case {
+    int saved;
+    int shown;
+  };
+  for (const Case& c : {Case{2, 2}, Case{7, 0}}) {
+    SCOPED_TRACE(c.saved);
+    QSettings(file, QSettings::IniFormat).setValue("Timing/ActiveNavChannel", c.saved);
+    ASSERT_TRUE(window->NewVorna(true));
+    ASSERT_TRUE(QVornaMainWindow::readVORNAworkspace(*window, file));
+    ASSERT_EQ(window->analysisJobs.shownDataSets, 2);
+    ASSERT_EQ(box->count(), 3);
+    EXPECT_EQ(box->currentIndex(), c.shown);
+    EXPECT_EQ(nav.ActiveNavChannel, c.shown);
+    EXPECT_EQ(nav.navChannelIndex, c.shown) << "the overview's channel";
+    if (c.shown == 2) {
+      EXPECT_EQ(box->currentText(), name);
+      EXPECT_EQ(view.currentPanel, 2);
+    }
+  }
+}

@@ -17,11 +17,13 @@
 #include "shell/names.h"
 #include <QtCore/QScopeGuard>
 #include <QtTest/QTest>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QDoubleSpinBox>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollBar>
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -64,6 +66,15 @@ protected:
             int(std::lround((5000.0 - canvas.y()) * kSide / 10000.0))};
   }
   QPoint panelPixel(int c) const { return pixelOf(view->channelAxes[c].plotRect.center()); }
+  // The pixel over a point of the stack (canvas units, y up), as the repaint maps it.
+  QPoint stackPixel(const QPointF& p) const {
+    const int plotW = view->width() - view->marginLeft - view->marginRight;
+    const int plotH = view->height() - view->marginTop - view->marginBottom;
+    const double winTop = -view->canvasBottom;
+    return QPoint(
+        int(std::lround(view->marginLeft + (p.x() - view->canvasLeft) * plotW / view->canvasWidth)),
+        int(std::lround(view->marginTop + (p.y() - winTop) * plotH / -view->canvasHeight)));
+  }
 
   std::unique_ptr<QVornaMainWindow::QVornaMain> window;
   QVornaEEGView* view = nullptr;
@@ -140,6 +151,122 @@ TEST_F(EegViewInteraction, ArrowClicksMarkThenDragAndTheReleaseGivesTheSpherical
   QTest::mousePress(view, Qt::LeftButton, {}, QPoint(1, 1));
   for (const auto& axes : view->channelAxes)
     EXPECT_FALSE(axes.highlighted);
+}
+
+// A press on a panel makes its sensor the current one in every selection mode, plain or with
+// Shift, in each arrangement: the navigator's channel box and its overview follow, the panel
+// alone is framed, and with the cursor values on its values are written large enough to read
+// (a miniature's own are a fraction of a pixel high).
+TEST_F(EegViewInteraction, APressOnAPanelMakesItsSensorCurrentInEverySelectionMode) {
+  QVornaDockWidgets::QVornaNavigator* nav = window->navigator;
+  QComboBox* box = nav->navigatorChannelButton;
+  const char* const modes[] = {"SelectionTypeRubberband", "SelectionTypeHorizontal",
+                               "SelectionTypeHand", "SelectionTypeText", "SelectionTypeArrow"};
+  for (const char* arrangement : {"AxesArrTiled", "AxesArrProjected", "AxesArrVertical"}) {
+    SCOPED_TRACE(arrangement);
+    setUpArrangement(arrangement);
+    const bool stacked = std::strcmp(arrangement, "AxesArrVertical") == 0;
+    if (stacked) {
+      view->firstVisibleChannel = 0;
+      view->visibleChannelCount = kChannels;
+      view->refreshPixmap();
+    }
+    const auto pixel = [&](const QPointF& canvas) {
+      return stacked ? stackPixel(canvas) : pixelOf(canvas);
+    };
+    const auto pressPoint = [&](int c) {
+      const QRectF& r = view->channelAxes[c].plotRect;
+      return pixel(QPointF(r.left() + 0.6 * r.width(), r.center().y()));
+    };
+    ASSERT_EQ(box->count(), kChannels);
+    EXPECT_EQ(view->currentPanel, -1) << "nothing chosen yet";
+    EXPECT_EQ(box->currentIndex(), 0);
+    for (const char* mode : modes) {
+      window->setActionCheck(QLatin1String(mode), true, false);
+      ASSERT_TRUE(window->isActionChecked(QLatin1String(mode)));
+      for (const bool shift : {false, true})
+        for (const int c : {2, 1, 3, 0}) {
+          SCOPED_TRACE(testing::Message() << mode << (shift ? " Shift" : "") << " channel " << c);
+          const Qt::KeyboardModifiers mods = shift ? Qt::ShiftModifier : Qt::NoModifier;
+          if (shift)
+            QTest::keyPress(view, Qt::Key_Shift);
+          QTest::mousePress(view, Qt::LeftButton, mods, pressPoint(c));
+          QTest::mouseRelease(view, Qt::LeftButton, mods, pressPoint(c));
+          if (shift)
+            QTest::keyRelease(view, Qt::Key_Shift);
+          EXPECT_EQ(view->currentPanel, c);
+          EXPECT_EQ(box->currentIndex(), c);
+          EXPECT_EQ(nav->ActiveNavChannel, c);
+          EXPECT_EQ(nav->navChannelIndex, c) << "the overview shows the channel";
+        }
+    }
+    // A press beside every panel keeps the current sensor.
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(1, 1));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(1, 1));
+    EXPECT_EQ(view->currentPanel, 0);
+
+    // The frame: what choosing channel 2 changes in the picture lies on its panel's outline.
+    window->setActionCheck(QStringLiteral("SelectionTypeRubberband"), true, false);
+    view->setCurrentPanel(-1);
+    view->refreshPixmap();
+    const QImage before = view->cachedImage;
+    QTest::mousePress(view, Qt::LeftButton, {}, pressPoint(2));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, pressPoint(2));
+    ASSERT_EQ(view->currentPanel, 2);
+    view->refreshPixmap();
+    const QImage after = view->cachedImage;
+    ASSERT_EQ(after.size(), before.size());
+    const QRectF& outer = view->channelAxes[2].outerRect;
+    const QRect frame = QRect(pixel(outer.topLeft()), pixel(outer.bottomRight()))
+                            .normalized()
+                            .adjusted(-2, -2, 2, 2);
+    int changed = 0, elsewhere = 0;
+    for (int y = 0; y < after.height(); ++y)
+      for (int x = 0; x < after.width(); ++x)
+        if (after.pixel(x, y) != before.pixel(x, y))
+          ++(frame.contains(x, y) && !frame.adjusted(4, 4, -4, -4).contains(x, y) ? changed
+                                                                                  : elsewhere);
+    EXPECT_GT(changed, frame.width() / 2) << "no frame drawn"; // a dotted outline
+    EXPECT_EQ(elsewhere, 0);
+
+    // The readout: with the cursor values on, the current panel's values are legible, the
+    // value of its sensor at the cursor's point, from the cursor line at the panel's top.
+    window->setActionCheck(QStringLiteral("CursorLabel"), true, false);
+    nav->CursorPoint = 40;
+    const auto legible = [&] {
+      view->refreshPixmap();
+      QList<QVornaMainWindow::QVornaEEGViewPaintRecord::Text> texts;
+      for (const auto& text : view->paintRecord.texts) {
+        bool number = false;
+        text.text.toDouble(&number);
+        // Inside the panel's data along its top edge: no tick label stands there.
+        if (number && text.bounds.height() >= 6.0 && !text.panel.isEmpty() &&
+            text.bounds.left() > text.panel.left() + 0.5 &&
+            text.bounds.top() >= text.panel.top() - 1.0 &&
+            text.bounds.top() < text.panel.top() + text.bounds.height())
+          texts.append(text);
+      }
+      return texts;
+    };
+    for (const int c : {2, 3}) {
+      SCOPED_TRACE(c);
+      QTest::mousePress(view, Qt::LeftButton, {}, pressPoint(c));
+      QTest::mouseRelease(view, Qt::LeftButton, {}, pressPoint(c));
+      const auto texts = legible();
+      ASSERT_EQ(texts.size(), 1);
+      const vornaData::vornaDataTrace& trace = *window->doc->dataSets.first()->dataTraces[c];
+      EXPECT_EQ(texts[0].text.toStdString(),
+                QString::number(trace.DataCalc(39), 'g', 6).toStdString());
+      const QRectF& r = view->channelAxes[c].plotRect;
+      const QVornaMainWindow::QVornaEEGViewAxes& a = view->channelAxes[c];
+      const double cursorX = pixel(QPointF(r.left() + (40 - *a.timeStart) * a.xScale, 0)).x();
+      EXPECT_GE(texts[0].box.left(), cursorX - 1.0);
+      EXPECT_LE(texts[0].box.left(), cursorX + 8.0);
+    }
+    view->setCurrentPanel(-1);
+    EXPECT_TRUE(legible().isEmpty()) << "no current sensor, no readout";
+    window->setActionCheck(QStringLiteral("CursorLabel"), false, false);
+  }
 }
 
 TEST_F(EegViewInteraction, HorizontalSelectionFollowsThePointerAndIsKept) {
@@ -298,15 +425,6 @@ TEST_F(EegViewInteraction, ContextMenuOnAStackedTraceNamesItsChannel) {
   view->visibleChannelCount = kChannels;
   view->refreshPixmap();
   ASSERT_GE(view->panelCentres.size(), 2);
-  // The pixel over a point of the stack (canvas units, y up), as the repaint maps it.
-  const auto stackPixel = [&](const QPointF& p) {
-    const int plotW = view->width() - view->marginLeft - view->marginRight;
-    const int plotH = view->height() - view->marginTop - view->marginBottom;
-    const double winTop = -view->canvasBottom;
-    return QPoint(
-        int(std::lround(view->marginLeft + (p.x() - view->canvasLeft) * plotW / view->canvasWidth)),
-        int(std::lround(view->marginTop + (p.y() - winTop) * plotH / -view->canvasHeight)));
-  };
   const double pitch =
       std::abs(view->panelCentres[1].y() - view->panelCentres[0].y()) * view->canvasHeight;
   for (int c = 0; c < kChannels; ++c)
