@@ -178,12 +178,18 @@ void QVornaBatchManager::rebuildPageCombo() {
     batchPageCombo->setItemData(i, PageEntry, PageKindRole);
     batchPageCombo->setItemData(i, i, PageIndexRole);
   }
+  appendAddAndClearEntries();
+  batchPageCombo->setCurrentIndex(0);
+  batchPageCombo->blockSignals(wasBlocked);
+}
+
+// The selector's last two entries, worded as its page entries are: every road that fills the
+// selector (a rebuild, a concatenation) shows one form.
+void QVornaBatchManager::appendAddAndClearEntries() {
   batchPageCombo->addItem(tr("Add page"));
   batchPageCombo->setItemData(batchPageCombo->count() - 1, AddPageEntry, PageKindRole);
   batchPageCombo->addItem(tr("Clear pages"));
   batchPageCombo->setItemData(batchPageCombo->count() - 1, ClearPagesEntry, PageKindRole);
-  batchPageCombo->setCurrentIndex(0);
-  batchPageCombo->blockSignals(wasBlocked);
 }
 
 int QVornaBatchManager::currentPage() const {
@@ -268,7 +274,7 @@ void QVornaBatchManager::OnConcat() {
   batchPageCombo->clear();
   // One entry per page, then the concatenation entries (one more with each concat).
   for (int i = 1; i <= c - 1; ++i) {
-    batchPageCombo->addItem(QStringLiteral("page ") + QString::number(i));
+    batchPageCombo->addItem(tr("Page %1").arg(i));
     const int entry = i - 1;
     if (entry < pages) {
       batchPageCombo->setItemData(entry, PageEntry, PageKindRole);
@@ -277,10 +283,7 @@ void QVornaBatchManager::OnConcat() {
       batchPageCombo->setItemData(entry, ConcatEntry, PageKindRole);
     }
   }
-  batchPageCombo->addItem(tr("add page"));
-  batchPageCombo->setItemData(batchPageCombo->count() - 1, AddPageEntry, PageKindRole);
-  batchPageCombo->addItem(tr("clear pages"));
-  batchPageCombo->setItemData(batchPageCombo->count() - 1, ClearPagesEntry, PageKindRole);
+  appendAddAndClearEntries();
   concatenation.clear();
   for (const QStringList& page : std::as_const(batchPages))
     concatenation += page;

@@ -105,6 +105,7 @@ private:
   ApplicationSettings* settings() const;
   QString studyFolder() const;
   QString defaultSearchFolder() const;
+  void appendAddAndClearEntries();
   // The 0-based page the selector shows; the first page where it shows none.
   int currentPage() const;
   // Stores batchList as the current page and keeps the selector on that page.

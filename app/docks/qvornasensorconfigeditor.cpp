@@ -212,22 +212,28 @@ void QVornaSensorConfigEditor::fillTable(bool cartesian, bool degrees, const QSt
   table->resizeColumnsToContents();
 }
 
+QStringList QVornaSensorConfigEditor::headerLabels(bool cartesian) {
+  // Column 2 keeps the sensor configuration file's name in both layouts: only the positions
+  // change with the coordinates.
+  const QStringList first = {QStringLiteral("Type"), QStringLiteral("Name"),
+                             QStringLiteral("InRawFile"), QStringLiteral("RefWeight"),
+                             QStringLiteral("Occular")};
+  if (cartesian)
+    return first + QStringList{QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")};
+  return first +
+         QStringList{QStringLiteral("Theta"), QStringLiteral("Phi"), QStringLiteral("Radius")};
+}
+
 void QVornaSensorConfigEditor::OnSphericalCoordinates() {
   actionDegrees->setEnabled(true);
   actionRadians->setEnabled(true);
-  fillTable(false, actionDegrees->isChecked(),
-            {QStringLiteral("Type"), QStringLiteral("Name"), QStringLiteral("InRawFile"),
-             QStringLiteral("RefWeight"), QStringLiteral("Occular"), QStringLiteral("Theta"),
-             QStringLiteral("Phi"), QStringLiteral("Radius")});
+  fillTable(false, actionDegrees->isChecked(), headerLabels(false));
 }
 
 void QVornaSensorConfigEditor::OnCartesianCoordinates() {
   actionDegrees->setEnabled(false);
   actionRadians->setEnabled(false);
-  fillTable(true, false,
-            {QStringLiteral("Type"), QStringLiteral("Name"), QStringLiteral("InDataFile"),
-             QStringLiteral("RefWeight"), QStringLiteral("Occular"), QStringLiteral("X"),
-             QStringLiteral("Y"), QStringLiteral("Z")});
+  fillTable(true, false, headerLabels(true));
 }
 
 void QVornaSensorConfigEditor::OnRadians() { showCurrentCoordinates(); }

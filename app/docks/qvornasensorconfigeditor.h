@@ -70,6 +70,8 @@ public:
   // The texts of the listings, built from the table as shown (public for the tests).
   QString sensorSetText() const;
   QString sensorSetHtml() const;
+  // The table's column titles in the Cartesian or the spherical layout.
+  static QStringList headerLabels(bool cartesian);
 
 public Q_SLOTS:
   void OnOpenSensorSet();

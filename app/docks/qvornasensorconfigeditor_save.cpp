@@ -167,17 +167,24 @@ QString QVornaSensorConfigEditor::sensorSetText() const {
 
 QString QVornaSensorConfigEditor::sensorSetHtml() const {
   const QTableWidget* table = ui.econfigTable;
-  QString html = QStringLiteral("<html><body><table border=\"0\"><tr><td>Type</td><td>Name</td>"
-                                "<td>InRawFile</td><td>RefWeight</td><td>Occular</td><td>Theta</"
-                                "td><td>Phi</td><td>Rho</td></tr>");
+  // The titles are the table's own (those of the coordinates shown); a cell's number never
+  // breaks across lines, however narrow the window that shows the listing.
+  const auto cell = [](const QString& text) {
+    return QStringLiteral("<td style=\"white-space:nowrap\">") + text.toHtmlEscaped() +
+           QStringLiteral("</td>");
+  };
+  QString html = QStringLiteral("<html><body><table border=\"0\"><tr>");
+  for (int c = 0; c < table->columnCount(); ++c) {
+    const QTableWidgetItem* title = table->horizontalHeaderItem(c);
+    html += cell(title ? title->text() : QString());
+  }
+  html += QStringLiteral("</tr>");
   for (int r = 0; r < table->rowCount(); ++r) {
     html += QStringLiteral("<tr>");
+    // Cell texts (names typed or read from a file) are text, never markup.
     for (int c = 0; c < table->columnCount(); ++c) {
-      html += QStringLiteral("<td>");
-      // Cell texts (names typed or read from a file) are text, never markup.
-      if (const QTableWidgetItem* item = table->item(r, c))
-        html += item->text().toHtmlEscaped();
-      html += QStringLiteral("</td>");
+      const QTableWidgetItem* item = table->item(r, c);
+      html += cell(item ? item->text() : QString());
     }
     html += QStringLiteral("</tr>");
   }

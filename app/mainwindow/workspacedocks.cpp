@@ -317,14 +317,7 @@ void readEegConfiguration(QVornaMain& w, QSettings& s) {
   ed->actionDegrees->setEnabled(spherical);
   ed->actionRadians->setEnabled(spherical);
   QTableWidget* table = ed->ui.econfigTable;
-  const QString third = spherical ? QVornaMain::tr("InRawFile") : QVornaMain::tr("InDataFile");
-  const QStringList coordinates =
-      spherical
-          ? QStringList{QVornaMain::tr("Theta"), QVornaMain::tr("Phi"), QVornaMain::tr("Radius")}
-          : QStringList{QVornaMain::tr("X"), QVornaMain::tr("Y"), QVornaMain::tr("Z")};
-  const QStringList header = QStringList{QVornaMain::tr("Type"), QVornaMain::tr("Name"), third,
-                                         QVornaMain::tr("RefWeight"), QVornaMain::tr("Occular")} +
-                             coordinates;
+  const QStringList header = QVornaDockWidgets::QVornaSensorConfigEditor::headerLabels(!spherical);
   readKeys(s, {flags[2], flags[3]}, w);
 
   // A list with an element that is no number is not read (logged): no position made 0.

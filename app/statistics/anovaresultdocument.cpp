@@ -143,7 +143,7 @@ QList<AnovaResultTable> collectANOVAResultTables(
       const arma::Col<double>& numbers = numbersOf(order, e);
       QString name = factorName(numbers(0));
       for (arma::uword k = 1; k < numbers.n_elem; ++k)
-        name += QStringLiteral("-x-") + factorName(numbers(k));
+        name += QStringLiteral(" x ") + factorName(numbers(k));
       appendEffect(tables.last(), name, effectStatistics[order][e]);
     }
   }

@@ -30,7 +30,8 @@ struct AnovaHeaderHtml {
 AnovaHeaderHtml writeANOVAHeaderHtml(const FactorialDesign& design);
 
 // The engine's effects as tables, one per interaction order: main effects named by their factor,
-// interactions by their factors joined with "-x-". Throws std::logic_error when an effect has no
+// interactions by their factors joined with " x ", as the R engine's tables name them (file
+// names join them with "-x-"). Throws std::logic_error when an effect has no
 // factor numbers or a statistic no element.
 QList<AnovaResultTable> collectANOVAResultTables(
     const QList<AnovaFactor>& withinFactors, const QList<AnovaFactor>& betweenFactors,

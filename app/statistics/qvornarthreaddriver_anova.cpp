@@ -174,10 +174,12 @@ bool QVornaRThreadDriver::calcRepeatedMeasuresANOVA(QString* message, bool* canc
     f.levelNames = labels;
     withinFactors << f;
   };
+  // Named as the design, its data table and the R engine name them: the result tables, the
+  // file names and the graphs' columns of both engines then speak of one factor.
   if (d.SensorGroupsStatus)
-    within(QStringLiteral("sensorgroups"), d.NSensorGroups, d.SensorGroupLabels);
+    within(tr("sensorgroup"), d.NSensorGroups, d.SensorGroupLabels);
   if (d.IntervalsStatus)
-    within(QStringLiteral("intervals"), d.NIntervals, d.IntervalLabels);
+    within(tr("interval"), d.NIntervals, d.IntervalLabels);
   const QString customNames[] = {d.FirstCustomWithinName, d.SecondCustomWithinName,
                                  d.ThirdCustomWithinName, d.FourthCustomWithinName};
   const int customCells[] = {d.FirstCustomWithinNCells, d.SecondCustomWithinNCells,

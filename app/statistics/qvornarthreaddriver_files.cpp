@@ -442,7 +442,7 @@ bool writeCellAverages(Driver& d, const ResultFiles& files, QString* message) {
     for (std::size_t e = 0; e < d.effectFactorNumbers[o].size(); ++e) {
       if (files.log)
         logLine(d, QStringLiteral("cell averages for effect \"%1\":")
-                       .arg(effectName(d, o, e, QStringLiteral(" X "))));
+                       .arg(effectName(d, o, e, QStringLiteral(" x "))));
       for (const EffectCell& cell : effectCells(d, d.effectFactorNumbers[o][e].at(0))) {
         const QString path =
             folder.filePath(cell.baseName + (files.waveletData ? ".awa" : ".at.ar"));

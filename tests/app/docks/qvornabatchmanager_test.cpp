@@ -188,7 +188,7 @@ TEST_F(BatchDock, ConcatShowsAllPagesKeepsTheBatchAndSetBatchTakesThem) {
   dock->concatButton->click();
   EXPECT_EQ(shown(), QStringList({"a", "b", "b", "c"}));
   EXPECT_EQ(dock->batchList, QStringList({"b", "c"}));
-  EXPECT_EQ(pageEntries(), QStringList({"page 1", "page 2", "page 3", "add page", "clear pages"}));
+  EXPECT_EQ(pageEntries(), QStringList({"Page 1", "Page 2", "Page 3", "Add page", "Clear pages"}));
   EXPECT_EQ(dock->batchPageCombo->currentIndex(), 2);
 
   dock->concatButton->click();

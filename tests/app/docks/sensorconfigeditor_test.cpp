@@ -27,6 +27,11 @@
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QTextBlock>
+#include <QtGui/QTextCursor>
+#include <QtGui/QTextDocument>
+#include <QtGui/QTextLayout>
+#include <QtGui/QTextTable>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
@@ -195,12 +200,17 @@ protected:
   ApplicationSettings settings;
 };
 
+// The HTML listing with its cells' style taken out, to compare its markup.
+QString cellsWithoutStyle(QString html) {
+  return html.replace(QStringLiteral("<td style=\"white-space:nowrap\">"), QStringLiteral("<td>"));
+}
+
 // --- form and fills ------------------------------------------------------------------------
 
 TEST_F(SensorConfigEditor, FormStartsSphericalInRadiansWithTheWiredButtons) {
   EXPECT_EQ(table->rowCount(), 15);
   EXPECT_EQ(table->columnCount(), 8);
-  EXPECT_EQ(header(2), QStringLiteral("InDataFile"));
+  EXPECT_EQ(header(2), QStringLiteral("InRawFile"));
   EXPECT_TRUE(editor->actionSphericalCoordinates->isChecked());
   EXPECT_TRUE(editor->actionRadians->isChecked());
   EXPECT_EQ(editor->NSensorsSpin->minimum(), 1);
@@ -251,7 +261,7 @@ TEST_F(SensorConfigEditor, DegreesAndCartesianChangeOnlyTheDisplay) {
   EXPECT_FALSE(editor->actionDegrees->isEnabled());
   EXPECT_FALSE(editor->actionRadians->isEnabled());
   EXPECT_FALSE(editor->ui.degreesButton->isEnabled());
-  EXPECT_EQ(header(2), QStringLiteral("InDataFile"));
+  EXPECT_EQ(header(2), QStringLiteral("InRawFile"));
   EXPECT_EQ(header(7), QStringLiteral("Z"));
   EXPECT_EQ(cell(0, 5), QStringLiteral("-0.085")); // x = rho sin(90) cos(180)
   EXPECT_EQ(cell(0, 7), QString::number(0.085 * std::cos(kPi / 2), 'g', 6));
@@ -958,7 +968,7 @@ TEST_F(SensorConfigEditor, ASetWithASensorNotInTheRawFileIsShownListedAndSavedRo
       for (const int f : {0, 1, 2, 4})
         EXPECT_EQ(fields[f].toUtf8(), rows[r][f]) << "row " << r << " field " << f;
     }
-    const QString html = editor->sensorSetHtml();
+    const QString html = cellsWithoutStyle(editor->sensorSetHtml());
     EXPECT_EQ(html.count(QStringLiteral("<td>No</td>")), 1);
     EXPECT_TRUE(html.contains(QStringLiteral("<td>Cz</td><td>No</td>")));
 
@@ -1040,12 +1050,67 @@ TEST_F(SensorConfigEditor, ListingsCopyTheTableAndTheHtmlOneEscapesCells) {
     EXPECT_EQ(lines[r].split(QLatin1Char('\t')).size(), 8);
   }
   EXPECT_TRUE(lines[2].startsWith(QStringLiteral("EEG\t<b>Cz&\tYes\t0\tNone\t")));
-  const QString html = editor->sensorSetHtml();
+  const QString html = cellsWithoutStyle(editor->sensorSetHtml());
   EXPECT_TRUE(html.startsWith(QStringLiteral("<html><body><table border=\"0\"><tr><td>Type</td>")));
   EXPECT_TRUE(html.contains(QStringLiteral("<td>&lt;b&gt;Cz&amp;</td>")));
   EXPECT_FALSE(html.contains(QStringLiteral("<b>")));
   EXPECT_EQ(html.count(QStringLiteral("<tr>")), 4);
   EXPECT_TRUE(html.endsWith(QStringLiteral("</table></body></html>")));
+}
+
+// Both layouts, the form before any fill and the HTML listing of each name the columns as the
+// table shows them, column 2 as the sensor configuration file does; the listing's numbers stay
+// whole however narrow the window showing it.
+TEST_F(SensorConfigEditor, TheTableAndItsHtmlListingNameTheColumnsAlike) {
+  const QStringList spherical = {"Type",    "Name",  "InRawFile", "RefWeight",
+                                 "Occular", "Theta", "Phi",       "Radius"};
+  const QStringList cartesian = {"Type",    "Name", "InRawFile", "RefWeight",
+                                 "Occular", "X",    "Y",         "Z"};
+  const auto headers = [this] {
+    QStringList out;
+    for (int c = 0; c < table->columnCount(); ++c)
+      out << header(c);
+    return out;
+  };
+  EXPECT_EQ(headers(), spherical) << "the form";
+  vornaData::vornaSensorConfig config = sensorSet(2);
+  config.SensorPosSpher(0, 0) = 0.872665;
+  editor->setSensorConfiguration(config);
+  const struct {
+    QAction* view;
+    const QStringList& titles;
+  } views[] = {{editor->actionSphericalCoordinates, spherical},
+               {editor->actionCartesianCoordinates, cartesian},
+               {editor->actionSphericalCoordinates, spherical}};
+  for (const auto& v : views) {
+    SCOPED_TRACE(v.view->objectName().toStdString());
+    v.view->trigger();
+    EXPECT_EQ(headers(), v.titles);
+    QTextDocument listing;
+    listing.setHtml(editor->sensorSetHtml());
+    listing.setTextWidth(10); // narrower than any number
+    listing.size();           // lays the document out
+    QTextTable* shown = nullptr;
+    for (QTextBlock b = listing.begin(); b.isValid() && !shown; b = b.next())
+      shown = qobject_cast<QTextTable*>(QTextCursor(b).currentTable());
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->rows(), 3);
+    ASSERT_EQ(shown->columns(), 8);
+    QStringList titles;
+    for (int c = 0; c < 8; ++c) {
+      const QTextTableCell title = shown->cellAt(0, c);
+      QTextCursor cursor = title.firstCursorPosition();
+      cursor.setPosition(title.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+      titles << cursor.selectedText();
+    }
+    EXPECT_EQ(titles, v.titles);
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 8; ++c) {
+        const QTextBlock cell = shown->cellAt(r, c).firstCursorPosition().block();
+        EXPECT_LE(cell.layout()->lineCount(), 1)
+            << r << "," << c << ": " << cell.text().toStdString();
+      }
+  }
 }
 
 TEST_F(SensorConfigEditor, ListingsGoWhereTheSettingsSay) {
@@ -1114,7 +1179,7 @@ TEST_F(SensorConfigEditor, ListingsWithTheProgramsDefaultSettingsShowInTheTextEd
     EXPECT_TRUE(text->isVisible());
     EXPECT_TRUE(QTest::qWaitForWindowActive(text)) << "typing goes to the listing";
     EXPECT_TRUE(window->actionTextEditor->isChecked());
-    for (const char* shown : {"Type", "Rho", "E2"})
+    for (const char* shown : {"Type", "Theta", "E2"})
       EXPECT_TRUE(text->textEdit->toPlainText().contains(QLatin1String(shown))) << shown;
   }
   EXPECT_TRUE(text->textEdit->toHtml().contains(QStringLiteral("<table")));

@@ -13,6 +13,7 @@
 #include "docks/qvornascorer.h"
 #include "docks/qvornasensorconfigeditor.h"
 #include "docks/qvornaundodock.h"
+#include "mainwindow/actionkeys.h"
 #include "mainwindow/mainwindowform.h"
 #include "mainwindow/vornaresources.h"
 #include "vornaapptest.h"
@@ -727,7 +728,7 @@ TEST_F(MainWindowForm, SpotChecksOfTextsTipsAndImages) {
       {"actionAnalysisTypeWAVELETDropDown", "WAVELET", "WAVELET", "AnalysisType_WAVE.png", nullptr},
       {"actionAnalysisTypeECGDropDown", "ECG", nullptr, "AnalysisType_ECG.png", nullptr},
       {"actiOnDataFormatVIV", "&Vivologic", nullptr, "DataForma_VIV.png", nullptr},
-      {"actiOnDataFormatACQDropDown", "BiopacACQ", nullptr, "DataFormat_ACQ.png", nullptr},
+      {"actiOnDataFormatACQDropDown", "Biopac ACQ", nullptr, "DataFormat_ACQ.png", nullptr},
       {"actionDataFormatGTECDropDown", "gTEC hdf5", "gTEC hdf5", "DataFormat_GTEC.png", nullptr},
       {"actiOnDataFormatBiosemiTrans", "Biosemi Bdt", nullptr, "", nullptr},
       {"actionEditDefautlVcfg", "Edit DefaultVcfg.txt", "Edit DefaultVcfg.txt",
@@ -782,8 +783,25 @@ TEST_F(MainWindowForm, SpotChecksOfTextsTipsAndImages) {
     }
   }
   const QAction* twin = action("actiOnDataFormatBDFDropDown");
-  EXPECT_EQ(twin->text(), "EDF/BDF");
+  EXPECT_EQ(twin->text(), "Biosemi");
   EXPECT_EQ(imageOf(twin->icon()), imageOf(action("actiOnDataFormatBDF")->icon()));
+}
+
+// A format or analysis type has one name: the tool bar's drop-down says what the Settings menu
+// says (without its mnemonic), so a user finds in one what the other names.
+TEST_F(MainWindowForm, DropDownTwinsNameTheirFormatOrTypeAsTheSettingsMenuDoes) {
+  int twins = 0;
+  for (const QVornaMainWindow::ActionKey& k : QVornaMainWindow::actionKeyTable()) {
+    if (!k.twin)
+      continue;
+    ++twins;
+    const QAction* menuEntry = window->*k.action;
+    const QAction* dropDown = window->*k.twin;
+    QString shown = menuEntry->text();
+    shown.remove(QLatin1Char('&'));
+    EXPECT_EQ(dropDown->text(), shown) << k.key;
+  }
+  EXPECT_EQ(twins, 21 + 9);
 }
 
 // The main window builds its form without the images it replaces at once; built so, the form

@@ -106,7 +106,7 @@ TEST_F(WorkspaceDocks, SensorTableAndPositionsAreRestoredAndReplacedOnASecondRea
     read({{"SensorConfiguration", keys}});
     const QTableWidget* t = eeg().ui.econfigTable;
     EXPECT_EQ(header(t),
-              (QStringList{"Type", "Name", "InDataFile", "RefWeight", "Occular", "X", "Y", "Z"}));
+              (QStringList{"Type", "Name", "InRawFile", "RefWeight", "Occular", "X", "Y", "Z"}));
     EXPECT_FALSE(eeg().actionDegrees->isEnabled());
     EXPECT_FALSE(eeg().actionRadians->isEnabled());
     ASSERT_EQ(t->rowCount(), 2);

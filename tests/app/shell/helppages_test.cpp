@@ -529,4 +529,15 @@ TEST(HelpPages, TheTimingEditorIsDescribedAsShowingSegments) {
   EXPECT_GE(found, 2);
 }
 
+// Differences and averages go to the study's "STATS", the pointwise ANOVA to "stats/STATS" and
+// "cavg/CAVG": folders whose names differ only by case, so the statistics page names each.
+TEST(HelpPages, TheStatisticsPageNamesTheFolderOfEachOutput) {
+  const QString page =
+      readText(q(vornaTest::sourceDir() / "resources" / "help" / "statistics.html"));
+  ASSERT_FALSE(page.isEmpty());
+  for (const char* folder : {"STATS", "stats/STATS", "cavg/CAVG", "stats/STATS-0001"})
+    EXPECT_TRUE(page.contains(QStringLiteral("<code>%1</code>").arg(QLatin1String(folder))))
+        << folder;
+}
+
 } // namespace helpPagesTest

@@ -125,7 +125,7 @@ TEST(AnovaResultDocument, DesignAndErrorTextsAreEscaped) {
 }
 
 TEST(AnovaResultDocument, EffectNamesOfEveryOrder) {
-  const QList<AnovaFactor> within = {factor("sensorgroups"), factor("intervals")};
+  const QList<AnovaFactor> within = {factor("sensorgroup"), factor("interval")};
   const QList<AnovaFactor> between = {factor("group")};
   // Orders 1 to 3 of three factors, numbers ascending within an effect.
   const std::vector<std::vector<std::vector<double>>> numbers = {
@@ -145,9 +145,9 @@ TEST(AnovaResultDocument, EffectNamesOfEveryOrder) {
       collectANOVAResultTables(within, between, stats, factorNumbers);
   ASSERT_EQ(tables.size(), 3);
   const std::vector<std::vector<QByteArray>> expected = {
-      {"sensorgroups", "intervals", "group"},
-      {"sensorgroups-x-intervals", "sensorgroups-x-group", "intervals-x-group"},
-      {"sensorgroups-x-intervals-x-group"}};
+      {"sensorgroup", "interval", "group"},
+      {"sensorgroup x interval", "sensorgroup x group", "interval x group"},
+      {"sensorgroup x interval x group"}};
   for (int o = 0; o < 3; ++o)
     EXPECT_EQ(tables[o].names, expected[static_cast<std::size_t>(o)]) << o;
   EXPECT_EQ(tables[0].df, (std::vector<double>{Df, Df, Df}));

@@ -106,10 +106,10 @@ TEST_F(PointwiseFiles, WritesEveryMapThenEveryCellAverageAndLogsEachPath) {
       {"A", {"A.a1", "A.a2"}},
       {"B", {"B.b1", "B.b2"}},
       {"G", {"G.g1", "G.g2"}},
-      {"A X B", {"A.a1.B.b1", "A.a1.B.b2", "A.a2.B.b1", "A.a2.B.b2"}},
-      {"A X G", {"A.a1.G.g1", "A.a1.G.g2", "A.a2.G.g1", "A.a2.G.g2"}},
-      {"B X G", {"B.b1.G.g1", "B.b1.G.g2", "B.b2.G.g1", "B.b2.G.g2"}},
-      {"A X B X G",
+      {"A x B", {"A.a1.B.b1", "A.a1.B.b2", "A.a2.B.b1", "A.a2.B.b2"}},
+      {"A x G", {"A.a1.G.g1", "A.a1.G.g2", "A.a2.G.g1", "A.a2.G.g2"}},
+      {"B x G", {"B.b1.G.g1", "B.b1.G.g2", "B.b2.G.g1", "B.b2.G.g2"}},
+      {"A x B x G",
        {"A.a1.B.b1.G.g1", "A.a1.B.b1.G.g2", "A.a1.B.b2.G.g1", "A.a1.B.b2.G.g2", "A.a2.B.b1.G.g1",
         "A.a2.B.b1.G.g2", "A.a2.B.b2.G.g1", "A.a2.B.b2.G.g2"}}};
   for (const auto& [effect, cells] : effects) {

@@ -166,10 +166,10 @@ TEST(RepeatedMeasuresAnova, FactorModelFromTheDesign) {
   ASSERT_TRUE(analyse(d, &message)) << message.toStdString();
 
   ASSERT_EQ(d.withinFactors.size(), 2);
-  EXPECT_EQ(d.withinFactors[0].name, "sensorgroups");
+  EXPECT_EQ(d.withinFactors[0].name, "sensorgroup");
   EXPECT_EQ(d.withinFactors[0].nLevels, 3);
   EXPECT_EQ(d.withinFactors[0].levelNames, QStringList({"left", "mid", "right"}));
-  EXPECT_EQ(d.withinFactors[1].name, "intervals");
+  EXPECT_EQ(d.withinFactors[1].name, "interval");
   EXPECT_EQ(d.withinFactors[1].kind, 4);
   EXPECT_TRUE(arma::approx_equal(
       d.withinDesign, arma::Mat<double>{{1, 1, 2, 2, 3, 3}, {1, 2, 1, 2, 1, 2}}, "absdiff", 0.0));
@@ -219,7 +219,7 @@ TEST(RepeatedMeasuresAnova, IntervalsAloneComeFirstThenCustomFactors) {
   QString message;
   ASSERT_TRUE(analyse(d, &message)) << message.toStdString();
   ASSERT_EQ(d.withinFactors.size(), 2);
-  EXPECT_EQ(d.withinFactors[0].name, "intervals");
+  EXPECT_EQ(d.withinFactors[0].name, "interval");
   EXPECT_EQ(d.withinFactors[1].name, "A");
   EXPECT_TRUE(d.withinOnlyDesign);
 }
