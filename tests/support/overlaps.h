@@ -3,13 +3,14 @@
 // beside them, as "name over name" lines. Each visible widget under `root` (and `root` itself) has
 // its visible children compared pairwise; two of them overlapping by more than a pixel's line is a
 // fault. The insides of Qt's own composite widgets (a spin box's field, a scroll area's bars, a
-// tab bar's buttons) and a stack's pages, which are meant to lie over each other, are left out.
-// Empty when nothing covers anything.
+// tab bar's buttons), a stack's pages, and lines (frames drawn as a rule, which markers are meant
+// to stand on) are left out. Empty when nothing covers anything.
 
 #include <QtCore/QStringList>
 #include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QAbstractSpinBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QFrame>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QScrollArea>
@@ -30,6 +31,12 @@ inline bool composite(const QWidget* w) {
          qobject_cast<const QStackedWidget*>(w) || qobject_cast<const QMainWindow*>(w);
 }
 
+// A frame drawn as a horizontal or vertical rule.
+inline bool rule(const QWidget* w) {
+  auto* frame = qobject_cast<const QFrame*>(w);
+  return frame && (frame->frameShape() == QFrame::HLine || frame->frameShape() == QFrame::VLine);
+}
+
 inline QString named(const QWidget* w) {
   const QString name = w->objectName();
   return name.isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : name;
@@ -47,7 +54,7 @@ inline QStringList overlappingSiblings(QWidget* root) {
     QList<QWidget*> shown;
     for (QObject* child : parent->children()) {
       auto* w = qobject_cast<QWidget*>(child);
-      if (w && !w->isWindow() && w->isVisible() && !w->size().isEmpty())
+      if (w && !w->isWindow() && w->isVisible() && !w->size().isEmpty() && !overlapsDetail::rule(w))
         shown.append(w);
     }
     for (int i = 0; i < shown.size(); ++i)
