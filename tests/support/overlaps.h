@@ -11,6 +11,7 @@
 #include <QtWidgets/QAbstractSpinBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFrame>
+#include <QtWidgets/QLayout>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QScrollArea>
@@ -57,13 +58,38 @@ inline QStringList overlappingSiblings(QWidget* root) {
       if (w && !w->isWindow() && w->isVisible() && !w->size().isEmpty() && !overlapsDetail::rule(w))
         shown.append(w);
     }
+    // A shared frame line is not drawn over anything.
+    const auto covers = [](const QRect& a, const QRect& b) {
+      const QRect common = a.intersected(b);
+      return common.width() > 1 && common.height() > 1;
+    };
+    const QLayout* layout = parent->layout();
+    const auto free = [layout](QWidget* w) { return layout && layout->indexOf(w) < 0; };
     for (int i = 0; i < shown.size(); ++i)
       for (int j = i + 1; j < shown.size(); ++j) {
-        const QRect common = shown[i]->geometry().intersected(shown[j]->geometry());
-        // A shared frame line is not drawn over anything.
-        if (common.width() > 1 && common.height() > 1)
+        QWidget* a = shown[i];
+        QWidget* b = shown[j];
+        // A widget placed by hand over a laid-out container (markers over a plot's form) may
+        // stand on its empty parts: it must not cover what the container shows.
+        QWidget* container = free(a) && !free(b) ? b : free(b) && !free(a) ? a : nullptr;
+        if (container && !overlapsDetail::composite(container) &&
+            !container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty()) {
+          QWidget* placed = container == a ? b : a;
+          for (QWidget* inner : container->findChildren<QWidget*>()) {
+            if (!inner->isVisible() || inner->size().isEmpty() || overlapsDetail::rule(inner) ||
+                !inner->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty())
+              continue;
+            const QRect onParent(inner->mapTo(parent, QPoint(0, 0)), inner->size());
+            if (covers(placed->geometry(), onParent))
+              over << QStringLiteral("%1 over %2 (in %3)")
+                          .arg(overlapsDetail::named(placed), overlapsDetail::named(inner),
+                               overlapsDetail::named(parent));
+          }
+          continue;
+        }
+        if (covers(a->geometry(), b->geometry()))
           over << QStringLiteral("%1 over %2 (in %3)")
-                      .arg(overlapsDetail::named(shown[j]), overlapsDetail::named(shown[i]),
+                      .arg(overlapsDetail::named(b), overlapsDetail::named(a),
                            overlapsDetail::named(parent));
       }
   }
