@@ -324,7 +324,8 @@ void QVornaNavigator::layoutControls() {
                            QLabel* caption, int v, int rowY, int labelY, int lineTop,
                            int lineBottom) {
       spin->move(L - spinWidth - 10, rowY);
-      caption->move(L - captionWidth - spinWidth - 22, rowY);
+      // Clear of the baseline lock, which stands between the max. bl caption and its box.
+      caption->move(L - captionWidth - spinWidth - 24, rowY);
       marker->move(L - labelWidth / 2 + at(v), labelY);
       line->setGeometry(L + at(v), lineTop, 1, lineBottom - lineTop + 1);
     };
@@ -336,7 +337,7 @@ void QVornaNavigator::layoutControls() {
     // In the margin's first free row below the value rows (the wavelet view's two frequency
     // rows come first), at the captions' left edge: never over the plot.
     const int freeRow = mode == 0 && analysis == int(QVorna::VIEWWAVELET) ? 5 : 3;
-    calcBaselineCheck->move(L - captionWidth - spinWidth - 22, Y0 + 8 + freeRow * R);
+    calcBaselineCheck->move(L - captionWidth - spinWidth - 24, Y0 + 8 + freeRow * R);
     place(MinTimeLabel, MinTimeLine, MinTimeSpin, MinTimeCaption, MinTime, Y0 + 8, Y0 + 12, Y0,
           Y0 + 11);
     place(MaxTimeLabel, MaxTimeLine, MaxTimeSpin, MaxTimeCaption, MaxTime + 1, Y0 + 8 + R,
@@ -364,11 +365,11 @@ void QVornaNavigator::layoutControls() {
     const int minY = BottomEdge->y() + static_cast<int>(MinFreq * f);
     const int maxY = TopEdge->y() - static_cast<int>((float(NFrequ) - (MaxFreq + 1.0F)) * f);
     MinFreqSpin->move(L - 65, Y0 + 8 + 3 * R);
-    MinFreqCaption->move(L - 132, Y0 + 8 + 3 * R);
+    MinFreqCaption->move(L - 134, Y0 + 8 + 3 * R);
     MinFreqLabel->move(lx, minY - 7);
     MinFreqLine->setGeometry(L, minY, lx - L, 1);
     MaxFreqSpin->move(L - 65, Y0 + 8 + 4 * R);
-    MaxFreqCaption->move(L - 132, Y0 + 8 + 4 * R);
+    MaxFreqCaption->move(L - 134, Y0 + 8 + 4 * R);
     MaxFreqLabel->move(lx, maxY - 7);
     MaxFreqLine->setGeometry(L, maxY, lx - L, 1);
   }
@@ -379,11 +380,14 @@ void QVornaNavigator::layoutControls() {
       TriggerPointLabel, TriggerPointSpin,   TriggerPointCaption, TriggerPointLine,
       CursorPointLabel,  CursorPointSpin,    CursorPointCaption,  CursorPointLine};
   if (mode == 0) {
+    // Without points the markers and their boxes have no place of their own yet: shown, they
+    // would all stand at the form's top left corner, over its first row.
+    const bool placed = NPoints > 0;
     for (QWidget* w : timeControls)
-      w->show();
+      w->setVisible(placed);
     for (QWidget* w :
          std::initializer_list<QWidget*>{MinTimeSpin, MinTimeCaption, MaxTimeSpin, MaxTimeCaption})
-      w->show();
+      w->setVisible(placed);
     for (QWidget* w :
          std::initializer_list<QWidget*>{MinFreqLabel, MinFreqSpin, MinFreqCaption, MinFreqLine,
                                          MaxFreqLabel, MaxFreqSpin, MaxFreqCaption, MaxFreqLine})
@@ -408,6 +412,7 @@ void QVornaNavigator::layoutControls() {
 void QVornaNavigator::showControlsOnFirstPaint() {
   if (!layoutSuspended)
     layoutControls();
+  // Before any data they have no place yet (layoutControls shows them once they have one).
   for (QWidget* w : std::initializer_list<QWidget*>{
            CursorPointSpin,   CursorPointLabel, TriggerPointSpin,   TriggerPointLabel,
            MaxTimeSpin,       MaxTimeLabel,     MinTimeSpin,        MinTimeLabel,
@@ -415,7 +420,7 @@ void QVornaNavigator::showControlsOnFirstPaint() {
            CursorPointLine,   TriggerPointLine, MaxTimeLine,        MinTimeLine,
            calcBaselineCheck, maxBaselineLock,  CursorPointCaption, TriggerPointCaption,
            MaxTimeCaption,    MinTimeCaption,   MinBaselineCaption, MaxBaselineCaption})
-    w->show();
+    w->setVisible(NPoints > 0);
   for (QWidget* w : std::initializer_list<QWidget*>{
            TriggerPointLabel,   MaxTimeLine,      MinTimeLine,     TriggerPointLine,
            CursorPointLine,     CursorPointLabel, MinTimeLabel,    MaxTimeLabel,

@@ -9,6 +9,7 @@
 #include "docks/qvornanavigator.h"
 #include "document/qvornadoc.h"
 #include "menuopening.h"
+#include "overlaps.h"
 #include "scalpseries.h"
 #include "screenshotlook.h"
 #include "views/qvornaeegview.h"
@@ -31,6 +32,9 @@
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOptionDockWidget>
+#include <QtWidgets/QStyleOptionTab>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QTableWidget>
 
 #include <cmath>
@@ -118,6 +122,16 @@ protected:
     ASSERT_TRUE(vornaTest::waitUntilLaidOut(*window));
     view->refreshPixmap();
     QCoreApplication::processEvents();
+  }
+  // Every entry of View > Windows not yet on, turned on.
+  void openEveryDock() {
+    vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+    Q_EMIT window->menuWindows->aboutToShow();
+    for (QAction* entry : window->menuWindows->actions())
+      if (!entry->isSeparator() && entry->isVisible() && entry->isEnabled() &&
+          entry->isCheckable() && !entry->isChecked())
+        entry->trigger();
+    ASSERT_TRUE(vornaTest::waitUntilLaidOut(*window));
   }
   void savePicture(const QString& name) {
     const QImage picture = window->grab().toImage();
@@ -277,6 +291,104 @@ void checkDocks(QVornaMainWindow::QVornaMain& window) {
   }
 }
 
+// A text that does not show whole in `room` is cut: it is then elided and its tip holds it whole.
+void checkCutText(const QString& what, const QString& text, int room, int need,
+                  const QString& tip) {
+  if (need > room) {
+    EXPECT_EQ(tip, text) << what.toStdString() << " \"" << text.toStdString() << "\": " << room
+                         << " < " << need;
+  }
+}
+
+// The navigator, sensor-groups, batch and mapper docks where shown: no widget of one drawn over
+// another beside it, every text whole, each title whole in its title bar; every dock's tab title
+// whole, else elided with the whole title in the tip.
+void checkDockContents(QVornaMainWindow::QVornaMain& window) {
+  for (QDockWidget* dock :
+       {window.dockNavigator, window.dockChannelGroups, window.dockBatch, window.dockMapper}) {
+    if (!dock->isVisible() || dock->isFloating() || !dock->widget())
+      continue;
+    SCOPED_TRACE(dock->objectName().toStdString());
+    const QStringList over = vornaTest::overlappingSiblings(dock);
+    EXPECT_TRUE(over.isEmpty()) << over.join(QLatin1Char('|')).toStdString();
+    QStringList cut;
+    for (const QString& entry : vornaTest::clippedTexts(dock)) {
+      // A number box is sized for the values it shows, not for the largest its range allows.
+      const QString name = entry.section(QLatin1Char(' '), 0, 0);
+      if (name.isEmpty() || !qobject_cast<QAbstractSpinBox*>(dock->findChild<QWidget*>(name)))
+        cut << entry;
+    }
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('|')).toStdString();
+    QStyleOptionDockWidget title;
+    title.initFrom(dock);
+    title.rect = QRect(0, 0, dock->width(), dock->widget()->y());
+    title.title = dock->windowTitle();
+    title.closable = dock->features().testFlag(QDockWidget::DockWidgetClosable);
+    title.floatable = dock->features().testFlag(QDockWidget::DockWidgetFloatable);
+    title.movable = dock->features().testFlag(QDockWidget::DockWidgetMovable);
+    const QRect room =
+        dock->style()->subElementRect(QStyle::SE_DockWidgetTitleBarText, &title, dock);
+    checkCutText(QStringLiteral("title"), title.title, room.width(),
+                 vornaTest::textNeed(dock, title.title), dock->toolTip());
+  }
+  // The tabs of docks tabbed together.
+  for (QTabBar* bar : window.findChildren<QTabBar*>(Qt::FindDirectChildrenOnly)) {
+    if (!bar->isVisible())
+      continue;
+    for (int i = 0; i < bar->count(); ++i) {
+      const QString text = bar->tabText(i);
+      QStyleOptionTab tab;
+      tab.initFrom(bar);
+      tab.rect = bar->tabRect(i);
+      tab.text = text;
+      tab.shape = bar->shape();
+      const QRect room = bar->style()->subElementRect(QStyle::SE_TabBarTabText, &tab, bar);
+      checkCutText(QStringLiteral("tab"), text, room.width(), vornaTest::textNeed(bar, text),
+                   bar->tabToolTip(i));
+    }
+  }
+}
+
+// Each analysis's layout at 1280 x 800 with every dock of View > Windows open: no widget of a
+// dock drawn over another (the navigator's marker captions over its boxes, buttons over a check
+// box), no text cut without its whole in a tip, titles and tabs included.
+TEST_F(WidgetsFit, EveryLayoutsDocksShowTheirWidgetsApartAndWhole) {
+  struct Layout {
+    const char* name;
+    int format;
+    int analysis;
+    bool average;
+    QAction* Ui::MainWindow::*desktop;
+  };
+  const Layout layouts[] = {
+      {"viewraw", QVorna::BDF, QVorna::VIEWRAW, false, nullptr},
+      {"viewaverage", QVorna::DRIMS, QVorna::VIEWAVERAGE, true, nullptr},
+      {"statistics", QVorna::DRIMS, QVorna::VIEWAVERAGE, true,
+       &QVornaMainWindow::QVornaMain::actionDesktopLayoutVIEWAVERAGE_ANOVA},
+      {"sensorgroups", QVorna::DRIMS, QVorna::VIEWAVERAGE, true,
+       &QVornaMainWindow::QVornaMain::actionDesktopLayoutVIEWAVERAGE_SensorGrouping},
+      {"erperf", QVorna::BDF, QVorna::ERPERF, false, nullptr},
+  };
+  const auto average = writeAverage(8);
+  for (const Layout& layout : layouts) {
+    SCOPED_TRACE(layout.name);
+    study.reset();
+    window = vornaTest::mainWindow();
+    study = std::make_unique<vornaTest::TemporaryStudy>(*window);
+    window->setDataFormat(layout.format, false);
+    window->setAnalysisType(layout.analysis, true);
+    showAt({1280, 800});
+    if (layout.average) {
+      ASSERT_TRUE(vornaTest::openThroughMenu(*window, average));
+    }
+    if (layout.desktop)
+      (window.get()->*layout.desktop)->trigger();
+    openEveryDock();
+    savePicture(QStringLiteral("layout-%1-1280x800").arg(QLatin1String(layout.name)));
+    checkDockContents(*window);
+  }
+}
+
 TEST_F(WidgetsFit, NothingCoversAnotherWidgetAndEveryTextShowsWhole) {
   const QSize sizes[] = {{1280, 800}, {1600, 1000}, {1920, 1080}};
   struct Layout {
@@ -322,13 +434,7 @@ TEST_F(WidgetsFit, NothingCoversAnotherWidgetAndEveryTextShowsWhole) {
   showAt(sizes[0]);
   {
     SCOPED_TRACE("docks");
-    vornaTest::BoxAnswers boxes(QMessageBox::Ok);
-    Q_EMIT window->menuWindows->aboutToShow();
-    for (QAction* entry : window->menuWindows->actions())
-      if (!entry->isSeparator() && entry->isVisible() && entry->isEnabled() &&
-          entry->isCheckable() && !entry->isChecked())
-        entry->trigger();
-    ASSERT_TRUE(vornaTest::waitUntilLaidOut(*window));
+    openEveryDock();
     savePicture(QStringLiteral("docks-1280x800"));
     checkDocks(*window);
   }
