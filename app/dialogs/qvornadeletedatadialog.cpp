@@ -146,7 +146,6 @@ bool QVornaDeleteDataDialog::fillFromDatabase() {
   deleteDataTable->setRowCount(0);
   // A new showing starts from the rows' first checks.
   userChecks.clear();
-  rowsCheckedFirst = Qt::Checked;
   if (!links.doc) {
     database.release();
     return false;
@@ -270,7 +269,7 @@ void QVornaDeleteDataDialog::appendRow(const QString& text, bool found, const QS
   auto* check = new QTableWidgetItem(QString());
   check->setFlags(found ? Qt::ItemIsUserCheckable | Qt::ItemIsEnabled
                         : Qt::ItemFlags(Qt::ItemIsSelectable));
-  check->setCheckState(found ? userChecks.value(rowKey(row), rowsCheckedFirst) : Qt::Unchecked);
+  check->setCheckState(found ? userChecks.value(rowKey(row), Qt::Checked) : Qt::Unchecked);
   deleteDataTable->setItem(row, 0, check);
   auto* state = new QTableWidgetItem(found ? QStringLiteral("true") : QStringLiteral("false"));
   state->setFlags(shown);
@@ -472,7 +471,6 @@ void QVornaDeleteDataDialog::OnDelete() {
                             tr("These timing files could not be read or written and were left "
                                "unchanged:\n\n") +
                                 skipped.join(QLatin1Char('\n')));
-    forgetChecksAfterDeletion();
     readBatchTimingFiles();
     updateLists();
     return;
@@ -536,13 +534,7 @@ void QVornaDeleteDataDialog::OnDelete() {
     reportStatementError("Deleting data failed: ", sql, q.lastError().text());
     return;
   }
-  forgetChecksAfterDeletion();
   updateLists();
-}
-
-void QVornaDeleteDataDialog::forgetChecksAfterDeletion() {
-  userChecks.clear();
-  rowsCheckedFirst = Qt::Unchecked;
 }
 
 } // namespace QVornaDialogs

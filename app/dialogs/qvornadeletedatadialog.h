@@ -89,8 +89,6 @@ private:
   QString rowKey(int row) const;
   // Keeps the user's check of a row for the next refill.
   void OnTableItemChanged(QTableWidgetItem* item);
-  // After a deletion no row is checked until the user checks it.
-  void forgetChecksAfterDeletion();
   int dataFormat() const;
 
   // Deleting changes only what is stored: a study without a results file gets none made here.
@@ -98,12 +96,10 @@ private:
       connectionName(), 0, QVornaDataProcessing::HeldResultsConnection::Use::ChangeExisting};
   bool updating = false;
   bool shownNonModally = false;
-  // The user's checks by row key, kept over refills (channel, session and tag changes) so that
-  // a refill never checks again what the user unchecked. Rows without one take rowsCheckedFirst:
-  // checked when the dialog is shown, unchecked after a deletion, so that a second Delete
-  // targets only what the user checks anew.
+  // The user's checks by row key, kept over refills (channel, session and tag changes, and the
+  // refill after a deletion) so that a refill never checks again what the user unchecked. Rows
+  // with data the user has not touched come checked; a new showing forgets them all.
   QHash<QString, Qt::CheckState> userChecks;
-  Qt::CheckState rowsCheckedFirst = Qt::Checked;
   bool fillingTable = false;
   QList<BatchTiming> batchTimings;
 };

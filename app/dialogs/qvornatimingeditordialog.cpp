@@ -128,11 +128,14 @@ void fillSelector(QComboBox* combo, const QStringList& texts) {
 }
 
 // The form's 60-pixel columns would clip headers such as "SegmentNr", whether rows follow or
-// not; the last one stretches.
+// not, and numbers such as a duration of 0.0136719 s (shown as "0...."): each column but the
+// last, which stretches, is as wide as its header and its widest cell.
 void fitColumnsToHeaders(QTableWidget* table) {
   QHeaderView* header = table->horizontalHeader();
+  const QAbstractItemView* cells = table; // the table's own measure of its cells, public here
   for (int c = 0; c + 1 < table->columnCount(); ++c)
-    table->setColumnWidth(c, std::max(60, header->sectionSizeHint(c)));
+    table->setColumnWidth(c,
+                          std::max({60, header->sectionSizeHint(c), cells->sizeHintForColumn(c)}));
 }
 
 } // namespace

@@ -251,9 +251,21 @@ void fitNameColumn(QTreeView* view, int minimum, int valueRoom) {
   const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
   const int names = std::max(minimum, levels * view->indentation() + widest + 2 * margin + 4);
   view->header()->resizeSection(0, names);
-  // The values beside them stay in view: the dialog's layout gives the tree at least this width.
+  // The value column stretches over the rest: it is as wide as the widest choice a list cell
+  // offers ("Tangent x baseline"), so no choice shows elided, with room for a vertical scroll bar.
+  int values = valueRoom;
+  if (const auto* delegate = qobject_cast<const QVornaWaveDetDelegate*>(view->itemDelegate()))
+    for (int g = 0; g < model->rowCount(); ++g) {
+      const QModelIndex group = model->index(g, 0);
+      for (int r = 0; r < model->rowCount(group); ++r)
+        for (const QString& choice : delegate->editorFor(codeOf(model->index(r, 1, group))).items)
+          values = std::max(
+              values, metrics.horizontalAdvance(choice) + 2 * margin + 4 +
+                          view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view));
+    }
+  // The dialog's layout gives the tree at least this width.
   view->setMinimumWidth(
-      std::max(view->minimumWidth(), names + valueRoom + 2 * view->frameWidth() + 2));
+      std::max(view->minimumWidth(), names + values + 2 * view->frameWidth() + 2));
 }
 
 QString waveDetTreeStyleSheet() {

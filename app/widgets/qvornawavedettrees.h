@@ -91,7 +91,8 @@ public Q_SLOTS:
 
 // Widens the name column (at least to `minimum` pixels) so that every name under the groups
 // shows whole in the view's font, indentation and text margins included, and keeps the view at
-// least wide enough for that column and `valueRoom` pixels of values.
+// least wide enough for that column and a value column of `valueRoom` pixels or, when wider, of
+// the widest choice the tree's delegate offers in a list cell.
 void fitNameColumn(QTreeView* view, int minimum, int valueRoom);
 
 // The style sheet both trees share: alternating rows and the branch lines drawn from resources.

@@ -4,6 +4,7 @@
 // editor (entries of the marker table and of the batch's timing files, the segments table).
 #include "analysis/resultsconnection.h"
 #include "brokentimingfiles.h"
+#include "clippedtexts.h"
 #include "dialogs/qvornadeletedatadialog.h"
 #include "dialogs/qvornatimingeditordialog.h"
 #include "docks/qvornabatchmanager.h"
@@ -21,6 +22,8 @@
 #include <QtWidgets/QMessageBox>
 
 #include <mutex>
+#include <string>
+#include <tuple>
 
 namespace {
 
@@ -332,9 +335,10 @@ TEST_P(ResultsDialogs, DeleteRemovesOnlyCheckedSubjectsOfOneSessionFromTheChosen
   EXPECT_EQ(count(QStringLiteral("ecg")), 2);
 }
 
-// What the user unchecked stays unchecked when another channel, session or tag is shown, and
-// after a deletion nothing is checked: a second Delete never reaches subjects the user left out.
-TEST_P(ResultsDialogs, TheUsersChecksSurviveRefillsAndADeletionLeavesNoneChecked) {
+// What the user unchecked stays unchecked when another channel, session or tag is shown and
+// after a deletion, so a second Delete never reaches subjects the user left out; the other rows
+// with data come checked after a deletion as on every refill.
+TEST_P(ResultsDialogs, TheUsersChecksSurviveRefillsAndADeletion) {
   createTables({QVorna::ECG, QVorna::EDA});
   for (const int subject : {1, 2, 3}) {
     addEcg(subject, 1);
@@ -365,21 +369,16 @@ TEST_P(ResultsDialogs, TheUsersChecksSurviveRefillsAndADeletionLeavesNoneChecked
   EXPECT_TRUE(boxes.informative[0].endsWith(QStringLiteral(" from 2 subjects?")));
   EXPECT_EQ(rows(), QStringList({"2|true|unchecked|enabled", "1|false|unchecked|grey",
                                  "3|false|unchecked|grey"}));
-  // After the deletion nothing is checked, in the other table either: Delete asks nothing and
-  // says that nothing is chosen.
+  // In the other table the subjects with data come checked again but for the one the user
+  // unchecked.
   deleteDialog.channelCombo->setCurrentText(QStringLiteral("eda"));
-  EXPECT_EQ(rows(), QStringList({"1|true|unchecked|enabled", "2|true|unchecked|enabled",
-                                 "3|true|unchecked|enabled"}));
-  const qsizetype said = boxes.texts.size();
+  EXPECT_EQ(rows(), QStringList({"1|true|checked|enabled", "2|true|unchecked|enabled",
+                                 "3|true|checked|enabled"}));
+  // What is checked now is deleted, and only that.
+  check(0, false);
   QTest::mouseClick(deleteDialog.deleteButton, Qt::LeftButton);
-  ASSERT_EQ(boxes.texts.size(), said + 1);
-  EXPECT_TRUE(boxes.texts.back().contains(QLatin1String("no row is selected")));
-  EXPECT_TRUE(boxes.informative.back().isEmpty());
-  // What the user checks now is deleted, and only that.
-  check(2, true);
-  QTest::mouseClick(deleteDialog.deleteButton, Qt::LeftButton);
-  ASSERT_GT(boxes.informative.size(), said + 1);
-  EXPECT_TRUE(boxes.informative[said + 1].endsWith(QStringLiteral(" from 1 subjects?")));
+  ASSERT_EQ(boxes.informative.size(), 2);
+  EXPECT_TRUE(boxes.informative[1].endsWith(QStringLiteral(" from 1 subjects?")));
   ASSERT_TRUE(thread.initResultsDatabase(QVorna::VIEWRESULTS));
   EXPECT_EQ(count(QStringLiteral("eda")), 2);
   EXPECT_EQ(count(QStringLiteral("eda"), id(QStringLiteral("subject_eda")) + " = 3"), 0);
@@ -389,7 +388,7 @@ TEST_P(ResultsDialogs, TheUsersChecksSurviveRefillsAndADeletionLeavesNoneChecked
   ASSERT_TRUE(deleteDialog.showWithSavedGeometry());
   EXPECT_EQ(rows(), QStringList({"2|true|checked|enabled", "1|false|unchecked|grey",
                                  "3|false|unchecked|grey"}));
-  EXPECT_EQ(boxes.texts.size(), 3); // two questions and the word on the empty choice
+  EXPECT_EQ(boxes.texts.size(), 2); // the two questions
 }
 
 TEST_P(ResultsDialogs, CancelInTheConfirmationDeletesNothing) {
@@ -710,6 +709,10 @@ TEST_P(BatchTimingDialogs, DeletingATagRewritesExactlyTheCheckedFiles) {
   EXPECT_EQ(tagsOf(d), QStringList({"task"}));
   // The refilled list holds the file not checked, still unchecked; the deleted one is gone.
   EXPECT_EQ(rows(), QStringList({"abc00201.t|true|unchecked|enabled"}));
+  // The files of another tag the user has not touched come checked (the one away at the
+  // refill is not listed).
+  deleteDialog.tagCombo->setCurrentText(QStringLiteral("task"));
+  EXPECT_EQ(rows(), QStringList({"abc00401.t|true|checked|enabled"}));
 }
 
 TEST_P(BatchTimingDialogs, TimingEditorReadsTheBatchFilesAsEntries) {
@@ -983,6 +986,26 @@ TEST_F(SegmentsTable, HeadersGroupsAndNumbering) {
   choose("2", "2", "rest");
   EXPECT_EQ(headers().size(), 6);
   EXPECT_EQ(editor.timingEditorTable->rowCount(), 0);
+}
+
+// Every cell shows its whole number: a short duration (0.0136719 s showed as "0....") as a long
+// start time, with the subject, session and tag columns shown or not.
+TEST_F(SegmentsTable, EveryCellShowsItsWholeText) {
+  entry("1", "1", "rest", {{1, 1.5, 1.5136719}, {2, 1234.56789, 1300.1234}, {1, 0.0000123, 1}});
+  entry("12", "3", "task", {{-12345, 0.25, 0.2636719}});
+  editor.show();
+  for (const auto& [subject, session, tag] :
+       {std::tuple{"1", "1", "rest"}, std::tuple{"all", "all", "all"}}) {
+    SCOPED_TRACE(std::string(subject) + " " + session + " " + tag);
+    choose(subject, session, tag);
+    QApplication::processEvents();
+    ASSERT_GE(editor.timingEditorTable->rowCount(), 3);
+    EXPECT_EQ(editor.timingEditorTable->item(0, headers().indexOf("Duration"))->text(),
+              QStringLiteral("0.0136719"));
+    EXPECT_EQ(vornaTest::elidedCellTexts(editor.timingEditorTable), QStringList());
+  }
+  EXPECT_TRUE(editor.grab().save(
+      QDir(vornaTest::buildPath(VORNA_TEST_OUTPUT_REL)).filePath("timingeditor-numbers.png")));
 }
 
 TEST_F(SegmentsTable, RightAfterConstructionTheFormShowsItsPlaceholders) {

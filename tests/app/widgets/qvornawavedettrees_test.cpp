@@ -5,6 +5,7 @@
 #include "dialogs/qvornapqstwavedetectiondialog.h"
 #include "dialogs/qvornarwavedetectiondialog.h"
 #include "itemtextroom.h"
+#include "screenshotlook.h"
 #include "vornaapptest.h"
 
 #include <QtGui/QStandardItemModel>
@@ -150,6 +151,30 @@ TEST_F(WaveDetTrees, EveryPropertyNameShowsWhole) {
     // and the values beside them stay in view
     EXPECT_GE(view->viewport()->width() - view->header()->sectionSize(0), 50);
   }
+}
+
+// Every choice a list cell offers shows whole in the value column at the size the dialog opens
+// with ("P-Q-segment" showed as "P-Q-se...", "Tangent x baseline" as "Tange...").
+TEST_F(WaveDetTrees, EveryChoiceOfAListCellShowsWhole) {
+  QCoreApplication::processEvents();
+  QTreeView* view = pqst->ui.pqstWaveDetPropView;
+  const QFontMetrics metrics(view->font());
+  const QStandardItemModel& model = *pqst->model;
+  int choices = 0;
+  for (int g = 0; g < model.rowCount(); ++g)
+    for (int r = 0; r < model.item(g)->rowCount(); ++r) {
+      QStandardItem* value = model.item(g)->child(r, 1);
+      for (const QString& choice :
+           pqst->delegate->editorFor(value->data(Qt::UserRole).toInt()).items) {
+        SCOPED_TRACE(choice.toStdString());
+        value->setText(choice);
+        EXPECT_GE(vornaTest::textRoom(*view, value->index()).width(),
+                  metrics.horizontalAdvance(choice));
+        ++choices;
+      }
+    }
+  EXPECT_EQ(choices, 6);
+  EXPECT_TRUE(pqst->grab().save(vornaTest::screenshotPath("pqstwavedetection-opening.png")));
 }
 
 } // namespace
