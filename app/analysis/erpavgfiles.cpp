@@ -101,6 +101,19 @@ bool unsafeConditionName(const QString& name) {
          name.contains(QLatin1String(".."));
 }
 
+QString numberRanges(const std::vector<int>& ascending) {
+  QStringList runs;
+  for (std::size_t i = 0; i < ascending.size();) {
+    std::size_t j = i;
+    while (j + 1 < ascending.size() && ascending[j + 1] == ascending[j] + 1)
+      ++j;
+    runs << (j == i ? QString::number(ascending[i])
+                    : QStringLiteral("%1-%2").arg(ascending[i]).arg(ascending[j]));
+    i = j + 1;
+  }
+  return runs.join(QStringLiteral(", "));
+}
+
 bool EditingFile::read(const QString& path, QString* error) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) {

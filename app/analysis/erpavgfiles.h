@@ -9,6 +9,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QSaveFile>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <armadillo>
 
@@ -36,6 +37,10 @@ FileNames fileNames(const QString& epochPath, bool averageReference);
 
 // A condition name that could lead a file name out of its folder.
 bool unsafeConditionName(const QString& name);
+
+// Ascending whole numbers (trial numbers) as the log names them: runs of consecutive numbers as
+// ranges, "2-3, 6, 8-10"; empty for none.
+QString numberRanges(const std::vector<int>& ascending);
 
 // Editing file: 16-bit big-endian channel count M, trial count T, M x T channel flags (trial
 // after trial), a second matrix of the same shape, T trial states.

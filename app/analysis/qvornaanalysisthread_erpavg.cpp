@@ -6,6 +6,7 @@
 #include "analysis/erpsteptext.h"
 #include "analysis/onexit.h"
 #include "analysis/qvornaanalysisthread.h"
+#include "dialogs/editaem/aemfiles.h"
 #include "shell/logcategory.h"
 
 #include "core/vornastringlist.h"
@@ -280,6 +281,7 @@ QString QVornaAnalysisThread::AvgApprox(bool& canceled, bool& skipped, QString& 
 
     // Good trials of this pass: trial state 1, of this condition, with a good channel.
     std::vector<char> good(static_cast<std::size_t>(T), 0);
+    std::vector<int> leftOut; // the condition's other trials, numbered from 1
     int nc = 0, g = 0;
     for (int t = 0; t < T; ++t) {
       if (codes[static_cast<std::size_t>(t)] != code)
@@ -292,6 +294,8 @@ QString QVornaAnalysisThread::AvgApprox(bool& canceled, bool& skipped, QString& 
       if (editing.status[static_cast<std::size_t>(t)] == 1 && goodChannels > 0) {
         good[static_cast<std::size_t>(t)] = 1;
         ++g;
+      } else {
+        leftOut.push_back(t + 1);
       }
     }
     // Per channel the trials its average is the mean of (the weights of trial-weighted grand
@@ -444,6 +448,16 @@ QString QVornaAnalysisThread::AvgApprox(bool& canceled, bool& skipped, QString& 
                    fixed(minimum, 0) + QStringLiteral(" (") + percent(minimum, M) +
                    QStringLiteral("%)") + tr(" Max = ") + fixed(maximum, 0) + QStringLiteral(" (") +
                    percent(maximum, M) + QStringLiteral("%)")});
+    // The counts alone leave the user to find which trials are missing and why: they are named,
+    // and so is the artefact stage's trial index file, which gives each trial's state and good
+    // channels.
+    if (!leftOut.empty()) {
+      QString line = tr(" Trials left out: ") + erpAverage::numberRanges(leftOut);
+      const QString reasons = QVornaDialogs::EditAem::trialIndexFilePath(names.editing);
+      if (!reasons.isEmpty() && QFileInfo(reasons).isFile())
+        line += tr("; the reasons per trial are in ") + reasons.toHtmlEscaped();
+      appendLog({line});
+    }
 
     // An average of no trials would be 0/0 everywhere; a single trial is no average.
     if (g == 0) {

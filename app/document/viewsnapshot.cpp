@@ -5,6 +5,7 @@
 
 #include "dialogs/qvornaconfigurestudydialog.h"
 #include "shell/applicationsettings.h"
+#include "shell/channelconfiglookup.h"
 #include "shell/conversions.h"
 #include "shell/userdialogs.h"
 
@@ -12,7 +13,6 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QSettings>
 #include <QtGui/QAction>
 #include <QtGui/QImageWriter>
 #include <QtGui/QPainter>
@@ -44,17 +44,6 @@ QList<SnapshotFormat> formatTable() {
 
 bool writable(const QString& format) {
   return QImageWriter::supportedImageFormats().contains(format.toLower().toLatin1());
-}
-
-// The stored folder of the last snapshot ("DefPath" of the application's settings).
-QString defPathSetting(int mode, const QString& path) {
-  QSettings store(QString::fromLatin1(kSettingsOrganisation),
-                  QString::fromLatin1(kSettingsApplication));
-  if (mode == 1)
-    return store.value(QStringLiteral("DefPath")).toString();
-  if (!settingsStoresRetired())
-    store.setValue(QStringLiteral("DefPath"), path);
-  return path;
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "document/qvornadoc.h"
 #include "plot/qvornafigure.h"
 #include "shell/applicationsettings.h"
+#include "shell/dialogfolders.h"
 #include "shell/dialogfont.h"
 #include "shell/logcategory.h"
 #include "shell/names.h"
@@ -44,6 +45,9 @@ QVornaMain::QVornaMain(QWidget* parent, Qt::WindowFlags flags, QSplashScreen* sp
       splash(splashScreen) {
   showProgress("       creating main window...");
   QVornaDialogs::centreDialogsAsTheyOpen(this);
+  // The file dialogs start in this window's study (the newest window's, should there be two).
+  QVornaUi::setStudyFolderSource(
+      [self = QPointer<QVornaMain>(this)] { return self ? self->studyFolder : QString(); });
   // Every image of the form is replaced by its drawing at once: they are not decoded first.
   QVornaForms::setUp(*this, this, QVornaForms::FormImages::Skipped);
   applyPictures();

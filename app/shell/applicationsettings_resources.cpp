@@ -182,8 +182,10 @@ void ApplicationSettings::ensureUserResourceFolders() {
     return;
   QString chosen = standard;
   if (standardAnswer != QMessageBox::Yes) {
+    // A program folder: it starts at home and is no folder of a study's files.
     chosen = QVornaUi::chooseDirectory(
-        nullptr, QObject::tr("Select a directory to use as personal resource folder:"));
+        nullptr, QObject::tr("Select a directory to use as personal resource folder:"),
+        QDir::homePath());
     if (ending())
       return;
     if (chosen.isEmpty())

@@ -3,6 +3,7 @@
 
 #include "shell/applicationsettings.h"
 #include "shell/conversions.h"
+#include "shell/dialogfolders.h"
 #include "shell/logcategory.h"
 #include "shell/qvornaapplication.h"
 #include "shell/userdialogs.h"
@@ -10,7 +11,6 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QObject>
-#include <QtCore/QSettings>
 
 #include <algorithm>
 
@@ -148,11 +148,9 @@ QString findFileOrAsk(QString& fileName, QString& folder, QString path, const QS
 }
 
 QString defPathSetting(int mode, const QString& path) {
-  QSettings store(QString::fromLatin1(kSettingsOrganisation),
-                  QString::fromLatin1(kSettingsApplication));
+  // With a study set, the last folder is the study's own (see dialogfolders.h).
   if (mode == 1)
-    return store.value(QStringLiteral("DefPath")).toString();
-  if (!settingsStoresRetired())
-    store.setValue(QStringLiteral("DefPath"), path);
+    return QVornaUi::startFolder();
+  QVornaUi::rememberFolder(path);
   return path;
 }

@@ -33,5 +33,7 @@ QString findChannelConfigFile(const QVornaData::QVornaDef& definition, bool* ind
 // existing result is split into fileName and folder (with its trailing separator).
 QString findFileOrAsk(QString& fileName, QString& folder, QString path, const QString& dir,
                       const QString& caption, const QString& filter);
-// Mode 1 reads "DefPath" (empty when missing); any other mode stores path and returns it.
+// Mode 1: the start folder of the file dialogs (QVornaUi::startFolder: the current study's last
+// folder or the study folder; without a study "DefPath", empty when missing); any other mode
+// keeps path as the last folder (QVornaUi::rememberFolder) and returns it.
 QString defPathSetting(int mode, const QString& path);

@@ -2,6 +2,7 @@
 #include "shell/userdialogs.h"
 
 #include "shell/conversions.h"
+#include "shell/dialogfolders.h"
 
 #include <QtCore/QFileInfo>
 #include <QtGui/QAction>
@@ -99,6 +100,30 @@ public:
     selectTypedName(*this);
     QFileDialog::accept();
   }
+};
+
+// A dialog whose caller names no folder starts in the study's (see dialogfolders.h), not in the
+// program's working folder, and its answer moves that start: it is the folder last used.
+class SharedStart {
+public:
+  explicit SharedStart(const QString& folder)
+      : shared(folder.isEmpty()), start(shared ? startFolder() : folder) {}
+  const QString& folder() const { return start; }
+  // Passes the answer on, remembering its folder when the start was the shared one.
+  QString answered(const QString& answer) const {
+    if (shared && !answer.isEmpty())
+      rememberFolder(folderOfAnswer(answer));
+    return answer;
+  }
+  QStringList answered(const QStringList& answer) const {
+    if (!answer.isEmpty())
+      answered(answer.front());
+    return answer;
+  }
+
+private:
+  bool shared;
+  QString start;
 };
 
 // The files a dialog was accepted with; none when it was cancelled.
@@ -256,11 +281,12 @@ FileResponder setFileResponder(FileResponder r) {
 QString chooseOpenFile(QWidget* parent, const QString& caption, const QString& folder,
                        const QString& filter) {
   checkPickerTitle(caption);
+  const SharedStart start(folder);
   if (fileResponder())
-    return fileResponder()(caption, folder, filter);
-  OneFileDialog dialog(parent, caption, folder, filter);
+    return start.answered(fileResponder()(caption, start.folder(), filter));
+  OneFileDialog dialog(parent, caption, start.folder(), filter);
   dialog.setFileMode(QFileDialog::ExistingFile);
-  return filesChosenIn(dialog).value(0);
+  return start.answered(filesChosenIn(dialog).value(0));
 }
 
 FilesResponder setFilesResponder(FilesResponder r) {
@@ -272,15 +298,16 @@ FilesResponder setFilesResponder(FilesResponder r) {
 QStringList chooseOpenFiles(QWidget* parent, const QString& caption, const QString& folder,
                             const QString& filter) {
   checkPickerTitle(caption);
+  const SharedStart start(folder);
   if (filesResponder())
-    return filesResponder()(caption, folder, filter);
+    return start.answered(filesResponder()(caption, start.folder(), filter));
   if (fileResponder()) {
-    const QString file = fileResponder()(caption, folder, filter);
+    const QString file = start.answered(fileResponder()(caption, start.folder(), filter));
     return file.isEmpty() ? QStringList() : QStringList{file};
   }
-  QFileDialog dialog(parent, caption, folder, filter);
+  QFileDialog dialog(parent, caption, start.folder(), filter);
   dialog.setFileMode(QFileDialog::ExistingFiles);
-  return filesChosenIn(dialog);
+  return start.answered(filesChosenIn(dialog));
 }
 
 SaveFileResponder setSaveFileResponder(SaveFileResponder r) {
@@ -292,10 +319,11 @@ SaveFileResponder setSaveFileResponder(SaveFileResponder r) {
 QString chooseSaveFile(QWidget* parent, const QString& caption, const QString& folder,
                        const QString& filter, QString* selectedFilter) {
   checkPickerTitle(caption);
+  const SharedStart start(folder);
   if (saveFileResponder())
-    return saveFileResponder()(caption, folder, filter, selectedFilter);
+    return start.answered(saveFileResponder()(caption, start.folder(), filter, selectedFilter));
   // As the toolkit's save dialog, answering with the name typed last.
-  TypedNameDialog dialog(parent, caption, folder, filter);
+  TypedNameDialog dialog(parent, caption, start.folder(), filter);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   // The dialog keeps its filters with runs of blanks made one ("Group  (*.jpg)" becomes
   // "Group (*.jpg)"): the caller's texts are matched and answered in that form, else the dialog
@@ -314,25 +342,27 @@ QString chooseSaveFile(QWidget* parent, const QString& caption, const QString& f
       if (own.simplified() == chosen)
         *selectedFilter = own;
   }
-  return dialog.selectedFiles().value(0);
+  return start.answered(dialog.selectedFiles().value(0));
 }
 
 QString chooseDirectory(QWidget* parent, const QString& caption, const QString& folder) {
   checkPickerTitle(caption);
+  const SharedStart start(folder);
   if (fileResponder())
-    return fileResponder()(caption, folder, QString());
-  TypedNameDialog dialog(parent, caption, folder);
+    return start.answered(fileResponder()(caption, start.folder(), QString()));
+  TypedNameDialog dialog(parent, caption, start.folder());
   dialog.setFileMode(QFileDialog::Directory);
   dialog.setOption(QFileDialog::ShowDirsOnly, true);
-  return filesChosenIn(dialog).value(0);
+  return start.answered(filesChosenIn(dialog).value(0));
 }
 
 QString chooseFolder(QWidget* parent, const QString& caption, const QString& startPath) {
   checkPickerTitle(caption);
+  const SharedStart start(startPath);
   if (fileResponder())
-    return fileResponder()(caption, startPath, QString());
+    return start.answered(fileResponder()(caption, start.folder(), QString()));
   QString folder;
-  QString path = startPath;
+  QString path = start.folder();
   const QString name = splitFilePath(folder, path);
   TypedNameDialog dialog(parent, caption, folder);
   dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
@@ -341,7 +371,7 @@ QString chooseFolder(QWidget* parent, const QString& caption, const QString& sta
   dialog.setFilter(QDir::AllDirs | QDir::Hidden | QDir::NoDotAndDotDot);
   if (!name.isEmpty())
     dialog.selectFile(name);
-  return filesChosenIn(dialog).value(0);
+  return start.answered(filesChosenIn(dialog).value(0));
 }
 
 TextResponder setTextResponder(TextResponder r) {

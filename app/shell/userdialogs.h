@@ -89,6 +89,10 @@ QMessageBox::StandardButton askWithButtons(QWidget* parent, QMessageBox::Icon ic
 
 // Every file, folder, colour and font picker below is titled (caption, title) with the name of
 // the action or control that opened it; checked builds throw std::logic_error for an empty one.
+// A file or folder picker given an empty folder starts in QVornaUi::startFolder (the folder last
+// used in the current study, else the study folder; dialogfolders.h) and remembers the folder of
+// its answer there; one given a folder starts in it and moves nothing. Responders are asked with
+// the folder the dialog starts in.
 
 // The file a test chooses for an open-file dialog of this caption, folder and filter ("" cancels).
 using FileResponder =
@@ -120,8 +124,7 @@ SaveFileResponder setSaveFileResponder(SaveFileResponder responder);
 QString chooseSaveFile(QWidget* parent, const QString& caption, const QString& folder,
                        const QString& filter, QString* selectedFilter);
 
-// A folder chooser starting at `folder` (empty: the dialog's own choice). The file responder
-// answers it, with an empty filter.
+// A folder chooser starting at `folder`. The file responder answers it, with an empty filter.
 QString chooseDirectory(QWidget* parent, const QString& caption, const QString& folder = QString());
 
 // A folder chooser that opens at startPath: its folder shown, its last component preselected;

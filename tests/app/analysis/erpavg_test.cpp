@@ -444,12 +444,60 @@ TEST_F(ErpAvg, LogCountsGoodTrialsAndGoodChannels) {
   write(s);
   ASSERT_EQ(run(), QString());
   const QStringList lines = log();
-  ASSERT_GE(lines.size(), 2);
-  EXPECT_EQ(lines[lines.size() - 2],
+  ASSERT_GE(lines.size(), 3);
+  EXPECT_EQ(lines[lines.size() - 3],
             QStringLiteral("averaging condition \"7\":   GoodTrials = 12 of 40 (30%)"));
   // (60 + 95 + 10 * 80) / 12 = 79.58 good channels per trial.
-  EXPECT_EQ(lines.back(),
+  EXPECT_EQ(lines[lines.size() - 2],
             QStringLiteral(" AvgGoodChan/Trial = 79.6 (80%) Min = 60 (60%) Max = 95 (95%)"));
+  // Trials 1, 4, ..., 34 are the good ones; without a trial index file none is named.
+  EXPECT_EQ(lines.back(), QStringLiteral(" Trials left out: 2-3, 5-6, 8-9, 11-12, 14-15, 17-18, "
+                                         "20-21, 23-24, 26-27, 29-30, 32-33, 35-40"));
+}
+
+TEST(ErpAvgNames, TrialNumbersAreNamedInRanges) {
+  using QVornaDataProcessing::erpAverage::numberRanges;
+  const struct {
+    std::vector<int> numbers;
+    const char* text;
+  } cases[] = {
+      {{}, ""},
+      {{7}, "7"},
+      {{2, 3}, "2-3"},
+      {{1, 3, 5}, "1, 3, 5"},
+      {{2, 3, 4, 9, 11, 12}, "2-4, 9, 11-12"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(numberRanges(c.numbers), QString::fromLatin1(c.text)) << c.text;
+}
+
+// Each condition's log names the trials the averaging left out, rejected or without a good
+// channel, and the trial index file beside the editing file that gives the reasons; conditions
+// with all trials good name none.
+TEST_F(ErpAvg, LogNamesTheTrialsLeftOutAndTheFileOfTheirReasons) {
+  const int C = 16;
+  for (const bool reference : {false, true}) {
+    SCOPED_TRACE(reference);
+    Scenario s = threeConditions(C);
+    s.reference = reference;
+    s.codes = {"1", "1", "1", "1", "2", "2", "2", "2", "1"};
+    s.status = {1, 0, 0, 1, 0, 1, 1, 0, 0};
+    s.flags = allGood(9, C + (reference ? 1 : 0));
+    s.flags[3] = std::vector<int16_t>(s.flags[3].size(), 0); // no good channel
+    write(s);
+    const fs::path index = dir / (reference ? "s1.SES.AR.WE.TXT" : "s1.SES.WE.TXT");
+    vornaTest::writeBytes(index, "Trial\tTrialStatus\n");
+    channel.logLines.clear();
+    ASSERT_EQ(run(reference), QString());
+    const QString reasons =
+        QStringLiteral("; the reasons per trial are in ") + erpTest::qpath(index);
+    const QStringList lines = log();
+    EXPECT_TRUE(lines.contains(QStringLiteral(" Trials left out: 2-4, 9") + reasons))
+        << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral(" Trials left out: 5, 8") + reasons));
+    EXPECT_EQ(lines.filter(QStringLiteral("Trials left out")).size(), 2);
+    fs::remove(index);
+  }
 }
 
 TEST_F(ErpAvg, ApproximationFileAndStandardDeviations) {
