@@ -476,19 +476,19 @@ TEST(ErpAvgNames, TrialNumbersAreNamedInRanges) {
 // with all trials good name none.
 TEST_F(ErpAvg, LogNamesTheTrialsLeftOutAndTheFileOfTheirReasons) {
   const int C = 16;
-  for (const bool reference : {false, true}) {
-    SCOPED_TRACE(reference);
+  for (const bool withReference : {false, true}) {
+    SCOPED_TRACE(withReference);
     Scenario s = threeConditions(C);
-    s.reference = reference;
+    s.reference = withReference;
     s.codes = {"1", "1", "1", "1", "2", "2", "2", "2", "1"};
     s.status = {1, 0, 0, 1, 0, 1, 1, 0, 0};
-    s.flags = allGood(9, C + (reference ? 1 : 0));
+    s.flags = allGood(9, C + (withReference ? 1 : 0));
     s.flags[3] = std::vector<int16_t>(s.flags[3].size(), 0); // no good channel
     write(s);
-    const fs::path index = dir / (reference ? "s1.SES.AR.WE.TXT" : "s1.SES.WE.TXT");
+    const fs::path index = dir / (withReference ? "s1.SES.AR.WE.TXT" : "s1.SES.WE.TXT");
     vornaTest::writeBytes(index, "Trial\tTrialStatus\n");
     channel.logLines.clear();
-    ASSERT_EQ(run(reference), QString());
+    ASSERT_EQ(run(withReference), QString());
     const QString reasons =
         QStringLiteral("; the reasons per trial are in ") + erpTest::qpath(index);
     const QStringList lines = log();
