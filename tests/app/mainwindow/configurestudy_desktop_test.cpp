@@ -343,11 +343,11 @@ TEST_F(ConfigureStudyOnADesktop, OkAndApplyRefuseAWindowOutsideTheEpoch) {
   const Case cases[] = {
       {"baseline -300 ms", true, -300, false, 0,
        "ERP/ERF: The baseline window -300 ... 0 ms does not lie inside the epoch -199.2 ... 800.8 "
-       "ms (102 pretrigger and 410 posttrigger points at 512 Hz)."},
+       "ms (102 pretrigger and 410 posttrigger points at 512 Hz, the study's data samplerate)."},
       {"artefact window 500 pre", false, -300, true, 500,
        "ERP/ERF: The artefact window of 500 pretrigger and 100 posttrigger points does not lie "
        "inside the epoch of 102 pretrigger and 410 posttrigger points (-199.2 ... 800.8 ms at 512 "
-       "Hz)."},
+       "Hz, the study's data samplerate)."},
       {"both", true, -300, true, 500, "ERP/ERF: The baseline window -300 ... 0 ms"},
       {"baseline not subtracted, total interval", false, -300, false, 500, nullptr},
       {"both inside", true, -199, true, 102, nullptr},

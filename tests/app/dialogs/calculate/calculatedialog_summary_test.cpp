@@ -676,7 +676,8 @@ TEST_F(CalculateDialogSummary, FolderAndFilePromptsTakeOnlyUsableAnswers) {
   calcSummarySet(d->DATAOUT_SelectedValueExportSaveToTextRadio, true);
   d->DATAOUT_SelectedValueExportTextFileEdit->clear();
   d->OnDataOutTypeSelectedValues();
-  EXPECT_EQ(saveAsked, (QStringList{QStringLiteral("Name result file:"), QString(),
+  // It starts in the folder last chosen.
+  EXPECT_EQ(saveAsked, (QStringList{QStringLiteral("Name result file:"), folder.path(),
                                     QStringLiteral("text file (*.txt)\nall files (*.*)")}));
   EXPECT_EQ(d->DATAOUT_SelectedValueExportTextFileEdit->text(), QStringLiteral("/r/new.txt"));
   saveAsked.clear();
