@@ -21,6 +21,9 @@
 #include <QtGui/QCloseEvent>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QHideEvent>
+#include <QtWidgets/QSizeGrip>
+
+#include <algorithm>
 
 namespace QVornaDialogs {
 
@@ -72,6 +75,10 @@ QVornaStatsDialog::QVornaStatsDialog(QWidget* parent, Qt::WindowFlags flags)
     : QDialog(parent, flags), design(std::make_unique<FactorialDesign>()) {
   setupUi(this);
   applyDialogFont(this, children());
+  // The size grip in the corner takes the mouse where it stands: OK ends left of it, not under it.
+  if (const QSizeGrip* grip = findChild<QSizeGrip*>(QString(), Qt::FindDirectChildrenOnly))
+    gridLayout_3->setContentsMargins(
+        0, 0, std::max(0, grip->sizeHint().width() - layout()->contentsMargins().right()), 0);
   connect(moreLessButton, &QPushButton::toggled, this, &QVornaStatsDialog::OnMoreLessButton);
 }
 

@@ -4,6 +4,7 @@
 // edge. Empty when everything shows.
 
 #include <QtCore/QStringList>
+#include <QtGui/QTextDocument>
 #include <QtGui/QTextLayout>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QAbstractSpinBox>
@@ -18,19 +19,40 @@
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleOptionComboBox>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace vornaTest {
 
-// The width a text needs: mnemonic marks and padding blanks take no room the user would miss.
+// The width a text needs: that of its widest line; mnemonic marks and padding blanks take no room
+// the user would miss.
 inline int textNeed(const QWidget* widget, QString text) {
   text.remove(QLatin1Char('&'));
-  return widget->fontMetrics().horizontalAdvance(text.trimmed());
+  int widest = 0;
+  for (const QString& line : text.split(QLatin1Char('\n')))
+    widest = std::max(widest, widget->fontMetrics().horizontalAdvance(line.trimmed()));
+  return widest;
 }
 
-inline QStringList clippedTexts(QWidget* page) {
+// A label showing rich text: what the user reads and the width its widest line takes as drawn
+// (bold runs and all).
+inline std::pair<QString, int> richTextNeed(const QLabel* label) {
+  QTextDocument document;
+  document.setDefaultFont(label->font());
+  document.setDocumentMargin(0);
+  document.setHtml(label->text());
+  return {document.toPlainText(), static_cast<int>(std::ceil(document.idealWidth()))};
+}
+
+// With tipsCount, a text cut in a widget whose tip holds it whole is not reported: the user reads
+// it there.
+inline QStringList clippedTexts(QWidget* page, bool tipsCount = false) {
   QStringList clipped;
-  const auto report = [&clipped](const QWidget* w, const QString& text, int room, int need) {
+  const auto report = [&clipped, tipsCount](const QWidget* w, const QString& text, int room,
+                                            int need) {
+    if (tipsCount && w->toolTip().contains(QString(text).remove(QLatin1Char('&')).trimmed()))
+      return;
     if (room < need)
       clipped
           << QStringLiteral("%1 \"%2\": %3 < %4").arg(w->objectName(), text).arg(room).arg(need);
@@ -39,7 +61,12 @@ inline QStringList clippedTexts(QWidget* page) {
     if (!w->isVisibleTo(page) || !w->isVisible())
       continue;
     if (auto* label = qobject_cast<QLabel*>(w); label && !label->text().isEmpty()) {
-      if (!label->wordWrap())
+      const bool rich = label->textFormat() == Qt::RichText ||
+                        (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+      if (!label->wordWrap() && rich) {
+        const auto [plain, need] = richTextNeed(label);
+        report(label, plain, label->contentsRect().width(), need);
+      } else if (!label->wordWrap())
         report(label, label->text(), label->contentsRect().width(), textNeed(label, label->text()));
       else if (label->heightForWidth(label->width()) > label->height())
         clipped << label->objectName() + QStringLiteral(": wrapped text cut at the foot");
@@ -89,18 +116,26 @@ inline QStringList clippedTexts(QWidget* page) {
 
 // The texts of an item view's cells in sight that it elides: each laid out in the view's font as
 // the cells lay their text out, one wider than its cell's room (the cell less its text margins)
-// is cut.
-inline QStringList elidedCellTexts(const QAbstractItemView* view) {
+// is cut. The rows under a tree's open rows count too; with tipsCount, a cell whose tip holds its
+// whole text is not reported.
+inline QStringList elidedCellTexts(const QAbstractItemView* view, bool tipsCount = false,
+                                   const QModelIndex& parent = QModelIndex()) {
   QStringList cut;
   const QAbstractItemModel* model = view->model();
+  if (!model)
+    return cut;
   const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
-  for (int row = 0; row < model->rowCount(); ++row)
-    for (int column = 0; column < model->columnCount(); ++column) {
-      const QModelIndex index = model->index(row, column);
+  for (int row = 0; row < model->rowCount(parent); ++row)
+    for (int column = 0; column < model->columnCount(parent); ++column) {
+      const QModelIndex index = model->index(row, column, parent);
+      if (column == 0 && model->hasChildren(index))
+        cut << elidedCellTexts(view, tipsCount, index);
       const QRect cell = view->visualRect(index);
       if (!view->viewport()->rect().contains(cell))
         continue;
       const QString text = index.data().toString();
+      if (tipsCount && index.data(Qt::ToolTipRole).toString().contains(text))
+        continue;
       QTextLayout layout(text, view->font());
       layout.beginLayout();
       QTextLine line = layout.createLine();

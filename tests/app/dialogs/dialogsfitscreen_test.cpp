@@ -2,6 +2,7 @@
 // its frame lies inside the screen's free area and its middle on the window's middle. The test
 // runs on the test screen and, as a child process each, on a 1280 x 800 and a 1366 x 768 screen.
 #include "../study/memorycredentialstore.h"
+#include "clippedtexts.h"
 #include "data/dataset.h"
 #include "dialogs/calculate/qvornacalculatedialog.h"
 #include "dialogs/calculate/qvornaexportlistdialog.h"
@@ -35,6 +36,7 @@
 #include "dialogs/studyfilterblocks.h"
 #include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
+#include "overlaps.h"
 #include "screenshotlook.h"
 #include "shell/qvornaaboutdialog.h"
 #include "vornamainwindowtest.h"
@@ -49,6 +51,7 @@
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QScreen>
 #include <QtTest/QTest>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QAbstractSpinBox>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
@@ -200,6 +203,43 @@ TEST_F(DialogsFitTheScreen, EveryDialogFitsAndOpensOverItsWindow) {
   expectFitsOverWindow(newStudy, "New study");
   QVornaMainWindow::QVornaAboutDialog about(nullptr);
   expectFitsOverWindow(about, "About");
+  QVornaUi::setResponder(none);
+}
+
+// Every dialog as it opens on this screen: no text cut without a tip that holds it whole, in its
+// fields and buttons or in the cells of its lists, tables and trees, and no widget drawn over
+// one beside it.
+TEST_F(DialogsFitTheScreen, EveryDialogShowsItsTextsWholeOrInATipAndNothingOverlaps) {
+  const QVornaUi::Responder none = QVornaUi::setResponder({});
+  QVornaDialogs::QVornaCreateStudyFolderDialog newStudy;
+  QVornaMainWindow::QVornaAboutDialog about(nullptr);
+  QVornaDialogs::QVornaProgressDialog progress(window.get());
+  std::vector<std::pair<std::string, QDialog*>> forms = {
+      {"New study", &newStudy}, {"About", &about}, {"Progress", &progress}};
+  for (const FitDialogRow& row : fitDialogRows())
+    forms.emplace_back(row.what, row.open(*window));
+  for (const auto& [what, dialog] : forms) {
+    SCOPED_TRACE(what);
+    ASSERT_TRUE(dialog);
+    dialog->show();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    QStringList cut = vornaTest::clippedTexts(dialog, true);
+    for (const QAbstractItemView* view : dialog->findChildren<QAbstractItemView*>())
+      if (view->isVisible())
+        for (const QString& text : vornaTest::elidedCellTexts(view, true))
+          cut << view->objectName() + QStringLiteral(" cell \"") + text + QLatin1Char('"');
+    EXPECT_EQ(cut.join(QStringLiteral("; ")).toStdString(), "");
+    EXPECT_EQ(vornaTest::overlappingSiblings(dialog).join(QStringLiteral("; ")).toStdString(), "");
+    const QString name =
+        QStringLiteral("open-%1x%2-%3.png")
+            .arg(free.width())
+            .arg(free.height())
+            .arg(QString::fromStdString(what).toLower().remove(QRegularExpression("[^a-z]")));
+    EXPECT_TRUE(dialog->grab().save(vornaTest::screenshotPath(name.toLatin1().constData())));
+    dialog->hide();
+    QApplication::processEvents();
+  }
   QVornaUi::setResponder(none);
 }
 
