@@ -226,7 +226,9 @@ void QVornaEEGViewAxes::paintHighlightFrame(QPainter* painter) {
     return;
   painter->setPen(*highlightPen);
   painter->setBrush(Qt::NoBrush);
-  painter->drawRect(outerRect);
+  // The current sensor's frame keeps to the data area: the panel's name may stand on the
+  // outer edge, and a line through it would cross it out.
+  painter->drawRect(highlighted ? outerRect : plotRect);
 }
 
 void QVornaEEGViewAxes::paintTrialSeparators(QPainter* painter) {

@@ -216,7 +216,8 @@ TEST_F(EegViewInteraction, APressOnAPanelMakesItsSensorCurrentInEverySelectionMo
     view->refreshPixmap();
     const QImage after = view->cachedImage;
     ASSERT_EQ(after.size(), before.size());
-    const QRectF& outer = view->channelAxes[2].outerRect;
+    // Around the data area, off the name that may stand on the panel's outer edge.
+    const QRectF& outer = view->channelAxes[2].plotRect;
     const QRect frame = QRect(pixel(outer.topLeft()), pixel(outer.bottomRight()))
                             .normalized()
                             .adjusted(-2, -2, 2, 2);
