@@ -191,6 +191,19 @@ protected:
   QRect free;
 };
 
+// Every dialog the menus open, with the three the table's rows do not reach.
+struct EveryForm {
+  explicit EveryForm(QVornaMain& window) : progress(&window) {
+    forms = {{"New study", &newStudy}, {"About", &about}, {"Progress", &progress}};
+    for (const FitDialogRow& row : fitDialogRows())
+      forms.emplace_back(row.what, row.open(window));
+  }
+  QVornaDialogs::QVornaCreateStudyFolderDialog newStudy;
+  QVornaMainWindow::QVornaAboutDialog about{nullptr};
+  QVornaDialogs::QVornaProgressDialog progress;
+  std::vector<std::pair<std::string, QDialog*>> forms;
+};
+
 TEST_F(DialogsFitTheScreen, EveryDialogFitsAndOpensOverItsWindow) {
   const QVornaUi::Responder none = QVornaUi::setResponder({});
   for (const FitDialogRow& row : fitDialogRows()) {
@@ -211,14 +224,8 @@ TEST_F(DialogsFitTheScreen, EveryDialogFitsAndOpensOverItsWindow) {
 // one beside it.
 TEST_F(DialogsFitTheScreen, EveryDialogShowsItsTextsWholeOrInATipAndNothingOverlaps) {
   const QVornaUi::Responder none = QVornaUi::setResponder({});
-  QVornaDialogs::QVornaCreateStudyFolderDialog newStudy;
-  QVornaMainWindow::QVornaAboutDialog about(nullptr);
-  QVornaDialogs::QVornaProgressDialog progress(window.get());
-  std::vector<std::pair<std::string, QDialog*>> forms = {
-      {"New study", &newStudy}, {"About", &about}, {"Progress", &progress}};
-  for (const FitDialogRow& row : fitDialogRows())
-    forms.emplace_back(row.what, row.open(*window));
-  for (const auto& [what, dialog] : forms) {
+  EveryForm every(*window);
+  for (const auto& [what, dialog] : every.forms) {
     SCOPED_TRACE(what);
     ASSERT_TRUE(dialog);
     dialog->show();
@@ -247,14 +254,8 @@ TEST_F(DialogsFitTheScreen, EveryDialogShowsItsTextsWholeOrInATipAndNothingOverl
 // needs: otherwise the layout squeezes its rows and cuts their texts.
 TEST_F(DialogsFitTheScreen, NoCappedFormIsSmallerThanItsLayout) {
   const QVornaUi::Responder none = QVornaUi::setResponder({});
-  QVornaDialogs::QVornaCreateStudyFolderDialog newStudy;
-  QVornaMainWindow::QVornaAboutDialog about(nullptr);
-  QVornaDialogs::QVornaProgressDialog progress(window.get());
-  std::vector<std::pair<std::string, QDialog*>> forms = {
-      {"New study", &newStudy}, {"About", &about}, {"Progress", &progress}};
-  for (const FitDialogRow& row : fitDialogRows())
-    forms.emplace_back(row.what, row.open(*window));
-  for (const auto& [what, dialog] : forms) {
+  EveryForm every(*window);
+  for (const auto& [what, dialog] : every.forms) {
     SCOPED_TRACE(what);
     ASSERT_TRUE(dialog);
     dialog->show();

@@ -18,6 +18,17 @@
 
 namespace {
 
+// What a box draws, as the text of its SVG picture.
+QString drawnText(QWidget& box) {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  QSvgGenerator svg;
+  svg.setOutputDevice(&buffer);
+  svg.setSize(box.size());
+  box.render(&svg);
+  return QString::fromUtf8(buffer.data());
+}
+
 class EegViewBoxes : public testing::Test {
 protected:
   void SetUp() override {
@@ -48,18 +59,12 @@ protected:
 
 TEST_F(EegViewBoxes, LegendDrawsItsScaleSquareArrowsAndTexts) {
   QVornaMainWindow::QVornaEEGViewLegendBox& legend = *view->legendBox;
-  QBuffer buffer;
-  buffer.open(QIODevice::WriteOnly);
-  QSvgGenerator svg;
-  svg.setOutputDevice(&buffer);
-  svg.setSize(legend.size());
-  legend.render(&svg);
+  const QString text = drawnText(legend);
   EXPECT_EQ(legend.scaleBox, (std::array<int, 4>{85, 85, 255, 255}));
   EXPECT_EQ(legend.upArrow,
             (std::array<QPointF, 3>{QPointF(79, 97), QPointF(91, 97), QPointF(85, 85)}));
   EXPECT_EQ(legend.rightArrow,
             (std::array<QPointF, 3>{QPointF(243, 249), QPointF(243, 261), QPointF(255, 255)}));
-  const QString text = QString::fromUtf8(buffer.data());
   EXPECT_TRUE(text.contains(QStringLiteral("time [ms]")));
   EXPECT_TRUE(text.contains(QStringLiteral("first.bdf"))) << "the recording's name as title";
   // Not ready: nothing drawn beyond the plain background.
@@ -73,15 +78,6 @@ TEST_F(EegViewBoxes, LegendDrawsItsScaleSquareArrowsAndTexts) {
 // legend does: the averages are in microvolts, a magnetic field in femtotesla.
 TEST_F(EegViewBoxes, LegendNamesTheUnitOfTheDataTypeShown) {
   QVornaMainWindow::QVornaEEGViewLegendBox& legend = *view->legendBox;
-  const auto drawnText = [&legend] {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QSvgGenerator svg;
-    svg.setOutputDevice(&buffer);
-    svg.setSize(legend.size());
-    legend.render(&svg);
-    return QString::fromUtf8(buffer.data());
-  };
   const struct {
     const char* key;
     QString name;
@@ -94,7 +90,7 @@ TEST_F(EegViewBoxes, LegendNamesTheUnitOfTheDataTypeShown) {
   };
   for (const auto& c : cases) {
     window->setActionCheck(QLatin1String(c.key), true, false);
-    const QString text = drawnText();
+    const QString text = drawnText(legend);
     EXPECT_TRUE(text.contains(c.name)) << c.key << ": " << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("[mV]"))) << c.key;
   }
