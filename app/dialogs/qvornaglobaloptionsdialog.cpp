@@ -366,18 +366,14 @@ void QVornaGlobalOptionsDialog::fitShortcutsTable() {
   if (!tableWidget->verticalHeader()->isHidden())
     width += tableWidget->verticalHeader()->sizeHint().width();
   tableWidget->setMinimumWidth(width);
-  // The pages stand beside their list in a splitter, which passes no page's minimum on to the
-  // dialog: the dialog and the pages' side grow by what the page lacks, the list keeps its width.
-  const int lack = QVOptionBrowserStack->minimumSizeHint().width() - QVOptionBrowserStack->width();
-  if (lack > 0) {
-    QList<int> sizes = splitter->sizes();
-    const qsizetype at = splitter->indexOf(QVOptionBrowserStack);
-    resize(this->width() + lack, height());
-    if (at >= 0 && at < sizes.size()) {
-      sizes[at] += lack;
-      splitter->setSizes(sizes);
-    }
-  }
+  // The pages stand beside their list in a splitter, which passes on a page's own minimum size
+  // but not what its layout needs: the pages' side is given that need as its minimum, so the
+  // dialog's layout makes the window wide enough and no narrower. A grow by what the pages
+  // lacked against their current width went by the width of that moment, which a real window
+  // system sets on its own: reopened, the window grew again.
+  QVOptionBrowserStack->setMinimumWidth(QVOptionBrowserStack->minimumSizeHint().width());
+  if (layout())
+    layout()->activate();
 }
 
 void QVornaGlobalOptionsDialog::OnPATHS_ResourceButton() {

@@ -30,6 +30,9 @@ namespace {} // namespace
 QVornaChannelGrouper::QVornaChannelGrouper(QWidget* parent, Qt::WindowFlags flags)
     : QWidget(parent, flags) {
   ui.setupUi(this);
+  // Not the designer's "Form": standing on its own, the form and the boxes over it say what it is
+  // (in a dock they take the dock's title).
+  setWindowTitle(tr("Sensor groups"));
   applyDialogFont(this, children());
   // A dock column crowded with other docks may leave the form less height than its rows need:
   // then it scrolls instead of squashing them. The rows keep their layout, in a body widget.

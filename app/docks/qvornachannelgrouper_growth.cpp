@@ -328,8 +328,10 @@ void QVornaChannelGrouper::sensorClicked(int sensorIndex, bool adjusting) {
   // 9. The clicked sensor itself must fit the settings.
   QVornaMainWindow::QVornaMain* main = links.mainWindow;
   QWidget* parent = main ? static_cast<QWidget*>(main) : this;
+  // Shown over the main window, the box still names the groups it is about.
+  const QString title = QVornaUi::boxTitleOr(this, tr("Sensor groups"));
   const auto refuse = [&](const QString& text) {
-    QVornaUi::showMessage(parent, QMessageBox::Critical, QObject::tr("VORNA (Qt version)"), text);
+    QVornaUi::showMessage(parent, QMessageBox::Critical, title, text);
   };
   const double angle = spherical(s, 0) * 180.0 / std::numbers::pi;
   if (angle < settings.minAngle || angle > settings.maxAngle) {

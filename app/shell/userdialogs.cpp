@@ -142,7 +142,11 @@ QString actionTitle(const QObject* sender, const QString& fallback) {
 }
 
 QString boxTitleOver(QWidget* parent, const QString& title) {
-  if (title != kBoxTitle && !title.trimmed().isEmpty())
+  // "VORNA (Qt version):" is the program's name as a heading, no more.
+  QString bare = title.trimmed();
+  while (bare.endsWith(QLatin1Char(':')))
+    bare = bare.chopped(1).trimmed();
+  if (bare != kBoxTitle && !bare.isEmpty())
     return title;
   // The dock or window the box is shown over names where it comes from; a docked dock's window
   // is the main window, so the dock itself is looked for first.
@@ -166,7 +170,12 @@ QString boxTitleOver(QWidget* parent, const QString& title) {
     if (!named.isEmpty() && !programName && !placeholders.contains(named))
       return named;
   }
-  return kBoxTitle;
+  return bare.isEmpty() ? kBoxTitle : title;
+}
+
+QString boxTitleOr(QWidget* parent, const QString& fallback) {
+  const QString over = boxTitleOver(parent, kBoxTitle);
+  return over == kBoxTitle ? fallback : over;
 }
 
 Responder setResponder(Responder r) {
@@ -187,9 +196,7 @@ QMessageBox::StandardButton showMessage(QWidget* parent, QMessageBox::Icon icon,
 
 void warnNoStudyFolder(QWidget* parent) {
   // Over the main window the box names what is missing rather than the program.
-  const QString over = boxTitleOver(parent, kBoxTitle);
-  showMessage(parent, QMessageBox::Warning,
-              over == kBoxTitle ? QObject::tr("No study folder") : over,
+  showMessage(parent, QMessageBox::Warning, boxTitleOr(parent, QObject::tr("No study folder")),
               QObject::tr("No study folder is selected. Select or create a study folder first."));
 }
 

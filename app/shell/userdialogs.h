@@ -21,10 +21,14 @@ namespace QVornaUi {
 // The program's name as the title of its message boxes and its main window show it.
 inline const QString kBoxTitle = QStringLiteral("VORNA (Qt version)");
 
-// The title a box asked with `title` over `parent` gets: a box asked with the program's name (or
-// none) takes the title of the dock or window it is shown over, unless that is the main window or
-// untitled; then it keeps the program's name. Every box below is titled this way.
+// The title a box asked with `title` over `parent` gets: a box asked with the program's name (with
+// or without a heading's colon, or none) takes the title of the dock or window it is shown over,
+// unless that is the main window or untitled; then it keeps the program's name. Every box below
+// is titled this way.
 QString boxTitleOver(QWidget* parent, const QString& title);
+// The title of the dock or window `parent` stands in, else `fallback` (what the box is about):
+// for boxes of a part that may stand over the main window, on its own or nowhere.
+QString boxTitleOr(QWidget* parent, const QString& fallback);
 // The title of a box a slot asks: the text of the action that triggered it (`sender`), else
 // `fallback`.
 QString actionTitle(const QObject* sender, const QString& fallback);

@@ -91,7 +91,7 @@ void QVornaGLViewer::renderGraphPictures(unsigned graphType) {
   }
   if (plan.ask) {
     const auto answer = QVornaUi::showMessage(
-        window, QMessageBox::Question, QStringLiteral("VORNA (Qt version)"),
+        window, QMessageBox::Question, tr("Map series"),
         tr("With the given interval settings and datasets, VORNA will\ncreate more than 60 "
            "plots - this may take a while.\nDo you wish to continue?"),
         QString(), QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);

@@ -250,7 +250,7 @@ void QVornaGLViewer::saveSnapshot() {
       format = *typed;
     } else if (!suffix.isEmpty()) {
       QVornaUi::refuseSnapshotExtension(
-          QStringLiteral("VORNA (Qt version)"), tr("the 3D snapshot"), path,
+          tr("3D snapshot"), tr("the 3D snapshot"), path,
           QVorna3dHelpers::snapshotExtensionList().split(QStringLiteral(", ")));
       return;
     } else {
@@ -268,7 +268,7 @@ void QVornaGLViewer::saveSnapshot() {
   defPathSetting(2, folderPart);
   const QByteArray writer = format.format.toLatin1();
   if (!image.save(path, writer.constData(), QVornaShell::snapshotWriterQuality(writer, quality)))
-    QVornaUi::showMessage(nullptr, QMessageBox::Warning, QStringLiteral("VORNA (Qt version)"),
+    QVornaUi::showMessage(nullptr, QMessageBox::Warning, tr("3D snapshot"),
                           tr("Warning: error during screenshot!"), QMessageBox::Ok);
   else
     lastSnapshotPath = path;

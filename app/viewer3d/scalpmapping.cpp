@@ -20,7 +20,6 @@ namespace QVorna3dHelpers {
 namespace {
 
 constexpr double kDegreesPerRadian = 360.0 / 6.283185307179586;
-const char* const kTitle = "VORNA (Qt version)";
 constexpr splineCache::Layout kLookedUp = splineCache::Layout::LookedUp;
 
 Double3 spherical(double x, double y, double z) {
@@ -255,8 +254,8 @@ void ScalpMapping::reportUnwritable(const QString& path) {
     return;
   m_warnedFolders.insert(folder);
   if (warn)
-    warn(QLatin1String(kTitle), QObject::tr("Failed to create the file: \n") + path +
-                                    QObject::tr(" \nCheck storage space and permissions!"));
+    warn(QObject::tr("Scalp mapping"), QObject::tr("Failed to create the file: \n") + path +
+                                           QObject::tr(" \nCheck storage space and permissions!"));
 }
 
 bool ScalpMapping::writeCache(const QString& path, const arma::mat& m, splineCache::Layout layout) {

@@ -11,10 +11,11 @@
 
 namespace QVornaWidgets {
 
-bool clipboardRange(QTableWidget& table, const QString& refusal, QTableWidgetSelectionRange* out) {
+bool clipboardRange(QTableWidget& table, const QString& title, const QString& refusal,
+                    QTableWidgetSelectionRange* out) {
   const QList<QTableWidgetSelectionRange> ranges = table.selectedRanges();
   if (ranges.size() > 1) {
-    QVornaUi::showMessage(&table, QMessageBox::Critical, QStringLiteral("VORNA (Qt version)"),
+    QVornaUi::showMessage(&table, QMessageBox::Critical, QVornaUi::boxTitleOr(&table, title),
                           refusal);
     return false;
   }
@@ -123,7 +124,8 @@ QVornaTableWidget::QVornaTableWidget(QWidget* parent) : QTableWidget(parent) {}
 void QVornaTableWidget::keyPressEvent(QKeyEvent* event) {
   if (event->matches(QKeySequence::Copy)) {
     QTableWidgetSelectionRange range;
-    if (clipboardRange(*this, tr("Complex selection are not supported for copy actions!"), &range))
+    if (clipboardRange(*this, tr("Copy"),
+                       tr("Complex selection are not supported for copy actions!"), &range))
       QGuiApplication::clipboard()->setText(rangeText(*this, range), QClipboard::Clipboard);
     // Not passed on: the item view would replace the range by the current cell's text.
     event->accept();
@@ -132,8 +134,8 @@ void QVornaTableWidget::keyPressEvent(QKeyEvent* event) {
   if (event->matches(QKeySequence::Paste)) {
     const QString text = QGuiApplication::clipboard()->text(QClipboard::Clipboard);
     QTableWidgetSelectionRange range;
-    if (!clipboardRange(*this, tr("Complex selection are not supported for paste actions!"),
-                        &range)) {
+    if (!clipboardRange(*this, tr("Paste"),
+                        tr("Complex selection are not supported for paste actions!"), &range)) {
       event->accept();
       return;
     }

@@ -12,8 +12,10 @@ namespace QVornaWidgets {
 
 // The range Copy and Paste work on: the one selected range, else the current cell; none (false)
 // when nothing is selected and there is no current cell. With more than one selected range it
-// shows the critical box with `refusal` and gives false.
-bool clipboardRange(QTableWidget& table, const QString& refusal, QTableWidgetSelectionRange* out);
+// shows the critical box with `refusal` and gives false; the box takes the title of the dock or
+// window the table stands in, else `title` (the action refused).
+bool clipboardRange(QTableWidget& table, const QString& title, const QString& refusal,
+                    QTableWidgetSelectionRange* out);
 
 // The cells of `range` as text: TAB between neighbouring cells, CR LF after every row; a cell
 // without an item gives nothing. Texts are taken as they are.

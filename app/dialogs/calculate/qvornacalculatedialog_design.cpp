@@ -80,8 +80,8 @@ bool QVornaCalculateDialog::collectFactorialDesign(bool validate) {
     // The refused run in the log as well, where the user looks for what happened to it.
     if (links.logger)
       links.logger->appendText(text, true);
-    QVornaUi::showMessage(parent ? parent : this, QMessageBox::Warning, QVornaUi::kBoxTitle, text,
-                          QMessageBox::Ok);
+    QVornaUi::showMessage(parent ? parent : this, QMessageBox::Warning, tr("Factorial design"),
+                          text, QMessageBox::Ok);
     return false;
   };
 

@@ -453,6 +453,36 @@ TEST_F(GlobalOptions, ApplyWritesDisablesItselfClosesAndAsksToRestart) {
   EXPECT_TRUE(dialog->applyButton->isEnabled());
 }
 
+TEST_F(GlobalOptions, EachOpeningFromTheMenuKeepsTheDialogsSize) {
+  startUp();
+  window->show();
+  // Narrower than its pages need (larger fonts, a smaller form): the first opening widens it.
+  dialog->resize(300, dialog->height());
+  QList<QSize> sizes;
+  QList<int> narrowed; // the pages' width once the window is asked to be narrower
+  vornaTest::ModalAnswerer cancel([&](QWidget& shown) {
+    if (&shown != dialog)
+      return;
+    sizes << dialog->size();
+    // The window system (or a drag of the frame) narrowing the window: the pages keep the width
+    // they need, not what the window had when they were measured.
+    dialog->resize(dialog->width() - 40, dialog->height());
+    narrowed << dialog->QVOptionBrowserStack->width();
+    dialog->cancelButton->click();
+  });
+  cancel.start();
+  for (int opening = 0; opening < 3; ++opening)
+    window->actionPreferences->trigger();
+  ASSERT_EQ(sizes.size(), 3);
+  EXPECT_GT(sizes[0].width(), 300);
+  EXPECT_EQ(sizes[1], sizes[0]);
+  EXPECT_EQ(sizes[2], sizes[0]);
+  const int need = dialog->QVOptionBrowserStack->minimumSizeHint().width();
+  EXPECT_GE(dialog->QVOptionBrowserStack->width(), need);
+  for (const int width : narrowed)
+    EXPECT_GE(width, need);
+}
+
 TEST_F(GlobalOptions, ReturnInAFieldPressesOk) {
   startUp();
   Boxes boxes(QMessageBox::No);

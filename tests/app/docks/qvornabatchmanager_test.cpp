@@ -526,7 +526,9 @@ TEST_F(BatchDock, SavingIsRefusedWithoutAWritableStudyFolder) {
   ASSERT_EQ(boxes.size(), 2u);
   for (const Box& box : boxes) {
     EXPECT_EQ(box.icon, QMessageBox::Warning);
-    EXPECT_EQ(box.title, QStringLiteral("VORNA (Qt version):"));
+    // The dock's name, not only the program's as a heading.
+    EXPECT_EQ(box.title, window->dockBatch->windowTitle());
+    EXPECT_NE(box.title, QStringLiteral("VORNA (Qt version):"));
     EXPECT_TRUE(box.text.startsWith(QStringLiteral("Cannot open batchfile for writing")));
     EXPECT_TRUE(box.text.endsWith(QStringLiteral(". Check permissions and disk space!")));
   }

@@ -39,15 +39,16 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // Every box the grouper shows, answered with `answer` (OK) and recorded.
 struct Boxes {
   Boxes() {
-    previous = QVornaUi::setResponder([this](QMessageBox::Icon, const QString&, const QString& text,
-                                             QMessageBox::StandardButtons) {
+    previous = QVornaUi::setResponder([this](QMessageBox::Icon, const QString& title,
+                                             const QString& text, QMessageBox::StandardButtons) {
+      titles << title;
       texts << text;
       return answer;
     });
   }
   ~Boxes() { QVornaUi::setResponder(previous); }
   QMessageBox::StandardButton answer = QMessageBox::Ok;
-  QStringList texts;
+  QStringList titles, texts;
   QVornaUi::Responder previous;
 };
 
@@ -506,6 +507,15 @@ TEST_F(GroupFiles, SavingReportsWhatStopsIt) {
   grouper->OnSaveGroupFile();
   EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("No sensors in sensor group table!")});
   EXPECT_TRUE(captions.isEmpty()) << "no file dialog";
+  // The boxes say what they are about: the dock's title, or the form's own on its own.
+  EXPECT_EQ(boxes.titles, QStringList{window->dockChannelGroups->windowTitle()});
+  EXPECT_NE(boxes.titles.value(0), QStringLiteral("VORNA (Qt version):"));
+  {
+    QVornaChannelGrouper alone;
+    boxes.titles.clear();
+    alone.OnSaveGroupFile();
+    EXPECT_EQ(boxes.titles, QStringList{QStringLiteral("Sensor groups")});
+  }
 
   boxes.texts.clear();
   setTable({{"A", {"1"}}});

@@ -83,6 +83,16 @@ TEST(BoxTitles, BoxesOfTheProgramsPartsNameTheirDialogOrAction) {
          w.ReadDef(QString(), false, true);
        },
        QStringLiteral("No study folder")},
+      {"a factorial design whose cell labels do not match its cells",
+       [&] {
+         QVornaDialogs::QVornaCalculateDialog& d = *w.calculateDialog;
+         d.AllSensorsAndTimePointRadio->setChecked(true);
+         d.FirstCustomWithinCheck->setChecked(true);
+         d.FirstCustomWithinNCellsSpin->setValue(3);
+         d.FirstCustomWithinLabelsEdit->setText(QStringLiteral("a b"));
+         EXPECT_FALSE(d.collectFactorialDesign(true));
+       },
+       QStringLiteral("Factorial design")},
   };
   for (const Case& c : cases) {
     vornaTest::BoxAnswers boxes(QMessageBox::Ok);

@@ -64,9 +64,25 @@ TEST(BoxTitle, TheProgramsNameGivesWayToTheDockOrWindowTheBoxIsShownOver) {
        QStringLiteral("Open datafile")},
       {"a title of its own over the main window", central, QStringLiteral("Help"),
        QStringLiteral("Help")},
+      {"the program's name as a heading in a dock", inDock, kBoxTitle + QStringLiteral(":"),
+       QStringLiteral("batch")},
+      {"the program's name as a heading over a dialog", &titled, kBoxTitle + QStringLiteral(" :"),
+       QStringLiteral("Calculate")},
+      {"the program's name as a heading over the main window", central,
+       kBoxTitle + QStringLiteral(":"), kBoxTitle + QStringLiteral(":")},
   };
   for (const Case& c : cases)
     EXPECT_EQ(QVornaUi::boxTitleOver(c.parent, c.asked), c.expected) << c.name;
+  // A part that may stand anywhere names what its box is about where no dock or window does.
+  const Case fallbacks[] = {
+      {"a docked dock's control", inDock, QStringLiteral("Copy"), QStringLiteral("batch")},
+      {"a titled dialog", &titled, QStringLiteral("Copy"), QStringLiteral("Calculate")},
+      {"the main window", central, QStringLiteral("Copy"), QStringLiteral("Copy")},
+      {"a designer's placeholder", &placeholder, QStringLiteral("Copy"), QStringLiteral("Copy")},
+      {"no parent", nullptr, QStringLiteral("Copy"), QStringLiteral("Copy")},
+  };
+  for (const Case& c : fallbacks)
+    EXPECT_EQ(QVornaUi::boxTitleOr(c.parent, c.asked), c.expected) << c.name;
 }
 
 // Every kind of box hands the responder (and so the user) the title the rule gives.

@@ -35,7 +35,10 @@ protected:
     mapping.legendreFolder = qpath(dir / "leg");
     mapping.inverseFolder = qpath(dir / "inv");
     mapping.vertexFolder = qpath(dir / "v");
-    mapping.warn = [this](const QString&, const QString& text) { warnings << text; };
+    mapping.warn = [this](const QString& title, const QString& text) {
+      titles << title;
+      warnings << text;
+    };
   }
   // A cap of n sensors taken over from "<name>.vcfg".
   void takeCap(int n, const QString& name = "cap") {
@@ -44,7 +47,7 @@ protected:
   }
   fs::path dir;
   ScalpMapping mapping;
-  QStringList warnings;
+  QStringList titles, warnings;
 };
 
 TEST_F(ScalpMappingTest, SetNamesAndParameterSets) {
@@ -342,6 +345,8 @@ TEST_F(ScalpMappingTest, UnwritableFoldersWarnOnceAndMapsStillCome) {
   EXPECT_EQ(mapping.CorticalMapList[0].n_rows, 16002u);
   // One box per folder (vertex, Legendre and inverse folders), however many files fail.
   EXPECT_EQ(warnings.size(), 3) << warnings.join('\n').toStdString();
+  // Titled with what failed, not only with the program's name.
+  EXPECT_EQ(titles, QStringList(3, QStringLiteral("Scalp mapping")));
 }
 
 TEST_F(ScalpMappingTest, DataSetsThatCannotBeMappedAreLeftWithoutAMap) {

@@ -92,10 +92,11 @@ TEST_F(TableWidget, TwoRangesAreRefusedAndLeaveTableAndClipboard) {
   select(0, 0, 0, 0);
   select(0, 2, 0, 2);
   ASSERT_EQ(table.selectedRanges().size(), 2);
-  QStringList boxes;
+  QStringList boxes, titles;
   const auto previous =
-      QVornaUi::setResponder([&boxes](QMessageBox::Icon, const QString&, const QString& text,
-                                      QMessageBox::StandardButtons) {
+      QVornaUi::setResponder([&](QMessageBox::Icon, const QString& title, const QString& text,
+                                 QMessageBox::StandardButtons) {
+        titles << title;
         boxes << text;
         return QMessageBox::Ok;
       });
@@ -109,6 +110,8 @@ TEST_F(TableWidget, TwoRangesAreRefusedAndLeaveTableAndClipboard) {
                                                "actions!"),
                                 QStringLiteral("Complex selection are not supported for paste "
                                                "actions!")}));
+  // A table on its own: the boxes name the action refused, not only the program.
+  EXPECT_EQ(titles, QStringList({QStringLiteral("Copy"), QStringLiteral("Paste")}));
 }
 
 TEST_F(TableWidget, PasteWritesWordsFromTheRangeAndAppendsRows) {

@@ -232,6 +232,7 @@ TEST_F(PictureWindow, TheSaveDialogStartsOnTheStudysFormatAndRefusesAnExtensionN
   EXPECT_TRUE(boxes.texts.front().contains(QLatin1String("ends in .svg, a format the 3D snapshot "
                                                          "does not write")))
       << boxes.texts.front().toStdString();
+  EXPECT_EQ(boxes.titles, QStringList{QStringLiteral("3D snapshot")});
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
   boxes.texts.clear();
   typed = QStringLiteral("view3d");
