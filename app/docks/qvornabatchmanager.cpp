@@ -24,6 +24,8 @@ QVornaBatchManager::QVornaBatchManager(QWidget* parent, Qt::WindowFlags flags)
     : QWidget(parent, flags) {
   setupUi(this);
   batchTable->batchManager = this;
+  // A study deep in the folders shows only part of its path in the field: the tip holds it whole.
+  connect(BatchStartPathEdit, &QLineEdit::textChanged, BatchStartPathEdit, &QLineEdit::setToolTip);
   plusButtons = {nullptr,      plusFilter1,  plusFilter2, plusFilter3, plusFilter4,
                  plusFilter5,  plusFilter6,  plusFilter7, plusFilter8, plusFilter9,
                  plusFilter10, plusFilter11, plusFilter12};

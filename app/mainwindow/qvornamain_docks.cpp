@@ -45,6 +45,22 @@ bool keptByPlaceholder(const QWidget* child, const QWidget* placeholder) {
          child->objectName() == QLatin1String("qt_dockwidget_closebutton");
 }
 
+// The height a dock needs to show its content whole: its own minimum, what its content needs
+// with every widget shown, and the size below which it shows its stand-in; with its title and
+// frame.
+int dockNeed(const QDockWidget* dock, const QSize& standIn) {
+  const QWidget* content = dock->widget();
+  const int frame = content ? std::max(0, dock->height() - content->height()) : 0;
+  int need = std::max(dock->minimumHeight(), dock->minimumSizeHint().height());
+  need = std::max(need, standIn.height());
+  if (content) {
+    const QVariant kept = content->property(kContentMinimum);
+    const QSize contentNeed = kept.isValid() ? kept.toSize() : content->minimumSizeHint();
+    need = std::max(need, contentNeed.height() + frame);
+  }
+  return need;
+}
+
 // A tall form shown docked lower than its content needs gets that height from the docks above
 // and below it where they can give it, so a dock the user opens is usable at once rather than its
 // stand-in. The others keep at least their own minimums and share what is left as they shared it.
@@ -74,7 +90,7 @@ void growDockToItsContent(QMainWindow& window, QDockWidget* dock) {
     column.append(other);
     total += other->height();
     if (other != dock) {
-      othersMinimum += std::max(other->minimumHeight(), other->minimumSizeHint().height());
+      othersMinimum += dockNeed(other, QSize());
       othersNow += other->height();
     }
   }
@@ -85,8 +101,7 @@ void growDockToItsContent(QMainWindow& window, QDockWidget* dock) {
   QList<int> minimums;
   int sum = 0;
   for (QDockWidget* other : column) {
-    const int minimum =
-        other == dock ? given : std::max(other->minimumHeight(), other->minimumSizeHint().height());
+    const int minimum = other == dock ? given : dockNeed(other, QSize());
     const int height = other == dock ? given
                        : othersNow > 0
                            ? std::max(minimum, other->height() * (total - given) / othersNow)
@@ -104,22 +119,6 @@ void growDockToItsContent(QMainWindow& window, QDockWidget* dock) {
     sum -= take;
   }
   window.resizeDocks(column, heights, Qt::Vertical);
-}
-
-// The height a dock needs to show its content whole: its own minimum, what its content needs
-// with every widget shown, and the size below which it shows its stand-in; with its title and
-// frame.
-int dockNeed(const QDockWidget* dock, const QSize& standIn) {
-  const QWidget* content = dock->widget();
-  const int frame = content ? std::max(0, dock->height() - content->height()) : 0;
-  int need = std::max(dock->minimumHeight(), dock->minimumSizeHint().height());
-  need = std::max(need, standIn.height());
-  if (content) {
-    const QVariant kept = content->property(kContentMinimum);
-    const QSize contentNeed = kept.isValid() ? kept.toSize() : content->minimumSizeHint();
-    need = std::max(need, contentNeed.height() + frame);
-  }
-  return need;
 }
 
 } // namespace
@@ -156,6 +155,16 @@ void QVornaMain::tabifyDocksThatDoNotFit(QDockWidget* shown) {
   }
   const int separator = style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this);
   const int available = centralWidget->height();
+  // Docks tabbed together show their tab bar below the one in front.
+  const int tabBar = [this] {
+    QTabBar probe;
+    setDialogFont(&probe);
+    probe.addTab(tr("intervals"));
+    return probe.sizeHint().height();
+  }();
+  const auto heightOf = [tabBar](const Group& group) {
+    return group.need + (group.docks.size() > 1 ? tabBar : 0);
+  };
   // Until the column holds every group at what it needs, the dock shown (while alone, else the
   // smallest group) joins the tallest other group as tabs.
   bool changed = false;
@@ -163,7 +172,7 @@ void QVornaMain::tabifyDocksThatDoNotFit(QDockWidget* shown) {
   while (groups.size() > 1) {
     int total = separator * int(groups.size() - 1);
     for (const Group& group : groups)
-      total += group.need;
+      total += heightOf(group);
     if (total <= available)
       break;
     qsizetype moving = -1;
@@ -186,6 +195,28 @@ void QVornaMain::tabifyDocksThatDoNotFit(QDockWidget* shown) {
     groups[target].need = std::max(groups[target].need, groups[moving].need);
     groups.removeAt(moving);
     changed = true;
+  }
+  // The column holds every group now, but the main window shares its height by the docks' own
+  // small minimums: a group lower than it needs (a form that would show its stand-in) gets its
+  // need, and the others share what is left as they shared it.
+  int below = 0, spare = available - separator * int(groups.size() - 1), now = 0;
+  QList<QDockWidget*> fronts;
+  for (const Group& group : groups) {
+    QDockWidget* front = group.docks.front();
+    for (QDockWidget* member : group.docks)
+      if (!member->visibleRegion().isEmpty())
+        front = member;
+    fronts.append(front);
+    below += front->height() < group.need ? 1 : 0;
+    spare -= heightOf(group);
+    now += front->height();
+  }
+  if (below > 0 && spare >= 0 && groups.size() > 1) {
+    QList<int> heights;
+    for (qsizetype i = 0; i < groups.size(); ++i)
+      heights.append(heightOf(groups[i]) +
+                     (now > 0 ? int(qint64(spare) * fronts[i]->height() / now) : 0));
+    resizeDocks(fronts, heights, Qt::Vertical);
   }
   // The dock the user asked for stays in front.
   if (changed) {
@@ -240,7 +271,10 @@ void QVornaMain::initDockPlaceholders() {
   // These may be packed lower: below what their content needs they show their stand-in instead.
   // Their widths stay, so the column keeps room for the navigator's plot; until a layout says
   // otherwise the content keeps the size its form needs.
-  for (QDockWidget* dock : {dockProperties, dockScoring, dockDatabaseSignalList, dockEConfigEditor})
+  // The batch and interval forms would otherwise squash their rows (buttons a few pixels
+  // high) rather than show the stand-in, and the column could not tell what they need.
+  for (QDockWidget* dock : {dockProperties, dockScoring, dockDatabaseSignalList, dockEConfigEditor,
+                            dockBatch, dockIntervals})
     if (QWidget* content = dock ? dock->widget() : nullptr) {
       const QSize need = content->minimumSizeHint();
       content->setProperty(kContentMinimum, need);

@@ -27,6 +27,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDockWidget>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollBar>
@@ -291,6 +292,11 @@ void checkDocks(QVornaMainWindow::QVornaMain& window) {
   }
 }
 
+// What a tab bar puts in the option it draws a tab with, its text elided as drawn.
+struct TabLook : QTabBar {
+  using QTabBar::initStyleOption;
+};
+
 // A text that does not show whole in `room` is cut: it is then elided and its tip holds it whole.
 void checkCutText(const QString& what, const QString& text, int room, int need,
                   const QString& tip) {
@@ -300,22 +306,44 @@ void checkCutText(const QString& what, const QString& text, int room, int need,
   }
 }
 
-// The navigator, sensor-groups, batch and mapper docks where shown: no widget of one drawn over
-// another beside it, every text whole, each title whole in its title bar; every dock's tab title
+// Every dock docked, each brought in front of its tabs in turn: no widget of one drawn over
+// another beside it, no "(too small)" stand-in in place of its widgets, every text whole or
+// elided with the whole in its tip, each title whole in its title bar; every dock's tab title
 // whole, else elided with the whole title in the tip.
 void checkDockContents(QVornaMainWindow::QVornaMain& window) {
-  for (QDockWidget* dock :
-       {window.dockNavigator, window.dockChannelGroups, window.dockBatch, window.dockMapper}) {
+  const QRect inWindow(QPoint(), window.size());
+  for (QDockWidget* dock : window.findChildren<QDockWidget*>()) {
     if (!dock->isVisible() || dock->isFloating() || !dock->widget())
       continue;
     SCOPED_TRACE(dock->objectName().toStdString());
-    const QStringList over = vornaTest::overlappingSiblings(dock);
+    // A dock behind another's tab is kept out of sight until its tab is chosen.
+    if (!inWindow.contains(dock->geometry())) {
+      dock->raise();
+      ASSERT_TRUE(vornaTest::waitUntilLaidOut(window));
+      ASSERT_TRUE(inWindow.contains(dock->geometry()));
+    }
+    for (QWidget* standIn : dock->findChildren<QWidget*>(QStringLiteral("DockPlaceholder")))
+      EXPECT_FALSE(standIn->isVisible()) << dock->width() << "x" << dock->height();
+    QStringList over;
+    for (const QString& entry : vornaTest::overlappingSiblings(dock)) {
+      // A time marker slides along its strip's top edge, on the strip's plot (the graphics
+      // view's unnamed drawing area): that is its place, not a cover.
+      const QWidget* placed = dock->findChild<QWidget*>(entry.section(QLatin1Char(' '), 0, 0));
+      if (!placed || !placed->inherits("QVornaWidgets::QVornaGraphLabel") ||
+          entry.section(QLatin1Char(' '), 2, 2) != QLatin1String("QWidget"))
+        over << entry;
+    }
     EXPECT_TRUE(over.isEmpty()) << over.join(QLatin1Char('|')).toStdString();
     QStringList cut;
     for (const QString& entry : vornaTest::clippedTexts(dock)) {
-      // A number box is sized for the values it shows, not for the largest its range allows.
       const QString name = entry.section(QLatin1Char(' '), 0, 0);
-      if (name.isEmpty() || !qobject_cast<QAbstractSpinBox*>(dock->findChild<QWidget*>(name)))
+      const QWidget* widget = name.isEmpty() ? nullptr : dock->findChild<QWidget*>(name);
+      // A number box is sized for the values it shows, not for the largest its range allows.
+      if (qobject_cast<const QAbstractSpinBox*>(widget))
+        continue;
+      const qsizetype open = entry.indexOf(QLatin1Char('"'));
+      const QString text = entry.mid(open + 1, entry.lastIndexOf(QStringLiteral("\":")) - open - 1);
+      if (!widget || open < 0 || widget->toolTip() != text)
         cut << entry;
     }
     EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('|')).toStdString();
@@ -331,20 +359,19 @@ void checkDockContents(QVornaMainWindow::QVornaMain& window) {
     checkCutText(QStringLiteral("title"), title.title, room.width(),
                  vornaTest::textNeed(dock, title.title), dock->toolTip());
   }
-  // The tabs of docks tabbed together.
+  // The tabs of docks tabbed together, as the bar draws them (elided to the room its style
+  // gives the text beside the tab's icon and buttons).
   for (QTabBar* bar : window.findChildren<QTabBar*>(Qt::FindDirectChildrenOnly)) {
     if (!bar->isVisible())
       continue;
     for (int i = 0; i < bar->count(); ++i) {
-      const QString text = bar->tabText(i);
+      const QString text = QString(bar->tabText(i)).remove(QLatin1Char('&'));
       QStyleOptionTab tab;
-      tab.initFrom(bar);
-      tab.rect = bar->tabRect(i);
-      tab.text = text;
-      tab.shape = bar->shape();
-      const QRect room = bar->style()->subElementRect(QStyle::SE_TabBarTabText, &tab, bar);
-      checkCutText(QStringLiteral("tab"), text, room.width(), vornaTest::textNeed(bar, text),
-                   bar->tabToolTip(i));
+      (bar->*&TabLook::initStyleOption)(&tab, i);
+      tab.text.remove(QLatin1Char('&'));
+      if (tab.text != text) {
+        EXPECT_EQ(bar->tabToolTip(i), text) << "tab drawn as \"" << tab.text.toStdString() << "\"";
+      }
     }
   }
 }
@@ -384,8 +411,17 @@ TEST_F(WidgetsFit, EveryLayoutsDocksShowTheirWidgetsApartAndWhole) {
     if (layout.desktop)
       (window.get()->*layout.desktop)->trigger();
     openEveryDock();
+    // A batch over a study kept deep in the folders, as a user types its path.
+    auto* searchFolder = window->findChild<QLineEdit*>(QStringLiteral("BatchStartPathEdit"));
+    ASSERT_TRUE(searchFolder);
+    searchFolder->clear();
+    QTest::keyClicks(searchFolder,
+                     study->path() + QStringLiteral("/recordings/2026/participants/group-a/"
+                                                    "session-01/raw"));
     savePicture(QStringLiteral("layout-%1-1280x800").arg(QLatin1String(layout.name)));
     checkDockContents(*window);
+    // The docks last brought in front of their tabs.
+    savePicture(QStringLiteral("layout-%1-tabs-1280x800").arg(QLatin1String(layout.name)));
   }
 }
 
