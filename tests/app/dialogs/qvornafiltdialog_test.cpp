@@ -12,6 +12,7 @@
 #include "dsp/filtering/sectionfilter.h"
 #include "dsp/iir/butterworth.h"
 #include "dsp/iir/zpkdesign.h"
+#include "openrecording.h"
 #include "shell/conversions.h"
 #include "shell/names.h"
 #include "vornaapptest.h"
@@ -79,15 +80,12 @@ protected:
     eda->links.analysisThread = &thread;
   }
   void setRate(double rate) {
-    QMutexLocker lock(&doc.documentMutex);
-    qDeleteAll(doc.dataSets);
-    doc.dataSets.clear();
-    auto* ds = new vornaData::vornaDataSet;
-    auto* trace = new vornaData::vornaDataTrace;
-    trace->SampleRate = rate;
-    trace->Data = arma::zeros(100);
-    ds->dataTraces.push_back(trace);
-    doc.dataSets.append(ds);
+    {
+      QMutexLocker lock(&doc.documentMutex);
+      qDeleteAll(doc.dataSets);
+      doc.dataSets.clear();
+    }
+    vornaTest::openRecordingAt(doc, rate);
   }
   // One task: configureAndExec while `script` answers the dialog.
   void runTask(int type, const std::function<void(QVornaFiltDialog&)>& script) {
