@@ -2,6 +2,7 @@
 // a y column, one signal per lines value and one panel per plots value, into the document's first
 // results-view signal set.
 #include "analysis/qvornaanalysisthread.h"
+#include "analysis/resultsschema.h"
 #include "analysis/resultsstatement.h"
 #include "document/qvornadoc.h"
 #include "document/resultssignalset.h"
@@ -20,21 +21,28 @@ namespace QVornaDataProcessing {
 
 namespace {
 
-// An x value in seconds: the tables' time columns hold ISO date-times, other columns numbers.
-double secondsOf(const QVariant& value) {
+// How the x column's values become seconds on the time axis.
+enum class XScale {
+  Stored,   // time_rel, endtime: counted from the recording's start (as 2 January 1970 00:00:00)
+  Earliest, // time_abs: a date-time, counted from the table's earliest
+  Number    // any other column: its value
+};
+
+XScale xScaleOf(const QString& column) {
+  if (column == QLatin1String("time_rel") || column == QLatin1String("endtime"))
+    return XScale::Stored;
+  return isTimeStampColumn(column) ? XScale::Earliest : XScale::Number;
+}
+
+// An x value in seconds: time stamps from 2 January 1970, other columns as numbers.
+double secondsOf(const QVariant& value, XScale scale) {
   if (value.isNull())
     return std::numeric_limits<double>::quiet_NaN();
-  if (value.metaType().id() == QMetaType::QDateTime)
-    return double(value.toDateTime().toMSecsSinceEpoch()) / 1000.0;
-  const QString text = value.toString();
-  QDateTime stamp = QDateTime::fromString(text, Qt::ISODateWithMs);
-  if (!stamp.isValid())
-    stamp = QDateTime::fromString(text, Qt::ISODate);
-  if (stamp.isValid()) {
-    // A stamp without a zone is read as UTC: no local daylight saving shift enters a distance.
-    if (stamp.timeSpec() == Qt::LocalTime)
-      stamp.setTimeSpec(Qt::UTC);
-    return double(stamp.toMSecsSinceEpoch()) / 1000.0;
+  if (scale != XScale::Number) {
+    static const QDateTime reference(QDate(1970, 1, 2), QTime(0, 0), Qt::UTC);
+    const QDateTime stamp = storedTime(value);
+    return stamp.isValid() ? double(reference.msecsTo(stamp)) / 1000.0
+                           : std::numeric_limits<double>::quiet_NaN();
   }
   bool ok = false;
   const double number = value.toDouble(&ok);
@@ -195,20 +203,22 @@ QString QVornaAnalysisThread::runViewResults(bool*, int, int) {
          names.quoted(x) + QLatin1Char(';');
   const QString label = QStringLiteral("AVG(\"") + v.viewYColumn + QStringLiteral("\")");
 
-  // The curves stand at their x values, counted from the table's first: rows are not one per
-  // second (a beat every 0.8 s or 3 s), so a curve's position in its list is no time.
-  double origin = std::numeric_limits<double>::quiet_NaN();
-  {
+  // The curves stand at their x values: rows are not one per second (a beat every 0.8 s or 3 s),
+  // so a curve's position in its list is no time. A relative time is drawn as stored, since it
+  // counts from the recording's start already; only absolute date-times count from the earliest.
+  const XScale scale = xScaleOf(x);
+  double origin = 0.0;
+  if (scale == XScale::Earliest) {
     const QString sqlMin = QStringLiteral("SELECT MIN(") + names.quoted(x) +
                            QStringLiteral(") FROM ") + from + QLatin1Char(';');
     QSqlQuery q(*database);
     if (const QString refused = read(q, sqlMin, {}); !refused.isEmpty())
       return refused;
     if (q.next())
-      origin = secondsOf(q.value(0));
+      origin = secondsOf(q.value(0), scale);
+    if (std::isnan(origin))
+      origin = 0.0;
   }
-  if (std::isnan(origin))
-    origin = 0.0;
 
   const auto count = static_cast<int>(lineValues.size());
   for (int p = 0; p < plotValues.size(); ++p) {
@@ -224,7 +234,7 @@ QString QVornaAnalysisThread::runViewResults(bool*, int, int) {
       appendLog({sql.toHtmlEscaped()});
       std::vector<double> averages, times;
       while (q.next()) {
-        times.push_back(secondsOf(q.value(0)) - origin);
+        times.push_back(secondsOf(q.value(0), scale) - origin);
         // An x whose rows hold no value (the last beat's heart rate) has no average: a gap, not
         // a zero.
         averages.push_back(q.value(1).isNull() ? std::numeric_limits<double>::quiet_NaN()

@@ -43,6 +43,8 @@ void QVornaDoc::reset() {
   QMutexLocker lock(&documentMutex);
   deleteAll(dataSets);
   deleteAll(importSelections);
+  // The results view's sets belong to the window, which releases them with the workspace.
+  resultsSignalSets.clear();
   studyDefinition = QVornaData::QVornaDef();
   timingSet = vornaFileTypes::vornaTimingSet();
   startleProbeIndices.clear();

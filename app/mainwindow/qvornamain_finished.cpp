@@ -484,7 +484,11 @@ void QVornaMain::finishedStageZero(int analysis) {
 }
 
 void QVornaMain::finishedLaterStage(int analysis, int stage, bool runEnded) {
-  if (stage > 6) {
+  // Every request of the results dock is a stage of its own, so their count has no end: each
+  // one is drawn, the seventh as the first.
+  if (analysis == QVorna::VIEWRESULTS) {
+    setupResultView();
+  } else if (stage > 6) {
     updateControlsForState(3, true, false, false);
   } else if (analysis == QVorna::ERPERF && stage <= 5) {
     const bool projected = stage >= 2;
@@ -504,8 +508,6 @@ void QVornaMain::finishedLaterStage(int analysis, int stage, bool runEnded) {
     // prompt decides which stage that is): nothing is left to resume.
     if (runEnded)
       updateControlsForState(3, true, false, false);
-  } else if (analysis == QVorna::VIEWRESULTS) {
-    setupResultView();
   } else if (stage == 3 && analysis != QVorna::ERPERF) {
     actionResumeAnalysis->setEnabled(false);
   } else {

@@ -71,6 +71,15 @@ void QVornaMain::openDataFile(const QString& path, bool interactive, bool quiet,
     doc->resultsSignalSets.append(ownedResultsSignalSets.back().get());
     doc->importSelections.append(new ImportSignalsSelection());
     currentStepText = QStringLiteral("VIEWRESULTS_Init");
+    // The viewer opens on an empty choice: the request of an earlier viewing (another study's
+    // table and columns) is not run again before the dock asks anything.
+    ResultViewState& request = analysisThread.resultViewState;
+    request.viewCommand = currentStepText;
+    request.viewSourceTable.clear();
+    request.viewXColumn.clear();
+    request.viewYColumn.clear();
+    request.viewLinesColumn.clear();
+    request.viewPlotsColumn.clear();
     return static_cast<int>(doc->resultsSignalSets.size()) - 1;
   };
   // Whichever road the path came by (the chooser, the command line, a batch), an analysis

@@ -111,6 +111,9 @@ bool QVornaMain::resetWorkspace(bool clearLog, const QString& road) {
   }
   if (doc)
     doc->reset();
+  // An opening of the results view starts with a set of its own; none of the last one's
+  // records is kept, drawn or counted.
+  ownedResultsSignalSets.clear();
   // The calculate dialog may stay on screen: its list names no data set of the last workspace.
   if (QVornaDialogs::QVornaCalculateDialog* dialog = calculateDialog.ifBuilt())
     dialog->showOpenedDataSets(false);

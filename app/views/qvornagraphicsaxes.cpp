@@ -593,7 +593,20 @@ void QVornaGraphicsAxes::updateSignalLabel() {
     signalLabel = child<QGraphicsTextItem>(this, 1);
   const QVornaGraphicsAxesSettings& s = *settings;
   GraphicsSignalSource src;
-  const QString name = s.source(src) ? src.name.toHtmlEscaped() : QString();
+  QString name = s.source(src) ? src.name : QString();
+  // A results panel that also draws the other lines of its plot says so: it names every curve it
+  // holds, not only its own, which has a panel of its own too.
+  const bool results = s.dataOwner != 0 || s.analysisType == QVorna::VIEWRESULTS;
+  if (results && src.overlays && !src.overlays->empty()) {
+    QStringList names{name};
+    for (const int overlay : *src.overlays) {
+      GraphicsSignalSource other;
+      if (s.sourceAt(overlay, other))
+        names << other.name;
+    }
+    name = names.join(QStringLiteral(", "));
+  }
+  name = name.toHtmlEscaped();
   const QString body = QStringLiteral("<body style=\"color:#444444\">");
   setLabelHtml(signalLabel, s.timeDomain == 1 ? body + name + QStringLiteral("</body>")
                                               : body + QStringLiteral("fft( ") + name +

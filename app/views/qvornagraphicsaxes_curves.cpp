@@ -1,6 +1,7 @@
 // The curves of a graphics axes: the visible samples of each curve, thinned to what the pixels
 // can show, clipped segment by segment to the visible data window and turned into paths.
 #include "document/qvornadoc.h"
+#include "matrix/selection.h"
 #include "plot/qvornagraphicsaxessettings.h"
 #include "views/eegtracepyramid.h"
 #include "views/qvornagraphicsaxes.h"
@@ -438,12 +439,25 @@ void QVornaGraphicsAxes::drawCurve(int j, QPainterPath& path, QPainterPath& mark
       return;
     }
     const double* x = xs->memptr();
-    const int first = std::max(s.firstVisibleIndex - 1, 0);
+    // The window's run of samples: the main signal's was found with the amplitude range; an
+    // overlay has times of its own (another subject's rows end later) and finds its own run, or
+    // it would end where the main signal ends.
+    int firstVisible = s.firstVisibleIndex;
+    int lastVisible = s.lastVisibleIndex;
+    if (j > 0 && int(xs->n_elem) == n) {
+      double mn = 0.0;
+      double mx = 0.0;
+      int minAt = -1;
+      int maxAt = -1;
+      firstVisible = vornaMatrix::FindMinMaxAndTimeLimit(&lastVisible, &mn, &minAt, &mx, &maxAt,
+                                                         *values, *xs, scales->tMin, scales->tMax);
+    }
+    const int first = std::max(firstVisible - 1, 0);
     if (first > n - 1) {
       empty();
       return;
     }
-    const int last = std::min(s.lastVisibleIndex + 1, n);
+    const int last = std::min(lastVisible + 1, n);
     const int visible = last - first;
     const bool time = !traceSpectrum;
     const QRectF clip =

@@ -147,6 +147,10 @@ public:
   void setCurrentSignal(int index);
   // The axes whose rectangle holds the scene point, -1 for none.
   int signalAtScene(const QPointF& scenePos) const;
+  // The results sample the readout names at time t (s) for the panel of record *record: its own
+  // nearest sample or, in a panel that also draws other records, the one drawn nearest to the
+  // pointer (cursorViewPos), whose record is then written to *record; -1 for none.
+  int nearestResultsSample(int* record, double t) const;
   double cursorTime = 0.0;
   bool keyboardDelete = false;
   QPoint cursorViewPos;

@@ -346,9 +346,13 @@ void QVornaGraphicsView::mouseMoveEvent(QMouseEvent* event) {
   cursorViewPos = event->position().toPoint();
   const QPointF q = mapToScene(cursorViewPos);
   cursorScenePos = q;
-  if (plotsBoundingRect.contains(q) && !doc->dataSets.isEmpty() && doc->dataSets.front()) {
+  // The results view has no data set: its signals are the records of the results set.
+  const bool results = analysisType() == QVorna::VIEWRESULTS;
+  const vornaData::vornaDataSet* ds = doc->dataSets.isEmpty() ? nullptr : doc->dataSets.front();
+  if (plotsBoundingRect.contains(q) && (ds || results)) {
     const double t = sceneTime(q.x());
-    const auto& traces = doc->dataSets.front()->dataTraces;
+    static const std::vector<vornaData::vornaDataTrace*> noTraces;
+    const auto& traces = ds ? ds->dataTraces : noTraces;
     const vornaData::vornaDataTrace* trace =
         currentSignalIndex >= 0 && size_t(currentSignalIndex) < traces.size()
             ? traces[size_t(currentSignalIndex)]
@@ -359,15 +363,12 @@ void QVornaGraphicsView::mouseMoveEvent(QMouseEvent* event) {
       nearestEventIndex = nearestEventListIndex = -1;
     // The readout is of the panel under the pointer; between panels, of the framed one.
     const int hovered = signalAtScene(q);
-    const int shown = hovered >= 0 ? hovered : currentSignalIndex;
+    int shown = hovered >= 0 ? hovered : currentSignalIndex;
     int i = -1;
-    if (analysisType() == QVorna::VIEWRESULTS) {
-      const ResultsSignalSet* set = doc->resultsSignalSets.value(0, nullptr);
-      if (set && shown >= 0 && size_t(shown) < set->signalRecords.size())
-        i = nearestSampleIndex(*set->signalRecords[size_t(shown)], t);
-    } else if (shown >= 0 && size_t(shown) < traces.size() && traces[size_t(shown)]) {
+    if (results)
+      i = nearestResultsSample(&shown, t);
+    else if (shown >= 0 && size_t(shown) < traces.size() && traces[size_t(shown)])
       i = traces[size_t(shown)]->findNearestIndex(t);
-    }
     // The value of the curve drawn there: the processed samples while a filter, a baseline or
     // the derivative is on, the recorded ones otherwise.
     QVornaPlot::GraphicsSignalSource drawn;
@@ -384,6 +385,56 @@ void QVornaGraphicsView::mouseMoveEvent(QMouseEvent* event) {
   showCursorTime(0.0, true);
   showCursorValue(0.0, true);
   QGraphicsView::mouseMoveEvent(event);
+}
+
+int QVornaGraphicsView::nearestResultsSample(int* record, double t) const {
+  const QVornaDoc* doc = links.doc;
+  const ResultsSignalSet* set = doc ? doc->resultsSignalSets.value(0, nullptr) : nullptr;
+  const int panel = *record;
+  if (!set || panel < 0 || size_t(panel) >= set->signalRecords.size() ||
+      !set->signalRecords[size_t(panel)])
+    return -1;
+  const ResultsSignal& own = *set->signalRecords[size_t(panel)];
+  const QVornaPlot::QVornaGraphicsAxesSettings* s = doc->graphicsAxesSettings.value(panel, nullptr);
+  if (own.overlays.empty() || !s || !doc->graphicsScales ||
+      !(doc->graphicsScales->timePerUnit > 0.0) || !(s->amplitudePerUnit > 0.0))
+    return nearestSampleIndex(own, t);
+  // A panel that draws several lines reads out the point under the pointer: of each curve's
+  // sample nearest in time, the one drawn nearest to the pointer on the screen.
+  const QVornaPlot::QVornaGraphicsScales& scales = *doc->graphicsScales;
+  const auto drawnAt = [&](double time, double value) {
+    return mapFromScene(QPointF((time - scales.tMin) / scales.timePerUnit + s->plotRect.left(),
+                                s->plotRect.top() + s->plotRect.height() -
+                                    (value - s->yMin) / s->amplitudePerUnit));
+  };
+  std::vector<int> curves{panel};
+  curves.insert(curves.end(), own.overlays.begin(), own.overlays.end());
+  int best = -1;
+  double bestDistance = std::numeric_limits<double>::infinity();
+  for (const int c : curves) {
+    QVornaPlot::GraphicsSignalSource src;
+    if (c < 0 || size_t(c) >= set->signalRecords.size() || !set->signalRecords[size_t(c)] ||
+        !s->sourceAt(c, src) || !src.values)
+      continue;
+    const ResultsSignal& r = *set->signalRecords[size_t(c)];
+    const int at = nearestSampleIndex(r, t);
+    if (at < 0 || arma::uword(at) >= src.values->n_elem)
+      continue;
+    const double time = r.regularlySampled || arma::uword(at) >= r.sampleTimes.n_elem
+                            ? double(at) / r.sampleRate
+                            : r.sampleTimes(arma::uword(at));
+    const double value = (*src.values)(arma::uword(at));
+    if (!std::isfinite(time) || !std::isfinite(value))
+      continue;
+    const QPointF d = QPointF(drawnAt(time, value) - cursorViewPos);
+    const double distance = std::hypot(d.x(), d.y());
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = at;
+      *record = c;
+    }
+  }
+  return best >= 0 ? best : nearestSampleIndex(own, t);
 }
 
 void QVornaGraphicsView::mouseReleaseEvent(QMouseEvent* event) {

@@ -186,6 +186,9 @@ TEST_P(ResultsView, AveragesPerLinesAndPlotsValue) {
         s.samples,
         std::vector<double>{100.0 * c + 10.0 * condition + 1.5, 100.0 * c + 10.0 * condition + 2.5},
         vornaTest::absTol(1e-9)));
+    // At the seconds time_rel stores, which count from the recording's start.
+    EXPECT_TRUE(
+        vornaTest::allClose(s.sampleTimes, std::vector<double>{1.0, 2.0}, vornaTest::absTol(1e-9)));
     EXPECT_EQ(s.sampleRate, 1.0);
     EXPECT_EQ(s.sampleCount, 2.0);
     EXPECT_EQ(s.unit, QStringLiteral("mV"));

@@ -8,6 +8,8 @@
 // document's result set and the graphics view; another table, an entry taken out and a second
 // plot follow, and the file is the same after viewing. A study without a results database and a
 // table without rows are said in words, and viewing makes nothing.
+#include "analysis/resultsschema.h"
+#include "analysis/resultsstatement.h"
 #include "docks/qvornadatabasesignallist.h"
 #include "docks/qvornalogger.h"
 #include "document/qvornadoc.h"
@@ -16,6 +18,7 @@
 #include "mainwindow/qvornamain.h"
 #include "plot/qvornagraphicsaxessettings.h"
 #include "shell/userdialogs.h"
+#include "views/qvornagraphicsaxes.h"
 #include "views/qvornagraphicsview.h"
 #include "vornamainwindowtest.h"
 #include "vornatest.h"
@@ -32,6 +35,9 @@
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
 #include <QtTest/QTest>
+#include <QtWidgets/QGraphicsPathItem>
+#include <QtWidgets/QGraphicsTextItem>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QStatusBar>
 
 #include <cmath>
@@ -47,25 +53,29 @@ const QString kEdaChannel = QStringLiteral("EDA - GSR100C");
 
 // The average of `y` per distinct value of `x` in x order, and the distinct values of `x`, of
 // the rows of `table` in the SQLite file `path` (rows with a NULL y left out, as AVG does).
+// Seconds from 2 January 1970 of an ISO date-time text as the analyses store it (UTC fields).
+double stampSeconds(const QString& text) {
+  QDateTime stamp = QDateTime::fromString(text.left(19), QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+  stamp.setTimeSpec(Qt::UTC);
+  return double(QDateTime(QDate(1970, 1, 2), QTime(0, 0), Qt::UTC).secsTo(stamp));
+}
+
 struct Averages {
   std::vector<QString> x;
   std::vector<double> y;
-  // The x values in seconds after the first (the stamps are ISO date-times in UTC).
+  bool relative = true; // x is time_rel, which counts from the recording's start
+  // The x values in seconds: time_rel as stored, time_abs after the first.
   std::vector<double> seconds() const {
-    const auto at = [](const QString& text) {
-      QDateTime stamp = QDateTime::fromString(text, Qt::ISODateWithMs);
-      stamp.setTimeSpec(Qt::UTC);
-      return double(stamp.toMSecsSinceEpoch()) / 1000.0;
-    };
     std::vector<double> out;
     for (const QString& text : x)
-      out.push_back(at(text) - at(x.front()));
+      out.push_back(stampSeconds(text) - (relative ? 0.0 : stampSeconds(x.front())));
     return out;
   }
 };
 Averages storedAverages(const QString& path, const QString& table, const QString& x,
                         const QString& y, const QString& where = {}) {
   Averages out;
+  out.relative = x == QLatin1String("time_rel");
   const QString connection = QStringLiteral("viewroad-read");
   {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
@@ -175,7 +185,7 @@ protected:
     QCoreApplication::processEvents();
   }
   // Each record of the result set and the curve of its axes in the graphics view hold `want`.
-  // Each record stands at the rows' times, counted from the table's first row.
+  // Each record stands at the rows' stored times (time_abs: counted from the table's first).
   void expectPlotted(const std::vector<Averages>& want) {
     const ResultsSignalSet* set = window->doc->resultsSignalSets.value(0, nullptr);
     ASSERT_NE(set, nullptr);
@@ -384,6 +394,414 @@ TEST_F(ViewResultsRoad, NoDatabaseAndAnEmptyTableAreSaidAndNothingIsMade) {
   EXPECT_TRUE(boxes.texts.front().contains(QLatin1String("The result table \"eda\" holds no rows")))
       << boxes.texts.front().toStdString();
   EXPECT_EQ(fileDigest(database), made);
+}
+
+// A study of known rows in its SQLite results database, written as the analyses write them
+// (whole seconds to time_rel and time_abs, the rest to millisecond) into the program's tables:
+// ECG beats of subjects 5, 6 and 7 (sessions 1 and 2; subject 6 only 1), each last beat without
+// a heart rate; EDA rows of subjects 5 and 6 four times a second; startle trials of subject 5 at
+// 3, 8, 15 ... 50 s; marker segments of subjects 5, 6 and 7, subject 7's the longest (to 47 s).
+const std::vector<double> kStartleTimes{3, 8, 15, 22, 29, 36, 43, 50};
+const std::map<int, std::vector<double>> kMarkerTimes{
+    {5, {8, 14, 20, 26, 33}}, {6, {5, 12, 19, 27, 35, 41}}, {7, {8, 13, 19, 25, 30, 36, 41, 47}}};
+
+void writeStudyRows(const QString& path) {
+  const QString connection = QStringLiteral("viewroad-rows");
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+    db.setDatabaseName(path);
+    ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
+    const QVornaDataProcessing::ResultsStatement names(db);
+    QSqlQuery q(db);
+    const auto run = [&q](const QString& sql, const QVariantList& values) {
+      ASSERT_TRUE(QVornaDataProcessing::execBound(q, sql, values))
+          << sql.toStdString() << ": " << q.lastError().text().toStdString();
+    };
+    for (const char* t : {"subjects", "sessions", "ecg", "eda", "startle", "marker"})
+      ASSERT_NO_FATAL_FAILURE(
+          run(QVornaDataProcessing::createTableStatement(QString::fromLatin1(t), names), {}));
+    for (const int subject : {5, 6, 7}) {
+      run(names.insert(QStringLiteral("subjects"), {QStringLiteral("subject")}), {subject});
+      for (const int session : {1, 2})
+        run(names.insert(QStringLiteral("sessions"),
+                         {QStringLiteral("subject_session"), QStringLiteral("sessionnum"),
+                          QStringLiteral("filename")}),
+            {subject, session, QStringLiteral("S%1%2.acq").arg(subject).arg(session)});
+    }
+    const QDateTime start(QDate(2020, 5, 4), QTime(10, 0), Qt::UTC);
+    const QDateTime relative(QDate(1970, 1, 2), QTime(0, 0), Qt::UTC);
+    const auto row = [&](const QString& table, double t, int subject, int session,
+                         const QString& channel, const std::map<QString, QVariant>& values) {
+      const double whole = std::floor(t);
+      QStringList columns{QStringLiteral("time_abs"), QStringLiteral("time_rel"),
+                          QStringLiteral("millisecond")};
+      QVariantList bound{start.addSecs(qint64(whole)), relative.addSecs(qint64(whole)),
+                         (t - whole) * 1000.0};
+      columns << QVornaDataProcessing::ResultsStatement::keyColumns(table);
+      bound << subject << session << channel;
+      for (const auto& [column, value] : values) {
+        columns << column;
+        bound << value;
+      }
+      run(names.insert(table, columns), bound);
+    };
+    const QVariant none(QMetaType(QMetaType::Double));
+    for (const auto& [subject, sessions] :
+         std::map<int, std::vector<int>>{{5, {1, 2}}, {6, {1}}, {7, {1, 2}}})
+      for (const int session : sessions) {
+        const int beats = 15 + subject;
+        for (int k = 0; k < beats; ++k) {
+          const double t = 2.0 + 0.8 * k + 0.01 * subject + 0.1 * (session - 1);
+          row(QStringLiteral("ecg"), t, subject, session, QStringLiteral("ECG"),
+              {{QStringLiteral("ECG_HR"),
+                k + 1 < beats ? QVariant(60.0 + subject + 2.0 * session + k % 4) : none},
+               {QStringLiteral("ECG_IBI"), 700.0 + 10.0 * subject + 5.0 * k}});
+        }
+      }
+    for (const int subject : {5, 6})
+      for (int k = 0; k < 80; ++k)
+        row(QStringLiteral("eda"), 0.25 * k, subject, 1, QStringLiteral("EDA"),
+            {{QStringLiteral("EDA_SCL_R"), 1.0 + subject + 0.01 * k}});
+    for (size_t k = 0; k < kStartleTimes.size(); ++k)
+      row(QStringLiteral("startle"), kStartleTimes[k], 5, 1, QStringLiteral("EMG"),
+          {{QStringLiteral("STARTLE_TRIALINDEX"), int(k) + 1},
+           {QStringLiteral("STARTLE_AMPLITUDE"), 20.0 + 3.0 * double(k)},
+           {QStringLiteral("STARTLE_CONDITION"), int(k % 2) + 1}});
+    for (const auto& [subject, times] : kMarkerTimes)
+      for (size_t k = 0; k < times.size(); ++k)
+        row(QStringLiteral("marker"), times[k], subject, 1, QStringLiteral("MARKER"),
+            {{QStringLiteral("tag"), QStringLiteral("default")},
+             {QStringLiteral("endtime"), relative.addSecs(qint64(times[k]) + 2)},
+             {QStringLiteral("endtimemillisecond"), 0.0},
+             {QStringLiteral("segmentindex"), int(k) + 1},
+             {QStringLiteral("condition"), int(k % 2) + 1}});
+    q = QSqlQuery();
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(connection);
+}
+
+// What the dock asks: table, Y and the grouping columns by the names it offers them under.
+struct Request {
+  QString table, y, lines, plots;
+};
+
+// One curve as the stored rows give it: per time_rel the AVG of y over the group's rows, at the
+// seconds time_rel stores (a NULL average has no point).
+struct Series {
+  QString name;
+  std::vector<double> t, y;
+};
+
+std::vector<Series> storedSeries(const QString& path, const Request& r) {
+  std::vector<Series> out;
+  const QString connection = QStringLiteral("viewroad-series");
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+    db.setDatabaseName(path);
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    EXPECT_TRUE(db.open()) << db.lastError().text().toStdString();
+    const auto column = [&r](const QString& name) {
+      return name == QLatin1String("subject") || name == QLatin1String("session") ||
+                     name == QLatin1String("sourcechannel")
+                 ? name + QLatin1Char('_') + r.table
+                 : name;
+    };
+    const auto distinct = [&](const QString& name) {
+      QVariantList values;
+      if (name.isEmpty())
+        return QVariantList{QVariant()};
+      QSqlQuery q(db);
+      EXPECT_TRUE(q.exec(QStringLiteral("SELECT DISTINCT \"%1\" FROM \"%2\" ORDER BY \"%1\"")
+                             .arg(column(name), r.table)));
+      while (q.next())
+        values << q.value(0);
+      return values;
+    };
+    const QVariantList lineValues = distinct(r.lines);
+    const QVariantList plotValues = distinct(r.plots);
+    for (const QVariant& p : plotValues)
+      for (const QVariant& l : lineValues) {
+        QStringList where;
+        if (!r.lines.isEmpty())
+          where << QStringLiteral("\"%1\" = ?").arg(column(r.lines));
+        if (!r.plots.isEmpty())
+          where << QStringLiteral("\"%1\" = ?").arg(column(r.plots));
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("SELECT \"time_rel\", AVG(\"%1\") FROM \"%2\"%3 GROUP BY "
+                                 "\"time_rel\" ORDER BY \"time_rel\"")
+                      .arg(r.y, r.table,
+                           where.isEmpty()
+                               ? QString()
+                               : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "))));
+        if (!r.lines.isEmpty())
+          q.addBindValue(l);
+        if (!r.plots.isEmpty())
+          q.addBindValue(p);
+        EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        Series series;
+        QStringList name;
+        if (!r.lines.isEmpty())
+          name << l.toString();
+        if (!r.plots.isEmpty())
+          name << p.toString();
+        series.name = name.join(QLatin1Char('_'));
+        while (q.next()) {
+          series.t.push_back(stampSeconds(q.value(0).toString()));
+          series.y.push_back(q.value(1).isNull() ? std::nan("") : q.value(1).toDouble());
+        }
+        out.push_back(series);
+      }
+  }
+  QSqlDatabase::removeDatabase(connection);
+  return out;
+}
+
+// The points curve j of `axes` is drawn through, in seconds and values (the path's vertices
+// taken back through the axes' scales; a vertex repeated at once counts once).
+std::vector<QPointF> drawnPoints(const QVornaPlot::QVornaGraphicsAxes& axes, int j) {
+  std::vector<QPointF> out;
+  const QGraphicsPathItem* curve = axes.curveItems.value(j, nullptr);
+  if (!curve || !curve->isVisible())
+    return out;
+  const QVornaPlot::QVornaGraphicsAxesSettings& s = *axes.settings;
+  const QVornaPlot::QVornaGraphicsScales& scales = *axes.scales;
+  const QPainterPath path = curve->path();
+  const QTransform toScene = curve->sceneTransform();
+  for (int i = 0; i < path.elementCount(); ++i) {
+    const QPointF at = toScene.map(QPointF(path.elementAt(i).x, path.elementAt(i).y));
+    const QPointF point((at.x() - s.plotRect.left()) * scales.timePerUnit + scales.tMin,
+                        s.yMin +
+                            (s.plotRect.top() + s.plotRect.height() - at.y()) * s.amplitudePerUnit);
+    if (out.empty() || std::abs(out.back().x() - point.x()) > 1e-9 ||
+        std::abs(out.back().y() - point.y()) > 1e-9)
+      out.push_back(point);
+  }
+  return out;
+}
+
+class ViewResultsDock : public ViewResultsRoad {
+protected:
+  // Empties `list` and drops `column` onto it (nothing for an empty name).
+  void choose(QListWidget* list, const QString& column) {
+    while (list->count() > 0)
+      delete list->takeItem(0);
+    if (!column.isEmpty()) {
+      ASSERT_NO_FATAL_FAILURE(dropColumn(ui(), list, column));
+    }
+  }
+  // What the window draws: per axes the points of each of its curves.
+  using Drawing = std::vector<std::vector<std::vector<QPointF>>>;
+  Drawing drawing() {
+    Drawing out;
+    for (const QVornaPlot::QVornaGraphicsAxes* axes : window->graphicsView->axesList) {
+      out.emplace_back();
+      for (int j = 0; j < axes->curveItems.size(); ++j)
+        out.back().push_back(drawnPoints(*axes, j));
+    }
+    return out;
+  }
+  // Every record and every drawn curve holds the rows the dock asked for, at their stored times,
+  // the last included; a panel that draws other records names them all.
+  void expectDrawn(const Request& r) {
+    const std::vector<Series> want = storedSeries(database, r);
+    const ResultsSignalSet* set = window->doc->resultsSignalSets.value(0, nullptr);
+    ASSERT_NE(set, nullptr);
+    ASSERT_EQ(set->signalRecords.size(), want.size());
+    ASSERT_EQ(window->graphicsView->axesList.size(), want.size()) << "panels drawn";
+    const QVornaPlot::QVornaGraphicsScales* scales = window->doc->graphicsScales;
+    ASSERT_NE(scales, nullptr);
+    EXPECT_EQ(scales->tMin, 0.0) << "the time axis starts at the recording's start";
+    for (size_t k = 0; k < want.size(); ++k) {
+      SCOPED_TRACE(testing::Message()
+                   << "record " << k << " (" << want[k].name.toStdString() << ")");
+      const ResultsSignal& record = *set->signalRecords[k];
+      EXPECT_EQ(record.signalName, want[k].name);
+      EXPECT_TRUE(vornaTest::allClose(record.samples, want[k].y, vornaTest::relTol(1e-12)));
+      EXPECT_TRUE(vornaTest::allClose(record.sampleTimes, want[k].t, vornaTest::absTol(1e-9)));
+      if (!want[k].t.empty()) {
+        EXPECT_GE(scales->tMax, want[k].t.back()) << "the window holds the last row";
+      }
+    }
+    for (size_t k = 0; k < want.size(); ++k) {
+      const QVornaPlot::QVornaGraphicsAxes& axes = *window->graphicsView->axesList[k];
+      const ResultsSignal& record = *set->signalRecords[k];
+      std::vector<size_t> curves{k};
+      curves.insert(curves.end(), record.overlays.begin(), record.overlays.end());
+      QStringList names;
+      for (size_t j = 0; j < curves.size(); ++j) {
+        SCOPED_TRACE(testing::Message() << "panel " << k << ", curve " << j);
+        ASSERT_LT(curves[j], want.size());
+        const Series& series = want[curves[j]];
+        names << series.name;
+        std::vector<QPointF> expected;
+        for (size_t i = 0; i < series.t.size(); ++i)
+          if (!std::isnan(series.y[i]))
+            expected.emplace_back(series.t[i], series.y[i]);
+        const std::vector<QPointF> drawn = drawnPoints(axes, int(j));
+        ASSERT_EQ(drawn.size(), expected.size())
+            << "drawn to " << (drawn.empty() ? -1.0 : drawn.back().x()) << " s, stored to "
+            << (expected.empty() ? -1.0 : expected.back().x()) << " s";
+        std::vector<double> drawnT, drawnY, storedT, storedY;
+        for (size_t i = 0; i < drawn.size(); ++i) {
+          drawnT.push_back(drawn[i].x());
+          drawnY.push_back(drawn[i].y());
+          storedT.push_back(expected[i].x());
+          storedY.push_back(expected[i].y());
+        }
+        const double span = std::max(1.0, axes.settings->yMax - axes.settings->yMin);
+        EXPECT_TRUE(vornaTest::allClose(drawnT, storedT, vornaTest::absTol(1e-6))) << "times";
+        EXPECT_TRUE(vornaTest::allClose(drawnY, storedY, vornaTest::absTol(1e-9 * span)))
+            << "values";
+      }
+      if (curves.size() > 1) {
+        ASSERT_NE(axes.signalLabel, nullptr);
+        EXPECT_EQ(axes.signalLabel->toPlainText(), names.join(QStringLiteral(", ")))
+            << "the panel that draws them all names them all";
+      }
+    }
+  }
+  // Moves the pointer over the point (t s, value) of panel k; the readout's texts.
+  // `dx` pixels to the side (the last row stands on the panel's right edge).
+  std::pair<QString, QString> readoutAt(int k, double t, double value, int dx = 0) {
+    QVornaMainWindow::QVornaGraphicsView& view = *window->graphicsView;
+    const QVornaPlot::QVornaGraphicsAxesSettings& s = *window->doc->graphicsAxesSettings[k];
+    const QVornaPlot::QVornaGraphicsScales& scales = *window->doc->graphicsScales;
+    const QPointF scene((t - scales.tMin) / scales.timePerUnit + s.plotRect.left(),
+                        s.plotRect.top() + s.plotRect.height() -
+                            (value - s.yMin) / s.amplitudePerUnit);
+    const QPoint at = view.mapFromScene(scene) + QPoint(dx, 0);
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), view.viewport()->mapToGlobal(QPointF(at)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view.viewport(), &move);
+    pixelSeconds =
+        (view.mapToScene(at + QPoint(1, 0)).x() - view.mapToScene(at).x()) * scales.timePerUnit;
+    return {view.timeMonitor->text(), view.valueMonitor->text()};
+  }
+  double pixelSeconds = 0.0;
+};
+
+TEST_F(ViewResultsDock, EveryStepIsDrawnAsTheDockAsksWithItsRowsAtTheirStoredTimes) {
+  ASSERT_NO_FATAL_FAILURE(writeStudyRows(database));
+  const QByteArray stored = fileDigest(database);
+  window->resize(1280, 800);
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), 30000));
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  ASSERT_NO_FATAL_FAILURE(openViewer());
+  ASSERT_TRUE(dock().isEnabled());
+
+  // The steps a user takes in the dock; each ends with the update button.
+  struct Step {
+    const char* what;
+    Request asked;
+    bool table = false; // picks the table and starts its choice anew
+  };
+  const QString ecg = QStringLiteral("ecg");
+  std::vector<Step> steps;
+  for (int n = 1; n <= 10; ++n)
+    steps.push_back({"update ECG_HR", {ecg, QStringLiteral("ECG_HR"), {}, {}}, n == 1});
+  steps.push_back({"Y: ECG_IBI", {ecg, QStringLiteral("ECG_IBI"), {}, {}}});
+  steps.push_back(
+      {"Lines: subject", {ecg, QStringLiteral("ECG_IBI"), QStringLiteral("subject"), {}}});
+  steps.push_back(
+      {"a second plot: Plots session",
+       {ecg, QStringLiteral("ECG_IBI"), QStringLiteral("subject"), QStringLiteral("session")}});
+  steps.push_back(
+      {"Lines taken out", {ecg, QStringLiteral("ECG_IBI"), {}, QStringLiteral("session")}});
+  steps.push_back({"Plots taken out", {ecg, QStringLiteral("ECG_IBI"), {}, {}}});
+  steps.push_back(
+      {"table eda, Lines subject",
+       {QStringLiteral("eda"), QStringLiteral("EDA_SCL_R"), QStringLiteral("subject"), {}},
+       true});
+  steps.push_back({"table startle",
+                   {QStringLiteral("startle"), QStringLiteral("STARTLE_AMPLITUDE"), {}, {}},
+                   true});
+  steps.push_back({"Lines: STARTLE_CONDITION",
+                   {QStringLiteral("startle"),
+                    QStringLiteral("STARTLE_AMPLITUDE"),
+                    QStringLiteral("STARTLE_CONDITION"),
+                    {}}});
+  steps.push_back(
+      {"table marker, Lines subject",
+       {QStringLiteral("marker"), QStringLiteral("segmentindex"), QStringLiteral("subject"), {}},
+       true});
+
+  Drawing first;
+  for (size_t n = 0; n < steps.size(); ++n) {
+    const Step& step = steps[n];
+    SCOPED_TRACE(testing::Message() << "step " << n + 1 << ": " << step.what);
+    if (step.table) {
+      ASSERT_NO_FATAL_FAILURE(pickTable(step.asked.table));
+    }
+    ASSERT_NO_FATAL_FAILURE(choose(ui().yList, step.asked.y));
+    ASSERT_NO_FATAL_FAILURE(choose(ui().linesList, step.asked.lines));
+    ASSERT_NO_FATAL_FAILURE(choose(ui().plotsList, step.asked.plots));
+    ASSERT_NO_FATAL_FAILURE(plot());
+    ASSERT_NO_FATAL_FAILURE(expectDrawn(step.asked));
+    // Ten updates in a row are drawn alike.
+    if (n == 0) {
+      first = drawing();
+    } else if (n < 10) {
+      EXPECT_EQ(drawing(), first);
+    }
+  }
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('|')).toStdString();
+
+  // Rows stand at their stored times: the startle trials at 3, 8 ... 50 s, subject 7's segments
+  // from 8 to 47 s, its last value 8 drawn in its own panel and in the one of all three.
+  const ResultsSignalSet& set = *window->doc->resultsSignalSets.first();
+  ASSERT_EQ(set.signalRecords.size(), 3u);
+  EXPECT_TRUE(vornaTest::allClose(set.signalRecords[2]->sampleTimes, kMarkerTimes.at(7),
+                                  vornaTest::absTol(0)));
+  for (const int panel : {0, 2}) {
+    const std::vector<QPointF> drawn =
+        drawnPoints(*window->graphicsView->axesList[size_t(panel)], panel == 0 ? 2 : 0);
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_NEAR(drawn.back().x(), 47.0, 1e-6) << "panel " << panel;
+    EXPECT_NEAR(drawn.back().y(), 8.0, 1e-9) << "panel " << panel;
+  }
+
+  // The readout names the point under the pointer, in a panel of one curve and in the one that
+  // draws all three (where the pointer finds subject 6's or 7's curve, past the end of 5's).
+  struct Pointer {
+    int panel;
+    double t, value;
+    int dx;
+  };
+  for (const Pointer& p : std::vector<Pointer>{{2, 41.0, 7.0, 0},
+                                               {2, 47.0, 8.0, -1},
+                                               {0, 41.0, 7.0, 0},
+                                               {0, 41.0, 6.0, 0},
+                                               {0, 47.0, 8.0, -1},
+                                               {0, 33.0, 5.0, 0},
+                                               {1, 12.0, 2.0, 0}}) {
+    SCOPED_TRACE(testing::Message() << "panel " << p.panel << " at " << p.t << " s");
+    const auto [time, shown] = readoutAt(p.panel, p.t, p.value, p.dx);
+    EXPECT_EQ(shown, QString::number(p.value, 'f', 2));
+    bool ok = false;
+    EXPECT_NEAR(time.toDouble(&ok), p.t, 1.5 * pixelSeconds + 0.005) << time.toStdString();
+    EXPECT_TRUE(ok) << time.toStdString();
+  }
+
+  // Reopened, the viewer asks nothing of the database before the dock does, and is ready anew.
+  ASSERT_NO_FATAL_FAILURE(openViewer());
+  EXPECT_FALSE(log().contains(QLatin1String("AVG("))) << log().toStdString();
+  EXPECT_TRUE(window->doc->resultsSignalSets.value(0) &&
+              window->doc->resultsSignalSets.first()->signalRecords.empty());
+  EXPECT_TRUE(window->graphicsView->axesList.empty());
+  EXPECT_TRUE(ui().yList->count() == 0 && ui().linesList->count() == 0 &&
+              ui().plotsList->count() == 0);
+  const Request again{QStringLiteral("startle"), QStringLiteral("STARTLE_AMPLITUDE"), {}, {}};
+  ASSERT_NO_FATAL_FAILURE(pickTable(again.table));
+  ASSERT_NO_FATAL_FAILURE(choose(ui().yList, again.y));
+  ASSERT_NO_FATAL_FAILURE(plot());
+  ASSERT_NO_FATAL_FAILURE(expectDrawn(again));
+  EXPECT_TRUE(
+      vornaTest::allClose(window->doc->resultsSignalSets.first()->signalRecords[0]->sampleTimes,
+                          kStartleTimes, vornaTest::absTol(0)));
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(fileDigest(database), stored) << "viewing changed the results database";
 }
 
 } // namespace
