@@ -154,6 +154,7 @@ QVornaConfigureStudyDialog::QVornaConfigureStudyDialog(QVornaMainWindow::QVornaM
   for (QWidget* headerOnly : {waveletOptions, viewrawOptions, viewepochOptions, viewsqlOptions,
                               viewwaveletOptions, optionalchannelsOptions})
     sayNoSettings(headerOnly);
+  withdrawUnusedSettings();
   // The tallest pages (the ERP/ERF tabs, the average view's) are taller than a small screen.
   scrollWhereTaller(*stackedWidget);
   widenForTabRows();

@@ -15,6 +15,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <span>
 
 class QMenu;
 class QLineEdit;
@@ -136,6 +137,27 @@ private:
   // A 16 x 16 swatch of colour on the colour button and its action.
   void showColourSwatch(const char* button, const char* action, const QColor& colour);
   // --- end of the viewer's menu editors -------------------------------------------------------
+
+  // --- choices no run uses (qvornaconfigurestudydialog_unused.cpp) ---
+public:
+  // How a page withdraws a choice: the control greyed, a group box's check mark taken away (its
+  // contents stay in use), or the page of a section whose analysis does not run.
+  enum class Withdrawal { Control, CheckMark, Section };
+  struct UnusedSetting {
+    const char* key;     // the setting; a section's settings group; null: no setting behind it
+    const char* control; // the control's object name; a section's page
+    Withdrawal how;
+    const char* why; // what runs do instead; a section's analysis name (untranslated)
+  };
+  static std::span<const UnusedSetting> unusedSettings();
+  // The tip of a withdrawn entry: "Not available: this version does not ...".
+  static QString unusedSettingTip(const UnusedSetting& entry);
+
+private:
+  // Once, on the built form. The controls keep showing the study's values, which Apply leaves
+  // as they are: it writes only what the user changed.
+  void withdrawUnusedSettings();
+  // --- end of choices no run uses ---
 
   // --- filling (qvornaconfigurestudydialog_fill.cpp) ---------------------------------------
 public:

@@ -194,6 +194,13 @@ TEST_F(StudyDialogRoundTrip, AfterARestartEveryPageShowsTheFileAndAnUneditedOkKe
   dialog.applyControlsTo(shown, false);
   EXPECT_EQ(shown.RESULTS_Sql_PassWord, kRoundTripPassword);
   QStringList differing = roundTripDifferences(held, shown, "VIEWAVERAGE", false);
+  // A check mark the page no longer has shows nothing; the file keeps its value (OK below).
+  for (const QVornaConfigureStudyDialog::UnusedSetting& entry :
+       QVornaConfigureStudyDialog::unusedSettings())
+    if (entry.how == QVornaConfigureStudyDialog::Withdrawal::CheckMark)
+      differing.removeIf([&](const QString& line) {
+        return line.contains(QLatin1Char('/') + QLatin1String(entry.key) + QLatin1Char(':'));
+      });
   EXPECT_TRUE(differing.isEmpty()) << differing.join(QLatin1Char('\n')).toStdString();
 
   const int pages = dialog.analysisList->count();
@@ -500,7 +507,8 @@ TEST_P(StudyDialogEveryField, EachEditEnablesApplyIsStoredAndChangesNoOtherContr
       faults << name + QStringLiteral(": reopened, the pages show ") +
                     reopened.join(QStringLiteral("; "));
   }
-  EXPECT_GT(edited, 100);
+  // Every control a user can reach: the choices no run uses are greyed, not among them.
+  EXPECT_GT(edited, 50);
   EXPECT_TRUE(faults.isEmpty()) << faults.size() << " of " << edited << " edits:\n"
                                 << faults.join(QLatin1Char('\n')).toStdString();
 }

@@ -1,7 +1,8 @@
 // Configure study as a new user meets it: opened from the Settings menu on a study, a change made
-// on every section that has settings, by clicks and keys, then Apply. The study file read again
-// holds every change, and the job that opening a small recording queues carries it. Later, with
-// the dialog still open, the window moves to another study: OK leaves that study alone.
+// on every section that has settings a run uses (SPECTRAL's come from the results database, empty
+// here), by clicks and keys, then Apply. The study file read again holds every change, and the
+// job that opening a small recording queues carries it. Later, with the dialog still open, the
+// window moves to another study: OK leaves that study alone.
 #include "dialogs/qvornaconfigurestudydialog.h"
 #include "document/qvornadoc.h"
 #include "edffixture.h"
@@ -95,16 +96,14 @@ TEST(ConfigureStudyAsANewUser, ChangesOnEverySectionReachTheFileAndTheNextJob) {
       {"ECG", nullptr, "ECGChannelLabelEdit", type("Lead II"), "ECG", "ECG_ChannelName", "Lead II"},
       {"EDA", nullptr, "EDAChannelLabelEdit", type("GSR left"), "EDA", "EDA_ChannelName",
        "GSR left"},
-      {"STARTLE", nullptr, "STARTLEChannelLabelEdit", type("OO"), "STARTLE", "STARTLE_ChannelName",
-       "OO"},
+      {"STARTLE", nullptr, "STARTLEmarkerTagEdit", type("probe"), "STARTLE", "STARTLE_MarkerTag",
+       "probe"},
       {"MARKER", nullptr, "MARKERChannelLabelEdit", type("Trigger"), "MARKER",
        "MARKER_ChannelLabel", "Trigger"},
       // A rate at which the default epoch (25 pretrigger points) still holds the default
       // baseline (-100 ... 0 ms): at 512 Hz Apply would refuse it.
       {"ERP/ERF", nullptr, "ERPERF_generalSampleRateSpin", type("200"), "ERPERF",
        "ERPERF_GeneralSampleRate", 200},
-      {"SPECTRAL", nullptr, "SPECTRAL_AnalysisSamplingRate", type("256"), "SPECTRAL",
-       "SPECTRAL_SignalSamplingRate", 256.0},
       {"VIEWAVERAGE", "snapshotStackButton", "snapshot3dQualitySpin", type("37"), "VIEWAVERAGE",
        "VIEWAVERAGE_Snapshots_SnapShot3dQuality", 37},
       {"RESULTS", nullptr, "RESULTS_StorageTypeCombo", pickNext, "RESULTS", "RESULTS_StorageType",
