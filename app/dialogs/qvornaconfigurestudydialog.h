@@ -262,9 +262,9 @@ private:
   // --- applying (qvornaconfigurestudydialog_apply.cpp, _applyslots.cpp) ---
 public:
   // Writes every page control that the user changed since the pages were filled (or last
-  // applied) into workingDefinition, drops the marker command rows without a command and saves
-  // the definition to its file. Neither the document nor the Apply button is touched. True when
-  // the file was written.
+  // applied), and every one that shows what the study does not hold, into workingDefinition,
+  // drops the marker command rows without a command and saves the definition to its file. Neither
+  // the document nor the Apply button is touched. True when the file was written.
   bool applyToDefinition();
   // Every page control that stands for a setting, written into `def`; `tidy` drops the marker
   // command rows without a command from their tables.

@@ -4,6 +4,7 @@
 #include "dialogs/qvornaconfigurestudydialog.h"
 
 #include "dialogs/paramlabels.h"
+#include "dialogs/storedfilterdesign.h"
 #include "dialogs/studydialoglinks.h"
 #include "dialogs/studyfilterblocks.h"
 #include "mainwindow/qvornamain.h"
@@ -242,6 +243,50 @@ void applyStudySpatialTexts(bool active, double fwhm, const char* description, c
   shortText = QLatin1String(tag) + width;
 }
 
+// The order of a filter with an automatic order and nothing designed: the page shows the order
+// its design gets at the page's rate, and the analyses design it anew at the data's, never
+// reading the stored number.
+bool studyOrderUnread(const QVornaData::QVornaDefFieldEntry& entry,
+                      const QVornaData::QVornaDef& def) {
+  for (const StudyFilterBlock& block : kStudyFilterBlocks)
+    if (qstrcmp(entry.group, block.section) == 0 &&
+        studyFilterKey(block, "Order") == QLatin1String(entry.key)) {
+      const StoredFilter filter =
+          readStoredFilter(def, QLatin1String(block.section), QLatin1String(block.filter));
+      return filter.autoOrder && !storedFilterComplete(filter);
+    }
+  return false;
+}
+
+// Whether what a page shows and what the study holds are one setting to the analyses: an unset
+// text ("INVALID") is the empty text its page shows, a number is what its six significant digits
+// show (the filter summaries), empty cells after a start table's last value say nothing, and
+// the order of a filter the analyses design anew is not read.
+bool studySameSetting(const QVornaData::QVornaDefFieldEntry& entry, const QVariant& shown,
+                      const QVornaData::QVornaDef& def) {
+  const QVariant held = entry.getter(&def);
+  const int type = held.metaType().id();
+  if (studyOrderUnread(entry, def))
+    return true;
+  if (type == QMetaType::QString) {
+    const auto unset = [](const QString& text) {
+      return text == QLatin1String("INVALID") ? QString() : text;
+    };
+    return unset(shown.toString()) == unset(held.toString());
+  }
+  if (type == QMetaType::Double)
+    return QString::number(shown.toDouble(), 'g', 6) == QString::number(held.toDouble(), 'g', 6);
+  if (type == QMetaType::QStringList) {
+    const auto values = [](QStringList list) {
+      while (!list.isEmpty() && list.back().isEmpty())
+        list.removeLast();
+      return list;
+    };
+    return values(shown.toStringList()) == values(held.toStringList());
+  }
+  return shown == held;
+}
+
 } // namespace
 
 void QVornaConfigureStudyDialog::rememberShownValues() {
@@ -257,26 +302,23 @@ bool QVornaConfigureStudyDialog::applyToDefinition() {
     // Never filled: the pages are all there is.
     workingDefinition = fromPages;
   } else {
-    // Only what the user changed: a control that still shows what it showed when filled leaves
-    // the setting as the study holds it, also where a page cannot show that value exactly (two
-    // radio buttons both off, a value the viewer has not taken yet).
-    // A new study's results file is the one the page shows by default ("VORNAdb.sqlite"), which
-    // Test connection also uses: while the study leaves it unset, OK writes it.
-    const auto shownResultsFile = [this](const QVornaData::QVornaDefFieldEntry& entry,
-                                         const QVariant& now) {
-      return qstrcmp(entry.key, "RESULTS_Sql_FileInStudyFolder") == 0 &&
-             workingDefinition.RESULTS_Sql_FileInStudyFolder == QLatin1String("INVALID") &&
-             !now.toString().isEmpty() && now.toString() != QLatin1String("INVALID");
+    // What the user changed, and every setting a page shows though the study does not hold it
+    // (the open recording's sensor net and the EOG sensors it marks, where the study names none;
+    // the least value a box offers; the regression for an ICA choice; a new study's results file
+    // "VORNAdb.sqlite"): after OK the study holds what the pages show, which the analyses then
+    // use. A control that shows the study's value leaves it as it is (an unedited OK keeps the
+    // file's bytes), and so does a combo without a current item. The average view's settings are
+    // kept as they are: their pages show the 3D view, not the study.
+    const auto shownUnheld = [this](const QVornaData::QVornaDefFieldEntry& entry,
+                                    const QVariant& now) {
+      return qstrcmp(entry.group, "VIEWAVERAGE") != 0 &&
+             !studySameSetting(entry, now, workingDefinition);
     };
     for (const QVornaData::QVornaDefFieldEntry& entry : QVornaData::defFieldTable()) {
       const QVariant now = entry.getter(&fromPages);
-      if (now != entry.getter(&*shownDefinition) || shownResultsFile(entry, now))
+      if (now != entry.getter(&*shownDefinition) || shownUnheld(entry, now))
         entry.setter(&workingDefinition, now);
     }
-    // The page shows the correction that runs (the regression) for a stored ICA choice or a
-    // number it does not offer: OK stores that, or the study would keep naming another.
-    if (ERPERF_eyeCorrAlgorithmCombo->currentIndex() >= 0)
-      workingDefinition.ERPERF_OccularAlgorithm = fromPages.ERPERF_OccularAlgorithm;
   }
   if (shownDefinition)
     shownDefinition = std::move(fromPages);

@@ -202,6 +202,21 @@ constexpr FillResultsFormText kFillResultsFormTexts[] = {
 // Optimisation tab of the EDA page: index 2 while shown.
 constexpr int kFillEdaOptimizationTabIndex = 2;
 
+// Every choice the study pages fill starts off, so that a study holding both of a pair off (a
+// file written by hand or a script) shows that, not what the form or an earlier opening left on.
+// A checked button of an exclusive set cannot be unchecked while it is exclusive. The average
+// view's pages show the 3D viewer, not the study: they keep their choices.
+void fillClearedChoices(QVornaConfigureStudyDialog& dialog) {
+  for (QRadioButton* radio : dialog.stackedWidget->findChildren<QRadioButton*>()) {
+    if (dialog.viewaverageOptions->isAncestorOf(radio))
+      continue;
+    const bool exclusive = radio->autoExclusive();
+    radio->setAutoExclusive(false);
+    radio->setChecked(false);
+    radio->setAutoExclusive(exclusive);
+  }
+}
+
 } // namespace
 
 QString QVornaConfigureStudyDialog::resultsFormText(const QLineEdit* edit) const {
@@ -236,6 +251,7 @@ void QVornaConfigureStudyDialog::setDefinition(const QString& folder,
 }
 
 void QVornaConfigureStudyDialog::fillControls() {
+  fillClearedChoices(*this);
   fillDefinitionFilePath();
   fillEcgPage();
   fillEdaPage();
@@ -371,6 +387,9 @@ void QVornaConfigureStudyDialog::fillCapCombo() {
     ERPERF_CapCombo->addItem(name);
     qCDebug(logCategory) << "configuration file list :" << name;
   }
+  // The first entry became current as it was added: without this, choosing it would be no change
+  // of net, and its EOG sensors would never reach the channel boxes.
+  ERPERF_CapCombo->setCurrentIndex(-1);
   refillingSensorNets = false;
   qCDebug(logCategory) << "Predefined configuration file for occular correction:"
                        << d.ERPERF_OccularSensorCap;
@@ -564,7 +583,10 @@ void QVornaConfigureStudyDialog::fillStartlePage() {
 
 void QVornaConfigureStudyDialog::fillMarkerPage() {
   const QVornaData::QVornaDef& d = workingDefinition;
+  // A choice the page does not offer shows as "standard": what OK stores for it.
   fillMatchData(MARKERAnalysisModeCombo, d.MARKER_AnalysisMode, 2);
+  if (MARKERAnalysisModeCombo->currentIndex() < 0)
+    MARKERAnalysisModeCombo->setCurrentIndex(0);
   MARKERAnalysisSamplingAdoptFromFileRadio->setChecked(d.MARKER_SamplingAdoptFromFile);
   MARKERAnalysisSamplingRateSetToRadio->setChecked(d.MARKER_SamplingRateSetTo);
   MARKERAnalysisSamplingRateSpin->setValue(d.MARKER_SamplingRate);
@@ -583,6 +605,8 @@ void QVornaConfigureStudyDialog::fillMarkerPage() {
   MARKERAnalysisSaveTimingFilesRadio->setChecked(d.MARKER_SaveTimingFiles);
   MARKERAnalysisSaveInDatabaseRadio->setChecked(d.MARKER_SaveInDatabase);
   fillMatchData(MARKERAnalysisTypeCombo, d.MARKER_Type, 2);
+  if (MARKERAnalysisTypeCombo->currentIndex() < 0)
+    MARKERAnalysisTypeCombo->setCurrentIndex(0);
   OnMARKERAnalysisTypeCombo(d.MARKER_Type);
   OnMARKERAnalysisModeCombo(d.MARKER_AnalysisMode);
 

@@ -5,21 +5,30 @@
 // thresholds), the shipped configurations copied on the first start, and a fourth recording cut
 // short. The run ends with one summary that counts the three files and names the cut one with
 // its reason, and every subject has an average per condition with the event's point as its
-// trigger point and a zero baseline.
+// trigger point and a zero baseline. And the ocular correction predefined in Configure study
+// with the EOG channels its tab shows for an open recording: the batch corrects with those.
 #include "../analysis/erproad.h"
 
+#include "../study/memorycredentialstore.h"
 #include "aemfixture.h"
+#include "analysis/ocularsensors.h"
+#include "dialogs/qvornaconfigurestudydialog.h"
 #include "docks/qvornabatchmanager.h"
 #include "docks/qvornalogger.h"
 #include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
 #include "shell/applicationsettings.h"
+#include "study/qvornadeffieldtable.h"
 #include "vornamainwindowtest.h"
 
 #include <gtest/gtest.h>
 
 #include <QtCore/QFile>
 #include <QtTest/QTest>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTextEdit>
 
 namespace {
@@ -135,6 +144,109 @@ TEST(ErpBatchRoad, ThreeSubjectsRunFromTheMenuToTheirAveragesAndOneSummary) {
       ASSERT_GE(average->HeaderVector1.n_elem, 64u);
       EXPECT_GE(average->HeaderVector1(0), 40.0);
       EXPECT_LE(average->HeaderVector1.max(), 60.0);
+    }
+  }
+  window->applicationSettings = nullptr;
+}
+
+// A new study whose ocular correction the user predefines in Configure study with a recording
+// open: ERP/ERF > Occular, "Use the settings", Correct, horizontal and both vertical EOG ticked,
+// the sensor boxes left as the tab shows them (the EOG channels EXG3-EXG8 the recording's
+// configuration marks). OK stores what the tab showed, and batch processing corrects both
+// recordings with those channels, never asking for them.
+TEST(ErpBatchRoad, TheOcularTabsChannelsLeftAsShownAreTheOnesTheBatchCorrectsWith) {
+  std::string why;
+  const auto generated = recordings(&why);
+  if (!generated)
+    GTEST_SKIP() << why;
+  vornaTest::ScopedMemoryStore credentials;
+  ErpBatchWindow fresh("erpbatchocular");
+  auto& window = fresh.window;
+  const fs::path& study = fresh.study;
+
+  // Every other stage predefined as in the road above; the ocular settings as a new study has
+  // them (prompting, no sensor net, no EOG sensors).
+  QVornaData::QVornaDef def;
+  predefineEveryStage(def, kPre, kPost, fs::path());
+  const QVornaData::QVornaDef defaults;
+  for (const QVornaData::QVornaDefFieldEntry& entry : QVornaData::defFieldTable())
+    if (QLatin1String(entry.key).startsWith(QLatin1String("ERPERF_Occular")))
+      entry.setter(&def, entry.getter(&defaults));
+  bool failed = false;
+  def.saveAll(&failed, qpath(study / "qvornadef.ini"));
+  ASSERT_FALSE(failed);
+  QStringList files;
+  for (int subject = 1; subject <= 2; ++subject) {
+    const std::string name = "ERP0010" + std::to_string(subject) + ".bdf";
+    fs::copy_file(*generated / name, study / name);
+    files << qpath(study / name);
+  }
+
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  {
+    vornaTest::ModalAnswerer import(QStringLiteral("QVornaImportSignalsDlg"), [](QWidget& w) {
+      if (auto* ok = w.findChild<QAbstractButton*>(QStringLiteral("okButton")))
+        ok->click();
+    });
+    window->openDataFile(files.front(), true, true, 23);
+    ASSERT_EQ(import.answered, 1);
+    ASSERT_TRUE(vornaTest::waitUntilIdle(*window, 120000));
+  }
+  window->OnConfigureStudy();
+  ASSERT_TRUE(window->configureStudyDialog && window->configureStudyDialog->isVisible());
+  QVornaDialogs::QVornaConfigureStudyDialog& dialog = *window->configureStudyDialog;
+  dialog.ERPERF_occularUseTheSettingsRadio->click();
+  dialog.ERPERF_occularDoCorrection->click();
+  for (QGroupBox* section : {dialog.ERPERF_HorizontalGroup, dialog.ERPERF_VerticalGroup,
+                             dialog.ERPERF_LVEOGGroup, dialog.ERPERF_RVEOGGroup})
+    section->setChecked(true);
+  const QString cap = dialog.ERPERF_CapCombo->currentText();
+  EXPECT_EQ(cap.toStdString(), "BiosemiSBNeu_72.qvcfg");
+  QStringList shown;
+  for (const QComboBox* box :
+       {dialog.ERPERF_LHEOGEdit, dialog.ERPERF_RHEOGEdit, dialog.ERPERF_LVEOGTopEdit,
+        dialog.ERPERF_LVEOGBottomEdit, dialog.ERPERF_RVEOGTopEdit, dialog.ERPERF_RVEOGBottomEdit})
+    shown << box->currentText();
+  ASSERT_EQ(shown.join(' ').toStdString(), "EXG3 EXG4 EXG5 EXG6 EXG7 EXG8");
+  dialog.buttonOk->click();
+  ASSERT_FALSE(dialog.isVisible()) << boxes.texts.join('|').toStdString();
+  ASSERT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('|').toStdString();
+
+  QVornaData::QVornaDef held(qpath(study / "qvornadef.ini"));
+  held.loadFields(&failed, held.filePath, true);
+  ASSERT_FALSE(failed);
+  EXPECT_EQ(held.ERPERF_OccularSensorCap.toStdString(), cap.toStdString());
+  const auto labels = QVornaOcular::studyLabels(held);
+  EXPECT_EQ(QStringList(labels.begin(), labels.begin() + 6).join(' ').toStdString(),
+            shown.join(' ').toStdString());
+  EXPECT_FALSE(held.ERPERF_OccularPromptForSettingsStatus);
+  EXPECT_TRUE(held.ERPERF_OccularDoCorrectionStatus);
+
+  window->QVornaBatchMan->batchList = files;
+  QStringList dialogs;
+  ASSERT_NO_FATAL_FAILURE(fresh.runBatch(1200000, &dialogs));
+  EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(' ').toStdString();
+  ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join('|').toStdString();
+  EXPECT_EQ(boxes.texts.front().toStdString(),
+            "Batch processing completed:\n\n2 files have been processed.");
+  const QString log = window->QVLog->logEdit->toPlainText();
+  SCOPED_TRACE("files: " + listing(study));
+  const QString predictors =
+      "2 predictors [ VEOG(((EXG5-EXG6)+(EXG7-EXG8))/2.0), HEOG(EXG3-EXG4) ]";
+  EXPECT_EQ(log.count(predictors), 2) << log.toStdString();
+  EXPECT_FALSE(log.contains("prompting for occular correction")) << log.toStdString();
+  for (int subject = 1; subject <= 2; ++subject) {
+    const std::string stem = "ERP0010" + std::to_string(subject);
+    // The epochs corrected for the horizontal and vertical EOG.
+    std::size_t corrected = 0;
+    for (const fs::path& p : filesEndingIn(study, ".hv_at.SES"))
+      corrected += p.filename().string().rfind(stem, 0) == 0;
+    EXPECT_EQ(corrected, 1u) << stem;
+    for (int code : {1, 2}) {
+      std::size_t averages = 0;
+      for (const fs::path& p : filesEndingIn(study, ".SES.at" + std::to_string(code) + ".ar"))
+        averages += p.filename().string().rfind(stem, 0) == 0;
+      EXPECT_EQ(averages, 1u) << stem << " condition " << code;
     }
   }
   window->applicationSettings = nullptr;

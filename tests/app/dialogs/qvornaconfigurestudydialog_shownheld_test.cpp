@@ -1,0 +1,424 @@
+// What Configure study shows after OK is what the study holds, over every setting its pages
+// write, in three studies: one with a value of its own everywhere (the round-trip fixture), one
+// with the defaults, and one that holds nothing usable ("INVALID" texts, zeros, both choices of
+// a pair off) while every other source a page fills from is there: an open recording read with a
+// sensor configuration of the study's list that marks its EOG channels. Each is opened and
+// accepted without an edit, opened again after a restart (the recording gone), and opened,
+// edited and accepted: every time, the pages read back as the dialog reads them for OK hold what
+// the file holds, as the analyses take it. The average view's settings are left out: their pages
+// show the 3D view, not the study, and OK writes them only where they were edited.
+#include "dialogs/qvornaconfigurestudydialog.h"
+
+#include "../study/memorycredentialstore.h"
+#include "analysis/ocularsensors.h"
+#include "data/dataset.h"
+#include "dialogs/storedfilterdesign.h"
+#include "dialogs/studyfilterblocks.h"
+#include "document/qvornadoc.h"
+#include "mainwindow/qvornamain.h"
+#include "study/qvornadeffieldtable.h"
+#include "vornaapptest.h"
+#include "vornamainwindowtest.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using QVornaData::QVornaDef;
+using QVornaData::QVornaDefFieldEntry;
+using QVornaDialogs::QVornaConfigureStudyDialog;
+
+enum class ShownHeldStudy { OwnValues, Defaults, NothingUsable };
+
+QVornaDef readShownHeldStudy(const QString& path) {
+  QVornaDef def(path);
+  bool failed = true;
+  def.loadFields(&failed, path, true);
+  EXPECT_FALSE(failed) << path.toStdString();
+  return def;
+}
+
+QByteArray shownHeldBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A sensor configuration of these sensors (name, ocular marking; "0" marks none).
+void writeShownHeldNet(const QString& path,
+                       const std::vector<std::pair<const char*, const char*>>& sensors) {
+  QFile net(path);
+  ASSERT_TRUE(net.open(QIODevice::WriteOnly | QIODevice::Text));
+  QByteArray text = "Type\tName\tInRawFile\tRefWeight\tOccular\tTheta\tPhi\tRho\n";
+  int theta = 0;
+  for (const auto& [name, marking] : sensors)
+    text += QByteArray("EEG\t") + name + "\tYes\t1\t" + marking + '\t' +
+            QByteArray::number(theta += 10) + "\t45\t1\n";
+  net.write(text);
+}
+
+// The entries of the settings OK writes from the pages (the average view's left out): those the
+// pages give the same value whatever the definition held before.
+std::vector<const QVornaDefFieldEntry*>
+shownHeldWrittenSettings(QVornaConfigureStudyDialog& dialog) {
+  QVornaDef one, two;
+  std::vector<const QVornaDefFieldEntry*> probed;
+  for (const QVornaDefFieldEntry& entry : QVornaData::defFieldTable()) {
+    if (!*entry.group || qstrcmp(entry.group, "VIEWAVERAGE") == 0)
+      continue;
+    std::pair<QVariant, QVariant> values;
+    switch (entry.type) {
+    case QMetaType::Bool:
+      values = {true, false};
+      break;
+    case QMetaType::Int:
+      values = {-7654321, 7654321};
+      break;
+    case QMetaType::Double:
+      values = {-7654.321, 7654.321};
+      break;
+    case QMetaType::QString:
+      values = {QStringLiteral("probe one"), QStringLiteral("probe two")};
+      break;
+    case QMetaType::QStringList:
+      values = {QStringList{QStringLiteral("one")}, QStringList{QStringLiteral("two")}};
+      break;
+    case QMetaType::QVariantMap:
+      values = {QVariantMap{{QStringLiteral("1"), QStringLiteral("one")}},
+                QVariantMap{{QStringLiteral("2"), QStringLiteral("two")}}};
+      break;
+    default:
+      continue;
+    }
+    entry.setter(&one, values.first);
+    entry.setter(&two, values.second);
+    probed.push_back(&entry);
+  }
+  dialog.applyControlsTo(one, false);
+  dialog.applyControlsTo(two, false);
+  std::vector<const QVornaDefFieldEntry*> written;
+  for (const QVornaDefFieldEntry* entry : probed)
+    if (entry->getter(&one) == entry->getter(&two))
+      written.push_back(entry);
+  return written;
+}
+
+// A setting as the analyses take it: an unset text ("INVALID") is the empty one, a number what
+// six significant digits show of it (the filter summaries show no more), and empty start cells
+// after a list's last value are no values.
+QVariant shownHeldAsTheRunTakesIt(const QVariant& value) {
+  switch (value.metaType().id()) {
+  case QMetaType::QString:
+    return value.toString() == QLatin1String("INVALID") ? QString() : value.toString();
+  case QMetaType::Double:
+    return QString::number(value.toDouble(), 'g', 6);
+  case QMetaType::QStringList: {
+    QStringList list = value.toStringList();
+    while (!list.isEmpty() && list.back().isEmpty())
+      list.removeLast();
+    return list;
+  }
+  default:
+    return value;
+  }
+}
+
+// The order of a filter with an automatic order and nothing designed, which the filter stages
+// design anew at the data's rate without reading it.
+bool shownHeldOrderUnread(const QVornaDefFieldEntry& entry, const QVornaDef& held) {
+  for (const QVornaDialogs::StudyFilterBlock& block : QVornaDialogs::kStudyFilterBlocks)
+    if (QVornaDialogs::studyFilterKey(block, "Order") == QLatin1String(entry.key)) {
+      const QVornaDialogs::StoredFilter filter = QVornaDialogs::readStoredFilter(
+          held, QLatin1String(block.section), QLatin1String(block.filter));
+      return filter.autoOrder && !QVornaDialogs::storedFilterComplete(filter);
+    }
+  return false;
+}
+
+const char* const kShownHeldEogKeys[] = {
+    "ERPERF_OccularLHEOG",           "ERPERF_OccularRHEOG",          "ERPERF_OccularLVEOGTop",
+    "ERPERF_OccularLVEOGBottom",     "ERPERF_OccularRVEOGTop",       "ERPERF_OccularRVEOGBottom",
+    "ERPERF_OccularREOGLeftTop",     "ERPERF_OccularREOGLeftBottom", "ERPERF_OccularREOGRightTop",
+    "ERPERF_OccularREOGRightBottom", "ERPERF_OccularREOGRef"};
+
+// "key: pages ..., file ..." for every setting the pages write whose value, read back from the
+// pages as OK reads them, is not the one the study file holds. The EOG sensors as the ocular
+// stage and the batch check take them from the study, box by box.
+QStringList shownHeldPagesAgainstFile(QVornaConfigureStudyDialog& dialog, const QString& path) {
+  const QVornaDef held = readShownHeldStudy(path);
+  QVornaDef shown = held;
+  dialog.applyControlsTo(shown, false);
+  QStringList differ;
+  const std::vector<const QVornaDefFieldEntry*> written = shownHeldWrittenSettings(dialog);
+  EXPECT_GT(written.size(), 400u);
+  for (const QVornaDefFieldEntry* entry : written) {
+    if (std::find_if(std::begin(kShownHeldEogKeys), std::end(kShownHeldEogKeys),
+                     [entry](const char* key) { return qstrcmp(key, entry->key) == 0; }) !=
+        std::end(kShownHeldEogKeys))
+      continue;
+    if (shownHeldOrderUnread(*entry, held))
+      continue;
+    const QVariant onPage = entry->getter(&shown), inFile = entry->getter(&held);
+    if (shownHeldAsTheRunTakesIt(onPage) != shownHeldAsTheRunTakesIt(inFile))
+      differ << QStringLiteral("%1: pages %2, file %3")
+                    .arg(QLatin1String(entry->key), onPage.toString(), inFile.toString());
+  }
+  const auto shownSensors = QVornaOcular::studyLabels(shown);
+  const auto heldSensors = QVornaOcular::studyLabels(held);
+  for (int box = 0; box < QVornaOcular::kBoxes; ++box) {
+    const auto k = static_cast<std::size_t>(box);
+    if (shownSensors[k] != heldSensors[k])
+      differ << QStringLiteral("%1 (%2): pages %3, file %4")
+                    .arg(QLatin1String(kShownHeldEogKeys[k]), QVornaOcular::boxName(box),
+                         shownSensors[k], heldSensors[k]);
+  }
+  return differ;
+}
+
+class StudyShownIsHeld : public ::testing::TestWithParam<ShownHeldStudy> {
+protected:
+  static void SetUpTestSuite() { vornaTest::application(); }
+  void SetUp() override {
+    ASSERT_TRUE(folder.isValid());
+    nets = QDir(folder.path()).filePath(QStringLiteral("SensorCfg"));
+    ASSERT_TRUE(QDir().mkpath(nets));
+    // The round-trip study's net: it names the EOG sensors itself.
+    std::vector<std::pair<const char*, const char*>> plain;
+    for (const char* name :
+         {"Fz", "HL", "HR", "LVT", "LVB", "RVT", "RVB", "RLT", "RLB", "RRT", "RRB", "Nose"})
+      plain.emplace_back(name, "0");
+    ASSERT_NO_FATAL_FAILURE(
+        writeShownHeldNet(QDir(nets).filePath(QStringLiteral("rtnet.qvcfg")), plain));
+    // The recording's net, listed second: it marks the EOG channels EXG3 to EXG8.
+    ASSERT_NO_FATAL_FAILURE(writeShownHeldNet(QDir(nets).filePath(QStringLiteral("eognet.qvcfg")),
+                                              {{"Fz", "0"},
+                                               {"Cz", "0"},
+                                               {"EXG3", "HEOG_L"},
+                                               {"EXG4", "HEOG_R"},
+                                               {"EXG5", "LVEOG_T"},
+                                               {"EXG6", "LVEOG_B"},
+                                               {"EXG7", "RVEOG_T"},
+                                               {"EXG8", "RVEOG_B"}}));
+    settings.sensorCfgFolder = nets;
+    ASSERT_NO_FATAL_FAILURE(writeStudy());
+    original = shownHeldBytes(path());
+  }
+  void TearDown() override {
+    if (window) {
+      if (window->configureStudyDialog)
+        window->configureStudyDialog->hide();
+      window->applicationSettings = previous;
+    }
+  }
+  QString path() const { return QDir(folder.path()).filePath(QStringLiteral("qvornadef.ini")); }
+
+  void writeStudy() {
+    QVornaDef study(path());
+    bool failed = false;
+    switch (GetParam()) {
+    case ShownHeldStudy::OwnValues:
+      ASSERT_TRUE(
+          QFile::copy(vornaTest::sourcePath(VORNA_TEST_FIXTURE_REL "/studyroundtrip.ini"), path()));
+      QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner);
+      // Calibration trials OK accepts: given by their codes.
+      study.saveField("ERPERF", "ERPERF_OccularCalibrateHEOGVEOGConditions",
+                      QStringLiteral("11 12"));
+      study.saveField("ERPERF", "ERPERF_OccularCalibrateREOGCondition", QStringLiteral("13"));
+      return;
+    case ShownHeldStudy::Defaults:
+      break;
+    case ShownHeldStudy::NothingUsable:
+      for (const QVornaDefFieldEntry& entry : QVornaData::defFieldTable()) {
+        if (!*entry.group)
+          continue;
+        if (entry.type == QMetaType::QString)
+          entry.setter(&study, QStringLiteral("INVALID"));
+        else if (entry.type == QMetaType::Int || entry.type == QMetaType::Double)
+          entry.setter(&study, 0);
+        else if (entry.type == QMetaType::Bool)
+          entry.setter(&study, false);
+        else if (entry.type == QMetaType::QStringList)
+          entry.setter(&study, QStringList());
+        else if (entry.type == QMetaType::QVariantMap)
+          entry.setter(&study, QVariantMap());
+      }
+      study.SENSORCONFIGURATIONS_ConfigurationFileNames = {QStringLiteral("rtnet.qvcfg"),
+                                                           QStringLiteral("eognet.qvcfg")};
+      // The correction predefined as the user ticked it, on sensors the study does not name.
+      study.ERPERF_OccularUseTheSettingsStatus = true;
+      study.ERPERF_OccularDoCorrectionStatus = true;
+      study.ERPERF_OccularHEOGStatus = true;
+      study.ERPERF_OccularVEOGStatus = true;
+      study.ERPERF_OccularLVEOGStatus = true;
+      study.ERPERF_OccularRVEOGStatus = true;
+      study.ERPERF_OccularCalibrateWithAllDataStatus = true;
+      break;
+    }
+    study.saveAll(&failed, path());
+    ASSERT_FALSE(failed);
+  }
+
+  // A main window started anew on the study.
+  void restart() {
+    if (window)
+      window->applicationSettings = previous;
+    window = vornaTest::mainWindow();
+    previous = window->applicationSettings;
+    window->applicationSettings = &settings;
+    vornaTest::BoxAnswers create(QMessageBox::Ok);
+    ASSERT_TRUE(window->selectStudyFolder(folder.path()));
+  }
+  // A recording of 8 channels open in the window, read with the study's "eognet.qvcfg".
+  void openRecording() {
+    auto* set = new vornaData::vornaDataSet();
+    set->channelCount = 8;
+    window->doc->dataSets.append(set);
+    window->doc->sensorConfig.SourceFileName = vornaIo::vornaString(QStringLiteral("eognet.qvcfg"));
+    window->doc->sensorConfig.SensorNames = {vornaIo::vornaString(QStringLiteral("Fz"))};
+  }
+  // Configure study as its command opens it.
+  QVornaConfigureStudyDialog& open() {
+    window->OnConfigureStudy();
+    EXPECT_TRUE(window->configureStudyDialog && window->configureStudyDialog->isVisible());
+    return *window->configureStudyDialog;
+  }
+
+  void ok(QVornaConfigureStudyDialog& dialog) {
+    dialog.buttonOk->click();
+    EXPECT_FALSE(dialog.isVisible()) << boxes.texts.join(QLatin1Char('\n')).toStdString();
+  }
+
+  vornaTest::ScopedMemoryStore secrets;
+  vornaTest::BoxAnswers boxes{QMessageBox::Ok};
+  QTemporaryDir folder;
+  QString nets;
+  ApplicationSettings settings;
+  ApplicationSettings* previous = nullptr;
+  std::unique_ptr<QVornaMainWindow::QVornaMain> window;
+  QByteArray original;
+};
+
+TEST_P(StudyShownIsHeld, AfterOkEditedOrNotThePagesShowWhatTheStudyHolds) {
+  {
+    SCOPED_TRACE("opened with the recording, OK without an edit");
+    ASSERT_NO_FATAL_FAILURE(restart());
+    openRecording();
+    QVornaConfigureStudyDialog& dialog = open();
+    ok(dialog);
+    const QStringList differ = shownHeldPagesAgainstFile(dialog, path());
+    EXPECT_TRUE(differ.isEmpty()) << differ.size() << " settings:\n"
+                                  << differ.join(QLatin1Char('\n')).toStdString();
+  }
+  {
+    SCOPED_TRACE("after a restart, without the recording; OK without an edit keeps the bytes");
+    ASSERT_NO_FATAL_FAILURE(restart());
+    QVornaConfigureStudyDialog& dialog = open();
+    QStringList differ = shownHeldPagesAgainstFile(dialog, path());
+    EXPECT_TRUE(differ.isEmpty()) << differ.join(QLatin1Char('\n')).toStdString();
+    const QByteArray saved = shownHeldBytes(path());
+    ok(dialog);
+    EXPECT_EQ(shownHeldBytes(path()), saved);
+    differ = shownHeldPagesAgainstFile(dialog, path());
+    EXPECT_TRUE(differ.isEmpty()) << differ.join(QLatin1Char('\n')).toStdString();
+  }
+  {
+    // In the same window: the dialog shows the study anew, not what the last opening left.
+    SCOPED_TRACE("the study as it was, the recording opened, edited, OK");
+    QFile file(path());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(original);
+    file.close();
+    openRecording();
+    QVornaConfigureStudyDialog& dialog = open();
+    dialog.ECGChannelLabelEdit->setText(dialog.ECGChannelLabelEdit->text() + QStringLiteral("x"));
+    dialog.ERPERF_avgSaveAppCheck->click();
+    // Another left HEOG sensor; a default study lists no configuration of the recording.
+    QComboBox* left = dialog.ERPERF_LHEOGEdit;
+    ASSERT_TRUE(left->count() > 1 || GetParam() == ShownHeldStudy::Defaults);
+    if (left->count() > 1)
+      left->setCurrentIndex((left->currentIndex() + 1) % left->count());
+    ok(dialog);
+    const QVornaDef held = readShownHeldStudy(path());
+    EXPECT_EQ(held.ECG_ChannelName, dialog.ECGChannelLabelEdit->text());
+    EXPECT_EQ(held.ERPERF_AvgSaveAppStatus, dialog.ERPERF_avgSaveAppCheck->isChecked());
+    if (left->count() > 1) {
+      EXPECT_EQ(held.ERPERF_OccularLHEOG, left->currentText());
+    }
+    const QStringList differ = shownHeldPagesAgainstFile(dialog, path());
+    EXPECT_TRUE(differ.isEmpty()) << differ.join(QLatin1Char('\n')).toStdString();
+  }
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(ThreeStudies, StudyShownIsHeld,
+                         ::testing::Values(ShownHeldStudy::OwnValues, ShownHeldStudy::Defaults,
+                                           ShownHeldStudy::NothingUsable),
+                         [](const ::testing::TestParamInfo<ShownHeldStudy>& held) {
+                           switch (held.param) {
+                           case ShownHeldStudy::OwnValues:
+                             return std::string("OwnValues");
+                           case ShownHeldStudy::Defaults:
+                             return std::string("Defaults");
+                           case ShownHeldStudy::NothingUsable:
+                             return std::string("NothingUsable");
+                           }
+                           return std::string();
+                         });
+
+// The net the page starts on, named by the study or the one the open recording was read with,
+// offers its sensors and the EOG channels it marks also when it is the list's first entry (which
+// became current as the list was filled), and OK stores them.
+TEST(StudyShownIsHeldNet, TheFirstEntryOfTheListOffersItsSensorsToo) {
+  vornaTest::application();
+  vornaTest::ScopedMemoryStore secrets;
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  auto window = vornaTest::mainWindow();
+  QTemporaryDir folder;
+  const QString nets = QDir(folder.path()).filePath(QStringLiteral("SensorCfg"));
+  ASSERT_TRUE(QDir().mkpath(nets));
+  ASSERT_NO_FATAL_FAILURE(writeShownHeldNet(QDir(nets).filePath(QStringLiteral("eognet.qvcfg")),
+                                            {{"Fz", "0"}, {"EXG3", "HEOG_L"}, {"EXG4", "HEOG_R"}}));
+  ApplicationSettings settings;
+  settings.sensorCfgFolder = nets;
+  ApplicationSettings* previous = window->applicationSettings;
+  window->applicationSettings = &settings;
+  QVornaMainWindow::QVornaDoc doc;
+  auto* set = new vornaData::vornaDataSet();
+  set->channelCount = 3;
+  doc.dataSets.append(set);
+  doc.sensorConfig.SourceFileName = vornaIo::vornaString(QStringLiteral("eognet.qvcfg"));
+  doc.sensorConfig.SensorNames = {vornaIo::vornaString(QStringLiteral("Fz"))};
+  for (const char* cap : {"eognet.qvcfg", "INVALID"}) {
+    SCOPED_TRACE(cap);
+    QVornaDef study(QDir(folder.path()).filePath(QStringLiteral("qvornadef.ini")));
+    study.SENSORCONFIGURATIONS_ConfigurationFileNames = {QStringLiteral("eognet.qvcfg")};
+    study.ERPERF_OccularSensorCap = QString::fromLatin1(cap);
+    QVornaConfigureStudyDialog dialog(window.get());
+    dialog.links.doc = &doc;
+    dialog.setDefinition(folder.path(), study);
+    EXPECT_EQ(dialog.ERPERF_CapCombo->currentText(), QStringLiteral("eognet.qvcfg"));
+    EXPECT_EQ(dialog.ERPERF_LHEOGEdit->count(), 3);
+    EXPECT_EQ(dialog.ERPERF_LHEOGEdit->currentText(), QStringLiteral("EXG3"));
+    EXPECT_EQ(dialog.ERPERF_RHEOGEdit->currentText(), QStringLiteral("EXG4"));
+    ASSERT_TRUE(dialog.applyToDefinition());
+    const QVornaDef held = readShownHeldStudy(study.filePath);
+    EXPECT_EQ(held.ERPERF_OccularSensorCap, QStringLiteral("eognet.qvcfg"));
+    EXPECT_EQ(held.ERPERF_OccularLHEOG, QStringLiteral("EXG3"));
+    EXPECT_EQ(held.ERPERF_OccularRHEOG, QStringLiteral("EXG4"));
+  }
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('\n')).toStdString();
+  window->applicationSettings = previous;
+}
+
+} // namespace
