@@ -413,6 +413,15 @@ void QVornaConfigureStudyDialog::fillCapCombo() {
   // would fit no channel of them), and the box says so; Apply then keeps the stored name.
   ERPERF_CapCombo->setPlaceholderText(tr("none fits the recordings: choose one"));
   ERPERF_CapCombo->setCurrentIndex(found);
+  // Without a net the EOG boxes offer nothing: sensors an earlier study's net left in them would
+  // be shown, and stored by OK, as this study's.
+  if (found < 0)
+    for (QComboBox* combo :
+         {ERPERF_LHEOGEdit, ERPERF_RHEOGEdit, ERPERF_LVEOGTopEdit, ERPERF_LVEOGBottomEdit,
+          ERPERF_RVEOGTopEdit, ERPERF_RVEOGBottomEdit, ERPERF_REOGLeftTopEdit,
+          ERPERF_REOGLeftBottomEdit, ERPERF_REOGRightTopEdit, ERPERF_REOGRightBottomEdit,
+          ERPERF_REOGRefEdit})
+      combo->clear();
 }
 
 void QVornaConfigureStudyDialog::fillErperfPage() {

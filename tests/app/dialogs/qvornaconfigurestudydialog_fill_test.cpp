@@ -542,17 +542,6 @@ TEST_F(StudyDialogFill, TheCorrectionAlgorithmShowsTheRegressionThatRuns) {
   }
 }
 
-TEST_F(StudyDialogFill, EogChannelsSelectedByTextOrTheMarkedOneKept) {
-  dialog.ERPERF_LHEOGEdit->addItems({QStringLiteral("E1"), QStringLiteral("E2")});
-  dialog.ERPERF_RHEOGEdit->addItems({QStringLiteral("E1"), QStringLiteral("E2")});
-  definition.ERPERF_OccularLHEOG = QStringLiteral("E2");
-  definition.ERPERF_OccularRHEOG = QStringLiteral("e2");
-  open();
-  EXPECT_EQ(dialog.ERPERF_LHEOGEdit->currentIndex(), 1);
-  // A label the list lacks (case matters) keeps the sensor the net marked, here the first.
-  EXPECT_EQ(dialog.ERPERF_RHEOGEdit->currentIndex(), 0);
-}
-
 TEST_F(StudyDialogFill, MarkerCommandTables) {
   definition.MARKER_ModificationLineCommands =
       QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};

@@ -421,4 +421,54 @@ TEST(StudyShownIsHeldNet, TheFirstEntryOfTheListOffersItsSensorsToo) {
   window->applicationSettings = previous;
 }
 
+// The EOG boxes offer the chosen net's sensors: a stored label the net holds is chosen by its
+// text (case matters), another keeps the sensor the net marks. A study whose nets none fits
+// leaves the boxes empty, never with the sensors an earlier study's net left in them, and OK then
+// keeps the labels that study holds.
+TEST(StudyShownIsHeldNet, TheBoxesOfferOnlyTheChosenNetsSensors) {
+  vornaTest::application();
+  vornaTest::ScopedMemoryStore secrets;
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  auto window = vornaTest::mainWindow();
+  QTemporaryDir folder;
+  const QString nets = QDir(folder.path()).filePath(QStringLiteral("SensorCfg"));
+  ASSERT_TRUE(QDir().mkpath(nets));
+  ASSERT_NO_FATAL_FAILURE(writeShownHeldNet(QDir(nets).filePath(QStringLiteral("eognet.qvcfg")),
+                                            {{"E1", "HEOG_L"}, {"E2", "0"}, {"E3", "HEOG_R"}}));
+  ApplicationSettings settings;
+  settings.sensorCfgFolder = nets;
+  ApplicationSettings* previous = window->applicationSettings;
+  window->applicationSettings = &settings;
+  QVornaMainWindow::QVornaDoc doc;
+  QVornaConfigureStudyDialog dialog(window.get());
+  dialog.links.doc = &doc;
+  const QString file = QDir(folder.path()).filePath(QStringLiteral("qvornadef.ini"));
+
+  QVornaDef study(file);
+  study.SENSORCONFIGURATIONS_ConfigurationFileNames = {QStringLiteral("eognet.qvcfg")};
+  study.ERPERF_OccularSensorCap = QStringLiteral("eognet.qvcfg");
+  study.ERPERF_OccularLHEOG = QStringLiteral("E2");
+  study.ERPERF_OccularRHEOG = QStringLiteral("e2");
+  dialog.setDefinition(folder.path(), study);
+  EXPECT_EQ(dialog.ERPERF_LHEOGEdit->count(), 3);
+  EXPECT_EQ(dialog.ERPERF_LHEOGEdit->currentText(), QStringLiteral("E2"));
+  EXPECT_EQ(dialog.ERPERF_RHEOGEdit->currentText(), QStringLiteral("E3"));
+
+  QVornaDef other(file);
+  other.SENSORCONFIGURATIONS_ConfigurationFileNames = {QStringLiteral("missing.qvcfg")};
+  other.ERPERF_OccularLHEOG = QStringLiteral("HL");
+  dialog.setDefinition(folder.path(), other);
+  EXPECT_EQ(dialog.ERPERF_CapCombo->currentIndex(), -1);
+  for (const QComboBox* box : {dialog.ERPERF_LHEOGEdit, dialog.ERPERF_RHEOGEdit,
+                               dialog.ERPERF_LVEOGTopEdit, dialog.ERPERF_REOGRefEdit}) {
+    EXPECT_EQ(box->count(), 0) << box->objectName().toStdString();
+    EXPECT_EQ(box->currentIndex(), -1) << box->objectName().toStdString();
+  }
+  ASSERT_TRUE(dialog.applyToDefinition());
+  const QVornaDef held = readShownHeldStudy(file);
+  EXPECT_EQ(held.ERPERF_OccularLHEOG, QStringLiteral("HL"));
+  EXPECT_EQ(held.ERPERF_OccularRHEOG, QStringLiteral("INVALID"));
+  window->applicationSettings = previous;
+}
+
 } // namespace
