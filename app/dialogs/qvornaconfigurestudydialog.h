@@ -152,10 +152,12 @@ public:
   static std::span<const UnusedSetting> unusedSettings();
   // The tip of a withdrawn entry: "Not available: this version does not ...".
   static QString unusedSettingTip(const UnusedSetting& entry);
+  // Whether a setting is one of the table's (by its key, or as a setting of a withdrawn section).
+  static bool withdrawnSetting(const char* group, const char* key);
 
 private:
   // Once, on the built form. The controls keep showing the study's values, which Apply leaves
-  // as they are: it writes only what the user changed.
+  // as they are: no run reads them, and a greyed control cannot be edited.
   void withdrawUnusedSettings();
   // --- end of choices no run uses ---
 

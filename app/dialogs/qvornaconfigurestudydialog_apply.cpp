@@ -308,10 +308,12 @@ bool QVornaConfigureStudyDialog::applyToDefinition() {
     // "VORNAdb.sqlite"): after OK the study holds what the pages show, which the analyses then
     // use. A control that shows the study's value leaves it as it is (an unedited OK keeps the
     // file's bytes), and so does a combo without a current item. The average view's settings are
-    // kept as they are: their pages show the 3D view, not the study.
+    // kept as they are: their pages show the 3D view, not the study. So are the settings no run
+    // reads, whose controls are greyed: what their page shows changes nothing.
     const auto shownUnheld = [this](const QVornaData::QVornaDefFieldEntry& entry,
                                     const QVariant& now) {
       return qstrcmp(entry.group, "VIEWAVERAGE") != 0 &&
+             !withdrawnSetting(entry.group, entry.key) &&
              !studySameSetting(entry, now, workingDefinition);
     };
     for (const QVornaData::QVornaDefFieldEntry& entry : QVornaData::defFieldTable()) {

@@ -37,18 +37,18 @@ constexpr const char* kSpectralGrid =
     VORNA_UNUSED_WHY("the SPECTRAL analysis puts the stored series on an even 4 Hz grid");
 constexpr const char* kSpectralSeries = VORNA_UNUSED_WHY(
     "the SPECTRAL analysis loads the stored series into the view and computes no spectrum");
-constexpr const char* kEmgNames = VORNA_UNUSED_WHY(
-    "it names the channels of the EMG analysis, which this version does not run");
-constexpr const char* kIcgNames = VORNA_UNUSED_WHY(
-    "it names the channels of the ICG analysis, which this version does not run");
-constexpr const char* kRespNames = VORNA_UNUSED_WHY(
-    "it names the channels of the RESP analyses, which this version does not run");
+constexpr const char* kEmgNames =
+    VORNA_UNUSED_WHY("it names the channels of the EMG analysis, which this version does not run");
+constexpr const char* kIcgNames =
+    VORNA_UNUSED_WHY("it names the channels of the ICG analysis, which this version does not run");
+constexpr const char* kRespNames =
+    VORNA_UNUSED_WHY("it names the channels of the RESP analyses, which this version does not run");
 constexpr const char* kPulseNames = VORNA_UNUSED_WHY(
     "it names the channels of the PULSE analysis, which this version does not run");
-constexpr const char* kBpNames = VORNA_UNUSED_WHY(
-    "it names the channels of the BP analysis, which this version does not run");
-constexpr const char* kCo2Names = VORNA_UNUSED_WHY(
-    "it names the channels of the CO2 analysis, which this version does not run");
+constexpr const char* kBpNames =
+    VORNA_UNUSED_WHY("it names the channels of the BP analysis, which this version does not run");
+constexpr const char* kCo2Names =
+    VORNA_UNUSED_WHY("it names the channels of the CO2 analysis, which this version does not run");
 constexpr const char* kAccelNames = VORNA_UNUSED_WHY(
     "it names the channels of the ACCEL analysis, which this version does not run");
 constexpr const char* kPLock = VORNA_UNUSED_WHY(
@@ -85,8 +85,8 @@ constexpr QVornaConfigureStudyDialog::UnusedSetting kUnusedSettings[] = {
      kRegressionOnly},
     {"ERPERF_OccularICARejectTrialsManuallyStatus", "ERPERF_eyeCorrICARejectTrialsManually",
      W::Control, kRegressionOnly},
-    {"ERPERF_OccularICAAutoRejectChannelsStatus", "ERPERF_eyeCorrICAAutoRejectChannels",
-     W::Control, kRegressionOnly},
+    {"ERPERF_OccularICAAutoRejectChannelsStatus", "ERPERF_eyeCorrICAAutoRejectChannels", W::Control,
+     kRegressionOnly},
     {"ERPERF_OccularICARejectChannelsManuallyStatus", "ERPERF_eyeCorrICARejectChannelsManually",
      W::Control, kRegressionOnly},
     {"ICG", "icgOptions", W::Section, "ICG"},
@@ -142,6 +142,13 @@ QString QVornaConfigureStudyDialog::unusedSettingTip(const UnusedSetting& entry)
   if (entry.how == Withdrawal::Section)
     return tr("Not available: this version does not run the %1 analysis.").arg(why);
   return tr("Not available: this version does not use this setting (%1).").arg(why);
+}
+
+bool QVornaConfigureStudyDialog::withdrawnSetting(const char* group, const char* key) {
+  for (const UnusedSetting& entry : kUnusedSettings)
+    if (entry.key && qstrcmp(entry.key, entry.how == Withdrawal::Section ? group : key) == 0)
+      return true;
+  return false;
 }
 
 void QVornaConfigureStudyDialog::withdrawUnusedSettings() {

@@ -75,7 +75,10 @@ shownHeldWrittenSettings(QVornaConfigureStudyDialog& dialog) {
   QVornaDef one, two;
   std::vector<const QVornaDefFieldEntry*> probed;
   for (const QVornaDefFieldEntry& entry : QVornaData::defFieldTable()) {
-    if (!*entry.group || qstrcmp(entry.group, "VIEWAVERAGE") == 0)
+    // The settings no run reads keep what the study holds; their greyed controls are checked by
+    // the withdrawn-settings test.
+    if (!*entry.group || qstrcmp(entry.group, "VIEWAVERAGE") == 0 ||
+        QVornaConfigureStudyDialog::withdrawnSetting(entry.group, entry.key))
       continue;
     std::pair<QVariant, QVariant> values;
     switch (entry.type) {
@@ -161,7 +164,8 @@ QStringList shownHeldPagesAgainstFile(QVornaConfigureStudyDialog& dialog, const 
   dialog.applyControlsTo(shown, false);
   QStringList differ;
   const std::vector<const QVornaDefFieldEntry*> written = shownHeldWrittenSettings(dialog);
-  EXPECT_GT(written.size(), 400u);
+  // Every setting the pages write but the average view's and the withdrawn ones (about 380).
+  EXPECT_GT(written.size(), 350u);
   for (const QVornaDefFieldEntry* entry : written) {
     if (std::find_if(std::begin(kShownHeldEogKeys), std::end(kShownHeldEogKeys),
                      [entry](const char* key) { return qstrcmp(key, entry->key) == 0; }) !=
