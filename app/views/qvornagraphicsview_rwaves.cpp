@@ -102,6 +102,24 @@ QVornaUndoCommand* addChild(QUndoCommand* parent, const QString& text, const Chi
   return child;
 }
 
+// The last R wave is set missing only for want of a following one (the R-wave stage and a resumed
+// session set it so; its reactivation is refused). Once a beat follows it, it holds its interval
+// like any other, and the entry that gives it one clears the flag too: later edits of it and of
+// its neighbours then keep that interval. Nothing when `index` is not the flagged last R wave.
+void activateLastRWave(QUndoCommand* entry, const std::vector<vornaData::vornaEvent>& r, int index,
+                       int signal, QVornaDoc* doc, QVornaGraphicsView* view, QVornaMain* main) {
+  if (index < 0 || size_t(index) + 1 != r.size() || !r[size_t(index)].EventExcluded)
+    return;
+  Child flag;
+  flag.signal = signal;
+  flag.type = QVornaDockWidgets::SetEventState;
+  flag.target = EditTarget::EventStates;
+  flag.newValue = 1.0; // active
+  flag.oldValue = 0.0; // missing
+  flag.newIndex = flag.oldIndex = index;
+  addChild(entry, QVornaGraphicsView::tr("activate preceding R event"), flag, doc, view, main);
+}
+
 } // namespace
 
 void QVornaGraphicsView::refreshAfterRWaveEdit(const RWaveEdit& edit) {
@@ -145,6 +163,9 @@ void QVornaGraphicsView::pushRWaveInsertion(const RWaveEdit& edit, const QString
     correction.oldIndex = previous;
     addChild(entry, tr("correct preceding IBI value"), correction, links.doc, this,
              links.mainWindow);
+    if (position == previous + 1)
+      activateLastRWave(entry, *edit.r, previous, currentSignalIndex, links.doc, this,
+                        links.mainWindow);
   }
   pushEditCommand(entry);
   refreshAfterRWaveEdit(edit);
@@ -159,9 +180,12 @@ void QVornaGraphicsView::OnInsert() {
       // Before the first R wave: the new one becomes the first, with nothing to correct.
       pushRWaveInsertion(e, tr("insert R-Wave"), 0, t, (e.rTime(0) - t) * 1000.0, -1, 0.0);
     } else {
-      // After the last R wave the new one has no following interval.
-      const double g = i + 1 < e.rCount() ? (e.rTime(i + 1) - t) * 1000.0 : kNaN;
-      const double h = (*e.r)[size_t(i)].EventExcluded ? kNaN : (t - e.rTime(i)) * 1000.0;
+      // After the last R wave the new one has no following interval, and the last one gains
+      // its interval whatever its flag (which it holds only for want of one).
+      const bool afterLast = i + 1 == e.rCount();
+      const double g = afterLast ? kNaN : (e.rTime(i + 1) - t) * 1000.0;
+      const double h =
+          (*e.r)[size_t(i)].EventExcluded && !afterLast ? kNaN : (t - e.rTime(i)) * 1000.0;
       if (i + 1 <= e.ibiCount())
         pushRWaveInsertion(e, tr("insert R-Wave"), i + 1, t, g, i, h);
     }
@@ -275,7 +299,6 @@ void QVornaGraphicsView::OnDelete() {
       size_t(j) < e.ecg->EventLists[size_t(list)].Events.size() &&
       e.ecg->EventLists[size_t(list)].Events[size_t(j)].EventCode == 0 && j < e.rCount() &&
       j < e.ibiCount()) {
-    const bool missing = (*e.r)[size_t(j)].EventExcluded;
     auto* entry = new QUndoCommand;
     entry->setText(tr("delete R-Wave"));
     Child event;
@@ -294,8 +317,11 @@ void QVornaGraphicsView::OnDelete() {
     sample.oldIndex = j;
     addChild(entry, tr("remove IBI value"), sample, links.doc, this, links.mainWindow);
     // The first R wave has no preceding interval; before the last one the preceding interval
-    // takes over the last one's value, as nothing follows.
+    // takes over the last one's value, as nothing follows. The preceding beat's own flag decides
+    // whether it holds an interval: one the user set missing keeps none, any other spans the gap
+    // the deleted beat leaves (whether that one was set missing or not).
     if (j >= 1) {
+      const bool missing = (*e.r)[size_t(j - 1)].EventExcluded;
       Child correction;
       correction.signal = e.ibiIndex;
       correction.type = EditType::Delete;
@@ -634,6 +660,7 @@ void QVornaGraphicsView::OnInsertBox() {
           correction.newIndex = correction.oldIndex = q;
           addChild(entry, tr("correct preceding IBI value"), correction, doc, this,
                    links.mainWindow);
+          activateLastRWave(entry, *e.r, q, currentSignalIndex, doc, this, links.mainWindow);
         }
         pushEditCommand(entry);
         redoEdit();

@@ -2,8 +2,10 @@
 // For the tests of ECG editing in the graphics view: a main window in the ECG analysis whose
 // finished run left an ECG trace with its seven event lists (one event per beat and list) and the
 // four parameter series (RR interval, T-wave amplitude, QT and PQ interval), shown by the finish
-// handler. Helpers read the R list and the RR series back and aim the view at an event.
+// handler; or, as the R-wave stage leaves it, the R list and the RR series alone. Helpers read the
+// R list and the RR series back and aim the view at an event.
 
+#include "analysis/qvornaanalysisthread.h"
 #include "data/dataset.h"
 #include "data/datatrace.h"
 #include "dialogs/importsignalsselection.h"
@@ -103,9 +105,36 @@ public:
     }
     for (size_t k = 0; k < ds->dataTraces.size(); ++k)
       ds->traceRoles.push_back(0);
-    vornaTest::finishAnalysis(*window, ds, QStringLiteral("ecg.bdf"));
-    view = window->graphicsView;
-    view->currentSignalIndex = kEcg;
+    show(ds);
+  }
+
+  // The data set as the R-wave stage leaves it, made by the stage's own code: the ECG with its
+  // one R list (the last R wave set missing, as it has no interval) and the RR trace, at the
+  // stage where the user edits the R waves.
+  struct AfterRWaveStage {};
+  EcgEditWindow(AfterRWaveStage, const std::vector<double>& rTimes, arma::vec samples = {},
+                double rate = 100.0) {
+    window = mainWindow();
+    window->resize(1280, 800);
+    window->setAnalysisType(QVorna::ECG, true);
+    if (samples.is_empty())
+      samples = arma::vec(2000, arma::fill::zeros);
+    auto* ds = new vornaData::vornaDataSet();
+    auto* ecg = new vornaData::vornaDataTrace();
+    ecg->Name = vornaIo::vornaString(std::string("ECG"));
+    ecg->SampleRate = rate;
+    ecg->Data = samples;
+    ecg->NumberOfSamples = double(samples.n_elem);
+    ds->dataTraces.push_back(ecg);
+    ds->traceRoles.push_back(0);
+    const arma::vec r(rTimes);
+    arma::vec rr(r.n_elem);
+    rr.fill(std::numeric_limits<double>::quiet_NaN());
+    for (arma::uword i = 0; i + 1 < r.n_elem; ++i)
+      rr(i) = (r(i + 1) - r(i)) * 1000.0;
+    QVornaDataProcessing::QVornaAnalysisThread::attachRWaves(ds, ecg, r, rr);
+    show(ds);
+    window->currentStage = 1;
   }
 
   vornaData::vornaDataTrace& trace(int k) {
@@ -160,6 +189,13 @@ public:
 
   std::unique_ptr<QVornaMainWindow::QVornaMain> window;
   QVornaMainWindow::QVornaGraphicsView* view = nullptr;
+
+private:
+  void show(vornaData::vornaDataSet* ds) {
+    vornaTest::finishAnalysis(*window, ds, QStringLiteral("ecg.bdf"));
+    view = window->graphicsView;
+    view->currentSignalIndex = kEcg;
+  }
 };
 
 // NaN-aware equality of two series.

@@ -4,11 +4,14 @@
 // SQLite results; then Analysis > SPECTRAL on the same recording, which loads the stored
 // inter-beat intervals as an even 4 Hz signal. On a generated ECG whose intervals follow a sine
 // of known frequency and amplitude (the spectral signal is that sine) and on the shipped
-// recording against MNE-Python's beats; a second run of the shipped one replaces its rows.
+// recording against MNE-Python's beats; a second run of the shipped one replaces its rows. And
+// the shipped recording's R waves edited in the view (a beat inserted after the last), saved,
+// opened again and resumed.
 #include "data/dataset.h"
 #include "data/datatrace.h"
 #include "dialogs/qvornarwavedetectiondialog.h"
 #include "ecgdocument.h"
+#include "ecgeditfixture.h"
 #include "edffixture.h"
 #include "menuopening.h"
 #include "syntheticecg.h"
@@ -272,6 +275,82 @@ TEST(EcgSpectralRoad, TheShippedRecordingsBeatsMatchTheReferenceAndASecondRunRep
     }
   }
   EXPECT_GT(compared, x.n_elem / 2);
+}
+
+// The shipped recording's R waves detected; the user inserts a beat after the last one where
+// the view is pressed (Insert R-Wave) and saves the edits (Save); the file opened again and its
+// editing resumed. Every stored beat with a successor holds the interval to it, the one the
+// inserted beat follows too, and so does the RR series of the resumed session.
+TEST(EcgSpectralRoad, ABeatInsertedAfterTheLastOfTheShippedRecordingGivesItsPredecessorAnInterval) {
+  const auto data = vornaTest::testDataDir();
+  if (!data)
+    GTEST_SKIP() << "shared test data not found: set VORNA_TESTDATA or lay ../shared/testdata";
+  vornaTest::MenuRoad road(&QVornaMain::actionAnalysisTypeECG, &QVornaMain::actiOnDataFormatACQ,
+                           sqliteStudy(kShippedChannel));
+  const fs::path recording = fs::path(road.path().toStdString()) / "ABC00712.acq";
+  fs::copy_file(*data / "acq" / "physio-4.1.0.acq", recording);
+  fs::permissions(recording, fs::perms::owner_write, fs::perm_options::add);
+  answerEcgDialogs(road, 0.75);
+  road.boxes.choose = [](const QString& text) {
+    return text.contains(QStringLiteral("resume the editing")) ? QMessageBox::Yes : QMessageBox::Ok;
+  };
+  const auto import = vornaTest::importChannel(kShippedChannel, QStringLiteral("ecg"));
+  ASSERT_TRUE(road.open(recording, import)) << road.log().toStdString();
+  ASSERT_EQ(road.resumeToTheEnd(1), 1) << "the R-wave stage";
+  ASSERT_FALSE(road.failed()) << road.log().toStdString();
+
+  // The R waves as the stage left them; the new beat halfway from the last one to the end.
+  QVornaMain& window = *road.window;
+  vornaData::vornaDataTrace* ecg = nullptr;
+  std::vector<double> detected;
+  {
+    QMutexLocker lock(&window.doc->documentMutex);
+    ASSERT_FALSE(window.doc->dataSets.isEmpty());
+    ecg = window.doc->dataSets.front()->dataTraces.front();
+    ASSERT_FALSE(ecg->EventLists.empty());
+    for (const vornaData::vornaEvent& e : ecg->EventLists.front().Events)
+      detected.push_back(e.EventTime);
+  }
+  ASSERT_GT(detected.size(), 40u);
+  const double length = double(ecg->Data.n_elem) / ecg->SampleRate;
+  const double inserted = 0.5 * (detected.back() + length);
+  ASSERT_GT(inserted - detected.back(), 0.1) << "room after the last beat";
+  window.graphicsView->currentSignalIndex = 0;
+  vornaTest::pressViewAt(*window.graphicsView, *ecg, inserted);
+  window.actionInsert->trigger();
+  ASSERT_EQ(window.editUndoStack->count(), 1);
+  road.boxes.texts.clear();
+  window.actionSaveData->trigger();
+  ASSERT_TRUE(vornaTest::waitUntilIdle(window, 120000));
+  ASSERT_EQ(road.boxes.texts.filter(QStringLiteral("results successfully saved")).size(), 1)
+      << road.log().toStdString();
+
+  // The stored rows: one more beat, each with the interval to the next; the new one is the last.
+  const std::vector<double> r = ecgColumn(road, "ECG_RMAXTIME");
+  const std::vector<double> ibi = ecgColumn(road, "ECG_IBI");
+  ASSERT_EQ(r.size(), detected.size() + 1);
+  ASSERT_EQ(ibi.size(), r.size());
+  EXPECT_NEAR(r.back(), inserted, 1e-9);
+  for (std::size_t i = 0; i + 1 < r.size(); ++i)
+    EXPECT_NEAR(ibi[i], (r[i + 1] - r[i]) * 1000.0, 1e-6) << "beat " << i << " at " << r[i] << " s";
+  EXPECT_TRUE(std::isnan(ibi.back()));
+
+  // Opened again and resumed: the beats come back with those intervals.
+  ASSERT_TRUE(road.open(recording, import)) << road.log().toStdString();
+  EXPECT_EQ(road.boxes.texts.filter(QStringLiteral("resume the editing")).size(), 1);
+  QMutexLocker lock(&window.doc->documentMutex);
+  ASSERT_FALSE(window.doc->dataSets.isEmpty());
+  const vornaData::vornaDataSet& ds = *window.doc->dataSets.front();
+  ASSERT_GE(ds.dataTraces.size(), 2u);
+  ASSERT_FALSE(ds.dataTraces.front()->EventLists.empty());
+  const int rrIndex = ds.dataTraces.front()->EventLists.front().LinkedTraceIndex;
+  ASSERT_TRUE(rrIndex > 0 && std::size_t(rrIndex) < ds.dataTraces.size());
+  const vornaData::vornaDataTrace& rr = *ds.dataTraces[std::size_t(rrIndex)];
+  ASSERT_EQ(rr.Time.n_elem, r.size());
+  ASSERT_EQ(rr.Data.n_elem, r.size());
+  for (std::size_t i = 0; i + 1 < r.size(); ++i)
+    EXPECT_NEAR(rr.Data(i), (rr.Time(i + 1) - rr.Time(i)) * 1000.0, 1e-6)
+        << "beat " << i << " at " << rr.Time(i) << " s";
 }
 
 } // namespace

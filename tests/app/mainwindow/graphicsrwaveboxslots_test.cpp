@@ -2,6 +2,7 @@
 // editing keys, and a whole editing session undone and redone through the Edit menu.
 #include "ecgeditfixture.h"
 #include "syntheticecg.h"
+#include "views/qvornagraphicsaxes.h"
 
 #include <QtGui/QAction>
 #include <QtGui/QCursor>
@@ -125,6 +126,34 @@ TEST(GraphicsRWaveBoxSlots, InsertBoxFindsMissedBeatsInTwoGaps) {
   w.window->actionUndo->trigger();
   EXPECT_TRUE(sameSeries(w.rTimes(), m.detected));
   EXPECT_TRUE(sameSeries(w.rr(), intervalsOf(m.detected), 1e-6));
+}
+
+// The R-wave stage's last R wave, set missing for want of an interval, gets one from the box's
+// first beat, and keeps it when it is dragged afterwards.
+TEST(GraphicsRWaveBoxSlots, InsertBoxAfterTheLastRWaveGivesItAnIntervalThatStays) {
+  vornaTest::SyntheticEcgOptions options;
+  options.ibisMs = V(14, 800.0);
+  const vornaTest::SyntheticEcg ecg = vornaTest::makeSyntheticEcg(options);
+  const V detected(ecg.rPeak.begin(), ecg.rPeak.end() - 2); // the last two missed
+  EcgEditWindow w(EcgEditWindow::AfterRWaveStage{}, detected, ecg.samples, ecg.sampleRate);
+  const double duration = double(ecg.samples.n_elem) / ecg.sampleRate;
+  prepare(w, 0.0, duration);
+  const double top = arma::max(ecg.samples);
+  band(w, detected.back() + 0.2, duration - 0.01, 0.5 * top, top * 1.02);
+  w.window->actionInsertBox->trigger();
+  ASSERT_EQ(w.edits().count(), 1);
+  ASSERT_EQ(w.rTimes().size(), ecg.rPeak.size());
+  EXPECT_TRUE(sameSeries(w.rr(), intervalsOf(w.rTimes()), 1e-6));
+  const size_t former = detected.size() - 1;
+  const double perUnit = w.window->doc->graphicsScales->timePerUnit;
+  w.view->axesList[EcgEditWindow::kEcg]->commitEventDrag(int(former), 0.05 / perUnit, 0, 0.0);
+  ASSERT_EQ(w.edits().count(), 2);
+  EXPECT_NEAR(w.rTimes()[former], detected.back() + 0.05, 1e-9);
+  EXPECT_TRUE(sameSeries(w.rr(), intervalsOf(w.rTimes()), 1e-6));
+  w.window->actionUndo->trigger();
+  w.window->actionUndo->trigger();
+  EXPECT_TRUE(sameSeries(w.rr(), intervalsOf(detected), 1e-6));
+  EXPECT_TRUE(w.events().back().EventExcluded);
 }
 
 TEST(GraphicsRWaveBoxSlots, EveryEditIsUndoneAndRedoneThroughTheEditMenu) {
