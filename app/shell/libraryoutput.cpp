@@ -41,6 +41,9 @@ struct LibraryOutputRouter {
   // The sink: runs on the writing thread with the debug output's lock held.
   static void write(std::string_view piece) {
     ThreadState& t = state();
+    // A warning starts a line of its own, also after a text the library left without a line end.
+    if (!t.pending.empty() && startsWarning(piece))
+      endPending(t);
     t.pending.append(piece);
     std::size_t start = 0;
     for (std::size_t end = t.pending.find('\n'); end != std::string::npos;
@@ -66,6 +69,12 @@ struct LibraryOutputRouter {
           endPending(s);
         },
         Qt::QueuedConnection);
+  }
+
+  static bool startsWarning(std::string_view piece) {
+    const std::size_t first = piece.find_first_not_of(" \t");
+    return first != std::string_view::npos &&
+           isLibraryWarning(QString::fromUtf8(QByteArrayView(piece.substr(first, 7))));
   }
 
   static void endPending(ThreadState& t) {

@@ -217,6 +217,27 @@ TEST_F(OpeningReports, ReadersReportsReachTheProgramsLog) {
   qInstallMessageHandler(before);
 }
 
+// A header read outside an opening (the timing editor and the delete tool hold timing files to
+// their recording's length this way) tells its warning in the log dock too, once the window's
+// loop comes back.
+TEST_F(OpeningReports, AWarningOfAnotherReadIsShownInTheLogDock) {
+  const std::string whole = vornaTest::readBytes(formatFixture("acq_v35_bigendian_markers.acq"));
+  const auto path = vornaTest::scratchFile("openingreports", "header.acq");
+  vornaTest::writeBytes(path, whole.substr(0, whole.size() - 3));
+  const QString file = QString::fromStdString(path.string());
+  QVornaShell::routeLibraryOutput();
+  window->QVLog->logEdit->clear();
+  const QVornaOpening::RecordingHeader header =
+      QVornaOpening::readRecordingHeader(file, QVorna::ACQ);
+  QCoreApplication::processEvents();
+  vornaSys::resetDebugSink();
+  EXPECT_TRUE(header.readable);
+  EXPECT_EQ(window->QVLog->logEdit->toPlainText(),
+            QStringLiteral("warning: AcqKnowledge file ") + file +
+                QStringLiteral(": 7 markers stated, but the marker section holds only 6 within "
+                               "the file; the rest are left out\n"));
+}
+
 // The length an opening gives a recording (the import dialog's, the selection's, the log's, and
 // the one the timing files of the value export are held to) is its longest channel's: in an
 // AcqKnowledge file whose slow first channel ends first, in a Vitaport file whose first channel

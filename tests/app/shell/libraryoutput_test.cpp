@@ -93,18 +93,22 @@ TEST(LibraryOutput, AScopeTakesTheWarningsOfItsThreadAndEndsItsLastLine) {
       LibraryWarningScope nested([&inner](const QString& w) { inner << w; });
       vornaSys::debugOutput("warning: nested\n");
     }
-    for (const char* piece : {"error in ReadEgisHist - file:", "/data/x.hsy",
-                              "could not be opened for reading.", "warning: unfinished"})
+    // A warning after a text without a line end starts a line of its own.
+    for (const char* piece :
+         {"error in ReadEgisHist - file:", "/data/x.hsy", "could not be opened for reading.",
+          "warning: second\n", "Failed to read condition file:", "/data/c.txt"})
       vornaSys::debugOutput(piece);
   });
   worker.join();
   // The application thread, without a scope or a receiver: its warning goes to the log.
   vornaSys::debugOutput("warning: elsewhere\n");
-  EXPECT_EQ(outer, QStringList{QStringLiteral("warning: first")});
+  EXPECT_EQ(outer,
+            (QStringList{QStringLiteral("warning: first"), QStringLiteral("warning: second")}));
   EXPECT_EQ(inner, QStringList{QStringLiteral("warning: nested")});
   EXPECT_EQ(log.lines, (QStringList{QStringLiteral("D library: error in ReadEgisHist - file:/data/"
-                                                   "x.hsycould not be opened for reading.warning: "
-                                                   "unfinished"),
+                                                   "x.hsycould not be opened for reading."),
+                                    QStringLiteral("D library: Failed to read condition file:/data/"
+                                                   "c.txt"),
                                     QStringLiteral("W library: warning: elsewhere")}));
 }
 
