@@ -410,6 +410,9 @@ public:
   static void normalizeStartleAmplitudes(vornaData::vornaDataTrace& smoothed,
                                          const std::vector<int>& conditions,
                                          const QVornaData::QVornaDef& def);
+  // The refusal of a marker tag the timing set does not hold: the tags it holds and where the
+  // STARTLE analysis's tag is set.
+  static QString startleTagRefusal(const QString& tag, const vornaFileTypes::vornaTimingSet& set);
   // --- end of the startle engine ---
 
   // --- Marker engine ---

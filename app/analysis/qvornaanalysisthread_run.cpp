@@ -2,6 +2,7 @@
 // paths, and the handlers that end a run an exception interrupted.
 #include "analysis/analysisjobqueue.h"
 #include "analysis/qvornaanalysisthread.h"
+#include "shell/libraryoutput.h"
 
 #include <QtCore/QDir>
 
@@ -47,6 +48,10 @@ void QVornaAnalysisThread::clearCancelFlags() {
 }
 
 void QVornaAnalysisThread::run() {
+  // A reader's warning (a file read that goes on without part of it) stands among the run's
+  // lines.
+  const QVornaShell::LibraryWarningScope readerWarnings(
+      [this](const QString& warning) { appendLog({QVornaShell::libraryWarningHtml(warning)}); });
   bool stopRequested = false;
   readingData = false;
   lastLogLine.clear();

@@ -8,6 +8,7 @@
 #include "document/qvornadoc.h"
 #include "dsp/filtering/sectionfilter.h"
 #include "dsp/iir/butterworth.h"
+#include "formats/timingset.h"
 #include "shell/conversions.h"
 #include "shell/logcategory.h"
 #include "shell/qdebugprinters.h"
@@ -83,6 +84,27 @@ QString QVornaAnalysisThread::runStartleAnalysis(bool* stopRequested, int stageI
   return {};
 }
 
+QString QVornaAnalysisThread::startleTagRefusal(const QString& tag,
+                                                const vornaFileTypes::vornaTimingSet& set) {
+  // The analysis that wrote the timing file chose its tag (the marker analysis writes "default"
+  // unless told otherwise): the user needs the tags there are and where this one is set.
+  QStringList held;
+  for (const auto& entry : set.conditions)
+    held << QLatin1Char('"') + QString::fromStdString(entry.first) + QLatin1Char('"');
+  const QString file = set.filePath.toQString();
+  const QString source =
+      file.isEmpty() ? tr("The timing definition") : tr("The timing file %1").arg(file);
+  const QString holds =
+      held.isEmpty()     ? tr("%1 holds no tag.").arg(source)
+      : held.size() == 1 ? tr("%1 holds the tag %2.").arg(source, held.front())
+                         : tr("%1 holds the tags %2.").arg(source, held.join(QStringLiteral(", ")));
+  return tr("Specified MARKER tag (") + tag +
+         tr(") could not be found in the timing definition...") + QLatin1Char(' ') + holds +
+         QLatin1Char(' ') +
+         tr("The tag of the STARTLE analysis is set under Settings > Configure study > STARTLE, "
+            "\"Trial definition\", \"tag:\".");
+}
+
 QString QVornaAnalysisThread::conditionStartleEmg(bool* stopRequested) {
   vornaData::vornaDataSet* ds = currentDataSet();
   if (!ds || ds->dataTraces.empty() || !ds->dataTraces.front())
@@ -106,8 +128,7 @@ QString QVornaAnalysisThread::conditionStartleEmg(bool* stopRequested) {
     if (it == conditions.end() && !document->timingSet.error.empty())
       return QString::fromStdString(document->timingSet.error);
     if (it == conditions.end())
-      return tr("Specified MARKER tag (") + tag +
-             tr(") could not be found in the timing definition...");
+      return startleTagRefusal(tag, document->timingSet);
     // A probe outside the EMG read has no trial to score: it is left out of the working set,
     // which the save stores, so no row stands for it. The others keep their place in the file
     // as their index: trials are matched by it across sessions and to their conditions.

@@ -49,8 +49,7 @@ QString QVornaAnalysisThread::saveStartleResults() {
     const auto& map = document->timingSet.conditions;
     const auto it = map.find(tag.toStdString());
     if (it == map.end())
-      return tr("Specified MARKER tag (") + tag +
-             tr(") could not be found in the timing definition...");
+      return startleTagRefusal(tag, document->timingSet);
     for (const vornaData::vornaNamedIntervalF& segment : it->second) {
       onsets.push_back(segment.start);
       conditions.push_back(segment.conditionCode);

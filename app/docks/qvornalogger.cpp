@@ -4,6 +4,7 @@
 
 #include "shell/conversions.h"
 #include "shell/dialogfont.h"
+#include "shell/logcategory.h"
 #include "shell/pictograms.h"
 
 #include <QtCore/QDir>
@@ -284,6 +285,12 @@ void QVornaLogger::appendEntry(const QString& html) {
   if (!logPath.isEmpty() && fileLogging)
     writeToFile(html);
   insertHtml(viewPrefix + html + entrySuffix);
+  // The program's log file holds what the dock showed, whoever wrote it (an analysis, the
+  // calculator, the opening of a file, a reader's warning), as plain text: one file line per
+  // shown line.
+  if (logCategory().isDebugEnabled())
+    for (const QString& part : workerLinePlain(html).split(QLatin1Char('\n')))
+      qCDebug(logCategory).noquote() << "LOG:" << part;
 }
 
 void QVornaLogger::insertHtml(const QString& html) {

@@ -17,6 +17,7 @@
 #include "docks/qvornabatchmanager.h"
 #include "docks/qvornafrequencymanager.h"
 #include "docks/qvornaintervalmanager.h"
+#include "docks/qvornalogger.h"
 #include "docks/qvornatexteditor.h"
 #include "docks/qvornaundodock.h"
 #include "document/qvornadoc.h"
@@ -24,6 +25,7 @@
 #include "shell/applicationsettings.h"
 #include "shell/dialogfolders.h"
 #include "shell/dialogfont.h"
+#include "shell/libraryoutput.h"
 #include "shell/logcategory.h"
 #include "shell/names.h"
 #include "shell/qvornaapplication.h"
@@ -65,6 +67,11 @@ QVornaMain::QVornaMain(QWidget* parent, Qt::WindowFlags flags, QSplashScreen* sp
   createCentralWidget();
   showProgress("       setting up widget pointers...");
   createDocksAndDialogs();
+  // A reader's warning that no run's log takes (a file read that goes on without part of it)
+  // is told in the log dock.
+  QVornaShell::setLibraryWarningReceiver(QVLog, [log = QVLog](const QString& warning) {
+    log->appendWorkerLine(QVornaShell::libraryWarningHtml(warning), false);
+  });
   showProgress("       initializing properties window...");
   setupPropertiesView();
   showProgress("       creating status bar...");

@@ -106,16 +106,9 @@ void QVornaMain::OnAnalysisUpdateLog() {
   if (batchRunning)
     batchFileLog << lines;
   // The worker's lines are HTML with its texts escaped; the calculate dialog hands the
-  // calculator's lines on the same way.
-  for (const QString& line : lines) {
+  // calculator's lines on the same way. The dock keeps each in the program's log file too.
+  for (const QString& line : lines)
     QVLog->appendWorkerLine(line, false);
-    // The log file is plain text: without the markup and entities the view needs, one file
-    // line per shown line.
-    if (logCategory().isDebugEnabled())
-      for (const QString& part :
-           QVornaDockWidgets::QVornaLogger::workerLinePlain(line).split(QLatin1Char('\n')))
-        qCDebug(logCategory).noquote() << "LOG:" << part;
-  }
 }
 
 void QVornaMain::OnAnalysisUpdateLogFilePath() {

@@ -3,6 +3,7 @@
 #include "dialogs/importsignalsselection.h"
 #include "dialogs/qvornaimportsignalsdialog.h"
 #include "docks/qvornadatabasesignallist.h"
+#include "docks/qvornalogger.h"
 #include "document/qvornadoc.h"
 #include "document/resultssignalset.h"
 #include "mainwindow/openingrules.h"
@@ -12,6 +13,7 @@
 #include "shell/channelconfiglookup.h"
 #include "shell/conversions.h"
 #include "shell/exceptiontext.h"
+#include "shell/libraryoutput.h"
 #include "shell/logcategory.h"
 #include "shell/userdialogs.h"
 #include "widgets/qvornaimportsignalstableview.h"
@@ -182,8 +184,18 @@ void QVornaMain::openDataFile(const QString& path, bool interactive, bool quiet,
   }
   double duration = 0.0;
   char entry = 'B';
-  if (readHeadersOnOpening(format, analysis, filePath, index, interactive, &duration, &entry) ==
-      OpenStep::Refused) {
+  // The readers' warnings (a header read that goes on without part of the file) are told in the
+  // log before the opening goes on, whether it does or not.
+  QStringList readerWarnings;
+  OpenStep step = OpenStep::Continue;
+  {
+    const QVornaShell::LibraryWarningScope warnings(
+        [&readerWarnings](const QString& warning) { readerWarnings << warning; });
+    step = readHeadersOnOpening(format, analysis, filePath, index, interactive, &duration, &entry);
+  }
+  for (const QString& warning : std::as_const(readerWarnings))
+    QVLog->appendWorkerLine(QVornaShell::libraryWarningHtml(warning), false);
+  if (step == OpenStep::Refused) {
     titleAfterRefusal();
     return;
   }

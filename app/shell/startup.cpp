@@ -4,6 +4,7 @@
 #include "mainwindow/qvornamain.h"
 #include "mainwindow/vornaresources.h"
 #include "shell/applicationsettings.h"
+#include "shell/libraryoutput.h"
 #include "shell/logcategory.h"
 #include "shell/logging.h"
 #include "shell/qvornaapplication.h"
@@ -123,6 +124,8 @@ int runQVorna(int argc, char** argv,
                        QCoreApplication::quit();
                    });
   initLogging();
+  // The library's reports (a reader's warning above all) belong in the same log.
+  QVornaShell::routeLibraryOutput();
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   qCDebug(logCategory).noquote() << QString(90, QLatin1Char('='));
   qCDebug(logCategory).noquote() << "STARTING UP VORNA (Qt version) ";

@@ -273,8 +273,16 @@ public:
   // That timing file as the job looks for it: a relative name lies in the study folder.
   static QString sessionTimingFile(const QString& sessionFile, const QString& studyFolder);
   QString sessionTimingFile(const QString& sessionFile) const;
-  // Ends the job when intervals were asked for and no session had any timing data.
-  void requireSessionTiming(qsizetype sessionsWithTiming, const QString& firstTimingFile);
+  // What the sessions' timing files gave.
+  struct SessionTiming {
+    qsizetype usable = 0;  // sessions with timing data
+    qsizetype refused = 0; // files refused, each with its reason in the log
+    qsizetype empty = 0;   // files found that hold no segment
+    qsizetype missing = 0; // files not found
+    QString firstMissing;  // the first of them looked for
+  };
+  // Ends the job when intervals were asked for and no session had any timing data, saying why.
+  void requireSessionTiming(const SessionTiming& timing);
   QString databaseOpenError;
 
   // Posts one task to the GUI and sleeps until the GUI has answered it. `fill` writes the

@@ -401,8 +401,7 @@ void QVornaCalculatorThread::readDatabaseInput() {
                                         d.CALCULATE_DataInValuesStartleBASELINEAMPLITUDE_Status,
                                         d.CALCULATE_DataInValuesStartleCONDITION_Status};
   // Intervals from nowhere would give a file of headers that looks like a result.
-  qsizetype sessionsWithTiming = 0;
-  QString firstTimingFile;
+  SessionTiming timing;
   // A part that finds nothing in any session (its channel named otherwise in this study) is left
   // out with its reason and the channels the database holds for it, and the others are still
   // exported.
@@ -447,8 +446,6 @@ void QVornaCalculatorThread::readDatabaseInput() {
       if (d.CALCULATE_IntervalsSourceTimingFiles) {
         vornaFileTypes::vornaTimingSet& set = timingSets.last();
         const QString path = sessionTimingFile(sessionFiles[i]);
-        if (firstTimingFile.isEmpty())
-          firstTimingFile = path;
         // The recording beside its timing file gives the length the segments are held to.
         const QString recording =
             path.isEmpty() ? QString()
@@ -459,8 +456,17 @@ void QVornaCalculatorThread::readDatabaseInput() {
           appendLog({QStringLiteral("<span style=\"color:#ff0000\">") + text.toHtmlEscaped() +
                      QStringLiteral(" <br></span>")});
         };
-        if (read.usable)
-          ++sessionsWithTiming;
+        // A file refused is no file not found: the end of the job counts each kind apart.
+        const bool segments = std::any_of(set.conditions.begin(), set.conditions.end(),
+                                          [](const auto& c) { return !c.second.empty(); });
+        if (read.usable && segments)
+          ++timing.usable;
+        else if (!read.refusal.isEmpty())
+          ++timing.refused;
+        else if (!path.isEmpty() && QFileInfo::exists(path))
+          ++timing.empty;
+        else if (timing.missing++ == 0)
+          timing.firstMissing = path;
         if (!read.refusal.isEmpty())
           red(tr(" warning: ") + read.refusal);
         else if (!read.usable)
@@ -476,7 +482,7 @@ void QVornaCalculatorThread::readDatabaseInput() {
         bool found = false;
         timingSets.last() = readMarkerTable(&found, subject, session);
         if (found)
-          ++sessionsWithTiming;
+          ++timing.usable;
         if (!found)
           appendLog({tr("<span style=\"color:#ff0000\"> warning: timing data or timing tag not "
                         "found! <br></span>")});
@@ -644,7 +650,7 @@ void QVornaCalculatorThread::readDatabaseInput() {
                               QLatin1Char('\n') + sourceChannelChoiceNote())
                                  .toStdString());
   }
-  requireSessionTiming(sessionsWithTiming, firstTimingFile);
+  requireSessionTiming(timing);
 }
 
 QString QVornaCalculatorThread::sourceChannelChoiceNote() {
@@ -721,16 +727,37 @@ bool QVornaCalculatorThread::readEdaFit(const QString& subject, const QString& s
   return true;
 }
 
-void QVornaCalculatorThread::requireSessionTiming(qsizetype sessionsWithTiming,
-                                                  const QString& firstTimingFile) {
+void QVornaCalculatorThread::requireSessionTiming(const SessionTiming& timing) {
   const QVornaData::QVornaDef& d = settings();
-  if (!d.CALCULATE_CalcIntervals || sessionsWithTiming > 0)
+  if (!d.CALCULATE_CalcIntervals || timing.usable > 0)
     return;
-  if (d.CALCULATE_IntervalsSourceTimingFiles)
-    throw std::runtime_error(
-        tr("No timing file was found for any session (the first one looked for: %1)!")
-            .arg(firstTimingFile)
-            .toStdString());
+  if (d.CALCULATE_IntervalsSourceTimingFiles) {
+    if (timing.refused == 0 && timing.empty == 0)
+      throw std::runtime_error(
+          tr("No timing file was found for any session (the first one looked for: %1)!")
+              .arg(timing.firstMissing)
+              .toStdString());
+    // Files found and refused: their reasons (file and line) are in the log above.
+    QStringList what;
+    if (timing.refused == 1)
+      what << tr("1 timing file was refused (its reason is logged above)");
+    else if (timing.refused > 1)
+      what << tr("%1 timing files were refused (their reasons are logged above)")
+                  .arg(timing.refused);
+    if (timing.empty == 1)
+      what << tr("1 timing file holds no segment");
+    else if (timing.empty > 1)
+      what << tr("%1 timing files hold no segment").arg(timing.empty);
+    if (timing.missing == 1)
+      what << tr("1 timing file was not found (%1)").arg(timing.firstMissing);
+    else if (timing.missing > 1)
+      what << tr("%1 timing files were not found (the first one looked for: %2)")
+                  .arg(timing.missing)
+                  .arg(timing.firstMissing);
+    throw std::runtime_error((tr("No session's timing file can be used: ") +
+                              what.join(QStringLiteral(", ")) + QLatin1Char('!'))
+                                 .toStdString());
+  }
   if (d.CALCULATE_IntervalsSourceDatabase)
     throw std::runtime_error(
         tr("No session has marker rows in the results database!").toStdString());

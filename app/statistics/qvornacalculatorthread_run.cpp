@@ -2,6 +2,7 @@
 // the dispatch of the calculation steps.
 #include "statistics/qvornacalculatorthread.h"
 
+#include "shell/libraryoutput.h"
 #include "study/qvornadef.h"
 
 #include <QtCore/QDir>
@@ -14,6 +15,10 @@
 namespace QVornaDataProcessing {
 
 void QVornaCalculatorThread::run() {
+  // A reader's warning (a recording's header read that goes on without part of the file) stands
+  // among the job's lines.
+  const QVornaShell::LibraryWarningScope readerWarnings(
+      [this](const QString& warning) { appendLog({QVornaShell::libraryWarningHtml(warning)}); });
   if (work) {
     work(*this);
     return;

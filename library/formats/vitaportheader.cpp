@@ -221,8 +221,11 @@ vornaVitaportHeader ReadVitaportHeader(bool* error, vornaIo::vornaString* messag
   }
   h.MaxSamplingRate = maxRate;
   h.MaxSamplingRateCopy = maxRate;
-  if (n > 0)
-    h.RecordingLength = double(h.DataLengths[0]) / h.SamplingRates[0] / double(h.BytesPerSample[0]);
+  // The recording lasts as long as its longest channel, in whole samples: the first channel may
+  // run at another rate and end before the others.
+  for (std::size_t c = 0; c < n; ++c)
+    h.RecordingLength =
+        std::max(h.RecordingLength, static_cast<double>(h.SampleCounts[c]) / h.SamplingRates[c]);
   f.close();
   return h;
 }

@@ -69,7 +69,7 @@ struct VORNA_EXPORT vornaVitaportHeader {
   std::vector<double> SamplingRates; // Hz
   double MaxSamplingRate = 0.0;
   double MaxSamplingRateCopy = 0.0;
-  double RecordingLength = 0.0; // seconds
+  double RecordingLength = 0.0; // seconds: of the longest channel
 
   // Replaces the record by what ReadVitaportHeader gives for `path`; flag and message are
   // dropped, thrown failures pass through.

@@ -571,20 +571,63 @@ TEST_F(StartleDriver, FiltersDesignedOnThePageOrNeverGiveTheSameScores) {
   }
 }
 
-TEST_F(StartleDriver, AMissingMarkerTagIsNamedAndAnEmptyOneScoresNothing) {
+// A tag the timing definition does not hold is refused with the tags it holds and where the
+// STARTLE analysis's tag is set, by the scoring stage and the save alike: with the study's
+// defaults the STARTLE tag is empty while the marker analysis wrote "default". An empty tag the
+// file holds scores nothing.
+TEST_F(StartleDriver, AMissingMarkerTagIsNamedWithTheTagsHeldAndWhereItIsSet) {
+  const QString where = QStringLiteral(" The tag of the STARTLE analysis is set under Settings > "
+                                       "Configure study > STARTLE, \"Trial definition\", "
+                                       "\"tag:\".");
+  const auto refusal = [&](const QString& tag, const QString& holds) {
+    return QStringLiteral("Specified MARKER tag (") + tag +
+           QStringLiteral(") could not be found in the timing definition... ") + holds + where;
+  };
   const struct {
     QString tag;
     QString message;
   } cases[] = {
       {QStringLiteral("INVALID"),
-       QStringLiteral("Specified MARKER tag () could not be found in the timing definition...")},
-      {QStringLiteral("probe"), QStringLiteral("Specified MARKER tag (probe) could not be found in "
-                                               "the timing definition...")}};
+       refusal(QString(), QStringLiteral("The timing definition holds the tag \"startle\"."))},
+      {QStringLiteral("probe"),
+       refusal(QStringLiteral("probe"),
+               QStringLiteral("The timing definition holds the tag \"startle\"."))}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.tag.toStdString());
     thread.studyDefinition.STARTLE_MarkerTag = c.tag;
     EXPECT_EQ(stage(0), c.message);
     EXPECT_EQ(dataSet().dataTraces.size(), 1u);
   }
+  // The marker analysis's file beside the recording, read with the study's defaults.
+  const QString file = QStringLiteral("/study/ABC00101.t");
+  {
+    QMutexLocker lock(&doc.documentMutex);
+    doc.timingSet.conditions["default"] = doc.timingSet.conditions["startle"];
+    doc.timingSet.filePath = vornaIo::vornaString(file);
+  }
+  thread.studyDefinition.STARTLE_MarkerTag = QString();
+  EXPECT_EQ(stage(0), refusal(QString(), QStringLiteral("The timing file ") + file +
+                                             QStringLiteral(" holds the tags \"default\", "
+                                                            "\"startle\".")));
+  // The save of trials scored under a tag that is no longer the study's.
+  thread.studyDefinition.STARTLE_MarkerTag = QStringLiteral("default");
+  ASSERT_EQ(stage(0), QString());
+  thread.studyDefinition.STARTLE_MarkerTag = QStringLiteral("cues");
+  EXPECT_EQ(stage(1), refusal(QStringLiteral("cues"), QStringLiteral("The timing file ") + file +
+                                                          QStringLiteral(" holds the tags "
+                                                                         "\"default\", "
+                                                                         "\"startle\".")));
+  doc.clearDataSets();
+  ref::putEmg(doc, emg, options.sampleRate);
+  {
+    QMutexLocker lock(&doc.documentMutex);
+    doc.timingSet = vornaFileTypes::vornaTimingSet();
+  }
+  thread.studyDefinition.STARTLE_MarkerTag = QStringLiteral("startle");
+  EXPECT_EQ(stage(0), refusal(QStringLiteral("startle"),
+                              QStringLiteral("The timing definition holds no tag.")));
+
+  thread.studyDefinition.STARTLE_MarkerTag = QStringLiteral("probe");
   ref::putTrials(doc, "probe", {});
   ASSERT_EQ(stage(0), QString());
   ASSERT_EQ(dataSet().dataTraces.size(), 5u);

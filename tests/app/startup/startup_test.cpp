@@ -548,6 +548,48 @@ TEST(StartUp, AnAnalysisWithoutAnEngineIsRefusedForTheCommandLinesFiles) {
   }
 }
 
+// The built program opening an AcqKnowledge file from the command line whose marker section is
+// cut (its samples whole): the reader's warning is in the program's log, not only on standard
+// error, before the opening's own line.
+TEST(StartUp, AReadersWarningReachesTheProgramsLog) {
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
+  const QProcessEnvironment env = programEnvironment(home);
+  vornaTest::presetResourceRoot(home.filePath(QStringLiteral("config")).toStdString());
+  {
+    QSettings store(home.filePath(QStringLiteral("config/qvorna/VORNA (Qt version).conf")),
+                    QSettings::IniFormat);
+    store.setValue(QStringLiteral("DataFormat/DataFormat"), int(QVorna::ACQ));
+  }
+  const std::string whole =
+      vornaTest::readBytes(vornaTest::sourceDir() / "tests" / "library" / "formats" / "fixtures" /
+                           "acq_v35_bigendian_markers.acq");
+  const QString recording = home.filePath(QStringLiteral("cut.acq"));
+  vornaTest::writeBytes(recording.toStdString(), whole.substr(0, whole.size() - 3));
+  QProcess qvorna;
+  qvorna.setProcessEnvironment(env);
+  qvorna.start(vornaTest::buildPath(VORNA_QVORNA_REL), {recording});
+  ASSERT_TRUE(qvorna.waitForStarted(10000));
+  const QString log = programLog(home);
+  const bool opened = waitForLogLine(qvorna, log, QStringLiteral("opened cut.acq"));
+  ASSERT_EQ(qvorna.state(), QProcess::Running)
+      << "qvorna ended:\n"
+      << qvorna.readAllStandardError().toStdString() << readAll(log).toStdString();
+  ASSERT_EQ(::kill(static_cast<pid_t>(qvorna.processId()), SIGTERM), 0);
+  ASSERT_TRUE(qvorna.waitForFinished(90000)) << readAll(log).toStdString();
+  EXPECT_EQ(qvorna.exitCode(), 0);
+  const QString text = readAll(log);
+  ASSERT_TRUE(opened) << text.toStdString();
+  const QString warning = QStringLiteral("warning: AcqKnowledge file ") + recording +
+                          QStringLiteral(": 7 markers stated, but the marker section holds only 6 "
+                                         "within the file; the rest are left out");
+  const qsizetype at = text.indexOf(warning);
+  EXPECT_GE(at, 0) << text.toStdString();
+  EXPECT_EQ(text.count(warning), 1) << text.toStdString();
+  EXPECT_LT(at, text.indexOf(QStringLiteral("opened cut.acq")));
+  EXPECT_FALSE(qvorna.readAllStandardError().contains("warning: AcqKnowledge"));
+}
+
 // A real modal window at start-up, as the answering helper met it.
 struct MetDialog {
   QString what;       // a box's text, or a dialog's object name

@@ -18,6 +18,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -919,6 +920,94 @@ TEST_P(CalculatorDatabase, TimingFilesAreRefusedAndCutAsEveryReaderDoes) {
       << run.logLines.join(QLatin1Char('\n')).toStdString();
   ASSERT_EQ(run.thread.timingSets[0].conditions["cues"].size(), 2u);
   EXPECT_EQ(run.thread.timingSets[0].conditions["cues"][1].end, 60.0);
+}
+
+// Timing files found and refused are no files not found: the end of a job that can use none
+// counts what happened to them, the refusals (file and line) standing above it; a job with one
+// usable file exports that session's intervals and goes on.
+TEST_P(CalculatorDatabase, RefusedTimingFilesAreCountedAndTheUsableOnesExported) {
+  const QString folder = values.folder;
+  vornaTest::writeTimingRecording(folder + QStringLiteral("s007.bdf"));
+  vornaTest::writeTimingRecording(folder + QStringLiteral("x.bdf"));
+  edfFixture::File edf;
+  edf.bdf = false;
+  edf.signals.push_back({"Status", 1, "-100", "100", "-32768", "32767"});
+  edf.signals.back().digital.assign(vornaTest::kTimingRecordingSeconds, 0);
+  vornaTest::writeBytes((folder + QStringLiteral("abc01203.edf")).toStdString(),
+                        edfFixture::image(edf));
+  const std::string pastTheEnd = vornaTest::timingFileText("2\t70\t80");
+  const std::string good = vornaTest::timingFileText("2\t30\t40");
+  const std::string headerOnly = "Condition\tStart\tEnd\tDuration\tSegmentNr\tConditionNr\n";
+  const QString none = QStringLiteral("No session's timing file can be used: ");
+  struct Case {
+    const char* name;
+    std::vector<std::pair<const char*, const std::string*>> files; // the others are missing
+    QString error;                                                 // empty: the job goes on
+  };
+  const Case cases[] = {
+      {"all three refused",
+       {{"s007.t", &pastTheEnd}, {"x.t", &pastTheEnd}, {"abc01203.t", &pastTheEnd}},
+       none + QStringLiteral("3 timing files were refused (their reasons are logged above)!")},
+      {"two refused, one missing",
+       {{"s007.t", &pastTheEnd}, {"abc01203.t", &pastTheEnd}},
+       none +
+           QStringLiteral("2 timing files were refused (their reasons are logged above), 1 "
+                          "timing file was not found (") +
+           folder + QStringLiteral("x.t)!")},
+      {"one refused, two missing",
+       {{"abc01203.t", &pastTheEnd}},
+       none +
+           QStringLiteral("1 timing file was refused (its reason is logged above), 2 timing "
+                          "files were not found (the first one looked for: ") +
+           folder + QStringLiteral("s007.t)!")},
+      {"one refused, one without segments, one missing",
+       {{"s007.t", &headerOnly}, {"abc01203.t", &pastTheEnd}},
+       none +
+           QStringLiteral("1 timing file was refused (its reason is logged above), 1 timing "
+                          "file holds no segment, 1 timing file was not found (") +
+           folder + QStringLiteral("x.t)!")},
+      {"one usable", {{"s007.t", &good}, {"abc01203.t", &pastTheEnd}}, QString()},
+  };
+  QVornaData::QVornaDef& d = run.settings();
+  d.CALCULATE_IntervalsSourceDatabase = false;
+  d.CALCULATE_IntervalsSourceTimingFiles = true;
+  d.CALCULATE_IntervalsSourceMarkerTag = QStringLiteral("cues");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* name : {"s007.t", "x.t", "abc01203.t"})
+      QFile::remove(folder + QLatin1String(name));
+    for (const auto& [name, text] : c.files)
+      vornaTest::writeBytes((folder + QLatin1String(name)).toStdString(), *text);
+    CalculatorRun r;
+    r.settings() = d;
+    r.job.studyFolder = folder;
+    r.run();
+    // Each refused file is named with its line above the end.
+    for (const auto& [name, text] : c.files) {
+      if (text != &pastTheEnd)
+        continue;
+      EXPECT_EQ(r.logLines
+                    .filter(QStringLiteral("timing file ") + folder + QLatin1String(name) +
+                            QStringLiteral(", line 4: the segment starts at 70 s"))
+                    .size(),
+                1)
+          << name;
+    }
+    if (!c.error.isEmpty()) {
+      EXPECT_EQ(r.errors, QStringList{c.error});
+      EXPECT_FALSE(r.logLines.contains(QStringLiteral("done.")));
+      continue;
+    }
+    EXPECT_TRUE(r.errors.isEmpty()) << r.errors.join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(r.thread.timingSets.size(), 3);
+    EXPECT_EQ(r.thread.timingSets[0].conditions["cues"].size(), 2u);
+    EXPECT_TRUE(r.thread.timingSets[1].conditions["cues"].empty());
+    EXPECT_TRUE(r.thread.timingSets[2].conditions["cues"].empty());
+    std::set<int> subjects;
+    for (const auto& [key, value] : intervalValues(r.thread, "cues"))
+      subjects.insert(std::get<0>(key));
+    EXPECT_EQ(subjects, std::set<int>{7});
+  }
 }
 
 // Intervals asked for and found for no session: the job ends with the reason, writes nothing

@@ -5,6 +5,7 @@
 #include "docks/qvornachannelgrouper.h"
 #include "docks/qvornalogger.h"
 #include "document/qvornadoc.h"
+#include "shell/logging.h"
 #include "vornamainwindowtest.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QMutexLocker>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QAction>
 #include <QtTest/QSignalSpy>
@@ -183,6 +185,35 @@ TEST_F(CalculatorDialogRun, ARunsLogReadsRightInTheDockAndTheLogFile) {
   EXPECT_TRUE(content.contains(QStringLiteral("<b> "))) << content.toStdString();
   EXPECT_FALSE(content.contains(QStringLiteral("&lt;b&gt;")));
   EXPECT_FALSE(content.contains(QStringLiteral("&amp;")));
+}
+
+// The value export's block, as the dock shows it, is in the program's log file too, as every
+// analysis's lines are: one file line per shown line.
+TEST_F(CalculatorDialogRun, AValueExportsLinesReachTheProgramsLogFile) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString path = folder.filePath(QStringLiteral("vorna.log"));
+  const QtMessageHandler before = qInstallMessageHandler(nullptr);
+  initLogging(path);
+  window->QVLog->logEdit->clear();
+  window->actionRunCalculation->setEnabled(true);
+  dialog->OnRunCalculation();
+  finishRun();
+  qInstallMessageHandler(before);
+  QStringList shown = window->QVLog->logEdit->toPlainText().split(QLatin1Char('\n'));
+  shown.removeAll(QString());
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+  QStringList logged;
+  for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')))
+    if (const qsizetype at = line.indexOf(QLatin1String(" LOG: ")); at >= 0)
+      logged << line.mid(at + 6).remove(
+          QRegularExpression(QStringLiteral(R"( \([^()]*:\d+, [^()]*\)$)")));
+  ASSERT_TRUE(shown.filter(QStringLiteral("VALUE EXPORT log:")).size() == 1)
+      << shown.join(QLatin1Char('|')).toStdString();
+  ASSERT_TRUE(shown.contains(QStringLiteral("done.")));
+  for (const QString& line : shown)
+    EXPECT_EQ(logged.count(line), 1) << line.toStdString();
 }
 
 TEST_F(CalculatorDialogRun, AFailedRunStartsNoStatistics) {

@@ -62,7 +62,8 @@ TEST(VitaportHeader, FixedExtendedAndChannelHeaders) {
     EXPECT_EQ(h.SampleCounts, (std::vector<uint32_t>{20, 30}));
     EXPECT_EQ(h.MaxSamplingRate, 150.0);
     EXPECT_EQ(h.MaxSamplingRateCopy, 150.0);
-    EXPECT_DOUBLE_EQ(h.RecordingLength, 41.0 / 150.0 / 2.0);
+    // As long as the longest channel: RSP's 30 samples at 100 Hz, not EKG's 20 at 150 Hz.
+    EXPECT_DOUBLE_EQ(h.RecordingLength, 0.3);
 
     const vornaSignalList list = GetHeaderSignalList(h);
     EXPECT_EQ(list.SignalNames[0].narrow, "EKG");
