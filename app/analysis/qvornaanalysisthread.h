@@ -674,6 +674,8 @@ protected:
   virtual QString readData(int fileIndex);
   virtual QString prepareDatabaseSession(bool* previousEditingUsed, int fileIndex);
   virtual QString resampleChannels(int fileIndex);
+  // For an EDA job, why its channel's rate (resampled, or its own) cannot be stored; else empty.
+  QString storedEdaRateRefusal() const;
   virtual QString runEngine(bool* stopRequested, int stageIndex, int fileIndex);
   // The ".t" timing file of a MARKER job that modifies timing definitions, into the document.
   QString readTimingFile(int fileIndex);

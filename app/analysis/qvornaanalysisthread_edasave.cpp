@@ -2,13 +2,13 @@
 // signal, the edited-filtered column, which the engine leaves empty and so NULL, tonic data and
 // phasic driver) and one `eda_analysis` row with the decomposition's parameters; an agreed
 // overwrite replaces the recording's rows whole.
+#include "analysis/edaanalysisrate.h"
 #include "analysis/onexit.h"
 #include "analysis/qvornaanalysisthread.h"
 #include "analysis/resultsstatement.h"
 #include "data/dataset.h"
 #include "data/datatrace.h"
 #include "eda/edadecompdataset.h"
-#include "formats/signallist.h"
 #include "shell/conversions.h"
 #include "shell/logcategory.h"
 
@@ -164,11 +164,9 @@ QString QVornaAnalysisThread::saveEdaResults(bool*) {
   bound[5] = channel;
   qint64 boundSecond = -1;
   for (arma::uword i = 0; i < n; ++i) {
-    // The row's whole milliseconds, truncated, from a time snapped to the millisecond it lies a
-    // rounding step below: i x (1/1000 s) is often 17.999999... ms, which truncated would give
-    // two rows of one millisecond at 1000 Hz and more, and the second would be refused.
-    const double t = static_cast<double>(i) * step;
-    const auto count = static_cast<qint64>(std::floor(vornaFileTypes::SamplePosition(t, 1000.0)));
+    // The row's whole milliseconds: one of its own for every sample up to 1000 Hz, the rate the
+    // run's start let through.
+    const qint64 count = edaRowMillisecond(i, step);
     const auto seconds = count / 1000;
     // The samples of one second share their time stamps.
     if (seconds != boundSecond) {

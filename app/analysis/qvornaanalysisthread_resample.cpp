@@ -1,5 +1,6 @@
 // Channel resampling of the analysis thread: the analysed signal of ECG, EDA and startle jobs
 // brought to the study's analysis sampling rate before the engine sees it.
+#include "analysis/edaanalysisrate.h"
 #include "analysis/qvornaanalysisthread.h"
 #include "document/qvornadoc.h"
 
@@ -66,6 +67,18 @@ QString QVornaAnalysisThread::resampleChannels(int fileIndex) {
   if (!batch)
     postGuiTask(QStringLiteral("EndWaitCursor"));
   return {};
+}
+
+QString QVornaAnalysisThread::storedEdaRateRefusal() const {
+  if (analysisType != QVorna::EDA || !document)
+    return {};
+  QMutexLocker lock(&document->documentMutex);
+  const vornaData::vornaDataSet* ds = document->dataSets.value(0, nullptr);
+  const vornaData::vornaDataTrace* trace =
+      ds && !ds->dataTraces.empty() ? ds->dataTraces.front() : nullptr;
+  return trace ? edaChannelRateRefusal(studyDefinition.EDA_AnalysisSampleRate,
+                                       trace->Name.toQString(), trace->SampleRate)
+               : QString();
 }
 
 } // namespace QVornaDataProcessing

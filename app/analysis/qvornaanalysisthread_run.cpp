@@ -1,6 +1,7 @@
 // Stage loop of the analysis thread: one stage of the job's files, the completion, stop and cancel
 // paths, and the handlers that end a run an exception interrupted.
 #include "analysis/analysisjobqueue.h"
+#include "analysis/edaanalysisrate.h"
 #include "analysis/qvornaanalysisthread.h"
 #include "shell/libraryoutput.h"
 
@@ -220,7 +221,13 @@ void QVornaAnalysisThread::runStage(bool* stopRequested) {
   if (selection.dataSetIndex == 0 && !saveEdited)
     writeLogHeader(start);
 
-  for (int i = 0; i < fileList.size(); ++i) {
+  // An EDA rate whose rows the save cannot tell apart is refused before any file is read: the
+  // run would otherwise do every stage and lose it at the save.
+  if (analysisType == QVorna::EDA && stage == 0 && !saveEdited)
+    pendingError = edaRateRefusal(studyDefinition.EDA_AnalysisSampleRate);
+  const bool refusedAtStart = !pendingError.isEmpty();
+
+  for (int i = 0; !refusedAtStart && i < fileList.size(); ++i) {
     if (stage == 0 && !saveEdited) {
       if (analysisType != QVorna::VIEWRESULTS) {
         QStringList lines;
@@ -254,6 +261,11 @@ void QVornaAnalysisThread::runStage(bool* stopRequested) {
         if (!pendingError.isEmpty())
           continue;
       }
+      // A study rate of 0 leaves the channel at its own rate, which may be one the save cannot
+      // store: refused before the first stage.
+      pendingError = storedEdaRateRefusal();
+      if (!pendingError.isEmpty())
+        continue;
       pendingError = runEngine(stopRequested, stage, i);
       engineText = true;
       continue;

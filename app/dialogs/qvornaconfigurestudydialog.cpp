@@ -6,6 +6,7 @@
 #include "dialogs/dialoggeometry.h"
 #include "dialogs/ocularalgorithmchoice.h"
 #include "dialogs/qvornafiltconfigdialog.h"
+#include "dialogs/studyedarate.h"
 #include "dialogs/studyepochwindow.h"
 #include "docks/qvornanavigator.h"
 #include "mainwindow/qvornamain.h"
@@ -117,6 +118,7 @@ QVornaConfigureStudyDialog::QVornaConfigureStudyDialog(QVornaMainWindow::QVornaM
   filterDialog = new QVornaFiltConfigDialog(this);
   filterDialog->hide();
   showStudyEpochWindow(*this);
+  showStudyEdaRate(*this);
   editTextConfigButton->setDefaultAction(actionTextEditConfig);
   // The ERP/ERF page offers what the correction runs, as the ocular dialog does.
   offerRegressionOnly(*ERPERF_eyeCorrAlgorithmCombo, *label_220);

@@ -5,6 +5,7 @@
 
 #include "data/sensorconfigfiles.h"
 #include "dialogs/dialoggeometry.h"
+#include "dialogs/studyedarate.h"
 #include "dialogs/studyepochwindow.h"
 #include "dialogs/studyfilterblocks.h"
 #include "document/qvornadoc.h"
@@ -92,6 +93,10 @@ void QVornaConfigureStudyDialog::OnOK() {
     show();
     return;
   }
+  if (!workingDefinition.filePath.isEmpty() && !studyEdaRateAcceptable(*this)) {
+    show();
+    return;
+  }
   if (!applyAndStore()) {
     show();
     return;
@@ -102,6 +107,8 @@ void QVornaConfigureStudyDialog::OnOK() {
 
 void QVornaConfigureStudyDialog::OnApply() {
   if (!workingDefinition.filePath.isEmpty() && !studyEpochWindowsAcceptable(*this))
+    return;
+  if (!workingDefinition.filePath.isEmpty() && !studyEdaRateAcceptable(*this))
     return;
   if (applyAndStore())
     setApplyEnabled(false);

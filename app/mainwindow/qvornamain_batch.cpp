@@ -1,5 +1,6 @@
 // Batch runs: the checks that start a run over the batch dock's file list, and the advance after
 // every finished stage to the next stage, the next file or the end of the run.
+#include "analysis/edaanalysisrate.h"
 #include "dialogs/qvornabatchoptionsdialog.h"
 #include "docks/qvornabatchmanager.h"
 #include "docks/qvornalogger.h"
@@ -222,6 +223,10 @@ void QVornaMain::OnRunBatchProcessing(int overrideAnalysis) {
     else if (def.EDA_DecompositionStatus && def.EDA_OptimizationPromptForSettingsStatus)
       prompt = tr("Unable to start batch processing: prompting for optimization settings is "
                   "activated! Check your EDA analysis options! ");
+    else if (const QString rate = QVornaDataProcessing::edaRateRefusal(def.EDA_AnalysisSampleRate);
+             !rate.isEmpty())
+      // Before any file is opened: every file's save would fail at the end.
+      prompt = tr("Unable to start batch processing: ") + rate;
   } else if (type == QVorna::ERPERF) {
     const bool after = def.ERPERF_GeneralContinueWithNextFileAfterStatus;
     const auto exempt = [&](int n) {

@@ -14,10 +14,13 @@
 // fills, is NULL; and on SQLite, PostgreSQL and MariaDB, a copy of the recording with another
 // file time finds its stored results and replaces them at the same times. Opened in the main
 // window as the open button does, each stage before the saved one waits for the resume, and the
-// saved one has ended with nothing to resume.
+// saved one has ended with nothing to resume. An analysis rate the save cannot store is refused
+// where it is typed, beside the study page's box, and at the run's start, before any stage, the
+// rows an earlier run stored kept.
 #include "analysis/resultsstatement.h"
 #include "builtacq.h"
 #include "data/datatrace.h"
+#include "dialogs/qvornaconfigurestudydialog.h"
 #include "dialogs/qvornadecompositiondialog.h"
 #include "dialogs/qvornaoptimizationdialog.h"
 #include "dsp/resampling/resampling.h"
@@ -33,6 +36,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QSettings>
+#include <QtTest/QTest>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QStatusBar>
 
@@ -771,6 +777,89 @@ TEST_F(EdaRoad, EveryRowAtAThousandHertzIsStoredWithItsOwnMillisecond) {
     ASSERT_EQ(ms[i], double(i % 1000)) << "row " << i;
 }
 
+// A run the save could not store is refused at its start, before any stage, and the rows an
+// earlier run stored stay as they were: a study file edited by hand to 1024 Hz, and a study whose
+// rate 0 leaves the recording's 2000 Hz channel at its own rate. (Refused only at the save, such a
+// run did every stage and lost its work to "UNIQUE constraint failed: eda.subject_eda, ...".)
+TEST_F(EdaRoad, AStudyFileHolding1024IsRefusedAtTheRunsStartWithTheEarlierRowsKept) {
+  const fs::path built = folder / "twothousand.acq";
+  vornaTest::writeBytes(
+      built, vornaTest::buildDividedRecording("acq_v45_variable.acq",
+                                              {{"EKG - ERS100C", 1, false, 20000, -200.0, 0.01},
+                                               {"EDA - GSR100C", 1, true, 20000, 4.0, 1e-5}},
+                                              false)
+                 .bytes);
+  study = periRoad::qpath(folder / "Study-refused-rate");
+  QDir().mkpath(study);
+  thread.studyFolder = study;
+  useRecording(built, "ABC00712.acq", kChannel, kFileTime);
+  const std::string failed = undecomposedJob(1000);
+  ASSERT_TRUE(failed.empty()) << failed;
+  const QString eda = QStringLiteral("eda");
+  const std::vector<double> raw = column(eda, QStringLiteral("EDA_SCL_R"), 7, 12);
+  const QVariantList ms = values(eda, QStringLiteral("millisecond"), 7, 12);
+  ASSERT_EQ(raw.size(), 10000u);
+
+  // The study's file, its rate edited by hand and read back as an opening reads it.
+  const QString file = study + QStringLiteral("/qvornadef.ini");
+  bool unwritten = false;
+  thread.studyDefinition.saveAll(&unwritten, file);
+  ASSERT_FALSE(unwritten);
+  {
+    QSettings edited(file, QSettings::IniFormat);
+    edited.setValue(QStringLiteral("EDA/EDA_AnalysisSampleRate"), 1024);
+  }
+  QVornaData::QVornaDef held;
+  bool unread = false;
+  held.loadFields(&unread, file, true);
+  ASSERT_FALSE(unread);
+  ASSERT_EQ(held.EDA_AnalysisSampleRate, 1024);
+  const QString rates = QStringLiteral(
+      "cannot be stored: the results keep one row per sample, told apart by its millisecond, and "
+      "above 1000 Hz two samples fall on the same one. Rates that work: 1 to 1000 Hz.");
+  const struct {
+    const char* what;
+    int rate;
+    QString said;
+    bool read; // the rate is known only once the channel is read
+  } cases[] = {
+      {"a study file holding 1024", 1024, QStringLiteral("The EDA analysis rate 1024 Hz ") + rates,
+       false},
+      {"the channel's own 2000 Hz", 0,
+       QStringLiteral("The study's EDA analysis rate 0 Hz leaves the channel \"EDA - GSR100C\" "
+                      "at its own rate. The EDA analysis rate 2000 Hz ") +
+           rates,
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    thread.studyDefinition = held;
+    thread.studyDefinition.EDA_AnalysisSampleRate = c.rate;
+    thread.lastStage = lastStageOf(QVorna::EDA, thread.studyDefinition);
+    responder.tasks.clear();
+    useRecording(built, "ABC00712.acq", kChannel, kFileTime);
+    EXPECT_FALSE(runStage(0));
+    // The log carries HTML: the channel's quotes as entities.
+    EXPECT_TRUE(channel.logLines.contains(c.said.toHtmlEscaped())) << log().toStdString();
+    EXPECT_TRUE(log().contains(QStringLiteral("... unable to continue analysis.")));
+    EXPECT_EQ(!channel.logLines.filter(QStringLiteral("==> start working")).isEmpty(), c.read)
+        << log().toStdString();
+    // No stage ran: a file refused by the study's rate is not even read, and the channel read at
+    // its own rate is not given to stage 0, which keeps the raw signal; nothing asked for the
+    // results.
+    const std::vector<vornaData::vornaDataTrace*>& traces = dataSet().dataTraces;
+    ASSERT_EQ(traces.size(), c.read ? 1u : 0u);
+    if (c.read) {
+      EXPECT_DOUBLE_EQ(traces.front()->SampleRate, 2000.0);
+      EXPECT_TRUE(traces.front()->AuxColumnA.is_empty());
+    }
+    EXPECT_EQ(responder.count(QStringLiteral("AskOverWritePreviousData")), 0);
+    EXPECT_EQ(responder.count(QStringLiteral("SQLError")), 0);
+    EXPECT_EQ(column(eda, QStringLiteral("EDA_SCL_R"), 7, 12), raw);
+    EXPECT_EQ(values(eda, QStringLiteral("millisecond"), 7, 12), ms);
+  }
+}
+
 TEST_F(EdaRoad, AnOverwriteByAShorterRunOfTheRecordingLeavesOnlyItsRows) {
   if (const std::string why = missing(Source::Synthetic); !why.empty())
     GTEST_SKIP() << why;
@@ -1047,6 +1136,61 @@ TEST(EdaRoadWindow, EachStageWaitsForTheResumeAndTheSavedOneHasEnded) {
         << status.toStdString();
   }
   EXPECT_TRUE(vornaTest::waitUntilIdle(*window, 30000));
+}
+
+// EDA analysis rate 2000 typed: refused beside the box naming the rates that work. Configure
+// study from the window, the EDA page's rate typed as the recording's own 2000 Hz: the words stand
+// beside the box, OK says them in a box and keeps the dialog open, and neither the study nor its
+// file takes the rate; 1000 Hz typed instead is taken.
+TEST(EdaRoadWindow, EdaAnalysisRate2000TypedIsRefusedBesideTheBoxNamingTheRatesThatWork) {
+  std::unique_ptr<QVornaMainWindow::QVornaMain> window = vornaTest::mainWindow();
+  window->setAnalysisType(QVorna::EDA, false);
+  vornaTest::TemporaryStudy study(*window);
+  QFile file(study.definitionPath());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray held = file.readAll();
+  file.close();
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  window->actionConfigureStudy->setEnabled(true);
+  window->actionConfigureStudy->trigger();
+  QVornaDialogs::QVornaConfigureStudyDialog* dialog = window->configureStudyDialog;
+  ASSERT_TRUE(dialog->isVisible());
+  dialog->analysisList->setCurrentItem(
+      dialog->analysisList->findItems(QStringLiteral("EDA"), Qt::MatchExactly).value(0));
+  ASSERT_EQ(dialog->stackedWidget->currentWidget(), dialog->edaOptions);
+  auto* notice = dialog->findChild<QLabel*>(QStringLiteral("EDA_AnalysisSampleRateNotice"));
+  ASSERT_NE(notice, nullptr);
+  QDoubleSpinBox* spin = dialog->EDA_AnalysisSampleRateSpin;
+  const auto type = [spin](const char* text) {
+    spin->setFocus();
+    spin->selectAll();
+    QTest::keyClicks(spin, QLatin1String(text));
+  };
+  type("2000");
+  const QString words = QStringLiteral(
+      "The EDA analysis rate 2000 Hz cannot be stored: the results keep one row per sample, told "
+      "apart by its millisecond, and above 1000 Hz two samples fall on the same one. Rates that "
+      "work: 1 to 1000 Hz.");
+  EXPECT_TRUE(notice->isVisible());
+  EXPECT_EQ(notice->text(), words);
+  // Beside the box: on its row, to its right.
+  EXPECT_EQ(notice->parentWidget(), spin->parentWidget());
+  EXPECT_GT(notice->geometry().left(), spin->geometry().right());
+  EXPECT_LT(notice->geometry().top(), spin->geometry().bottom());
+  vornaTest::click(dialog->buttonOk);
+  EXPECT_EQ(boxes.texts, QStringList{words});
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(window->doc->studyDefinition.EDA_AnalysisSampleRate, 16);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), held);
+  file.close();
+
+  type("1000");
+  EXPECT_FALSE(notice->isVisible());
+  vornaTest::click(dialog->buttonOk);
+  EXPECT_EQ(boxes.texts.size(), 1) << boxes.texts.join('\n').toStdString();
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ(window->doc->studyDefinition.EDA_AnalysisSampleRate, 1000);
 }
 
 // From an empty workspace through the menus with the study's defaults, the results in SQLite:

@@ -321,6 +321,62 @@ TEST_F(AnalysisThread, AnOverwriteTheUserDeclinesEndsTheRunAsCanceledNotAsAnErro
   queue.batchRunning = false;
 }
 
+// An EDA study whose analysis rate the save cannot store (a study file edited by hand can hold
+// one) is refused at the run's start, interactive and in a batch: no file is read, no stage
+// runs, the log says why in the study page's words and the window's box gets them too; the
+// start is undone. A rate that works goes on to read the file.
+TEST_F(AnalysisThread, AnEdaRateTheSaveCannotStoreIsRefusedBeforeAnyFileIsRead) {
+  const QString red = QStringLiteral("<span style=\"color:#ff0000\">");
+  const struct {
+    int rate;
+    bool batch;
+    bool refused;
+  } cases[] = {{2000, false, true}, {1024, false, true}, {1024, true, true}, {1000, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.rate << " Hz" << (c.batch ? " in a batch" : ""));
+    channel.logLines.clear();
+    canceled = finished = 0;
+    queue.batchRunning = c.batch;
+    queue.refusal.clear();
+    job().analysisType = QVorna::EDA;
+    job().lastStage = 4;
+    job().currentStage = 0;
+    job().studyDefinition.EDA_AnalysisSampleRate = c.rate;
+    int reads = 0, stages = 0;
+    // A read that fails ends the working rate's run there, before the database stage.
+    thread.onRead = [&](int) {
+      ++reads;
+      return QStringLiteral("read stand-in");
+    };
+    thread.onEngine = [&](bool*) {
+      ++stages;
+      return QString();
+    };
+    start();
+    ASSERT_TRUE(waitForEnd());
+    const QStringList lines = log();
+    const QString refusal =
+        QStringLiteral("The EDA analysis rate %1 Hz cannot be stored").arg(c.rate);
+    EXPECT_EQ(canceled, 1);
+    EXPECT_EQ(stages, 0);
+    if (!c.refused) {
+      EXPECT_EQ(reads, 1);
+      EXPECT_TRUE(lines.filter(refusal).isEmpty()) << lines.join('\n').toStdString();
+      continue;
+    }
+    EXPECT_EQ(reads, 0);
+    EXPECT_TRUE(lines.filter(QStringLiteral("==> start working")).isEmpty())
+        << lines.join('\n').toStdString();
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines[lines.size() - 2].startsWith(refusal)) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines[lines.size() - 2].endsWith(QStringLiteral("Rates that work: 1 to 1000 Hz.")));
+    EXPECT_EQ(lines.last(), red + "... unable to continue analysis.</span>");
+    EXPECT_TRUE(queue.refusal.startsWith(refusal)) << queue.refusal.toStdString();
+    EXPECT_EQ(queue.jobsStarted, 0);
+  }
+  queue.batchRunning = false;
+}
+
 TEST_F(AnalysisThread, ExceptionsAreLoggedAndTheRunCleanedUp) {
   const QString red = QStringLiteral("<span style=\"color:#ff0000\">");
   const struct Case {

@@ -236,6 +236,21 @@ TEST_F(BatchRun, RefusalsLeaveNothingRunning) {
        "Unable to start batch processing: prompting for PQST detection settings is activated! "
        "Check your ECG analysis options! ",
        true},
+      // A study file edited by hand to an EDA rate whose rows the save cannot tell apart: every
+      // file would do its work and lose it at the save.
+      {"EDA rate the save cannot store",
+       [](BatchRun& t) {
+         t.window->setAnalysisType(QVorna::EDA, false);
+         QVornaData::QVornaDef& d = t.window->doc->studyDefinition;
+         d.EDA_ChannelName = QStringLiteral("EKG"); // a channel every file has
+         d.EDA_FilterPromptForSettingsStatus = false;
+         d.EDA_DecompositionPromptForSettingsStatus = false;
+         t.writeStudy("[EDA]\nEDA_AnalysisSampleRate=1024\n");
+       },
+       "Unable to start batch processing: The EDA analysis rate 1024 Hz cannot be stored: the "
+       "results keep one row per sample, told apart by its millisecond, and above 1000 Hz two "
+       "samples fall on the same one. Rates that work: 1 to 1000 Hz.",
+       true},
       {"options canceled", [](BatchRun&) { answerNextDialog(false); }, "", true},
   };
   for (const Case& c : cases) {
