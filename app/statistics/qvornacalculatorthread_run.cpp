@@ -206,9 +206,18 @@ void QVornaCalculatorThread::runCalculationSteps() {
     return;
   }
   // Said either way, so that a log without the baseline line is never read as a baseline
-  // applied unseen.
-  if (!settings().CALCULATE_CalcBaseline)
-    appendLog({tr("no baseline is applied (\"calculate baseline\" is not ticked)")});
+  // applied unseen; the reason is the one that decided: the averages and the differences offer
+  // no baseline step at all (their step list greys it), whatever tick the study keeps.
+  if (!settings().CALCULATE_CalcBaseline) {
+    if (job->calculationType == 4)
+      appendLog({tr("no baseline is applied (\"Averages\" has no baseline step: \"baseline\" "
+                    "is greyed in its step list)")});
+    else if (job->calculationType == 5)
+      appendLog({tr("no baseline is applied (\"Differences\" has no baseline step: "
+                    "\"baseline\" is greyed in its step list)")});
+    else
+      appendLog({tr("no baseline is applied (\"calculate baseline\" is not ticked)")});
+  }
   // Each row tests its setting when it is reached: a step may change what follows.
   for (const CalculationStep& step : plannedCalculationSteps())
     if (step.body)

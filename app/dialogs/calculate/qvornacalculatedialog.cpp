@@ -64,6 +64,16 @@ private:
 QVornaCalculateDialog::QVornaCalculateDialog(QVornaMainWindow::QVornaMain* mainWindow)
     : QDialog(nullptr) {
   QVornaForms::setUp(*this, this);
+  // The form greys the controls a choice governs by toggled(bool) to setEnabled(bool), from the
+  // first change on; its initial states do not all agree (the database section stands enabled
+  // beside the evoked data chosen). Each choice's state is applied once, before any other
+  // connection exists.
+  for (QAbstractButton* choice : findChildren<QAbstractButton*>())
+    if (choice->isCheckable())
+      Q_EMIT choice->toggled(choice->isChecked());
+  for (QGroupBox* step : findChildren<QGroupBox*>())
+    if (step->isCheckable())
+      Q_EMIT step->toggled(step->isChecked());
   // The tab widget takes the height a taller window gives, not the spacer above it, so the
   // tabs do not float below an empty band.
   int tabRow = 0, column = 0, rowSpan = 0, columnSpan = 0;

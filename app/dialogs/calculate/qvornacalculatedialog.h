@@ -180,15 +180,17 @@ public:
   // What an opening of the dialog loaded (before its fill) and the settings its controls showed
   // once it was on screen. A store writes a field from its control only where the user changed
   // what the opening showed (with the field's exclusive neighbours and the steps of a switched
-  // group); every other field keeps what was loaded, so that a dialog closed unedited stores
-  // exactly what it loaded. Empty before the first opening: a store then takes every control.
+  // group), or where a run takes it from a control in use (controlInUse) that shows other than
+  // the study holds; every other field keeps what was loaded, so that a dialog closed unedited
+  // stores exactly what it loaded and a key no page showed keeps its value. Empty before the
+  // first opening: a store then takes every control.
   std::shared_ptr<QVornaData::QVornaDef> openedDefinition;
   std::shared_ptr<QVornaData::QVornaDef> openedShown;
-  // What the fill alone put into the controls, before an entry's presets: a choice shown there
-  // other than the study's is a fallback (a pair stored with both or neither button on), which a
-  // run takes and the store then keeps.
-  std::shared_ptr<QVornaData::QVornaDef> filledShown;
-  void rememberOpeningFilled();
+  // Whether the user sees the control on a page this entry offers and a run takes its value: on
+  // a tab shown, on a step the list lets the user open, on the part of its page in front (the
+  // data-out page shows one of three), and not greyed. A greyed button of a choice the user can
+  // make with another button of it counts with that choice (a choice the entry fixes).
+  bool controlInUse(const QWidget* control) const;
   // The design as the opening showed it, in the form its file takes; the store writes the design
   // into the study file only when it differs.
   QByteArray openedDesign;
@@ -321,8 +323,8 @@ public:
   // with a box saying why.
   bool storingForRun = false;
   // A run follows this store (a run from the dialog on screen, or the blocking dialog accepted):
-  // what the run takes from a fallback the page showed is stored as well, so the next opening
-  // shows what the run used.
+  // what the run takes from a control in use is stored as well (a fallback the page showed, a
+  // field the fill does not read), so the next opening shows what the run used.
   bool runFollowsStore = false;
   // Whether this dialog's run reads the sensor groups when "calc group values" is `calcGroups`:
   // the cluster level and a pointwise ANOVA (every sensor and time point) do not.

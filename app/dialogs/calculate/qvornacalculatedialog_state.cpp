@@ -38,11 +38,13 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QSpinBox>
+#include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QTabWidget>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <vector>
 
 namespace QVornaDialogs {
 
@@ -61,6 +63,9 @@ CalcFill calcFillFor(int calculationType) {
   case 2:
   case 7:
   case 8:
+  // The source localization offers the value-export steps too: its pages show the study's
+  // values, not what an earlier entry or the form left there, since its run takes them.
+  case 9:
     return CalcFill::Full;
   case 4:
   case 5:
@@ -331,74 +336,137 @@ const QObject* exclusiveUnit(QWidget* widget) {
   return widget->parentWidget();
 }
 
-// Whether the fill of `type` reads the field.
-bool filledFor(const CalcField& field, int type) {
-  const CalcFill fill = calcFillFor(type);
-  return field.group != CalcFillGroup::StoreOnly && fill != CalcFill::None &&
-         (field.group == CalcFillGroup::AB || fill == CalcFill::Full);
+// A key a store may take from the pages: a field of the table, or one the pages keep outside it
+// (the baseline page's tick and window, the differences' reference file; the 1/f scaling is the
+// navigator's and has no control here).
+struct PageKey {
+  const char* key;
+  const char* secondKey;
+  QWidget* control;
+  CalcFieldKind kind;
+  // What the user sees the value through: the control, or for a filter's coefficients and type
+  // names (edits no page shows) the filter page's type line, which its configuration sets with
+  // them.
+  const QWidget* view;
+};
+
+// The filter page's type line of a key of the filter block; null for any other key.
+const QWidget* filterTypeLine(QVornaCalculateDialog& dialog, const QByteArray& key) {
+  for (const char* kind : {"LowPass", "HighPass", "StopBand", "PassBand"}) {
+    const QByteArray prefix = QByteArray("CALCULATE_Filter") + kind;
+    if (!key.startsWith(prefix))
+      continue;
+    const QByteArray type = prefix + "Type";
+    for (const CalcField& field : calculateFieldTable())
+      if (field.key && type == field.key)
+        return field.widget(dialog);
+  }
+  return nullptr;
 }
 
-// A choice the fill showed otherwise than the study holds it: the study keeps both buttons of a
-// pair on, or neither, and the page shows the one the form has on. A run takes it as shown.
-bool shownFromFallback(const QVornaCalculateDialog& dialog, const CalcField& field) {
-  return field.key && field.kind == CalcFieldKind::Check && dialog.filledShown &&
-         dialog.openedDefinition && filledFor(field, dialog.calculationType) &&
-         !sameCalcValue(*dialog.filledShown, *dialog.openedDefinition, field.key);
+std::vector<PageKey> pageKeys(QVornaCalculateDialog& dialog) {
+  std::vector<PageKey> keys;
+  for (const CalcField& field : calculateFieldTable()) {
+    if (!field.key)
+      continue;
+    QWidget* control = field.widget(dialog);
+    const QWidget* typeLine =
+        dialog.PageMisc->isAncestorOf(control) ? filterTypeLine(dialog, field.key) : nullptr;
+    keys.push_back(
+        {field.key, field.secondKey, control, field.kind, typeLine ? typeLine : control});
+  }
+  keys.push_back({"CALCULATE_CalcBaseline", nullptr, dialog.baselineGroup, CalcFieldKind::Group,
+                  dialog.baselineGroup});
+  keys.push_back({"CALCULATE_BaselineStartPoint", nullptr, dialog.baselineStartSpin,
+                  CalcFieldKind::DoubleSpin, dialog.baselineStartSpin});
+  keys.push_back({"CALCULATE_BaselineEndPoint", nullptr, dialog.baselineEndSpin,
+                  CalcFieldKind::DoubleSpin, dialog.baselineEndSpin});
+  keys.push_back({"CALCULATE_CalcOneByFScaling", nullptr, nullptr, CalcFieldKind::Check, nullptr});
+  keys.push_back({"CALCULATE_DifferenceReference", nullptr, dialog.calcDifferenceReferenceCombo,
+                  CalcFieldKind::TextCombo, dialog.calcDifferenceReferenceCombo});
+  return keys;
+}
+
+// Whether the control shows the study's value as it is: a path edit shows "INVALID" as no text
+// (and a path as its clean form), a number edit the number with six digits, and a combo box
+// without a current item shows no value at all.
+bool showsAsStored(const PageKey& page, const QVornaData::QVornaDef& shown,
+                   const QVornaData::QVornaDef& stored) {
+  const QVariant value = calcValue(shown, page.key);
+  const QVariant held = calcValue(stored, page.key);
+  switch (page.kind) {
+  case CalcFieldKind::PathEdit:
+    return value.toString() == invalidToEmpty(held.toString());
+  case CalcFieldKind::CleanPath:
+    return value.toString() == QDir::cleanPath(invalidToEmpty(held.toString()));
+  case CalcFieldKind::NumberEdit:
+    return value.toDouble() == calcNumber(held.toDouble()).toDouble();
+  case CalcFieldKind::TextCombo:
+  case CalcFieldKind::MarkerTag:
+    return static_cast<const QComboBox*>(page.control)->currentIndex() < 0 || value == held;
+  default:
+    return value == held && sameCalcValue(shown, stored, page.secondKey);
+  }
 }
 
 // The keys a store takes from the controls (`shown`); the others keep what the opening loaded.
 // A field the user changed is taken, and with it its exclusive neighbours (the buttons of the
-// same choice) and the buttons inside a group box the user switched: a changed choice is stored
-// whole, never as half a pair. The baseline window is one value of two points: either point
-// changed stores both. Before a run, what the run takes from a fallback is taken too (a choice
-// shown otherwise than stored, the window the navigator filled in while the step is ticked).
+// same choice) and the fields inside a group box the user switched: a changed choice is stored
+// whole, never as half a pair. A field that changed otherwise (a follow-up of another choice) is
+// taken where it is in use: a key no page showed keeps its value. The baseline window is one
+// value of two points: either point taken stores both. Before a run, every field in use that
+// shows other than the study holds it is taken too (a fallback the page showed, a field the
+// fill does not read): the run uses what the page shows.
 QSet<QByteArray> keysTakenFromControls(QVornaCalculateDialog& dialog,
                                        const QVornaData::QVornaDef& shown,
                                        const QVornaData::QVornaDef& opened) {
-  QSet<QByteArray> taken;
-  QSet<const QObject*> units;
-  QSet<const QWidget*> groups;
+  const QVornaData::QVornaDef& stored = *dialog.openedDefinition;
   const bool run = dialog.runFollowsStore;
-  const auto changed = [&](const CalcField& field) {
-    return field.key && (dialog.userTouchedKeys.contains(QByteArray(field.key)) ||
-                         !sameCalcValue(shown, opened, field.key) ||
-                         !sameCalcValue(shown, opened, field.secondKey) ||
-                         (run && shownFromFallback(dialog, field)));
+  const std::vector<PageKey> keys = pageKeys(dialog);
+  const auto touched = [&dialog](const PageKey& page) {
+    return dialog.userTouchedKeys.contains(QByteArray(page.key));
   };
-  for (const CalcField& field : calculateFieldTable()) {
-    if (!changed(field))
-      continue;
-    QWidget* widget = field.widget(dialog);
-    if (field.kind == CalcFieldKind::Check)
-      units.insert(exclusiveUnit(widget));
-    if (field.kind == CalcFieldKind::Group)
-      groups.insert(widget);
-  }
+  const auto moved = [&](const PageKey& page) {
+    return !sameCalcValue(shown, opened, page.key) || !sameCalcValue(shown, opened, page.secondKey);
+  };
+  const auto inUse = [&dialog](const PageKey& page) {
+    return !page.view || dialog.controlInUse(page.view);
+  };
+  // The step switches the user switched, or that changed where the user sees them.
+  QSet<const QWidget*> groups;
+  for (const PageKey& page : keys)
+    if (page.kind == CalcFieldKind::Group && (touched(page) || (moved(page) && inUse(page))))
+      groups.insert(page.control);
   const auto insideChangedGroup = [&groups](const QWidget* widget) {
-    for (const QWidget* up = widget->parentWidget(); up; up = up->parentWidget())
+    for (const QWidget* up = widget ? widget->parentWidget() : nullptr; up; up = up->parentWidget())
       if (groups.contains(up))
         return true;
     return false;
   };
-  for (const CalcField& field : calculateFieldTable()) {
-    if (!field.key)
-      continue;
-    QWidget* widget = field.widget(dialog);
-    const bool choice = field.kind == CalcFieldKind::Check;
-    const bool take =
-        changed(field) ||
-        (choice && (units.contains(exclusiveUnit(widget)) || insideChangedGroup(widget)));
+  const auto changed = [&](const PageKey& page) {
+    if (touched(page))
+      return true;
+    if (moved(page) && (inUse(page) || insideChangedGroup(page.view)))
+      return true;
+    return run && page.control && inUse(page) && !showsAsStored(page, shown, stored);
+  };
+  QSet<QByteArray> taken;
+  QSet<const QObject*> units;
+  for (const PageKey& page : keys)
+    if (changed(page) && page.kind == CalcFieldKind::Check && page.control)
+      units.insert(exclusiveUnit(page.control));
+  for (const PageKey& page : keys) {
+    const bool choice = page.kind == CalcFieldKind::Check && page.control;
+    const bool take = changed(page) || (choice && (units.contains(exclusiveUnit(page.control)) ||
+                                                   insideChangedGroup(page.control)));
     if (!take)
       continue;
-    taken.insert(QByteArray(field.key));
-    if (field.secondKey)
-      taken.insert(QByteArray(field.secondKey));
+    taken.insert(QByteArray(page.key));
+    if (page.secondKey)
+      taken.insert(QByteArray(page.secondKey));
   }
-  for (const char* key : kPageKeys)
-    if (dialog.userTouchedKeys.contains(QByteArray(key)) || !sameCalcValue(shown, opened, key))
-      taken.insert(QByteArray(key));
   const QByteArray start("CALCULATE_BaselineStartPoint"), end("CALCULATE_BaselineEndPoint");
-  if (taken.contains(start) || taken.contains(end) || (run && shown.CALCULATE_CalcBaseline)) {
+  if (taken.contains(start) || taken.contains(end)) {
     taken.insert(start);
     taken.insert(end);
   }
@@ -684,6 +752,57 @@ std::shared_ptr<QVornaData::QVornaDef> QVornaCalculateDialog::shownSettings() {
   return shown;
 }
 
+namespace {
+
+// The page of the dialog a control lies on, where the user can bring it in front: a tab the
+// entry shows and, on the value-export tab, a step the list lets the user open. Null elsewhere.
+const QWidget* offeredPage(const QVornaCalculateDialog& dialog, const QWidget* control) {
+  const QWidget* tab = nullptr;
+  for (int i = 0; i < dialog.calculateTabWidget->count() && !tab; ++i)
+    if (dialog.calculateTabWidget->widget(i)->isAncestorOf(control))
+      tab = dialog.calculateTabWidget->widget(i);
+  if (!tab)
+    return nullptr;
+  for (int row = 0; row < dialog.calculatorStackWidget->count(); ++row) {
+    const QWidget* page = dialog.calculatorStackWidget->widget(row);
+    if (page->isAncestorOf(control)) {
+      const QListWidgetItem* item = dialog.calculatorList->item(row);
+      return item && (item->flags() & Qt::ItemIsSelectable) ? page : nullptr;
+    }
+  }
+  return tab;
+}
+
+// On a page offered and on the part of it in front (the data-out page shows one of three).
+bool onPageInFront(const QVornaCalculateDialog& dialog, const QWidget* control) {
+  const QWidget* page = offeredPage(dialog, control);
+  return page && control->isVisibleTo(page);
+}
+
+} // namespace
+
+bool QVornaCalculateDialog::controlInUse(const QWidget* control) const {
+  if (!control || !onPageInFront(*this, control))
+    return false;
+  if (control->isEnabled())
+    return true;
+  // A greyed button of a choice the user makes with another of its buttons is the entry's fixed
+  // part of that choice (the design-file output of a value export, say), shown and taken with it.
+  const auto* button = qobject_cast<const QAbstractButton*>(control);
+  if (!button || !button->isCheckable())
+    return false;
+  QList<QAbstractButton*> choice;
+  if (button->group() && button->group()->exclusive())
+    choice = button->group()->buttons();
+  else if (button->autoExclusive() && button->parentWidget())
+    choice = button->parentWidget()->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly);
+  for (const QAbstractButton* other : choice)
+    if (other != button && other->isEnabled() && onPageInFront(*this, other) &&
+        (button->group() || other->autoExclusive()))
+      return true;
+  return false;
+}
+
 void QVornaCalculateDialog::rememberOpeningStart() {
   if (!userEditsWatched) {
     userEditsWatched = true;
@@ -727,14 +846,9 @@ void QVornaCalculateDialog::rememberOpeningStart() {
   }
   userTouchedKeys.clear();
   openedShown.reset();
-  filledShown.reset();
   openedDesign.clear();
   openedDefinition = links.doc ? std::make_shared<QVornaData::QVornaDef>(links.doc->studyDefinition)
                                : std::shared_ptr<QVornaData::QVornaDef>();
-}
-
-void QVornaCalculateDialog::rememberOpeningFilled() {
-  filledShown = openedDefinition ? shownSettings() : std::shared_ptr<QVornaData::QVornaDef>();
 }
 
 void QVornaCalculateDialog::rememberOpeningShown() {
@@ -813,7 +927,6 @@ int QVornaCalculateDialog::exec() {
   restoreDialogGeometry(*this, kCalcGeometryKey);
   rememberOpeningStart();
   fillControls();
-  rememberOpeningFilled();
   applyAnovaPreset(*this);
   showNavigatorBaseline();
   resetStepsNotOffered();
@@ -856,7 +969,6 @@ void QVornaCalculateDialog::showModeless() {
   restoreDialogGeometry(*this, kCalcGeometryKey);
   rememberOpeningStart();
   fillControls();
-  rememberOpeningFilled();
   applyAnovaPreset(*this);
   showNavigatorBaseline();
   resetStepsNotOffered();

@@ -234,6 +234,8 @@ bool QVornaCalculateDialog::stepOffered(int row) const {
 }
 
 void QVornaCalculateDialog::resetStepsNotOffered() {
+  // The list offers the type's steps, however the dialog was set to it.
+  updateCalculateListEnabled();
   // The switches of the steps 1 to 14; the source localization, t-test and rereference pages add
   // no step to a calculator job.
   const std::pair<int, QGroupBox*> switches[] = {

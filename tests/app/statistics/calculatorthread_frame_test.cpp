@@ -47,6 +47,36 @@ TEST(CalculatorFrame, AStepLessJobFramesItsLogAndSignals) {
   EXPECT_TRUE(r.errors.isEmpty());
 }
 
+// The line that says no baseline is applied names what decided: the tick of the "baseline" page
+// where the entry has the step, or the entry itself where it has none (the averages and the
+// differences grey the step, and their job leaves it out whatever tick the study keeps).
+TEST(CalculatorFrame, TheNoBaselineLineGivesTheReasonThatDecided) {
+  const QString unticked =
+      QStringLiteral("no baseline is applied (\"calculate baseline\" is not ticked)");
+  const std::pair<int, QString> cases[] = {
+      {0, unticked},
+      {4, QStringLiteral("no baseline is applied (\"Averages\" has no baseline step: "
+                         "\"baseline\" is greyed in its step list)")},
+      {5, QStringLiteral("no baseline is applied (\"Differences\" has no baseline step: "
+                         "\"baseline\" is greyed in its step list)")},
+      {7, unticked},
+      {9, unticked}};
+  for (const auto& [type, line] : cases) {
+    SCOPED_TRACE(type);
+    CalculatorRun r;
+    // The study keeps the tick; the job takes the page, which leaves the step out.
+    r.settings().CALCULATE_CalcBaseline = true;
+    auto page = std::make_shared<QVornaData::QVornaDef>(r.settings());
+    page->CALCULATE_CalcBaseline = false;
+    r.job.settings = page;
+    r.job.calculationType = type;
+    r.thread.setCalculation(r.job);
+    r.thread.runCalculationSteps();
+    const QStringList said = r.logLines.filter(QStringLiteral("no baseline is applied"));
+    EXPECT_EQ(said.join(QLatin1Char('\n')).toStdString(), line.toStdString());
+  }
+}
+
 TEST(CalculatorFrame, TitlesPerCalculationType) {
   const std::pair<int, const char*> cases[] = {{0, "VALUE EXPORT"},
                                                {1, "ANOVA"},

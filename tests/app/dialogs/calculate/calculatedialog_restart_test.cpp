@@ -2,8 +2,9 @@
 // study holding a value or none (0, "INVALID", a choice with both or neither button on, no
 // baseline window) so that the page shows a fallback, opened, edited or not, ended with a run or
 // without one, and opened again in a new window on the same study file. The page opened again
-// shows what the run used; an opening ended without an edit or a run leaves the file byte for
-// byte.
+// shows what the run used (every field the run's pages showed and took); an opening ended
+// without an edit or a run leaves the file byte for byte.
+#include "calculatedialogpages.h"
 #include "data/dataset.h"
 #include "data/datatrace.h"
 #include "dialogs/calculate/calculatefieldtable.h"
@@ -157,10 +158,10 @@ public:
 
   // Opens `entry`, lets `edit` change the page (true: it changed something), and ends the
   // opening with a run or without one; returns the settings the run takes (what the controls
-  // show).
+  // show), and in `inUse` the keys the run's pages show and take.
   std::shared_ptr<QVornaData::QVornaDef>
   openAndEnd(const Entry& entry, const std::function<bool(QVornaCalculateDialog&)>& edit, bool run,
-             bool* edited = nullptr) {
+             bool* edited = nullptr, QStringList* inUse = nullptr) {
     dialog->setCalculationType(entry.type);
     dialog->updateTabs();
     std::shared_ptr<QVornaData::QVornaDef> used;
@@ -169,6 +170,8 @@ public:
       if (edited)
         *edited = changed;
       used = dialog->shownSettings();
+      if (inUse)
+        *inUse = calculateDialogPages::keysInUse(*dialog).keys();
     };
     if (entry.modal) {
       vornaTest::ModalAnswerer answer(QStringLiteral("QVornaCalculateDialog"), [&](QWidget&) {
@@ -262,25 +265,28 @@ protected:
 
   // The road of one case: the study holding `held`, a run of the program that opens `entry`,
   // edits it with `edit` and ends it with or without a run; a second run of the program that
-  // opens it again. The page opened again shows what the run used (every field), or without a
-  // run what the user set (the fields `edited`).
+  // opens it again. The page opened again shows what the run used (every field its pages showed
+  // and took; a field they did not keeps the study's value), or without a run what the user set
+  // (the fields `edited`).
   void restartAfter(Held held, const Entry& entry,
                     const std::function<bool(QVornaCalculateDialog&)>& edit, bool run,
                     const QStringList& edited = {}) {
     ASSERT_NO_FATAL_FAILURE(writeTheStudy(held));
     std::shared_ptr<QVornaData::QVornaDef> used;
     bool changed = false;
+    QStringList inUse;
     {
       Session first(folder.path(), 3, 17);
       first.leaveOtherChoicesOn();
-      used = first.openAndEnd(entry, edit, run, &changed);
+      used = first.openAndEnd(entry, edit, run, &changed, &inUse);
     }
+    ASSERT_FALSE(inUse.isEmpty());
     // A control the user cannot change (greyed here) leaves the case to the unedited run's.
     if (edit && !changed)
       return;
     Session second(folder.path(), 4, 6);
     const std::shared_ptr<QVornaData::QVornaDef> reopened = second.shownAtOpening(entry);
-    EXPECT_EQ(Session::differences(entry, *used, *reopened, run ? QStringList() : edited), "")
+    EXPECT_EQ(Session::differences(entry, *used, *reopened, run ? inUse : edited), "")
         << "shown at the end / shown after the restart";
   }
 

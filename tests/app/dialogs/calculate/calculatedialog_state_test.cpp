@@ -293,7 +293,9 @@ TEST_F(CalculateDialogState, AverageAndDifferenceFillOnlyDataInAndDataOut) {
   EXPECT_EQ(def().CALCULATE_FilterLowPassPixmap, QStringLiteral("/images/lp.png"));
 }
 
-TEST_F(CalculateDialogState, ClusterLevelAndSourceLocalizationFillNothing) {
+// The cluster level shows no value-export page; the source localization offers the value-export
+// steps, whose pages show the study's values as the other statistics' do (its run takes them).
+TEST_F(CalculateDialogState, ClusterLevelFillsNothingAndSourceLocalizationFillsItsSteps) {
   def().CALCULATE_DataInERPERF = true; // no data set: a fill would fall back
   def().CALCULATE_DataInERPERFSourceFolder = QStringLiteral("/data/in");
   def().CALCULATE_CalibrateSlope = 5;
@@ -304,9 +306,14 @@ TEST_F(CalculateDialogState, ClusterLevelAndSourceLocalizationFillNothing) {
     dialog->setCalculationType(type);
     dialog->fillControls();
     EXPECT_FALSE(dialog->fillingControls);
-    EXPECT_EQ(dialog->DATAIN_filesInFolderEdit->text(), QStringLiteral("sentinel"));
-    EXPECT_EQ(dialog->calibrateSlopeEdit->text(), QStringLiteral("sentinel"));
-    EXPECT_TRUE(def().CALCULATE_DataInERPERF);
+    const bool fills = type == 9;
+    EXPECT_EQ(dialog->DATAIN_filesInFolderEdit->text(),
+              fills ? QStringLiteral("/data/in") : QStringLiteral("sentinel"));
+    EXPECT_EQ(dialog->calibrateSlopeEdit->text(),
+              fills ? QStringLiteral("5") : QStringLiteral("sentinel"));
+    if (!fills) {
+      EXPECT_TRUE(def().CALCULATE_DataInERPERF);
+    }
   }
 }
 
@@ -548,8 +555,10 @@ TEST_F(CalculateDialogState, ModelessFormButtonsHideWithoutStoringAndClosingStor
   EXPECT_EQ(stateFileBytes(definitionFile()), before);
   EXPECT_FALSE(QVornaDialogs::dialogMemoryStore().contains(QStringLiteral("ActiveTab")));
 
-  // Closing the window itself stores, remembers, and is accepted.
+  // Closing the window itself stores, remembers, and is accepted. The slope is a setting of the
+  // calibrate step, ticked to be set.
   dialog->showModeless();
+  dialog->calibrateGroup->setChecked(true);
   dialog->calibrateSlopeEdit->setText(QStringLiteral("2.5"));
   EXPECT_TRUE(dialog->close());
   EXPECT_EQ(def().CALCULATE_CalibrateSlope, 2.5);
@@ -621,10 +630,11 @@ TEST_F(CalculateDialogState, OkStoresAndClosesExceptForAverageAndDifference) {
     SCOPED_TRACE(testing::Message() << "type " << c.type);
     dialog->setCalculationType(c.type);
     dialog->showModeless();
-    def().CALCULATE_CalcAvg = false;
-    dialog->averagesGroup->setChecked(true);
+    // A choice of the data-in page, which every type shows.
+    def().CALCULATE_DataInDatabaseSessionsInDatabase = false;
+    dialog->filesInDataBaseRadio->setChecked(true);
     dialog->OnOK();
-    EXPECT_EQ(def().CALCULATE_CalcAvg, c.stores);
+    EXPECT_EQ(def().CALCULATE_DataInDatabaseSessionsInDatabase, c.stores);
     EXPECT_EQ(!dialog->isVisible(), c.closes);
     dialog->hide();
   }

@@ -27,12 +27,15 @@ using QVornaDialogs::QVornaCalculateDialog;
 using QVornaMainWindow::QVornaMain;
 
 // Connections on every signal of `object` (each signal once, not its overloads with defaults).
+// Not `destroyed`: Qt's style keeps a cache entry for a widget whose state it drew (a control
+// greyed by its choice, say) and connects that, whoever built the widget.
 int calcWiringReceivers(const QObject* object) {
   int total = 0;
   const QMetaObject* meta = object->metaObject();
   for (int i = 0; i < meta->methodCount(); ++i) {
     const QMetaMethod method = meta->method(i);
-    if (method.methodType() != QMetaMethod::Signal || (method.attributes() & QMetaMethod::Cloned))
+    if (method.methodType() != QMetaMethod::Signal || (method.attributes() & QMetaMethod::Cloned) ||
+        method.name() == "destroyed")
       continue;
     total += vornaTest::receiverCount(object, QByteArray("2" + method.methodSignature()));
   }
@@ -75,12 +78,11 @@ TEST(CalculateDialogWiring, TheConstructorMakesItsEditorConnections) {
   // and the design-file location that the parameter and destination lines name (the difference
   // and average modes reach them through their button groups), "use reference file" that fills
   // the reference list, the 9 interval statistics and the database source that refresh the note
-  // under the statistics (and the note's label one of its own once it shows a text), the step
-  // pages' change that fits their scroll area to the page shown, the 9 data-in and data-out
-  // choices and 7 names typed beside them that the source and destination lines name, "All
-  // sensors and timepoints" that the parameter line and its note follow; the calculator
-  // thread's 8 come with its own class.
-  EXPECT_EQ(calcWiringConstructorConnections(d), 119);
+  // under the statistics, the step pages' change that fits their scroll area to the page shown,
+  // the 9 data-in and data-out choices and 7 names typed beside them that the source and
+  // destination lines name, "All sensors and timepoints" that the parameter line and its note
+  // follow; the calculator thread's 8 come with its own class.
+  EXPECT_EQ(calcWiringConstructorConnections(d), 118);
   // The sensor groups' count reaches the labels slot, the intervals' count the count slot.
   EXPECT_TRUE(QObject::disconnect(d.SensorGroupsNCellsSpin, &QSpinBox::valueChanged, &d,
                                   &QVornaCalculateDialog::OnLabelsEdited));
