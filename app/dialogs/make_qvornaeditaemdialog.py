@@ -306,7 +306,8 @@ def counters_row():
 
 
 def spin(spin_name, decimals, minimum, maximum, step, value, tip):
-    return widget("QDoubleSpinBox", spin_name, [
+    # A number the box cannot take is refused beside it, not cut to the keys it would take.
+    return widget("QVornaWidgets::QVornaCheckedDoubleSpinBox", spin_name, [
         font(12), p_string("toolTip", tip), p_bool("accelerated", True), p_num("decimals", decimals),
         p_double("minimum", minimum), p_double("maximum", maximum), p_double("singleStep", step),
         p_double("value", value)])
@@ -403,7 +404,7 @@ def dialog():
         ("x", 0), ("y", 0), ("width", 660), ("height", 955))]))
     return widget("QDialog", DIALOG, [
         p_enum("windowModality", "Qt::NonModal"), geometry, p_policy("Maximum", "Maximum"),
-        p_size("maximumSize", 660, 955), p_size("baseSize", 0, 400), p_string("windowTitle", ""),
+        p_size("maximumSize", 660, 955), p_size("baseSize", 0, 400), p_string("windowTitle", "EditAEM manager"),
         prop("windowIcon", iconset("Vornalogo.png"))], [grid])
 
 
@@ -445,6 +446,8 @@ CUSTOM_WIDGETS = [
     ("QVornaWidgets::QVornaEditAEMFrame", "QFrame", "widgets/qvornaeditaemframe.h", True),
     ("QVornaWidgets::QVornaEditAEMPenTab", "QLabel", "widgets/qvornaeditaempentab.h", False),
     ("QVornaWidgets::QVornaEditAEMApproxTab", "QLabel", "widgets/qvornaeditaemapproxtab.h", False),
+    ("QVornaWidgets::QVornaCheckedDoubleSpinBox", "QDoubleSpinBox",
+     "widgets/qvornacheckeddoublespinbox.h", False),
 ]
 
 

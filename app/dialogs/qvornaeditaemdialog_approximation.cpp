@@ -38,6 +38,8 @@ QString QVornaEditAEMDialog::calcApproximationError() {
     showNoApproximation();
     updateCriterionPixmaps(false);
     updateBadChannels(false);
+    // The maps lost their rejected columns: the trial counters follow them.
+    updateBadTrials(false);
     return QString();
   }
   for (int c = 0; c < criterionCount; ++c) {

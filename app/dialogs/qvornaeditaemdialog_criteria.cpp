@@ -173,6 +173,10 @@ void QVornaEditAEMDialog::OnGlobalElectrodeStatusCheck(bool) {
     return;
   const BusyScope scope(busy);
   updateBadChannels(false);
+  // The maps now show the rows alone: while the approximation is on, its rejected columns are
+  // drawn again, as the trial counters count them.
+  if (calcApproxButton->isChecked())
+    updateBadTrials(false);
 }
 
 } // namespace QVornaDialogs

@@ -99,13 +99,17 @@ void QVornaEditAEMDialog::updateBadChannels(bool toPixmap) {
 
 void QVornaEditAEMDialog::updateBadTrials(bool toPixmap) {
   const bool highlight = highlightsCheck->isChecked();
+  // Without an approximation no trial is judged: the maps show no rejected column, and the
+  // counters count none, whatever errors an approximation switched off has left.
+  const bool approximated = calcApproxButton->isChecked();
   EditAem::TrialStatusLists lists =
-      EditAem::trialStatusLists(approximationErrors, trialOrder, ApproxErrorTabLabel->threshold());
+      EditAem::trialStatusLists(approximated ? approximationErrors : arma::Col<double>(),
+                                trialOrder, ApproxErrorTabLabel->threshold());
   trialStatus = std::move(lists.trialStatus);
   displayTrialStatus = std::move(lists.displayTrialStatus);
   goodTrialsText->setText(EditAem::trialCounterText(trialCount - lists.badCount));
   badTrialsText->setText(EditAem::trialCounterText(lists.badCount));
-  if (calcApproxButton->isChecked())
+  if (approximated)
     for (int c = 0; c < criterionCount; ++c) {
       const CriterionParts parts = criterion(c);
       if (!parts.check->isChecked())

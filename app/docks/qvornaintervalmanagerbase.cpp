@@ -361,6 +361,7 @@ void QVornaSpanManager::updateScene() {
   sceneWidth = vw;
   pointScale = vw / double(std::max(pointCount, 1));
   sceneHeight = vh;
+  sceneSized = true;
   scene->setSceneRect(0, 0, vw, vh);
   form.graphView->setSceneRect(0, 0, sceneWidth, sceneHeight);
   form.graphView->setViewportUpdateMode(QGraphicsView::FullViewportUpdate);

@@ -93,6 +93,7 @@ public:
   double pointScale = 4.0;
   double sceneHeight = 500.0;
   double sceneWidth = 1500.0;
+  bool sceneSized = false; // the scene has taken the strip's size once
   QBrush itemBrush{QColor(245, 245, 245), Qt::SolidPattern};
   QPen itemPen{QBrush(QColor(200, 200, 200)), 1.0, Qt::SolidLine};
   std::unique_ptr<QFont> itemFont;

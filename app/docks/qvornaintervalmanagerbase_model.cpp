@@ -212,6 +212,11 @@ void QVornaSpanManager::createSpans(bool update, bool skipRefresh) {
         table.setItem(r, 2, cell);
       }
     }
+    // The rectangles were drawn before these rows had their colour cells.
+    for (QVornaSpanRectItem* item : rectItems) {
+      const QTableWidgetItem* colour = table.item(item->rowIndex, 2);
+      item->setBrush(colour ? colour->background() : itemBrush);
+    }
     if (links.navigator)
       links.navigator->updateViewScales();
   }
@@ -250,6 +255,11 @@ void QVornaSpanManager::rebuildItems() {
   if (updatesBlocked)
     return;
   clearItems();
+  // The strip's width stands for the points 1 ... pointCount. The count also changes without a
+  // resize (a recording of another length opened into a strip already shown): the rectangles
+  // take the scale of the count they are drawn for, not of the one the strip was sized with.
+  if (sceneSized)
+    pointScale = sceneWidth / double(std::max(pointCount, 1));
   const auto addLabel = [this](QVornaSpanRectItem* item, int b, int e) {
     auto* label = new QGraphicsSimpleTextItem;
     const QRectF r = item->rect();

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,19 +36,21 @@ inline float aemFixtureValue(int b, int c, int t) {
   return static_cast<float>(c == 1 ? 8.0 * level : level);
 }
 
-// Writes folder/name with channels x trials values per block; `status` (when not empty) goes
-// to the electrode status file "<stem>.<channels>est" beside it, `stem` being the name before
-// its matrix suffix; withConfig writes the individual configuration of `channels` sensors.
+// Writes folder/name with channels x trials values per block (`value` of block, channel,
+// trial); `status` (when not empty) goes to the electrode status file "<stem>.<channels>est"
+// beside it, `stem` being the name before its matrix suffix; withConfig writes the individual
+// configuration of `channels` sensors.
 inline AemSet writeAemSet(const std::filesystem::path& folder, const std::string& name,
                           int channels, int trials, const std::vector<int16_t>& status = {},
-                          bool withConfig = true) {
+                          bool withConfig = true,
+                          const std::function<float(int, int, int)>& value = aemFixtureValue) {
   std::filesystem::create_directories(folder);
   BigEndianBytes bytes;
   for (int b = 0; b < 5; ++b) {
     bytes.i16(static_cast<int16_t>(channels)).i16(static_cast<int16_t>(trials));
     for (int t = 0; t < trials; ++t)
       for (int c = 0; c < channels; ++c)
-        bytes.f32(aemFixtureValue(b, c, t));
+        bytes.f32(value(b, c, t));
   }
   AemSet set;
   const std::filesystem::path aem = folder / name;

@@ -15,6 +15,7 @@
 #include "vornamainwindowtest.h"
 #include "widgets/qvornaeditaemapproxtab.h"
 #include "widgets/qvornaeditaempentab.h"
+#include "windowidle.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +23,10 @@
 #include <QtCore/QFileInfo>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
+#include <QtWidgets/QToolTip>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <numeric>
 
@@ -55,7 +58,9 @@ protected:
   }
   // A complete set of channels x trials beside its sensor configuration; the dialog finds the
   // scratch coefficient folders through a main window.
-  QString complete(const std::string& name, int channels, int trials) {
+  QString complete(const std::string& name, int channels, int trials,
+                   const std::vector<int16_t>& status = {},
+                   const std::function<float(int, int, int)>& value = vornaTest::aemFixtureValue) {
     if (!window) {
       window = vornaTest::mainWindow();
       if (!window->applicationSettings)
@@ -64,7 +69,7 @@ protected:
       dialog->links.mainWindow = window.get();
     }
     return vornaTest::writeAemSet(vornaTest::scratchFile("editaemdialog", "set"), name, channels,
-                                  trials)
+                                  trials, status, true, value)
         .aemPath;
   }
   static QString missing() {
@@ -523,6 +528,198 @@ TEST_F(EditAemDialog, EachCriterionsCountMapAndDecisionsAgreeAsItsThresholdsMove
     }
     d->close();
   }
+}
+
+// What a user types into a box of the dialog: a click into it, the text over its own, then
+// Return (or Tab to the next control).
+void typeInto(QDoubleSpinBox* spin, const QString& text, Qt::Key end = Qt::Key_Return) {
+  QTest::mouseClick(spin, Qt::LeftButton);
+  spin->selectAll();
+  QTest::keyClicks(spin, text);
+  QTest::keyClick(spin, end);
+  QCoreApplication::processEvents();
+}
+
+// The two threshold boxes of the main window's dialog (as the main window wires them), typed
+// into: a number either box cannot take (beyond its range, or with more decimals than it shows)
+// is refused with a word beside the box, which keeps its value; nothing is recomputed. A number
+// it takes is applied and recomputes the criteria.
+TEST_F(EditAemDialog, ANumberAThresholdBoxCannotTakeIsRefusedBesideItAndRecomputesNothing) {
+  const QString path = complete("refused.aem", 9, 24);
+  QVornaEditAEMDialog& d = *window->editAemDialog;
+  ASSERT_EQ(d.startEditing(path, false, false).toStdString(), "");
+  QApplication::setActiveWindow(&d);
+  vornaTest::deliverUntilIdle(); // its activation, before anything is typed
+  // The numbers as this test writes them, whatever the machine's locale.
+  for (QDoubleSpinBox* spin : {d.stdExponentSpin, d.stdFactorSpin})
+    spin->setLocale(QLocale::c());
+  const struct {
+    const char* box;
+    const char* typed;
+    const char* why; // the word beside the box without the value kept; none when taken
+    Qt::Key end = Qt::Key_Return;
+  } cases[] = {
+      {"stdFactorSpin", "-1", "-1 lies outside 0.1 ... 10.0"},
+      {"stdFactorSpin", "-2", "-2 lies outside 0.1 ... 10.0", Qt::Key_Tab},
+      {"stdFactorSpin", "0", "0 lies outside 0.1 ... 10.0"},
+      {"stdFactorSpin", "11", "11 lies outside 0.1 ... 10.0"},
+      {"stdFactorSpin", "0.05", "0.05 lies outside 0.1 ... 10.0"},
+      {"stdFactorSpin", "3.25", "3.25 has more decimals than the box takes (1)"},
+      {"stdFactorSpin", "2.5", nullptr},
+      {"stdExponentSpin", "-1", "-1 lies outside 0.001 ... 1.000"},
+      {"stdExponentSpin", "0", "0 lies outside 0.001 ... 1.000"},
+      {"stdExponentSpin", "1.5", "1.5 lies outside 0.001 ... 1.000"},
+      {"stdExponentSpin", "0.0004", "0.0004 lies outside 0.001 ... 1.000"},
+      {"stdExponentSpin", "0.2505", "0.2505 has more decimals than the box takes (3)"},
+      {"stdExponentSpin", "2", "2 lies outside 0.001 ... 1.000", Qt::Key_Tab},
+      {"stdExponentSpin", "0.5", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.box) + " typed " + c.typed);
+    auto* spin = d.findChild<QDoubleSpinBox*>(QLatin1String(c.box));
+    ASSERT_NE(spin, nullptr);
+    const QString shown = spin->text();
+    const double value = spin->value();
+    const std::pair<double, double> applied{d.stdExponent, d.stdFactor};
+    const qint64 map = d.dispEditAEMLabelAbsolute->pixmap().cacheKey();
+    const double threshold = d.AbsoluteTabLabel->threshold();
+    QToolTip::hideText();
+    typeInto(spin, QLatin1String(c.typed), c.end);
+    if (c.why) {
+      EXPECT_EQ(spin->text(), shown);
+      EXPECT_EQ(spin->value(), value);
+      EXPECT_EQ(std::make_pair(d.stdExponent, d.stdFactor), applied);
+      EXPECT_EQ(d.dispEditAEMLabelAbsolute->pixmap().cacheKey(), map) << "recomputed";
+      EXPECT_EQ(d.AbsoluteTabLabel->threshold(), threshold) << "recomputed";
+      EXPECT_TRUE(QToolTip::isVisible());
+      EXPECT_EQ(QToolTip::text().toStdString(),
+                std::string(c.why) + ": " + shown.toStdString() + " is kept.");
+    } else {
+      EXPECT_EQ(spin->value(), QLocale::c().toDouble(QLatin1String(c.typed)));
+      EXPECT_EQ(spin == d.stdFactorSpin ? d.stdFactor : d.stdExponent, spin->value());
+      EXPECT_NE(d.dispEditAEMLabelAbsolute->pixmap().cacheKey(), map) << "not recomputed";
+      EXPECT_FALSE(QToolTip::text().startsWith(QLatin1String(c.typed) + QLatin1Char(' ')));
+    }
+  }
+  QToolTip::hideText();
+  d.close();
+}
+
+// The rows and columns the shown maps of the checked criteria paint wholly in their colours: a
+// rejected channel is painted on the map of a criterion that rejects it, a rejected trial on
+// every map.
+struct MapCounts {
+  int rows = 0, columns = 0;
+};
+MapCounts countsOfTheMaps(QVornaEditAEMDialog& d) {
+  const int n = d.channelCount;
+  const int m = d.trialCount;
+  std::vector<bool> rows(std::size_t(n), false);
+  std::vector<bool> columns(std::size_t(m), true);
+  bool any = false;
+  for (int c = 0; c < QVornaEditAEMDialog::criterionCount; ++c) {
+    const auto parts = d.criterion(c);
+    if (!parts.check->isChecked())
+      continue;
+    any = true;
+    const QImage shown = parts.map->pixmap().toImage();
+    EXPECT_EQ(shown.size(), QSize(m, n)) << QVornaEditAEMDialog::criterionKey(c);
+    const QRgb colour = 0xFF000000u | parts.images->color;
+    for (int y = 0; y < n && y < shown.height(); ++y) {
+      bool whole = true;
+      for (int x = 0; x < m && x < shown.width(); ++x)
+        whole = whole && shown.pixel(x, y) == colour;
+      rows[std::size_t(y)] = rows[std::size_t(y)] || whole;
+    }
+    for (int x = 0; x < m && x < shown.width(); ++x) {
+      bool whole = true;
+      for (int y = 0; y < n && y < shown.height(); ++y)
+        whole = whole && shown.pixel(x, y) == colour;
+      columns[std::size_t(x)] = columns[std::size_t(x)] && whole;
+    }
+  }
+  MapCounts counts;
+  counts.rows = int(std::count(rows.begin(), rows.end(), true));
+  counts.columns = any ? int(std::count(columns.begin(), columns.end(), true)) : 0;
+  return counts;
+}
+
+// The three counters against the maps shown beside them, through the toggles and settings that
+// change the maps: the approximation on (with a trial threshold low enough to reject trials) and
+// off, the electrode status, criteria ticked and unticked, a new Std.Factor, the approximation on
+// and off again.
+TEST_F(EditAemDialog, TheCountersCountWhatTheMapsShow) {
+  std::vector<int16_t> status(9, 1);
+  status[4] = 0; // one bad electrode
+  // Every third trial an artefact on another channel: the trials keep different channels and so
+  // get different approximation errors.
+  const QString path =
+      complete("counters.aem", 9, 24, status, [](int block, int channel, int trial) {
+        const float v = vornaTest::aemFixtureValue(block, channel, trial);
+        return block < 3 && trial % 3 == 0 && channel == (trial / 3) % 8 + (trial / 3 >= 1)
+                   ? 6.0F * v
+                   : v;
+      });
+  QVornaEditAEMDialog& d = *window->editAemDialog;
+  ASSERT_EQ(d.startEditing(path, false, false).toStdString(), "");
+  QApplication::setActiveWindow(&d);
+  vornaTest::deliverUntilIdle(); // its activation, before anything is typed
+  d.stdFactorSpin->setLocale(QLocale::c());
+  ASSERT_TRUE(d.highlightsCheck->isChecked()); // the rejected rows and columns are painted
+  const auto lowerTrialThreshold = [&d] {
+    QSlider* slider = d.approxErrorThresholdSlider;
+    const std::string before = d.badTrialsText->text().toStdString();
+    for (int p = slider->value(); p >= slider->minimum(); p -= std::max(1, slider->singleStep())) {
+      Q_EMIT slider->sliderMoved(p);
+      if (d.badTrialsText->text().toStdString() != before)
+        return;
+    }
+  };
+  int approximatedBadTrials = 0;
+  const struct {
+    const char* what;
+    std::function<void()> act;
+  } steps[] = {
+      {"as opened", [] {}},
+      {"calc Approx. on",
+       [&] {
+         QTest::mouseClick(d.calcApproxButton, Qt::LeftButton);
+         lowerTrialThreshold();
+         approximatedBadTrials = countsOfTheMaps(d).columns;
+       }},
+      {"electrode status toggled",
+       [&] { QTest::mouseClick(d.globalElectrodeStatusCheck, Qt::LeftButton); }},
+      {"calc Approx. off", [&] { QTest::mouseClick(d.calcApproxButton, Qt::LeftButton); }},
+      {"electrode status toggled back",
+       [&] { QTest::mouseClick(d.globalElectrodeStatusCheck, Qt::LeftButton); }},
+      {"gradient ticked", [&] { QTest::mouseClick(d.gradientCheck, Qt::LeftButton); }},
+      {"absolute unticked", [&] { QTest::mouseClick(d.absoluteCheck, Qt::LeftButton); }},
+      {"Std.Factor 0.5", [&] { typeInto(d.stdFactorSpin, QStringLiteral("0.5")); }},
+      {"Std.Factor 3", [&] { typeInto(d.stdFactorSpin, QStringLiteral("3")); }},
+      {"calc Approx. on again",
+       [&] {
+         QTest::mouseClick(d.calcApproxButton, Qt::LeftButton);
+         lowerTrialThreshold();
+       }},
+      {"calc Approx. off again", [&] { QTest::mouseClick(d.calcApproxButton, Qt::LeftButton); }},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    const MapCounts maps = countsOfTheMaps(d);
+    EXPECT_EQ(d.badChannelsText->text().toStdString(), "  " + std::to_string(maps.rows));
+    EXPECT_EQ(d.badTrialsText->text().toStdString(), "  " + std::to_string(maps.columns) + "  ");
+    EXPECT_EQ(d.goodTrialsText->text().toStdString(),
+              "  " + std::to_string(d.trialCount - maps.columns) + "  ");
+    if (!d.calcApproxButton->isChecked()) {
+      EXPECT_EQ(maps.columns, 0) << "a rejected column without an approximation";
+    }
+  }
+  // The fixture rejects channels and, with the approximation, some trials but not all: the counts
+  // had something to count.
+  EXPECT_GT(approximatedBadTrials, 0);
+  EXPECT_LT(approximatedBadTrials, d.trialCount);
+  d.close();
 }
 
 // The main window's rows reach the dialog: what the user does shows in the dialog.
