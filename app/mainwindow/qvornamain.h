@@ -823,6 +823,7 @@ public Q_SLOTS:
   void OnToolbarsTime(bool visible);
   void OnToolbarsAxesArrangement(bool visible);
   void OnToolbarsStatusBar(bool visible);
+  void OnToolbarsCamera(bool visible);
   void OnWindowsCentralWidget(bool visible);
   void OnWindowsNavigator(bool visible);
   void OnWindowsMapper(bool visible);

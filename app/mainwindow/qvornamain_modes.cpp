@@ -240,9 +240,24 @@ void QVornaMain::switchAnalysisType(int analysis) {
       OnFormatActionAxesArrVertical();
   };
   const auto controls = [this, analysis] {
-    if (axesToolbar)
-      axesToolbar->setEnabled(analysis == VIEWEPOCH || analysis == VIEWAVERAGE ||
-                              analysis == VIEWWAVELET);
+    if (axesToolbar) {
+      const bool arranges =
+          analysis == VIEWEPOCH || analysis == VIEWAVERAGE || analysis == VIEWWAVELET;
+      axesToolbar->setEnabled(arranges);
+      // Shown through View > Toolbars in another analysis, its buttons stay greyed: the entry
+      // says why.
+      static const char* const kOwnTip = "vornaOwnTip";
+      QAction* entry = actionToolbarsAxesArrangement;
+      if (!entry->property(kOwnTip).isValid())
+        entry->setProperty(kOwnTip, entry->toolTip());
+      const QString tip =
+          arranges ? entry->property(kOwnTip).toString()
+                   : tr("Axes layout toolbar: it arranges the EEG view's panels in the analyses "
+                        "VIEWEPOCH, VIEWAVERAGE and VIEWWAVELET; in this analysis it is greyed.");
+      entry->setToolTip(tip);
+      entry->setStatusTip(arranges ? QString() : tip);
+      menuToolbars->setToolTipsVisible(true);
+    }
     showAnalysisTypeChoice(analysis);
   };
   showFrequencyControls(analysis == VIEWWAVELET);
