@@ -13,6 +13,7 @@
 #include "viewer3d/qvornaglviewer.h"
 #include "views/qvornaeegview.h"
 
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QStatusBar>
 
 #include <array>
@@ -236,8 +237,14 @@ void QVornaSensorConfigEditor::applyToData(bool saving, const QString& savedTo) 
   // The context menu, the navigator's channel box and the head's labels name the sensors as
   // the panels now do.
   *view->channelLabels = names;
-  if (QVornaDockWidgets::QVornaNavigator* navigator = links.navigator)
+  if (QVornaDockWidgets::QVornaNavigator* navigator = links.navigator) {
+    // Refilled, the box would fall back to the first sensor while the view keeps its current
+    // one: it shows the current sensor again (else the one it showed), and the overview with it.
+    const QComboBox* box = navigator->navigatorChannelButton;
+    const int shown = view->currentPanel >= 0 ? view->currentPanel : box ? box->currentIndex() : -1;
     navigator->setComboBoxItems(names);
+    navigator->showChannel(shown);
+  }
   view->hasData = true;
   view->refreshPixmap(nullptr, false);
   if (QVornaGLViewer* viewer = links.glViewer) {

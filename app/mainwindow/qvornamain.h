@@ -143,8 +143,9 @@ public:
   void runAnalysisTypeSlot(int analysis);
   // Changes the desktop layout: resets the workspace (stops when it does not reset), stores the
   // old mode's window state, brings the mode's view to the front and restores its window state.
-  // `road` names the action that asked for it, the title of the reset's boxes.
-  void switchGuiMode(int mode, const QString& road);
+  // `road` names the action that asked for it, the title of the reset's boxes. Without
+  // `storeLeftMode` the caller has stored the old mode's window state already.
+  void switchGuiMode(int mode, const QString& road, bool storeLeftMode = true);
   // A desktop layout: the GUI mode changes, the loaded data stay while the view in front does.
   void switchDesktopLayout(int mode);
   void setupCentralView(int newMode);
@@ -822,6 +823,7 @@ public Q_SLOTS:
   void OnToolbarsTime(bool visible);
   void OnToolbarsAxesArrangement(bool visible);
   void OnToolbarsStatusBar(bool visible);
+  void OnToolbarsCamera(bool visible);
   void OnWindowsCentralWidget(bool visible);
   void OnWindowsNavigator(bool visible);
   void OnWindowsMapper(bool visible);

@@ -273,9 +273,11 @@ void QVornaMain::disableEntriesWithoutBehaviour() {
     action->setStatusTip(tip);
     showTipsInMenus(*action);
   }
-  // View > Windows entries with no window behind them: checked, they would tell of a window
+  // View > Windows and View > Toolbars entries with no window or tool bar behind them (the 3-D
+  // graph types are chosen with the mapper's buttons): checked, they would tell of a window
   // that is nowhere. Their keys stay, so stored workspaces and desktop layouts still read.
-  for (QAction* action : {actionWindowsPreprocessing, actionWindowPlotMenu})
+  for (QAction* action :
+       {actionWindowsPreprocessing, actionWindowPlotMenu, actionToolbars3dGraphType})
     action->setVisible(false);
   // Only the recent workspaces are kept (they end the File menu); the other lists would stay
   // empty submenus.

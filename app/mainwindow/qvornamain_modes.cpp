@@ -71,13 +71,13 @@ void QVornaMain::runAnalysisTypeSlot(int analysis) {
     (this->*kAnalysisSlots[static_cast<std::size_t>(analysis)])();
 }
 
-void QVornaMain::switchGuiMode(int mode, const QString& road) {
+void QVornaMain::switchGuiMode(int mode, const QString& road, bool storeLeftMode) {
   if (guiMode == mode)
     return;
   // No new layout over data that could not be cleared (a worker still runs).
   if (!resetWorkspace(true, road))
     return;
-  if (guiMode != QVorna::InvalidGuiMode)
+  if (storeLeftMode && guiMode != QVorna::InvalidGuiMode)
     writeWindowSettings();
   setupCentralView(mode);
   readWindowSettings(mode);
@@ -224,6 +224,14 @@ void QVornaMain::switchAnalysisType(int analysis) {
     if (shown)
       showAnalysisTypeChoice(analysis);
   }
+  // The mode being left is stored as the user leaves it, before this analysis's arrangement and
+  // format flags change the actions: stored after, it would come back with the new analysis's
+  // flags (an average reopened there without its legend and baseline area).
+  const int mode = analysis; // analysis types 0 to 20 share their GUI mode's value
+  const bool leftModeStored = mode != guiMode && guiMode != QVorna::InvalidGuiMode;
+  if (leftModeStored)
+    writeWindowSettings();
+  const auto switchMode = [&] { switchGuiMode(mode, road, !leftModeStored); };
   // A disabled action does not trigger, and a reset has just disabled the arrangement actions
   // (no data): then the arrangement is run here, so the switch always lays the view out.
   const auto vertical = [this] {
@@ -232,12 +240,26 @@ void QVornaMain::switchAnalysisType(int analysis) {
       OnFormatActionAxesArrVertical();
   };
   const auto controls = [this, analysis] {
-    if (axesToolbar)
-      axesToolbar->setEnabled(analysis == VIEWEPOCH || analysis == VIEWAVERAGE ||
-                              analysis == VIEWWAVELET);
+    if (axesToolbar) {
+      const bool arranges =
+          analysis == VIEWEPOCH || analysis == VIEWAVERAGE || analysis == VIEWWAVELET;
+      axesToolbar->setEnabled(arranges);
+      // Shown through View > Toolbars in another analysis, its buttons stay greyed: the entry
+      // says why.
+      static const char* const kOwnTip = "vornaOwnTip";
+      QAction* entry = actionToolbarsAxesArrangement;
+      if (!entry->property(kOwnTip).isValid())
+        entry->setProperty(kOwnTip, entry->toolTip());
+      const QString tip =
+          arranges ? entry->property(kOwnTip).toString()
+                   : tr("Axes layout toolbar: it arranges the EEG view's panels in the analyses "
+                        "VIEWEPOCH, VIEWAVERAGE and VIEWWAVELET; in this analysis it is greyed.");
+      entry->setToolTip(tip);
+      entry->setStatusTip(arranges ? QString() : tip);
+      menuToolbars->setToolTipsVisible(true);
+    }
     showAnalysisTypeChoice(analysis);
   };
-  const int mode = analysis; // analysis types 0 to 20 share their GUI mode's value
   showFrequencyControls(analysis == VIEWWAVELET);
   if (analysis == VIEWEPOCH || analysis == VIEWAVERAGE || analysis == VIEWWAVELET ||
       analysis == ERPERF) {
@@ -253,14 +275,14 @@ void QVornaMain::switchAnalysisType(int analysis) {
     if (!actionAxesArrProjected->isEnabled())
       OnFormatActionAxesArrProjected();
     setFormatFlags(analysis != ERPERF);
-    switchGuiMode(mode, road);
+    switchMode();
   } else if (analysis == VIEWRESULTS) {
     controls();
-    switchGuiMode(mode, road);
+    switchMode();
   } else if (analysis == VIEWRAW) {
     vertical();
     controls();
-    switchGuiMode(mode, road);
+    switchMode();
     for (QWidget* nav :
          {static_cast<QWidget*>(eegHorzNavigator), static_cast<QWidget*>(eegVertNavigator),
           static_cast<QWidget*>(eegHorzTopNavigator)})
@@ -273,11 +295,11 @@ void QVornaMain::switchAnalysisType(int analysis) {
   } else if (analysis == CROSSSPECTRAL || analysis == WAVELET) {
     vertical();
     controls();
-    switchGuiMode(mode, road);
+    switchMode();
     vertical();
   } else {
     controls();
-    switchGuiMode(mode, road);
+    switchMode();
     vertical();
   }
   shownAnalysisType = analysis;

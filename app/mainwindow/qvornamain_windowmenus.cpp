@@ -77,6 +77,7 @@ void QVornaMain::OnToolbarsSelection(bool visible) { setShown(selectionToolBar, 
 void QVornaMain::OnToolbarsTime(bool visible) { setShown(timeToolBar, visible); }
 void QVornaMain::OnToolbarsAxesArrangement(bool visible) { setShown(axesToolbar, visible); }
 void QVornaMain::OnToolbarsStatusBar(bool visible) { setShown(QVornaStatusBar, visible); }
+void QVornaMain::OnToolbarsCamera(bool visible) { setShown(cameraToolBar, visible); }
 
 void QVornaMain::OnWindowsCentralWidget(bool visible) { setShown(centralTabWidget, visible); }
 void QVornaMain::OnWindowsNavigator(bool visible) { setShown(dockNavigator, visible); }

@@ -85,6 +85,9 @@ void QVornaEEGView::buildContextMenu() {
   formatAxesMenu = new QMenu(tr("Format axes ..."), contextMenu);
   formatAxesMenu->setIcon(QIcon(QStringLiteral(":/Resource/OptionBrowse2dAxesStyleFormat_22.xpm")));
   intervalsMenu = new QMenu(tr("Intervals and sensor groups ..."), contextMenu);
+  // A greyed entry says in its tip why it cannot act now.
+  for (QMenu* menu : {contextMenu, addToGroupMenu, formatAxesMenu, intervalsMenu})
+    menu->setToolTipsVisible(true);
   defineAsBadAction->setObjectName(QStringLiteral("defineAsBadAction"));
   defineAsGoodAction->setObjectName(QStringLiteral("defineAsGoodAction"));
   zoomSensorAction->setObjectName(QStringLiteral("zoomSensorAction"));

@@ -343,16 +343,35 @@ void QVornaEEGView::pressLeft(const QPointF& pos, const QPoint& globalPos) {
   }
 }
 
+namespace {
+
+// An entry the menu cannot use now says why in its tip; in use, it keeps its own (its text).
+void offerOrSayWhy(QAction* entry, bool on, const QString& why) {
+  entry->setEnabled(on);
+  entry->setToolTip(on ? QString() : why);
+}
+
+// A submenu: the menu itself is greyed (its entry in the outer menu follows), the entry says why.
+void offerOrSayWhy(QMenu* menu, bool on, const QString& why) {
+  menu->setEnabled(on);
+  offerOrSayWhy(menu->menuAction(), on, why);
+}
+
+} // namespace
+
 bool QVornaEEGView::prepareContextMenu(int c) {
   if (c < 0) {
-    defineAsGoodAction->setEnabled(false);
+    // Nothing is under the pointer, so no entry has a sensor to act on; the last one's is not
+    // taken for it.
+    const QString noSensor =
+        tr("No sensor under the pointer: right-click a sensor's trace or its name.");
     defineAsGoodAction->setText(tr("define ") + QStringLiteral("---") + tr(" as good"));
-    defineAsBadAction->setEnabled(false);
     defineAsBadAction->setText(tr("define ") + QStringLiteral("---") + tr(" as bad"));
-    addToGroupMenu->setEnabled(false);
     addToGroupMenu->setTitle(tr("add ") + QStringLiteral("---") + tr(" to sensor group"));
-    zoomSensorAction->setEnabled(false);
-    removeFromGroupAction->setEnabled(false);
+    for (QAction* entry :
+         {defineAsGoodAction, defineAsBadAction, zoomSensorAction, removeFromGroupAction})
+      offerOrSayWhy(entry, false, noSensor);
+    offerOrSayWhy(addToGroupMenu, false, noSensor);
     return true;
   }
   const vornaData::vornaDataSet* ds =
@@ -367,20 +386,34 @@ bool QVornaEEGView::prepareContextMenu(int c) {
     name = document->sensorConfig.SensorNames[size_t(c)].toQString();
   name = name.trimmed();
   const bool bad = trace->Excluded != 0;
-  defineAsGoodAction->setEnabled(bad);
-  defineAsBadAction->setEnabled(!bad);
   defineAsGoodAction->setText(tr("define ") + name + tr(" as good"));
   defineAsBadAction->setText(tr("define ") + name + tr(" as bad"));
+  offerOrSayWhy(defineAsGoodAction, bad, tr("%1 is not defined as bad.").arg(name));
+  offerOrSayWhy(defineAsBadAction, !bad, tr("%1 is defined as bad already.").arg(name));
   addToGroupMenu->setTitle(tr("add ") + name + tr(" to sensor group"));
-  bool grouped = false;
+  // The group tables hold sensor numbers (1-based); an older table may hold the label.
+  int group = -1;
   if (channelGrouper)
-    for (const QStringList& members : channelGrouper->groupSensorTexts)
-      grouped = grouped || members.contains(name, Qt::CaseSensitive);
-  addToGroupMenu->setEnabled(!grouped);
-  removeFromGroupAction->setEnabled(grouped);
+    for (int g = 0; g < channelGrouper->groupSensorTexts.size() && group < 0; ++g)
+      for (const QString& member : channelGrouper->groupSensorTexts[g])
+        if (member.trimmed().toInt() == c + 1 || member.trimmed() == name) {
+          group = g;
+          break;
+        }
+  if (group >= 0) {
+    const QString groupName =
+        channelGrouper->groupNames.toQStringList().value(group, QString::number(group + 1));
+    offerOrSayWhy(addToGroupMenu, false,
+                  tr("%1 is in the sensor group %2 already.").arg(name, groupName));
+  } else {
+    offerOrSayWhy(addToGroupMenu, !addToGroupActions->isEmpty(),
+                  tr("No sensor group yet: make one in View > Windows > Sensor groups (type "
+                     "sensor numbers into a group's column, then press Set sensor groups)."));
+  }
+  offerOrSayWhy(removeFromGroupAction, group >= 0, tr("%1 is in no sensor group.").arg(name));
   zoomSensorAction->setText(zoomToChannelAxes.value(zoomLevel, false) ? tr("zoom out")
                                                                       : tr("zoom sensor ") + name);
-  zoomSensorAction->setEnabled(true);
+  offerOrSayWhy(zoomSensorAction, true, QString());
   contextChannel = c;
   return true;
 }

@@ -532,6 +532,48 @@ TEST_F(SensorConfigEditor, ApplyingAMatchingSetReachesDocumentLabelsAndViewer) {
   EXPECT_EQ(doc.SensorTypes.size(), 64u) << "applying leaves the other fields";
 }
 
+// The sensor the user works on stays the current one through Apply, and the navigator's box
+// (with its overview) keeps showing it: the unchanged set and one that renames every sensor. A
+// box chosen without a current panel keeps its sensor too.
+TEST_F(SensorConfigEditor, ApplyingKeepsTheCurrentSensorInTheNavigatorsBox) {
+  struct Case {
+    const char* what;
+    bool renamed;
+    bool panelChosen; // chosen on the panel, else only in the box
+  };
+  const Case cases[] = {{"unchanged set", false, true},
+                        {"renamed set", true, true},
+                        {"chosen in the box", false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    loadData(64);
+    QVornaMainWindow::QVornaEEGView* view = window->eegView;
+    QComboBox* box = window->navigator->navigatorChannelButton;
+    // As an opening fills it, with the data's names.
+    window->navigator->setComboBoxItems(window->doc->sensorConfig.SensorNames.toQStringList());
+    view->currentPanel = -1;
+    if (c.panelChosen) {
+      view->setCurrentPanel(47);
+    } else {
+      box->setCurrentIndex(47);
+      Q_EMIT box->activated(47);
+    }
+    ASSERT_EQ(box->currentIndex(), 47);
+    vornaData::vornaSensorConfig set = sensorSet(64);
+    for (int i = 0; c.renamed && i < 64; ++i)
+      set.SensorNames[size_t(i)] = vornaIo::vornaString(QStringLiteral("N%1").arg(i + 1));
+    editor->setSensorConfiguration(set);
+    Boxes boxes(QMessageBox::Yes);
+    window->actionSetSensorSet->trigger();
+    ASSERT_EQ(window->doc->sensorConfig.SensorNames.toQStringList(),
+              set.SensorNames.toQStringList());
+    EXPECT_EQ(view->currentPanel, 47);
+    EXPECT_EQ(box->currentIndex(), 47);
+    EXPECT_EQ(box->currentText().toStdString(), set.SensorNames[47].toQString().toStdString());
+    EXPECT_EQ(window->navigator->ActiveNavChannel, 47) << "the overview shows the same sensor";
+  }
+}
+
 TEST_F(SensorConfigEditor, DegreesAreStoredAsRadiansAndCartesianTablesDeriveAngles) {
   loadData(2);
   editor->setSensorConfiguration(sensorSet(2));

@@ -86,8 +86,8 @@ protected:
 
 TEST_F(ConnectionTable, HasAllRowsAndEachIsMade) {
   const auto table = connectionTable();
-  ASSERT_EQ(table.size(), 635u);
-  ASSERT_EQ(window->wiredConnections.size(), 635);
+  ASSERT_EQ(table.size(), 636u);
+  ASSERT_EQ(window->wiredConnections.size(), 636);
   int madeByOwner = 0;
   for (std::size_t row = 0; row < table.size(); ++row) {
     const auto& wired = window->wiredConnections[static_cast<qsizetype>(row)];
@@ -171,7 +171,7 @@ TEST_F(ConnectionTable, ConnectionsPerSenderAndSignalEqualTheTable) {
         << sender->objectName().toStdString() << " " << signal;
     total += count;
   }
-  EXPECT_EQ(total, 635);
+  EXPECT_EQ(total, 636);
 }
 
 // Every row whose receiver is a stand-in records its call when the signal comes.

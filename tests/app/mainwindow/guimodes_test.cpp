@@ -12,6 +12,7 @@
 #include "document/qvornastatsview.h"
 #include "formats/drimsaverage.h"
 #include "mainwindow/desktoplayouts.h"
+#include "scalpseries.h"
 #include "shell/names.h"
 #include "viewer3d/qvornaglviewer.h"
 #include "views/qvornaeegview.h"
@@ -306,6 +307,98 @@ TEST(DesktopLayouts, TheAverageViewsLayoutsKeepTheOpenedAverage) {
   EXPECT_TRUE(window->doc->dataSets.isEmpty());
   EXPECT_NE(window->windowTitle(), title);
 }
+
+// An average opened, the workspace made new (New workspace, or another analysis and back), the
+// same average opened again: the view shows every part it showed on the first opening, the
+// legend and the baseline area included, without a press on the format buttons.
+class ReopenedAverage : public testing::TestWithParam<int> {};
+
+constexpr int kNewWorkspace = -1;
+
+TEST_P(ReopenedAverage, ShowsTheViewsPartsAsOnTheFirstOpening) {
+  auto window = vornaTest::mainWindow();
+  window->resize(1280, 800);
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  vornaTest::TemporaryStudy study(*window);
+  constexpr int kChannels = 8, kPoints = 256;
+  scalpSeries::writeConfig(vornaTest::scratchFile("reopened", "avg8.qvcfg"),
+                           scalpSeries::capAngles(kChannels));
+  arma::Mat<double> data(kChannels, kPoints);
+  for (arma::uword c = 0; c < data.n_rows; ++c)
+    for (arma::uword p = 0; p < data.n_cols; ++p)
+      data(c, p) = 4.0 * std::sin(0.05 * double(p) + 0.1 * double(c));
+  const std::string file = vornaTest::scratchFile("reopened", "avg8.at").string();
+  ASSERT_TRUE(vornaFileTypes::SaveDrimsAvgFile(vornaIo::vornaString(file), data, kChannels, kPoints,
+                                               {}, {}, 256.0F, {}, {}, 1, 0, 52, 0, -1, -1, 0, {})
+                  .narrow.empty());
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  const auto choose = [&](int analysis) {
+    window->setAnalysisType(analysis, true);
+    ASSERT_TRUE(vornaTest::waitUntilIdle(*window, 20000));
+  };
+  const auto open = [&] {
+    window->openDataFile(QString::fromStdString(file), false, false, 23);
+    ASSERT_TRUE(vornaTest::waitUntilIdle(*window, 20000));
+    ASSERT_EQ(window->doc->dataSets.size(), 1) << boxes.texts.join('|').toStdString();
+  };
+  const QVornaMainWindow::QVornaEEGView& view = *window->eegView;
+  struct Parts {
+    QList<bool> formats; // the format entries' checks, in the order of `formatEntries`
+    bool legend = false;
+    bool globalPower = false;
+    QImage picture; // the panels with their baseline areas, ticks, names and curves
+  };
+  const QList<QAction*> formatEntries = {
+      window->actionDataSetNames, window->actionYTick,       window->actionXTick,
+      window->actionYTickLabel,   window->actionXTickLabel,  window->actionBackground,
+      window->actionBaselineArea, window->actionGlobalPower, window->actionLegend};
+  const auto parts = [&] {
+    Parts shown;
+    for (const QAction* entry : formatEntries)
+      shown.formats << entry->isChecked();
+    shown.legend = view.legendBox->isVisible();
+    shown.globalPower = view.globalPowerBox->isVisible();
+    shown.picture = view.cachedImage;
+    return shown;
+  };
+
+  window->setDataFormat(QVorna::DRIMS, true);
+  choose(QVorna::VIEWAVERAGE);
+  open();
+  if (HasFatalFailure())
+    return;
+  const Parts first = parts();
+  ASSERT_TRUE(first.legend);
+  ASSERT_TRUE(window->actionBaselineArea->isChecked());
+
+  if (GetParam() == kNewWorkspace) {
+    ASSERT_TRUE(window->NewVorna(true));
+  } else {
+    choose(GetParam());
+    ASSERT_TRUE(window->doc->dataSets.isEmpty()) << "the change of analysis made a new workspace";
+    choose(QVorna::VIEWAVERAGE);
+  }
+  open();
+  if (HasFatalFailure())
+    return;
+  const Parts again = parts();
+  for (qsizetype i = 0; i < formatEntries.size(); ++i)
+    EXPECT_EQ(again.formats[i], first.formats[i]) << formatEntries[i]->objectName().toStdString();
+  EXPECT_EQ(again.legend, first.legend);
+  EXPECT_EQ(again.globalPower, first.globalPower);
+  EXPECT_TRUE(again.picture == first.picture) << "the view draws otherwise than at first";
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, ReopenedAverage,
+                         testing::Values(kNewWorkspace, int(QVorna::VIEWRAW), int(QVorna::ECG),
+                                         int(QVorna::VIEWEPOCH), int(QVorna::ERPERF)),
+                         [](const testing::TestParamInfo<int>& param) {
+                           return param.param == kNewWorkspace
+                                      ? std::string("NewWorkspace")
+                                      : "Via" +
+                                            analysisTypeNames().value(param.param).toStdString();
+                         });
 
 TEST(DesktopLayouts, EachActionSwitchesToItsModeLeavingTheAnalysisType) {
   const auto table = QVornaMainWindow::desktopLayoutTable();

@@ -1,5 +1,6 @@
 // The Toolbars and Windows menus: one connection per entry, check states that follow the widgets
 // when a menu opens, and entries that show and hide their widget.
+#include "shell/names.h"
 #include "vornamainwindowtest.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,7 @@ constexpr Entry kToolbarEntries[] = {
     {"actionToolbarsSelection", "selectionToolBar"},
     {"actionToolbarsAxesArrangement", "axesToolbar"},
     {"actionToolbarsStatusBar", "QVornaStatusBar"},
+    {"actionToolbarsCamera", "cameraToolBar"},
     {"actionToolbarsTime", "timeToolBar"},
 };
 
@@ -81,6 +83,7 @@ TEST_F(WindowMenus, EachEntryAndMenuHasOneConnection) {
                            "actionToolbarsTime",
                            "actionToolbarsAxesArrangement",
                            "actionToolbarsStatusBar",
+                           "actionToolbarsCamera",
                            "actionWindowsCentralWidget",
                            "actionWindowsNavigator",
                            "actionWindowsMapper",
@@ -99,8 +102,6 @@ TEST_F(WindowMenus, EachEntryAndMenuHasOneConnection) {
                            "actionWindowsProperties"};
   for (const char* name : toggled)
     EXPECT_EQ(vornaTest::receiverCount(action(name), SIGNAL(toggled(bool))), 1) << name;
-  // The camera tool bar's entry only follows the tool bar.
-  EXPECT_EQ(vornaTest::receiverCount(window->actionToolbarsCamera, SIGNAL(toggled(bool))), 0);
   for (QMenu* menu : {window->menuWindows, window->menuToolbars, window->menuERP_ERF})
     EXPECT_EQ(vornaTest::receiverCount(menu, SIGNAL(aboutToShow())), 1)
         << menu->objectName().toStdString();
@@ -121,6 +122,60 @@ TEST_F(WindowMenus, OpeningMenuChecksEntriesByVisibility) {
   };
   checkAll(kToolbarEntries, window->menuToolbars);
   checkAll(kWindowEntries, window->menuWindows);
+}
+
+// Every entry View > Toolbars offers, in every analysis (whose layout first hides all tool bars
+// but the file tool bar), as a user clicks it: ticked, its tool bar shows and the entry is ticked
+// when the menu opens again; unticked, the tool bar goes. A tool bar the analysis greys says why
+// in its entry's tip. An entry with no tool bar behind it is not offered.
+TEST_F(WindowMenus, EveryOfferedToolbarsEntryShowsAndHidesItsToolBarInEveryAnalysis) {
+  const auto toolBarOf = [this](const QAction* entry) -> QWidget* {
+    for (const Entry& known : kToolbarEntries)
+      if (entry->objectName() == QLatin1String(known.action))
+        return widget(known.widget);
+    return nullptr;
+  };
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  for (int analysis = 0; analysis <= QVorna::VIEWWAVELET; ++analysis) {
+    const std::string name = analysisTypeNames().value(analysis).toStdString();
+    window->setAnalysisType(analysis, true);
+    ASSERT_TRUE(vornaTest::waitUntilIdle(*window, 20000)) << name;
+    Q_EMIT window->menuToolbars->aboutToShow();
+    int offered = 0;
+    for (QAction* entry : window->menuToolbars->actions()) {
+      if (entry->isSeparator() || !entry->isVisible())
+        continue;
+      ++offered;
+      SCOPED_TRACE(name + " " + entry->objectName().toStdString());
+      QWidget* bar = toolBarOf(entry);
+      if (!bar) {
+        ADD_FAILURE() << "offered, but no tool bar behind it";
+        continue;
+      }
+      ASSERT_TRUE(entry->isEnabled());
+      if (entry->isChecked()) {
+        entry->trigger();
+        Q_EMIT window->menuToolbars->aboutToShow();
+      }
+      ASSERT_FALSE(entry->isChecked());
+      ASSERT_FALSE(bar->isVisible());
+      entry->trigger();
+      EXPECT_TRUE(bar->isVisible()) << "ticked, nothing shows";
+      Q_EMIT window->menuToolbars->aboutToShow();
+      EXPECT_TRUE(entry->isChecked());
+      if (!bar->isEnabled()) {
+        QString own = entry->text();
+        own.remove(QLatin1Char('&'));
+        EXPECT_NE(entry->toolTip().toStdString(), own.toStdString())
+            << "a greyed tool bar without a word why";
+      }
+      entry->trigger();
+      EXPECT_FALSE(bar->isVisible());
+      Q_EMIT window->menuToolbars->aboutToShow();
+      EXPECT_FALSE(entry->isChecked());
+    }
+    EXPECT_EQ(offered, 11) << name;
+  }
 }
 
 TEST_F(WindowMenus, PropertiesEntryFollowsContainerInsideShownDock) {

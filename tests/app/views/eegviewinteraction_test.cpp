@@ -5,6 +5,7 @@
 #include "docks/qvornanavigator.h"
 #include "document/qvornadoc.h"
 #include "eegsinedata.h"
+#include "entryreactions.h"
 #include "viewer3d/maplegend.h"
 #include "viewer3d/qvornaglviewer.h"
 #include "views/qvornaeegview.h"
@@ -416,6 +417,93 @@ TEST_F(EegViewInteraction, ContextMenuNamesTheChannelOrShowsItsNeutralForm) {
   view->OnContextDefineAsBad();
   view->OnContextDefineAsGood();
   EXPECT_EQ(window->doc->dataSets.first()->dataTraces[1]->Excluded, 1);
+}
+
+// Every entry of the context menu, in the states where some have nothing to do (no sensor group
+// yet, the sensor already bad or grouped, no sensor under the pointer): usable, a submenu with
+// something in it, or greyed with a tip (shown by its menu) that says why.
+TEST_F(EegViewInteraction, EveryContextEntryOffersSomethingOrSaysWhy) {
+  const QStringList names = {QStringLiteral("Fp1"), QStringLiteral("Fz"), QStringLiteral("P9"),
+                             QStringLiteral("Oz")};
+  window->doc->sensorConfig.SensorNames = vornaIo::vornaStringList(names);
+  const auto groups = [this](const QList<QStringList>& members, const QStringList& groupNames) {
+    grouper->groupSensorTexts = members;
+    grouper->groupNames = vornaIo::vornaStringList(groupNames);
+    view->updateAddToGroupMenu();
+  };
+  // Each entry the menu shows, with the menu it stands in; submenus are walked into.
+  const auto entries = [this] {
+    QList<std::pair<QMenu*, QAction*>> found;
+    QList<QMenu*> menus{view->contextMenu};
+    for (qsizetype i = 0; i < menus.size(); ++i)
+      for (QAction* action : menus[i]->actions()) {
+        if (action->isSeparator() || !action->isVisible())
+          continue;
+        found.append({menus[i], action});
+        if (action->menu())
+          menus.append(action->menu());
+      }
+    return found;
+  };
+  struct Case {
+    const char* state;
+    const char* arrangement;
+    int channel; // the panel pressed on; -1: left of every panel and name
+    bool bad;
+    bool grouped; // P9 in the group "left"
+    const char* addTip;
+  };
+  const Case cases[] = {
+      {"no group yet", "AxesArrTiled", 2, false, false, "Sensor groups"},
+      {"bad, no group yet", "AxesArrTiled", 2, true, false, "Sensor groups"},
+      {"in a group", "AxesArrTiled", 2, false, true, "P9 is in the sensor group left already."},
+      {"another sensor, a group", "AxesArrTiled", 0, false, true, nullptr},
+      {"no sensor under the pointer", "AxesArrVertical", -1, false, false, "No sensor"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.state);
+    setUpArrangement(c.arrangement);
+    *view->channelLabels = names;
+    window->doc->dataSets.first()->dataTraces[2]->Excluded = c.bad ? 1 : 0;
+    groups(c.grouped ? QList<QStringList>{{QStringLiteral("3")}} : QList<QStringList>{},
+           c.grouped ? QStringList{QStringLiteral("left")} : QStringList{});
+    shownMenu = nullptr;
+    if (c.channel >= 0) {
+      QTest::mousePress(view, Qt::RightButton, {}, panelPixel(c.channel));
+    } else {
+      view->firstVisibleChannel = 0;
+      view->visibleChannelCount = kChannels;
+      QTest::mousePress(view, Qt::RightButton, {}, QPoint(2, 300));
+    }
+    ASSERT_EQ(shownMenu, view->contextMenu);
+    int offered = 0;
+    for (const auto& [menu, entry] : entries()) {
+      const std::string name =
+          (entry->objectName().isEmpty() ? entry->text() : entry->objectName()).toStdString();
+      if (entry->isEnabled()) {
+        ++offered;
+        if (QMenu* sub = entry->menu()) {
+          const QList<QAction*> inside = sub->actions();
+          EXPECT_TRUE(std::any_of(inside.begin(), inside.end(),
+                                  [](const QAction* a) { return !a->isSeparator(); }))
+              << name << ": an empty submenu";
+        }
+        continue;
+      }
+      EXPECT_TRUE(vornaTest::disabledWithTip(entry))
+          << name << ": greyed without a tip (" << entry->toolTip().toStdString() << ")";
+      EXPECT_TRUE(menu->toolTipsVisible()) << name << ": its menu hides the tip";
+    }
+    EXPECT_GT(offered, 0);
+    QAction* add = view->addToGroupMenu->menuAction();
+    if (c.addTip) {
+      EXPECT_FALSE(add->isEnabled());
+      EXPECT_TRUE(add->toolTip().contains(QLatin1String(c.addTip))) << add->toolTip().toStdString();
+    } else {
+      EXPECT_TRUE(add->isEnabled());
+    }
+    EXPECT_EQ(view->removeFromGroupAction->isEnabled(), c.grouped && c.channel == 2);
+  }
 }
 
 // A right press on a stacked trace, away from the names: the menu names that trace's channel,
