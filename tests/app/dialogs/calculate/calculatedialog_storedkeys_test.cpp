@@ -196,8 +196,7 @@ protected:
       const bool used = inUse.contains(key);
       const QVariant studyValue = fieldValue(opened, entry);
       const QVariant expected = used ? fieldValue(*shown, entry) : studyValue;
-      for (const auto& [where, after] :
-           {std::pair{"memory", &def}, std::pair{"file", &written}}) {
+      for (const auto& [where, after] : {std::pair{"memory", &def}, std::pair{"file", &written}}) {
         const QVariant value = fieldValue(*after, entry);
         // Kept as the study holds it, a value the control shows as it showed it is what it
         // showed ("INVALID" in an empty path edit).
@@ -229,13 +228,13 @@ TEST_F(CalculateDialogStoredKeys, AnUntouchedRunStoresWhatItsPagesShowedAndUsedA
 // none is stored.
 TEST_F(CalculateDialogStoredKeys, AChoiceStoresItsFollowUpsOnlyWhereThePagesShowThem) {
   QVornaData::QVornaDef stored;
-  const QStringList differences =
-      run(Held::Defaults, kKinds[0],
-          [](QVornaCalculateDialog& d) {
-            d.erperfDataGroup->click();
-            ASSERT_EQ(d.dataoutStackedWidget->currentWidget(), d.dataoutDbDataPage);
-          },
-          &stored);
+  const QStringList differences = run(
+      Held::Defaults, kKinds[0],
+      [](QVornaCalculateDialog& d) {
+        d.erperfDataGroup->click();
+        ASSERT_EQ(d.dataoutStackedWidget->currentWidget(), d.dataoutDbDataPage);
+      },
+      &stored);
   EXPECT_EQ(differences.join(QLatin1Char('\n')).toStdString(), "");
   EXPECT_TRUE(stored.CALCULATE_DataInERPERF);
   EXPECT_FALSE(stored.CALCULATE_DataInDatabaseDataInDataBase);
