@@ -731,6 +731,9 @@ private:
   // The error text an engine has put into the log itself: the run loop adds only its closing
   // line instead of repeating it.
   QString engineLoggedError;
+  // The closing line of a stage whose engine tells what it did and what comes next, in place of
+  // the plain "done." (every run clears it).
+  QString stageClosingWords;
   bool guiTaskAbandoned = false;  // under the task mutex
   bool bookkeepingLogged = false; // a short file name is told once per read
   // The run is reading its file's samples: an exception now means the run never had the data.

@@ -152,6 +152,7 @@ void QVornaAnalysisThread::runStage(bool* stopRequested) {
   // The pending error is that of reading the file's samples: the run never had the data.
   bool readFailed = false;
   engineLoggedError.clear();
+  stageClosingWords.clear();
   refusalShown = false;
   bool cursorPosted = false;
 
@@ -331,7 +332,9 @@ void QVornaAnalysisThread::runStage(bool* stopRequested) {
   }
   if (!*stopRequested && !anyCancelFlag()) {
     QString done;
-    if (stage < lastStage)
+    if (!stageClosingWords.isEmpty())
+      done = stageClosingWords.toHtmlEscaped();
+    else if (stage < lastStage)
       done =
           batchRunning() ? tr("done.") : tr("done. Press RESUME ANALYSIS to continue processing.");
     else if (analysisType == QVorna::ERPERF && stage == 5)

@@ -1,6 +1,6 @@
 // Spectral source-channel loading: one stored per-beat result series (by default the inter-beat
-// intervals of the ECG analysis) of one channel, interpolated onto an even 4 Hz grid over the
-// beat times, as the only trace of the document's first data set.
+// intervals of the ECG analysis) of one channel of the recording, interpolated onto an even 4 Hz
+// grid on the recording's time axis, as the only trace of the document's first data set.
 #include "analysis/qvornaanalysisthread.h"
 #include "analysis/resultsschema.h"
 #include "analysis/resultsstatement.h"
@@ -32,27 +32,38 @@ QString listedName(const QStringList& listed, const QString& name) {
   return {};
 }
 
+QString quotedList(const QStringList& names) {
+  QStringList quoted;
+  for (const QString& n : names)
+    quoted << QLatin1Char('"') + n + QLatin1Char('"');
+  return quoted.join(QStringLiteral(", "));
+}
+
 } // namespace
 
-// Linear interpolation of (times, values) at 4 Hz from the first to the last time; values that
-// are NaN are left out.
+// Linear interpolation of (times, values) at 4 Hz on the recording's time axis: sample k stands
+// at k / 4 s, NaN before the first time, the last sample at or before the last time. Values
+// that are NaN are left out.
 static arma::vec evenGrid(const std::vector<double>& times, const std::vector<double>& values) {
   std::vector<double> t, v;
   for (size_t i = 0; i < times.size(); ++i)
-    if (std::isfinite(times[i]) && std::isfinite(values[i])) {
+    if (std::isfinite(times[i]) && std::isfinite(values[i]) && times[i] >= 0.0) {
       t.push_back(times[i]);
       v.push_back(values[i]);
     }
   if (t.empty())
     return {};
-  if (t.size() == 1)
-    return arma::vec{v.front()};
-  const double span = t.back() - t.front();
-  const auto n = static_cast<arma::uword>(std::floor(span * kGridRate + 1e-9)) + 1;
-  arma::vec out(n);
+  const auto n = static_cast<arma::uword>(std::floor(t.back() * kGridRate + 1e-9)) + 1;
+  arma::vec out(n, arma::fill::value(arma::datum::nan));
+  if (t.size() == 1) {
+    out(n - 1) = v.front();
+    return out;
+  }
   size_t j = 0;
   for (arma::uword i = 0; i < n; ++i) {
-    const double at = t.front() + static_cast<double>(i) / kGridRate;
+    const double at = static_cast<double>(i) / kGridRate;
+    if (at < t.front() - 1e-9)
+      continue;
     while (j + 2 < t.size() && t[j + 1] < at)
       ++j;
     const double dt = t[j + 1] - t[j];
@@ -71,6 +82,9 @@ QString QVornaAnalysisThread::runSpectralAnalysis(bool*, int stageIndex, int) {
       postGuiTask(QStringLiteral("EndWaitCursor"));
     return {};
   }
+  // Loading the series is all this analysis does: its run ends with this stage, and the log
+  // says so instead of offering a stage that would do nothing.
+  lastStage = 0;
   // The series live in the results database only.
   if (studyDefinition.RESULTS_StorageType == QLatin1String("MATLAB") || !database ||
       !database->isOpen())
@@ -91,6 +105,8 @@ QString QVornaAnalysisThread::runSpectralAnalysis(bool*, int stageIndex, int) {
 
   const ResultsStatement names(*database);
   const QString signalName = studyDefinition.SPECTRAL_SignalName;
+  const QString channel = studyDefinition.SPECTRAL_SourceChannelLabel;
+  const QString source = studyDefinition.SPECTRAL_SourceAnalysis;
   // Settings name the table and the column; only names the database has reach the statement.
   QStringList tables;
   for (QString t : database->tables(QSql::Tables)) {
@@ -102,57 +118,95 @@ QString QVornaAnalysisThread::runSpectralAnalysis(bool*, int stageIndex, int) {
     }
     tables << t;
   }
-  const QString table = listedName(tables, studyDefinition.SPECTRAL_SourceAnalysis);
+  const QString table = listedName(tables, source);
   QString statement, error;
   const QStringList columns =
       table.isEmpty() ? QStringList() : tableColumns(table, &statement, &error);
   const QString column = listedName(columns, signalName);
-  const QString channelColumn = QStringLiteral("sourcechannel_") + table;
+  const QStringList key = ResultsStatement::keyColumns(table);
   // No table of the source analysis: nothing was stored yet, which no SQL failure explains.
   if (table.isEmpty())
     return tr("SPECTRAL analyses the \"%1\" series that the %2 analysis stores, but the results "
               "database holds no %2 results yet: run the %2 analysis on the recording with its "
               "results stored in this database first.")
-        .arg(signalName, studyDefinition.SPECTRAL_SourceAnalysis);
-  if (column.isEmpty() || !columns.contains(channelColumn)) {
-    const QString text = tr("the results database has no column \"%1\" in a table \"%2\".")
-                             .arg(signalName, studyDefinition.SPECTRAL_SourceAnalysis);
+        .arg(signalName, source);
+  if (column.isEmpty() || !columns.contains(key[2])) {
+    const QString text =
+        tr("the results database has no column \"%1\" in a table \"%2\".").arg(signalName, source);
     reportSqlError(text, QString());
     return text;
   }
   const QString sql = QStringLiteral("SELECT ") + selectItem(QStringLiteral("time_abs"), names) +
+                      QStringLiteral(", ") + selectItem(QStringLiteral("time_rel"), names) +
                       QStringLiteral(", ") + names.quoted(QStringLiteral("millisecond")) +
                       QStringLiteral(", ") + names.quoted(column) + QStringLiteral(" FROM ") +
-                      names.table(table) + QStringLiteral(" WHERE ") + names.quoted(channelColumn) +
+                      names.table(table) + QStringLiteral(" WHERE ") + names.quoted(key[2]) +
                       QStringLiteral(" = ? ORDER BY ") + names.quoted(QStringLiteral("time_abs")) +
                       QStringLiteral(", ") + names.quoted(QStringLiteral("millisecond")) +
                       QLatin1Char(';');
   qCDebug(logCategory) << "executing SQL query: " << sql;
   QSqlQuery q(*database);
   q.setForwardOnly(true);
-  bool ok = q.prepare(sql);
-  if (ok) {
-    q.addBindValue(studyDefinition.SPECTRAL_SourceChannelLabel);
-    ok = q.exec();
-  }
-  if (!ok) {
+  if (!execBound(q, sql, QVariantList{channel})) {
     qCDebug(logCategory) << "An SQL query failed: " << sql;
     qCDebug(logCategory) << q.lastError().text();
     reportSqlError(q.lastError().text(), QString());
     return tr("An SQL query failed: ") + sql;
   }
   appendLog({sql.toHtmlEscaped()});
-  // Beat times in seconds from the first beat: whole seconds of time_abs plus the milliseconds.
+  // Beat times in seconds on the recording's time axis. time_rel counts from the recording's
+  // start (as a date-time from 2 January 1970 00:00:00) but only within a day; time_abs runs
+  // on over days: the first row's time_rel places the series, time_abs the rows after it.
+  static const QDateTime relReference(QDate(1970, 1, 2), QTime(0, 0), Qt::UTC);
   std::vector<double> times, values;
-  QDateTime origin;
+  QDateTime firstAbs;
+  double firstRel = 0.0;
+  int rows = 0;
   while (q.next()) {
-    const QDateTime at = storedTime(q.value(0));
-    if (!origin.isValid())
-      origin = at;
-    times.push_back(static_cast<double>(origin.secsTo(at)) + q.value(1).toDouble() / 1000.0);
-    values.push_back(q.value(2).isNull() ? std::nan("") : q.value(2).toDouble());
+    ++rows;
+    const QDateTime abs = storedTime(q.value(0));
+    const QDateTime rel = storedTime(q.value(1));
+    if (!firstAbs.isValid() && abs.isValid() && rel.isValid()) {
+      firstAbs = abs;
+      firstRel = static_cast<double>(relReference.secsTo(rel));
+    }
+    const double whole = firstAbs.isValid() && abs.isValid()
+                             ? firstRel + static_cast<double>(firstAbs.secsTo(abs))
+                             : std::nan("");
+    times.push_back(whole + q.value(2).toDouble() / 1000.0);
+    values.push_back(q.value(3).isNull() ? std::nan("") : q.value(3).toDouble());
+  }
+  q.finish();
+  const QString place = tr("Settings > Configure study > SPECTRAL, \"Source channel label\"");
+  const QString named = channel.isEmpty() ? tr("of no channel (the label is empty)")
+                                          : tr("of the channel \"%1\"").arg(channel);
+  if (rows == 0) {
+    // The channels the table does hold: one of them is the label the user is after.
+    QStringList held;
+    QSqlQuery c(*database);
+    c.setForwardOnly(true);
+    const QString list = QStringLiteral("SELECT DISTINCT ") + names.quoted(key[2]) +
+                         QStringLiteral(" FROM ") + names.table(table) +
+                         QStringLiteral(" ORDER BY ") + names.quoted(key[2]) + QLatin1Char(';');
+    if (execBound(c, list, {}))
+      while (c.next())
+        held << c.value(0).toString();
+    const QString found = held.isEmpty()
+                              ? tr("The table holds no rows at all: run the %1 analysis on the "
+                                   "recording with its results stored in this database first.")
+                                    .arg(source)
+                              : tr("The table holds rows of %1.").arg(quotedList(held));
+    return tr("SPECTRAL found no \"%1\" rows %2 in the table \"%3\". %4 The channel is set "
+              "under %5.")
+        .arg(signalName, named, table, found, place);
   }
   const arma::vec samples = evenGrid(times, values);
+  const arma::uvec finite = arma::find_finite(samples);
+  if (finite.is_empty())
+    return tr("SPECTRAL found %1 rows %2 in the table \"%3\", but none holds a \"%4\" value at a "
+              "time: there is no series to show.")
+        .arg(rows)
+        .arg(named, table, signalName);
 
   auto* trace = new vornaData::vornaDataTrace;
   trace->Data = samples;
@@ -170,6 +224,18 @@ QString QVornaAnalysisThread::runSpectralAnalysis(bool*, int stageIndex, int) {
     if (first->traceRoles.size() + 1 == first->dataTraces.size())
       first->traceRoles.push_back(0);
   }
+  const auto seconds = [](arma::uword k) {
+    return QString::number(static_cast<double>(k) / kGridRate, 'f', 2);
+  };
+  stageClosingWords =
+      tr("done: the \"%1\" series %2 (%3 rows of the table \"%4\") is shown as a %5 Hz signal "
+         "from %6 s to %7 s of the recording. SPECTRAL stores no results of its own (no spectrum "
+         "is computed), so the analysis has ended: start a new workspace for the next recording.")
+          .arg(signalName, named)
+          .arg(rows)
+          .arg(table)
+          .arg(kGridRate)
+          .arg(seconds(finite.front()), seconds(finite.back()));
   if (!batch)
     postGuiTask(QStringLiteral("EndWaitCursor"));
   return {};

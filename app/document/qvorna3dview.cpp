@@ -4,10 +4,12 @@
 
 #include "dialogs/qvornaconfigurestudydialog.h"
 #include "document/viewsnapshot.h"
+#include "shell/userdialogs.h"
 #include "viewer3d/qvornaglviewer.h"
 
 #include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QPainter>
 #include <QtGui/QWheelEvent>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGraphicsPixmapItem>
@@ -23,6 +25,20 @@ constexpr QGraphicsItem::GraphicsItemFlags kItemFlags =
     QGraphicsItem::ItemIsMovable | QGraphicsItem::ItemIsSelectable | QGraphicsItem::ItemIsFocusable;
 
 void halve(QGraphicsItem* item) { item->setTransform(QTransform::fromScale(0.5, 0.5), true); }
+
+bool oneColour(const QImage& image) {
+  const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+  if (rgb.isNull())
+    return true;
+  const QRgb first = rgb.pixel(0, 0);
+  for (int y = 0; y < rgb.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+    for (int x = 0; x < rgb.width(); ++x)
+      if (row[x] != first)
+        return false;
+  }
+  return true;
+}
 
 } // namespace
 
@@ -42,7 +58,7 @@ void QVorna3dView::showEvent(QShowEvent* event) {
   QGraphicsView::showEvent(event);
   // After the tab switch has finished: the series switches tabs itself.
   QTimer::singleShot(0, this, [this] {
-    if (glViewer && pixmapItems.isEmpty())
+    if (glViewer)
       glViewer->drawOnEmptyView();
   });
 }
@@ -83,8 +99,26 @@ void QVorna3dView::removeAllItems() {
   }
   pixmapItems.clear();
   textItems.clear();
+  noteItem = nullptr;
+  shownGraphType = -1;
+  shownKey.clear();
   firstTileRecorded = false;
 }
+
+void QVorna3dView::showNote(const QString& text) {
+  removeAllItems();
+  const QSize room = viewport()->size().expandedTo(QSize(200, 100));
+  noteItem = scene.addText(text, glViewer ? glViewer->font() : font());
+  noteItem->setTextWidth(room.width() * 0.8);
+  noteItem->setDefaultTextColor(Qt::black);
+  const QRectF box = noteItem->boundingRect();
+  noteItem->setPos((room.width() - box.width()) / 2, (room.height() - box.height()) / 2);
+  // At the text's own size: a fitted scene would scale the words with the last pictures.
+  resetTransform();
+  setSceneRect(0, 0, room.width(), room.height());
+}
+
+QString QVorna3dView::noteText() const { return noteItem ? noteItem->toPlainText() : QString(); }
 
 void QVorna3dView::addCaptionedPixmap(int column, int row, const QPixmap& picture,
                                       const QString& caption, int, int) {
@@ -228,8 +262,33 @@ void QVorna3dView::zoomBy(double factor) { zoomViewBy(this, factor); }
 void QVorna3dView::OnPrint3dView() {}
 
 void QVorna3dView::OnSnapshot3dview() {
-  saveViewSnapshot(this, SnapshotSettings::fromDialog(configDialog), "QVorna3dView",
-                   snapshotBoxTitle(sender()));
+  const QString title = snapshotBoxTitle(sender());
+  // Saved is the map on show, drawn now when the view has none or an earlier one (also while
+  // its tab is behind); pictures drawn before the map went stay what is saved. Without any the
+  // user is told why, and no blank picture is written.
+  if (glViewer && (pixmapItems.isEmpty() || glViewer->noMapNote().isEmpty()))
+    glViewer->drawMapOnView(true);
+  QString why;
+  if (pixmapItems.isEmpty()) {
+    why = noteText().isEmpty() ? tr("The 3d view shows no picture.") : noteText();
+  } else if (size().isEmpty()) {
+    why = tr("The 3d view has no size to draw at.");
+  } else {
+    QImage shown(size(), QImage::Format_RGB32);
+    shown.fill(Qt::white);
+    QPainter painter(&shown);
+    render(&painter, QRectF(0, 0, width(), height()), QRect(0, 0, width(), height()),
+           Qt::KeepAspectRatio);
+    painter.end();
+    if (oneColour(shown))
+      why = tr("The 3d view draws nothing but its background.");
+  }
+  if (!why.isEmpty()) {
+    QVornaUi::showMessage(nullptr, QMessageBox::Information, title,
+                          tr("The 3d view was not saved: it shows no map.\n\n%1").arg(why));
+    return;
+  }
+  saveViewSnapshot(this, SnapshotSettings::fromDialog(configDialog), "QVorna3dView", title);
 }
 
 void QVorna3dView::wheelEvent(QWheelEvent* event) {

@@ -58,13 +58,19 @@ public:
   void setSelectionType(int type);
   // Scales by factor when the scale stays within 0.07 to 100.
   void zoomBy(double factor);
+  // In place of pictures: a text that says why there is no map and how to get one, centred in
+  // the view at its own size.
+  void showNote(const QString& text);
+  // The note on show; empty while the view shows pictures (or nothing).
+  QString noteText() const;
 
 public Q_SLOTS:
   void OnPrint3dView();
   void OnSnapshot3dview();
 
 protected:
-  // Shown with nothing on it, it asks the viewer for the map on show.
+  // Shown, it asks the viewer for the map on show (drawn when the view has none or an earlier
+  // one).
   void showEvent(QShowEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
@@ -93,6 +99,11 @@ public:
   float zStep = 0.0f;
   int contentWidth = 0;
   int contentHeight = 0;
+  // The graph type of the pictures on show (-1: none) and the map they show (the viewer's
+  // mapOnShowKey when they were drawn).
+  int shownGraphType = -1;
+  QString shownKey;
+  QGraphicsTextItem* noteItem = nullptr; // owned by the scene
   // Built on first use: reaching it builds it.
   FirstUseLink<QVornaDialogs::QVornaConfigureStudyDialog> configDialog;
 

@@ -80,6 +80,17 @@ QSize graphSceneSize(int tileWidth, int tileHeight, int totalColumns, int totalR
   return {static_cast<int>(w), static_cast<int>(h)};
 }
 
+QSize graphTileSize(const QSize& viewport, int totalColumns, int totalRows, bool overlap,
+                    int verticalPercent, int horizontalPercent) {
+  const double columns = std::max(totalColumns, 1), rows = std::max(totalRows, 1);
+  const double across =
+      overlap ? 1.0 + (1.0 - horizontalPercent / 100.0) * (columns - 1.0) : columns;
+  const double down = overlap ? 1.0 + (1.0 - verticalPercent / 100.0) * (rows - 1.0) : rows;
+  const int w = across > 0.0 ? static_cast<int>(viewport.width() / across) : viewport.width();
+  const int h = down > 0.0 ? static_cast<int>(viewport.height() / down) : viewport.height();
+  return {std::max(w, 40), std::max(h, 30)};
+}
+
 std::vector<QPoint> graphCellOrder(int ds, int rows, int columns, bool stacked,
                                    bool timingRowMajor) {
   std::vector<QPoint> cells;

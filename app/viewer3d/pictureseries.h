@@ -43,6 +43,12 @@ GraphSeriesPlan planGraphSeries(int type, int intervals, int documentDataSets, b
 QSize graphSceneSize(int tileWidth, int tileHeight, int totalColumns, int totalRows, bool overlap,
                      int verticalPercent, int horizontalPercent);
 
+// The tile size at which a grid of totalColumns x totalRows tiles (overlapping by the
+// percentages when asked) fills a viewport: the pictures are made in the shape they are seen
+// in, not in the mapper's. At least 40 x 30.
+QSize graphTileSize(const QSize& viewport, int totalColumns, int totalRows, bool overlap,
+                    int verticalPercent, int horizontalPercent);
+
 // The cells (column, row) of data set ds's block in visiting order.
 std::vector<QPoint> graphCellOrder(int ds, int rows, int columns, bool stacked,
                                    bool timingRowMajor);

@@ -263,10 +263,26 @@ public:
   // below a free strip of captionReserve (a fraction of the height) for the tile's caption.
   QImage renderTransparentSnapshot(const QSize& size, bool fillWithHead = false,
                                    float captionReserve = 0.0f);
-  // The projection that shows the head, as the camera sees it, filling `fill` of the picture.
-  QMatrix4x4 headFillingProjection(float fill, float topReserve = 0.0f) const;
-  // Fills the 3D view with the map on show when it is shown empty (nothing to do otherwise).
+  // The camera of a picture of `size` (its own aspect, not the viewer's) with the head filling
+  // 92 % of it below a caption strip of captionReserve: the projection, and the view in *view.
+  QMatrix4x4 pictureProjection(const QSize& size, float captionReserve, QMatrix4x4* view) const;
+  // Fills the 3D view with the map on show when it is shown empty or shows an earlier map
+  // (nothing to do otherwise); a view with no map to show says how to get one.
   void drawOnEmptyView();
+  // The same also while the view is not shown (a snapshot of it): true when the view then shows
+  // the map on show.
+  bool drawMapOnView(bool evenHidden);
+  // Why there is no map to show, as the views tell the user (how to get one); empty when the
+  // map on show is there.
+  QString noMapNote() const;
+  // What the picture of the map on show depends on (data set, samples or interval, latency,
+  // amplitude range, colours; a series of every interval not on the interval or the cursor): a
+  // picture drawn under another key shows an earlier map.
+  QString mapOnShowKey(bool series) const;
+  // The map on show changed: a 3D view showing it is drawn again (now when shown, else when it
+  // is shown next), once however many changes come before the event loop runs.
+  void refreshViewOfMapOnShow();
+  bool m_viewRefreshPending = false;
   // After a workspace was read: the head and legend in the restored palette, the 3D view drawn.
   void showRestoredDisplay();
   // The view as shown, written under an automatic name or one chosen in the save dialog.

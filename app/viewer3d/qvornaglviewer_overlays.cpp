@@ -8,9 +8,11 @@
 #include "viewer3d/sensormarkers.h"
 #include "views/qvornaeegview.h"
 
+#include <QtGui/QFontInfo>
 #include <QtGui/QOpenGLContext>
 #include <QtGui/QOpenGLExtraFunctions>
 #include <QtGui/QOpenGLFunctions>
+#include <QtGui/QPainter>
 #include <QtOpenGL/QOpenGLShaderProgram>
 
 #include <cmath>
@@ -348,8 +350,27 @@ void QVornaGLViewer::paintMapLayers() {
 void QVornaGLViewer::paintMapOverlayTexts() {
   m_paintedTexts.clear();
   m_lastLatencyText.clear();
-  if (!isRenderable() || m_offscreenRendering || !mainWindow ||
-      !mainWindow->isActionChecked(QStringLiteral("ActivateMapper")) || m_preparingMapping)
+  if (!isRenderable() || m_offscreenRendering || !mainWindow || m_preparingMapping)
+    return;
+  // A head without a map says how to get one, along its bottom edge.
+  if (const QString note = noMapNote(); !note.isEmpty()) {
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const QFont font = m_latencyFont;
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    const QRect room = rect().adjusted(6, 4, -6, -4);
+    const int flags = Qt::AlignHCenter | Qt::AlignBottom | Qt::TextWordWrap;
+    const QRect box = painter.boundingRect(room, flags, note);
+    painter.fillRect(box.adjusted(-3, -2, 3, 2), QColor(255, 255, 255, 220));
+    painter.drawText(room, flags, note);
+    m_paintedTexts.append({box.topLeft(), note, QFontInfo(font).pixelSize(), Qt::black,
+                           QFontInfo(font).family(), box});
+    return;
+  }
+  if (!mainWindow->isActionChecked(QStringLiteral("ActivateMapper")))
     return;
   // The painter's rectangles would be culled or hidden by the head's depth.
   glDisable(GL_CULL_FACE);

@@ -81,6 +81,7 @@ void QVornaGLViewer::showSamples(int first, int last) {
   m_legendDirty = true;
   updateLegend();
   update();
+  refreshViewOfMapOnShow();
 }
 
 void QVornaGLViewer::showIntervalMaps() {
@@ -97,6 +98,7 @@ void QVornaGLViewer::showIntervalMaps() {
   m_legendDirty = true;
   updateLegend();
   update();
+  refreshViewOfMapOnShow();
 }
 
 } // namespace QVornaDockWidgets

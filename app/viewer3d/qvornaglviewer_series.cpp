@@ -12,6 +12,7 @@
 #include "shell/userdialogs.h"
 #include "viewer3d/pictureseries.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QTimer>
 #include <QtGui/QFont>
 #include <QtGui/QFontMetrics>
@@ -23,6 +24,7 @@
 #include <QtWidgets/QTabWidget>
 
 #include <cmath>
+#include <utility>
 
 namespace QVornaDockWidgets {
 
@@ -34,9 +36,6 @@ bool checked(const QAbstractButton* button) { return button && button->isChecked
 
 void QVornaGLViewer::renderGraphPictures(unsigned graphType) {
   operations << QStringLiteral("renderGraphPictures %1").arg(graphType);
-  // Without a GL context every tile would be empty: the 3D view keeps what it shows.
-  if (!m_glReady)
-    return;
   QVornaMainWindow::QVornaMain* window = mainWindow.data();
   QVornaDialogs::QVornaConfigureStudyDialog* dialog =
       window ? window->configureStudyDialog.data() : nullptr;
@@ -52,6 +51,12 @@ void QVornaGLViewer::renderGraphPictures(unsigned graphType) {
       if (tabs->widget(i)->isAncestorOf(view))
         page = i;
     tabs->setCurrentIndex(page);
+  }
+  // Without a map (or a GL context to draw it) the pictures would be grey heads under a colour
+  // bar of no map: the view says how to get the map instead.
+  if (const QString note = noMapNote(); !note.isEmpty()) {
+    view->showNote(note);
+    return;
   }
 
   m_dataSetsRowMajor = checked(dialog->rowMajorRadioDataSets) ? 1 : 0;
@@ -108,7 +113,15 @@ void QVornaGLViewer::renderGraphPictures(unsigned graphType) {
   view->setTileLayout(plan.picturesPerSet, plan.dataSets, plan.totalColumns, plan.totalRows,
                       plan.cellValue, overlap, verticalPercent, horizontalPercent);
   view->removeAllItems();
-  const int w = width(), h = height();
+  // Tiles in the shape of the 3D view (the page laid out first if it was never shown), not of
+  // the mapper: a wide, low mapper would leave a small head in the middle of the view.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  QSize viewport = view->viewport()->size();
+  if (viewport.width() < 160 || viewport.height() < 120)
+    viewport = size().expandedTo(QSize(160, 120));
+  const QSize tile = QVorna3dHelpers::graphTileSize(viewport, plan.totalColumns, plan.totalRows,
+                                                    overlap, verticalPercent, horizontalPercent);
+  const int w = tile.width(), h = tile.height();
   const QSize scene = QVorna3dHelpers::graphSceneSize(w, h, plan.totalColumns, plan.totalRows,
                                                       overlap, verticalPercent, horizontalPercent);
   view->setSceneSize(scene.width(), scene.height());
@@ -160,19 +173,21 @@ void QVornaGLViewer::renderGraphPictures(unsigned graphType) {
     view->addPixmapItem(colourBar, w, h, stacked ? 0 : 1);
     barItem = view->pixmapItems.isEmpty() ? nullptr : view->pixmapItems.last();
   }
-  if (const auto margins = QVorna3dHelpers::graphSceneMargins(names, bar, stacked))
-    view->updateSceneRect(margins->first, margins->second);
-  // The margin is half a tile, the bar lies a whole tile off the grid: the scene takes in all
-  // of the bar that is painted, a few pixels to spare.
+  // The scene is the grid and what is painted beside it (names, captions, the painted part of
+  // the bar, a few pixels to spare), no more: margins of half a tile would shrink a tile that
+  // fills the view to half of it.
+  QRectF content(0, 0, scene.width(), scene.height());
+  for (const QGraphicsTextItem* text : std::as_const(view->textItems))
+    content = content.united(text->sceneBoundingRect());
   if (barItem) {
     const QRect ink = QVorna3dHelpers::paintedBounds(colourBar.toImage());
     const double ratio = colourBar.devicePixelRatio();
     const QRectF logicalInk(ink.x() / ratio, ink.y() / ratio, ink.width() / ratio,
                             ink.height() / ratio);
     if (!ink.isEmpty())
-      view->setSceneRect(
-          view->sceneRect().united(barItem->mapRectToScene(logicalInk.adjusted(-4, -4, 4, 4))));
+      content = content.united(barItem->mapRectToScene(logicalInk.adjusted(-4, -4, 4, 4)));
   }
+  view->setSceneRect(content);
   if (const auto selection = QVorna3dHelpers::graphSelectionType(
           window->actionSelectionRubberband && window->actionSelectionRubberband->isChecked(),
           window->actionSelectionHorizontal && window->actionSelectionHorizontal->isChecked(),
@@ -183,13 +198,16 @@ void QVornaGLViewer::renderGraphPictures(unsigned graphType) {
   view->fitInView(view->sceneRect(), Qt::KeepAspectRatio);
   if (mapper)
     mapper->setBusyValue(100);
-  if (checked(dialog->automaticSnapShots3dView) && checked(dialog->automaticSnapShotNamingCheck))
-    view->OnSnapshot3dview();
   makeCurrentKeepFramebuffer();
   if (links.intervalManager)
     m_displayedInterval = links.intervalManager->CurrentViewInterval;
   if (showsSamples())
     m_displayedInterval = 1;
+  // What the pictures show, so that a later map on show draws them again.
+  view->shownGraphType = type;
+  view->shownKey = mapOnShowKey(type > 3);
+  if (checked(dialog->automaticSnapShots3dView) && checked(dialog->automaticSnapShotNamingCheck))
+    view->OnSnapshot3dview();
   m_headColorsDirty = true;
   update();
   if (mapper)
@@ -210,18 +228,86 @@ void QVornaGLViewer::showRestoredDisplay() {
   QTimer::singleShot(0, this, &QVornaGLViewer::drawOnEmptyView);
 }
 
-void QVornaGLViewer::drawOnEmptyView() {
+void QVornaGLViewer::drawOnEmptyView() { drawMapOnView(false); }
+
+bool QVornaGLViewer::drawMapOnView(bool evenHidden) {
   QVornaMainWindow::QVorna3dView* view = links.view3d.data();
-  if (!m_glReady || !view || !view->isVisible() || !view->pixmapItems.isEmpty() ||
-      m_offscreenRendering)
+  if (!view || m_offscreenRendering || (!evenHidden && !view->isVisible()))
+    return false;
+  if (const QString note = noMapNote(); !note.isEmpty()) {
+    if (!view->pixmapItems.isEmpty() || view->noteText() != note)
+      view->showNote(note);
+    return false;
+  }
+  // Pictures of the map on show stay as they are (a user may have arranged them).
+  if (!view->pixmapItems.isEmpty() && view->shownKey == mapOnShowKey(view->shownGraphType > 3))
+    return true;
+  renderGraphPictures(view->shownGraphType >= 0 && !view->pixmapItems.isEmpty()
+                          ? unsigned(view->shownGraphType)
+                          : 0u);
+  return !view->pixmapItems.isEmpty();
+}
+
+void QVornaGLViewer::refreshViewOfMapOnShow() {
+  if (m_viewRefreshPending)
     return;
-  // With the mapper on, pictures drawn before its map would keep a grey head: the activation
-  // draws them once the map is there.
-  const bool mapping = mainWindow && mainWindow->isActionChecked(QStringLiteral("ActivateMapper"));
-  if (mapping && (CorticalMapList.isEmpty() ||
-                  CorticalMapList.first().n_rows != arma::uword(QVorna3dHelpers::kHeadVertices)))
-    return;
-  renderGraphPictures(0);
+  m_viewRefreshPending = true;
+  QTimer::singleShot(0, this, [this] {
+    m_viewRefreshPending = false;
+    drawOnEmptyView();
+  });
+}
+
+QString QVornaGLViewer::noMapNote() const {
+  const QVornaMainWindow::QVornaMain* window = mainWindow.data();
+  const bool mapping = window && window->isActionChecked(QStringLiteral("ActivateMapper"));
+  const int index = links.navigator ? links.navigator->currentDataSetIndex : 0;
+  const bool mapped = mapping && index >= 0 && index < CorticalMapList.size() &&
+                      CorticalMapList[index].n_rows == arma::uword(QVorna3dHelpers::kHeadVertices);
+  if (mapped)
+    return m_glReady ? QString()
+                     : tr("No picture yet: the mapper draws the pictures of this view and has not "
+                          "been shown yet. Open it once with View > Windows > Mapper.");
+  QString activate = QStringLiteral("Activate mapper");
+  if (window && window->actionActivateMapper)
+    activate = window->actionActivateMapper->text().remove(QLatin1Char('&'));
+  const QString where = tr("on the mapper's tool bar (View > Windows > Mapper)");
+  if (!links.doc || links.doc->dataSets.isEmpty())
+    return tr("No map: no averages are open. Open them with their sensor configuration (File > "
+              "Open datafile), then press \"%1\" %2.")
+        .arg(activate, where);
+  if (!scalpMaps.m_sensorsValid)
+    return tr("No map: the data open have no sensor positions to map them with. Open them with "
+              "their sensor configuration (File > Open datafile).");
+  if (!mapping)
+    return tr("No map: press \"%1\" %2 to map the latency of the navigator's cursor.")
+        .arg(activate, where);
+  return tr("No map yet: the mapper is on but has not mapped these data. Press \"%1\" %2 again.")
+      .arg(activate, where);
+}
+
+QString QVornaGLViewer::mapOnShowKey(bool series) const {
+  const int index = links.navigator ? links.navigator->currentDataSetIndex : 0;
+  QStringList key;
+  key << QString::number(index) << QString::number(CorticalMapList.size());
+  if (links.navigator)
+    key << QString::number(links.navigator->MinAmp) << QString::number(links.navigator->MaxAmp);
+  key << QString::number(m_colormap) << QString::number(m_renderType)
+      << QString::number(m_planarProjection);
+  if (index >= 0 && index < CorticalMapList.size()) {
+    const arma::mat& map = CorticalMapList[index];
+    key << QString::number(map.n_cols);
+    // The values as well: another baseline or filter maps the same latency anew.
+    if (!map.is_empty())
+      key << QString::number(arma::accu(map), 'g', 17);
+  }
+  // A series shows every interval: which one is on show, and the cursor, do not change it.
+  if (!series) {
+    key << QString::number(m_displayedInterval) << QString::number(m_sampleSpan.first)
+        << QString::number(m_sampleSpan.last);
+    key << QVorna3dHelpers::latencyString(latencyInput(), true);
+  }
+  return key.join(QLatin1Char('|'));
 }
 
 } // namespace QVornaDockWidgets

@@ -25,12 +25,28 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QSpinBox>
 
+#include <algorithm>
+
 namespace QVornaDockWidgets {
 
 namespace {
 
 bool programReady(const QOpenGLShaderProgram* program, bool linkedFlag) {
   return program && linkedFlag && program->isLinked();
+}
+
+bool oneColourImage(const QImage& image) {
+  const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+  if (rgb.isNull())
+    return true;
+  const QRgb first = rgb.pixel(0, 0);
+  for (int y = 0; y < rgb.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+    for (int x = 0; x < rgb.width(); ++x)
+      if (row[x] != first)
+        return false;
+  }
+  return true;
 }
 
 } // namespace
@@ -103,15 +119,21 @@ void QVornaGLViewer::drawSnapshotScene(const QMatrix4x4& projection, const QMatr
     m_litProgram->release();
 }
 
-QMatrix4x4 QVornaGLViewer::headFillingProjection(float fill, float topReserve) const {
-  // The vertices the head's buffers are built from (projected ones in the planar view).
+QMatrix4x4 QVornaGLViewer::pictureProjection(const QSize& size, float captionReserve,
+                                             QMatrix4x4* view) const {
+  CameraInput in = cameraInput();
+  in.width = std::max(size.width(), 1);
+  in.height = std::max(size.height(), 1);
+  const CameraMatrices camera = cameraModel(in);
+  if (view)
+    *view = camera.view;
   std::vector<QVector3D> points;
   points.reserve(m_meshVertices.size());
   for (const QVorna3dHelpers::Float3& v : m_meshVertices)
     points.emplace_back(v[0], v[1], v[2]);
-  return QVorna3dHelpers::fillFrameMatrix(points, m_projection * m_view * m_model, fill,
-                                          topReserve) *
-         m_projection;
+  return QVorna3dHelpers::fillFrameMatrix(points, camera.projection * camera.view, 0.92f,
+                                          captionReserve) *
+         camera.projection;
 }
 
 QImage QVornaGLViewer::renderTransparentSnapshot(const QSize& size, bool fillWithHead,
@@ -171,9 +193,12 @@ QImage QVornaGLViewer::renderTransparentSnapshot(const QSize& size, bool fillWit
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   const bool useColors =
       mainWindow && mainWindow->isActionChecked(QStringLiteral("ActivateMapper"));
-  // A tile of a series shows the head filling it, whatever the zoom on screen.
-  drawSnapshotScene(fillWithHead ? headFillingProjection(0.92f, captionReserve) : m_projection,
-                    m_view, useColors);
+  // A tile of a series shows the head filling it, whatever the zoom on screen, through a camera
+  // of the tile's own shape (the frame's would stretch the head to the viewer's).
+  QMatrix4x4 view = m_view;
+  const QMatrix4x4 projection =
+      fillWithHead ? pictureProjection(size, captionReserve, &view) : m_projection;
+  drawSnapshotScene(projection, view, useColors);
   glFinish();
   const QImage image = snap.fbo->toImage(true);
   if (!image.isNull() && image.format() == QImage::Format_ARGB32_Premultiplied) {
@@ -216,6 +241,16 @@ void QVornaGLViewer::saveSnapshot() {
   }
   m_offscreenRendering = false;
   const QImage image = grabFramebuffer();
+  // A picture of one colour is no picture of the scene: said, not written.
+  if (oneColourImage(image)) {
+    QVornaUi::showMessage(nullptr, QMessageBox::Warning, tr("3D snapshot"),
+                          tr("The 3D snapshot was not saved: the mapper's picture came out blank "
+                             "(one colour). Show the mapper (View > Windows > Mapper) and take "
+                             "the snapshot again."));
+    if (mapper)
+      mapper->hideBusy();
+    return;
+  }
 
   const QVornaDialogs::QVornaConfigureStudyDialog* dialog =
       mainWindow ? mainWindow->configureStudyDialog.data() : nullptr;

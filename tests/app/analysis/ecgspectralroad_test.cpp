@@ -2,9 +2,11 @@
 // workspace: Analysis > ECG, File > Open datafile, the import dialog, the filter, R-wave and
 // P/Q/S/T dialogs answered with what they show, Resume until the end, the beats in the study's
 // SQLite results; then Analysis > SPECTRAL on the same recording, which loads the stored
-// inter-beat intervals as an even 4 Hz signal. On a generated ECG whose intervals follow a sine
-// of known frequency and amplitude (the spectral signal is that sine) and on the shipped
-// recording against MNE-Python's beats; a second run of the shipped one replaces its rows. And
+// inter-beat intervals as an even 4 Hz signal on the recording's time axis and says so. On a
+// generated ECG whose intervals follow a sine of known frequency and amplitude (the spectral
+// signal is that sine, at the beats' times) and on the shipped recording against MNE-Python's
+// beats; a second run of the shipped one replaces its rows. With the study's default channel
+// label the spectral run finds no rows and names the channel, the table and where it is set. And
 // the shipped recording's R waves edited in the view (a beat inserted after the last), saved,
 // opened again and resumed.
 #include "data/dataset.h"
@@ -121,14 +123,25 @@ double matched(const std::vector<double>& a, std::vector<double> b, double toler
 }
 
 // Analysis > SPECTRAL, File > Open datafile on `recording`: the 4 Hz series it loads (empty,
-// with a failure, when there is none).
-arma::vec spectralSeries(vornaTest::MenuRoad& road, const fs::path& recording) {
+// with a failure, when there is none). Its last words say what was loaded and that the analysis
+// has ended, as the window's controls and status line do.
+arma::vec spectralSeries(vornaTest::MenuRoad& road, const fs::path& recording,
+                         const QString& channel) {
   road.window->actionAnalysisTypeSPECTRAL->trigger();
   EXPECT_EQ(road.window->currentAnalysisType(), QVorna::SPECTRAL);
   EXPECT_TRUE(road.open(recording)) << road.log().toStdString();
   road.resumeToTheEnd();
   EXPECT_FALSE(road.failed()) << road.log().toStdString();
   EXPECT_FALSE(road.window->actionResumeAnalysis->isEnabled());
+  EXPECT_TRUE(road.window->statusBar()->currentMessage().startsWith(
+      QStringLiteral("The analysis has ended")))
+      << road.window->statusBar()->currentMessage().toStdString();
+  const QString last = road.log().trimmed().section(QLatin1Char('\n'), -1);
+  EXPECT_TRUE(last.startsWith(
+      QStringLiteral("done: the \"ECG_IBI\" series of the channel \"%1\"").arg(channel)))
+      << last.toStdString();
+  EXPECT_TRUE(last.contains(QStringLiteral("the analysis has ended"))) << last.toStdString();
+  EXPECT_FALSE(road.log().contains(QStringLiteral("RESUME"))) << road.log().toStdString();
   QMutexLocker lock(&road.window->doc->documentMutex);
   const vornaData::vornaDataSet* first = road.window->doc->dataSets.value(0, nullptr);
   if (!first || first->dataTraces.size() != 1) {
@@ -142,6 +155,15 @@ arma::vec spectralSeries(vornaTest::MenuRoad& road, const fs::path& recording) {
   return trace.Data;
 }
 
+// The generated ECG as the recording "ABC00712.edf" of the road's study, its one channel "ECG".
+fs::path writeGeneratedEcg(vornaTest::MenuRoad& road, const vornaTest::SyntheticEcg& ecg) {
+  const fs::path recording = fs::path(road.path().toStdString()) / "ABC00712.edf";
+  vornaTest::writeBytes(
+      recording, edfFixture::image(edfFixture::oneSignal(
+                     "ECG", arma::conv_to<std::vector<double>>::from(ecg.samples), kRate, 5.0)));
+  return recording;
+}
+
 TEST(EcgSpectralRoad, AGeneratedEcgGivesEveryBeatAndItsIntervalsSineAsTheSpectralSignal) {
   const vornaTest::SyntheticEcg ecg = modulatedEcg();
   QVornaData::QVornaDef def = sqliteStudy(QStringLiteral("ECG"));
@@ -149,10 +171,7 @@ TEST(EcgSpectralRoad, AGeneratedEcgGivesEveryBeatAndItsIntervalsSineAsTheSpectra
                            def);
   ASSERT_EQ(road.window->currentAnalysisType(), QVorna::ECG);
   ASSERT_EQ(road.window->currentDataFormat(), QVorna::BDF);
-  const fs::path recording = fs::path(road.path().toStdString()) / "ABC00712.edf";
-  vornaTest::writeBytes(
-      recording, edfFixture::image(edfFixture::oneSignal(
-                     "ECG", arma::conv_to<std::vector<double>>::from(ecg.samples), kRate, 5.0)));
+  const fs::path recording = writeGeneratedEcg(road, ecg);
   answerEcgDialogs(road);
   // The study's channel naming offers "ECG": the import dialog's offer is taken.
   ASSERT_TRUE(ecgToTheEnd(road, recording, {}));
@@ -172,21 +191,30 @@ TEST(EcgSpectralRoad, AGeneratedEcgGivesEveryBeatAndItsIntervalsSineAsTheSpectra
   }
   EXPECT_TRUE(std::isnan(ibi.back()));
 
-  // The spectral signal: the intervals on an even 4 Hz grid from the first beat on, the sine of
-  // the generator within the detection's few milliseconds and the grid's interpolation.
-  const arma::vec x = spectralSeries(road, recording);
-  const double span = ecg.rPeak[ecg.rPeak.size() - 2] - ecg.rPeak.front();
-  ASSERT_EQ(x.n_elem, static_cast<arma::uword>(std::floor(span * 4.0 + 1e-9)) + 1);
-  arma::vec expected(x.n_elem);
-  for (arma::uword j = 0; j < x.n_elem; ++j)
+  // The spectral signal: the intervals on an even 4 Hz grid of the recording's time axis (sample
+  // j at j / 4 s, none before the first beat, the last at the last interval's beat), the sine of
+  // the generator at the beats' times within the detection's few milliseconds and the grid's
+  // interpolation.
+  const arma::vec x = spectralSeries(road, recording, QStringLiteral("ECG"));
+  const double firstBeat = ecg.rPeak.front();
+  ASSERT_EQ(x.n_elem,
+            static_cast<arma::uword>(std::floor(ecg.rPeak[ecg.rPeak.size() - 2] * 4.0 + 1e-9)) + 1);
+  const arma::uword lead = static_cast<arma::uword>(std::ceil(firstBeat * 4.0 - 0.01));
+  ASSERT_LT(lead, x.n_elem);
+  ASSERT_GT(lead, 0u);
+  EXPECT_FALSE(x.head(lead - 1).is_finite()) << "samples before the first beat";
+  const arma::vec beats = x.tail(x.n_elem - lead);
+  ASSERT_TRUE(beats.is_finite());
+  arma::vec expected(beats.n_elem);
+  for (arma::uword j = 0; j < beats.n_elem; ++j)
     expected(j) = kMeanMs + kSwingMs * std::sin(2.0 * std::numbers::pi * kSwingHz *
-                                                (ecg.rPeak.front() + static_cast<double>(j) / 4.0));
-  EXPECT_LE(arma::abs(x - expected).max(), 8.0);
+                                                static_cast<double>(lead + j) / 4.0);
+  EXPECT_LE(arma::abs(beats - expected).max(), 8.0);
   // Its mean, and its amplitude and frequency by a discrete Fourier sum over whole periods:
   // the largest component away from zero lies at the sine's frequency.
-  const arma::uword whole = static_cast<arma::uword>(std::floor(x.n_elem / 40.0)) * 40;
-  const arma::vec y = x.head(whole) - arma::mean(x.head(whole));
-  EXPECT_NEAR(arma::mean(x.head(whole)), kMeanMs, 2.0);
+  const arma::uword whole = static_cast<arma::uword>(std::floor(beats.n_elem / 40.0)) * 40;
+  const arma::vec y = beats.head(whole) - arma::mean(beats.head(whole));
+  EXPECT_NEAR(arma::mean(beats.head(whole)), kMeanMs, 2.0);
   double bestHz = 0.0, bestAmplitude = 0.0;
   for (arma::uword k = 1; k < whole / 2; ++k) {
     double re = 0.0, im = 0.0;
@@ -203,6 +231,59 @@ TEST(EcgSpectralRoad, AGeneratedEcgGivesEveryBeatAndItsIntervalsSineAsTheSpectra
   }
   EXPECT_NEAR(bestHz, kSwingHz, 1e-9);
   EXPECT_NEAR(bestAmplitude, kSwingMs, 0.03 * kSwingMs);
+}
+
+// The study's defaults name no channel the ECG run stored ("Source channel label" empty, as the
+// study dialog applies it before any results exist, or the definition's own default): the
+// spectral run draws no empty plot but says which channel and table it looked in, which channel
+// the table does hold and where the label is set; with that channel it loads the rows.
+TEST(EcgSpectralRoad, WithTheDefaultChannelLabelSpectralNamesTheChannelTheTableAndTheSetting) {
+  const vornaTest::SyntheticEcg ecg = modulatedEcg();
+  vornaTest::MenuRoad road(&QVornaMain::actionAnalysisTypeECG, &QVornaMain::actiOnDataFormatBDF,
+                           sqliteStudy(QStringLiteral("ECG")));
+  const fs::path recording = writeGeneratedEcg(road, ecg);
+  answerEcgDialogs(road);
+  ASSERT_TRUE(ecgToTheEnd(road, recording, {}));
+  const std::size_t beats = ecgColumn(road, "ECG_IBI").size();
+  ASSERT_GT(beats, 100u);
+
+  struct Label {
+    QString label;
+    QString named;
+  };
+  const QString defaultLabel = QVornaData::QVornaDef().SPECTRAL_SourceChannelLabel;
+  for (const Label& c :
+       {Label{QString(), QStringLiteral("of no channel (the label is empty)")},
+        Label{defaultLabel, QStringLiteral("of the channel \"%1\"").arg(defaultLabel)}}) {
+    SCOPED_TRACE(c.label.toStdString());
+    road.window->doc->studyDefinition.SPECTRAL_SourceChannelLabel = c.label;
+    ASSERT_TRUE(road.saveStudy());
+    road.boxes.texts.clear();
+    road.window->actionAnalysisTypeSPECTRAL->trigger();
+    road.open(recording);
+    QCoreApplication::processEvents();
+    const QStringList told =
+        road.boxes.texts.filter(QStringLiteral("SPECTRAL found no \"ECG_IBI\" rows"));
+    ASSERT_EQ(told.size(), 1) << road.boxes.texts.join(QLatin1Char('\n')).toStdString() << "\n"
+                              << road.log().toStdString();
+    const QString& text = told.front();
+    for (const QString& part :
+         {c.named, QStringLiteral("in the table \"ecg\""),
+          QStringLiteral("The table holds rows of \"ECG\"."),
+          QStringLiteral("Settings > Configure study > SPECTRAL, \"Source channel label\"")})
+      EXPECT_TRUE(text.contains(part)) << part.toStdString() << " not in: " << text.toStdString();
+    EXPECT_TRUE(road.log().contains(QStringLiteral("SPECTRAL found no")));
+    EXPECT_FALSE(road.window->actionResumeAnalysis->isEnabled());
+    QMutexLocker lock(&road.window->doc->documentMutex);
+    const vornaData::vornaDataSet* first = road.window->doc->dataSets.value(0, nullptr);
+    EXPECT_TRUE(!first || first->dataTraces.empty()) << "an empty plot of no rows";
+  }
+
+  // The label the words named: the rows.
+  road.window->doc->studyDefinition.SPECTRAL_SourceChannelLabel = QStringLiteral("ECG");
+  ASSERT_TRUE(road.saveStudy());
+  const arma::vec x = spectralSeries(road, recording, QStringLiteral("ECG"));
+  EXPECT_GT(arma::uvec(arma::find_finite(x)).n_elem, 4 * beats / 2);
 }
 
 TEST(EcgSpectralRoad, TheShippedRecordingsBeatsMatchTheReferenceAndASecondRunReplacesThem) {
@@ -248,13 +329,12 @@ TEST(EcgSpectralRoad, TheShippedRecordingsBeatsMatchTheReferenceAndASecondRunRep
       EXPECT_EQ(r, firstR) << "the second run's rows replace the first's";
   }
 
-  // The spectral signal runs from the first stored beat to the last interval's, and between
-  // MNE's beats it lies on their intervals where both found the same beats.
-  const arma::vec x = spectralSeries(road, recording);
+  // The spectral signal runs on the recording's time axis up to the last interval's beat, and
+  // between MNE's beats it lies on their intervals where both found the same beats.
+  const arma::vec x = spectralSeries(road, recording, kShippedChannel);
   const std::vector<double> r = ecgColumn(road, "ECG_RMAXTIME");
   ASSERT_GE(r.size(), 3u);
-  ASSERT_EQ(x.n_elem,
-            static_cast<arma::uword>(std::floor((r[r.size() - 2] - r[0]) * 4.0 + 1e-9)) + 1);
+  ASSERT_EQ(x.n_elem, static_cast<arma::uword>(std::floor(r[r.size() - 2] * 4.0 + 1e-9)) + 1);
   std::size_t compared = 0;
   for (std::size_t k = 0; k + 2 < mne.size(); ++k) {
     // Grid points strictly inside MNE's interval k, where the stored beats are MNE's k, k + 1
@@ -266,7 +346,7 @@ TEST(EcgSpectralRoad, TheShippedRecordingsBeatsMatchTheReferenceAndASecondRunRep
       continue;
     const double a = (mne[k + 1] - mne[k]) * 1000.0, b = (mne[k + 2] - mne[k + 1]) * 1000.0;
     for (arma::uword j = 0; j < x.n_elem; ++j) {
-      const double t = r[0] + static_cast<double>(j) / 4.0;
+      const double t = static_cast<double>(j) / 4.0;
       if (t <= mne[k] + 0.01 || t >= mne[k + 1] - 0.01)
         continue;
       const double w = (t - mne[k]) / (mne[k + 1] - mne[k]);

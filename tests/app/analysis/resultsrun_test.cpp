@@ -55,12 +55,14 @@ TEST(ResultsRun, SpectralRunRegistersLoadsAndClosesTheConnection) {
     db.setDatabaseName(file);
     ASSERT_TRUE(db.open());
     QSqlQuery q(db);
-    ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE ecg (time_abs timestamp, millisecond DOUBLE "
-                                      "PRECISION, sourcechannel_ecg VARCHAR(80), ECG_IBI DOUBLE "
-                                      "PRECISION)")));
+    ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE ecg (time_abs timestamp, time_rel timestamp, "
+                                      "millisecond DOUBLE PRECISION, sourcechannel_ecg "
+                                      "VARCHAR(80), ECG_IBI DOUBLE PRECISION)")));
+    // Beats 1 s and 2 s into the recording (time_rel counts from 2 January 1970).
     for (const auto& [t, ibi] : {std::pair{1, 900.0}, std::pair{2, 1000.0}}) {
-      q.prepare(QStringLiteral("INSERT INTO ecg VALUES (?, 0, 'ECG', ?)"));
+      q.prepare(QStringLiteral("INSERT INTO ecg VALUES (?, ?, 0, 'ECG', ?)"));
       q.addBindValue(QDateTime(QDate(2000, 1, 1), QTime(0, 0, t), Qt::UTC));
+      q.addBindValue(QDateTime(QDate(1970, 1, 2), QTime(0, 0, t), Qt::UTC));
       q.addBindValue(ibi);
       ASSERT_TRUE(q.exec());
     }
@@ -106,15 +108,23 @@ TEST(ResultsRun, SpectralRunRegistersLoadsAndClosesTheConnection) {
   EXPECT_EQ(finished, 1) << channel.logLines.join(QLatin1Char('\n')).toStdString();
   EXPECT_FALSE(QSqlDatabase::contains(QStringLiteral("VORNAdbConnection")));
   EXPECT_FALSE(thread.database);
-  EXPECT_TRUE(channel.logLines.contains(
-      QStringLiteral("done. Press RESUME ANALYSIS to continue processing.")))
+  // Loading is all the run does: it says what it loaded and that the analysis has ended, not
+  // that a stage is left to resume.
+  ASSERT_FALSE(channel.logLines.isEmpty());
+  EXPECT_TRUE(channel.logLines.back().startsWith(
+      QStringLiteral("done: the &quot;ECG_IBI&quot; series of the channel &quot;ECG&quot;")))
       << channel.logLines.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(channel.logLines.back().contains(QStringLiteral("the analysis has ended")));
+  EXPECT_FALSE(channel.logLines.join(QLatin1Char('\n')).contains(QStringLiteral("RESUME")));
+  EXPECT_TRUE(queue.runEnded);
   ASSERT_GE(doc.dataSets.size(), 1);
   ASSERT_EQ(doc.dataSets.front()->dataTraces.size(), 1u);
   const vornaData::vornaDataTrace& t = *doc.dataSets.front()->dataTraces.front();
   EXPECT_EQ(t.Name.toQString(), QStringLiteral("ECG_IBI"));
-  EXPECT_EQ(t.Data.n_elem, 5u); // 1 s to 2 s at 4 Hz
-  EXPECT_DOUBLE_EQ(t.Data(2), 950.0);
+  EXPECT_EQ(t.Data.n_elem, 9u); // 0 s to 2 s of the recording at 4 Hz, the beats from 1 s
+  EXPECT_FALSE(arma::vec(t.Data.head(4)).is_finite());
+  EXPECT_DOUBLE_EQ(t.Data(4), 900.0);
+  EXPECT_DOUBLE_EQ(t.Data(6), 950.0);
   EXPECT_FALSE(tasks.contains(QStringLiteral("SQLError")));
   {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));

@@ -244,12 +244,15 @@ TEST_P(ResultsView, StoredIbiSeriesOnAFourHertzGrid) {
   const vornaData::vornaDataTrace& t = trace();
   EXPECT_EQ(t.Name.toQString(), QStringLiteral("ECG_IBI"));
   EXPECT_EQ(t.SampleRate, 4.0);
-  // From the first beat every 0.25 s to the last: 0.5, 0.75, ..., 2.25.
-  EXPECT_TRUE(vornaTest::allClose(t.Data,
+  // Every 0.25 s of the recording's time axis up to the last beat: nothing before the first
+  // beat (0 and 0.25 s), then the beats' intervals at 0.5, 0.75, ..., 2.25 s.
+  ASSERT_EQ(t.Data.n_elem, 10u);
+  EXPECT_FALSE(arma::vec(t.Data.head(2)).is_finite());
+  EXPECT_TRUE(vornaTest::allClose(arma::vec(t.Data.tail(8)),
                                   std::vector<double>{1000.0, 950.0, 900.0, 850.0, 800.0,
                                                       833.3333333333334, 866.6666666666666, 900.0},
                                   vornaTest::absTol(1e-9)));
-  EXPECT_EQ(t.NumberOfSamples, 8.0);
+  EXPECT_EQ(t.NumberOfSamples, 10.0);
   EXPECT_FALSE(t.Editable);
 
   // Stage 1 only sets the cursor; MATLAB storage ends with a message.

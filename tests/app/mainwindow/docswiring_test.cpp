@@ -16,6 +16,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QPainter>
 
 TEST(DocsWiring, DockAndViewsKnowTheirPartners) {
   auto window = vornaTest::mainWindow();
@@ -30,6 +31,19 @@ TEST(DocsWiring, DockAndViewsKnowTheirPartners) {
   EXPECT_EQ(view->dragMode(), QGraphicsView::ScrollHandDrag);
 }
 
+namespace {
+// A picture on the 3D view, as a map series leaves it there.
+void putPictureOnThreeDView(QVornaMainWindow::QVorna3dView& view) {
+  QPixmap picture(100, 80);
+  picture.fill(Qt::white);
+  QPainter painter(&picture);
+  painter.fillRect(20, 20, 60, 40, Qt::red);
+  painter.end();
+  view.addCaptionedPixmap(0, 0, picture, QString(), 100, 80);
+  view.fitInView(view.sceneRect(), Qt::KeepAspectRatio);
+}
+} // namespace
+
 TEST(DocsWiring, SnapshotActionSavesTheThreeDView) {
   auto window = vornaTest::mainWindow();
   const std::filesystem::path folder = vornaTest::scratchDir() / "wiring-snapshot";
@@ -38,6 +52,7 @@ TEST(DocsWiring, SnapshotActionSavesTheThreeDView) {
   const auto previous = QVornaUi::setSaveFileResponder(
       [&](const QString&, const QString&, const QString&, QString*) { return name; });
   window->viewSet3d->ui.QVorna3dViewer->resize(200, 200);
+  putPictureOnThreeDView(*window->viewSet3d->ui.QVorna3dViewer);
   window->actionSnapshot3dview->setEnabled(true);
   window->actionSnapshot3dview->trigger();
   QVornaUi::setSaveFileResponder(previous);
@@ -59,6 +74,7 @@ TEST(DocsWiring, ARefusedSnapshotOfTheThreeDViewIsTitledWithItsAction) {
       [&](const QString&, const QString&, const QString&, QString*) { return blocker + "/view"; });
   vornaTest::BoxAnswers boxes(QMessageBox::Ok);
   window->viewSet3d->ui.QVorna3dViewer->resize(200, 200);
+  putPictureOnThreeDView(*window->viewSet3d->ui.QVorna3dViewer);
   window->actionSnapshot3dview->setEnabled(true);
   window->actionSnapshot3dview->trigger();
   QVornaUi::setSaveFileResponder(previous);

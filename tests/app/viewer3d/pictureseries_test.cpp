@@ -86,6 +86,35 @@ TEST(GraphSeriesPlan, GridsPerType) {
   EXPECT_EQ(planGraphSeries(5, 10, 0, false, false, 1, 1).dataSets, 0);
 }
 
+// The tiles take the view's shape: their grid (overlapping or not) fills the viewport to the
+// pixel, whatever shape the mapper has; a tiny viewport still gets drawable tiles.
+TEST(GraphSeriesLayout, TilesFillTheViewport) {
+  struct Case {
+    QSize viewport;
+    int columns, rows;
+    bool overlap;
+    int vertical, horizontal;
+    QSize tile;
+  };
+  for (const Case& c : {Case{{870, 600}, 1, 1, false, 0, 0, {870, 600}},
+                        Case{{1200, 800}, 3, 4, false, 0, 0, {400, 200}},
+                        Case{{1040, 1110}, 3, 4, true, 10, 20, {400, 300}},
+                        Case{{60, 20}, 2, 2, false, 0, 0, {40, 30}}}) {
+    SCOPED_TRACE(testing::Message() << c.viewport.width() << "x" << c.viewport.height() << " "
+                                    << c.columns << "x" << c.rows);
+    const QSize tile =
+        graphTileSize(c.viewport, c.columns, c.rows, c.overlap, c.vertical, c.horizontal);
+    EXPECT_EQ(tile, c.tile);
+    if (tile.width() > 40) {
+      const QSize scene = graphSceneSize(tile.width(), tile.height(), c.columns, c.rows, c.overlap,
+                                         c.vertical, c.horizontal);
+      EXPECT_LE(scene.width(), c.viewport.width());
+      EXPECT_LE(scene.height(), c.viewport.height());
+      EXPECT_GT(scene.width(), c.viewport.width() - c.columns);
+    }
+  }
+}
+
 TEST(GraphSeriesLayout, SceneCellsMarginsAndSelection) {
   EXPECT_EQ(graphSceneSize(400, 300, 3, 4, false, 10, 20), QSize(1200, 1200));
   // Overlap: (1 - 0.2) * 400 * 2 + 400 = 1040; (1 - 0.1) * 300 * 3 + 300 = 1110.

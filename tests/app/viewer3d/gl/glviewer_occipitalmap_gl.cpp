@@ -135,9 +135,9 @@ int colouredPixels(const QImage& image) {
   return count;
 }
 
-// The 3D view shown while the mapper is off shows the grey head; once the user activates the
-// mapper it shows the map, with nothing else done (no workspace save, no reload); a workspace
-// save afterwards reads nothing again.
+// The 3D view shown while the mapper is off names the button that makes the map; once the user
+// activates the mapper it shows the map, with nothing else done (no workspace save, no reload); a
+// workspace save afterwards reads nothing again.
 TEST(OccipitalMap, TheThreeDViewShowsTheMapOnceTheMapperIsActivatedAndASaveReadsNothing) {
   auto window = vornaTest::mainWindow();
   std::unique_ptr<vornaTest::TemporaryStudy> study;
@@ -153,9 +153,11 @@ TEST(OccipitalMap, TheThreeDViewShowsTheMapOnceTheMapperIsActivatedAndASaveReads
   for (int i = 0; i < tabs->count(); ++i)
     if (tabs->widget(i)->isAncestorOf(view))
       tabs->setCurrentIndex(i);
-  ASSERT_TRUE(vornaTest::waitFor([&] { return !view->pixmapItems.isEmpty(); }, 5000));
-  const QImage grey = view->pixmapItems.first()->pixmap().toImage();
-  ASSERT_LT(colouredPixels(grey), 50) << "the head before the mapper";
+  // Before the mapper no grey head: the view names the button that makes the map.
+  ASSERT_TRUE(vornaTest::waitFor([&] { return !view->noteText().isEmpty(); }, 5000));
+  EXPECT_TRUE(view->pixmapItems.isEmpty()) << "a head before the mapper";
+  EXPECT_TRUE(view->noteText().contains(QStringLiteral("\"Activate mapper\"")))
+      << view->noteText().toStdString();
 
   const int reads = window->analysisJobs.jobsStarted;
   ASSERT_TRUE(window->actionActivateMapper->isEnabled());

@@ -249,6 +249,7 @@ TEST_F(PictureWindow, TheSaveDialogStartsOnTheStudysFormatAndRefusesAnExtensionN
 TEST_F(PictureWindow, ColumnsAndRowsTileCaptionedPicturesWithAColourBar) {
   QVornaDockWidgets::QVornaIntervalManager* intervals = window->QVornaIntervalMan;
   ASSERT_NE(intervals, nullptr);
+  ASSERT_NO_FATAL_FAILURE(vornaTest::showDipolarMap(*window, *viewer));
   intervals->fixedLengthRadio->setChecked(true);
   intervals->NIntervals = 10;
   window->actionLatency->setChecked(true);
@@ -272,10 +273,16 @@ TEST_F(PictureWindow, ColumnsAndRowsTileCaptionedPicturesWithAColourBar) {
   EXPECT_EQ(view->textItems.size(), 10);
   // Each caption is the picture's latency text (empty here: the viewer has no sample rate).
   EXPECT_EQ(view->textItems.first()->toPlainText(), viewer->latencyText(false, 0, 1));
+  // Tiles in the shape that lets the 3 x 4 grid fill the view (not the viewer's 400 x 300).
+  const QSize tile = view->firstTileRect.size().toSize();
+  const QSize viewport = view->viewport()->size();
+  EXPECT_EQ(tile, QVorna3dHelpers::graphTileSize(viewport, 3, 4, false, 0, 0));
+  EXPECT_NEAR(3 * tile.width(), viewport.width(), 3);
+  EXPECT_NEAR(4 * tile.height(), viewport.height(), 4);
   // Row major: pictures 1 to 3 form the first row, 4 starts the second.
-  EXPECT_EQ(view->pixmapItems[2]->pos(), QPointF(800, 0));
-  EXPECT_EQ(view->pixmapItems[3]->pos(), QPointF(0, 300));
-  EXPECT_EQ(view->pixmapItems[0]->pixmap().size(), QSize(400, 300));
+  EXPECT_EQ(view->pixmapItems[2]->pos(), QPointF(2 * tile.width(), 0));
+  EXPECT_EQ(view->pixmapItems[3]->pos(), QPointF(0, tile.height()));
+  EXPECT_EQ(view->pixmapItems[0]->pixmap().deviceIndependentSize().toSize(), tile);
   EXPECT_GT(opaquePixels(view->pixmapItems[0]->pixmap().toImage()), 1000);
   EXPECT_EQ(viewer->m_displayedInterval, intervals->CurrentViewInterval);
   EXPECT_FALSE(viewer->m_offscreenRendering);
@@ -283,14 +290,14 @@ TEST_F(PictureWindow, ColumnsAndRowsTileCaptionedPicturesWithAColourBar) {
 
   // The bar a tile left of the grid: every painted pixel of it lies inside the scene.
   const QGraphicsPixmapItem* barItem = view->pixmapItems.last();
-  EXPECT_EQ(barItem->pos(), QPointF(-400, 0));
+  EXPECT_EQ(barItem->pos(), QPointF(-tile.width(), 0));
   const QImage barPicture = barItem->pixmap().toImage();
   int inkLeft = barPicture.width();
   for (int y = 0; y < barPicture.height(); ++y)
     for (int x = 0; x < barPicture.width(); ++x)
       if (qGray(barPicture.pixel(x, y)) < 250)
         inkLeft = std::min(inkLeft, x);
-  ASSERT_LT(inkLeft, 200);
+  ASSERT_LT(inkLeft, barPicture.width());
   EXPECT_LT(view->sceneRect().left(), barItem->pos().x() + inkLeft);
 
   QDir().mkpath(vornaTest::buildPath(VORNA_SCREENSHOT_REL));
@@ -317,11 +324,13 @@ TEST_F(PictureWindow, ColumnsAndRowsTileCaptionedPicturesWithAColourBar) {
   window->actionColorBar->setChecked(false);
   window->OnGraphTypeSingle();
   EXPECT_EQ(view->pixmapItems.size(), 1);
-  EXPECT_EQ(view->sceneRect(), QRectF(0, 0, 1200, 600));
+  const QSize cell = QVorna3dHelpers::graphTileSize(view->viewport()->size(), 3, 2, false, 0, 0);
+  EXPECT_EQ(view->sceneRect(), QRectF(0, 0, 3 * cell.width(), 2 * cell.height()));
 }
 
 // The "3d view" tab shows the map as soon as it is shown: no graph-type button needed.
 TEST_F(PictureWindow, ThreeDViewShowsTheHeadWhenItsTabIsShown) {
+  ASSERT_NO_FATAL_FAILURE(vornaTest::showDipolarMap(*window, *viewer));
   QTabWidget* tabs = window->centralTabWidget;
   QVornaMainWindow::QVorna3dView* view = window->viewSet3d->ui.QVorna3dViewer;
   ASSERT_NE(tabs, nullptr);
@@ -348,9 +357,11 @@ TEST_F(PictureWindow, ThreeDViewShowsTheHeadWhenItsTabIsShown) {
   EXPECT_EQ(view->pixmapItems.first(), first);
 }
 
-// A small viewer and a larger 3D view: tiles and the legend are rendered at the pixels the view
-// shows them with (their scene size stays the viewer's), and each head fills its tile.
+// A small viewer and a larger 3D view: tiles and the legend are made in the view's shape at the
+// pixels the view shows them with (not the viewer's shape, enlarged), and each head fills its
+// tile.
 TEST_F(PictureWindow, SeriesTilesAtTheViewsResolutionWithTheHeadFillingThem) {
+  ASSERT_NO_FATAL_FAILURE(vornaTest::showDipolarMap(*window, *viewer));
   window->resize(1900, 1000);
   viewer->setFixedSize(100, 75);
   ASSERT_TRUE(QTest::qWaitFor([&] { return viewer->size() == QSize(100, 75); }, 30000));
@@ -365,20 +376,21 @@ TEST_F(PictureWindow, SeriesTilesAtTheViewsResolutionWithTheHeadFillingThem) {
   const QGraphicsPixmapItem* tile = view->pixmapItems.first();
   const QGraphicsPixmapItem* bar = view->pixmapItems.last();
   const double shown = view->transform().m11() * view->devicePixelRatioF();
-  ASSERT_GT(shown, 1.2) << "the 3D view should show the 100 x 75 tile enlarged: viewport "
-                        << view->viewport()->width() << "x" << view->viewport()->height()
-                        << ", scene " << view->sceneRect().width() << "x"
-                        << view->sceneRect().height();
-  EXPECT_GT(tile->pixmap().devicePixelRatio(), 1.0);
+  const QSize viewport = view->viewport()->size();
+  const QSizeF size = tile->pixmap().deviceIndependentSize();
+  EXPECT_EQ(size.toSize(), QVorna3dHelpers::graphTileSize(viewport, 1, 1, false, 0, 0))
+      << "the tile in the view's shape, not the viewer's 100 x 75";
+  EXPECT_GT(size.width(), 0.9 * viewport.width());
   EXPECT_GE(tile->pixmap().devicePixelRatio(), std::min(shown, 4.0) - 0.5);
-  EXPECT_EQ(tile->pixmap().deviceIndependentSize(), QSizeF(100, 75));
   EXPECT_DOUBLE_EQ(bar->pixmap().devicePixelRatio(), tile->pixmap().devicePixelRatio());
-  EXPECT_EQ(bar->pixmap().deviceIndependentSize(), QSizeF(100, 75));
-  // The legend is laid out for 400 x 300 and shrunk into the tile: its bar (at 330..380 of the
-  // 400) is there, coloured, and so are the value texts left of it.
+  EXPECT_EQ(bar->pixmap().deviceIndependentSize(), size);
+  // The legend's bar (50 wide, 20 from the picture's right edge) is there, coloured, and so are
+  // the value texts left of it.
   const QImage legend = bar->pixmap().toImage();
-  EXPECT_NE(legend.pixel(legend.width() * 355 / 400, legend.height() / 2), qRgb(255, 255, 255));
-  EXPECT_TRUE(QVorna3dHelpers::paintedBounds(legend).left() < legend.width() / 2);
+  const double legendRatio = bar->pixmap().devicePixelRatio();
+  EXPECT_NE(legend.pixel(int(legend.width() - 45 * legendRatio), legend.height() / 2),
+            qRgb(255, 255, 255));
+  EXPECT_LT(QVorna3dHelpers::paintedBounds(legend).left(), legend.width() - 70 * legendRatio);
   // The head's painted pixels reach across most of the tile's width or of its height below
   // the latency caption (which sits inside the tile's top edge).
   ASSERT_TRUE(window->actionLatency->isChecked());
@@ -410,8 +422,10 @@ TEST_F(PictureWindow, SeriesTilesAtTheViewsResolutionWithTheHeadFillingThem) {
 
 // A workspace reopened: the head in the palette that was chosen (the dialog's choice and the
 // viewer's agree), a field of view an older save wrote as 0 read as the default instead of the
-// spin box's minimum (a head nearly five times too large), and the 3D view drawn again.
+// spin box's minimum (a head nearly five times too large), and the 3D view drawn again (with no
+// data in the workspace: saying how to get a map).
 TEST_F(PictureWindow, ReopenedWorkspaceGivesBackPaletteFieldOfViewAndA3dView) {
+  ASSERT_NO_FATAL_FAILURE(vornaTest::showDipolarMap(*window, *viewer));
   QTabWidget* tabs = window->centralTabWidget;
   QVornaMainWindow::QVorna3dView* view = window->viewSet3d->ui.QVorna3dViewer;
   window->actionColormapSahara->setEnabled(true);
@@ -438,13 +452,14 @@ TEST_F(PictureWindow, ReopenedWorkspaceGivesBackPaletteFieldOfViewAndA3dView) {
   EXPECT_EQ(viewer->m_colormap, 4);
   EXPECT_FLOAT_EQ(viewer->m_fieldOfView, 4.8f);
   EXPECT_DOUBLE_EQ(dialog->cameraFieldOfViewSpin->value(), 4.8);
-  if (view->isVisible())
-    QTRY_VERIFY_WITH_TIMEOUT(!view->pixmapItems.isEmpty(), 5000);
+  // With no data the 3D view is drawn again as what it is: no grey head, but how to get a map.
   for (int i = 0; i < tabs->count(); ++i)
     if (tabs->widget(i)->isAncestorOf(view))
       tabs->setCurrentIndex(i);
-  QTRY_VERIFY_WITH_TIMEOUT(!view->pixmapItems.isEmpty(), 5000);
-  EXPECT_GT(opaquePixels(view->pixmapItems.first()->pixmap().toImage()), 1000);
+  QTRY_VERIFY_WITH_TIMEOUT(!view->noteText().isEmpty(), 5000);
+  EXPECT_TRUE(view->noteText().contains(QStringLiteral("no averages are open")))
+      << view->noteText().toStdString();
+  EXPECT_TRUE(view->pixmapItems.isEmpty());
 }
 
 TEST_F(PictureWindow, LegendPictureOfTheSeries) {
