@@ -4,6 +4,7 @@
 
 #include "dialogs/qvornaconfigurestudydialog.h"
 #include "document/viewsnapshot.h"
+#include "shell/snapshotquality.h"
 #include "shell/userdialogs.h"
 #include "viewer3d/qvornaglviewer.h"
 
@@ -25,20 +26,6 @@ constexpr QGraphicsItem::GraphicsItemFlags kItemFlags =
     QGraphicsItem::ItemIsMovable | QGraphicsItem::ItemIsSelectable | QGraphicsItem::ItemIsFocusable;
 
 void halve(QGraphicsItem* item) { item->setTransform(QTransform::fromScale(0.5, 0.5), true); }
-
-bool oneColour(const QImage& image) {
-  const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-  if (rgb.isNull())
-    return true;
-  const QRgb first = rgb.pixel(0, 0);
-  for (int y = 0; y < rgb.height(); ++y) {
-    const auto* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-    for (int x = 0; x < rgb.width(); ++x)
-      if (row[x] != first)
-        return false;
-  }
-  return true;
-}
 
 } // namespace
 
@@ -280,7 +267,7 @@ void QVorna3dView::OnSnapshot3dview() {
     render(&painter, QRectF(0, 0, width(), height()), QRect(0, 0, width(), height()),
            Qt::KeepAspectRatio);
     painter.end();
-    if (oneColour(shown))
+    if (QVornaShell::snapshotOfOneColour(shown))
       why = tr("The 3d view draws nothing but its background.");
   }
   if (!why.isEmpty()) {

@@ -35,20 +35,6 @@ bool programReady(const QOpenGLShaderProgram* program, bool linkedFlag) {
   return program && linkedFlag && program->isLinked();
 }
 
-bool oneColourImage(const QImage& image) {
-  const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-  if (rgb.isNull())
-    return true;
-  const QRgb first = rgb.pixel(0, 0);
-  for (int y = 0; y < rgb.height(); ++y) {
-    const auto* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-    for (int x = 0; x < rgb.width(); ++x)
-      if (row[x] != first)
-        return false;
-  }
-  return true;
-}
-
 } // namespace
 
 QVornaGLViewer::SnapshotFramebuffer::~SnapshotFramebuffer() {
@@ -242,7 +228,7 @@ void QVornaGLViewer::saveSnapshot() {
   m_offscreenRendering = false;
   const QImage image = grabFramebuffer();
   // A picture of one colour is no picture of the scene: said, not written.
-  if (oneColourImage(image)) {
+  if (QVornaShell::snapshotOfOneColour(image)) {
     QVornaUi::showMessage(nullptr, QMessageBox::Warning, tr("3D snapshot"),
                           tr("The 3D snapshot was not saved: the mapper's picture came out blank "
                              "(one colour). Show the mapper (View > Windows > Mapper) and take "

@@ -46,20 +46,34 @@ public:
   static constexpr int kPq = 4;
   static constexpr double kBaseline = 0.05; // baseline level of every beat (mV)
 
-  // R waves at rTimes (s) on an ECG of the given samples (default: 20 s of zeros at 100 Hz).
-  explicit EcgEditWindow(const std::vector<double>& rTimes, arma::vec samples = {},
-                         double rate = 100.0) {
+  // The window in ECG analysis and the recorded ECG trace (default: 20 s of zeros at 100 Hz).
+  vornaData::vornaDataTrace* startEcg(arma::vec& samples, double rate) {
     window = mainWindow();
     window->resize(1280, 800);
     window->setAnalysisType(QVorna::ECG, true);
     if (samples.is_empty())
       samples = arma::vec(2000, arma::fill::zeros);
-    auto* ds = new vornaData::vornaDataSet();
     auto* ecg = new vornaData::vornaDataTrace();
     ecg->Name = vornaIo::vornaString(std::string("ECG"));
     ecg->SampleRate = rate;
     ecg->Data = samples;
     ecg->NumberOfSamples = double(samples.n_elem);
+    return ecg;
+  }
+  // Each R wave's interval to the next (ms); the last has none (NaN).
+  static arma::vec intervalsOf(const arma::vec& r) {
+    arma::vec rr(r.n_elem);
+    rr.fill(std::numeric_limits<double>::quiet_NaN());
+    for (arma::uword i = 0; i + 1 < r.n_elem; ++i)
+      rr(i) = (r(i + 1) - r(i)) * 1000.0;
+    return rr;
+  }
+
+  // R waves at rTimes (s) on an ECG of the given samples (default: 20 s of zeros at 100 Hz).
+  explicit EcgEditWindow(const std::vector<double>& rTimes, arma::vec samples = {},
+                         double rate = 100.0) {
+    auto* ds = new vornaData::vornaDataSet();
+    vornaData::vornaDataTrace* ecg = startEcg(samples, rate);
     // List order: R, P onset, Q onset, S, T maximum, baseline, T offset; kinds 0..4, 6, 5.
     const double offsets[7] = {0.0, -0.15, -0.05, 0.04, 0.25, -0.2, 0.35};
     const int kinds[7] = {0, 1, 2, 3, 4, 6, 5};
@@ -80,10 +94,7 @@ public:
     }
     ds->dataTraces.push_back(ecg);
     const arma::vec r(rTimes);
-    arma::vec rr(r.n_elem);
-    rr.fill(std::numeric_limits<double>::quiet_NaN());
-    for (arma::uword i = 0; i + 1 < r.n_elem; ++i)
-      rr(i) = (r(i + 1) - r(i)) * 1000.0;
+    const arma::vec rr = intervalsOf(r);
     arma::vec twa(r.n_elem);
     for (arma::uword i = 0; i < r.n_elem; ++i) {
       const auto k = arma::uword((r(i) + offsets[4]) * rate);
@@ -114,24 +125,12 @@ public:
   struct AfterRWaveStage {};
   EcgEditWindow(AfterRWaveStage, const std::vector<double>& rTimes, arma::vec samples = {},
                 double rate = 100.0) {
-    window = mainWindow();
-    window->resize(1280, 800);
-    window->setAnalysisType(QVorna::ECG, true);
-    if (samples.is_empty())
-      samples = arma::vec(2000, arma::fill::zeros);
     auto* ds = new vornaData::vornaDataSet();
-    auto* ecg = new vornaData::vornaDataTrace();
-    ecg->Name = vornaIo::vornaString(std::string("ECG"));
-    ecg->SampleRate = rate;
-    ecg->Data = samples;
-    ecg->NumberOfSamples = double(samples.n_elem);
+    vornaData::vornaDataTrace* ecg = startEcg(samples, rate);
     ds->dataTraces.push_back(ecg);
     ds->traceRoles.push_back(0);
     const arma::vec r(rTimes);
-    arma::vec rr(r.n_elem);
-    rr.fill(std::numeric_limits<double>::quiet_NaN());
-    for (arma::uword i = 0; i + 1 < r.n_elem; ++i)
-      rr(i) = (r(i + 1) - r(i)) * 1000.0;
+    const arma::vec rr = intervalsOf(r);
     QVornaDataProcessing::QVornaAnalysisThread::attachRWaves(ds, ecg, r, rr);
     show(ds);
     window->currentStage = 1;

@@ -380,24 +380,41 @@ INSTANTIATE_TEST_SUITE_P(ThreeStudies, StudyShownIsHeld,
                            return std::string();
                          });
 
+// A main window whose sensor folder holds one net, "eognet.qvcfg", and a document of its own.
+class StudyShownIsHeldNet : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() { vornaTest::application(); }
+  void SetUp() override {
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(QDir().mkpath(nets));
+    settings.sensorCfgFolder = nets;
+    previous = window->applicationSettings;
+    window->applicationSettings = &settings;
+  }
+  void TearDown() override { window->applicationSettings = previous; }
+  void writeNet(const std::vector<std::pair<const char*, const char*>>& sensors) {
+    ASSERT_NO_FATAL_FAILURE(
+        writeShownHeldNet(QDir(nets).filePath(QStringLiteral("eognet.qvcfg")), sensors));
+  }
+  QString studyFile() const {
+    return QDir(folder.path()).filePath(QStringLiteral("qvornadef.ini"));
+  }
+
+  vornaTest::ScopedMemoryStore secrets;
+  vornaTest::BoxAnswers boxes{QMessageBox::Ok};
+  std::unique_ptr<QVornaMainWindow::QVornaMain> window = vornaTest::mainWindow();
+  QTemporaryDir folder;
+  const QString nets = QDir(folder.path()).filePath(QStringLiteral("SensorCfg"));
+  ApplicationSettings settings;
+  ApplicationSettings* previous = nullptr;
+  QVornaMainWindow::QVornaDoc doc;
+};
+
 // The net the page starts on, named by the study or the one the open recording was read with,
 // offers its sensors and the EOG channels it marks also when it is the list's first entry (which
 // became current as the list was filled), and OK stores them.
-TEST(StudyShownIsHeldNet, TheFirstEntryOfTheListOffersItsSensorsToo) {
-  vornaTest::application();
-  vornaTest::ScopedMemoryStore secrets;
-  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
-  auto window = vornaTest::mainWindow();
-  QTemporaryDir folder;
-  const QString nets = QDir(folder.path()).filePath(QStringLiteral("SensorCfg"));
-  ASSERT_TRUE(QDir().mkpath(nets));
-  ASSERT_NO_FATAL_FAILURE(writeShownHeldNet(QDir(nets).filePath(QStringLiteral("eognet.qvcfg")),
-                                            {{"Fz", "0"}, {"EXG3", "HEOG_L"}, {"EXG4", "HEOG_R"}}));
-  ApplicationSettings settings;
-  settings.sensorCfgFolder = nets;
-  ApplicationSettings* previous = window->applicationSettings;
-  window->applicationSettings = &settings;
-  QVornaMainWindow::QVornaDoc doc;
+TEST_F(StudyShownIsHeldNet, TheFirstEntryOfTheListOffersItsSensorsToo) {
+  ASSERT_NO_FATAL_FAILURE(writeNet({{"Fz", "0"}, {"EXG3", "HEOG_L"}, {"EXG4", "HEOG_R"}}));
   auto* set = new vornaData::vornaDataSet();
   set->channelCount = 3;
   doc.dataSets.append(set);
@@ -405,7 +422,7 @@ TEST(StudyShownIsHeldNet, TheFirstEntryOfTheListOffersItsSensorsToo) {
   doc.sensorConfig.SensorNames = {vornaIo::vornaString(QStringLiteral("Fz"))};
   for (const char* cap : {"eognet.qvcfg", "INVALID"}) {
     SCOPED_TRACE(cap);
-    QVornaDef study(QDir(folder.path()).filePath(QStringLiteral("qvornadef.ini")));
+    QVornaDef study(studyFile());
     study.SENSORCONFIGURATIONS_ConfigurationFileNames = {QStringLiteral("eognet.qvcfg")};
     study.ERPERF_OccularSensorCap = QString::fromLatin1(cap);
     QVornaConfigureStudyDialog dialog(window.get());
@@ -422,31 +439,17 @@ TEST(StudyShownIsHeldNet, TheFirstEntryOfTheListOffersItsSensorsToo) {
     EXPECT_EQ(held.ERPERF_OccularRHEOG, QStringLiteral("EXG4"));
   }
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('\n')).toStdString();
-  window->applicationSettings = previous;
 }
 
 // The EOG boxes offer the chosen net's sensors: a stored label the net holds is chosen by its
 // text (case matters), another keeps the sensor the net marks. A study whose nets none fits
 // leaves the boxes empty, never with the sensors an earlier study's net left in them, and OK then
 // keeps the labels that study holds.
-TEST(StudyShownIsHeldNet, TheBoxesOfferOnlyTheChosenNetsSensors) {
-  vornaTest::application();
-  vornaTest::ScopedMemoryStore secrets;
-  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
-  auto window = vornaTest::mainWindow();
-  QTemporaryDir folder;
-  const QString nets = QDir(folder.path()).filePath(QStringLiteral("SensorCfg"));
-  ASSERT_TRUE(QDir().mkpath(nets));
-  ASSERT_NO_FATAL_FAILURE(writeShownHeldNet(QDir(nets).filePath(QStringLiteral("eognet.qvcfg")),
-                                            {{"E1", "HEOG_L"}, {"E2", "0"}, {"E3", "HEOG_R"}}));
-  ApplicationSettings settings;
-  settings.sensorCfgFolder = nets;
-  ApplicationSettings* previous = window->applicationSettings;
-  window->applicationSettings = &settings;
-  QVornaMainWindow::QVornaDoc doc;
+TEST_F(StudyShownIsHeldNet, TheBoxesOfferOnlyTheChosenNetsSensors) {
+  ASSERT_NO_FATAL_FAILURE(writeNet({{"E1", "HEOG_L"}, {"E2", "0"}, {"E3", "HEOG_R"}}));
   QVornaConfigureStudyDialog dialog(window.get());
   dialog.links.doc = &doc;
-  const QString file = QDir(folder.path()).filePath(QStringLiteral("qvornadef.ini"));
+  const QString file = studyFile();
 
   QVornaDef study(file);
   study.SENSORCONFIGURATIONS_ConfigurationFileNames = {QStringLiteral("eognet.qvcfg")};
@@ -472,7 +475,6 @@ TEST(StudyShownIsHeldNet, TheBoxesOfferOnlyTheChosenNetsSensors) {
   const QVornaDef held = readShownHeldStudy(file);
   EXPECT_EQ(held.ERPERF_OccularLHEOG, QStringLiteral("HL"));
   EXPECT_EQ(held.ERPERF_OccularRHEOG, QStringLiteral("INVALID"));
-  window->applicationSettings = previous;
 }
 
 } // namespace
