@@ -450,6 +450,17 @@ public:
                              QString* error);
   bool modifyMarkerSegments(vornaFileTypes::vornaTimingSet& working, bool* stopRequested,
                             QString* error);
+  // Writes the list `list` of `set` into the set's timing file, which other writers share:
+  // every other list of the file stays byte for byte. A list the file held with other segments
+  // is replaced, and the log names the file, the list and the segments before and now. Unless
+  // the writer is the marker modification itself (`modification`), the list that modification
+  // writes (its segments were made by the user's commands) is replaced only when the user
+  // answers OK to the question that says so. Empty on success, else why nothing was written.
+  QString writeTimingList(vornaFileTypes::vornaTimingSet& set, const QString& list,
+                          bool modification = false);
+  // The list the marker modification writes: its output tag, "default" for an empty or
+  // "INVALID" one.
+  QString modifiedTimingList() const;
   // Stage 1: the timing file or the `marker` rows.
   QString saveMarkerTimingFile(const vornaFileTypes::vornaTimingSet& working);
   QString writeMarkerRows(bool* stopRequested);
