@@ -443,9 +443,10 @@ public:
                                        const QString& condition, double seconds);
   // Stage-0 steps on the working copy of the segment map; false when the user stopped or
   // `error` says why it refused. Modify mode refuses a command that makes a segment its timing
-  // file could not hold (one ending before its start, or before the recording, or with a time
-  // that is no number), naming the input's lines and the command; a start moved before the
-  // recording is set to 0 s, and the log names it.
+  // file could not hold (one ending before its start, or before the recording, starting at or
+  // after its end, or with a time that is no number), naming the input's lines and the command
+  // (with its condition); a start moved before the recording is set to 0 s and an end moved past
+  // it is set to its end (the length its header gives), and the log names each.
   bool extractMarkerSegments(vornaFileTypes::vornaTimingSet& working, bool* stopRequested,
                              QString* error);
   bool modifyMarkerSegments(vornaFileTypes::vornaTimingSet& working, bool* stopRequested,

@@ -5,22 +5,13 @@
 // writes what the program's own readers take back unchanged (no segment cut, no list read as
 // events), names a list it replaces, and asks before it replaces the one the user's
 // modification commands made.
-#include "analysis/analysisjobqueue.h"
-#include "analysis/guitaskchannel.h"
-#include "analysis/qvornaanalysisthread.h"
-#include "analysisthreadtest.h"
 #include "bytebuilder.h"
-#include "document/qvornadoc.h"
 #include "edffixture.h"
-#include "onerecording.h"
-#include "taskresponder.h"
-#include "vornatest.h"
+#include "timingwriterbench.h"
 
-#include "data/dataset.h"
 #include "dialogs/qvornadeletedatadialog.h"
 #include "formats/timingfile.h"
 #include "formats/timingset.h"
-#include "mainwindow/openingrules.h"
 #include "mainwindow/recordingheader.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +28,8 @@ namespace timingWritersTest {
 
 namespace fs = std::filesystem;
 using Segments = std::vector<vornaData::vornaNamedIntervalF>;
+using Bench = vornaTest::TimingWriterBench;
+using vornaTest::timingFileBlocks;
 
 const std::string kHead = "Condition\tStart\tEnd\tDuration\tSegmentNr\tConditionNr\n";
 // The marker analysis's list "default" of the status channel below (its code-0 gaps included),
@@ -49,6 +42,13 @@ const std::string kShared = kHead + "\n5\t0.25\t0.5\t0.25\t1\t1\n0\t0.625\t1.375
                                     "\n cues :\n1  0.1 0.2\n";
 // Status at 8 Hz over 2 s: code 5 from 0.25 s, code 9 from 1.5 s.
 const std::vector<int32_t> kStatus = {0, 0, 5, 5, 5, 0, 0, 0, 0, 0, 0, 0, 9, 9, 0, 0};
+
+arma::vec statusChannel() {
+  arma::vec x(kStatus.size());
+  for (std::size_t i = 0; i < kStatus.size(); ++i)
+    x[i] = kStatus[i];
+  return x;
+}
 
 fs::path writeBdf(const fs::path& path) {
   edfFixture::File f;
@@ -83,33 +83,6 @@ vornaData::vornaNamedIntervalF segment(int code, double start, double end) {
   return s;
 }
 
-// The lines of each list as the reader groups them (its condition line and blank lines
-// included), the header under "".
-std::map<std::string, std::string> blocksOf(const std::string& text) {
-  std::map<std::string, std::string> blocks;
-  std::string name;
-  for (std::size_t at = 0; at < text.size();) {
-    const std::size_t stop = text.find('\n', at);
-    const std::size_t next = stop == std::string::npos ? text.size() : stop + 1;
-    const std::string line = text.substr(at, next - at);
-    at = next;
-    if (name.empty()) {
-      blocks[""] = line;
-      name = "default";
-      continue;
-    }
-    if (const auto colon = line.find(':'); colon != std::string::npos) {
-      const std::string raw = line.substr(0, colon);
-      const auto first = raw.find_first_not_of(" \t");
-      name = first == std::string::npos
-                 ? std::string(" ")
-                 : raw.substr(first, raw.find_last_not_of(" \t") - first + 1);
-    }
-    blocks[name] += line;
-  }
-  return blocks;
-}
-
 std::string shown(const Segments& list) {
   std::string out;
   for (const auto& s : list)
@@ -127,66 +100,6 @@ bool exactly(const Segments& got, const Segments& want) {
       return false;
   return true;
 }
-
-// The thread with the modification's reading step in reach.
-class Thread : public QVornaDataProcessing::QVornaAnalysisThread {
-public:
-  using QVornaAnalysisThread::readTimingFile;
-};
-
-// One recording, its timing file, and an analysis thread under a scripted GUI.
-struct Bench {
-  explicit Bench(const std::string& folderName) {
-    vornaTest::attachThread(thread, queue, channel, doc);
-    folder = vornaTest::scratchFile("timingwriters-" + folderName, "x").parent_path();
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-  }
-  ~Bench() { doc.clearDataSets(); }
-  QString log() const { return channel.logLines.join(QLatin1Char('\n')); }
-  // The ERP/ERF first stage on `recording` read as `format`.
-  QString erpStage0(int format, const fs::path& recording) {
-    thread.analysisType = QVorna::ERPERF;
-    thread.dataFormat = format;
-    thread.fileList = {QString::fromStdString(recording.string())};
-    bool canceled = false;
-    return thread.runErpErfAnalysis(canceled, 0, 0);
-  }
-  // The document's recording as the opening reads it: its status channel as the marker
-  // channel, and its timing file.
-  void openForMarker(const fs::path& recording) {
-    thread.analysisType = QVorna::MARKER;
-    thread.dataFormat = QVorna::BDF;
-    thread.fileList = {QString::fromStdString(recording.string())};
-    arma::vec x(kStatus.size());
-    for (std::size_t i = 0; i < kStatus.size(); ++i)
-      x[i] = kStatus[i];
-    vornaData::vornaDataSet& ds = vornaTest::putRecording(doc, QStringLiteral("Status"), x, 8.0);
-    ds.filePath = vornaIo::vornaString(recording.string());
-    ds.signalList.RecordingLength = 2.0;
-    thread.selection.dataSetIndex = 0;
-    doc.timingSet = QVornaOpening::readTimingSetForDataFile(
-        QString::fromStdString(recording.string()), QVorna::MARKER, QVorna::BDF);
-  }
-  // Both marker stages, the modification's after its reading step.
-  QString markerStages() {
-    if (thread.studyDefinition.MARKER_AnalysisMode == QLatin1String("modify"))
-      if (QString read = thread.readTimingFile(0); !read.isEmpty())
-        return read;
-    bool stopped = false;
-    for (const int stage : {0, 1})
-      if (QString result = thread.runMarkerAnalysis(&stopped, stage, 0); !result.isEmpty())
-        return result;
-    return {};
-  }
-
-  fs::path folder;
-  AnalysisJobQueue queue;
-  GuiTaskChannel channel;
-  QVornaMainWindow::QVornaDoc doc;
-  Thread thread;
-  vornaTest::TaskResponder responder{thread, channel};
-};
 
 TEST(TimingWriters, EachKeepsWhatItDoesNotWriteAndWritesWhatItsReadersTakeBack) {
   const Segments statusEvents = {segment(5, 0.25, 0.625), segment(9, 1.5, 1.75)};
@@ -213,7 +126,7 @@ TEST(TimingWriters, EachKeepsWhatItDoesNotWriteAndWritesWhatItsReadersTakeBack) 
        "the 4 segments of the list \"default\" were replaced by 2 segments"},
       {"marker extraction", "rec.bdf", "default",
        [](Bench& b, const fs::path& recording, Segments* written) {
-         b.openForMarker(recording);
+         b.openForMarker(recording, statusChannel(), 8.0);
          const QString result = b.markerStages();
          *written = b.doc.timingSet.conditions["default"];
          return result;
@@ -225,7 +138,7 @@ TEST(TimingWriters, EachKeepsWhatItDoesNotWriteAndWritesWhatItsReadersTakeBack) 
          def.MARKER_AnalysisMode = QStringLiteral("modify");
          def.MARKER_ModificationLineCommands = {QStringLiteral("fromonset [-0.2 0.3]"),
                                                 QStringLiteral("leave")};
-         b.openForMarker(recording);
+         b.openForMarker(recording, statusChannel(), 8.0);
          const QString result = b.markerStages();
          *written = b.doc.timingSet.conditions["new"];
          return result;
@@ -239,7 +152,7 @@ TEST(TimingWriters, EachKeepsWhatItDoesNotWriteAndWritesWhatItsReadersTakeBack) 
          def.MARKER_ModificationConditionBasedStatus = true;
          def.MARKER_ModificationConditionCommands = {{"5", "fromoffset [-0.1 0.2]"},
                                                      {"9", "fromoffset [0.2 0.6]"}};
-         b.openForMarker(recording);
+         b.openForMarker(recording, statusChannel(), 8.0);
          const QString result = b.markerStages();
          *written = b.doc.timingSet.conditions["new"];
          return result;
@@ -268,8 +181,8 @@ TEST(TimingWriters, EachKeepsWhatItDoesNotWriteAndWritesWhatItsReadersTakeBack) 
     ASSERT_EQ(w.run(bench, recording, &written), QString()) << bench.log().toStdString();
 
     const std::string after = vornaTest::readBytes(timing);
-    const auto before = blocksOf(kShared);
-    const auto now = blocksOf(after);
+    const auto before = timingFileBlocks(kShared);
+    const auto now = timingFileBlocks(after);
     for (const auto& [name, lines] : before) {
       if (name == w.list)
         continue;
@@ -335,7 +248,7 @@ TEST(TimingWriters, TheModificationsListIsReplacedOnlyWhenTheUserAgrees) {
       {"marker extraction", "new",
        [](Bench& b, const fs::path& recording) {
          b.thread.studyDefinition.MARKER_SegmentsTag = QStringLiteral("new");
-         b.openForMarker(recording);
+         b.openForMarker(recording, statusChannel(), 8.0);
          return b.markerStages();
        }},
   };
