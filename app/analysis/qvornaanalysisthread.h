@@ -443,13 +443,25 @@ public:
                                        const QString& condition, double seconds);
   // Stage-0 steps on the working copy of the segment map; false when the user stopped or
   // `error` says why it refused. Modify mode refuses a command that makes a segment its timing
-  // file could not hold (one ending before its start, or before the recording, or with a time
-  // that is no number), naming the input's lines and the command; a start moved before the
-  // recording is set to 0 s, and the log names it.
+  // file could not hold (one ending before its start, or before the recording, starting at or
+  // after its end, or with a time that is no number), naming the input's lines and the command
+  // (with its condition); a start moved before the recording is set to 0 s and an end moved past
+  // it is set to its end (the length its header gives), and the log names each.
   bool extractMarkerSegments(vornaFileTypes::vornaTimingSet& working, bool* stopRequested,
                              QString* error);
   bool modifyMarkerSegments(vornaFileTypes::vornaTimingSet& working, bool* stopRequested,
                             QString* error);
+  // Writes the list `list` of `set` into the set's timing file, which other writers share:
+  // every other list of the file stays byte for byte. A list the file held with other segments
+  // is replaced, and the log names the file, the list and the segments before and now. Unless
+  // the writer is the marker modification itself (`modification`), the list that modification
+  // writes (its segments were made by the user's commands) is replaced only when the user
+  // answers OK to the question that says so. Empty on success, else why nothing was written.
+  QString writeTimingList(vornaFileTypes::vornaTimingSet& set, const QString& list,
+                          bool modification = false);
+  // The list the marker modification writes: its output tag, "default" for an empty or
+  // "INVALID" one.
+  QString modifiedTimingList() const;
   // Stage 1: the timing file or the `marker` rows.
   QString saveMarkerTimingFile(const vornaFileTypes::vornaTimingSet& working);
   QString writeMarkerRows(bool* stopRequested);

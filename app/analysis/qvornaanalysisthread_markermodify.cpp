@@ -2,6 +2,7 @@
 // segment commands (one per segment position, or one per condition number) into the output tag,
 // and the commands themselves.
 #include "analysis/qvornaanalysisthread.h"
+#include "data/dataset.h"
 #include "document/qvornadoc.h"
 #include "formats/timingset.h"
 
@@ -149,10 +150,21 @@ bool QVornaAnalysisThread::modifyMarkerSegments(vornaFileTypes::vornaTimingSet& 
                       : tr("segment %1 of \"%2\"").arg(list, def.MARKER_ModifyInputTag);
     };
     const auto seconds = [](double t) { return QString::number(t, 'g', 10); };
+    // The recording the segments lie in, as long as its header says (the length the next
+    // reading holds them to); none without a header's length.
+    double length = 0.0;
+    if (const vornaData::vornaDataSet* ds = currentDataSet())
+      length = ds->signalList.RecordingLength;
+    const bool bounded = length > 0.0 && std::isfinite(length);
+    const auto warn = [this](const QString& text) {
+      appendLog({QStringLiteral("<span style=\"color:#ff0000\">## ") + text.toHtmlEscaped() +
+                 QStringLiteral("<br></span>")});
+    };
     // Each new segment must be one the timing file can hold, or the file written in stage 1
-    // would be refused when it is read: the first that cannot be is the refusal.
-    const auto check = [&](Segment& s, const QString& command) {
-      const QString made = where() + tr(": the command \"%1\" ").arg(command);
+    // would be refused (or changed) when it is read: the first that cannot be is the refusal.
+    // `said` names the command (and the condition whose command it is).
+    const auto check = [&](Segment& s, const QString& said) {
+      const QString made = where() + QStringLiteral(": ") + said + QLatin1Char(' ');
       if (!std::isfinite(s.start) || !std::isfinite(s.end))
         return made + tr("gives a segment no finite start or end (%1 to %2 s).")
                           .arg(seconds(s.start), seconds(s.end));
@@ -163,20 +175,29 @@ bool QVornaAnalysisThread::modifyMarkerSegments(vornaFileTypes::vornaTimingSet& 
         return made + tr("moves a segment to %1 to %2 s, before the recording.")
                           .arg(seconds(s.start), seconds(s.end));
       if (s.start < 0.0) {
-        appendLog({QStringLiteral("<span style=\"color:#ff0000\">## ") +
-                   (made + tr("moves a segment's start to %1 s, before the recording: it starts "
-                              "at 0 s.")
-                               .arg(seconds(s.start)))
-                       .toHtmlEscaped() +
-                   QStringLiteral("<br></span>")});
+        warn(made + tr("moves a segment's start to %1 s, before the recording: it starts at 0 s.")
+                        .arg(seconds(s.start)));
         s.setStart(0.0);
+      }
+      if (bounded && s.start >= length)
+        return made + tr("moves a segment to %1 to %2 s, at or after the recording's end at %3 s.")
+                          .arg(seconds(s.start), seconds(s.end), seconds(length));
+      // Cut where it is made, so that the file holds what the next reading takes.
+      if (bounded && s.end > length) {
+        warn(made + tr("makes a segment that runs to %1 s, past the recording's end at %2 s: it "
+                       "ends there.")
+                        .arg(seconds(s.end), seconds(length)));
+        s.setEnd(length);
       }
       return QString();
     };
-    const auto flush = [&](const QString& command) {
+    const auto commandText = [](const QString& command) {
+      return tr("the command \"%1\"").arg(command);
+    };
+    const auto flush = [&](const QString& command, const QString& said) {
       for (Segment& s : applySegmentOperation(group, command)) {
         if (error->isEmpty())
-          *error = check(s, command);
+          *error = check(s, said);
         output.push_back(std::move(s));
       }
       group.clear();
@@ -204,9 +225,9 @@ bool QVornaAnalysisThread::modifyMarkerSegments(vornaFileTypes::vornaTimingSet& 
         if (has(c, "collapse start"))
           continue;
         if (has(c, "collapse end"))
-          flush(QStringLiteral("collapse"));
+          flush(QStringLiteral("collapse"), commandText(QStringLiteral("collapse")));
         else if (!has(c, "collapse"))
-          flush(c);
+          flush(c, commandText(c));
       }
     } else if (def.MARKER_ModificationConditionBasedStatus) {
       const QVariantMap& commands = def.MARKER_ModificationConditionCommands;
@@ -216,10 +237,15 @@ bool QVornaAnalysisThread::modifyMarkerSegments(vornaFileTypes::vornaTimingSet& 
         const Segment& s = input[i];
         const QString key = QString::number(s.conditionCode);
         const QString c = commands.contains(key) ? commands.value(key).toString() : QString();
+        // The condition whose command it is, as the study's table lists it.
+        const auto ofCondition = [&](const QString& command, const QString& condition) {
+          return tr("the command \"%1\" of condition %2").arg(command, condition);
+        };
         if (c.isEmpty()) {
           if (commands.contains(anyKey)) {
             take(s, i);
-            flush(commands.value(anyKey).toString());
+            const QString any = commands.value(anyKey).toString();
+            flush(any, ofCondition(any, anyKey));
           } else {
             output.push_back(s);
           }
@@ -235,16 +261,16 @@ bool QVornaAnalysisThread::modifyMarkerSegments(vornaFileTypes::vornaTimingSet& 
         if (has(c, "collapse start")) {
           open = true;
         } else if (has(c, "collapse end")) {
-          flush(QStringLiteral("collapse"));
+          flush(QStringLiteral("collapse"), ofCondition(QStringLiteral("collapse"), key));
           open = false;
         } else if (!has(c, "collapse")) {
-          flush(c);
+          flush(c, ofCondition(c, key));
         }
       }
     }
     // A group opened and never closed still ends as one segment: nothing the user marked is lost.
     if (!group.empty())
-      flush(QStringLiteral("collapse"));
+      flush(QStringLiteral("collapse"), commandText(QStringLiteral("collapse")));
     if (!error->isEmpty())
       return false;
     const std::string outTag = def.MARKER_ModifyOutputTag.toStdString();

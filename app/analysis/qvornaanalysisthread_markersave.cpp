@@ -37,7 +37,7 @@ QString QVornaAnalysisThread::saveMarkerTimingFile(const vornaFileTypes::vornaTi
   const QString tag = def.MARKER_SegmentsTag;
   const QString in = def.MARKER_ModifyInputTag;
   const QString out = def.MARKER_ModifyOutputTag;
-  bool saved = true;
+  QString failure;
   QString path;
   if (modify) {
     if (working.conditions.count(in.toStdString()) == 0) {
@@ -51,30 +51,36 @@ QString QVornaAnalysisThread::saveMarkerTimingFile(const vornaFileTypes::vornaTi
              (file.isEmpty() ? tr("No modified segments were saved.")
                              : tr("No modified segments were saved in %1.").arg(file));
     }
-    QMutexLocker lock(&document->documentMutex);
-    path = document->timingSet.filePath.toQString();
+    vornaFileTypes::vornaTimingSet segments;
+    {
+      QMutexLocker lock(&document->documentMutex);
+      segments = document->timingSet;
+    }
+    path = segments.filePath.toQString();
     // Segments that came from no file have no file to go back to.
     if (path.isEmpty())
       return tr("the modified segments have no timing file to be saved in.");
     // Only the output list is written: the input list (cut to the recording where it ran past
     // its end) and every other list of the file stay as the user's file has them.
-    saved = document->timingSet.saveCondition(out.toStdString());
-    if (!saved && !document->timingSet.error.empty())
-      return QString::fromStdString(document->timingSet.error);
+    failure = writeTimingList(segments, out, true);
   } else {
     const vornaData::vornaDataSet* ds = currentDataSet();
     if (!ds)
       return tr("the data set holds no marker channel.");
     path = markerTimingFilePath(ds->filePath.toQString());
-    QMutexLocker lock(&document->documentMutex);
-    document->timingSet.setFilePath(vornaIo::vornaString(path));
-    saved = document->timingSet.save(vornaIo::vornaString(), false);
-    if (!saved && !document->timingSet.error.empty())
-      return QString::fromStdString(document->timingSet.error);
+    vornaFileTypes::vornaTimingSet segments;
+    {
+      QMutexLocker lock(&document->documentMutex);
+      document->timingSet.setFilePath(vornaIo::vornaString(path));
+      segments = document->timingSet;
+    }
+    // The extracted list alone: the file's other lists are other writers' (the modification's,
+    // the user's), and the document's copies of them may have been cut to the recording.
+    failure = writeTimingList(segments, tag);
   }
   // A file that was not written is no saved result.
-  if (!saved)
-    return tr("the timing file %1 could not be written.").arg(path);
+  if (!failure.isEmpty())
+    return failure;
 
   const auto countOf = [this](const QString& name) {
     return QString::number(document->segmentCount(document->timingSet, name.toStdString()));

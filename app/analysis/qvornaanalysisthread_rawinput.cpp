@@ -221,8 +221,10 @@ QString QVornaAnalysisThread::convertHistFile(bool& skipped, const QString& path
     segment.setEnd(seconds + 0.005);
     segments.push_back(std::move(segment));
   }
-  if (!set.save(vornaIo::vornaString(), false))
-    return redLine(tr("Failed to write the timing file %1").arg(timingPath.toHtmlEscaped()));
+  // The events are the list "default"; the file's other lists are other writers' and stay.
+  if (const QString failure = writeTimingList(set, QStringLiteral("default")); !failure.isEmpty())
+    return redLine(tr("Failed to write the timing file %1").arg(timingPath.toHtmlEscaped())) +
+           redLine(failure.toHtmlEscaped());
   return {};
 }
 
@@ -242,10 +244,13 @@ QVornaAnalysisThread::createBdfTimingFile(bool& skipped,
   }
   QString failure;
   vornaFileTypes::StepFunctionCounts found;
+  vornaFileTypes::vornaTimingSet set;
   try {
-    failure = vornaFileTypes::ReadBdfMarker(header, &found).toQString();
+    failure = vornaFileTypes::ReadBdfStatusEvents(header, &set, &found).toQString();
   } catch (const std::exception& e) {
     failure = QString::fromLatin1(e.what());
+  } catch (const char* text) {
+    failure = QString::fromUtf8(text);
   }
   if (!failure.isEmpty())
     return redLine(failure.toHtmlEscaped());
@@ -264,6 +269,10 @@ QVornaAnalysisThread::createBdfTimingFile(bool& skipped,
                      "joined to the levels before them")
                       .arg(found.glitches);
   appendLog({line + QLatin1Char('.')});
+  // The events are the list "default"; the file's other lists are other writers' and stay.
+  failure = writeTimingList(set, QStringLiteral("default"));
+  if (!failure.isEmpty())
+    return redLine(failure.toHtmlEscaped());
   return {};
 }
 

@@ -73,6 +73,29 @@ QString QVornaDeleteDataDialog::batchTimingFile(const QString& path, const QStri
   return at >= 0 ? path.left(at) + t : path + t;
 }
 
+QString QVornaDeleteDataDialog::deleteTimingList(const QString& path, const QString& recording,
+                                                 int format, const QString& tag) {
+  vornaFileTypes::vornaTimingSet set;
+  // A file that cannot be read now is not written: its segments are kept.
+  const QVornaOpening::TimingFileRead read =
+      path.isEmpty()
+          ? QVornaOpening::TimingFileRead()
+          : QVornaOpening::readTimingFileOfRecording(
+                path, recording, QVornaOpening::recordingFormat(recording, format), &set);
+  if (!read.usable)
+    return read.refusal.isEmpty() ? path : read.refusal;
+  // The tag's block goes; every other byte of the file stays (segments cut to the recording
+  // above are cut in the set only).
+  set.conditions.erase(tag.toStdString());
+  bool written = false;
+  try {
+    written = set.saveCondition(tag.toStdString());
+  } catch (const char* text) {
+    qCDebug(logCategory) << text;
+  }
+  return written ? QString() : path;
+}
+
 int QVornaDeleteDataDialog::dataFormat() const {
   return links.mainWindow ? links.mainWindow->currentDataFormat() : QVorna::UnknownDataFormat;
 }
@@ -444,27 +467,8 @@ void QVornaDeleteDataDialog::OnDelete() {
       for (const BatchTiming& timing : std::as_const(batchTimings))
         if (timing.path == path)
           entry = timing.recording;
-      const int format = QVornaOpening::recordingFormat(entry, dataFormat());
-      vornaFileTypes::vornaTimingSet set;
-      // A file that cannot be read now is not written: its segments are kept.
-      const QVornaOpening::TimingFileRead read =
-          path.isEmpty() ? QVornaOpening::TimingFileRead()
-                         : QVornaOpening::readTimingFileOfRecording(path, entry, format, &set);
-      if (!read.usable) {
-        skipped << (read.refusal.isEmpty() ? path : read.refusal);
-        continue;
-      }
-      // The tag's block goes; every other byte of the file stays (segments cut to the
-      // recording above are cut in the set only).
-      set.conditions.erase(tag.toStdString());
-      bool written = false;
-      try {
-        written = set.saveCondition(tag.toStdString());
-      } catch (const char* text) {
-        qCDebug(logCategory) << text;
-      }
-      if (!written)
-        skipped << path;
+      if (const QString why = deleteTimingList(path, entry, dataFormat(), tag); !why.isEmpty())
+        skipped << why;
     }
     if (!skipped.isEmpty())
       QVornaUi::showMessage(this, QMessageBox::Warning, QVornaUi::kBoxTitle,

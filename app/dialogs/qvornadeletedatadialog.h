@@ -37,6 +37,11 @@ public:
   // The timing file of batch path `path` for recordings ending in `extension`; empty when the
   // path has none.
   static QString batchTimingFile(const QString& path, const QString& extension);
+  // Deletes the list `tag` from the timing file `path` of the recording `recording` (read by
+  // `format`, or by its name's): the file's other lines stay byte for byte. A file that cannot
+  // be read now is not written. Empty on success, else the file and why it was left unchanged.
+  static QString deleteTimingList(const QString& path, const QString& recording, int format,
+                                  const QString& tag);
 
   // Fills and shows without blocking; true when shown. A database that cannot be opened has
   // been reported and the dialog, which would be empty, is not shown.

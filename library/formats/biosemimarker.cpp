@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace vornaFileTypes {
 
@@ -99,7 +100,8 @@ arma::Mat<unsigned long long> ReadBdfMarkerMat(vornaBiosemiHeader header, vornaI
   return bits;
 }
 
-vornaIo::vornaString ReadBdfMarker(vornaBiosemiHeader header, StepFunctionCounts* counts) {
+vornaIo::vornaString ReadBdfStatusEvents(vornaBiosemiHeader header, vornaTimingSet* set,
+                                         StepFunctionCounts* counts) {
   const vornaIo::vornaDebug debug;
   // Every failure is both printed and returned, so callers can stop instead of going on
   // without a timing file.
@@ -131,10 +133,23 @@ vornaIo::vornaString ReadBdfMarker(vornaBiosemiHeader header, StepFunctionCounts
     return fail("seek error in ReadBdfMarker.");
   file.close();
   const double rate = header.samplingRates[static_cast<std::size_t>(status)];
-  vornaTimingSet set = FindStepFunction(codes, rate, counts);
-  set.filePath = timingPath;
-  set.save(vornaIo::vornaString(), false);
+  *set = FindStepFunction(codes, rate, counts);
+  set->filePath = timingPath;
   return {};
+}
+
+vornaIo::vornaString ReadBdfMarker(vornaBiosemiHeader header, StepFunctionCounts* counts) {
+  vornaTimingSet set;
+  const vornaIo::vornaString failure = ReadBdfStatusEvents(std::move(header), &set, counts);
+  if (!failure.narrow.empty())
+    return failure;
+  // The events are the list "default"; the file's other lists are other writers' and stay.
+  if (set.saveCondition("default"))
+    return {};
+  // The save has told the debug output already.
+  return vornaIo::vornaString(set.error.empty() ? "error in ReadBdfMarker: the timing file " +
+                                                      set.filePath.narrow + " could not be written."
+                                                : set.error);
 }
 
 } // namespace vornaFileTypes

@@ -1,6 +1,7 @@
 #pragma once
 // The status (trigger) signal of EDF/BDF recordings: its eight trigger bits over a time window,
-// and its events saved as the recording's timing file (".t" in place of the extension).
+// and its events as the list "default" of the recording's timing file (".t" in place of the
+// extension).
 
 #include "core/vornastring.h"
 #include "formats/biosemiheader.h"
@@ -19,11 +20,18 @@ VORNA_EXPORT arma::Mat<unsigned long long> ReadBdfMarkerMat(vornaBiosemiHeader h
                                                             vornaIo::vornaString unused,
                                                             double startTime, double endTime);
 
-// Detects the events of the whole status signal (FindStepFunction) and saves them as the
-// timing file beside the recording, keeping conditions already in that file. Throws "Unknown
-// file extension!" when the file name does not end in the kind's extension (any letter case);
-// other failures go to the debug output, write no file and are returned (empty: success).
-// `counts`, when given, receives what the search found.
+// Detects the events of the whole status signal (FindStepFunction) into `set`: the list
+// "default", the set's file the timing file beside the recording; nothing is written. Throws
+// "Unknown file extension!" when the file name does not end in the kind's extension (any letter
+// case); other failures go to the debug output and are returned (empty: success). `counts`, when
+// given, receives what the search found.
+VORNA_EXPORT vornaIo::vornaString ReadBdfStatusEvents(vornaBiosemiHeader header,
+                                                      vornaTimingSet* set,
+                                                      StepFunctionCounts* counts = nullptr);
+
+// ReadBdfStatusEvents, then its list "default" written into the timing file beside the
+// recording: every other list of that file stays byte for byte. A file that cannot be written
+// is a failure as well, returned (empty: success).
 VORNA_EXPORT vornaIo::vornaString ReadBdfMarker(vornaBiosemiHeader header,
                                                 StepFunctionCounts* counts = nullptr);
 

@@ -87,12 +87,23 @@ std::vector<vornaTriggerBit> ReadTimingFile(int32_t* eventCount, int32_t* codeCo
 
   std::optional<bpt::ptime> origin; // built at the first event: a file without events needs none
   int lineNr = 1;
+  // The events are the list "default", the rows before any condition line (as the timing set's
+  // reader groups them); a named list (the marker analysis's, a user's) holds segments other
+  // writers keep in the same file, no events of the recording's triggers.
+  bool inDefault = true;
+  const char* const blanks = "\t\n\v\f\r ";
   while (std::getline(in, line)) {
     ++lineNr;
     // Blank lines separate blocks, and a condition line names the block that follows; neither
     // is an event.
-    if (line.find_first_not_of("\t\n\v\f\r ") == std::string::npos ||
-        line.find(':') != std::string::npos)
+    if (const auto colon = line.find(':'); colon != std::string::npos) {
+      const std::string name = line.substr(0, colon);
+      const auto first = name.find_first_not_of(blanks);
+      inDefault = first != std::string::npos &&
+                  name.substr(first, name.find_last_not_of(blanks) - first + 1) == "default";
+      continue;
+    }
+    if (!inDefault || line.find_first_not_of(blanks) == std::string::npos)
       continue;
     std::istringstream words(line);
     std::string code;

@@ -17,12 +17,14 @@ namespace vornaFileTypes {
 // Of each row the first two whitespace-separated fields are used: the code text and the time in
 // seconds from `start`. A row without a time, or with one that is no finite number, throws
 // std::runtime_error naming the file, the line and the field. Codes are compared as texts
-// ("01" and "1" differ). The header line, blank lines and condition lines ("name:") are not
-// events. Events keep the time to the microsecond (in the date-time's stamp; its fields to the
-// millisecond) and move to the next (or previous) day when they pass midnight. `codes` lists the
-// distinct codes in order of first appearance, `codeCounts` their numbers of events. A file
-// that cannot be read gives no events and is reported on the debug output. An event outside the
-// years 1400..9999, or a `start` that names no date, throws std::out_of_range naming the file.
+// ("01" and "1" differ). The events are the rows of the list "default" (those before any
+// condition line): the header line, blank lines, condition lines ("name:") and the rows of
+// named lists are not events. Events keep the time to the microsecond (in the date-time's stamp;
+// its fields to the millisecond) and move to the next (or previous) day when they pass midnight.
+// `codes` lists the distinct codes in order of first appearance, `codeCounts` their numbers of
+// events. A file that cannot be read gives no events and is reported on the debug output. An event
+// outside the years 1400..9999, or a `start` that names no date, throws std::out_of_range naming
+// the file.
 VORNA_EXPORT std::vector<vornaTriggerBit> ReadTimingFile(int32_t* eventCount, int32_t* codeCount,
                                                          vornaIo::vornaStringList* codes,
                                                          std::vector<int32_t>* codeCounts,

@@ -156,6 +156,51 @@ std::string timingsetParseRow(const std::string& line, vornaData::vornaNamedInte
   return {};
 }
 
+// The bytes of the file at `local`: an empty text when there is none; false when it is there but
+// cannot be read (a folder opens as a stream but cannot be read).
+bool timingsetFileBytes(const std::string& local, std::string* bytes) {
+  bytes->clear();
+  const QFileInfo info(QString::fromStdString(local));
+  if (!info.exists())
+    return true;
+  if (info.isDir())
+    return false;
+  std::ifstream in(local, std::ios::binary);
+  try {
+    bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } catch (const std::ios_base::failure&) {
+    return false; // the stream library reports some read errors by throwing
+  }
+  return in.is_open() && !in.bad();
+}
+
+// The file's lines, each with its own line end; the first is the header.
+std::vector<std::string> timingsetFileLines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t stop = text.find('\n', at);
+    const std::size_t next = stop == std::string::npos ? text.size() : stop + 1;
+    lines.push_back(text.substr(at, next - at));
+    at = next;
+  }
+  return lines;
+}
+
+// Which lines belong to the list, as the reader groups them: the rows before the first
+// condition line are "default", a condition line ("name:") opens the block of that name.
+std::vector<bool> timingsetListLines(const std::vector<std::string>& lines,
+                                     const std::string& condition) {
+  std::vector<bool> ours(lines.size(), false);
+  std::string blockName = "default";
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const auto colon = lines[i].find(':');
+    if (colon != std::string::npos)
+      blockName = trimBlanks(lines[i].substr(0, colon));
+    ours[i] = blockName == condition;
+  }
+  return ours;
+}
+
 } // namespace
 
 void vornaTimingSet::setFilePath(vornaIo::vornaString path) { filePath = std::move(path); }
@@ -323,16 +368,11 @@ bool vornaTimingSet::saveCondition(const std::string& condition) {
     error = std::move(why);
     return false;
   }
-  const std::string local = timingsetLocalPath(filePath);
   std::string old;
-  if (QFileInfo::exists(QString::fromStdString(local))) {
-    std::ifstream in(local, std::ios::binary);
-    old.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    // A folder opens as a stream but cannot be read: it is no file to add a list to.
-    if (!in.is_open() || in.bad()) {
-      vornaSys::debugOutput("Failed to write timing set to file!");
-      return false;
-    }
+  // A folder opens as a stream but cannot be read: it is no file to add a list to.
+  if (!timingsetFileBytes(timingsetLocalPath(filePath), &old)) {
+    vornaSys::debugOutput("Failed to write timing set to file!");
+    return false;
   }
   std::ostringstream rows;
   const auto found = conditions.find(condition);
@@ -340,28 +380,12 @@ bool vornaTimingSet::saveCondition(const std::string& condition) {
     timingsetWriteRows(rows, found->second);
   const bool isDefault = condition == "default";
 
-  // The file's lines, each with its own line end; the first is the header.
-  std::vector<std::string> fileLines;
-  for (std::size_t at = 0; at < old.size();) {
-    const std::size_t stop = old.find('\n', at);
-    const std::size_t next = stop == std::string::npos ? old.size() : stop + 1;
-    fileLines.push_back(old.substr(at, next - at));
-    at = next;
-  }
+  std::vector<std::string> fileLines = timingsetFileLines(old);
   if (fileLines.empty())
     fileLines.emplace_back(kTimingHeader);
   else if (fileLines.back().back() != '\n')
     fileLines.back() += '\n'; // what follows starts on a line of its own
-  // Which lines belong to the list, as the reader groups them: the rows before the first
-  // condition line are "default", a condition line ("name:") opens the block of that name.
-  std::vector<bool> ours(fileLines.size(), false);
-  std::string blockName = "default";
-  for (std::size_t i = 1; i < fileLines.size(); ++i) {
-    const auto colon = fileLines[i].find(':');
-    if (colon != std::string::npos)
-      blockName = trimBlanks(fileLines[i].substr(0, colon));
-    ours[i] = blockName == condition;
-  }
+  const std::vector<bool> ours = timingsetListLines(fileLines, condition);
   std::size_t first = fileLines.size();
   for (std::size_t i = 1; i < fileLines.size() && first == fileLines.size(); ++i)
     if (ours[i])
@@ -395,6 +419,36 @@ bool vornaTimingSet::saveCondition(const std::string& condition) {
   if (first == fileLines.size())
     text += block;
   return timingsetWriteFile(filePath, text);
+}
+
+vornaTimingFileList vornaTimingSet::fileList(const std::string& condition) const {
+  vornaTimingFileList found;
+  std::string text;
+  if (pathEmpty(filePath) || !timingsetFileBytes(timingsetLocalPath(filePath), &text))
+    return found;
+  const std::vector<std::string> fileLines = timingsetFileLines(text);
+  const std::vector<bool> ours = timingsetListLines(fileLines, condition);
+  const auto list = conditions.find(condition);
+  bool same = true;
+  for (std::size_t i = 1; i < fileLines.size(); ++i) {
+    if (!ours[i])
+      continue;
+    if (fileLines[i].find(':') != std::string::npos) {
+      found.held = true; // the block's name line
+      continue;
+    }
+    if (trimBlanks(fileLines[i]).empty())
+      continue;
+    found.held = true;
+    vornaData::vornaNamedIntervalF row;
+    const bool read = timingsetParseRow(fileLines[i], &row).empty();
+    const std::size_t k = found.rows++;
+    same = same && read && list != conditions.end() && k < list->second.size() &&
+           list->second[k].conditionCode == row.conditionCode &&
+           list->second[k].start == row.start && list->second[k].end == row.end;
+  }
+  found.same = found.held && same && list != conditions.end() && found.rows == list->second.size();
+  return found;
 }
 
 } // namespace vornaFileTypes

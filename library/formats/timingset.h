@@ -7,11 +7,19 @@
 #include "data/namedinterval.h"
 #include "vorna_export.h"
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace vornaFileTypes {
+
+// One list as a timing file holds it, before a writer replaces it.
+struct vornaTimingFileList {
+  bool held = false;    // the file has a block of that name
+  std::size_t rows = 0; // its segments (the rows of every block of that name)
+  bool same = false;    // held, and row for row the segments the set holds under that name
+};
 
 class VORNA_EXPORT vornaTimingSet {
 public:
@@ -58,6 +66,11 @@ public:
   // missing removes the block. A file that does not exist is made with the header line. Refusals
   // and failures as for save(); throws as save() does for an empty file path.
   bool saveCondition(const std::string& condition);
+
+  // The list under `condition` as the set's file holds it now (nothing when there is no file):
+  // how many rows saveCondition would replace, and whether they are the set's own segments of
+  // that list (code, start and end as the reader takes them), so that writing changes nothing.
+  vornaTimingFileList fileList(const std::string& condition) const;
 };
 
 } // namespace vornaFileTypes

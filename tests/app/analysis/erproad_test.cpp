@@ -10,6 +10,7 @@
 
 #include "aemfixture.h"
 #include "sensorfilerows.h"
+#include "timingwriterbench.h"
 #include "vornamainwindowtest.h"
 
 #include "analysis/ocularsensors.h"
@@ -638,6 +639,65 @@ TEST_F(ErpRoad, InteractiveRunOfStagesZeroToFiveWithTheStudyDefaults) {
     EXPECT_EQ(responder.count(task), 1) << task;
   checkRoad(bdf.parent_path(), "ERP00101", truth, filters);
   editWrittenConfiguration(bdf.parent_path(), "ERP00101");
+}
+
+// The road after the marker analysis of the same recording: its timing file holds the marker
+// engine's lists before stage 0 (the 240 segments of the status channel as "default" and a list
+// its modification made from them, the stretch after the last trigger moved half a second past
+// the end and cut there). Stage 0 replaces "default" by the 120 status events and names it, the
+// modified list and the header stay byte for byte, and the epochs, corrections, editing and
+// averages are those of the status events alone, as on a recording without that file.
+TEST_F(ErpRoad, AfterTheMarkerAnalysisItsListsStayAndTheStagesTakeTheStatusEventsAlone) {
+  const fs::path bdf = place("aftermarker", 1);
+  const Truth& truth = truths[1];
+  const fs::path timing = fs::path(bdf).replace_extension(".t");
+  {
+    // The marker channel as the marker analysis reads it: each trigger's code for its 5 samples.
+    arma::vec x(static_cast<arma::uword>(truth.samples), arma::fill::zeros);
+    for (std::size_t k = 0; k < truth.onsets.size(); ++k)
+      x.subvec(arma::uword(truth.onsets[k]), arma::uword(truth.onsets[k] + 4)).fill(truth.codes[k]);
+    vornaTest::TimingWriterBench marker("erproad-marker");
+    marker.openForMarker(bdf, x, truth.rate);
+    ASSERT_EQ(marker.markerStages(), QString()) << marker.log().toStdString();
+    QVornaData::QVornaDef& def = marker.thread.studyDefinition;
+    def.MARKER_AnalysisMode = QStringLiteral("modify");
+    def.MARKER_ModifyInputTag = QStringLiteral("default");
+    def.MARKER_ModifyOutputTag = QStringLiteral("edited");
+    def.MARKER_ModificationLineBasedStatus = false;
+    def.MARKER_ModificationConditionBasedStatus = true;
+    def.MARKER_ModificationConditionCommands = {{"0", "fromoffset [-0.5 0.5]"}};
+    marker.openForMarker(bdf, x, truth.rate);
+    ASSERT_EQ(marker.markerStages(), QString()) << marker.log().toStdString();
+    EXPECT_TRUE(marker.log().contains(
+        QStringLiteral("makes a segment that runs to 150.5 s, past the recording's end at 150 s: "
+                       "it ends there.")))
+        << marker.log().toStdString();
+  }
+  const std::string marked = vornaTest::readBytes(timing);
+  const auto before = vornaTest::timingFileBlocks(marked);
+  ASSERT_EQ(before.count("edited"), 1u) << marked;
+
+  openRecording(bdf);
+  if (!runStagesZeroToFour(512.0))
+    return;
+  const auto now = vornaTest::timingFileBlocks(vornaTest::readBytes(timing));
+  for (const auto& [name, lines] : before) {
+    if (name == "default")
+      continue;
+    EXPECT_EQ(now.count(name) ? now.at(name) : "<gone>", lines) << "list \"" << name << "\"";
+  }
+  EXPECT_TRUE(channel.logLines.join('\n').contains(
+      (QStringLiteral("timing file ") + qpath(timing) +
+       QStringLiteral(": the 240 segments of the list \"default\" were replaced by 120 segments; "
+                      "the file's other lists are kept as they were."))
+          .toHtmlEscaped()))
+      << channel.logLines.join('\n').toStdString();
+  const std::vector<QVornaFilterSet> filters = designed;
+  const QStringList lines = runStep(5);
+  ASSERT_FALSE(lines.isEmpty());
+  EXPECT_EQ(lines.back().trimmed(), "ERP/ERF analysis completed.")
+      << lines.join('\n').toStdString();
+  checkRoad(bdf.parent_path(), "ERP00101", truth, filters);
 }
 
 // What the artefact editing dialog shows, read and worked through its widgets' object names.

@@ -257,6 +257,72 @@ TEST_F(MarkerModify, ACommandMakingASegmentNoTimingFileHoldsIsRefusedByItsLines)
   }
 }
 
+// What a command makes past the end of the recording (as long as its header says) is dealt with
+// where it is made, so that the file written holds what its next reading takes: a segment that
+// runs past the end ends there and the log names the input's line, the command (with its
+// condition) and the cut; one that starts at or after the end refuses the run, naming them.
+TEST_F(MarkerModify, ACommandMakingASegmentPastTheRecordingsEndIsCutOrRefusedWhereItIsMade) {
+  dataSet().signalList.RecordingLength = 150.0;
+  const struct {
+    const char* name;
+    bool byCondition;
+    QString command;
+    std::vector<SegmentRow> want; // empty: refused
+    const char* said;             // after the place, in the log or the refusal
+  } cases[] = {
+      {"by condition, runs past",
+       true,
+       QStringLiteral("fromoffset [80 90]"),
+       {{3, 143, 150}, {4, 20, 21}},
+       ": the command \"fromoffset [80 90]\" of condition 3 makes a segment that runs to 153 s, "
+       "past the recording's end at 150 s: it ends there."},
+      {"by line, runs past",
+       false,
+       QStringLiteral("fromoffset [80 90]"),
+       {{3, 143, 150}, {4, 20, 21}},
+       ": the command \"fromoffset [80 90]\" makes a segment that runs to 153 s, past the "
+       "recording's end at 150 s: it ends there."},
+      {"by condition, starts past",
+       true,
+       QStringLiteral("fromoffset [90 95]"),
+       {},
+       ": the command \"fromoffset [90 95]\" of condition 3 moves a segment to 153 to 158 s, at "
+       "or after the recording's end at 150 s."},
+      {"by line, ends at the end",
+       false,
+       QStringLiteral("fromoffset [80 87]"),
+       {{3, 143, 150}, {4, 20, 21}},
+       nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.byCondition)
+      useConditionCommands({{"3", c.command}});
+    else
+      useLineCommands({c.command, QStringLiteral("leave")});
+    channel.logLines.clear();
+    doc.timingSet = {};
+    doc.timingSet.filePath = vornaIo::vornaString(QStringLiteral("/data/vp01.t"));
+    doc.timingSet.conditions["old"] = segments({{3, 60, 63}, {4, 20, 21}});
+    doc.timingSet.lines["old"] = {272, 273};
+    const QString result = stage(0);
+    const QString place = QStringLiteral("timing file /data/vp01.t, line 272");
+    if (c.want.empty()) {
+      EXPECT_EQ(result, place + QLatin1String(c.said));
+      EXPECT_EQ(doc.timingSet.conditions.count("new"), 0u) << "stored after a refusal";
+      continue;
+    }
+    EXPECT_EQ(result, QString());
+    EXPECT_TRUE(sameSegments(stored("new"), c.want));
+    if (c.said)
+      EXPECT_TRUE(log().contains((place + QLatin1String(c.said)).toHtmlEscaped()))
+          << log().toStdString();
+    else
+      EXPECT_FALSE(log().contains(QStringLiteral("past the recording's end")))
+          << log().toStdString();
+  }
+}
+
 TEST_F(MarkerModify, AStopKeepsTheEarlierSegments) {
   useLineCommands({QStringLiteral("add [1,1]")});
   doc.timingSet.conditions["old"] = segments({{2, 0, 1}});

@@ -12,10 +12,13 @@
 #include "mainwindow/qvornamain.h"
 #include "menuopening.h"
 #include "peripheralroad.h"
+#include "timingwriterbench.h"
 #include "vornamainwindowtest.h"
 #include "vornatest.h"
 
 #include <gtest/gtest.h>
+
+#include "mainwindow/recordingheader.h"
 
 #include <QtCore/QCryptographicHash>
 #include <QtWidgets/QMessageBox>
@@ -279,6 +282,88 @@ TEST(MarkerRoadWindow, EveryTriggerOfTheStatusChannelIsASegmentOfTheWrittenTimin
       }
     }
   }
+}
+
+// The road of a shared timing file, on the generated ERP recording (150 s, 120 triggers): the
+// extraction through the menus writes its 240 segments as "default"; the modification writes an
+// edited list beside them, its condition command moving the last code-0 stretch half a second
+// past the end, which the run cuts there and names in the log; then ERP/ERF's first stage on the
+// same recording writes its 120 events as "default": the edited list and the header stay byte
+// for byte, the replaced list is named in its log, and every list reads back as written.
+TEST(MarkerRoadWindow, TheMarkersListsStayWhenErpErfWritesItsEventsIntoTheirFile) {
+  std::string why;
+  const auto generated = erpRoad::recordings(&why);
+  if (!generated)
+    GTEST_SKIP() << why;
+  const erpRoad::Truth truth = erpRoad::readTruth(*generated / "ERP00101.json");
+  vornaTest::MenuRoad road(&QVornaMainWindow::QVornaMain::actionAnalysisTypeMARKER,
+                           &QVornaMainWindow::QVornaMain::actiOnDataFormatBDF,
+                           QVornaData::QVornaDef());
+  const std::filesystem::path folder(road.path().toStdString());
+  const std::filesystem::path recording = folder / "ABC00101.bdf";
+  std::filesystem::copy_file(*generated / "ERP00101.bdf", recording);
+  const std::filesystem::path timing = folder / "ABC00101.t";
+  const QString timingPath = QString::fromStdString(timing.string());
+  ASSERT_NO_FATAL_FAILURE(road.runToTheEnd(recording, 1));
+  const std::size_t extracted = 2 * truth.onsets.size();
+
+  QVornaData::QVornaDef& def = road.window->doc->studyDefinition;
+  def.MARKER_AnalysisMode = QStringLiteral("modify");
+  def.MARKER_ModifyInputTag = QStringLiteral("default");
+  def.MARKER_ModifyOutputTag = QStringLiteral("edited");
+  def.MARKER_ModificationLineBasedStatus = false;
+  def.MARKER_ModificationConditionBasedStatus = true;
+  def.MARKER_ModificationConditionCommands = {{"0", "fromoffset [-0.5 0.5]"}};
+  ASSERT_TRUE(road.saveStudy());
+  ASSERT_NO_FATAL_FAILURE(road.runToTheEnd(recording, 1));
+  // The last row of "default" (after the header and a blank line) is the stretch to the end.
+  const QString cut =
+      timingPath + QStringLiteral(", line %1: the command \"fromoffset [-0.5 0.5]\" "
+                                  "of condition 0 makes a segment that runs to "
+                                  "150.5 s, past the recording's end at 150 s: it "
+                                  "ends there.")
+                       .arg(extracted + 2);
+  EXPECT_TRUE(road.log().contains(cut)) << road.log().toStdString();
+  const std::string marked = vornaTest::readBytes(timing);
+  const auto before = vornaTest::timingFileBlocks(marked);
+  ASSERT_EQ(before.count("edited"), 1u) << marked;
+
+  // ERP/ERF's first stage on the same recording and its timing file.
+  vornaTest::TimingWriterBench erp("markerroad-erp");
+  ASSERT_EQ(erp.erpStage0(QVorna::BDF, recording), QString()) << erp.log().toStdString();
+  EXPECT_TRUE(erp.log().contains(
+      (QStringLiteral("timing file ") + timingPath +
+       QStringLiteral(": the %1 segments of the list \"default\" were replaced by %2 segments; "
+                      "the file's other lists are kept as they were.")
+           .arg(extracted)
+           .arg(truth.onsets.size()))
+          .toHtmlEscaped()))
+      << erp.log().toStdString();
+  const std::string after = vornaTest::readBytes(timing);
+  const auto now = vornaTest::timingFileBlocks(after);
+  for (const auto& [name, lines] : before) {
+    if (name == "default")
+      continue;
+    EXPECT_EQ(now.count(name) ? now.at(name) : "<gone>", lines) << "list \"" << name << "\"";
+  }
+  EXPECT_EQ(now.size(), before.size());
+
+  // Read back by the opening's reader, held to the recording: nothing cut, nothing refused.
+  vornaFileTypes::vornaTimingSet back;
+  const QVornaOpening::TimingFileRead read = QVornaOpening::readTimingFileOfRecording(
+      timingPath, QString::fromStdString(recording.string()), QVorna::BDF, &back);
+  ASSERT_TRUE(read.usable) << read.refusal.toStdString();
+  EXPECT_TRUE(read.cut.isEmpty()) << read.cut.join('\n').toStdString();
+  const auto& events = back.conditions["default"];
+  ASSERT_EQ(events.size(), truth.onsets.size());
+  for (std::size_t k = 0; k < events.size(); ++k) {
+    EXPECT_EQ(events[k].conditionCode, truth.codes[k]) << k;
+    EXPECT_NEAR(events[k].start, truth.onsets[k] / 512.0, 1e-9) << k;
+  }
+  const auto& edited = back.conditions["edited"];
+  ASSERT_EQ(edited.size(), extracted);
+  EXPECT_EQ(edited.back().end, 150.0);
+  EXPECT_EQ(edited.back().start, 149.5);
 }
 
 } // namespace

@@ -121,4 +121,29 @@ TEST(BiosemiMarker, EventsGoToTheTimingFile) {
   EXPECT_EQ(vornaTest::fatalText([&] { ReadBdfMarker(h); }), "Unknown file extension!");
 }
 
+// The events replace the file's list "default" and nothing else: the lists other writers keep
+// in the recording's timing file stay byte for byte, however they are laid out. A timing file
+// that cannot be written is the call's failure, no silent success.
+TEST(BiosemiMarker, TheEventsReplaceTheDefaultListAndKeepEveryOtherOne) {
+  const auto root = vornaTest::scratchFile("biosemimarker", "x").parent_path();
+  const auto recording = root / "shared.bdf";
+  const auto timing = root / "shared.t";
+  const std::string head = "Condition\tStart\tEnd\tDuration\tSegmentNr\tConditionNr\n";
+  const std::string others = "new:\n3  0.3 0.9 x\r\n\n cues :\n1\t0.1\t0.2\n";
+  vornaTest::writeBytes(timing, head + "\n5\t0.25\t0.5\n0\t0.625\t1.375\n\n" + others);
+  auto h = writeAndRead(recording, statusFile(true));
+  ASSERT_EQ(ReadBdfMarker(h).narrow, "");
+  EXPECT_EQ(vornaTest::readBytes(timing),
+            head +
+                "\n5\t0.25\t0.625\t0.375\t1\t1\n7\t1\t1.5\t0.5\t2\t1\n129\t2\t2.25\t0.25\t3\t1"
+                "\n\n\n" +
+                others);
+
+  const auto blocked = root / "blocked.bdf";
+  std::filesystem::remove_all(root / "blocked.t");
+  std::filesystem::create_directories(root / "blocked.t");
+  h = writeAndRead(blocked, statusFile(true));
+  EXPECT_NE(ReadBdfMarker(h).narrow, "");
+}
+
 } // namespace

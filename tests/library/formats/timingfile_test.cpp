@@ -81,15 +81,16 @@ TEST(TimingFile, EventsOfASavedTimingSet) {
 
   const vornaDateTime start = at(2024, 3, 5, 10, 0, 0, 0);
   const Events e = readEvents(path("saved.t"), start);
-  // The condition line "A:" and the blank lines between the blocks are no events.
-  EXPECT_EQ(e.names(), (std::vector<std::string>{"1", "2", "1", "7"}));
-  EXPECT_EQ(e.events, 4);
-  EXPECT_EQ(e.distinct, 3);
-  EXPECT_EQ(e.codeTexts(), (std::vector<std::string>{"1", "2", "7"}));
-  EXPECT_EQ(e.counts, (std::vector<int32_t>{2, 1, 1}));
-  ASSERT_EQ(e.bits.size(), 4u);
+  // The events are the list "default": the condition line "A:", the blank lines between the
+  // blocks and the rows of the list A (another writer's segments) are none.
+  EXPECT_EQ(e.names(), (std::vector<std::string>{"1", "2", "1"}));
+  EXPECT_EQ(e.events, 3);
+  EXPECT_EQ(e.distinct, 2);
+  EXPECT_EQ(e.codeTexts(), (std::vector<std::string>{"1", "2"}));
+  EXPECT_EQ(e.counts, (std::vector<int32_t>{2, 1}));
+  ASSERT_EQ(e.bits.size(), 3u);
   EXPECT_EQ(e.bits[0].dateTime, at(2024, 3, 5, 10, 0, 0, 500));
-  EXPECT_EQ(e.bits[3].dateTime, at(2024, 3, 5, 10, 0, 10, 0));
+  EXPECT_EQ(e.bits[2].dateTime, at(2024, 3, 5, 10, 0, 4, 0));
   EXPECT_EQ(usAfter(start, e.bits[1]), 2'000'000);
 
   // A path held only in the wide half (as the program passes it) names the same file.
@@ -127,11 +128,11 @@ TEST(TimingFile, EventTimesKeepMicrosecondsAndCrossMidnight) {
 
 TEST(TimingFile, LinesThatAreNotEventsAndMalformedRows) {
   const vornaDateTime start = at(2024, 3, 5, 10, 0, 0, 0);
-  // Windows line ends, blank lines of blanks and tabs, a condition line, signs and exponents;
-  // 01 and 1 are different codes.
+  // Windows line ends, blank lines of blanks and tabs, signs and exponents, a condition line
+  // and its list's rows; 01 and 1 are different codes.
   const Events e = readText("odd.t",
-                            "Condition\tStart\r\n\r\n1\t0.25\t1\r\n \t \n01\t0.5\nCond A:\n\n"
-                            "1\t+0\n5 -0.5e-1\n1 2.0\n",
+                            "Condition\tStart\r\n\r\n1\t0.25\t1\r\n \t \n01\t0.5\n"
+                            "1\t+0\n5 -0.5e-1\n1 2.0\nCond A:\n\n7 3\n8\t4\n",
                             start);
   EXPECT_EQ(e.names(), (std::vector<std::string>{"1", "01", "1", "5", "1"}));
   EXPECT_EQ(e.codeTexts(), (std::vector<std::string>{"1", "01", "5"}));
@@ -194,7 +195,7 @@ TEST(TimingFile, TimesOutsideTheDateRangeAreRefused) {
 // A row whose time is missing or no finite number is no event at the recording's start: the
 // file is refused, naming it, the row's line (header and blank lines counted) and the field.
 TEST(TimingFile, RowsWithoutANumberForATimeAreRefusedNamingTheLineAndTheField) {
-  const std::string before = kHead + "1\t0.25\t1\n\nA:\n\n"; // the bad row is line 6
+  const std::string before = kHead + "1\t0.25\t1\n\n \t\n\n"; // the bad row is line 6
   const struct {
     std::string row;
     std::string shown; // the row as the refusal quotes it

@@ -182,6 +182,75 @@ TEST(TimingSet, WritingOneListKeepsEveryOtherLineOfTheFile) {
   }
 }
 
+// Before a writer replaces one list it learns what the file holds under that name: how many
+// rows it would replace, and whether they are its own segments already (whatever their layout).
+TEST(TimingSet, TheFileSaysWhatWritingOneListWouldReplace) {
+  const std::string user = "Condition\tStart\tEnd\n\nold:\n1  55.0 70 x\r\n1\t40\t50.000\n\n "
+                           "other : \n3 1 2\n";
+  const struct {
+    const char* name;
+    std::string file; // empty: no file
+    std::string condition;
+    std::vector<vornaData::vornaNamedIntervalF> list; // the set's
+    bool held;
+    std::size_t rows;
+    bool same;
+  } cases[] = {
+      {"the same segments in another layout",
+       user,
+       "old",
+       {segment(1, 55, 70), segment(1, 40, 50)},
+       true,
+       2,
+       true},
+      {"other segments", user, "old", {segment(1, 55, 70)}, true, 2, false},
+      {"other times", user, "old", {segment(1, 55, 70), segment(1, 40, 50.5)}, true, 2, false},
+      {"the set has none", user, "other", {}, true, 1, false},
+      {"a name with blanks about it", user, "other", {segment(3, 1, 2)}, true, 1, true},
+      {"no rows before the first condition line",
+       user,
+       "default",
+       {segment(1, 1, 2)},
+       false,
+       0,
+       false},
+      {"a list the file lacks", user, "new", {segment(1, 1, 2)}, false, 0, false},
+      {"a row that is no segment",
+       user + "\nnew:\n1 x 2\n",
+       "new",
+       {segment(1, 1, 2)},
+       true,
+       1,
+       false},
+      {"default rows",
+       "Condition\n\n4\t1\t2\t1\t1\t1\n",
+       "default",
+       {segment(4, 1, 2)},
+       true,
+       1,
+       true},
+      {"no file", "", "old", {segment(1, 55, 70)}, false, 0, false},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string p = path("file-list" + std::to_string(n++) + ".t");
+    std::filesystem::remove(p);
+    if (!c.file.empty())
+      vornaTest::writeBytes(p, c.file);
+    vornaTimingSet set;
+    set.filePath = vornaString(p);
+    set.conditions[c.condition] = c.list;
+    const vornaFileTypes::vornaTimingFileList found = set.fileList(c.condition);
+    EXPECT_EQ(found.held, c.held);
+    EXPECT_EQ(found.rows, c.rows);
+    EXPECT_EQ(found.same, c.same);
+    if (!c.file.empty()) {
+      EXPECT_EQ(vornaTest::readBytes(p), c.file); // only read
+    }
+  }
+}
+
 TEST(TimingSet, AFileThatCannotBeWrittenIsReported) {
   vornaTimingSet set;
   set.conditions["default"] = {segment(1, 0.5, 1.5)};
