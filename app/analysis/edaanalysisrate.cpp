@@ -5,7 +5,9 @@
 
 #include <QtCore/QCoreApplication>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace QVornaDataProcessing {
 
@@ -22,6 +24,80 @@ qint64 edaRowMillisecond(quint64 index, double step) {
   // millisecond at 1000 Hz.
   const double t = static_cast<double>(index) * step;
   return static_cast<qint64>(std::floor(vornaFileTypes::SamplePosition(t, 1000.0)));
+}
+
+qint64 edaStoredSample(double millisecond, double rate) {
+  const double key = std::floor(millisecond);
+  if (key < 0.0)
+    return static_cast<qint64>(std::floor(key * rate / 1000.0));
+  const double step = 1.0 / rate;
+  const auto keyOf = [step](qint64 i) {
+    return static_cast<double>(edaRowMillisecond(static_cast<quint64>(i), step));
+  };
+  // A key is its sample's time truncated: the sample lies at or up to a millisecond after it, and
+  // up to 1000 Hz no other sample does. The quotient is close; the keys themselves decide.
+  auto i = static_cast<qint64>(std::ceil(key * rate / 1000.0 - 1e-6));
+  i = std::max<qint64>(i, 0);
+  while (i > 0 && keyOf(i - 1) >= key)
+    --i;
+  while (keyOf(i) < key)
+    ++i;
+  return i;
+}
+
+double edaStoredRate(const std::vector<double>& milliseconds, double expected) {
+  const std::size_t n = milliseconds.size();
+  if (n < 2)
+    return 0.0;
+  const double span = std::floor(milliseconds.back()) - std::floor(milliseconds.front());
+  if (!(span > 0.0) || !std::isfinite(span))
+    return 0.0;
+  enum class Fit { None, Placed, Exact };
+  // Whether the rows are the samples from the first row's on at `rate`, each with the key the
+  // save gives it (Exact), or each at least on the sample of its millisecond (Placed).
+  const auto fit = [&](double rate) {
+    const double step = 1.0 / rate;
+    const qint64 first = edaStoredSample(milliseconds.front(), rate);
+    Fit found = Fit::Exact;
+    for (std::size_t j = 0; j < n; ++j) {
+      const qint64 sample = first + static_cast<qint64>(j);
+      if (sample >= 0 && static_cast<double>(edaRowMillisecond(
+                             static_cast<quint64>(sample), step)) == std::floor(milliseconds[j]))
+        continue;
+      if (edaStoredSample(milliseconds[j], rate) != sample)
+        return Fit::None;
+      found = Fit::Placed;
+    }
+    return found;
+  };
+  // The first and the last row lie less than a millisecond before their samples (two for keys of
+  // older saves): n - 1 sample steps span about the keys' distance.
+  const double steps = static_cast<double>(n - 1);
+  const double estimate = 1000.0 * steps / (span + 0.5);
+  const double lowest = std::max(1.0, std::floor(1000.0 * steps / (span + 1.0)));
+  const double highest =
+      span > 2.0 ? std::min<double>(kEdaHighestStoredRate, std::ceil(1000.0 * steps / (span - 2.0)))
+                 : kEdaHighestStoredRate;
+  // Rows shorter than a rate's drift from its neighbours cannot tell them apart: the study's
+  // rate, when it gives them, is the one they were saved at.
+  const Fit expectedFit = expected > 0.0 && std::isfinite(expected) && edaRateStorable(expected)
+                              ? fit(expected)
+                              : Fit::None;
+  if (expectedFit == Fit::Exact)
+    return expected;
+  std::optional<double> chosen;
+  Fit chosenFit = Fit::None;
+  for (double rate = lowest; rate <= highest; ++rate) {
+    const Fit f = fit(rate);
+    if (f == Fit::None || f < chosenFit ||
+        (f == chosenFit && chosen && std::abs(rate - estimate) >= std::abs(*chosen - estimate)))
+      continue;
+    chosen = rate;
+    chosenFit = f;
+  }
+  if (chosenFit != Fit::Exact && expectedFit == Fit::Placed)
+    return expected;
+  return chosen.value_or(0.0);
 }
 
 bool edaRateStorable(double rate) { return !(rate > kEdaHighestStoredRate); }
