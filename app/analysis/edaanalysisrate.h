@@ -27,11 +27,12 @@ qint64 edaRowMillisecond(quint64 index, double step);
 qint64 edaStoredSample(double millisecond, double rate);
 
 // The rate (Hz) rows were stored at, from their times (ms after the recording's start, in time
-// order, one row per sample from the first row on): the rate whose keys are the stored ones,
-// `expected` (the study's rate) first when it gives them, else the one nearest the rows' span. A
-// rate whose samples fall each on its row's millisecond without giving its exact key (rows of
-// older saves, whose key of a whole millisecond was often the one below) is taken when none
-// gives the keys. 0 when no rate up to 1000 Hz places every row on a sample after the one before.
+// order; rows before the start are left out): the rate whose samples from the first row's on
+// are the rows, one each, with the keys the save gives them; of the rates that fit, `expected`
+// (the study's rate) when it is one, else the one nearest the rows' span. Rows with gaps between
+// them take `expected` when it holds them, else the lowest rate that does. Rows of older saves,
+// whose key of a whole millisecond was often the one below, count when no rate gives the keys
+// exactly. 0 when no rate up to 1000 Hz holds every row on a sample of its own.
 double edaStoredRate(const std::vector<double>& milliseconds, double expected);
 
 // Whether rows at `rate` Hz keep a millisecond each: any rate up to 1000 Hz. (A study rate of 0

@@ -92,6 +92,8 @@ TEST(EdaAnalysisRate, StoredRowsOfEveryKindFindTheirRateOrAreRefused) {
   gap.erase(gap.begin() + 100, gap.begin() + 200);
   std::vector<double> twice = savedKeys(250, 2500);
   twice.insert(twice.begin() + 7, twice[7]);
+  std::vector<double> early = savedKeys(16, 160);
+  early.insert(early.begin(), -62.5);
   const struct {
     const char* what;
     std::vector<double> keys;
@@ -104,8 +106,13 @@ TEST(EdaAnalysisRate, StoredRowsOfEveryKindFindTheirRateOrAreRefused) {
       {"two rows at 400 Hz, the study's rate", savedKeys(400, 2), 400, 400},
       {"the middle of a 512 Hz save", part(savedKeys(512, 5120), 1000, 3000), 16, 512},
       {"exact times at 16 Hz (62.5 ms)", {0.0, 62.5, 125.0, 187.5, 250.0}, 16, 16},
-      {"a gap in 400 Hz rows", gap, 400, 0},
+      {"a gap in 400 Hz rows", gap, 400, 400},
+      {"a gap in 400 Hz rows, the study's changed", gap, 16, 400},
+      {"16 Hz rows far apart, the study's 16", {0.0, 62.5, 61062.5}, 16, 16},
+      {"16 Hz rows far apart, the study's 0: the coarsest grid", {0.0, 62.0, 61062.0}, 0, 16},
+      {"a row before the start", early, 0, 16},
       {"a row twice", twice, 250, 0},
+      {"two rows in one millisecond", {0.0, 1.0, 1.5}, 16, 0},
       {"one row", {0.0}, 16, 0},
       {"no time between the rows", {5.0, 5.0}, 16, 0},
   };
