@@ -8,6 +8,8 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include <vector>
+
 namespace QVornaDataProcessing {
 
 // The highest rate (Hz) at which every sample has a millisecond of its own.
@@ -17,6 +19,21 @@ constexpr int kEdaHighestStoredRate = 1000;
 // stored, the samples `step` seconds apart (1/rate, computed once): the sample's time truncated,
 // from a time snapped to the millisecond it lies a rounding step below.
 qint64 edaRowMillisecond(quint64 index, double step);
+
+// The sample at `rate` Hz that a row stored `millisecond` ms after the recording's start (its
+// whole seconds and its millisecond column) stands for: the first sample whose key is at least
+// the row's whole millisecond, so that every key edaRowMillisecond gave comes back to its own
+// sample, at every rate up to 1000 Hz. Negative for a row before the start.
+qint64 edaStoredSample(double millisecond, double rate);
+
+// The rate (Hz) rows were stored at, from their times (ms after the recording's start, in time
+// order; rows before the start are left out): the rate whose samples from the first row's on
+// are the rows, one each, with the keys the save gives them; of the rates that fit, `expected`
+// (the study's rate) when it is one, else the one nearest the rows' span. Rows with gaps between
+// them take `expected` when it holds them, else the lowest rate that does. Rows of older saves,
+// whose key of a whole millisecond was often the one below, count when no rate gives the keys
+// exactly. 0 when no rate up to 1000 Hz holds every row on a sample of its own.
+double edaStoredRate(const std::vector<double>& milliseconds, double expected);
 
 // Whether rows at `rate` Hz keep a millisecond each: any rate up to 1000 Hz. (A study rate of 0
 // leaves each channel at its own rate, judged once the channel is read.)

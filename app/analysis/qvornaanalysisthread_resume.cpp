@@ -1,13 +1,14 @@
 // Loading previous editing: the stored R waves of an ECG recording (events and the RR-interval
 // trace of their stored intervals) or the stored raw and edited EDA series at their stored rate,
 // read back from the results database when the user resumes a recording.
+#include "analysis/edaanalysisrate.h"
 #include "analysis/qvornaanalysisthread.h"
 #include "analysis/resultsschema.h"
 #include "analysis/resultsstatement.h"
 #include "data/dataset.h"
 #include "data/datatrace.h"
 #include "document/qvornadoc.h"
-#include "matrix/elementfunctions.h"
+#include "formats/signallist.h"
 #include "shell/conversions.h"
 #include "shell/logcategory.h"
 
@@ -26,7 +27,6 @@ namespace {
 
 struct EdaRow {
   QDateTime timeAbs;
-  QDateTime timeRel;
   double millisecond;
   double raw;
   double edited;
@@ -52,9 +52,8 @@ QString QVornaAnalysisThread::loadPreviousEditing(int type, QString startText, Q
   // the other types read nothing.
   QStringList read;
   if (type == QVorna::EDA)
-    read = QStringList{QStringLiteral("time_abs"), QStringLiteral("time_rel"),
-                       QStringLiteral("millisecond"), QStringLiteral("EDA_SCL_R"),
-                       QStringLiteral("EDA_SCL_E")};
+    read = QStringList{QStringLiteral("time_abs"), QStringLiteral("millisecond"),
+                       QStringLiteral("EDA_SCL_R"), QStringLiteral("EDA_SCL_E")};
   else if (type == QVorna::ECG)
     read = QStringList{QStringLiteral("ECG_RMAXTIME"), QStringLiteral("ECG_IBI"),
                        QStringLiteral("time_abs"), QStringLiteral("millisecond")};
@@ -62,7 +61,7 @@ QString QVornaAnalysisThread::loadPreviousEditing(int type, QString startText, Q
   for (const QString& c : read)
     items << selectItem(c, names);
   // The key's rows whatever their times (those of earlier versions may count from another
-  // start), in time order, so the stored rate comes from the first two samples.
+  // start), in time order: the stored rate comes from their times.
   const QString sql = QStringLiteral("SELECT ") +
                       (items.isEmpty() ? QStringLiteral("*") : items.join(QStringLiteral(", "))) +
                       QStringLiteral(" FROM ") + names.table(table) + QStringLiteral(" WHERE ") +
@@ -104,34 +103,20 @@ QString QVornaAnalysisThread::loadPreviousEditing(int type, QString startText, Q
   if (type == QVorna::EDA) {
     std::vector<EdaRow> rows;
     const int abs = indexOf("time_abs");
-    const int rel = indexOf("time_rel");
     const int ms = indexOf("millisecond");
     const int rawColumn = indexOf("EDA_SCL_R");
     const int editedColumn = indexOf("EDA_SCL_E");
     while (q.next())
-      rows.push_back({storedTime(q.value(abs)), storedTime(q.value(rel)), number(ms),
-                      number(rawColumn), number(editedColumn)});
+      rows.push_back(
+          {storedTime(q.value(abs)), number(ms), number(rawColumn), number(editedColumn)});
     q.finish();
     db.commit();
-    // The stored rate comes from the first two samples; without them nothing can be placed.
+    // The rate comes from the rows' times; without two of them nothing can be placed.
     if (rows.size() < 2)
       return tr("the stored eda data hold fewer than two samples: their sampling rate is "
                 "unknown.");
-    const double interval =
-        static_cast<double>(rows[0].timeRel.secsTo(rows[1].timeRel)) + rows[1].millisecond / 1000.0;
-    const double rate = interval > 0.0 ? vornaMatrix::round_d(1.0 / interval) : 0.0;
-    if (!(rate > 0.0) || !std::isfinite(rate))
-      return tr("the stored eda data have no time between their first two samples: their "
-                "sampling rate is unknown.");
     if (!(trace->SampleRate > 0.0) || !std::isfinite(trace->SampleRate))
       return tr("the eda channel has no sampling rate.");
-    appendLog({tr("loading previously edited eda data from database ...")});
-    const double duration = static_cast<double>(trace->Data.n_elem) / trace->SampleRate;
-    const auto length = static_cast<arma::uword>(duration * rate);
-    arma::vec raw(length);
-    raw.fill(kNaN);
-    arma::vec edited(length);
-    edited.fill(kNaN);
     // A row's time_abs is the start plus whole seconds; counted between whole seconds, a server
     // that keeps whole seconds only (and so cuts off the start's fraction) gives the same count.
     const auto wholeSecond = [](const QDateTime& t) { return t.addMSecs(-t.time().msec()); };
@@ -143,14 +128,41 @@ QString QVornaAnalysisThread::loadPreviousEditing(int type, QString startText, Q
     const QDateTime to = storedTime(QDateTime::fromString(endText, Qt::ISODate));
     if (first.isValid() && from.isValid() && to.isValid() && (first < from || first > to))
       start = first;
-    for (const EdaRow& r : rows) {
-      const double seconds =
-          static_cast<double>(start.secsTo(wholeSecond(r.timeAbs))) + r.millisecond / 1000.0;
-      const double index = std::floor(vornaMatrix::round_d(seconds / (1.0 / rate)));
-      if (index < 0.0 || index >= static_cast<double>(length))
+    // Each row's milliseconds from the start, as the save computed them from its sample.
+    std::vector<double> keys;
+    keys.reserve(rows.size());
+    for (const EdaRow& r : rows)
+      keys.push_back(1000.0 * static_cast<double>(start.secsTo(wholeSecond(r.timeAbs))) +
+                     r.millisecond);
+    // The keys are truncated times: one interval, the second row's millisecond, is 2 ms at
+    // 400 Hz (2.5 ms) and would give 500 Hz. The rate is the one whose keys are the stored ones,
+    // the study's when it gives them (a rate of 0 keeps the channel's own).
+    const int studyRate = studyDefinition.EDA_AnalysisSampleRate;
+    const double rate =
+        edaStoredRate(keys, studyRate > 0 ? static_cast<double>(studyRate) : trace->SampleRate);
+    if (!(rate > 0.0))
+      return tr("the times of the %1 stored eda rows (%2 s to %3 s after the recording's start) "
+                "fit no sampling rate of up to %4 Hz: their samples cannot be placed.")
+          .arg(rows.size())
+          .arg(keys.front() / 1000.0, 0, 'f', 3)
+          .arg(keys.back() / 1000.0, 0, 'f', 3)
+          .arg(kEdaHighestStoredRate);
+    appendLog({tr("loading previously edited eda data from database ...")});
+    // As many samples as resampling the channel gives (the last one begun included), so the last
+    // stored row is not left out.
+    const double samples = std::ceil(vornaFileTypes::SamplePosition(
+        static_cast<double>(trace->Data.n_elem) / trace->SampleRate, rate));
+    const auto length = static_cast<arma::uword>(samples);
+    arma::vec raw(length);
+    raw.fill(kNaN);
+    arma::vec edited(length);
+    edited.fill(kNaN);
+    for (std::size_t j = 0; j < rows.size(); ++j) {
+      const qint64 index = edaStoredSample(keys[j], rate);
+      if (index < 0 || static_cast<quint64>(index) >= length)
         continue;
-      raw(static_cast<arma::uword>(index)) = r.raw;
-      edited(static_cast<arma::uword>(index)) = r.edited;
+      raw(static_cast<arma::uword>(index)) = rows[j].raw;
+      edited(static_cast<arma::uword>(index)) = rows[j].edited;
     }
     QMutexLocker lock(&document->documentMutex);
     trace->SampleRate = rate;

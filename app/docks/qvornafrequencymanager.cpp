@@ -39,6 +39,7 @@ QVornaFrequencyManager::QVornaFrequencyManager(QWidget* parent, Qt::WindowFlags 
   f.graphView = rangeGraphView;
   f.table = RangeTable;
   f.countSpin = NRangesSpin;
+  f.countNote = NRangesSpinNote;
   f.fixedRadio = fixedSizeRadio;
   f.customRadio = customSizeRadio;
   f.moreButton = moreButton;

@@ -58,6 +58,7 @@ QVornaIntervalManager::QVornaIntervalManager(QWidget* parent, Qt::WindowFlags fl
   f.graphView = intervalGraphView;
   f.table = intervalTable;
   f.countSpin = NIntervalSpin;
+  f.countNote = NIntervalSpinNote;
   f.fixedRadio = fixedLengthRadio;
   f.customRadio = customLengthRadio;
   f.moreButton = moreButton;

@@ -55,7 +55,7 @@ void QVornaSpanManager::initialise(const Form& widgets) {
   lineSize = QSize(1, 32);
   markerRowHeight = 32;
   applyDialogFont(this, children());
-  spanCount = 125;
+  spanCount = userCount = 125;
   first3d = 1;
   last3d = 125;
   pointCount = 125;
@@ -140,7 +140,9 @@ void QVornaSpanManager::createMarkerControls() {
     form.countSpin->setToolTip(kind.countToolTip);
     form.countSpin->setAlignment(Qt::AlignHCenter);
   }
-  spanCount = pointCount;
+  spanCount = userCount = pointCount;
+  if (form.countNote)
+    form.countNote->hide();
   createMeanLabel();
   if (meanLabel) {
     const QSize half(captionSize.width() / 2, captionSize.height() / 2);

@@ -59,6 +59,7 @@ public:
     QGraphicsView* graphView = nullptr;
     QTableWidget* table = nullptr;
     QSpinBox* countSpin = nullptr;
+    QLabel* countNote = nullptr; // beside the count box: why the range cuts the count
     QRadioButton* fixedRadio = nullptr;
     QRadioButton* customRadio = nullptr;
     QPushButton* moreButton = nullptr;
@@ -86,6 +87,9 @@ public:
   int rangePointCount() const { return last3d - first3d + 1; }
   bool updatesBlocked = true;
   bool countEditFinished = false;
+  // The count the user set: the box shows it whenever the range holds that many points, and a
+  // bound on its way to its value (point 1 of a typed "198") cuts it only while it lasts.
+  int userCount = 125;
   bool spinChange = false; // a change that came from a bound spin box is being applied
   QList<QVornaSpanRectItem*> rectItems;
   QList<QGraphicsSimpleTextItem*> labelItems;
@@ -149,6 +153,13 @@ public:
   // After either bound moved: the count limit, the spans and the views follow; a moved first
   // bound switches the EEG view's axes geometry on afterwards, a moved last bound restores it.
   void boundsChanged(bool firstEdge, bool deferRefresh);
+  // The count box's maximum and value, and spanCount, for the range: the user's count, cut to
+  // the range's points with the word beside the box when it holds fewer.
+  void followUserCount();
+  // The word beside the count box while the range holds fewer points than the user's count.
+  void showCountCut();
+  // "cut from 125: the range holds 19 points".
+  static QString countCutWord(int userCount, int points);
   double setPointCount(int n);
   void setCurrentView(int value);
   void layoutControls();

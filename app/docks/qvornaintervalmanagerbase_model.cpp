@@ -11,11 +11,13 @@
 #include "views/qvornaeegview.h"
 
 #include <QtCore/QMetaProperty>
+#include <QtCore/QSignalBlocker>
 #include <QtCore/QTimer>
 #include <QtWidgets/QGraphicsScene>
 #include <QtWidgets/QGraphicsSimpleTextItem>
 #include <QtWidgets/QGraphicsView>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QStyledItemDelegate>
@@ -366,8 +368,7 @@ void QVornaSpanManager::setLast3d(int point, bool deferRefresh) {
 }
 
 void QVornaSpanManager::boundsChanged(bool firstEdge, bool deferRefresh) {
-  if (form.countSpin) // a spin box whose maximum falls below 1 would lose its minimum
-    form.countSpin->setMaximum(std::max(1, rangePointCount()));
+  followUserCount();
   if (hasDataSets()) {
     GeometryPause pause(links.eegView, firstEdge);
     recalc();
@@ -383,6 +384,35 @@ void QVornaSpanManager::boundsChanged(bool firstEdge, bool deferRefresh) {
     repaintNavigator();
     refreshEegView();
   }
+}
+
+void QVornaSpanManager::followUserCount() {
+  // A spin box whose maximum falls below 1 would lose its minimum.
+  const int points = std::max(1, rangePointCount());
+  const int count = std::clamp(userCount, 1, points);
+  if (form.countSpin) {
+    // The box's own reaction would take the cut for a count the user set.
+    const QSignalBlocker quiet(form.countSpin);
+    form.countSpin->setMaximum(points);
+    form.countSpin->setValue(count);
+  }
+  spanCount = count;
+  showCountCut();
+}
+
+void QVornaSpanManager::showCountCut() {
+  if (!form.countNote)
+    return;
+  // A crossed range (on its way, never drawn) holds no points to speak of.
+  const int points = rangePointCount();
+  const bool cut = points >= 1 && userCount > points;
+  form.countNote->setText(cut ? countCutWord(userCount, points) : QString());
+  form.countNote->setVisible(cut);
+}
+
+QString QVornaSpanManager::countCutWord(int userCount, int points) {
+  return points == 1 ? tr("cut from %1: the range holds 1 point").arg(userCount)
+                     : tr("cut from %1: the range holds %2 points").arg(userCount).arg(points);
 }
 
 double QVornaSpanManager::setPointCount(int n) {
@@ -472,7 +502,9 @@ void QVornaSpanManager::countValueChanged(int d) {
   if (form.countSpin && form.countSpin->hasFocus() && !countEditFinished)
     return; // still typing
   spanCount = d;
+  userCount = d;
   countEditFinished = false;
+  showCountCut();
   {
     GeometryPause pause(links.eegView, false);
     if (!updatesBlocked && hasDataSets())

@@ -16,7 +16,8 @@
 // window as the open button does, each stage before the saved one waits for the resume, and the
 // saved one has ended with nothing to resume. An analysis rate the save cannot store is refused
 // where it is typed, beside the study page's box, and at the run's start, before any stage, the
-// rows an earlier run stored kept.
+// rows an earlier run stored kept. Editing saved at 400 Hz and resumed in the next session comes
+// back on the samples it was saved from, and is saved again at the same times.
 #include "analysis/resultsstatement.h"
 #include "builtacq.h"
 #include "data/datatrace.h"
@@ -775,6 +776,85 @@ TEST_F(EdaRoad, EveryRowAtAThousandHertzIsStoredWithItsOwnMillisecond) {
   ASSERT_EQ(ms.size(), (samples.n_elem + 1) / 2);
   for (std::size_t i = 0; i < ms.size(); ++i)
     ASSERT_EQ(ms[i], double(i % 1000)) << "row " << i;
+}
+
+// Editing saved at 400 Hz and resumed in the next session: the series come back on the samples
+// they were saved from, the last one begun included (the 2000 Hz channel holds 20003 samples,
+// 4001 at 400 Hz), and the next save stores its rows at the same times. (Rebuilt from one
+// interval, the second row's 2 ms for 2.5, the rate came back as 500 Hz, and the rows of the
+// next save stood on another grid.)
+TEST_F(EdaRoad, EditingSavedAt400HzResumesOnTheSamplesItWasSavedFrom) {
+  const fs::path built = folder / "resumed.acq";
+  vornaTest::writeBytes(
+      built, vornaTest::buildDividedRecording("acq_v45_variable.acq",
+                                              {{"EKG - ERS100C", 1, false, 20003, -200.0, 0.01},
+                                               {"EDA - GSR100C", 1, true, 20003, 4.0, 1e-5}},
+                                              false)
+                 .bytes);
+  study = periRoad::qpath(folder / "Study-resumed");
+  QDir().mkpath(study);
+  thread.studyFolder = study;
+  QVornaData::QVornaDef& def = thread.studyDefinition;
+  def.EDA_AnalysisSampleRate = 400;
+  def.EDA_DecompositionPromptForSettingsStatus = false;
+  def.EDA_DecompositionStatus = false;
+  thread.lastStage = lastStageOf(QVorna::EDA, def);
+  responder.on(QStringLiteral("AskOverWritePreviousData"),
+               [this] { channel.taskAnswer = QMessageBox::Ok; });
+  // The menu's Save at the stage the job stands at; the user is told it is saved.
+  const auto save = [&](int stage) {
+    const int told = responder.count(QStringLiteral("SimpleMessage"));
+    thread.saveEdited = true;
+    const bool done = runStage(stage);
+    thread.saveEdited = false;
+    return done && responder.count(QStringLiteral("SimpleMessage")) == told + 1;
+  };
+  const QString eda = QStringLiteral("eda");
+  const auto stored = [&](const char* name) { return column(eda, QLatin1String(name), 7, 12); };
+
+  // The first session: read, filtered, a stretch edited by the user, saved.
+  useRecording(built, "ABC00712.acq", kChannel, kFileTime);
+  ASSERT_TRUE(runStage(0)) << log().toStdString();
+  ASSERT_TRUE(runStage(1)) << log().toStdString();
+  {
+    vornaData::vornaDataTrace& t = *dataSet().dataTraces.front();
+    ASSERT_EQ(t.SampleRate, 400.0);
+    ASSERT_EQ(t.Data.n_elem, 4001u);
+    t.Data.subvec(1000, 1199).fill(4.05);
+  }
+  ASSERT_TRUE(save(2)) << log().toStdString();
+  const std::vector<double> raw = stored("EDA_SCL_R");
+  const std::vector<double> edited = stored("EDA_SCL_E");
+  const QVariantList stamps = values(eda, QStringLiteral("time_abs"), 7, 12);
+  const QVariantList ms = values(eda, QStringLiteral("millisecond"), 7, 12);
+  ASSERT_EQ(edited.size(), 4001u);
+  ASSERT_EQ(edited[1000], 4.05);
+
+  // The next session resumes it: sample i, at i / 400 s, holds what sample i was saved with.
+  openRecording(kChannel);
+  channel.resumeChoice = 0;
+  responder.tasks.clear();
+  ASSERT_TRUE(runStage(0)) << log().toStdString();
+  EXPECT_EQ(responder.count(QStringLiteral("AskResumePreviousEditing")), 1);
+  EXPECT_TRUE(log().contains(QStringLiteral("loading previously edited eda data from database")))
+      << log().toStdString();
+  {
+    const vornaData::vornaDataTrace& t = *dataSet().dataTraces.front();
+    EXPECT_EQ(t.SampleRate, 400.0);
+    ASSERT_EQ(t.Data.n_elem, edited.size());
+    ASSERT_EQ(t.AuxColumnA.n_elem, raw.size());
+    for (std::size_t i = 0; i < edited.size(); ++i) {
+      ASSERT_EQ(t.Data(i), edited[i]) << "sample " << i << " at " << i / 400.0 << " s";
+      ASSERT_EQ(t.AuxColumnA(i), raw[i]) << "sample " << i << " at " << i / 400.0 << " s";
+    }
+  }
+  // Filtered and saved again, over the stored rows: the same times, the same raw signal.
+  ASSERT_TRUE(runStage(1)) << log().toStdString();
+  ASSERT_TRUE(save(2)) << log().toStdString();
+  EXPECT_EQ(responder.count(QStringLiteral("AskOverWritePreviousData")), 1);
+  EXPECT_EQ(values(eda, QStringLiteral("time_abs"), 7, 12), stamps);
+  EXPECT_EQ(values(eda, QStringLiteral("millisecond"), 7, 12), ms);
+  EXPECT_EQ(stored("EDA_SCL_R"), raw);
 }
 
 // A run the save could not store is refused at its start, before any stage, and the rows an

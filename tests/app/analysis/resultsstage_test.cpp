@@ -353,6 +353,57 @@ TEST_P(ResultsStage, ReloadedEdaSeriesAtTheStoredRate) {
   EXPECT_EQ(t.NumberOfSamples, 960.0);
 }
 
+// Saved at a rate the page takes, resumed: the samples stand at the times they were saved at.
+// The recording's channel holds 8001 samples at 2000 Hz (4.0005 s); analysed at r Hz it has
+// 4 r + 1, the last one begun included. The study's rate is the saved one, or changed since.
+// (The rate came from one interval, the second row's millisecond: 400 Hz rows, 2.5 ms apart,
+// stored 2 ms and came back as 500 Hz; and the last sample was left out.)
+TEST_P(ResultsStage, AResumedEdaSessionsSamplesStandAtTheTimesTheyWereSavedAt) {
+  const int fileSamples = 8001;
+  prepareSave(QVorna::EDA);
+  thread.analysisType = QVorna::EDA;
+  thread.edaDecomposition.method = QStringLiteral("Continuous");
+  for (const int rate : {16, 100, 128, 250, 256, 400, 500, 512, 1000, 3, 7, 333})
+    for (const bool changed : {false, true}) {
+      SCOPED_TRACE(testing::Message() << rate << " Hz" << (changed ? ", the study's changed" : ""));
+      // The session that saved its editing: sample i holds i + 1 raw and -(i + 1) edited.
+      const auto samples = static_cast<arma::uword>(std::ceil(fileSamples * rate / 2000.0));
+      ASSERT_EQ(samples, arma::uword(4 * rate + 1));
+      addRecording(QStringLiteral("EDA"), rate, 4.0);
+      trace().Data = -arma::regspace<arma::vec>(1, double(samples));
+      trace().DataCalc = trace().Data;
+      trace().AuxColumnA = arma::regspace<arma::vec>(1, double(samples));
+      thread.studyDefinition.EDA_AnalysisSampleRate = rate;
+      thread.saveEdited = true;
+      bool stopped = false;
+      ASSERT_EQ(thread.runEdaAnalysis(&stopped, 4, 0), QString());
+      thread.saveEdited = false;
+
+      // The next session reads the channel at its own rate and resumes.
+      vornaTest::putRecording(doc, QStringLiteral("EDA"), arma::vec(fileSamples, arma::fill::zeros),
+                              2000.0)
+          .fileName = vornaIo::vornaString(QStringLiteral("ABC00702.bdf"));
+      thread.studyDefinition.EDA_AnalysisSampleRate = changed ? (rate == 1000 ? 500 : 1000) : rate;
+      ASSERT_TRUE(thread.initResultsDatabase(QVorna::EDA));
+      QDateTime start;
+      QDateTime end;
+      QString startText;
+      QString endText;
+      thread.readRecordingDateTime(start, end, startText, endText);
+      ASSERT_EQ(thread.loadPreviousEditing(QVorna::EDA, startText, endText, start), QString());
+      thread.closeConnection();
+      const vornaData::vornaDataTrace& t = trace();
+      EXPECT_EQ(t.SampleRate, rate);
+      ASSERT_EQ(t.Data.n_elem, samples);
+      EXPECT_EQ(t.NumberOfSamples, double(samples));
+      // Sample i, at i / r s, holds what sample i held.
+      for (arma::uword i = 0; i < samples; ++i) {
+        ASSERT_EQ(t.AuxColumnA(i), double(i + 1)) << "sample " << i << " at " << i / double(rate);
+        ASSERT_EQ(t.Data(i), -double(i + 1)) << "sample " << i << " at " << i / double(rate);
+      }
+    }
+}
+
 TEST_P(ResultsStage, EdaRowsWithoutARateEndTheRecording) {
   setType(QVorna::EDA, 16.0);
   ASSERT_TRUE(thread.initResultsDatabase(QVorna::EDA));

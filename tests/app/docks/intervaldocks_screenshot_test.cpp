@@ -16,6 +16,7 @@
 #include <QtCore/QDir>
 #include <QtTest/QTest>
 #include <QtWidgets/QGraphicsSimpleTextItem>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTableWidget>
@@ -73,6 +74,21 @@ TEST_F(DockPictures, TenFixedIntervalsAndACustomRangeTable) {
   // The markers stand over the strip: the first at its left end, the last at its right.
   EXPECT_LT(intervals.MinTime3dLabel->x(), intervals.MaxTime3dLabel->x());
   ASSERT_TRUE(intervals.grab().toImage().save(vornaTest::screenshotPath("intervaldock.png")));
+
+  // A last point typed that leaves six points: the ten intervals are cut to six, and the word
+  // beside the count box says why, clear of the box and inside the dock.
+  intervals.setMaxTime3d(6, false);
+  const QLabel& note = *intervals.NIntervalSpinNote;
+  ASSERT_TRUE(vornaTest::waitFor([&] { return note.isVisible() && note.width() > 0; }, 30000));
+  EXPECT_EQ(intervals.NIntervals, 6);
+  EXPECT_EQ(note.text(), QStringLiteral("cut from 10: the range holds 6 points"));
+  const QRect noteBox(note.mapTo(&intervals, QPoint(0, 0)), note.size());
+  const QRect countBox(intervals.NIntervalSpin->mapTo(&intervals, QPoint(0, 0)),
+                       intervals.NIntervalSpin->size());
+  EXPECT_FALSE(noteBox.intersects(countBox));
+  EXPECT_TRUE(intervals.rect().contains(noteBox));
+  ASSERT_TRUE(
+      intervals.grab().toImage().save(vornaTest::screenshotPath("intervaldock-countcut.png")));
 
   QVornaDockWidgets::QVornaFrequencyManager ranges;
   ranges.links.doc = docPtr.get();

@@ -17,6 +17,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QDockWidget>
 #include <QtWidgets/QGraphicsView>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTableWidget>
 
@@ -152,18 +153,32 @@ protected:
     return out;
   }
 
-  // The user's edits: first point 50 (point 151), last 249 (350), two intervals; then ten edits
+  // The word beside the count box; empty while it is hidden.
+  std::string countNote() const {
+    const auto* note = dock->findChild<QLabel*>(QStringLiteral("NIntervalSpinNote"));
+    return note && note->isVisible() ? note->text().toStdString() : std::string();
+  }
+
+  // The user's edits: two intervals over the range the recording opened with (points 1 ... 125),
+  // first point 50 (point 151: past the last, which follows it), last 249 (350); then ten edits
   // in a row, each drawn at once.
   void typeTheEdits() {
+    type(dock->NIntervalSpin, 2);
+    {
+      SCOPED_TRACE("count typed first");
+      expectStripShows({{1, 62}, {63, 124}});
+    }
     type(dock->MinTime3dSpin, 50);
     {
       SCOPED_TRACE("min. typed");
-      expectStripShows(windows(151, dock->MaxTime3d, dock->NIntervals));
+      expectStripShows({{151, 151}});
+      EXPECT_EQ(countNote(), "cut from 2: the range holds 1 point");
     }
     type(dock->MaxTime3dSpin, 249);
     {
       SCOPED_TRACE("max. typed");
-      expectStripShows(windows(151, 350, dock->NIntervals));
+      expectStripShows({{151, 250}, {251, 350}});
+      EXPECT_EQ(countNote(), "");
     }
     type(dock->NIntervalSpin, 2);
     {
@@ -198,6 +213,120 @@ protected:
   QVornaIntervalManager* dock = nullptr;
   int opened = 0;
 };
+
+// A bound typed key by key passes through other points on its way ("198" through 1 and 19):
+// the count the user set stands once the bound is typed, or, when the range it ends with holds
+// fewer points, is cut with the word beside the box that says why; it is never cut for good by a
+// point on the way. The boxes count from point 101; the strip, the view matrices and the export
+// show the same intervals.
+TEST_F(IntervalStrip, ABoundTypedKeyByKeyEndsWithTheCountTheUserSet) {
+  showWindow();
+  showStrip();
+  open();
+  enum Box { Min, Max, Count };
+  struct Edit {
+    Box box;
+    const char* typed;
+    bool enter; // ended with Return; else the state after its last key
+  };
+  const struct {
+    const char* what;
+    int first, last; // the range before (points)
+    std::vector<Edit> edits;
+    int shownFirst, shownLast, count; // afterwards
+    const char* note;                 // beside the count box
+  } cases[] = {
+      {"max 198 over 10 intervals, through 1 and 19",
+       101,
+       151,
+       {{Count, "10", true}, {Max, "198", true}},
+       101,
+       299,
+       10,
+       ""},
+      {"max 102 over 25, through 1 and 10, without Return",
+       101,
+       151,
+       {{Count, "25", true}, {Max, "102", false}},
+       101,
+       203,
+       25,
+       ""},
+      {"min -15 over 8, through -1",
+       81,
+       101,
+       {{Count, "8", true}, {Min, "-15", true}},
+       86,
+       101,
+       8,
+       ""},
+      {"min 15 over 15: the range ends with 6 points",
+       101,
+       121,
+       {{Count, "15", true}, {Min, "15", true}},
+       116,
+       121,
+       6,
+       "cut from 15: the range holds 6 points"},
+      {"and max 150 after it: the 15 are back",
+       101,
+       121,
+       {{Count, "15", true}, {Min, "15", true}, {Max, "150", true}},
+       116,
+       251,
+       15,
+       ""},
+      {"and 3 set while cut: 3 stand",
+       101,
+       121,
+       {{Count, "15", true}, {Min, "15", true}, {Count, "3", true}, {Max, "150", false}},
+       116,
+       251,
+       3,
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // An edit left in a box ends as the focus leaves it.
+    dock->intervalGraphView->setFocus();
+    vornaTest::deliverUntilIdle();
+    dock->setMinTime3d(1, false);
+    dock->setMaxTime3d(c.last, false);
+    dock->setMinTime3d(c.first, false);
+    int set = 0; // the count the user set last
+    for (const Edit& e : c.edits) {
+      QSpinBox* spin = e.box == Min   ? dock->MinTime3dSpin
+                       : e.box == Max ? dock->MaxTime3dSpin
+                                      : dock->NIntervalSpin;
+      QTest::mouseClick(spin, Qt::LeftButton);
+      spin->selectAll();
+      for (const QChar key : QString::fromLatin1(e.typed)) {
+        QTest::keyClicks(spin, QString(key));
+        vornaTest::deliverUntilIdle();
+        // Never cut without the word: a point on the way may hold fewer than the count.
+        if (e.box != Count && dock->NIntervals != set) {
+          const int points = dock->MaxTime3d - dock->MinTime3d + 1;
+          EXPECT_EQ(dock->NIntervals, points)
+              << "after \"" << e.typed << "\" key " << key.toLatin1();
+          EXPECT_EQ(countNote(), "cut from " + std::to_string(set) + ": the range holds " +
+                                     std::to_string(points) + (points == 1 ? " point" : " points"))
+              << "after \"" << e.typed << "\" key " << key.toLatin1();
+        }
+      }
+      if (e.enter)
+        QTest::keyClick(spin, Qt::Key_Return);
+      vornaTest::deliverUntilIdle();
+      if (e.box == Count)
+        set = spin->value();
+    }
+    EXPECT_EQ(dock->MinTime3dSpin->value(), c.shownFirst - kTrigger);
+    EXPECT_EQ(dock->MaxTime3dSpin->value(), c.shownLast - kTrigger);
+    EXPECT_EQ(dock->NIntervals, c.count);
+    EXPECT_EQ(dock->NIntervalSpin->value(), c.count);
+    EXPECT_EQ(countNote(), c.note);
+    expectStripShows(windows(c.shownFirst, c.shownLast, c.count));
+  }
+}
 
 TEST_F(IntervalStrip, ShownBeforeTheRecordingIsOpened) {
   showWindow();

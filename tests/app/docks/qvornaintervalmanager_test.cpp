@@ -28,6 +28,7 @@
 #include <QtWidgets/QGraphicsSceneMouseEvent>
 #include <QtWidgets/QGraphicsSimpleTextItem>
 #include <QtWidgets/QGraphicsView>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTableWidget>
@@ -777,6 +778,30 @@ TEST_F(IntervalDock, WhileBlockedNothingChangesTheWindows) {
   EXPECT_EQ(rows(*dock->intervalTable), table);
   EXPECT_EQ(dock->MinTime3d, 1);
   EXPECT_TRUE(arma::approx_equal(window->doc->dataSets[0]->viewMat, view, "absdiff", 0.0));
+}
+
+// The frequency-range dock's twin of the interval dock's count: a range that holds fewer points
+// than the count the user set cuts it with the word beside the box while it lasts, and the count
+// comes back with a range that holds it.
+TEST_F(IntervalDock, ARangeOfFewerPointsCutsTheRangeDocksCountOnlyWhileItLasts) {
+  load();
+  ranges->UpdatesBlocked = false;
+  ranges->setMinFreq3d(1);
+  ranges->setMaxFreq3d(125);
+  ranges->NRangesSpin->setValue(10);
+  ranges->OnNRangesSpinEditingFinished();
+  const QLabel& note = *ranges->NRangesSpinNote;
+  EXPECT_TRUE(note.isHidden());
+  ranges->setMaxFreq3d(3);
+  EXPECT_EQ(ranges->NRanges, 3);
+  EXPECT_EQ(ranges->NRangesSpin->value(), 3);
+  EXPECT_FALSE(note.isHidden());
+  EXPECT_EQ(note.text(), QStringLiteral("cut from 10: the range holds 3 points"));
+  ranges->setMaxFreq3d(120);
+  EXPECT_EQ(ranges->NRanges, 10);
+  EXPECT_EQ(ranges->NRangesSpin->value(), 10);
+  EXPECT_EQ(ranges->RangeTable->rowCount(), 10);
+  EXPECT_TRUE(note.isHidden());
 }
 
 TEST_F(IntervalDock, RangeDockCountsFrequencyPointsAndLeavesTheViewMatricesAlone) {
