@@ -157,6 +157,11 @@ QVornaConfigureStudyDialog::QVornaConfigureStudyDialog(QVornaMainWindow::QVornaM
                               viewwaveletOptions, optionalchannelsOptions})
     sayNoSettings(headerOnly);
   withdrawUnusedSettings();
+  // A caption the form caps narrower than its words (in other fonts than the form's) shows them
+  // whole.
+  for (QLabel* caption : findChildren<QLabel*>())
+    if (!caption->wordWrap() && caption->maximumWidth() < caption->sizeHint().width())
+      caption->setMaximumWidth(caption->sizeHint().width());
   // The tallest pages (the ERP/ERF tabs, the average view's) are taller than a small screen.
   scrollWhereTaller(*stackedWidget);
   widenForTabRows();

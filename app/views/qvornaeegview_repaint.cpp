@@ -124,6 +124,42 @@ void QVornaEEGView::placeNamesBesidePanels(float textScale) {
   }
 }
 
+QRect QVornaEEGView::panelSquare(bool flipped) const {
+  QRect square = centredSquare(width(), height(), false);
+  QList<QRect> boxes;
+  for (const QWidget* box :
+       {static_cast<QWidget*>(legendBox), static_cast<QWidget*>(globalPowerBox)})
+    if (box && box->isVisibleTo(this) && box->geometry().intersects(square))
+      boxes.append(box->geometry());
+  if (!boxes.isEmpty()) {
+    // The boxes stand at the top corners: the room below them, and the room between them.
+    int band = 0, left = 0, right = width();
+    for (const QRect& box : std::as_const(boxes)) {
+      band = std::max(band, box.bottom() + 1);
+      if (box.center().x() < width() / 2)
+        left = std::max(left, box.right() + 1);
+      else
+        right = std::min(right, box.left());
+    }
+    const QRect below(0, band, width(), height() - band);
+    const QRect between(left, 0, right - left, height());
+    const auto fitted = [](const QRect& room) {
+      const int side = std::max(0, std::min(room.width(), room.height()));
+      return QRect(room.left() + (room.width() - side) / 2, room.top() + (room.height() - side) / 2,
+                   side, side);
+    };
+    const QRect a = fitted(below);
+    const QRect b = fitted(between);
+    const QRect clear = a.width() >= b.width() ? a : b;
+    // Not at any price: a view too small for both keeps the whole square under its boxes.
+    if (clear.width() >= square.width() / 2)
+      square = clear;
+  }
+  if (flipped)
+    square.setHeight(-square.height());
+  return square;
+}
+
 void QVornaEEGView::placeLegendBox() {
   if (!legendBox)
     return;
@@ -299,7 +335,7 @@ void QVornaEEGView::paintPanels(QPainter& painter, bool wavelet) {
         if (pen)
           pen->setWidth(0);
   } else {
-    painter.setViewport(centredSquare(width(), height(), false));
+    painter.setViewport(panelSquare());
     painter.setClipRect(QRect(windowX, int(canvasHeight * r.yBegin + canvasBottom), windowW,
                               int(canvasHeight * (r.yEnd - r.yBegin))),
                         Qt::ReplaceClip);
@@ -453,7 +489,7 @@ void QVornaEEGView::paintPanels(QPainter& painter, bool wavelet) {
   if (vertical)
     painter.setViewport(marginLeft, stackTop + marginTop, stackW, -stackH);
   else
-    painter.setViewport(centredSquare(width(), height(), true));
+    painter.setViewport(panelSquare(true));
   const float s = labelScale;
   if (toGroup && navigator) {
     labelScale = float(navigator->viewScaleFactor);
