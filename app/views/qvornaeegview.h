@@ -432,8 +432,8 @@ public:
   // arrangement's plot area, under the current zoom level.
   QPointF squareUnitsAt(const QPointF& pos) const;
   // The square (widget pixels) the grid and scalp panels are drawn in: the largest centred one,
-  // or, where that would run under the legend or global-power box at the view's top corners,
-  // the largest clear of them (below them, or between them). Flipped: its height negative.
+  // moved down below the legend and global-power boxes where it would run under them and the
+  // view has the room. Flipped: its height negative.
   QRect panelSquare(bool flipped = false) const;
   QPointF stackUnitsAt(const QPointF& pos) const;
   // The widget pixel of a point in square units (the inverse of squareUnitsAt).

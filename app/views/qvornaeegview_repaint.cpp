@@ -126,35 +126,16 @@ void QVornaEEGView::placeNamesBesidePanels(float textScale) {
 
 QRect QVornaEEGView::panelSquare(bool flipped) const {
   QRect square = centredSquare(width(), height(), false);
-  QList<QRect> boxes;
+  // The legend and global-power boxes stand at the view's top corners. A view higher than wide
+  // (a narrow one between docks) has room below them: the square moves down clear of them,
+  // centred in that room, at its full size.
+  int band = 0;
   for (const QWidget* box :
        {static_cast<QWidget*>(legendBox), static_cast<QWidget*>(globalPowerBox)})
     if (box && box->isVisibleTo(this) && box->geometry().intersects(square))
-      boxes.append(box->geometry());
-  if (!boxes.isEmpty()) {
-    // The boxes stand at the top corners: the room below them, and the room between them.
-    int band = 0, left = 0, right = width();
-    for (const QRect& box : std::as_const(boxes)) {
-      band = std::max(band, box.bottom() + 1);
-      if (box.center().x() < width() / 2)
-        left = std::max(left, box.right() + 1);
-      else
-        right = std::min(right, box.left());
-    }
-    const QRect below(0, band, width(), height() - band);
-    const QRect between(left, 0, right - left, height());
-    const auto fitted = [](const QRect& room) {
-      const int side = std::max(0, std::min(room.width(), room.height()));
-      return QRect(room.left() + (room.width() - side) / 2, room.top() + (room.height() - side) / 2,
-                   side, side);
-    };
-    const QRect a = fitted(below);
-    const QRect b = fitted(between);
-    const QRect clear = a.width() >= b.width() ? a : b;
-    // Not at any price: a view too small for both keeps the whole square under its boxes.
-    if (clear.width() >= square.width() / 2)
-      square = clear;
-  }
+      band = std::max(band, box->geometry().bottom() + 1);
+  if (band > 0 && band + square.height() <= height())
+    square.moveTop(band + (height() - band - square.height()) / 2);
   if (flipped)
     square.setHeight(-square.height());
   return square;
