@@ -358,11 +358,9 @@ void QVornaNavigator::layoutControls() {
     updatingSpins = guard;
   }
   const bool waveletView = analysis == int(QVorna::VIEWWAVELET);
-  // Shown in the wavelet view before any data too: in their rows, their markers at the plot's
-  // edges until there is a frequency scale, not all at the form's top left corner.
-  if (mode == 0 && waveletView) {
+  if (mode == 0 && waveletView && NFrequ > 0) {
     const int H = BottomEdge->y() - TopEdge->y();
-    const float f = NFrequ > 0 ? -float(H) / float(NFrequ) : 0.0F;
+    const float f = -float(H) / float(NFrequ);
     const int lx = L + 2 * (W / 5);
     const int minY = BottomEdge->y() + static_cast<int>(MinFreq * f);
     const int maxY = TopEdge->y() - static_cast<int>((float(NFrequ) - (MaxFreq + 1.0F)) * f);

@@ -343,7 +343,7 @@ void QVornaMain::ensureDockVisible() {
   if (!dockLog->isVisible())
     dockLog->show();
   dockLog->raise();
-  if (QWidget* content = dockForm(dockLog))
+  if (QWidget* content = dockLog->widget())
     content->setFocus(Qt::OtherFocusReason);
 }
 
