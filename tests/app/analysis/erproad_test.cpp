@@ -987,23 +987,28 @@ std::string names(const Identities& files) {
   return out.empty() ? "(none)" : out;
 }
 
-// Each stage of a finished road run run again with a fault a user can cause (a write-protected
-// configuration, a full disk, a configuration without a recording reference, a folder where an
-// average goes), after the stage has begun to write: afterwards the files of the stage that
-// belong together are those of the good run, untouched, or none of them; never a file of the
-// failed run beside one of the good run. The configuration's faults say in the user's words what
-// is wrong and what to do.
+// Each stage of a finished road run run again with a fault a user can cause (a folder where the
+// configuration or an average goes, a full disk, a configuration without a recording reference),
+// after the stage has begun to write: afterwards the files of the stage that belong together are
+// those of the good run, untouched, or none of them; never a file of the failed run beside one of
+// the good run. The faults of the files beside the data say in the user's words what is wrong
+// and what to do.
 TEST_F(ErpRoad, AStageThatFailsLeavesItsLastGoodRunsFilesTogetherOrNone) {
   const fs::path bdf = place("failedstages", 1);
   const fs::path dir = bdf.parent_path();
   openRecording(bdf);
   if (!runStagesZeroToFour(512.0))
     return;
+  // The condition the averaging takes last: its average is written after the others.
+  QString lastCondition;
   {
     const QStringList lines = runStep(5);
     ASSERT_FALSE(lines.isEmpty());
     ASSERT_EQ(lines.back().trimmed(), "ERP/ERF analysis completed.")
         << lines.join('\n').toStdString();
+    for (const QString& line : lines)
+      if (line.startsWith("averaging condition \""))
+        lastCondition = line.section(u'"', 1, 1);
   }
   SCOPED_TRACE("files: " + listing(dir));
   // The good run's files: the filtered sequential file, the epochFile and the corrected epochFile.
@@ -1020,11 +1025,9 @@ TEST_F(ErpRoad, AStageThatFailsLeavesItsLastGoodRunsFilesTogetherOrNone) {
   const auto startsWith = [](const std::string& name, const std::string& start) {
     return name.rfind(start, 0) == 0;
   };
-  std::string secondAverage;
-  for (const fs::path& p : filesEndingIn(dir, ".ar"))
-    if (startsWith(p.filename().string(), corrected + ".at"))
-      secondAverage = p.filename().string();
-  ASSERT_FALSE(secondAverage.empty());
+  const std::string lastAverage = corrected + ".at" + lastCondition.toStdString() + ".ar";
+  ASSERT_TRUE(fs::exists(dir / lastAverage)) << lastAverage;
+  ASSERT_GE(filesEndingIn(dir, ".ar").size(), 2u);
 
   // A full disk is played by a limit on the size of the files this process writes.
   std::optional<vornaTest::FileSizeLimit> full;
@@ -1088,17 +1091,17 @@ TEST_F(ErpRoad, AStageThatFailsLeavesItsLastGoodRunsFilesTogetherOrNone) {
        [&] { doc.sensorConfig = good; },
        {"a designated recording reference sensor"}},
       {5,
-       "a folder stands where the second condition's average goes",
+       "a folder stands where the average of the condition averaged last goes",
        [&](const std::string& n) {
          return startsWith(n, corrected + ".at") || startsWith(n, corrected + ".APP") ||
                 n == corrected + ".qvcfg";
        },
        [&] {
-         fs::remove(dir / secondAverage);
-         fs::create_directory(dir / secondAverage);
+         fs::remove(dir / lastAverage);
+         fs::create_directory(dir / lastAverage);
        },
-       [&] { fs::remove(dir / secondAverage); },
-       {}},
+       [&] { fs::remove(dir / lastAverage); },
+       {"could not be created", "run this stage again"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE("stage " + std::to_string(row.stage) + ": " + row.fault);
@@ -1115,7 +1118,8 @@ TEST_F(ErpRoad, AStageThatFailsLeavesItsLastGoodRunsFilesTogetherOrNone) {
     EXPECT_TRUE(text.contains("unable to continue")) << text.toStdString();
     for (const QString& words : row.says)
       EXPECT_TRUE(text.contains(words)) << words.toStdString() << " in\n" << text.toStdString();
-    EXPECT_FALSE(text.contains("vornaSensorConfig::save")) << text.toStdString();
+    for (const char* routine : {"vornaSensorConfig::save", "SaveAvgFile"})
+      EXPECT_FALSE(text.contains(routine)) << text.toStdString();
     const Identities after = identities(dir, row.belongs);
     EXPECT_TRUE(after.empty() || after == before)
         << "before: " << names(before) << "\nafter: " << names(after);
