@@ -69,6 +69,7 @@ struct EdaDecompDeconvOptimizeHistory;
 namespace QVornaDataProcessing {
 
 struct RecordingWindow;
+class ErpStageOutputs;
 
 class QVornaAnalysisThread : public QThread {
   Q_OBJECT
@@ -489,6 +490,15 @@ public:
   // The last action of stages 1 to 5: "ERPERF_ClearData", the adjusted sensor configuration where
   // the stage writes one, the announcement and the reload of workingFilePath; the result text.
   QString reloadErpErfStage(int stageIndex);
+  // The adjusted sensor configuration of stage 1, 3 or 5 for its output `dataPath`; empty where
+  // the stage writes none (a file without the stage's suffix).
+  static QString adjustedConfigPath(int stageIndex, const QString& dataPath);
+  // Why the configuration could not be saved as `configPath` (the save's or the write check's
+  // message), in the user's words with what to do: the stage's result text.
+  static QString configNotSaved(const QString& configPath, const QString& message);
+  // The end of a stage for its group of files (erpstageoutputs.h): one that did not complete
+  // (a result text, or `canceled`) removes them where it changed one, and the log names them.
+  void settleErpOutputs(ErpStageOutputs& outputs, const QString& result, bool canceled);
   // One stage (0 to 5) of the ERP/ERF engine for the file at fileIndex; the result text, empty on
   // success (see the step protocol in qvornaanalysisthread_erpstages.cpp). Result texts are
   // HTML log lines, their file names and messages escaped where they were built.
@@ -506,6 +516,12 @@ public:
   // by `newSuffix`; the folder is never touched. Empty when the name has none of `suffixes`.
   static QString erpOutputPath(const QString& path, const QStringList& suffixes,
                                const QString& newSuffix);
+  // The sequential file a recording is reordered into ("s01.RAW" gives "s01.TAW", "s01.bdf"
+  // "s01_r.TAW"); empty for a name the reordering does not take.
+  static QString sequentialFilePath(const QString& recording, int dataFormat);
+  // The file a design's pass over the sequential file `input` gives: the design's short text
+  // before the suffix.
+  static QString filterPassPath(const QString& input, const QVornaFilterSet& design);
   // Stage 1 steps. The sequential file of an EGI raw recording (headers and values bit for bit,
   // channel after channel) and of an EDF/BDF recording (kept channels, rereferenced, as floats);
   // `outputPath` receives its name. Both are written under "<name>.tmp" and renamed when whole.
@@ -533,6 +549,9 @@ public:
   OcularReply ocularSettings;
   void setEpochSettings(const EpochsReply& reply, bool canceled);
   void setOcularSettings(const OcularReply& reply, bool canceled);
+  // The session file the epochs of the sequential file `sequential` go to ("s01_r.TAW" gives
+  // "s01_r.SES"); empty for a name without the ".TAW" suffix.
+  static QString epochFilePath(const QString& sequential);
   // Cuts the filtered sequential file into trigger-locked epochs: a session file (named in
   // `sessionPath` on success) and its condition file. The event holders receive the timing
   // file's bookkeeping, reduced to the kept events.
@@ -544,6 +563,12 @@ public:
   // (named in `correctedPath` on success), with its condition file and sensor configuration.
   QString RegressEOG(bool& canceled, bool& skipped, QString& correctedPath,
                      const QString& recording, const QString& epochPath, int predictorCount);
+  // The files the correction of `epochPath` with `settings` writes; empty names where the epoch
+  // file has no ".SES" suffix.
+  struct OcularOutputs {
+    QString corrected, condition, config, report;
+  };
+  static OcularOutputs ocularOutputs(const QString& epochPath, const OcularReply& settings);
   // The propagation coefficients as a text report, one block per channel (coefficient matrices
   // of the saccade or all-data model in `hierarchical`, of the blink model in `blink`); false
   // when the file cannot be opened.
@@ -587,6 +612,10 @@ public:
   // --- ERP/ERF stage 4 ---------------------------------------------------------------------------
   // Stages 4 (artefact parameters, editing matrices, bad channels) and 5 (editing, averaging).
   QString runErpStage4(bool& canceled, int fileIndex);
+  // Stage 4's steps once its settings are settled: the matrices, the bad-channel searches, the
+  // average-reference pass and the reload.
+  QString runErpStage4Steps(bool& canceled, const ArtefactParametersReply& a,
+                            const arma::Col<double>& timeStatus, int W);
   QString runErpStage5(bool& canceled, int fileIndex);
   // The artefact settings the dialog answers with or stage 4 fills from the study, and their
   // setter for the dialog.

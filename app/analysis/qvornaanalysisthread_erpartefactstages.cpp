@@ -1,6 +1,7 @@
 // ERP/ERF stages 4 and 5: settling the artefact parameters, building the editing matrices and the
 // bad-channel files, then the editing of the matrix, the averaging and the final reload.
 #include "analysis/erpavgfiles.h"
+#include "analysis/erpstageoutputs.h"
 #include "analysis/erpsteptext.h"
 #include "analysis/qvornaanalysisthread.h"
 #include "dialogs/editaem/aemfiles.h"
@@ -185,6 +186,23 @@ QString QVornaAnalysisThread::runErpStage4(bool& canceled, int /*fileIndex*/) {
   const arma::Col<double> timeStatus = artefactTimeStatus(a, pre, post);
   const int W = artefactWindowLength(a, pre, post);
 
+  // The editing matrices and the bad-channel files they are built with belong together.
+  const QString session = workingFilePath;
+  ErpStageOutputs outputs;
+  for (const char* suffix : {".AEM", ".AEM.AR", ".AEM.AWE"})
+    outputs.add(session + QLatin1String(suffix));
+  const QFileInfo sessionInfo(session);
+  outputs.addMatching(sessionInfo.path(),
+                      QRegularExpression(QStringLiteral("^") +
+                                         QRegularExpression::escape(sessionInfo.fileName()) +
+                                         QStringLiteral("\\.[0-9]+est$")));
+  const QString result = runErpStage4Steps(canceled, a, timeStatus, W);
+  settleErpOutputs(outputs, result, canceled);
+  return result;
+}
+
+QString QVornaAnalysisThread::runErpStage4Steps(bool& canceled, const ArtefactParametersReply& a,
+                                                const arma::Col<double>& timeStatus, int W) {
   ErpStepOptions options;
   options.cursor = false;
   options.guard = "CalcAutoEditMat";
@@ -329,15 +347,30 @@ QString QVornaAnalysisThread::runErpStage5(bool& canceled, int /*fileIndex*/) {
   options.logText = false;
   options.guard = "AvgApprox";
   const QString epochs = workingFilePath;
+  // The averages of every condition, the approximated trials and the configuration beside them
+  // belong together; the editing (weights) file is the user's input to them and stays.
+  ErpStageOutputs outputs;
+  const erpAverage::FileNames names = erpAverage::fileNames(epochs, averageReference);
+  if (names.valid) {
+    const QFileInfo epochInfo(epochs);
+    const auto startingWith = [](const QString& name) {
+      return QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(name));
+    };
+    outputs.addMatching(epochInfo.path(),
+                        startingWith(epochInfo.fileName() + QStringLiteral(".at")));
+    outputs.addMatching(epochInfo.path(), startingWith(QFileInfo(names.stem).fileName()));
+    outputs.add(adjustedConfigPath(5, names.approximated));
+  }
   const QString result = runErpStep(
       averageReference ? tr("averaging approximated trials and applying an average reference ...")
                        : tr("averaging approximated trials ..."),
       options, [&](bool& skipped) {
         return AvgApprox(canceled, skipped, workingFilePath, epochs, averageReference);
       });
-  if (!result.isEmpty() || canceled || aemEditingCanceled)
-    return result;
-  return reloadErpErfStage(5);
+  const QString ended =
+      !result.isEmpty() || canceled || aemEditingCanceled ? result : reloadErpErfStage(5);
+  settleErpOutputs(outputs, ended, canceled);
+  return ended;
 }
 
 } // namespace QVornaDataProcessing

@@ -479,8 +479,18 @@ QString QVornaAnalysisThread::AvgApprox(bool& canceled, bool& skipped, QString& 
     const vornaIo::vornaString saved = vornaFileTypes::SaveDrimsAvgFile(
         vornaIo::vornaString(averagePath), A, K, S, counts, sd, static_cast<float>(R), q1, q2, 1, 0,
         triggerPoint, 10, 0, 0, 0, {});
-    if (!saved.toQString().isEmpty())
-      return pathLines(saved.toQString().toHtmlEscaped(), averagePath);
+    // The writer's message names its routine; the user needs what went wrong and the way on.
+    if (const QString why = saved.toQString(); !why.isEmpty()) {
+      QString what = tr("could not be written: %1").arg(why);
+      if (why.endsWith(QLatin1String("could not be opened for writing.")))
+        what = tr("could not be created (is there a folder of its name, or a folder that takes no "
+                  "new file?). Make room for the file, then run this stage again");
+      else if (why.endsWith(QLatin1String("could not be written.")))
+        what = tr("could not be written whole (is the disk full?). Free space on the disk, then "
+                  "run this stage again");
+      return pathLines(tr("The average of condition \"%1\" %2:").arg(c, what).toHtmlEscaped(),
+                       averagePath);
+    }
     ++averages;
   }
   if (markersDue) {

@@ -84,6 +84,12 @@ void dropOneOfType(const vornaIo::vornaString& name, vornaIo::vornaStringList& n
 
 } // namespace
 
+QString QVornaAnalysisThread::epochFilePath(const QString& sequential) {
+  const bool lowerCase = QFileInfo(sequential).fileName().endsWith(QStringLiteral(".taw"));
+  return erpOutputPath(sequential, {QStringLiteral(".TAW")},
+                       lowerCase ? QStringLiteral(".ses") : QStringLiteral(".SES"));
+}
+
 QString QVornaAnalysisThread::ExtractEegEpochs(bool& canceled, bool& skipped, QString& sessionPath,
                                                int& eventTotal, int& typeTotal,
                                                vornaIo::vornaStringList& typeNames,
@@ -106,11 +112,7 @@ QString QVornaAnalysisThread::ExtractEegEpochs(bool& canceled, bool& skipped, QS
   const qint64 S = header.sampleCount;
   const vornaData::vornaDateTime T0 = header.startDateTime;
 
-  const QFileInfo seqInfo(sequential);
-  const bool lowerCase = seqInfo.fileName().endsWith(QStringLiteral(".taw"));
-  const QString session =
-      erpOutputPath(sequential, {QStringLiteral(".TAW")},
-                    lowerCase ? QStringLiteral(".ses") : QStringLiteral(".SES"));
+  const QString session = epochFilePath(sequential);
   if (session.isEmpty())
     return redLine(tr("The filtered file has no .TAW suffix, no session file can be named:")) +
            redLine(sequential.toHtmlEscaped());

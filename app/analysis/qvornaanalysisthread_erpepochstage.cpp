@@ -1,5 +1,6 @@
 // ERP/ERF stages 2 and 3: settling the epoch and ocular-correction settings, running the epoch
 // extraction and the ocular correction under the step protocol, and reloading their output.
+#include "analysis/erpstageoutputs.h"
 #include "analysis/ocularsensors.h"
 #include "analysis/qvornaanalysisthread.h"
 #include "document/qvornadoc.h"
@@ -69,6 +70,12 @@ QString QVornaAnalysisThread::runErpStage2(bool& canceled, int fileIndex) {
     return tr("no recording for file %1 - nothing to do!").arg(fileIndex + 1);
   const QString recording = fileList.at(fileIndex);
   const QString sequential = workingFilePath;
+  // The epochs and their condition file belong together.
+  ErpStageOutputs outputs;
+  if (const QString session = epochFilePath(sequential); !session.isEmpty()) {
+    outputs.add(session);
+    outputs.add(session + QStringLiteral(".CON"));
+  }
   ErpStepOptions options;
   options.guard = "ExtractEegEpochs";
   // The event bookkeeping is the step's business; the stage does not use it afterwards.
@@ -80,9 +87,9 @@ QString QVornaAnalysisThread::runErpStage2(bool& canceled, int fileIndex) {
     return ExtractEegEpochs(canceled, skipped, workingFilePath, eventTotal, typeTotal, typeNames,
                             typeCounts, recording, sequential, dataFormat);
   });
-  if (!result.isEmpty() || canceled)
-    return result;
-  return reloadErpErfStage(2);
+  const QString ended = !result.isEmpty() || canceled ? result : reloadErpErfStage(2);
+  settleErpOutputs(outputs, ended, canceled);
+  return ended;
 }
 
 QString QVornaAnalysisThread::runErpStage3(bool& canceled, int fileIndex) {
@@ -191,14 +198,20 @@ QString QVornaAnalysisThread::runErpStage3(bool& canceled, int fileIndex) {
     return tr("no recording for file %1 - nothing to do!").arg(fileIndex + 1);
   const QString recording = fileList.at(fileIndex);
   const QString epochs = workingFilePath;
+  // The corrected epochs, their condition file, their sensor configuration and the coefficient
+  // report belong together.
+  ErpStageOutputs outputs;
+  const OcularOutputs files = ocularOutputs(epochs, o);
+  for (const QString& path : {files.corrected, files.condition, files.config, files.report})
+    outputs.add(path);
   ErpStepOptions options;
   options.guard = "RegressEOG";
   const QString result = runErpStep({}, options, [&](bool& skipped) {
     return RegressEOG(canceled, skipped, workingFilePath, recording, epochs, n);
   });
-  if (!result.isEmpty() || canceled)
-    return result;
-  return reloadErpErfStage(3);
+  const QString ended = !result.isEmpty() || canceled ? result : reloadErpErfStage(3);
+  settleErpOutputs(outputs, ended, canceled);
+  return ended;
 }
 
 } // namespace QVornaDataProcessing

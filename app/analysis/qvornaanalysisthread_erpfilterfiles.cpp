@@ -55,13 +55,6 @@ bool unsafeKind(const QVornaFilterSet& design) {
          design.shortTypeStr.contains(QLatin1Char('\\'));
 }
 
-// The file a design's pass over `input` gives: the design's short text before the suffix.
-QString passOutput(const QString& input, const QVornaFilterSet& design) {
-  return QVornaAnalysisThread::erpOutputPath(input, {QStringLiteral(".TAW")},
-                                             QStringLiteral(".") + design.shortTypeStr +
-                                                 QFileInfo(input).fileName().right(4));
-}
-
 // What storing as float32 and reading back gives.
 __attribute__((target_clones("avx2", "default"))) void roundToFloats(double* x, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i)
@@ -83,6 +76,12 @@ void widenInPlace(double* column, std::size_t n) {
 
 } // namespace
 
+QString QVornaAnalysisThread::filterPassPath(const QString& input, const QVornaFilterSet& design) {
+  return erpOutputPath(input, {QStringLiteral(".TAW")},
+                       QStringLiteral(".") + design.shortTypeStr +
+                           QFileInfo(input).fileName().right(4));
+}
+
 QString QVornaAnalysisThread::FilterEegFiles(bool& canceled, bool& skipped, QString& outputPath,
                                              const QString& inputPath,
                                              const QList<QVornaFilterSet>& designs) {
@@ -102,7 +101,7 @@ QString QVornaAnalysisThread::FilterEegFiles(bool& canceled, bool& skipped, QStr
     if (unsafeKind(design))
       return text + redEnd(tr("Error in FilterEegFiles: invalid filter name %1!")
                                .arg(design.shortTypeStr.toHtmlEscaped()));
-    const QString output = passOutput(input, design);
+    const QString output = filterPassPath(input, design);
     if (output.isEmpty())
       return text + redLine(tr("Error in FilterEegFiles: not a sequential file:")) +
              redLine(input.toHtmlEscaped());
@@ -165,7 +164,7 @@ QString QVornaAnalysisThread::FilterEegFiles(bool& canceled, bool& skipped, QStr
         const QVornaFilterSet& next = designs[d + joined.size()];
         if (spatial(next) || unsafeKind(next))
           break;
-        const QString nextOutput = passOutput(outputs.last(), next);
+        const QString nextOutput = filterPassPath(outputs.last(), next);
         if (nextOutput.isEmpty() ||
             (skipExisting && (QFileInfo::exists(nextOutput + QStringLiteral(".dummy")) ||
                               QFileInfo::exists(nextOutput))))

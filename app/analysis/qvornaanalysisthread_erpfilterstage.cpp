@@ -1,12 +1,16 @@
 // ERP/ERF stage 1: filter configuration, reordering into a sequential file (BDF recordings
 // rereferenced on the way), filtering, the adjusted sensor configuration and the reload.
+#include "analysis/erpstageoutputs.h"
 #include "analysis/qvornaanalysisthread.h"
+#include "analysis/recordedsensors.h"
 #include "document/qvornadoc.h"
 
+#include "core/vornafile.h"
 #include "data/dataset.h"
 #include "data/datatrace.h"
 #include "formats/biosemiheaderfile.h"
 
+#include <QtCore/QFileInfo>
 #include <QtCore/QSet>
 
 #include <vector>
@@ -27,6 +31,7 @@ ReferenceChoice chooseReferences(const vornaData::vornaSensorConfig& config) {
   std::vector<int> ones;
   std::vector<int> weighted;
   int zeros = 0;
+  int eegSensors = 0;
   const int n = static_cast<int>(config.SensorRefWeight.size());
   for (int i = 0; i < n; ++i) {
     const bool eeg = i < static_cast<int>(config.SensorTypes.size()) &&
@@ -34,6 +39,7 @@ ReferenceChoice chooseReferences(const vornaData::vornaSensorConfig& config) {
     const double w = config.SensorRefWeight[static_cast<std::size_t>(i)];
     if (!eeg)
       continue;
+    ++eegSensors;
     if (w == 1.0)
       ones.push_back(i);
     if (w == 0.0)
@@ -46,7 +52,9 @@ ReferenceChoice chooseReferences(const vornaData::vornaSensorConfig& config) {
                ? config.SensorNames[i].toQString().toLower()
                : QString();
   };
-  if (ones.size() == 1 && zeros == config.NSensors - 1) {
+  // Among the EEG sensors: a configuration that also names the status channel chooses as one
+  // without it.
+  if (ones.size() == 1 && zeros == eegSensors - 1) {
     choice.indices = ones;
     choice.labels = {label(ones.front())};
     choice.text = choice.labels.front();
@@ -63,9 +71,10 @@ ReferenceChoice chooseReferences(const vornaData::vornaSensorConfig& config) {
   return choice;
 }
 
-// The reordering keeps only the recording's channels that the configuration names: a configured
-// sensor the recording lacks (a channel it labels otherwise) leaves the configuration too, so
-// that the configuration saved beside the sequential file describes its channels.
+// The reordering keeps only the recording's channels that the configuration names, never its
+// status channel: a configured sensor the recording lacks (a channel it labels otherwise) and one
+// that names the status channel leave the configuration too, so that the configuration saved
+// beside the sequential file describes its channels.
 void keepSensorsOfTheRecording(QVornaMainWindow::QVornaDoc& document, const QString& recording) {
   bool error = false;
   vornaIo::vornaString message;
@@ -75,7 +84,8 @@ void keepSensorsOfTheRecording(QVornaMainWindow::QVornaDoc& document, const QStr
     return;
   QSet<QString> recorded;
   for (const vornaIo::vornaString& label : header.labels)
-    recorded.insert(label.toQString().toLower());
+    recorded.insert(label.toQString().trimmed().toLower());
+  recorded.remove(QStringLiteral("status"));
   QMutexLocker lock(&document.documentMutex);
   vornaData::vornaSensorConfig& config = document.sensorConfig;
   std::vector<int> keep;
@@ -83,7 +93,7 @@ void keepSensorsOfTheRecording(QVornaMainWindow::QVornaDoc& document, const QStr
     if (recorded.contains(config.SensorNames[static_cast<std::size_t>(i)].toQString().toLower()))
       keep.push_back(i);
   if (static_cast<int>(keep.size()) < config.NSensors)
-    config = config.getSubSet(keep);
+    keepRecordedSensors(config, keep);
 }
 
 } // namespace
@@ -142,9 +152,38 @@ QString QVornaAnalysisThread::runErpStage1(bool& canceled, int fileIndex) {
     QMutexLocker lock(&document->documentMutex);
     return document->sensorConfig;
   }();
+  // The files of the stage that belong together: the sequential file, each filter pass's file
+  // and the dummy that stands for one the next pass consumed, and the configuration saved beside
+  // the last one. A stage that does not complete leaves the last good run's, or none.
+  ErpStageOutputs outputs;
+  QString adjustedConfig;
+  QString file = reordered ? sequentialFilePath(recording, dataFormat) : QString();
+  for (qsizetype d = 0; !file.isEmpty(); ++d) {
+    outputs.add(file);
+    outputs.add(file + QStringLiteral(".dummy"));
+    adjustedConfig = adjustedConfigPath(1, file);
+    // A short text that leads into another folder is refused by the filtering: no file there
+    // belongs to this stage.
+    if (d >= filterDesigns.size() || filterDesigns[d].shortTypeStr.contains(QLatin1Char('/')) ||
+        filterDesigns[d].shortTypeStr.contains(QLatin1Char('\\')))
+      break;
+    file = filterPassPath(file, filterDesigns[d]);
+  }
+  outputs.add(adjustedConfig);
+  // A configuration that cannot be saved there stops the stage before it writes anything: the
+  // last good run's files stay together.
+  if (!adjustedConfig.isEmpty()) {
+    vornaIo::vornaString why;
+    if (QFileInfo(adjustedConfig).isDir() ||
+        !vornaIo::vornaFile(vornaIo::vornaString(adjustedConfig)).checkWrite(&why))
+      return configNotSaved(adjustedConfig, why.toQString());
+  }
   const auto incomplete = [&](const QString& text) {
-    QMutexLocker lock(&document->documentMutex);
-    document->sensorConfig = original;
+    {
+      QMutexLocker lock(&document->documentMutex);
+      document->sensorConfig = original;
+    }
+    settleErpOutputs(outputs, text, canceled);
     return text;
   };
 
@@ -216,7 +255,10 @@ QString QVornaAnalysisThread::runErpStage1(bool& canceled, int fileIndex) {
   }
 
   result = reloadErpErfStage(1);
-  return result.isEmpty() ? result : incomplete(result);
+  if (!result.isEmpty())
+    return incomplete(result);
+  settleErpOutputs(outputs, result, canceled);
+  return result;
 }
 
 } // namespace QVornaDataProcessing

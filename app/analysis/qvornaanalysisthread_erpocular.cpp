@@ -105,6 +105,25 @@ QString withSuffix(const QString& path, const QString& suffix, const QString& be
 
 } // namespace
 
+QVornaAnalysisThread::OcularOutputs QVornaAnalysisThread::ocularOutputs(const QString& epochPath,
+                                                                        const OcularReply& o) {
+  const bool veog = EogPredictors{o}.veogPresent();
+  const bool calibration = !o.calibrateWithAllData && o.calibrateWithSpecificTrials;
+  const QString X = QString(o.heogStatus ? "h" : "") + (veog ? "v" : "") +
+                    (o.reogStatus ? "r" : "") + (calibration ? "_ct" : "_at");
+  OcularOutputs out;
+  out.corrected = withSuffix(epochPath, QStringLiteral(".SES"), "." + X, true);
+  if (out.corrected.isEmpty())
+    return out;
+  out.condition = out.corrected + QStringLiteral(".CON");
+  out.config =
+      withSuffix(epochPath, QStringLiteral(".SES"), "." + X + QStringLiteral(".qvcfg"), false);
+  out.report = withSuffix(
+      epochPath, QStringLiteral(".SES"),
+      calibration ? QStringLiteral(".beta_ct.txt") : QStringLiteral(".beta_at.txt"), false);
+  return out;
+}
+
 QString QVornaAnalysisThread::RegressEOG(bool& canceled, bool& skipped, QString& correctedPath,
                                          const QString& recording, const QString& epochPath,
                                          int predictorCount) {
@@ -152,10 +171,9 @@ QString QVornaAnalysisThread::RegressEOG(bool& canceled, bool& skipped, QString&
     qCDebug(logCategory) << "RegressEOG: the driver counted" << predictorCount
                          << "predictors, the settings give" << placed;
 
-  const QString X = QString(o.heogStatus ? "h" : "") + (veog ? "v" : "") +
-                    (o.reogStatus ? "r" : "") + (calibration ? "_ct" : "_at");
   const QString E = epochPath;
-  const QString corrected = withSuffix(E, QStringLiteral(".SES"), "." + X, true);
+  const OcularOutputs outputs = ocularOutputs(E, o);
+  const QString& corrected = outputs.corrected;
   if (corrected.isEmpty())
     return pathMessage(tr("<span style=\"color:#ff0000\">the epoch file has no .SES suffix:</span>"
                           "\n<span style=\"color:#ff0000\">"),
@@ -163,13 +181,10 @@ QString QVornaAnalysisThread::RegressEOG(bool& canceled, bool& skipped, QString&
   const QString correctedTmp = corrected + QStringLiteral(".tmp");
   const QString inputConfig =
       withSuffix(E, QStringLiteral(".SES"), QStringLiteral(".qvcfg"), false);
-  const QString correctedConfig =
-      withSuffix(E, QStringLiteral(".SES"), "." + X + QStringLiteral(".qvcfg"), false);
+  const QString& correctedConfig = outputs.config;
   const QString inputCondition = E + QStringLiteral(".CON");
-  const QString correctedCondition = corrected + QStringLiteral(".CON");
-  const QString report = withSuffix(
-      E, QStringLiteral(".SES"),
-      calibration ? QStringLiteral(".beta_ct.txt") : QStringLiteral(".beta_at.txt"), false);
+  const QString& correctedCondition = outputs.condition;
+  const QString& report = outputs.report;
 
   if (studyDefinition.ERPERF_GeneralSkipStepIfFileExistsStatus && QFileInfo::exists(corrected) &&
       QFileInfo::exists(correctedConfig) && QFileInfo::exists(correctedCondition)) {

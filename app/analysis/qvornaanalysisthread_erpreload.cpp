@@ -1,5 +1,6 @@
 // The reload that ends ERP/ERF stages 1 to 5: the adjusted sensor configuration beside the
 // stage's output, then the output's headers into the document and its data through readData.
+#include "analysis/erpstageoutputs.h"
 #include "analysis/qvornaanalysisthread.h"
 #include "document/qvornadoc.h"
 #include "shell/channelconfiglookup.h"
@@ -200,36 +201,90 @@ QString QVornaAnalysisThread::readDataFileHeader(const QString& path) {
   return {};
 }
 
+QString QVornaAnalysisThread::adjustedConfigPath(int stageIndex, const QString& dataPath) {
+  if (stageIndex == 5) {
+    // The name the lookup tries first for the final epoch file, so that its reload and every
+    // later opening of that file find the adjusted configuration.
+    const QString path = individualChannelConfigCandidate(dataPath);
+    return path.isEmpty() ? dataPath + QStringLiteral(".qvcfg") : path;
+  }
+  if (stageIndex != 1 && stageIndex != 3)
+    return {};
+  // A file without the stage's suffix (a format that is not reordered) keeps its own
+  // configuration: the recording itself is never overwritten.
+  return erpOutputPath(dataPath,
+                       {stageIndex == 1 ? QStringLiteral(".TAW") : QStringLiteral(".SES")},
+                       QStringLiteral(".qvcfg"));
+}
+
+QString QVornaAnalysisThread::configNotSaved(const QString& configPath, const QString& message) {
+  // The save's and the write check's messages name the library routine; the user needs the
+  // reason and the way on.
+  QString reason = message.trimmed();
+  const QString routine = QStringLiteral("Error in vornaSensorConfig::save: ");
+  if (reason.startsWith(routine))
+    reason = reason.mid(routine.size());
+  QString why;
+  QString next = tr("Correct that and run this stage again.");
+  if (QFileInfo(configPath).isDir()) {
+    why = tr("a folder of that name stands there.");
+    next = tr("Rename or remove the folder, then run this stage again.");
+  } else if (reason.startsWith(QLatin1String("the sensor lists do not match InRawFile"))) {
+    why = tr("the configuration lists other sensors than its column \"InRawFile\" marks as "
+             "recorded.");
+    next = tr("Choose the sensor configuration again with \"browse\" beside \"using sensor "
+              "configuration file:\" when opening the recording (or correct the file in the "
+              "sensor configuration editor), then run this stage again.");
+  } else if (reason.startsWith(QLatin1String("Insufficient privileges to write this file"))) {
+    why = tr("the file is write-protected.");
+    next = tr("Allow writing to the file (or remove it), then run this stage again.");
+  } else if (reason.startsWith(QLatin1String("Insufficient privileges to create this file")) ||
+             reason.startsWith(QLatin1String("Failed to retrieve directory permissions"))) {
+    why = tr("its folder takes no new file.");
+    next = tr("Allow writing to the folder, then run this stage again.");
+  } else if (reason.startsWith(QLatin1String("Target directory does not exist"))) {
+    why = tr("its folder does not exist.");
+    next = tr("Make the folder again, then run this stage again.");
+  } else if (reason.startsWith(QLatin1String("failed to write")) ||
+             reason.startsWith(QLatin1String("failed to open"))) {
+    why = tr("it could not be written whole (is the disk full?).");
+    next = tr("Free space on the disk, then run this stage again.");
+  } else {
+    why = reason;
+  }
+  return tr("The sensor configuration of this stage's data could not be saved as %1: %2 %3")
+      .arg(configPath, why, next)
+      .toHtmlEscaped();
+}
+
+void QVornaAnalysisThread::settleErpOutputs(ErpStageOutputs& outputs, const QString& result,
+                                            bool canceled) {
+  const QStringList removed = outputs.finish(result.isEmpty() && !canceled);
+  if (removed.isEmpty())
+    return;
+  QStringList lines{tr("the stage did not complete: its files and those of the earlier run that "
+                       "went with them are removed, so that no file of this run stands beside "
+                       "one of the earlier run:")};
+  for (const QString& path : removed)
+    lines << path.toHtmlEscaped();
+  appendLog(lines);
+}
+
 QString QVornaAnalysisThread::reloadErpErfStage(int stageIndex) {
   postGuiTask(
       QStringLiteral("ERPERF_ClearData"), [&] { *taskText = workingFilePath; }, [] {});
-  if (stageIndex == 1 || stageIndex == 3 || stageIndex == 5) {
-    QString configPath;
-    if (stageIndex == 5) {
-      // The name the lookup tries first for the final epoch file, so that its reload and every
-      // later opening of that file find the adjusted configuration.
-      configPath = individualChannelConfigCandidate(workingFilePath);
-      if (configPath.isEmpty())
-        configPath = workingFilePath + QStringLiteral(".qvcfg");
-    } else {
-      // A file without the stage's suffix (a format that is not reordered) keeps its own
-      // configuration: the recording itself is never overwritten.
-      configPath = erpOutputPath(
-          workingFilePath, {stageIndex == 1 ? QStringLiteral(".TAW") : QStringLiteral(".SES")},
-          QStringLiteral(".qvcfg"));
+  const QString configPath = adjustedConfigPath(stageIndex, workingFilePath);
+  if (!configPath.isEmpty()) {
+    vornaIo::vornaString message;
+    {
+      QMutexLocker lock(&document->documentMutex);
+      vornaData::vornaSensorConfig& config = document->sensorConfig;
+      config.setSourceFilePath(vornaIo::vornaString(configPath));
+      config.save(&message, vornaIo::vornaString(), vornaFileTypes::vornaSensorConfigOwn);
     }
-    if (!configPath.isEmpty()) {
-      vornaIo::vornaString message;
-      {
-        QMutexLocker lock(&document->documentMutex);
-        vornaData::vornaSensorConfig& config = document->sensorConfig;
-        config.setSourceFilePath(vornaIo::vornaString(configPath));
-        config.save(&message, vornaIo::vornaString(), vornaFileTypes::vornaSensorConfigOwn);
-      }
-      if (!message.toQString().isEmpty())
-        return message.toQString().toHtmlEscaped();
-      appendLog({tr("writing adjusted sensor configuration to file:"), configPath.toHtmlEscaped()});
-    }
+    if (!message.toQString().isEmpty())
+      return configNotSaved(configPath, message.toQString());
+    appendLog({tr("writing adjusted sensor configuration to file:"), configPath.toHtmlEscaped()});
   }
   QString announcement = tr("loading data epochs from file:");
   if (stageIndex == 1)

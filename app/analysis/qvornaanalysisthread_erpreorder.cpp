@@ -133,9 +133,18 @@ bool replaceOutput(QFile& tmp, const QString& outputPath) {
 
 } // namespace
 
+QString QVornaAnalysisThread::sequentialFilePath(const QString& recording, int dataFormat) {
+  if (dataFormat == QVorna::EGI)
+    return erpOutputPath(recording, {QStringLiteral(".RAW")}, QStringLiteral(".TAW"));
+  if (dataFormat == QVorna::BDF)
+    return erpOutputPath(recording, {QStringLiteral(".BDF"), QStringLiteral(".EDF")},
+                         QStringLiteral("_r.TAW"));
+  return {};
+}
+
 QString QVornaAnalysisThread::TransRawTaw(bool& canceled, bool& skipped, QString& outputPath,
                                           const QString& rawPath) {
-  outputPath = erpOutputPath(rawPath, {QStringLiteral(".RAW")}, QStringLiteral(".TAW"));
+  outputPath = sequentialFilePath(rawPath, QVorna::EGI);
   if (outputPath.isEmpty()) {
     qCDebug(logCategory) << "Unrecognized EGIS file extension!";
     return redEnd(tr("Unrecognized EGIS file extension!"));
@@ -309,8 +318,7 @@ QString QVornaAnalysisThread::TransBdfTaw(bool& canceled, bool& skipped, QString
                                           const arma::Col<double>& referenceWeights) {
   // EDF and BDF recordings are reordered alike; the header's file kind, not the name, gives
   // the sample width.
-  outputPath = erpOutputPath(bdfPath, {QStringLiteral(".BDF"), QStringLiteral(".EDF")},
-                             QStringLiteral("_r.TAW"));
+  outputPath = sequentialFilePath(bdfPath, QVorna::BDF);
   if (outputPath.isEmpty()) {
     qCDebug(logCategory) << "Unrecognized Biosemi file extension!" << bdfPath;
     return redLine(tr("Unrecognized Biosemi file extension!")) + redEnd(bdfPath.toHtmlEscaped());

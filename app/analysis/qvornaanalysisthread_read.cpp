@@ -2,6 +2,7 @@
 // document's data set (per channel, or as one block for whole EEG recordings and averages), or
 // the timing file of a MARKER job that modifies timing definitions.
 #include "analysis/qvornaanalysisthread.h"
+#include "analysis/recordedsensors.h"
 #include "document/channelunit.h"
 #include "document/qvornadoc.h"
 #include "shell/names.h"
@@ -822,29 +823,10 @@ void QVornaAnalysisThread::shrinkSensorConfig() {
   for (const ImportSignalsChannel& entry : selection.channels)
     if (entry.channel >= 0)
       kept.push_back(entry.channel);
-  std::sort(kept.begin(), kept.end());
-  kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
-  const auto isKept = [&](int k) { return std::binary_search(kept.begin(), kept.end(), k); };
-  const auto shrink = [&](auto& list) {
-    for (int k = static_cast<int>(list.size()) - 1; k >= 0; --k)
-      if (!isKept(k))
-        list.erase(list.begin() + k);
-  };
-  shrink(config.SensorNames);
-  shrink(config.SensorTypes);
-  shrink(config.SensorOccular);
-  shrink(config.SensorRefWeight);
-  // The positions keep the rows of the same sensors as the lists, in the same order.
-  const auto rows = [&](const arma::Mat<double>& m) {
-    std::vector<arma::uword> index;
-    for (int k : kept)
-      if (static_cast<arma::uword>(k) < m.n_rows)
-        index.push_back(static_cast<arma::uword>(k));
-    return arma::Mat<double>(m.rows(arma::uvec(index)));
-  };
-  config.SensorPosSpher = rows(config.SensorPosSpher);
-  config.SensorPosCart = rows(config.SensorPosCart);
-  config.NSensors = static_cast<int32_t>(config.SensorNames.size());
+  // A configuration that names a channel the selection leaves out (the status channel of a
+  // recording, say) keeps its raw-file flags in step with its sensors: it is saved beside the
+  // stages' output.
+  keepRecordedSensors(config, kept);
 }
 
 QString QVornaAnalysisThread::readTimingFile(int fileIndex) {

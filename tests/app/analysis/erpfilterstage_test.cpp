@@ -6,6 +6,8 @@
 #include "data/dataset.h"
 #include "data/sensorconfigfiles.h"
 
+#include <functional>
+
 namespace {
 
 #include "erpfilter_reference.inc"
@@ -154,6 +156,46 @@ TEST_F(ErpFilterStage, TheReferenceComesFromTheSensorWeights) {
     // The reload looked up the configuration saved beside the sequential file.
     EXPECT_EQ(doc.sensorConfig.NSensors, c.sensorsAfter);
     EXPECT_EQ(doc.dataSets.front()->fileFormat, vornaFileTypes::vornaFormatEgiTransposed);
+  }
+}
+
+// A configuration that cannot be saved beside the sequential file stops the stage in the user's
+// words, naming the file, what is wrong and what to do; never the library routine's name.
+TEST_F(ErpFilterStage, AConfigurationThatDoesNotSaveIsRefusedInTheUsersWords) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> cause;
+    QStringList says;
+  };
+  const Case cases[] = {
+      {"more raw-file flags than sensors",
+       [this](const std::filesystem::path&) {
+         doc.sensorConfig.SensorInRawFile.push_back(vornaIo::vornaString("Yes"));
+       },
+       {"the configuration lists other sensors than its column \"InRawFile\" marks as recorded.",
+        "\"browse\"", "then run this stage again."}},
+      {"a folder where the configuration goes",
+       [](const std::filesystem::path& dir) {
+         std::filesystem::create_directory(dir / "S01_r.qvcfg");
+       },
+       {"a folder of that name stands there.", "Rename or remove the folder"}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto recording = bdf("notsaved" + std::to_string(n++), {0.0, 0.0, 1.0, 0.0, 0.0});
+    c.cause(recording.parent_path());
+    const QString result = stage1(QVorna::BDF, recording);
+    const QString config = qpath(recording.parent_path() / "S01_r.qvcfg");
+    EXPECT_TRUE(result.startsWith("The sensor configuration of this stage's data could not "
+                                  "be saved as " +
+                                  config + ": "))
+        << result.toStdString();
+    for (const QString& words : c.says)
+      EXPECT_TRUE(result.contains(words.toHtmlEscaped())) << result.toStdString();
+    EXPECT_FALSE(result.contains("vornaSensorConfig")) << result.toStdString();
+    // The configuration as it was: the reference stays in it for the next run.
+    EXPECT_EQ(doc.sensorConfig.NSensors, 5);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "erproad.h"
 
 #include "aemfixture.h"
+#include "failingwrites.h"
 #include "sensorfilerows.h"
 #include "timingwriterbench.h"
 #include "vornamainwindowtest.h"
@@ -38,6 +39,9 @@
 #include <numeric>
 #include <ostream>
 #include <set>
+#include <tuple>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -1017,6 +1021,175 @@ TEST_F(ErpRoad, BatchOfTwoSubjectsWithTheSettingsPredefinedInTheStudy) {
     if (!failures.filter(QStringLiteral("subject %1").arg(subject)).isEmpty())
       continue;
     checkRoad(dir, "ERP0010" + std::to_string(subject), truths[subject], filters);
+  }
+}
+
+// The regular files of `dir` that `belongs` picks, each by its identity (device, inode,
+// modification time in ns): a file written again, even with the same bytes, is another file.
+using Identities = std::map<std::string, std::tuple<uint64_t, uint64_t, int64_t>>;
+Identities identities(const fs::path& dir, const std::function<bool(const std::string&)>& belongs) {
+  Identities out;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    const std::string name = e.path().filename().string();
+    struct stat info {};
+    if (!belongs(name) || ::stat(e.path().c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+      continue;
+    out[name] = {uint64_t(info.st_dev), uint64_t(info.st_ino),
+                 int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+  }
+  return out;
+}
+
+std::string names(const Identities& files) {
+  std::string out;
+  for (const auto& entry : files)
+    out += entry.first + " ";
+  return out.empty() ? "(none)" : out;
+}
+
+// Each stage of a finished road run run again with a fault a user can cause (a folder where the
+// configuration or an average goes, a full disk, a configuration without a recording reference),
+// after the stage has begun to write: afterwards the files of the stage that belong together are
+// those of the good run, untouched, or none of them; never a file of the failed run beside one of
+// the good run. The faults of the files beside the data say in the user's words what is wrong
+// and what to do.
+TEST_F(ErpRoad, AStageThatFailsLeavesItsLastGoodRunsFilesTogetherOrNone) {
+  const fs::path bdf = place("failedstages", 1);
+  const fs::path dir = bdf.parent_path();
+  openRecording(bdf);
+  if (!runStagesZeroToFour(512.0))
+    return;
+  // The condition the averaging takes last: its average is written after the others.
+  QString lastCondition;
+  {
+    const QStringList lines = runStep(5);
+    ASSERT_FALSE(lines.isEmpty());
+    ASSERT_EQ(lines.back().trimmed(), "ERP/ERF analysis completed.")
+        << lines.join('\n').toStdString();
+    for (const QString& line : lines)
+      if (line.startsWith("averaging condition \""))
+        lastCondition = line.section(u'"', 1, 1);
+  }
+  SCOPED_TRACE("files: " + listing(dir));
+  // The good run's files: the filtered sequential file, the epochFile and the corrected epochFile.
+  std::string sequential, epochFile, corrected;
+  for (const fs::path& p : filesEndingIn(dir, ".TAW"))
+    sequential = p.filename().string();
+  for (const fs::path& p : filesEndingIn(dir, ".SES")) {
+    const std::string name = p.filename().string();
+    if (name.find(".APP") == std::string::npos)
+      (name.find(".hv_") != std::string::npos ? corrected : epochFile) = name;
+  }
+  ASSERT_FALSE(sequential.empty() || epochFile.empty() || corrected.empty());
+  const auto stem = [](const std::string& name) { return name.substr(0, name.rfind('.')); };
+  const auto startsWith = [](const std::string& name, const std::string& start) {
+    return name.rfind(start, 0) == 0;
+  };
+  const std::string lastAverage = corrected + ".at" + lastCondition.toStdString() + ".ar";
+  ASSERT_TRUE(fs::exists(dir / lastAverage)) << lastAverage;
+  ASSERT_GE(filesEndingIn(dir, ".ar").size(), 2u);
+
+  // A full disk is played by a limit on the size of the files this process writes.
+  std::optional<vornaTest::FileSizeLimit> full;
+  const bool diskCanFill = vornaTest::FileSizeLimit(rlim_t{1} << 40).isActive();
+  vornaData::vornaSensorConfig good;
+  struct Row {
+    int stage;
+    const char* fault;
+    std::function<bool(const std::string&)> belongs; // the stage's files that go together
+    std::function<void()> cause, mend;
+    QStringList says; // in the stage's result, where the fault is the configuration's
+  };
+  const Row rows[] = {
+      {1,
+       "a folder stands where the configuration beside the sequential file goes",
+       [&](const std::string& n) { return n == sequential || n == stem(sequential) + ".qvcfg"; },
+       [&] {
+         fs::remove(dir / (stem(sequential) + ".qvcfg"));
+         fs::create_directory(dir / (stem(sequential) + ".qvcfg"));
+       },
+       [&] { fs::remove(dir / (stem(sequential) + ".qvcfg")); },
+       {"could not be saved as", "a folder of that name", "run this stage again"}},
+      {1,
+       "the disk is full when the configuration is saved beside the filtered file",
+       [&](const std::string& n) { return n == sequential || n == stem(sequential) + ".qvcfg"; },
+       [&] {
+         responder.on(QStringLiteral("ERPERF_ClearData"), [&] {
+           doc.clearDataSets();
+           full.emplace(2048);
+         });
+       },
+       [&] { responder.on(QStringLiteral("ERPERF_ClearData"), [&] { doc.clearDataSets(); }); },
+       {"could not be saved as", "is the disk full?", "run this stage again"}},
+      {2,
+       "the disk is full while the epochFile are written",
+       [&](const std::string& n) { return n == epochFile || n == epochFile + ".CON"; },
+       [&] { full.emplace(1 << 20); },
+       [] {},
+       {}},
+      {3,
+       "the disk is full while the corrected epochFile are written",
+       [&](const std::string& n) {
+         return n == corrected || n == corrected + ".CON" || n == stem(corrected) + ".qvcfg" ||
+                n == stem(epochFile) + ".beta_at.txt";
+       },
+       [&] { full.emplace(1 << 20); },
+       [] {},
+       {}},
+      {4,
+       "the configuration designates no recording reference for the average reference",
+       [&](const std::string& n) {
+         return startsWith(n, corrected + ".AEM") ||
+                (startsWith(n, corrected + ".") && n.size() > 3 && n.substr(n.size() - 3) == "est");
+       },
+       [&] {
+         good = doc.sensorConfig;
+         vornaData::vornaSensorConfig& c = doc.sensorConfig;
+         c.SensorRefWeight.assign(c.SensorRefWeight.size(), 0.0);
+         c.NSensorsNotInRawFile = 0;
+       },
+       [&] { doc.sensorConfig = good; },
+       {"a designated recording reference sensor"}},
+      {5,
+       "a folder stands where the average of the condition averaged last goes",
+       [&](const std::string& n) {
+         return startsWith(n, corrected + ".at") || startsWith(n, corrected + ".APP") ||
+                n == corrected + ".qvcfg";
+       },
+       [&] {
+         fs::remove(dir / lastAverage);
+         fs::create_directory(dir / lastAverage);
+       },
+       [&] { fs::remove(dir / lastAverage); },
+       {"could not be created", "run this stage again"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE("stage " + std::to_string(row.stage) + ": " + row.fault);
+    if (std::string(row.fault).find("disk") != std::string::npos && !diskCanFill) {
+      ADD_FAILURE() << "no file size limit can be set: the full disk is not played";
+      continue;
+    }
+    row.cause();
+    const Identities before = identities(dir, row.belongs);
+    ASSERT_FALSE(before.empty());
+    const QStringList lines = runStep(row.stage);
+    full.reset();
+    const QString text = lines.join('\n');
+    EXPECT_TRUE(text.contains("unable to continue")) << text.toStdString();
+    for (const QString& words : row.says)
+      EXPECT_TRUE(text.contains(words)) << words.toStdString() << " in\n" << text.toStdString();
+    for (const char* routine : {"vornaSensorConfig::save", "SaveAvgFile"})
+      EXPECT_FALSE(text.contains(routine)) << text.toStdString();
+    const Identities after = identities(dir, row.belongs);
+    EXPECT_TRUE(after.empty() || after == before)
+        << "before: " << names(before) << "\nafter: " << names(after);
+    row.mend();
+    // Mended, the stage runs again, so that the next stage starts from a good run's files.
+    if (row.stage < 5) {
+      const QStringList again = runStep(row.stage);
+      ASSERT_FALSE(again.join('\n').contains("unable to continue"))
+          << again.join('\n').toStdString();
+    }
   }
 }
 

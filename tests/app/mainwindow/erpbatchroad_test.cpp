@@ -18,6 +18,7 @@
 #include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
 #include "shell/applicationsettings.h"
+#include "shell/userdialogs.h"
 #include "study/qvornadeffieldtable.h"
 #include "vornamainwindowtest.h"
 
@@ -27,6 +28,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTextEdit>
@@ -248,6 +250,104 @@ TEST(ErpBatchRoad, TheOcularTabsChannelsLeftAsShownAreTheOnesTheBatchCorrectsWit
         averages += p.filename().string().rfind(stem, 0) == 0;
       EXPECT_EQ(averages, 1u) << stem << " condition " << code;
     }
+  }
+  window->applicationSettings = nullptr;
+}
+
+// A new user opens a subject for ERP/ERF and, in the import dialog, browses to the shipped
+// BiosemiSBNeu_73.qvcfg, whose 73 names are the recording's 73 labels, Status included, rather
+// than keep the 72-channel file the dialog proposes. Every stage predefined, the run resumed stage
+// by stage goes to the averages as with the proposed file: the status channel leaves the
+// configuration as it leaves the data, and the configuration saved beside the filtered data
+// names its 71 channels.
+TEST(ErpBatchRoad, TheShippedConfigurationWithTheStatusChannelBrowsedToRunsToTheAverages) {
+  std::string why;
+  const auto generated = recordings(&why);
+  if (!generated)
+    GTEST_SKIP() << why;
+  ErpBatchWindow fresh("erpbrowsed73");
+  auto& window = fresh.window;
+  const fs::path& study = fresh.study;
+  const fs::path cap =
+      fresh.root / "resources" / "vorna2dUtil" / "SensorCfg" / "BiosemiSBNeu_73.qvcfg";
+  QVornaData::QVornaDef def;
+  predefineEveryStage(def, kPre, kPost, cap);
+  bool failed = false;
+  def.saveAll(&failed, qpath(study / "qvornadef.ini"));
+  ASSERT_FALSE(failed);
+  fs::copy_file(*generated / "ERP00101.bdf", study / "ERP00101.bdf");
+  ASSERT_TRUE(fs::exists(cap)) << "the first start copies the shipped configurations";
+
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  QString proposed;
+  {
+    vornaTest::ModalAnswerer import(QStringLiteral("QVornaImportSignalsDlg"), [&](QWidget& w) {
+      auto* box = w.findChild<QLineEdit*>(QStringLiteral("lineEditSensorConfiguration"));
+      proposed = box ? box->text() : QString();
+      const QVornaUi::FileResponder previous = QVornaUi::setFileResponder(
+          [&cap](const QString&, const QString&, const QString&) { return qpath(cap); });
+      if (auto* browse =
+              w.findChild<QAbstractButton*>(QStringLiteral("pushButtonSensorConfiguration")))
+        browse->click();
+      QVornaUi::setFileResponder(previous);
+      if (auto* ok = w.findChild<QAbstractButton*>(QStringLiteral("okButton")))
+        ok->click();
+    });
+    window->openDataFile(qpath(study / "ERP00101.bdf"), true, true, 23);
+    ASSERT_EQ(import.answered, 1);
+  }
+  EXPECT_TRUE(proposed.endsWith("BiosemiSBNeu_72.qvcfg")) << proposed.toStdString();
+  EXPECT_EQ(window->doc->sensorConfig.SourceFileName.toQString().toStdString(),
+            "BiosemiSBNeu_73.qvcfg");
+  EXPECT_EQ(window->doc->sensorConfig.NSensors, 73);
+
+  QStringList dialogs;
+  vornaTest::ModalAnswerer closeAny([&dialogs](QWidget& w) {
+    dialogs << w.objectName();
+    w.close();
+  });
+  closeAny.start();
+  const auto log = [&] { return window->QVLog->logEdit->toPlainText(); };
+  for (int stage = 1; stage <= 5; ++stage) {
+    ASSERT_TRUE(vornaTest::waitUntilIdle(*window, 300000)) << "stage " << stage;
+    ASSERT_TRUE(window->actionResumeAnalysis->isEnabled())
+        << "stage " << stage << " did not end well:\n"
+        << log().toStdString() << "\n"
+        << boxes.texts.join('|').toStdString();
+    window->OnResumeAnalysis();
+  }
+  ASSERT_TRUE(vornaTest::waitUntilIdle(*window, 300000));
+  SCOPED_TRACE("files: " + listing(study));
+  EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(' ').toStdString();
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('|').toStdString();
+  EXPECT_FALSE(log().contains("unable to continue")) << log().toStdString();
+  EXPECT_TRUE(log().contains("ERP/ERF analysis completed.")) << log().toStdString();
+
+  // Beside the filtered data: the 71 channels the reordering kept (Cz is the reference, Status
+  // no sensor), Cz not in the recording.
+  bool error = true;
+  vornaIo::vornaString message;
+  const vornaData::vornaSensorConfig beside = vornaFileTypes::ReadQVConfig(
+      &error, &message, vornaIo::vornaString((study / "ERP00101_r.fl40.fh1.qvcfg").string()), -1,
+      vornaFileTypes::vornaFormatUnknown, false);
+  ASSERT_FALSE(error) << message.narrow;
+  EXPECT_EQ(beside.NSensors, 71);
+  EXPECT_LT(beside.SensorNames.indexOf("Status"), 0);
+  ASSERT_EQ(beside.NSensorsNotInRawFile, 1);
+  EXPECT_EQ(beside.SensorNamesNotInRawFile[0].toQString().toStdString(), "Cz");
+  const auto [b0, b1] = baselinePoints(kPre, 512, -100, 0);
+  for (int code : {1, 2}) {
+    SCOPED_TRACE("condition " + std::to_string(code));
+    const std::vector<fs::path> averages =
+        filesEndingIn(study, ".SES.at" + std::to_string(code) + ".ar");
+    ASSERT_EQ(averages.size(), 1u);
+    const auto average = readAverage(averages.front());
+    ASSERT_TRUE(average);
+    EXPECT_EQ(average->NPoints, kPre + kPost + 1);
+    EXPECT_EQ(average->TrigPoint, kPre + 1);
+    // The 71 channels and the reference Cz back from the average reference.
+    EXPECT_EQ(average->NChan, 72);
+    EXPECT_LE(arma::abs(arma::mean(average->AvgMat.cols(b0, b1), 1)).max(), 1e-3);
   }
   window->applicationSettings = nullptr;
 }
