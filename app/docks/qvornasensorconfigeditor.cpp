@@ -290,6 +290,9 @@ void QVornaSensorConfigEditor::takeSensorSet(const vornaData::vornaSensorConfig&
   notInRawFile.refWeights = config.SensorRefWeightNotInRawFile;
   notInRawFile.spher = config.SensorPosSpherNotInRawFile;
   numberTexts = config.NumberTexts;
+  const bool matched = config.NSensorsNotInRawFile == 0 && !config.NotInRawFileIndices.empty();
+  matchedNotInRawRows = matched ? config.NotInRawFileIndices : std::vector<int32_t>();
+  matchedSource = matched ? config.SourceFilePath.toQString() : QString();
 }
 
 void QVornaSensorConfigEditor::setSensorConfiguration(const vornaData::vornaSensorConfig& config) {

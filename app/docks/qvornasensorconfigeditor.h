@@ -199,6 +199,11 @@ private:
   } notInRawFile;
   // How the set's source file wrote its numbers: what the user leaves untouched is saved so.
   std::map<uint64_t, std::string> numberTexts;
+  // The rows (file order) that the set's file holds as not in the raw file, where the set taken
+  // is the document's, which counts them in (a recording with a channel for every row; they
+  // follow the others in the lists): a save to that file writes them as the file has them.
+  std::vector<int32_t> matchedNotInRawRows;
+  QString matchedSource;
   QString currentFilePath; // empty: none
 };
 

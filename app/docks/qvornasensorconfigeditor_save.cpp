@@ -19,6 +19,8 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QStatusBar>
 
+#include <algorithm>
+
 namespace QVornaDockWidgets {
 
 namespace {
@@ -37,19 +39,55 @@ QString withExtension(const QString& name, const QString& extension) {
 } // namespace
 
 bool QVornaSensorConfigEditor::writeSensorSet(const QString& path, int format) {
+  QStringList present[3] = {names, types, occularFlags};
+  std::vector<double> weights = refWeights;
+  QStringList flags = inRawFileFlags;
+  arma::Mat<double> spher = sensorPosSpher;
+  arma::Mat<double> cart = sensorPosCart;
+  NotInRawFile absent = notInRawFile;
+  // The document's set counts the sensors its file holds as not in the raw file among the others
+  // (the last ones): written back over that file, they keep the file's flag, and the file stays
+  // right for recordings without their channels. A set the user has reshaped is written as it is.
+  const qsizetype moved = qsizetype(matchedNotInRawRows.size());
+  const qsizetype kept = names.size() - moved;
+  const bool rowsFit = std::all_of(matchedNotInRawRows.begin(), matchedNotInRawRows.end(),
+                                   [&](int32_t row) { return row >= 0 && row < flags.size(); });
+  if (moved > 0 && kept >= 0 && absent.names.isEmpty() && flags.size() == names.size() &&
+      types.size() == names.size() && occularFlags.size() == names.size() &&
+      qsizetype(weights.size()) == names.size() && qsizetype(spher.n_rows) == names.size() &&
+      rowsFit && !matchedSource.isEmpty() &&
+      QFileInfo(path).absoluteFilePath() == QFileInfo(matchedSource).absoluteFilePath()) {
+    absent.names = names.mid(kept);
+    absent.types = types.mid(kept);
+    absent.occularFlags = occularFlags.mid(kept);
+    absent.refWeights.assign(weights.begin() + kept, weights.end());
+    absent.spher = spher.rows(arma::uword(kept), spher.n_rows - 1);
+    absent.cart = cart.n_rows == spher.n_rows ? cart.rows(arma::uword(kept), cart.n_rows - 1)
+                                              : arma::Mat<double>();
+    for (QStringList& list : present)
+      list = list.mid(0, kept);
+    weights.resize(std::size_t(kept));
+    spher =
+        kept > 0 ? arma::Mat<double>(spher.rows(0, arma::uword(kept) - 1)) : arma::Mat<double>();
+    if (cart.n_rows >= arma::uword(kept))
+      cart =
+          kept > 0 ? arma::Mat<double>(cart.rows(0, arma::uword(kept) - 1)) : arma::Mat<double>();
+    for (int32_t row : matchedNotInRawRows)
+      flags[row] = QStringLiteral("No");
+  }
   vornaData::vornaSensorConfig config;
-  config.setParameters(vornaIo::vornaStringList(names), vornaIo::vornaStringList(types),
-                       vornaIo::vornaStringList(occularFlags), refWeights,
-                       vornaIo::vornaStringList(inRawFileFlags), sensorPosSpher, sensorPosCart,
+  config.setParameters(vornaIo::vornaStringList(present[0]), vornaIo::vornaStringList(present[1]),
+                       vornaIo::vornaStringList(present[2]), weights,
+                       vornaIo::vornaStringList(flags), spher, cart,
                        vornaFileTypes::vornaSensorConfigurationFormat(format));
   // The sensors the raw file lacks go to their own lists, which the save places by the flags.
-  config.SensorNamesNotInRawFile = vornaIo::vornaStringList(notInRawFile.names);
-  config.SensorTypesNotInRawFile = vornaIo::vornaStringList(notInRawFile.types);
-  config.SensorOccularNotInRawFile = vornaIo::vornaStringList(notInRawFile.occularFlags);
-  config.SensorRefWeightNotInRawFile = notInRawFile.refWeights;
-  config.SensorPosSpherNotInRawFile = notInRawFile.spher;
-  config.SensorPosCartNotInRawFile = notInRawFile.cart;
-  config.NSensorsNotInRawFile = static_cast<int32_t>(notInRawFile.names.size());
+  config.SensorNamesNotInRawFile = vornaIo::vornaStringList(absent.names);
+  config.SensorTypesNotInRawFile = vornaIo::vornaStringList(absent.types);
+  config.SensorOccularNotInRawFile = vornaIo::vornaStringList(absent.occularFlags);
+  config.SensorRefWeightNotInRawFile = absent.refWeights;
+  config.SensorPosSpherNotInRawFile = absent.spher;
+  config.SensorPosCartNotInRawFile = absent.cart;
+  config.NSensorsNotInRawFile = static_cast<int32_t>(absent.names.size());
   config.NumberTexts = numberTexts;
   vornaIo::vornaString error;
   bool written = false;

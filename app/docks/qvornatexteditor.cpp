@@ -6,17 +6,18 @@
 #include "shell/terminationsignals.h"
 #include "shell/userdialogs.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QSaveFile>
 #include <QtCore/QSettings>
-#include <QtCore/QTextStream>
 #include <QtGui/QAction>
 #include <QtGui/QClipboard>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QIcon>
 #include <QtGui/QScreen>
+#include <QtGui/QTextBlock>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QStatusBar>
@@ -195,14 +196,21 @@ void QVornaTextEditor::setDocumentFile(const QString& fileName) {
 
 bool QVornaTextEditor::loadFile(const QString& fileName, bool html) {
   QFile file(fileName);
-  if (!file.open(QFile::ReadOnly | QFile::Text)) {
+  QByteArray bytes;
+  if (file.open(QFile::ReadOnly))
+    bytes = file.readAll();
+  if (!file.isOpen() || file.error() != QFileDevice::NoError) {
     QVornaUi::showMessage(this, QMessageBox::Warning, editorBoxTitle(QT_TR_NOOP("Open")),
                           tr("Cannot read file %1:\n%2.").arg(fileName, file.errorString()));
     return false;
   }
+  file.close();
+  // Loaded over unsaved text, the text would be gone without a word.
+  if (!promptSaveChanges(QT_TR_NOOP("Open")))
+    return false;
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  QTextStream in(&file);
-  const QString content = in.readAll();
+  const TextFileForm form = TextFileForm::of(bytes);
+  const QString content = form.decode(bytes);
   if (html) {
     textEdit->setHtml(content);
     textEdit->setLineWrapMode(QTextEdit::NoWrap);
@@ -210,6 +218,9 @@ bool QVornaTextEditor::loadFile(const QString& fileName, bool html) {
     textEdit->setPlainText(content);
   }
   htmlContent = html;
+  savedContent = content;
+  fileBytes = bytes;
+  fileForm = form;
   QGuiApplication::restoreOverrideCursor();
   setDocumentFile(fileName);
   statusBar()->showMessage(tr("File loaded"), 2000);
@@ -221,30 +232,109 @@ bool QVornaTextEditor::openTextFile(const QString& fileName) { return loadFile(f
 
 bool QVornaTextEditor::openHtmlFile(const QString& fileName) { return loadFile(fileName, true); }
 
+namespace {
+
+// Whether two names name one file (through links and relative paths alike).
+bool sameFile(const QString& a, const QString& b) {
+  const auto canonical = [](const QString& name) {
+    const QFileInfo info(name);
+    const QString path = info.canonicalFilePath();
+    return path.isEmpty() ? info.absoluteFilePath() : path;
+  };
+  return !a.isEmpty() && !b.isEmpty() && canonical(a) == canonical(b);
+}
+
+} // namespace
+
 bool QVornaTextEditor::saveFile(const QString& fileName) {
+  const QString saveTitle = editorBoxTitle(QT_TR_NOOP("Save"));
+  const bool ownFile = sameFile(fileName, currentFile);
+  QByteArray onDisk;
+  bool exists = false;
+  if (ownFile) {
+    QFile now(fileName);
+    exists = now.open(QFile::ReadOnly);
+    if (exists)
+      onDisk = now.readAll();
+  }
+  // Another part of the program (the study dialog, an update of the study) or another program
+  // wrote the file after the editor read it: written over, its changes would be gone unasked.
+  if (ownFile && exists && onDisk != fileBytes &&
+      QVornaUi::showMessage(
+          this, QMessageBox::Warning, saveTitle,
+          tr("The file %1 was changed on disk after the editor read or saved it.\nSaving writes "
+             "the editor's text over those changes; Cancel keeps the file as it is now.")
+              .arg(QDir::toNativeSeparators(fileName)),
+          QMessageBox::Save | QMessageBox::Cancel) != QMessageBox::Save)
+    return false;
+  // Nothing to write: the file keeps its bytes (an HTML log its own markup).
+  if (ownFile && exists && onDisk == fileBytes && !textEdit->document()->isModified()) {
+    setDocumentFile(fileName);
+    statusBar()->showMessage(tr("File saved"), 2000);
+    return true;
+  }
+  QByteArray bytes;
+  QString content;
+  if (htmlContent) {
+    // An HTML document (a listing) stays HTML: its plain text would lose the markup.
+    content = textEdit->toHtml();
+    bytes = content.toUtf8();
+  } else {
+    // Block by block, as the document holds the text: its plain-text form would turn no-break
+    // spaces and line separators into others.
+    QStringList lines;
+    for (QTextBlock block = textEdit->document()->begin(); block.isValid(); block = block.next())
+      lines << block.text();
+    content = lines.join(QLatin1Char('\n'));
+    const std::optional<QByteArray> encoded = fileForm.encode(lines);
+    if (!encoded) {
+      QVornaUi::showMessage(this, QMessageBox::Warning, saveTitle,
+                            tr("Cannot write file %1:\n%2.")
+                                .arg(fileName, tr("the text holds characters that the file's "
+                                                  "encoding (%1) cannot hold")
+                                                   .arg(fileForm.encodingName())));
+      return false;
+    }
+    bytes = *encoded;
+  }
   // Written beside and renamed when complete: a failed save keeps the old file.
   QSaveFile file(fileName);
-  if (!file.open(QFile::WriteOnly | QFile::Text)) {
-    QVornaUi::showMessage(this, QMessageBox::Warning, editorBoxTitle(QT_TR_NOOP("Save")),
+  if (!file.open(QFile::WriteOnly)) {
+    QVornaUi::showMessage(this, QMessageBox::Warning, saveTitle,
                           tr("Cannot write file %1:\n%2.").arg(fileName, file.errorString()));
     return false;
   }
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  QTextStream out(&file);
-  // An HTML document (the study log) stays HTML: its plain text would lose the markup.
-  out << (htmlContent ? textEdit->toHtml() : textEdit->toPlainText());
-  out.flush();
+  file.write(bytes);
   QString why;
   const bool saved = QVornaShell::commitSaveFile(file, &why);
   QGuiApplication::restoreOverrideCursor();
   if (!saved) {
-    QVornaUi::showMessage(this, QMessageBox::Warning, editorBoxTitle(QT_TR_NOOP("Save")),
+    QVornaUi::showMessage(this, QMessageBox::Warning, saveTitle,
                           tr("Cannot write file %1:\n%2.").arg(fileName, why));
     return false;
   }
+  savedContent = content;
+  fileBytes = bytes;
   setDocumentFile(fileName);
   statusBar()->showMessage(tr("File saved"), 2000);
   return true;
+}
+
+QString QVornaTextEditor::documentName() const {
+  return currentFile.isEmpty() ? tr("Document: untitled.txt (shown by the program, in no file yet)")
+                               : tr("Document: %1").arg(QDir::toNativeSeparators(currentFile));
+}
+
+void QVornaTextEditor::revertToSaved() {
+  if (htmlContent)
+    textEdit->setHtml(savedContent);
+  else
+    textEdit->setPlainText(savedContent);
+  textEdit->document()->setModified(false);
+  setWindowModified(false);
+  if (followNewAndPaste)
+    followNewAndPaste();
 }
 
 bool QVornaTextEditor::promptSaveChanges(const char* action) {
@@ -252,10 +342,29 @@ bool QVornaTextEditor::promptSaveChanges(const char* action) {
     return true;
   const QMessageBox::StandardButton answer = QVornaUi::askToSaveChanges(
       this, editorBoxTitle(action),
-      tr("The document has been modified.\nDo you want to save your changes?"));
+      tr("The document has been modified.\nDo you want to save your changes?") +
+          QStringLiteral("\n\n") + documentName());
   if (answer == QMessageBox::Save)
     return save();
-  return answer != QMessageBox::Cancel;
+  if (answer == QMessageBox::Cancel)
+    return false;
+  // Discarded text is gone: kept in the window, still marked, a later save (asked by the next
+  // listing shown here) wrote it into this document's file after all.
+  revertToSaved();
+  return true;
+}
+
+void QVornaTextEditor::takeUntitled(const QString& content, bool html) {
+  textEdit->clear();
+  htmlContent = html;
+  if (html)
+    textEdit->setHtml(content);
+  else
+    textEdit->setPlainText(content);
+  savedContent = content;
+  fileBytes.clear();
+  fileForm = TextFileForm();
+  setDocumentFile(QString());
 }
 
 bool QVornaTextEditor::showGenerated(const QString& text, bool html) {
@@ -263,13 +372,7 @@ bool QVornaTextEditor::showGenerated(const QString& text, bool html) {
   // text would let the next Save write the listing over that file.
   if (!promptSaveChanges(QT_TR_NOOP("Show text")))
     return false;
-  textEdit->clear();
-  htmlContent = html;
-  if (html)
-    textEdit->setHtml(text);
-  else
-    textEdit->setPlainText(text);
-  setDocumentFile(QString());
+  takeUntitled(text, html);
   return true;
 }
 
@@ -284,9 +387,7 @@ bool QVornaTextEditor::find(const QString& text, QTextDocument::FindFlags option
 void QVornaTextEditor::newFile() {
   if (!promptSaveChanges(QT_TR_NOOP("New")))
     return;
-  textEdit->clear();
-  htmlContent = false;
-  setDocumentFile(QString());
+  takeUntitled(QString(), false);
 }
 
 void QVornaTextEditor::open() {

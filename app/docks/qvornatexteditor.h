@@ -6,6 +6,7 @@
 // window owns it and closes it with itself; the study-log viewer is a second instance with its
 // bars hidden.
 
+#include "docks/textfileform.h"
 #include "mainwindow/componentlinks.h"
 
 #include <QtCore/QString>
@@ -33,13 +34,17 @@ public:
   // Makes fileName the current file (empty: untitled), clears the modified marks, sets the title.
   void setDocumentFile(const QString& fileName);
   // Loads the file as plain text (openHtmlFile: as HTML, and lines stop wrapping for good) and
-  // shows the window. A file that cannot be read gives a warning and changes nothing: false.
+  // shows the window. A file that cannot be read gives a warning and changes nothing: false; so
+  // does Cancel when the document shown holds unsaved changes.
   bool openTextFile(const QString& fileName);
   bool openHtmlFile(const QString& fileName);
-  // Writes the document to the file: HTML when it was loaded or shown as HTML, else plain text.
+  // Writes the document to the file: HTML when it was loaded or shown as HTML, else plain text
+  // with the encoding, byte-order mark and line end of the file it came from. A file that was
+  // written by something else since the editor read or saved it is asked about first.
   bool saveFile(const QString& fileName);
-  // True when the current document may be replaced: unmodified, saved or discarded. `action`
-  // (untranslated: "New", "Exit") names the question's box.
+  // True when the current document may be replaced: unmodified, saved or discarded (Discard
+  // brings back the document as it was last loaded, saved or shown). `action` (untranslated:
+  // "New", "Exit") names the question's box; its text names the document's file.
   bool promptSaveChanges(const char* action);
   // The program's exit: asks about unsaved text as a close does and hides the window; false,
   // with the window left open, when the user cancels.
@@ -56,6 +61,12 @@ public:
   // Sets New and Paste on or off, with their tips, for the text, file and clipboard now.
   std::function<void()> followNewAndPaste;
   bool htmlContent = false; // the document came as HTML and is saved as HTML
+  // The document as it was last loaded, saved or shown (HTML when htmlContent).
+  QString savedContent;
+  // The bytes of currentFile as the editor last read or wrote them, and how its text stands in
+  // them; empty (and the default form) for an untitled document.
+  QByteArray fileBytes;
+  TextFileForm fileForm;
   QMenu* fileMenu = nullptr;
   QMenu* editMenu = nullptr;
   QMenu* helpMenu = nullptr;
@@ -91,6 +102,11 @@ private:
   void readSettings();
   bool loadFile(const QString& fileName, bool html);
   bool showGenerated(const QString& text, bool html);
+  // Puts `content` in as the new document without a file.
+  void takeUntitled(const QString& content, bool html);
+  void revertToSaved();
+  // The current file as a box names it, or that the document has none.
+  QString documentName() const;
 };
 
 } // namespace QVornaDockWidgets

@@ -59,6 +59,7 @@
 
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QStatusBar>
+#include <QtWidgets/QTextEdit>
 #include <QtWidgets/QToolBar>
 
 #include <functional>
@@ -223,6 +224,9 @@ void QVornaMain::buildDialogsOnFirstUse() {
     viewer->fileToolBar->hide();
     viewer->editToolBar->hide();
     viewer->statusBar()->hide();
+    // The log is the analyses' file, which they go on writing: shown here, never edited, so
+    // that no save of the viewer writes over their lines.
+    viewer->textEdit->setReadOnly(true);
     return withFont(viewer);
   });
   epochsDialog.setBuilder([this, withThread, withFont] {

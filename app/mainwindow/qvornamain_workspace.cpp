@@ -404,9 +404,61 @@ bool readVORNAworkspace(QVornaMain& w, const QString& path) try {
 
 namespace {
 
+// The groups the workspace consists of, all of whose keys are the workspace's own.
+const QStringList& workspaceGroups() {
+  static const QStringList groups = {QStringLiteral("DataFiles"),
+                                     QStringLiteral("SensorConfiguration"),
+                                     QStringLiteral("MEGSensorConfiguration"),
+                                     QStringLiteral("3dFormat"),
+                                     QStringLiteral("ScalpAlgorithm"),
+                                     QStringLiteral("2dFormat"),
+                                     QStringLiteral("2dFormatExtended"),
+                                     QStringLiteral("AxesStyle"),
+                                     QStringLiteral("Amplitude"),
+                                     QStringLiteral("Timing"),
+                                     QStringLiteral("3dColor"),
+                                     QStringLiteral("3dCover"),
+                                     QStringLiteral("3dSensorPositioning"),
+                                     QStringLiteral("3dHeadModel"),
+                                     QStringLiteral("3dSensors"),
+                                     QStringLiteral("3dLight"),
+                                     QStringLiteral("Snapshots"),
+                                     QStringLiteral("PlotArrays"),
+                                     QStringLiteral("SelectionType"),
+                                     QStringLiteral("AxesLayout"),
+                                     QStringLiteral("Batch"),
+                                     QStringLiteral("SensorGroups"),
+                                     QStringLiteral("Intervals"),
+                                     QStringLiteral("Calculator"),
+                                     QStringLiteral("FactorialDesign")};
+  return groups;
+}
+
+// Removes what an earlier save to the file wrote: left, a key this save does not write (a fourth
+// data set's after a save with three, the data files after one without any) would come back on
+// the next read. Groups and general keys of nobody's workspace (a user's own, another program's)
+// are not the workspace's: they stay.
+void removeEarlierWorkspaceKeys(QSettings& settings) {
+  for (const QString& group : settings.childGroups()) {
+    if (!workspaceGroups().contains(group))
+      continue;
+    settings.beginGroup(group);
+    settings.remove(QString());
+    settings.endGroup();
+  }
+  QStringList general;
+  for (const TopLevelKey& row : topLevelKeys())
+    general << QLatin1String(row.key);
+  for (const std::vector<DockKey>* table : {&optionsPageKeys(), &clusteringKeys()})
+    for (const DockKey& row : *table)
+      general << QLatin1String(row.key);
+  for (const QString& key : settings.childKeys())
+    if (general.contains(key))
+      settings.remove(key);
+}
+
 void writeWorkspaceKeys(QVornaMain& w, QSettings& settings) {
-  // Keys of an earlier save that this one does not write would come back on the next read.
-  settings.clear();
+  removeEarlierWorkspaceKeys(settings);
   for (const TopLevelKey& row : topLevelKeys())
     if (row.direction & Write)
       writeValue(settings, QLatin1String(row.key), row.kind, row.get(w));

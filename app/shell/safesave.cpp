@@ -1,5 +1,7 @@
 #include "shell/safesave.h"
 
+#include "shell/inilines.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
@@ -47,6 +49,23 @@ bool wholeIniText(const QByteArray& text, qsizetype keys) {
     start = end + 1;
   }
   return lines == keys;
+}
+
+// Every key of the INI file at `path` with its value, as the settings class reads them.
+QVariantMap iniValues(const QString& path) {
+  QSettings settings(path, QSettings::IniFormat);
+  QVariantMap values;
+  for (const QString& key : settings.allKeys())
+    values.insert(key, settings.value(key));
+  return values;
+}
+
+bool writeWhole(const QString& path, const QByteArray& bytes) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly))
+    return false;
+  file.write(bytes);
+  return commitSaveFile(file);
 }
 
 std::filesystem::path nativePath(const QString& path) {
@@ -208,7 +227,10 @@ bool SettingsFileSave::commit(QString* why) {
 
 bool SettingsFileSave::commitBeside(QString* why) {
   store->sync();
-  const bool synced = store->status() == QSettings::NoError;
+  // A line the settings class cannot read (one a user typed) is a format error of the old text,
+  // not of the save: the keys are written all the same, and the line is kept below.
+  const bool synced = store->status() == QSettings::NoError ||
+                      (!beside.isEmpty() && store->status() == QSettings::FormatError);
   const qsizetype keys = store->allKeys().size();
   store.reset();
   if (beside.isEmpty()) {
@@ -226,10 +248,15 @@ bool SettingsFileSave::commitBeside(QString* why) {
   QFile written(beside);
   if (!written.open(QIODevice::ReadOnly))
     return fail(written.errorString());
-  const QByteArray text = written.readAll();
+  QByteArray text = written.readAll();
   written.close();
   if (!wholeIniText(text, keys))
     return fail(saveTr("the file %1 could not be written whole (is the disk full?)").arg(beside));
+  if (existed && text != oldText) {
+    text = keptLines(text);
+    if (text.isEmpty() && keys > 0)
+      return fail(saveTr("the file %1 could not be written whole (is the disk full?)").arg(beside));
+  }
   if (existed && text == oldText) { // nothing changed: the file and its time stay
     QFile::remove(beside);
     return true;
@@ -242,6 +269,26 @@ bool SettingsFileSave::commitBeside(QString* why) {
     return fail(saveTr("%1 could not replace %2: %3")
                     .arg(beside, target, QString::fromStdString(ec.message())));
   return true;
+}
+
+QByteArray SettingsFileSave::keptLines(const QByteArray& text) {
+  // Only against the text the save started from: a file changed since is written as the
+  // settings class wrote it.
+  QFile now(target);
+  if (!now.open(QIODevice::ReadOnly) || now.readAll() != oldText)
+    return text;
+  // The values as read back from the text (a flag set is read as the text "true").
+  const QVariantMap values = iniValues(beside);
+  const std::optional<QByteArray> kept =
+      keepUntouchedIniLines(oldText, text, iniValues(target), values);
+  if (!kept || *kept == text)
+    return text;
+  if (*kept == oldText)
+    return oldText;
+  // Kept only when it reads as the settings class's own text: else that text stands.
+  if (writeWhole(beside, *kept) && iniValues(beside) == values)
+    return *kept;
+  return writeWhole(beside, text) ? text : QByteArray();
 }
 
 bool saveSettingsFile(const QString& path, const std::function<void(QSettings&)>& write,

@@ -28,10 +28,13 @@ bool commitSaveFile(QSaveFile& file, QString* why = nullptr);
 // An INI file saved as a whole: settings() works on a file beside `path` that starts as a copy
 // of it (so keys nobody touches stay, and QSettings::clear() drops them as usual), and commit()
 // (or the destructor, as the settings class itself would) puts that file in place of `path` once
-// every key reached the disk. Unchanged content leaves `path` untouched; a link keeps pointing at
-// the replaced file, which keeps its permissions. A failure leaves `path` as it was. When no file
-// can be made beside `path` (a folder that takes no new file) the settings work on `path` itself
-// and the settings class refuses the write as before (it cannot make its own file there either).
+// every key reached the disk. The file put in place is the old text with only the keys whose
+// values changed put in (inilines.h): every other line, comments and lines in a user's own form
+// among them, keeps its bytes. Unchanged content leaves `path` untouched; a link keeps pointing
+// at the replaced file, which keeps its permissions. A failure leaves `path` as it was. When no
+// file can be made beside `path` (a folder that takes no new file) the settings work on `path`
+// itself and the settings class refuses the write as before (it cannot make its own file there
+// either).
 class SettingsFileSave {
 public:
   explicit SettingsFileSave(const QString& path);
@@ -46,6 +49,10 @@ public:
 
 private:
   bool commitBeside(QString* why);
+  // The old text with only the changed keys of `text` (the settings class's text, in the file
+  // beside) put in, written to the file beside; `text` where that cannot be; empty when neither
+  // could be written.
+  QByteArray keptLines(const QByteArray& text);
 
   QString target; // the file replaced (a link's target)
   QString beside; // the file written; empty when the settings work on the target itself

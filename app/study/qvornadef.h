@@ -10,6 +10,9 @@
 #include <QtGui/QColor>
 
 #include <limits>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace QVornaMainWindow {
 class QVornaMain;
@@ -28,9 +31,16 @@ QString defBackupPath(const QString& filePath, const QDateTime& when, int attemp
 // How many names a reset tries before it gives up (and changes nothing).
 constexpr int defBackupAttempts = 100;
 
+// What a study file held for each field of the table (by its position in the table; nothing
+// where the file lacked it), as a record read or wrote it last.
+struct QVornaDefStored {
+  QString path; // absolute
+  std::vector<std::optional<QVariant>> values;
+};
+
 // A plain value: copies carry every member. Texts, lists and the map are implicitly shared, so a
-// copy costs little until one side changes. Every member but `filePath` and `mainWindow` is a
-// setting with an entry in the field table (qvornadeffieldtable.h).
+// copy costs little until one side changes. Every member but `filePath`, `stored` and
+// `mainWindow` is a setting with an entry in the field table (qvornadeffieldtable.h).
 class QVornaDef {
 public:
   QVornaDef() = default;
@@ -39,6 +49,10 @@ public:
 
   // The study file this record was read from or is written to; empty when it has none yet.
   QString filePath;
+  // What the file held when this record (or the one it was copied from) last read or wrote it;
+  // null before either. saveAll writes only what the record changed since, so that what another
+  // writer put in the file meanwhile (the user in the text editor, another dialog) stays.
+  std::shared_ptr<const QVornaDefStored> stored;
 
 #define VORNA_DEF_FIELD(Type, group, member, defaultValue) Type member = defaultValue;
 #define VORNA_DEF_FIELD_EX(Type, group, member, key, sharedKey, defaultValue)                      \
@@ -66,7 +80,10 @@ public:
   // Reads every field present and writes the default of every field the file lacks (the member
   // keeps its value then); *failed also when those defaults cannot be written.
   void loadAndComplete(bool* failed, const QString& path, bool strict);
-  // Writes every field; *failed when the file cannot be written.
+  // Writes every field this record changed since it last read or wrote the file (`stored`), and
+  // every field the file lacks; all of them to a file it has not read or written. The others
+  // keep what the file holds, which may be another writer's. *failed when the file cannot be
+  // written.
   void saveAll(bool* failed, const QString& path);
   void saveAll(bool* failed);
   // Writes the default of the field (group, key) to `filePath`; *notFound when no field matches.

@@ -275,6 +275,22 @@ void withSavedSettingsFile(bool* failed, QString& filePath, const QString& path,
     *fail = true;
 }
 
+// The field's position in the table, which is its place in a stored record.
+std::size_t tableIndex(const QVornaDefFieldEntry& entry) {
+  return std::size_t(&entry - defFieldTable().data());
+}
+
+// A new record of what the file at `path` holds: a copy of the def's when that is of the same
+// file (the fields an operation does not touch keep theirs), else one that knows nothing.
+std::shared_ptr<QVornaDefStored> storedRecordFor(const QVornaDef& def, const QString& path) {
+  auto record = std::make_shared<QVornaDefStored>();
+  record->path = QFileInfo(path).absoluteFilePath();
+  if (def.stored && def.stored->path == record->path)
+    record->values = def.stored->values;
+  record->values.resize(defFieldTable().size());
+  return record;
+}
+
 } // namespace
 
 void QVornaDef::saveField(const char* group, const char* key, const QVariant& value) {
@@ -296,13 +312,20 @@ void QVornaDef::saveField(const char* group, const char* key, const QVariant& va
     writeField(settings, settingsKey, *entry, toWrite, filePath);
   else
     settings.setValue(settingsKey, toWrite);
-  save.commit();
+  if (save.commit() && entry && stored && stored->path == QFileInfo(filePath).absoluteFilePath()) {
+    auto record = std::make_shared<QVornaDefStored>(*stored);
+    record->values[tableIndex(*entry)] = entry->getter(this);
+    stored = std::move(record);
+  }
 }
 
 void QVornaDef::loadFields(bool* failed, const QString& path, bool strict) {
   withSettingsFile(failed, filePath, path, [&](bool& fail, QSettings& settings) {
     const QSet<QString> keysBefore = keysInFile(settings);
+    std::shared_ptr<QVornaDefStored> record = storedRecordFor(*this, filePath);
     for (const QVornaDefFieldEntry& entry : defFieldTable()) {
+      std::optional<QVariant>& held = record->values[tableIndex(entry)];
+      held.reset();
       const PresentValue present = presentValue(settings, entry, keysBefore);
       if (present.settingsKey.isEmpty()) {
         if (strict) {
@@ -313,6 +336,7 @@ void QVornaDef::loadFields(bool* failed, const QString& path, bool strict) {
       }
       try {
         applyStoredValue(this, settings, present.settingsKey, entry, present.value);
+        held = entry.getter(this);
       } catch (...) {
         if (strict) {
           fail = true;
@@ -320,28 +344,37 @@ void QVornaDef::loadFields(bool* failed, const QString& path, bool strict) {
         }
       }
     }
+    stored = std::move(record);
   });
 }
 
 void QVornaDef::loadAndComplete(bool* failed, const QString& path, bool strict) {
-  withSavedSettingsFile(failed, filePath, path, [&](bool& fail, QSettings& settings) {
+  bool localFailed = false;
+  bool& completeFailed = failed ? *failed : localFailed;
+  std::shared_ptr<QVornaDefStored> record;
+  withSavedSettingsFile(&completeFailed, filePath, path, [&](bool& fail, QSettings& settings) {
     const QSet<QString> keysBefore = keysInFile(settings);
+    record = storedRecordFor(*this, filePath);
     for (const QVornaDefFieldEntry& entry : defFieldTable()) {
       if (entry.persist != Persist::Stored)
         continue;
+      std::optional<QVariant>& held = record->values[tableIndex(entry)];
       const QString& own = entry.settingsKey;
       const PresentValue present = presentValue(settings, entry, keysBefore);
       if (present.settingsKey.isEmpty()) {
-        writeField(settings, own, entry, convertToFieldType(entry.defaultValue, entry.type),
-                   filePath);
+        const QVariant value = convertToFieldType(entry.defaultValue, entry.type);
+        writeField(settings, own, entry, value, filePath);
+        held = value;
         continue;
       }
       try {
         applyStoredValue(this, settings, present.settingsKey, entry, present.value);
+        held = entry.getter(this);
         // A value found under a formerly shared key gets its own key, completing the file.
         if (present.settingsKey != own)
           settings.setValue(own, entry.getter(this));
       } catch (...) {
+        held.reset();
         if (strict) {
           fail = true;
           return;
@@ -353,20 +386,36 @@ void QVornaDef::loadAndComplete(bool* failed, const QString& path, bool strict) 
     if (settings.status() == QSettings::AccessError)
       fail = true;
   });
+  if (!completeFailed && record)
+    stored = std::move(record);
 }
 
 void QVornaDef::saveAll(bool* failed, const QString& path) {
-  withSavedSettingsFile(failed, filePath, path, [&](bool& fail, QSettings& settings) {
+  bool localFailed = false;
+  bool& saveFailed = failed ? *failed : localFailed;
+  std::shared_ptr<QVornaDefStored> record;
+  withSavedSettingsFile(&saveFailed, filePath, path, [&](bool& fail, QSettings& settings) {
+    const QString absolute = QFileInfo(filePath).absoluteFilePath();
+    const bool known = stored && stored->path == absolute;
+    record = storedRecordFor(*this, filePath);
     for (const QVornaDefFieldEntry& entry : defFieldTable()) {
       if (entry.persist != Persist::Stored)
         continue;
-      writeField(settings, entry.settingsKey, entry,
-                 convertToFieldType(entry.getter(this), entry.type), filePath);
+      std::optional<QVariant>& held = record->values[tableIndex(entry)];
+      const QVariant now = entry.getter(this);
+      // Not changed by this record and still in the file: whatever the file holds now is the
+      // last writer's (the user's edit in the text editor, another dialog's save), not stale.
+      if (known && held && *held == now && settings.contains(entry.settingsKey))
+        continue;
+      writeField(settings, entry.settingsKey, entry, convertToFieldType(now, entry.type), filePath);
+      held = now;
     }
     settings.sync();
     if (settings.status() != QSettings::NoError)
       fail = true;
   });
+  if (!saveFailed && record)
+    stored = std::move(record);
 }
 
 void QVornaDef::saveAll(bool* failed) {
@@ -387,6 +436,12 @@ void QVornaDef::writeFieldDefault(bool* notFound, const QString& group, const QS
   QVornaShell::SettingsFileSave save(filePath);
   writeField(save.settings(), entry->settingsKey, *entry, entry->defaultValue, filePath);
   missing = false;
+  // The member keeps its value: only what the file holds is the default now.
+  if (save.commit() && stored && stored->path == QFileInfo(filePath).absoluteFilePath()) {
+    auto record = std::make_shared<QVornaDefStored>(*stored);
+    record->values[tableIndex(*entry)] = convertToFieldType(entry->defaultValue, entry->type);
+    stored = std::move(record);
+  }
 }
 
 void QVornaDef::resetToDefaults(bool* failed, const QString& path, bool backup) {
@@ -405,6 +460,7 @@ void QVornaDef::resetToDefaults(bool* failed, const QString& path, bool backup) 
   }
   QVornaShell::SettingsFileSave save(filePath);
   QSettings& settings = save.settings();
+  std::shared_ptr<QVornaDefStored> record = storedRecordFor(*this, filePath);
   for (const QVornaDefFieldEntry& entry : defFieldTable()) {
     if (entry.persist != Persist::Stored)
       continue;
@@ -414,9 +470,12 @@ void QVornaDef::resetToDefaults(bool* failed, const QString& path, bool backup) 
       entry.setter(this, value);
     } catch (...) {
     }
+    record->values[tableIndex(entry)] = entry.getter(this);
   }
   if (!save.commit())
     fail = true;
+  else
+    stored = std::move(record);
 }
 
 void QVornaDef::checkAndRepair(bool* incomplete, int* count, QString* key, QString* group,
@@ -461,20 +520,9 @@ void QVornaDef::checkAndRepair(bool* incomplete, int* count, QString* key, QStri
     atKey = QLatin1String(reached->key);
     atGroup = QLatin1String(reached->group);
   };
-  // A value whose conversion writes the very text the file holds is not written back; if it was
-  // the only change, one of them still is, so that the file is rewritten exactly as before.
-  bool wrote = false;
-  const QVornaDefFieldEntry* sameText = nullptr;
-  QVariant sameTextValue;
   // What the file holds for each field once repaired: what was read or written, which is what
   // reading the file again gives (empty only where the check neither read nor wrote the field).
   std::vector<std::optional<QVariant>> held(defFieldTable().size());
-  const auto rewriteIfUnchanged = [&] {
-    if (wrote || !sameText)
-      return;
-    writeField(settings, sameText->settingsKey, *sameText, sameTextValue, filePath);
-    held[std::size_t(sameText - defFieldTable().data())] = sameTextValue;
-  };
   // The value writeField leaves in the file for `value`.
   const auto written = [](const QVornaDefFieldEntry& entry, const QVariant& value) {
     return isPassword(entry) ? QVariant(fileTextOfPassword(
@@ -497,42 +545,39 @@ void QVornaDef::checkAndRepair(bool* incomplete, int* count, QString* key, QStri
       if (strict) {
         notComplete = true;
         tellReached();
-        rewriteIfUnchanged();
         return;
       }
       if (entry.persist == Persist::Stored) {
         writeField(settings, own, entry, entry.defaultValue, filePath);
         held[std::size_t(n - 1)] = written(entry, entry.defaultValue);
-        wrote = true;
       }
       continue;
     }
     const QVariant converted = convertToFieldType(value, entry.type);
+    // A value whose conversion writes the very text the file holds is not written back: the
+    // line stays as it stands.
     if (present.settingsKey == own && converted.metaType() != value.metaType() &&
         writesStoredText(value, converted)) {
-      if (!sameText) {
-        sameText = &entry;
-        sameTextValue = converted;
-      }
       held[std::size_t(n - 1)] = value;
     } else if (converted.metaType() != value.metaType() || present.settingsKey != own) {
       writeField(settings, own, entry, converted, filePath);
       held[std::size_t(n - 1)] = written(entry, converted);
-      wrote = true;
     } else {
       held[std::size_t(n - 1)] = value;
     }
   }
   tellReached();
-  rewriteIfUnchanged();
   // The save writes the repairs when this ends: written here as well, the file was written and
   // then read back whole a second time.
   // The repaired file loaded leniently, from the values just read and written rather than by
   // looking every key up again.
   notComplete = false;
   std::optional<QSet<QString>> keysAfter;
+  std::shared_ptr<QVornaDefStored> record = storedRecordFor(*this, filePath);
   std::size_t i = 0;
   for (const QVornaDefFieldEntry& entry : defFieldTable()) {
+    std::optional<QVariant>& loaded = record->values[i];
+    loaded.reset();
     std::optional<QVariant>& value = held[i++];
     QString settingsKey = entry.settingsKey;
     if (!value) {
@@ -546,9 +591,11 @@ void QVornaDef::checkAndRepair(bool* incomplete, int* count, QString* key, QStri
     }
     try {
       applyStoredValue(this, settings, settingsKey, entry, *value);
+      loaded = entry.getter(this);
     } catch (...) {
     }
   }
+  stored = std::move(record);
 }
 
 } // namespace QVornaData

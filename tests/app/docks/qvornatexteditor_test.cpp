@@ -1,5 +1,6 @@
 // The built-in text editor: its start, modified marks, saving, the save prompt on close and on
-// generated listings, HTML documents and its geometry from the settings.
+// generated listings, HTML documents and its geometry from the settings; a discarded edit goes,
+// a listing is a document of its own, and a save keeps the file's form and what others wrote.
 #include "docks/qvornatexteditor.h"
 #include "shell/userdialogs.h"
 #include "vornamainwindowtest.h"
@@ -13,6 +14,7 @@
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
+#include <QtGui/QTextBlock>
 #include <QtTest/QTest>
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QTextEdit>
@@ -105,7 +107,10 @@ TEST_F(TextEditor, TypingMarksTheDocumentAndLoadingOrSavingClearsTheMark) {
   EXPECT_TRUE(editor.copyAct->isEnabled());
   const QString file = path("a.txt");
   write(file, "line\n");
-  ASSERT_TRUE(editor.openTextFile(file));
+  {
+    Answers discard({QMessageBox::Discard}); // the typed text is asked about first
+    ASSERT_TRUE(editor.openTextFile(file));
+  }
   EXPECT_FALSE(editor.isWindowModified());
   EXPECT_EQ(editor.windowTitle(), QStringLiteral("a.txt[*] - VORNA (Qt version)"));
   QTest::keyClicks(editor.textEdit, QStringLiteral("x"));
@@ -134,7 +139,8 @@ TEST_F(TextEditor, CloseAsksAndOnlyTheMainWindowsEditorUnchecksItsAction) {
     Answers answers({QMessageBox::Cancel});
     editor->close();
     EXPECT_EQ(answers.texts.value(0),
-              QStringLiteral("The document has been modified.\nDo you want to save your changes?"));
+              QStringLiteral("The document has been modified.\nDo you want to save your changes?"
+                             "\n\nDocument: untitled.txt (shown by the program, in no file yet)"));
   }
   EXPECT_TRUE(editor->isVisible());
   EXPECT_TRUE(window->actionTextEditor->isChecked());
@@ -144,7 +150,9 @@ TEST_F(TextEditor, CloseAsksAndOnlyTheMainWindowsEditorUnchecksItsAction) {
   }
   EXPECT_FALSE(editor->isVisible());
   EXPECT_FALSE(window->actionTextEditor->isChecked());
-  EXPECT_EQ(editor->textEdit->toPlainText(), QStringLiteral("unsaved"));
+  // Discarded means gone: shown again, the editor holds the document as it was, unmarked.
+  EXPECT_EQ(editor->textEdit->toPlainText(), QString());
+  EXPECT_FALSE(editor->isWindowModified());
 
   // The study-log viewer is no "TextEditor": its close leaves the action alone.
   window->actionTextEditor->setChecked(true);
@@ -310,6 +318,217 @@ TEST_F(TextEditor, TwoWindowsOfOneParentNeitherCoverEachOtherNorLeaveTheScreen) 
           << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
   }
   QSettings(QStringLiteral("VORNA"), QStringLiteral("VORNA Editor")).clear();
+}
+
+// Discard brings back the document as it was loaded: nothing of the discarded text stays behind
+// to be saved later, by Save or by the question of the next listing shown.
+TEST_F(TextEditor, DiscardBringsBackTheDocumentAsLoaded) {
+  QVornaTextEditor editor;
+  const QString file = path("qvornadef.ini");
+  write(file, "[General]\nA=1\n");
+  ASSERT_TRUE(editor.openTextFile(file));
+  QTest::keyClicks(editor.textEdit, QStringLiteral("typed"));
+  {
+    Answers answers({QMessageBox::Discard});
+    editor.exitAct->trigger();
+    ASSERT_EQ(answers.texts.size(), 1);
+    EXPECT_TRUE(answers.texts[0].endsWith(QStringLiteral("\n\nDocument: ") +
+                                          QDir::toNativeSeparators(file)))
+        << answers.texts[0].toStdString();
+  }
+  EXPECT_FALSE(editor.isVisible());
+  EXPECT_EQ(editor.textEdit->toPlainText(), QStringLiteral("[General]\nA=1\n"));
+  EXPECT_FALSE(editor.isWindowModified());
+  Answers none({});
+  EXPECT_TRUE(editor.save());
+  EXPECT_TRUE(editor.showPlainText(QStringLiteral("listing")));
+  EXPECT_TRUE(none.texts.isEmpty()) << none.texts.join(u'|').toStdString();
+  EXPECT_EQ(readAll(file), QByteArray("[General]\nA=1\n"));
+}
+
+// Whatever the editor held before (a file opened as text or as HTML, a listing as text or as
+// HTML, edited and discarded or not), a listing shown next is a document of its own: its Exit
+// asks once, about it, its Save asks for a name and writes there, and the earlier document's
+// file keeps its bytes.
+TEST_F(TextEditor, AListingShownAfterAnotherDocumentNeverWritesIntoItsFile) {
+  const QByteArray first = "<p>first line</p>\r\n<p>second line</p>\r\n";
+  const struct {
+    const char* name;
+    std::function<void(QVornaTextEditor&, const QString&)> open;
+  } documentsA[] = {
+      {"a text file", [](QVornaTextEditor& e, const QString& f) { e.openTextFile(f); }},
+      {"an HTML file", [](QVornaTextEditor& e, const QString& f) { e.openHtmlFile(f); }},
+      {"a text listing after a file",
+       [](QVornaTextEditor& e, const QString& f) {
+         e.openTextFile(f);
+         e.showPlainText(QStringLiteral("listing A"));
+       }},
+      {"an HTML listing after a file",
+       [](QVornaTextEditor& e, const QString& f) {
+         e.openHtmlFile(f);
+         e.showHtml(QStringLiteral("<p>listing A</p>"));
+       }},
+  };
+  for (const auto& a : documentsA)
+    for (const bool htmlB : {false, true})
+      for (const bool editA : {false, true}) {
+        SCOPED_TRACE(std::string(a.name) + (htmlB ? ", HTML listing B" : ", text listing B") +
+                     (editA ? ", A edited and discarded" : ""));
+        const QString fileA = path("a.html");
+        const QString fileB = path("b.txt");
+        write(fileA, first);
+        QFile::remove(fileB);
+        QVornaTextEditor editor;
+        a.open(editor, fileA);
+        if (editA)
+          QTest::keyClicks(editor.textEdit, QStringLiteral("edit "));
+        {
+          Answers discard({QMessageBox::Discard});
+          const QString listing = QStringLiteral("listing B");
+          ASSERT_TRUE(htmlB ? editor.showHtml(QStringLiteral("<p>") + listing + "</p>")
+                            : editor.showPlainText(listing));
+          EXPECT_EQ(discard.texts.size(), editA ? 1 : 0);
+        }
+        EXPECT_TRUE(editor.currentFile.isEmpty());
+        QTest::keyClicks(editor.textEdit, QStringLiteral("typed "));
+        {
+          Answers discard({QMessageBox::Discard});
+          editor.exitAct->trigger();
+          ASSERT_EQ(discard.texts.size(), 1);
+          EXPECT_TRUE(discard.texts[0].endsWith(QStringLiteral("untitled.txt (shown by the "
+                                                               "program, in no file yet)")))
+              << discard.texts[0].toStdString();
+        }
+        EXPECT_EQ(readAll(fileA), first);
+        EXPECT_EQ(editor.textEdit->toPlainText().trimmed(), QStringLiteral("listing B"));
+        QTest::keyClicks(editor.textEdit, QStringLiteral("typed "));
+        SaveName name(fileB);
+        Answers none({});
+        EXPECT_TRUE(editor.save());
+        EXPECT_EQ(name.calls, 1);
+        EXPECT_TRUE(none.texts.isEmpty()) << none.texts.join(u'|').toStdString();
+        EXPECT_EQ(readAll(fileA), first);
+        EXPECT_TRUE(QString::fromUtf8(readAll(fileB)).contains(QStringLiteral("typed listing B")));
+      }
+}
+
+// The editor writes a file back as it found it: its encoding, its byte-order mark and its line
+// ends; every line not typed in keeps its bytes, and an unedited save keeps them all (an HTML
+// file its own markup).
+TEST_F(TextEditor, ASavedFileKeepsTheBytesOfEveryLineNotTypedIn) {
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    QByteArray typed; // an X typed at the start of the second line
+  } cases[] = {
+      {"LF", "one\ntwo\n", "one\nXtwo\n"},
+      {"CR LF", "one\r\ntwo\r\nthree", "one\r\nXtwo\r\nthree"},
+      {"CR", "one\rtwo\r", "one\rXtwo\r"},
+      {"without a last line end", "one\ntwo", "one\nXtwo"},
+      {"UTF-8 with its mark", "\xEF\xBB\xBFone\ntwo\n", "\xEF\xBB\xBFone\nXtwo\n"},
+      {"Latin-1", "\xB5V\n\xE4\xF6\n", "\xB5V\nX\xE4\xF6\n"},
+      {"a no-break space and a line separator", "a\xC2\xA0z\ntwo\xE2\x80\xA8three\n",
+       "a\xC2\xA0z\nXtwo\xE2\x80\xA8three\n"},
+      {"tabs and trailing blanks", "a\tb  \ntwo\t\n", "a\tb  \nXtwo\t\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString file = path("form.txt");
+    write(file, c.bytes);
+    QVornaTextEditor editor;
+    ASSERT_TRUE(editor.openTextFile(file));
+    ASSERT_TRUE(editor.save());
+    EXPECT_EQ(readAll(file), c.bytes) << "an unedited save";
+    QTextCursor cursor(editor.textEdit->document()->findBlockByNumber(1));
+    editor.textEdit->setTextCursor(cursor);
+    QTest::keyClicks(editor.textEdit, QStringLiteral("X"));
+    ASSERT_TRUE(editor.save());
+    EXPECT_EQ(readAll(file), c.typed);
+  }
+
+  // A character the file's encoding has no place for is refused, never written as another.
+  const QString latin = path("latin.txt");
+  write(latin, "\xB5V\n");
+  QVornaTextEditor editor;
+  ASSERT_TRUE(editor.openTextFile(latin));
+  editor.textEdit->insertPlainText(QStringLiteral("\u20AC"));
+  {
+    Answers answers({});
+    EXPECT_FALSE(editor.save());
+    ASSERT_EQ(answers.texts.size(), 1);
+    EXPECT_TRUE(answers.texts[0].contains(QStringLiteral("ISO-8859-1")))
+        << answers.texts[0].toStdString();
+  }
+  EXPECT_EQ(readAll(latin), QByteArray("\xB5V\n"));
+  EXPECT_TRUE(editor.isWindowModified());
+
+  const QString html = path("log.html");
+  const QByteArray markup = "<html><body><p class=\"job\">Job <b>1</b></p>\n</body></html>\n";
+  write(html, markup);
+  {
+    Answers discard({QMessageBox::Discard}); // the refused text
+    ASSERT_TRUE(editor.openHtmlFile(html));
+  }
+  Answers none({});
+  ASSERT_TRUE(editor.save());
+  EXPECT_TRUE(none.texts.isEmpty());
+  EXPECT_EQ(readAll(html), markup);
+}
+
+// A file that another part of the program or another program wrote after the editor read it is
+// not written over unasked: Cancel keeps what the other wrote, Save writes the editor's text.
+TEST_F(TextEditor, AFileWrittenElsewhereMeanwhileIsAskedAboutBeforeASave) {
+  QVornaTextEditor editor;
+  const QString file = path("qvornadef.ini");
+  write(file, "A=1\n");
+  ASSERT_TRUE(editor.openTextFile(file));
+  QTest::keyClicks(editor.textEdit, QStringLiteral("B=2"));
+  QTest::keyClick(editor.textEdit, Qt::Key_Return);
+  write(file, "A=1\nC=3\n");
+  {
+    Answers cancel({QMessageBox::Cancel});
+    EXPECT_FALSE(editor.save());
+    ASSERT_EQ(cancel.texts.size(), 1);
+    EXPECT_TRUE(cancel.texts[0].contains(QStringLiteral("was changed on disk")));
+  }
+  EXPECT_EQ(readAll(file), QByteArray("A=1\nC=3\n"));
+  EXPECT_TRUE(editor.isWindowModified());
+  {
+    Answers save({QMessageBox::Save});
+    EXPECT_TRUE(editor.save());
+    EXPECT_EQ(save.texts.size(), 1);
+  }
+  EXPECT_EQ(readAll(file), QByteArray("B=2\nA=1\n"));
+  QTest::keyClicks(editor.textEdit, QStringLiteral("D=4"));
+  Answers none({});
+  EXPECT_TRUE(editor.save());
+  EXPECT_TRUE(none.texts.isEmpty()) << "the editor's own last save is no change of another";
+}
+
+// Loading a file over unsaved text asks about the text first: Cancel keeps it, Discard loads.
+TEST_F(TextEditor, LoadingAFileOverUnsavedTextAsksAboutIt) {
+  QVornaTextEditor editor;
+  const QString first = path("first.txt");
+  const QString second = path("second.txt");
+  write(first, "first\n");
+  write(second, "second\n");
+  ASSERT_TRUE(editor.openTextFile(first));
+  QTest::keyClicks(editor.textEdit, QStringLiteral("typed "));
+  {
+    Answers cancel({QMessageBox::Cancel});
+    EXPECT_FALSE(editor.openTextFile(second));
+    ASSERT_EQ(cancel.texts.size(), 1);
+    EXPECT_TRUE(cancel.texts[0].endsWith(QDir::toNativeSeparators(first)));
+  }
+  EXPECT_EQ(editor.currentFile, first);
+  EXPECT_EQ(editor.textEdit->toPlainText(), QStringLiteral("typed first\n"));
+  {
+    Answers discard({QMessageBox::Discard});
+    EXPECT_TRUE(editor.openTextFile(second));
+  }
+  EXPECT_EQ(editor.currentFile, second);
+  EXPECT_EQ(editor.textEdit->toPlainText(), QStringLiteral("second\n"));
+  EXPECT_EQ(readAll(first), QByteArray("first\n"));
 }
 
 } // namespace

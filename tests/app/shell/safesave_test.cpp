@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -205,4 +207,75 @@ TEST(SafeSave, ASaveRemovesWhatKilledSavesOfTheSameFileLeft) {
   QSettings back(ini, QSettings::IniFormat);
   EXPECT_EQ(back.value("old").toInt(), 8);
   EXPECT_EQ(back.value("running").toInt(), 1);
+}
+
+// A save keeps every line it does not change, as the file held it: comments, lines the settings
+// class cannot read, keys and values in a user's own form, CR LF, a byte-order mark, keys of
+// other writers. Changed keys are replaced where they stand, new keys join their section (a new
+// section goes to the end), removed keys go with their line; the file reads back as the save's.
+TEST(SafeSave, ASaveChangesOnlyTheLinesOfTheKeysItChanges) {
+  const struct {
+    const char* name;
+    QByteArray before;
+    std::function<void(QSettings&)> write;
+    QByteArray after;
+  } cases[] = {
+      {"a comment and a key in the user's form",
+       "; my note\n[ECG]\nECG_ChannelName = ECG2  ; typed\nECG_Rate=1000\n",
+       [](QSettings& s) { s.setValue("ECG/ECG_Rate", 500); },
+       "; my note\n[ECG]\nECG_ChannelName = ECG2  ; typed\nECG_Rate=500\n"},
+      {"the changed key in the user's form", "[ECG]\nECG_Rate = 1000 ; typed\nECG_Other=x\n",
+       [](QSettings& s) { s.setValue("ECG/ECG_Rate", 500); },
+       "[ECG]\nECG_Rate=500 ; typed\nECG_Other=x\n"},
+      {"a line the settings class cannot read", "ab\n[General]\nA=1\n\n[B]\nC=2\n",
+       [](QSettings& s) { s.setValue("B/C", 3); }, "ab\n[General]\nA=1\n\n[B]\nC=3\n"},
+      {"CR LF and a byte-order mark", "\xEF\xBB\xBF[General]\r\nA=1\r\n\r\n[B]\r\nC=2\r\n",
+       [](QSettings& s) {
+         s.setValue("B/D", 4);
+         s.setValue("A", 2);
+       },
+       "\xEF\xBB\xBF[General]\r\nA=2\r\n\r\n[B]\r\nC=2\r\nD=4\r\n"},
+      {"a new section and a removed key", "[A]\nx=1\ny=2\n; end\n",
+       [](QSettings& s) {
+         s.remove("A/x");
+         s.setValue("Z/z", QStringLiteral("a, b"));
+       },
+       "[A]\ny=2\n; end\n\n[Z]\nz=\"a, b\"\n"},
+      {"a last line without its line end", "[A]\nx=1", [](QSettings& s) { s.setValue("A/y", 2); },
+       "[A]\nx=1\ny=2\n"},
+      {"a key written twice: the one read is replaced", "[A]\nx=1\nx=2\n",
+       [](QSettings& s) { s.setValue("A/x", 3); }, "[A]\nx=1\nx=3\n"},
+      {"the same value in another form stays", "[A]\nx = \"plain\"\ny=1\n",
+       [](QSettings& s) {
+         s.setValue("A/x", QStringLiteral("plain"));
+         s.setValue("A/y", 2);
+       },
+       "[A]\nx = \"plain\"\ny=2\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString ini = dir.filePath(QStringLiteral("qvornadef.ini"));
+    writeFile(ini, c.before);
+    QVariantMap expected;
+    {
+      // What the settings class alone makes of the change, in a copy.
+      const QString copy = dir.filePath(QStringLiteral("copy.ini"));
+      writeFile(copy, c.before);
+      QSettings alone(copy, QSettings::IniFormat);
+      c.write(alone);
+      alone.sync();
+      for (const QString& key : alone.allKeys())
+        expected.insert(key, alone.value(key));
+    }
+    EXPECT_TRUE(QVornaShell::saveSettingsFile(ini, c.write));
+    EXPECT_EQ(bytesOf(ini).toStdString(), c.after.toStdString());
+    QSettings back(ini, QSettings::IniFormat);
+    QVariantMap read;
+    for (const QString& key : back.allKeys())
+      read.insert(key, back.value(key));
+    EXPECT_EQ(read, expected);
+    EXPECT_EQ(entries(dir), QStringList({"copy.ini", "qvornadef.ini"}));
+  }
 }

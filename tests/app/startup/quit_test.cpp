@@ -96,8 +96,10 @@ private:
   QVornaUi::Responder previous;
 };
 
+// About the untitled text typed in the editor, which it names.
 const QString kUnsavedQuestion =
-    QStringLiteral("The document has been modified.\nDo you want to save your changes?");
+    QStringLiteral("The document has been modified.\nDo you want to save your changes?\n\n"
+                   "Document: untitled.txt (shown by the program, in no file yet)");
 
 // File > Exit with the editor and the study log open: one question about the typed text, and
 // after Discard or Save nothing is left and the program ends as usual; Save writes the text.

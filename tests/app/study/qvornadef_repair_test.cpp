@@ -244,9 +244,9 @@ TEST_F(StudyDefRepair, EmptyListsAreValuesNotGaps) {
   EXPECT_TRUE(incomplete);
 }
 
-// A check rewrites a complete file as the store writes it, even where every value it reads is
-// the text the store would write: a hand-edited layout comes back in the store's own.
-TEST_F(StudyDefRepair, CheckRewritesACompleteFileInTheStoresLayout) {
+// A check of a complete file whose every value reads as its field's leaves a hand-edited layout
+// (spaces, a comment, quotes) as the user wrote it.
+TEST_F(StudyDefRepair, CheckKeepsAHandEditedFileAsItStands) {
   QVornaDef saved = awkwardRecord(9);
   // The store keeps a password under the file's own path, which the copies below do not have.
   saved.RESULTS_Sql_PassWord = QStringLiteral("INVALID");
@@ -277,7 +277,8 @@ TEST_F(StudyDefRepair, CheckRewritesACompleteFileInTheStoresLayout) {
     def.checkAndRepair(&incomplete, nullptr, nullptr, nullptr, path, true);
     EXPECT_FALSE(incomplete);
     EXPECT_TRUE(sameFields(def, saved));
-    EXPECT_EQ(fileText(path), canonical);
+    // The user's lines are theirs: the check reads them and writes nothing it need not.
+    EXPECT_EQ(fileText(path), text);
   }
 }
 
