@@ -136,13 +136,8 @@ protected:
     }
     settle();
   }
-  static void settle() {
-    for (int i = 0; i < 5; ++i) {
-      QCoreApplication::sendPostedEvents();
-      QCoreApplication::processEvents();
-      QTest::qWait(20);
-    }
-  }
+  // What the last step queued is delivered and the window's layout is still: no time is waited.
+  void settle() { EXPECT_TRUE(vornaTest::waitUntilLaidOut(*window)); }
   int typeCursor(int sample) {
     QSpinBox* spin = window->navigator->CursorPointSpin;
     const int points = sample - kTrigger;
