@@ -123,6 +123,23 @@ protected:
     PeripheralJobTest::TearDown();
   }
 
+  // The rate tests' recording, its EDA channel sampled at 2000 Hz, opened in a study folder of
+  // its own (studyName under the test's folder).
+  fs::path useFastRecording(const char* fileName, const char* studyName) {
+    const fs::path built = folder / fileName;
+    vornaTest::writeBytes(
+        built, vornaTest::buildDividedRecording("acq_v45_variable.acq",
+                                                {{"EKG - ERS100C", 1, false, 20000, -200.0, 0.01},
+                                                 {"EDA - GSR100C", 1, true, 20000, 4.0, 1e-5}},
+                                                false)
+                   .bytes);
+    study = periRoad::qpath(folder / studyName);
+    QDir().mkpath(study);
+    thread.studyFolder = study;
+    useRecording(built, "ABC00712.acq", kChannel, kFileTime);
+    return built;
+  }
+
   // The decomposition dialog as the user answers it: decomposition on, the job's method, OK.
   void answerDecomposition() {
     doc.studyDefinition = thread.studyDefinition;
@@ -757,17 +774,7 @@ TEST_F(EdaRoad, TheLastSampleOfEdaAfterASlowerFirstChannelIsStored) {
 // often a rounding step below its millisecond, and truncated it gave two rows of one key, the
 // second refused, and nothing was stored.
 TEST_F(EdaRoad, EveryRowAtAThousandHertzIsStoredWithItsOwnMillisecond) {
-  const fs::path built = folder / "thousand.acq";
-  vornaTest::writeBytes(
-      built, vornaTest::buildDividedRecording("acq_v45_variable.acq",
-                                              {{"EKG - ERS100C", 1, false, 20000, -200.0, 0.01},
-                                               {"EDA - GSR100C", 1, true, 20000, 4.0, 1e-5}},
-                                              false)
-                 .bytes);
-  study = periRoad::qpath(folder / "Study-thousand");
-  QDir().mkpath(study);
-  thread.studyFolder = study;
-  useRecording(built, "ABC00712.acq", kChannel, kFileTime);
+  const fs::path built = useFastRecording("thousand.acq", "Study-thousand");
   const std::string failed = undecomposedJob(1000);
   ASSERT_TRUE(failed.empty()) << failed;
   const std::vector<double> ms =
@@ -862,17 +869,7 @@ TEST_F(EdaRoad, EditingSavedAt400HzResumesOnTheSamplesItWasSavedFrom) {
 // rate 0 leaves the recording's 2000 Hz channel at its own rate. (Refused only at the save, such a
 // run did every stage and lost its work to "UNIQUE constraint failed: eda.subject_eda, ...".)
 TEST_F(EdaRoad, AStudyFileHolding1024IsRefusedAtTheRunsStartWithTheEarlierRowsKept) {
-  const fs::path built = folder / "twothousand.acq";
-  vornaTest::writeBytes(
-      built, vornaTest::buildDividedRecording("acq_v45_variable.acq",
-                                              {{"EKG - ERS100C", 1, false, 20000, -200.0, 0.01},
-                                               {"EDA - GSR100C", 1, true, 20000, 4.0, 1e-5}},
-                                              false)
-                 .bytes);
-  study = periRoad::qpath(folder / "Study-refused-rate");
-  QDir().mkpath(study);
-  thread.studyFolder = study;
-  useRecording(built, "ABC00712.acq", kChannel, kFileTime);
+  const fs::path built = useFastRecording("twothousand.acq", "Study-refused-rate");
   const std::string failed = undecomposedJob(1000);
   ASSERT_TRUE(failed.empty()) << failed;
   const QString eda = QStringLiteral("eda");
