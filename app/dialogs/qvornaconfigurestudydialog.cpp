@@ -157,6 +157,17 @@ QVornaConfigureStudyDialog::QVornaConfigureStudyDialog(QVornaMainWindow::QVornaM
                               viewwaveletOptions, optionalchannelsOptions})
     sayNoSettings(headerOnly);
   withdrawUnusedSettings();
+  // A caption the form sizes narrower than its words (in other fonts than the form's: a largest
+  // width, or a least one its column keeps it at) shows them whole.
+  for (QLabel* caption : findChildren<QLabel*>()) {
+    const int words = caption->sizeHint().width();
+    if (caption->wordWrap() || caption->text().isEmpty())
+      continue;
+    if (caption->maximumWidth() < words)
+      caption->setMaximumWidth(words);
+    if (caption->minimumWidth() > 0 && caption->minimumWidth() < words)
+      caption->setMinimumWidth(words);
+  }
   // The tallest pages (the ERP/ERF tabs, the average view's) are taller than a small screen.
   scrollWhereTaller(*stackedWidget);
   widenForTabRows();

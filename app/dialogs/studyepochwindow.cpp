@@ -73,9 +73,26 @@ void showEpochWindowMs(QVornaConfigureStudyDialog& d, QLabel* label, QLabel* not
 void showStudyEpochWindow(QVornaConfigureStudyDialog& d) {
   auto* label = new QLabel(d.ERPERF_PostTrigEdit->parentWidget());
   label->setObjectName(QStringLiteral("ERPERF_EpochWindowLabel"));
+  // On a line of its own under the points: beside them the window's words ran past the page's
+  // edge on a small screen.
   if (QBoxLayout* row =
-          epochRowHolding(d.ERPERF_PostTrigEdit->parentWidget()->layout(), d.ERPERF_PostTrigEdit))
-    row->insertWidget(row->indexOf(d.ERPERF_PostTrigEdit) + 1, label);
+          epochRowHolding(d.ERPERF_PostTrigEdit->parentWidget()->layout(), d.ERPERF_PostTrigEdit)) {
+    if (auto* grid = qobject_cast<QGridLayout*>(row->parent())) {
+      int at = 0, column = 0, rows = 0, columns = 0;
+      grid->getItemPosition(grid->indexOf(row), &at, &column, &rows, &columns);
+      grid->removeItem(row);
+      row->setParent(nullptr);
+      auto* lines = new QVBoxLayout;
+      lines->setSpacing(grid->verticalSpacing() >= 0 ? grid->verticalSpacing() : 2);
+      lines->addLayout(row);
+      lines->addWidget(label);
+      grid->addLayout(lines, at, column, rows, columns);
+    } else if (auto* box = qobject_cast<QBoxLayout*>(row->parent())) {
+      box->insertWidget(box->indexOf(row) + 1, label);
+    } else {
+      row->insertWidget(row->indexOf(d.ERPERF_PostTrigEdit) + 1, label);
+    }
+  }
   // The words below the baseline box; red, as the label's warning.
   auto* notice = new QLabel(d.ERPERF_SubtractBaselineGroup->parentWidget());
   notice->setObjectName(QStringLiteral("ERPERF_EpochWindowNotice"));

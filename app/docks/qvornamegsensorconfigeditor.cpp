@@ -3,6 +3,10 @@
 
 #include "shell/dialogfont.h"
 
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QScrollBar>
+
+#include <algorithm>
 #include <stdexcept>
 
 namespace QVornaDockWidgets {
@@ -19,6 +23,18 @@ QVornaMEGSensorConfigEditor::QVornaMEGSensorConfigEditor(QWidget* parent, Qt::Wi
   actionMagnetoMeter = ui.actionMagnetoMeter;
   actionGradioMeter = ui.actionGradioMeter;
   applyDialogFont(this, children());
+  // Each table keeps its header and two rows in sight (the centre's one), and the form the room
+  // its rows need: a dock packed lower scrolls to them rather than squeezing the tables to their
+  // headers.
+  for (QTableWidget* table : {ui.megSConfigTable, ui.sfpTable, ui.centerTable}) {
+    const int rows = table == ui.centerTable ? 1 : 2;
+    table->setMinimumHeight(
+        std::min(table->maximumHeight(), table->horizontalHeader()->sizeHint().height() +
+                                             rows * table->verticalHeader()->defaultSectionSize() +
+                                             table->horizontalScrollBar()->sizeHint().height() +
+                                             2 * table->frameWidth()));
+  }
+  setMinimumSize(0, 0);
 }
 
 QVornaMEGSensorConfigEditor::~QVornaMEGSensorConfigEditor() = default;

@@ -358,9 +358,11 @@ void QVornaNavigator::layoutControls() {
     updatingSpins = guard;
   }
   const bool waveletView = analysis == int(QVorna::VIEWWAVELET);
-  if (mode == 0 && waveletView && NFrequ > 0) {
+  // Shown in the wavelet view before any data too: in their rows, their markers at the plot's
+  // edges until there is a frequency scale, not all at the form's top left corner.
+  if (mode == 0 && waveletView) {
     const int H = BottomEdge->y() - TopEdge->y();
-    const float f = -float(H) / float(NFrequ);
+    const float f = NFrequ > 0 ? -float(H) / float(NFrequ) : 0.0F;
     const int lx = L + 2 * (W / 5);
     const int minY = BottomEdge->y() + static_cast<int>(MinFreq * f);
     const int maxY = TopEdge->y() - static_cast<int>((float(NFrequ) - (MaxFreq + 1.0F)) * f);

@@ -16,6 +16,7 @@
 #include <QtGui/QCloseEvent>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QIcon>
+#include <QtGui/QMoveEvent>
 #include <QtGui/QScreen>
 #include <QtGui/QTextBlock>
 #include <QtWidgets/QMenu>
@@ -152,6 +153,7 @@ void QVornaTextEditor::createToolBars() {
 void QVornaTextEditor::readSettings() {
   // Read only: nothing in the program writes these keys.
   QSettings settings(QStringLiteral("VORNA"), QStringLiteral("VORNA Editor"));
+  placeStored = settings.contains(QStringLiteral("pos"));
   QPoint pos = settings.value(QStringLiteral("pos"), QPoint(200, 200)).toPoint();
   QSize size = settings.value(QStringLiteral("size"), QSize(400, 400)).toSize();
   // The study log and the editor read the same keys: each later window of this kind opens a
@@ -163,6 +165,7 @@ void QVornaTextEditor::readSettings() {
       earlier += other != this ? 1 : 0;
   constexpr int kCascade = 40;
   const int step = kCascade * int(earlier);
+  cascade = step;
   // Kept inside the screen, frame and all, whatever the keys hold; the place is kept inside
   // before the step is added, so a window that fills the screen still opens below the other.
   const QScreen* screen =
@@ -181,6 +184,66 @@ void QVornaTextEditor::readSettings() {
   pos += QPoint(step, step);
   resize(size);
   move(pos);
+}
+
+void QVornaTextEditor::setVisible(bool visible) {
+  if (visible && !isVisible())
+    keepClearOfDataView();
+  QMainWindow::setVisible(visible);
+}
+
+void QVornaTextEditor::keepClearOfDataView() {
+  QVornaMainWindow::QVornaMain* window = links.mainWindow;
+  QWidget* view = window ? window->centralWidget.data() : nullptr;
+  if (!view || !view->isVisible() || placeStored || placedByUser)
+    return;
+  if (watchedView != view) {
+    watchedView = view;
+    view->installEventFilter(this);
+  }
+  const QScreen* screen = window->screen();
+  if (!screen)
+    return;
+  const QRect free = screen->availableGeometry();
+  const QRect shown(view->mapToGlobal(QPoint()), view->size());
+  // The window system's frame around the window: as drawn once shown, else as it usually is.
+  QSize frame = frameGeometry().size() - size();
+  if (!isVisible() || frame.isEmpty())
+    frame = frame.expandedTo(QSize(10, 40));
+  // Beside the view (over the dock columns), then below and above it (over the bars).
+  const QRect rooms[] = {
+      QRect(QPoint(shown.right() + 1, shown.top()), free.bottomRight()),
+      QRect(QPoint(free.left(), shown.top()), QPoint(shown.left() - 1, free.bottom())),
+      QRect(QPoint(free.left(), shown.bottom() + 1), free.bottomRight()),
+      QRect(free.topLeft(), QPoint(free.right(), shown.top() - 1))};
+  const QSize least = minimumSizeHint().expandedTo(minimumSize()) + frame;
+  for (QRect room : rooms) {
+    room = room.intersected(free);
+    if (room.width() < least.width() || room.height() < least.height())
+      continue;
+    // The size it has, as far as the room holds it; a later window of the kind one step lower
+    // and to the right, inside the room too.
+    const QSize whole = (size() + frame).boundedTo(room.size()).expandedTo(least);
+    const QPoint corner(std::min(room.left() + cascade, room.right() + 1 - whole.width()),
+                        std::min(room.top() + cascade, room.bottom() + 1 - whole.height()));
+    resize(whole - frame);
+    placedAt = corner;
+    move(corner);
+    return;
+  }
+}
+
+void QVornaTextEditor::moveEvent(QMoveEvent* event) {
+  if (event->spontaneous() && isVisible() && pos() != placedAt)
+    placedByUser = true;
+  QMainWindow::moveEvent(event);
+}
+
+bool QVornaTextEditor::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == watchedView && isVisible() &&
+      (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+    keepClearOfDataView();
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void QVornaTextEditor::setDocumentFile(const QString& fileName) {

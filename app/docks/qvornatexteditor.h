@@ -9,6 +9,7 @@
 #include "docks/textfileform.h"
 #include "mainwindow/componentlinks.h"
 
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtGui/QTextDocument>
 #include <QtWidgets/QMainWindow>
@@ -90,12 +91,29 @@ public Q_SLOTS:
   void about();
   void documentWasModified();
 
+  // Shows it, the first time (and until the user moves it) beside the main window's data view
+  // rather than over it.
+  void setVisible(bool visible) override;
+  // Places the window where it covers no part of the main window's data view (the central
+  // view), within the screen: beside the view, over the dock columns or the bars. Does nothing
+  // once the user has moved it, when the settings hold its place, or without a main window.
+  void keepClearOfDataView();
+
 protected:
   // Hides after the save prompt; Cancel keeps it open. An accepted close lets a quit of the
   // program, which closes every window, go on.
   void closeEvent(QCloseEvent* event) override;
+  // A move by the user keeps the window where the user put it.
+  void moveEvent(QMoveEvent* event) override;
+  // The data view moved or resized (another layout, docks opened): out of its way again.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+  bool placeStored = false;  // the settings hold the window's place: it stays there
+  bool placedByUser = false; // moved by the user since it was shown
+  QPoint placedAt;           // where the program last put it
+  int cascade = 0;           // px the window stands lower and righter than the kind's first
+  QPointer<QWidget> watchedView;
   void createActions();
   void createMenus();
   void createToolBars();

@@ -196,6 +196,8 @@ public:
   // A shown dock whose next step the user takes in it: whole, in front of the docks it shares
   // its place with (tabbed with them where its column cannot hold it beside them).
   void showDockWhole(QDockWidget* dock);
+  // The form a dock shows, inside the scroll area the dock holds it in (its widget if none).
+  static QWidget* dockForm(const QDockWidget* dock);
   // The grey "(too small)" stand-in of a dock's content while the dock is below its minimum size.
   struct DockPlaceholderSpec {
     QSize minimumSize;

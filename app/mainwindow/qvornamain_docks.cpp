@@ -12,6 +12,8 @@
 #include <QtWidgets/QDockWidget>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLayout>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QToolBar>
@@ -33,8 +35,8 @@ QStringList dockTabTitles() {
           QVornaMain::tr("scoring"),       QVornaMain::tr("database signal list")};
 }
 
-// What a dock's content needs with all its widgets shown, kept on the content of the docks that
-// may be packed below it (their stand-in hides the widgets, and the layout's minimum with them).
+// What a dock's form needs with all its widgets shown, kept on the form (its stand-in hides the
+// widgets, and the layout's minimum with them).
 constexpr const char* kContentMinimum = "vornaContentMinimum";
 // Set on a dock from its docking back until its showing has been seen to.
 constexpr const char* kDockedBack = "vornaDockedBack";
@@ -45,37 +47,82 @@ bool keptByPlaceholder(const QWidget* child, const QWidget* placeholder) {
          child->objectName() == QLatin1String("qt_dockwidget_closebutton");
 }
 
+// The title bar and frame a dock draws around its scroll area, px.
+int dockFrameHeight(const QDockWidget* dock) {
+  const QWidget* area = dock->widget();
+  return area ? std::max(0, dock->height() - area->height()) : 0;
+}
+
+// What a dock's form needs with every widget shown: measured while its stand-in is down (the
+// form may have changed since), else as last measured.
+QSize formNeed(const QDockWidget* dock) {
+  QWidget* form = QVornaMain::dockForm(dock);
+  if (!form)
+    return {};
+  bool standIn = false;
+  for (const QWidget* placeholder :
+       form->findChildren<QWidget*>(QStringLiteral("DockPlaceholder"), Qt::FindDirectChildrenOnly))
+    standIn = standIn || !placeholder->isHidden();
+  if (!standIn && form->layout())
+    form->setProperty(kContentMinimum, form->layout()->totalMinimumSize());
+  const QVariant kept = form->property(kContentMinimum);
+  const QSize need = kept.isValid() ? kept.toSize() : form->minimumSizeHint();
+  // The column keeps the form's width, its scroll bar beside it: the view gives way first, and a
+  // form is never scrolled sideways to reach half a row.
+  if (auto* area = qobject_cast<QScrollArea*>(dock->widget()); area && area->widget() == form)
+    area->setMinimumWidth(need.width() + area->verticalScrollBar()->sizeHint().width());
+  return need;
+}
+
 // The height a dock needs to show its content whole: its own minimum, what its content needs
 // with every widget shown, and the size below which it shows its stand-in; with its title and
 // frame.
 int dockNeed(const QDockWidget* dock, const QSize& standIn) {
-  const QWidget* content = dock->widget();
-  const int frame = content ? std::max(0, dock->height() - content->height()) : 0;
   int need = std::max(dock->minimumHeight(), dock->minimumSizeHint().height());
   need = std::max(need, standIn.height());
-  if (content) {
-    const QVariant kept = content->property(kContentMinimum);
-    const QSize contentNeed = kept.isValid() ? kept.toSize() : content->minimumSizeHint();
-    need = std::max(need, contentNeed.height() + frame);
-  }
+  if (QVornaMain::dockForm(dock))
+    need = std::max(need, formNeed(dock).height() + dockFrameHeight(dock));
   return need;
 }
 
-// A tall form shown docked lower than its content needs gets that height from the docks above
-// and below it where they can give it, so a dock the user opens is usable at once rather than its
-// stand-in. The others keep at least their own minimums and share what is left as they shared it.
+// The dock's form in a scroll area of its own: packed lower or narrower than the form needs (a
+// small screen, every dock open), the dock scrolls to each of its widgets, none squeezed or cut.
+void scrollDockForm(QDockWidget* dock) {
+  QWidget* form = dock->widget();
+  if (!form)
+    return;
+  auto* area = new QScrollArea(dock);
+  area->setObjectName(dock->objectName() + QStringLiteral("ScrollArea"));
+  area->setFrameShape(QFrame::NoFrame);
+  area->setWidgetResizable(true);
+  // Low enough that, in a column of every dock, one of them can be given the height its form
+  // needs while the others keep their title bars and a line of their forms.
+  area->setMinimumHeight(20);
+  // A form's own background, under its scrolled parts too.
+  area->setBackgroundRole(form->backgroundRole());
+  dock->setWidget(area);
+  area->setWidget(form);
+}
+
+// A form shown docked narrower or lower than it needs gets that width from the view beside its
+// column and that height from the docks above and below it where they can give it, so a dock the
+// user opens is usable at once rather than scrolled. The others keep at least their own minimums
+// and share what is left as they shared it.
 void growDockToItsContent(QMainWindow& window, QDockWidget* dock) {
   if (!dock || !dock->isVisible() || dock->isFloating())
     return;
   const Qt::DockWidgetArea area = window.dockWidgetArea(dock);
   if (area != Qt::LeftDockWidgetArea && area != Qt::RightDockWidgetArea)
     return;
-  QWidget* content = dock->widget();
-  const QVariant need = content ? content->property(kContentMinimum) : QVariant();
-  if (!need.isValid())
+  if (!QVornaMain::dockForm(dock))
     return;
+  const QSize need = formNeed(dock);
+  const QWidget* scroller = dock->widget();
+  const int wantedWidth = need.width() + std::max(0, dock->width() - scroller->width());
+  if (dock->width() < wantedWidth)
+    window.resizeDocks({dock}, {wantedWidth}, Qt::Horizontal);
   // The dock's own title and frame around its content.
-  const int wanted = need.toSize().height() + std::max(0, dock->height() - content->height());
+  const int wanted = need.height() + dockFrameHeight(dock);
   if (dock->height() >= wanted)
     return;
   // The docks stacked with it: its area's, in the same column.
@@ -251,6 +298,7 @@ void QVornaMain::initDockPlaceholders() {
       {dockFrequencies, QT_TR_NOOP("Frequencies\n(too small)"), 120, 100},
   };
   for (const Row& row : rows) {
+    scrollDockForm(row.dock);
     row.dock->installEventFilter(this);
     // A dock docked back goes where the user put it: the showing that docking brings is no
     // opening of it, and it joins no tab (marked before the refit on docking runs the event
@@ -261,26 +309,41 @@ void QVornaMain::initDockPlaceholders() {
       dock->setProperty(kDockedBack, true);
       QTimer::singleShot(0, dock, [dock] { dock->setProperty(kDockedBack, QVariant()); });
     });
+    // Brought in front of the docks it is tabbed with, a dock takes the room its form needs
+    // where its column can give it.
+    connect(row.dock, &QDockWidget::visibilityChanged, this, [this, dock = row.dock](bool shown) {
+      if (!shown || restoringWindowState)
+        return;
+      QTimer::singleShot(0, dock, [this, dock] {
+        if (!restoringWindowState && !dock->property(kDockedBack).toBool())
+          growDockToItsContent(*this, dock);
+      });
+    });
     dockPlaceholderSpecs.insert(row.dock, {QSize(row.width, row.height), tr(row.text)});
   }
   fileToolBar->installEventFilter(this);
   for (auto it = dockPlaceholderSpecs.cbegin(); it != dockPlaceholderSpecs.cend(); ++it)
     createDockPlaceholder(it.key(), it.value());
-  // The right-hand column's tallest forms would make its docks' minimum heights add up to more
-  // than a 1400 x 1000 window has, and the main window then lays the docks over each other.
-  // These may be packed lower: below what their content needs they show their stand-in instead.
-  // Their widths stay, so the column keeps room for the navigator's plot; until a layout says
-  // otherwise the content keeps the size its form needs.
-  // The batch and interval forms would otherwise squash their rows (buttons a few pixels
-  // high) rather than show the stand-in, and the column could not tell what they need.
-  for (QDockWidget* dock : {dockProperties, dockScoring, dockDatabaseSignalList, dockEConfigEditor,
-                            dockBatch, dockIntervals})
-    if (QWidget* content = dock ? dock->widget() : nullptr) {
-      const QSize need = content->minimumSizeHint();
-      content->setProperty(kContentMinimum, need);
-      content->resize(content->size().expandedTo(need));
-      content->setMinimumHeight(30);
-    }
+  // Every column's forms would make their docks' minimum heights add up to more than a small
+  // window has, and the main window then lays the docks over each other or squeezes their forms:
+  // each form scrolls in its dock instead. What a form needs with all its widgets shown is kept,
+  // so the column can tab and grow its docks to show their forms whole where it has the room.
+  for (const Row& row : rows)
+    formNeed(row.dock);
+  // The navigator's and the mapper's forms are plots, of no use scrolled through a slit: their
+  // docks keep the room below which they would show their stand-ins, the others give way.
+  for (QDockWidget* plot : {dockNavigator, dockMapper})
+    if (QWidget* area = plot->widget())
+      area->setMinimumHeight(dockPlaceholderSpecs.value(plot).minimumSize.height());
+}
+
+QWidget* QVornaMain::dockForm(const QDockWidget* dock) {
+  if (!dock)
+    return nullptr;
+  const auto* area = qobject_cast<const QScrollArea*>(dock->widget());
+  return area && area->objectName() == dock->objectName() + QLatin1String("ScrollArea")
+             ? area->widget()
+             : dock->widget();
 }
 
 void QVornaMain::createDockPlaceholder(QDockWidget* dock, const DockPlaceholderSpec& spec) {
@@ -288,8 +351,9 @@ void QVornaMain::createDockPlaceholder(QDockWidget* dock, const DockPlaceholderS
     return;
   // It covers the content only while shown and stays out of the content's layout, so it never
   // takes a cell (and rows) of the content's own widgets.
-  QWidget* owner = dock->widget() ? dock->widget() : static_cast<QWidget*>(dock);
+  QWidget* owner = dockForm(dock) ? dockForm(dock) : static_cast<QWidget*>(dock);
   auto* placeholder = new QWidget(owner);
+  owner->installEventFilter(this);
   placeholder->setObjectName(QStringLiteral("DockPlaceholder"));
   placeholder->setAutoFillBackground(true);
   QPalette palette = placeholder->palette();
@@ -311,22 +375,16 @@ void QVornaMain::updateDockPlaceholder(QDockWidget* dock) {
   if (!dock || !dockPlaceholderSpecs.contains(dock) || !dock->isVisible())
     return;
   const QSize minimum = dockPlaceholderSpecs.value(dock).minimumSize;
-  bool tooSmall = dock->width() < minimum.width() || dock->height() < minimum.height();
+  // Below what its form needs, but not below these, the dock scrolls its form.
+  const bool tooSmall = dock->width() < minimum.width() || dock->height() < minimum.height();
   QWidget* placeholder = dockPlaceholders.value(dock).data();
-  QWidget* content = dock->widget();
+  QWidget* content = dockForm(dock);
   if (!content)
     return;
   QList<QPointer<QWidget>>& hidden = dockChildrenHiddenByPlaceholder[dock];
-  if (const QVariant need = content->property(kContentMinimum); need.isValid()) {
-    // Measured again while everything is shown (the content may have changed); while the
-    // stand-in is up, the last measure holds.
-    QSize needed = need.toSize();
-    if (hidden.isEmpty() && content->layout()) {
-      needed = content->layout()->totalMinimumSize();
-      content->setProperty(kContentMinimum, needed);
-    }
-    tooSmall = tooSmall || content->width() < needed.width() || content->height() < needed.height();
-  }
+  // What the form needs, measured again while everything is shown (the form may have changed).
+  if (hidden.isEmpty())
+    formNeed(dock);
   if (tooSmall) {
     for (QWidget* child : content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
       if (!keptByPlaceholder(child, placeholder) && !child->isHidden()) {
@@ -359,6 +417,11 @@ bool QVornaMain::eventFilter(QObject* watched, QEvent* event) {
     }
     return false;
   }
+  if (event->type() == QEvent::Resize)
+    // A stand-in covers its form whole, at the size the dock's scroll area gives the form.
+    for (const QPointer<QWidget>& placeholder : std::as_const(dockPlaceholders))
+      if (placeholder && placeholder->isVisible() && placeholder->parent() == watched)
+        placeholder->setGeometry(placeholder->parentWidget()->rect());
   if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
     if (auto* dock = qobject_cast<QDockWidget*>(watched);
         dock && dockPlaceholderSpecs.contains(dock)) {
@@ -375,8 +438,7 @@ bool QVornaMain::eventFilter(QObject* watched, QEvent* event) {
             return;
           if (intoShownWindow && !shown->property(kDockedBack).toBool())
             tabifyDocksThatDoNotFit(shown);
-          if (shown->widget() && shown->widget()->property(kContentMinimum).isValid())
-            growDockToItsContent(*this, shown);
+          growDockToItsContent(*this, shown);
         });
     }
   }

@@ -343,7 +343,7 @@ void QVornaMain::ensureDockVisible() {
   if (!dockLog->isVisible())
     dockLog->show();
   dockLog->raise();
-  if (QWidget* content = dockLog->widget())
+  if (QWidget* content = dockForm(dockLog))
     content->setFocus(Qt::OtherFocusReason);
 }
 

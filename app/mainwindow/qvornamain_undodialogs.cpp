@@ -83,7 +83,7 @@ void QVornaMain::refreshDock(QDockWidget* dock, bool fitContent) {
   QCoreApplication::processEvents();
   dock->updateGeometry();
   if (fitContent) {
-    if (QWidget* content = dock->widget()) {
+    if (QWidget* content = dockForm(dock)) {
       const QSize hint = content->sizeHint();
       if (hint.width() >= 0 && hint.height() >= 0)
         dock->setMinimumSize(hint);

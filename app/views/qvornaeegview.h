@@ -431,6 +431,10 @@ public:
   // A pointer position in canvas units (y up) of the square drawing area, and of the stacked
   // arrangement's plot area, under the current zoom level.
   QPointF squareUnitsAt(const QPointF& pos) const;
+  // The square (widget pixels) the grid and scalp panels are drawn in: the largest centred one,
+  // moved down below the legend and global-power boxes where it would run under them and the
+  // view has the room. Flipped: its height negative.
+  QRect panelSquare(bool flipped = false) const;
   QPointF stackUnitsAt(const QPointF& pos) const;
   // The widget pixel of a point in square units (the inverse of squareUnitsAt).
   QPointF pixelAtSquareUnits(const QPointF& p) const;

@@ -55,11 +55,10 @@ float QVornaEEGView::sphericalDistanceDegrees(float chord) {
 QPointF QVornaEEGView::squareUnitsAt(const QPointF& pos) const {
   // The inverse of the repaint's mapping: the largest centred square shows the zoom level's part
   // of the canvas.
-  const int w = width() - 1;
-  const int h = height() - 1;
-  const int side = std::min(w, h) + 1;
-  const double left = h <= w ? (w - h) / 2 : 0;
-  const double top = h <= w ? 0 : (h - w) / 2;
+  const QRect square = panelSquare();
+  const int side = square.width();
+  const double left = square.left();
+  const double top = square.top();
   const ZoomRange r = zoomRanges.value(zoomLevel);
   const double winX = canvasWidth * r.xBegin + canvasLeft;
   const double winW = canvasWidth * (r.xEnd - r.xBegin);
@@ -88,11 +87,10 @@ QPointF QVornaEEGView::stackUnitsAt(const QPointF& pos) const {
 }
 
 QPointF QVornaEEGView::pixelAtSquareUnits(const QPointF& p) const {
-  const int w = width() - 1;
-  const int h = height() - 1;
-  const int side = std::min(w, h) + 1;
-  const double left = h <= w ? (w - h) / 2 : 0;
-  const double top = h <= w ? 0 : (h - w) / 2;
+  const QRect square = panelSquare();
+  const int side = square.width();
+  const double left = square.left();
+  const double top = square.top();
   const ZoomRange r = zoomRanges.value(zoomLevel);
   const double winX = canvasWidth * r.xBegin + canvasLeft;
   const double winW = canvasWidth * (r.xEnd - r.xBegin);
@@ -443,7 +441,7 @@ void QVornaEEGView::pressRight(const QPointF& pos, const QPoint& globalPos) {
 }
 
 QPointF QVornaEEGView::draggedCentreAt(const QPoint& globalPos) const {
-  const double side = std::min(width(), height());
+  const double side = panelSquare().width();
   const double d = side > 0 ? 1.0 / side : 0.0;
   return {draggedPanelOrigin.x() + (globalPos.x() - pressGlobalPos.x()) * d,
           draggedPanelOrigin.y() - (globalPos.y() - pressGlobalPos.y()) * d};

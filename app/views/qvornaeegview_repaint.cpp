@@ -124,6 +124,23 @@ void QVornaEEGView::placeNamesBesidePanels(float textScale) {
   }
 }
 
+QRect QVornaEEGView::panelSquare(bool flipped) const {
+  QRect square = centredSquare(width(), height(), false);
+  // The legend and global-power boxes stand at the view's top corners. A view higher than wide
+  // (a narrow one between docks) has room below them: the square moves down clear of them,
+  // centred in that room, at its full size.
+  int band = 0;
+  for (const QWidget* box :
+       {static_cast<QWidget*>(legendBox), static_cast<QWidget*>(globalPowerBox)})
+    if (box && box->isVisibleTo(this) && box->geometry().intersects(square))
+      band = std::max(band, box->geometry().bottom() + 1);
+  if (band > 0 && band + square.height() <= height())
+    square.moveTop(band + (height() - band - square.height()) / 2);
+  if (flipped)
+    square.setHeight(-square.height());
+  return square;
+}
+
 void QVornaEEGView::placeLegendBox() {
   if (!legendBox)
     return;
@@ -299,7 +316,7 @@ void QVornaEEGView::paintPanels(QPainter& painter, bool wavelet) {
         if (pen)
           pen->setWidth(0);
   } else {
-    painter.setViewport(centredSquare(width(), height(), false));
+    painter.setViewport(panelSquare());
     painter.setClipRect(QRect(windowX, int(canvasHeight * r.yBegin + canvasBottom), windowW,
                               int(canvasHeight * (r.yEnd - r.yBegin))),
                         Qt::ReplaceClip);
@@ -453,7 +470,7 @@ void QVornaEEGView::paintPanels(QPainter& painter, bool wavelet) {
   if (vertical)
     painter.setViewport(marginLeft, stackTop + marginTop, stackW, -stackH);
   else
-    painter.setViewport(centredSquare(width(), height(), true));
+    painter.setViewport(panelSquare(true));
   const float s = labelScale;
   if (toGroup && navigator) {
     labelScale = float(navigator->viewScaleFactor);

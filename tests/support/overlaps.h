@@ -79,7 +79,12 @@ inline QStringList overlappingSiblings(QWidget* root) {
             if (!inner->isVisible() || inner->size().isEmpty() || overlapsDetail::rule(inner) ||
                 !inner->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty())
               continue;
-            const QRect onParent(inner->mapTo(parent, QPoint(0, 0)), inner->size());
+            // Only what its parents let show (a scrolled page's rows out of sight are drawn
+            // nowhere).
+            QRect onParent(inner->mapTo(parent, QPoint(0, 0)), inner->size());
+            for (const QWidget* up = inner->parentWidget(); up && up != parent;
+                 up = up->parentWidget())
+              onParent &= QRect(up->mapTo(parent, QPoint(0, 0)), up->size());
             if (covers(placed->geometry(), onParent))
               over << QStringLiteral("%1 over %2 (in %3)")
                           .arg(overlapsDetail::named(placed), overlapsDetail::named(inner),

@@ -63,6 +63,8 @@
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QTabWidget>
 
 #include <algorithm>
 #include <cstdlib>
@@ -219,9 +221,70 @@ TEST_F(DialogsFitTheScreen, EveryDialogFitsAndOpensOverItsWindow) {
   QVornaUi::setResponder(none);
 }
 
-// Every dialog as it opens on this screen: no text cut without a tip that holds it whole, in its
-// fields and buttons or in the cells of its lists, tables and trees, and no widget drawn over
-// one beside it.
+// The tab bars of a form in sight: each tab's text whole (else elided with its whole text in the
+// tab's tip), and each tab inside the form, not cut at its edge.
+QStringList cutTabs(QDialog& dialog) {
+  QStringList cut;
+  const QRect inDialog = dialog.rect();
+  for (const QTabBar* bar : dialog.findChildren<QTabBar*>()) {
+    if (!bar->isVisible())
+      continue;
+    for (int i = 0; i < bar->count(); ++i) {
+      const QString text = QString(bar->tabText(i)).remove(QLatin1Char('&'));
+      const QRect tab(bar->mapTo(&dialog, bar->tabRect(i).topLeft()), bar->tabRect(i).size());
+      // Tabs scrolled out of the bar's sight are reached by its scroll buttons.
+      if (!bar->rect().intersects(bar->tabRect(i)))
+        continue;
+      if (!inDialog.contains(tab) && bar->tabToolTip(i) != text)
+        cut << QStringLiteral("tab \"%1\" past the form's edge").arg(text);
+    }
+  }
+  return cut;
+}
+
+// Every state a user brings a form to by its section list and its tabs: as it opens, then each
+// section of the list beside a stack of pages (the study configuration's), and in each each tab
+// of the tab widgets it shows.
+void visitSectionsAndTabs(QDialog& dialog, const std::function<void(const QString&)>& check) {
+  check(QStringLiteral("as opened"));
+  const auto visitTabs = [&](const QString& where) {
+    for (QTabWidget* tabs : dialog.findChildren<QTabWidget*>()) {
+      if (!tabs->isVisible())
+        continue;
+      const int was = tabs->currentIndex();
+      for (int i = 0; i < tabs->count(); ++i) {
+        if (!tabs->isTabEnabled(i) || i == was)
+          continue;
+        tabs->setCurrentIndex(i);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        check(where + QStringLiteral(", tab ") + tabs->tabText(i).remove(QLatin1Char('&')));
+      }
+      tabs->setCurrentIndex(was);
+    }
+  };
+  visitTabs(QString());
+  for (QListWidget* sections : dialog.findChildren<QListWidget*>()) {
+    if (!sections->isVisible() || sections->objectName() != QLatin1String("analysisList"))
+      continue;
+    const int was = sections->currentRow();
+    for (int row = 0; row < sections->count(); ++row) {
+      if (!(sections->item(row)->flags() & Qt::ItemIsEnabled))
+        continue;
+      sections->setCurrentRow(row);
+      QApplication::processEvents();
+      QApplication::processEvents();
+      const QString where = QStringLiteral("section ") + sections->item(row)->text();
+      check(where);
+      visitTabs(where);
+    }
+    sections->setCurrentRow(was);
+  }
+}
+
+// Every dialog as it opens on this screen, and at each of its sections and tabs: no text cut
+// without a tip that holds it whole, in its fields, buttons and tabs or in the cells of its
+// lists, tables and trees, and no widget drawn over one beside it.
 TEST_F(DialogsFitTheScreen, EveryDialogShowsItsTextsWholeOrInATipAndNothingOverlaps) {
   const QVornaUi::Responder none = QVornaUi::setResponder({});
   EveryForm every(*window);
@@ -231,13 +294,26 @@ TEST_F(DialogsFitTheScreen, EveryDialogShowsItsTextsWholeOrInATipAndNothingOverl
     dialog->show();
     QApplication::processEvents();
     QApplication::processEvents();
-    QStringList cut = vornaTest::clippedTexts(dialog, true);
-    for (const QAbstractItemView* view : dialog->findChildren<QAbstractItemView*>())
-      if (view->isVisible())
-        for (const QString& text : vornaTest::elidedCellTexts(view, true))
-          cut << view->objectName() + QStringLiteral(" cell \"") + text + QLatin1Char('"');
-    EXPECT_EQ(cut.join(QStringLiteral("; ")).toStdString(), "");
-    EXPECT_EQ(vornaTest::overlappingSiblings(dialog).join(QStringLiteral("; ")).toStdString(), "");
+    visitSectionsAndTabs(*dialog, [dialog = dialog](const QString& where) {
+      SCOPED_TRACE(where.toStdString());
+      QStringList cut = cutTabs(*dialog);
+      for (const QString& entry : vornaTest::clippedTexts(dialog, true)) {
+        // Beyond the page it opens at, a number box is sized for the values it shows, not for
+        // the largest its range allows (as the docks' are).
+        const QString name = entry.section(QLatin1Char(' '), 0, 0);
+        const QWidget* widget = name.isEmpty() ? nullptr : dialog->findChild<QWidget*>(name);
+        if (where != QLatin1String("as opened") && qobject_cast<const QAbstractSpinBox*>(widget))
+          continue;
+        cut << entry;
+      }
+      for (const QAbstractItemView* view : dialog->findChildren<QAbstractItemView*>())
+        if (view->isVisible())
+          for (const QString& text : vornaTest::elidedCellTexts(view, true))
+            cut << view->objectName() + QStringLiteral(" cell \"") + text + QLatin1Char('"');
+      EXPECT_EQ(cut.join(QStringLiteral("; ")).toStdString(), "");
+      EXPECT_EQ(vornaTest::overlappingSiblings(dialog).join(QStringLiteral("; ")).toStdString(),
+                "");
+    });
     const QString name =
         QStringLiteral("open-%1x%2-%3.png")
             .arg(free.width())

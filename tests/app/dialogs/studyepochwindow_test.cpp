@@ -30,7 +30,7 @@ TEST(StudyEpochWindow, ThePointsShowInMsAtTheStudysRateAndAnOutsideBaselineIsMar
   dialog.setDefinition(folder.path(), definition);
   auto* label = dialog.findChild<QLabel*>(QStringLiteral("ERPERF_EpochWindowLabel"));
   ASSERT_NE(label, nullptr);
-  // Beside the points, in their row.
+  // Under the points, in their box, whole on a line of its own.
   EXPECT_EQ(label->parentWidget(), dialog.ERPERF_PostTrigEdit->parentWidget());
 
   // The defaults: 25 and 100 points at 250 Hz hold the baseline -100 ... 0 ms.

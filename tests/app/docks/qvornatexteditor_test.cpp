@@ -2,6 +2,7 @@
 // generated listings, HTML documents and its geometry from the settings; a discarded edit goes,
 // a listing is a document of its own, and a save keeps the file's form and what others wrote.
 #include "docks/qvornatexteditor.h"
+#include "mainwindow/desktoplayouts.h"
 #include "shell/userdialogs.h"
 #include "vornamainwindowtest.h"
 
@@ -16,6 +17,7 @@
 #include <QtGui/QScreen>
 #include <QtGui/QTextBlock>
 #include <QtTest/QTest>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QTextEdit>
 
@@ -529,6 +531,62 @@ TEST_F(TextEditor, LoadingAFileOverUnsavedTextAsksAboutIt) {
   EXPECT_EQ(editor.currentFile, second);
   EXPECT_EQ(editor.textEdit->toPlainText(), QStringLiteral("second\n"));
   EXPECT_EQ(readAll(first), QByteArray("first\n"));
+}
+
+// The editor and the study log opened over a main window that fills the screen's free area at
+// 1280 x 800 (with every dock open), then through every desktop layout: neither covers the data
+// view (the central view) nor leaves the screen, also after the layout moved the view; the
+// editor's place from the settings is kept as it was.
+TEST_F(TextEditor, OpensBesideTheDataViewAndStaysClearOfItAsTheLayoutChanges) {
+  QSettings(QStringLiteral("VORNA"), QStringLiteral("VORNA Editor")).clear();
+  auto window = vornaTest::mainWindow();
+  const QRect free = window->screen()->availableGeometry();
+  window->move(free.topLeft());
+  window->resize(QSize(1280, 800).boundedTo(free.size()));
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  {
+    vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+    Q_EMIT window->menuWindows->aboutToShow();
+    for (QAction* entry : window->menuWindows->actions())
+      if (!entry->isSeparator() && entry->isVisible() && entry->isEnabled() &&
+          entry->isCheckable() && !entry->isChecked())
+        entry->trigger();
+  }
+  ASSERT_TRUE(vornaTest::waitUntilLaidOut(*window));
+  // The editor is an entry of View > Windows too.
+  if (!window->actionTextEditor->isChecked())
+    window->actionTextEditor->trigger();
+  ASSERT_TRUE(window->textEditor->isVisible());
+  QVornaTextEditor* log = window->studyLogViewer;
+  ASSERT_TRUE(log);
+  log->show();
+  const auto expectClear = [&](const char* when) {
+    SCOPED_TRACE(when);
+    ASSERT_TRUE(vornaTest::waitUntilLaidOut(*window));
+    const QWidget* view = window->centralWidget;
+    const QRect data(view->mapToGlobal(QPoint()), view->size());
+    for (const QVornaTextEditor* editor : {window->textEditor.data(), log}) {
+      SCOPED_TRACE(editor->objectName().toStdString());
+      const QRect shown = editor->frameGeometry();
+      const auto text = [](const QRect& r) {
+        return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " +
+               std::to_string(r.width()) + "x" + std::to_string(r.height());
+      };
+      EXPECT_FALSE(shown.intersects(data)) << text(shown) << " over the view at " << text(data);
+      EXPECT_TRUE(free.contains(shown)) << text(shown);
+    }
+    EXPECT_NE(window->textEditor->pos(), log->pos());
+  };
+  expectClear("opened");
+  for (const QVornaMainWindow::DesktopLayout& layout : QVornaMainWindow::desktopLayoutTable()) {
+    (window.get()->*layout.action)->trigger();
+    expectClear(guiModeNames().value(layout.mode).toLatin1().constData());
+  }
+  window->textEditor->hide();
+  log->hide();
+  window.reset();
+  QSettings(QStringLiteral("VORNA"), QStringLiteral("VORNA Editor")).clear();
 }
 
 } // namespace

@@ -14,6 +14,8 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
 
@@ -189,9 +191,10 @@ TEST(DockPlaceholders, TooSmallShowsTheGreyTextAndGrowingBackOnlyWhatItHid) {
   EXPECT_FALSE(placeholder->isVisible());
 }
 
-// The tall forms of the right-hand column may be packed lower than they need: there they show
-// their stand-in rather than squeezed widgets, and come back once there is room.
-TEST(DockPlaceholders, ATallFormPackedBelowWhatItNeedsShowsItsStandIn) {
+// The tall forms of the right-hand column may be packed lower than they need: there they scroll,
+// every widget at the size it needs (not squeezed, not hidden behind the stand-in), and show whole
+// once there is room.
+TEST(DockPlaceholders, ATallFormPackedBelowWhatItNeedsScrollsToItsWidgets) {
   auto window = vornaTest::mainWindow();
   window->resize(1400, 1000);
   window->show();
@@ -203,27 +206,28 @@ TEST(DockPlaceholders, ATallFormPackedBelowWhatItNeedsShowsItsStandIn) {
     window->addDockWidget(Qt::RightDockWidgetArea, dock, Qt::Vertical);
     dock->setFloating(false);
     dock->show();
-    QWidget* content = dock->widget();
+    QWidget* form = QVornaMainWindow::QVornaMain::dockForm(dock);
+    auto* area = qobject_cast<QScrollArea*>(dock->widget());
+    ASSERT_TRUE(area && area->widget() == form);
     QWidget* placeholder = window->dockPlaceholders.value(dock);
     ASSERT_NE(placeholder, nullptr);
-    const auto formShown = [&] {
-      for (QWidget* child : content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (child != placeholder && child->isVisible())
-          return true;
-      return false;
-    };
     struct Case {
       int windowHeight;
-      bool standIn;
+      bool scrolls;
     };
     // The dock above the stand-in's own threshold (120 px) but below what the form needs, then
     // roomy, then low again.
     for (const Case c : {Case{360, true}, Case{1000, false}, Case{360, true}}) {
       window->resize(1400, c.windowHeight);
       QCoreApplication::processEvents();
-      EXPECT_GE(dock->height(), 150) << c.windowHeight;
-      EXPECT_EQ(placeholder->isVisible(), c.standIn) << c.windowHeight << " " << dock->height();
-      EXPECT_EQ(formShown(), !c.standIn) << c.windowHeight;
+      SCOPED_TRACE(c.windowHeight);
+      EXPECT_GE(dock->height(), 150);
+      EXPECT_FALSE(placeholder->isVisible()) << dock->height();
+      EXPECT_GE(form->height(), form->minimumSizeHint().height());
+      EXPECT_GE(form->width(), form->minimumSizeHint().width());
+      EXPECT_EQ(area->verticalScrollBar()->isVisible(), c.scrolls);
+      EXPECT_GE(area->verticalScrollBar()->maximum() + area->viewport()->height(), form->height());
+      EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
     }
     dock->hide();
   }

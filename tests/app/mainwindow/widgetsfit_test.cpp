@@ -8,6 +8,7 @@
 #include "dialogs/qvornaglobaloptionsdialog.h"
 #include "docks/qvornanavigator.h"
 #include "document/qvornadoc.h"
+#include "mainwindow/desktoplayouts.h"
 #include "menuopening.h"
 #include "overlaps.h"
 #include "scalpseries.h"
@@ -24,12 +25,14 @@
 #include <QtCore/QTimer>
 #include <QtGui/QFontMetrics>
 #include <QtTest/QTest>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDockWidget>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QStyle>
@@ -233,6 +236,16 @@ void checkEegView(QVornaMainWindow::QVornaMain& window) {
 
   QVornaMainWindow::QVornaEEGViewGPBox& power = *view.globalPowerBox;
   ASSERT_TRUE(power.isVisible());
+  // Where the panels stand apart (grid, scalp), the global-power inset stands clear of every
+  // panel and text of the view; the stacked rows run under it.
+  EXPECT_TRUE(view.rect().contains(power.geometry()));
+  if (!window.actionAxesArrVertical->isChecked()) {
+    for (const QRectF& taken : takenBy(view.paintRecord)) {
+      EXPECT_FALSE(overlap(QRectF(power.geometry()), taken))
+          << "global power box at " << describe(QRectF(power.geometry())) << " over "
+          << describe(taken);
+    }
+  }
   power.repaint();
   ASSERT_EQ(power.paintRecord.plots.size(), 1);
   checkTickLabels(power.paintRecord, QRectF(power.rect()), nav, nav.MinAmpGP, nav.MaxAmpGP);
@@ -275,10 +288,9 @@ void checkDocks(QVornaMainWindow::QVornaMain& window) {
   ASSERT_GE(shown.size(), 2);
   for (QDockWidget* dock : shown) {
     SCOPED_TRACE(dock->objectName().toStdString());
-    QWidget* content = dock->widget();
+    QWidget* content = QVornaMainWindow::QVornaMain::dockForm(dock);
     ASSERT_TRUE(content);
-    const QVariant kept = content->property("vornaContentMinimum");
-    const QSize need = kept.isValid() ? kept.toSize() : content->minimumSizeHint();
+    const QSize need = content->minimumSizeHint();
     EXPECT_GE(content->height(), need.height());
     EXPECT_GE(content->width(), need.width());
     for (QWidget* standIn : content->findChildren<QWidget*>(QStringLiteral("DockPlaceholder")))
@@ -306,11 +318,55 @@ void checkCutText(const QString& what, const QString& text, int room, int need,
   }
 }
 
-// Every dock docked, each brought in front of its tabs in turn: no widget of one drawn over
+// How a user gets a dock's whole form in sight: the program shows it so (in front of the docks
+// it is tabbed with), or the user drags the dock's edges out to what its form needs.
+enum class Bringing { Shown, DraggedOut };
+
+// The rows of each table and list of a form: at least one whole row in sight (or every row,
+// where it has fewer), none of them squeezed to its header.
+void checkItemViewsShowRows(QWidget& form) {
+  for (const QAbstractItemView* view : form.findChildren<QAbstractItemView*>()) {
+    if (!view->isVisible() || !view->model() || view->model()->rowCount() == 0)
+      continue;
+    SCOPED_TRACE(view->objectName().toStdString());
+    const QRect row = view->visualRect(view->model()->index(0, 0));
+    EXPECT_GE(view->viewport()->height(), row.height()) << "a row of " << row.height() << " px";
+  }
+}
+
+// A form never squeezed below what it needs, and all of it in sight or reachable through the
+// scroll bars of the scroll area it lies in.
+void checkFormReachable(QDockWidget& dock, QWidget& form, bool wholeInSight) {
+  const QSize need = form.minimumSizeHint();
+  EXPECT_GE(form.width(), need.width());
+  EXPECT_GE(form.height(), need.height());
+  auto* area = qobject_cast<QScrollArea*>(dock.widget());
+  ASSERT_TRUE(area && area->widget() == &form) << "no scroll area holds the form";
+  const QWidget* viewport = area->viewport();
+  const QRect seen =
+      QRect(form.mapTo(viewport, QPoint()), form.size()).intersected(viewport->rect());
+  if (wholeInSight) {
+    EXPECT_EQ(seen.size(), form.size())
+        << form.width() << "x" << form.height() << " in " << seen.width() << "x" << seen.height();
+  }
+  const QScrollBar* across = area->horizontalScrollBar();
+  const QScrollBar* down = area->verticalScrollBar();
+  if (form.width() > viewport->width()) {
+    EXPECT_TRUE(across->isVisible());
+    EXPECT_GE(across->maximum() + viewport->width(), form.width());
+  }
+  if (form.height() > viewport->height()) {
+    EXPECT_TRUE(down->isVisible());
+    EXPECT_GE(down->maximum() + viewport->height(), form.height());
+  }
+}
+
+// Every dock docked, each brought in front of its tabs in turn: its form whole in sight or
+// reachable by scrolling, never squeezed, its tables showing rows; no widget of one drawn over
 // another beside it, no "(too small)" stand-in in place of its widgets, every text whole or
 // elided with the whole in its tip, each title whole in its title bar; every dock's tab title
 // whole, else elided with the whole title in the tip.
-void checkDockContents(QVornaMainWindow::QVornaMain& window) {
+void checkDockContents(QVornaMainWindow::QVornaMain& window, Bringing bringing = Bringing::Shown) {
   const QRect inWindow(QPoint(), window.size());
   for (QDockWidget* dock : window.findChildren<QDockWidget*>()) {
     if (!dock->isVisible() || dock->isFloating() || !dock->widget())
@@ -322,8 +378,39 @@ void checkDockContents(QVornaMainWindow::QVornaMain& window) {
       ASSERT_TRUE(vornaTest::waitUntilLaidOut(window));
       ASSERT_TRUE(inWindow.contains(dock->geometry()));
     }
+    QWidget* form = QVornaMainWindow::QVornaMain::dockForm(dock);
+    ASSERT_TRUE(form);
+    if (bringing == Bringing::DraggedOut) {
+      // What the form needs with every widget shown (its stand-in may hide them now), and no
+      // less than the size below which the dock shows its stand-in.
+      const QSize frame = dock->size() - dock->widget()->size();
+      const QVariant kept = form->property("vornaContentMinimum");
+      const QSize need = ((kept.isValid() ? kept.toSize() : form->minimumSizeHint()) + frame)
+                             .expandedTo(window.dockPlaceholderSpecs.value(dock).minimumSize);
+      window.resizeDocks({dock}, {need.width()}, Qt::Horizontal);
+      // The separators above and below it dragged: the docks of its column down to their least
+      // heights, it to what it needs (tabbed, its share holds its tab bar too: dragged on until
+      // the dock has it).
+      QList<QDockWidget*> column;
+      QList<int> heights;
+      for (QDockWidget* other : window.findChildren<QDockWidget*>())
+        if (other->isVisible() && !other->isFloating() &&
+            window.dockWidgetArea(other) == window.dockWidgetArea(dock) &&
+            inWindow.contains(other->geometry()) && other->x() == dock->x()) {
+          column.append(other);
+          heights.append(other == dock ? need.height() : other->minimumSizeHint().height());
+        }
+      for (int more = 0; dock->height() < need.height() && more < window.height();
+           more += need.height() - dock->height()) {
+        heights[column.indexOf(dock)] = need.height() + more;
+        window.resizeDocks(column, heights, Qt::Vertical);
+        ASSERT_TRUE(vornaTest::waitUntilLaidOut(window));
+      }
+    }
     for (QWidget* standIn : dock->findChildren<QWidget*>(QStringLiteral("DockPlaceholder")))
       EXPECT_FALSE(standIn->isVisible()) << dock->width() << "x" << dock->height();
+    checkFormReachable(*dock, *form, bringing == Bringing::Shown);
+    checkItemViewsShowRows(*form);
     QStringList over;
     for (const QString& entry : vornaTest::overlappingSiblings(dock)) {
       // A time marker slides along its strip's top edge, on the strip's plot (the graphics
@@ -335,7 +422,8 @@ void checkDockContents(QVornaMainWindow::QVornaMain& window) {
     }
     EXPECT_TRUE(over.isEmpty()) << over.join(QLatin1Char('|')).toStdString();
     QStringList cut;
-    for (const QString& entry : vornaTest::clippedTexts(dock)) {
+    // Within the form: what lies beyond the dock's edge is scrolled to.
+    for (const QString& entry : vornaTest::clippedTexts(form)) {
       const QString name = entry.section(QLatin1Char(' '), 0, 0);
       const QWidget* widget = name.isEmpty() ? nullptr : dock->findChild<QWidget*>(name);
       // A number box is sized for the values it shows, not for the largest its range allows.
@@ -376,64 +464,92 @@ void checkDockContents(QVornaMainWindow::QVornaMain& window) {
   }
 }
 
-// Each analysis's layout at 1280 x 800 with every dock of View > Windows open: no widget of a
-// dock drawn over another (the navigator's marker captions over its boxes, buttons over a check
-// box), no text cut without its whole in a tip, titles and tabs included.
+// Every desktop layout at 1280 x 800 with every dock of View > Windows open at once, opened one
+// by one in the shown window, open as the window shows (a window state stored with them all),
+// and opened in a larger window that then shrinks: every dock's form in sight whole or reachable
+// by scrolling (the program shows it whole where it opens the docks itself), none squeezed, its
+// tables showing rows; no widget of a dock drawn over another (the navigator's marker captions
+// over its boxes, buttons over a check box), no text cut without its whole in a tip, titles and
+// tabs included; the window no larger than asked.
 TEST_F(WidgetsFit, EveryLayoutsDocksShowTheirWidgetsApartAndWhole) {
-  struct Layout {
+  enum class Opening { OneByOne, AsTheWindowShows, ThenShrunk };
+  const struct {
+    Opening opening;
     const char* name;
-    int format;
-    int analysis;
-    bool average;
-    QAction* Ui::MainWindow::*desktop;
-  };
-  const Layout layouts[] = {
-      {"viewraw", QVorna::BDF, QVorna::VIEWRAW, false, nullptr},
-      {"viewaverage", QVorna::DRIMS, QVorna::VIEWAVERAGE, true, nullptr},
-      {"statistics", QVorna::DRIMS, QVorna::VIEWAVERAGE, true,
-       &QVornaMainWindow::QVornaMain::actionDesktopLayoutVIEWAVERAGE_ANOVA},
-      {"sensorgroups", QVorna::DRIMS, QVorna::VIEWAVERAGE, true,
-       &QVornaMainWindow::QVornaMain::actionDesktopLayoutVIEWAVERAGE_SensorGrouping},
-      {"erperf", QVorna::BDF, QVorna::ERPERF, false, nullptr},
-  };
+  } openings[] = {{Opening::OneByOne, "onebyone"},
+                  {Opening::AsTheWindowShows, "atshow"},
+                  {Opening::ThenShrunk, "shrunk"}};
   const auto average = writeAverage(8);
-  for (const Layout& layout : layouts) {
-    SCOPED_TRACE(layout.name);
-    study.reset();
-    window = vornaTest::mainWindow();
-    study = std::make_unique<vornaTest::TemporaryStudy>(*window);
-    window->setDataFormat(layout.format, false);
-    window->setAnalysisType(layout.analysis, true);
-    showAt({1280, 800});
-    if (layout.average) {
-      ASSERT_TRUE(vornaTest::openThroughMenu(*window, average));
+  const QSize size(1280, 800);
+  for (const QVornaMainWindow::DesktopLayout& layout : QVornaMainWindow::desktopLayoutTable()) {
+    const QString mode = guiModeNames().value(layout.mode);
+    const bool averages =
+        mode.startsWith(QLatin1String("VIEWAVERAGE")) || layout.mode == QVorna::VIEWEPOCHMode;
+    // The analysis the layout belongs to (its own, or the one of a sub-layout).
+    const int analysis = layout.mode == QVorna::VIEWSQLMode       ? int(QVorna::VIEWRESULTS)
+                         : layout.mode <= QVorna::VIEWWAVELETMode ? layout.mode
+                         : averages                               ? int(QVorna::VIEWAVERAGE)
+                                                                  : int(QVorna::ERPERF);
+    for (const auto& opening : openings) {
+      const QString name = mode.toLower() + QLatin1Char('-') + QLatin1String(opening.name);
+      SCOPED_TRACE(name.toStdString());
+      study.reset();
+      window = vornaTest::mainWindow();
+      study = std::make_unique<vornaTest::TemporaryStudy>(*window);
+      window->setDataFormat(averages ? QVorna::DRIMS : QVorna::BDF, false);
+      window->setAnalysisType(analysis, true);
+      if (opening.opening == Opening::AsTheWindowShows) {
+        (window.get()->*layout.action)->trigger();
+        openEveryDock();
+        showAt(size);
+      } else {
+        showAt(opening.opening == Opening::ThenShrunk ? QSize(1920, 1080) : size);
+        if (averages && analysis == QVorna::VIEWAVERAGE) {
+          ASSERT_TRUE(vornaTest::openThroughMenu(*window, average));
+        }
+        (window.get()->*layout.action)->trigger();
+        openEveryDock();
+        showAt(size);
+      }
+      EXPECT_EQ(window->size(), size);
+      // A batch over a study kept deep in the folders, as a user types its path.
+      auto* searchFolder = window->findChild<QLineEdit*>(QStringLiteral("BatchStartPathEdit"));
+      ASSERT_TRUE(searchFolder);
+      searchFolder->clear();
+      QTest::keyClicks(searchFolder,
+                       study->path() + QStringLiteral("/recordings/2026/participants/group-a/"
+                                                      "session-01/raw"));
+      ASSERT_TRUE(vornaTest::waitUntilLaidOut(*window));
+      savePicture(QStringLiteral("layout-%1-1280x800").arg(name));
+      checkDockContents(*window, opening.opening == Opening::OneByOne ? Bringing::Shown
+                                                                      : Bringing::DraggedOut);
+      // The docks last brought in front of their tabs.
+      savePicture(QStringLiteral("layout-%1-tabs-1280x800").arg(name));
     }
-    if (layout.desktop)
-      (window.get()->*layout.desktop)->trigger();
-    openEveryDock();
-    // A batch over a study kept deep in the folders, as a user types its path.
-    auto* searchFolder = window->findChild<QLineEdit*>(QStringLiteral("BatchStartPathEdit"));
-    ASSERT_TRUE(searchFolder);
-    searchFolder->clear();
-    QTest::keyClicks(searchFolder,
-                     study->path() + QStringLiteral("/recordings/2026/participants/group-a/"
-                                                    "session-01/raw"));
-    savePicture(QStringLiteral("layout-%1-1280x800").arg(QLatin1String(layout.name)));
-    checkDockContents(*window);
-    // The docks last brought in front of their tabs.
-    savePicture(QStringLiteral("layout-%1-tabs-1280x800").arg(QLatin1String(layout.name)));
   }
 }
 
 TEST_F(WidgetsFit, NothingCoversAnotherWidgetAndEveryTextShowsWhole) {
-  const QSize sizes[] = {{1280, 800}, {1600, 1000}, {1920, 1080}};
+  struct Size {
+    QSize size;
+    bool everyDock; // every dock of View > Windows open beside the view
+    bool rows;      // the stacked rows too (low windows drop their rows' value labels)
+  };
+  // The window with every dock open comes last: they stay open.
+  const Size sizes[] = {{{1280, 800}, false, true},
+                        {{1280, 720}, false, false},
+                        {{1600, 1000}, false, true},
+                        {{1920, 1080}, false, true},
+                        {{1280, 720}, true, false}};
   struct Layout {
     const char* name;
     QAction* Ui::MainWindow::*action;
+    bool rows;
   };
-  const Layout layouts[] = {{"rows", &QVornaMainWindow::QVornaMain::actionAxesArrVertical},
-                            {"grid", &QVornaMainWindow::QVornaMain::actionAxesArrTiled},
-                            {"scalp", &QVornaMainWindow::QVornaMain::actionAxesArrProjected}};
+  const Layout layouts[] = {
+      {"rows", &QVornaMainWindow::QVornaMain::actionAxesArrVertical, true},
+      {"grid", &QVornaMainWindow::QVornaMain::actionAxesArrTiled, false},
+      {"scalp", &QVornaMainWindow::QVornaMain::actionAxesArrProjected, false}};
   int namesInside = 0;
   for (const int channels : {8, 64, 72}) {
     // Each average in a window of its own: a second one would join the first's workspace.
@@ -442,15 +558,20 @@ TEST_F(WidgetsFit, NothingCoversAnotherWidgetAndEveryTextShowsWhole) {
     study = std::make_unique<vornaTest::TemporaryStudy>(*window);
     window->setDataFormat(QVorna::DRIMS, false);
     window->setAnalysisType(QVorna::VIEWAVERAGE, true);
-    showAt(sizes[0]);
+    showAt(sizes[0].size);
     ASSERT_TRUE(vornaTest::openThroughMenu(*window, writeAverage(channels)));
-    for (const QSize& size : sizes) {
-      showAt(size);
+    for (const Size& size : sizes) {
+      showAt(size.size);
+      if (size.everyDock)
+        openEveryDock();
       for (const Layout& layout : layouts) {
-        const QString name = QStringLiteral("%1-%2x%3-%4")
+        if (layout.rows && !size.rows)
+          continue;
+        const QString name = QStringLiteral("%1-%2x%3%4-%5")
                                  .arg(channels)
-                                 .arg(size.width())
-                                 .arg(size.height())
+                                 .arg(size.size.width())
+                                 .arg(size.size.height())
+                                 .arg(size.everyDock ? "-docks" : "")
                                  .arg(QLatin1String(layout.name));
         SCOPED_TRACE(name.toStdString());
         arrange(window.get()->*layout.action);
@@ -467,7 +588,7 @@ TEST_F(WidgetsFit, NothingCoversAnotherWidgetAndEveryTextShowsWhole) {
   EXPECT_GT(namesInside, 0);
 
   // Every entry of View > Windows opened at 1280 x 800.
-  showAt(sizes[0]);
+  showAt(sizes[0].size);
   {
     SCOPED_TRACE("docks");
     openEveryDock();
