@@ -85,13 +85,26 @@ int dockNeed(const QDockWidget* dock, const QSize& standIn) {
   return need;
 }
 
+// A dock asks its column for no more width than its least (its form's width and a scroll bar):
+// the view takes what is left. A scroll area would ask for its form's full width, up to a large
+// default, and every column would take the view's room.
+class DockFormScrollArea : public QScrollArea {
+public:
+  using QScrollArea::QScrollArea;
+  QSize sizeHint() const override {
+    QSize hint = QScrollArea::sizeHint();
+    hint.setWidth(std::max(minimumWidth(), minimumSizeHint().width()));
+    return hint;
+  }
+};
+
 // The dock's form in a scroll area of its own: packed lower or narrower than the form needs (a
 // small screen, every dock open), the dock scrolls to each of its widgets, none squeezed or cut.
 void scrollDockForm(QDockWidget* dock) {
   QWidget* form = dock->widget();
   if (!form)
     return;
-  auto* area = new QScrollArea(dock);
+  auto* area = new DockFormScrollArea(dock);
   area->setObjectName(dock->objectName() + QStringLiteral("ScrollArea"));
   area->setFrameShape(QFrame::NoFrame);
   area->setWidgetResizable(true);
@@ -100,8 +113,9 @@ void scrollDockForm(QDockWidget* dock) {
   area->setMinimumHeight(20);
   // A form's own background, under its scrolled parts too.
   area->setBackgroundRole(form->backgroundRole());
-  dock->setWidget(area);
+  // The form first: the dock's layout keeps the size its widget asked for when it was set.
   area->setWidget(form);
+  dock->setWidget(area);
 }
 
 // A form shown docked narrower or lower than it needs gets that width from the view beside its

@@ -433,7 +433,8 @@ public:
   QPointF squareUnitsAt(const QPointF& pos) const;
   // The square (widget pixels) the grid and scalp panels are drawn in: the largest centred one,
   // moved down below the legend and global-power boxes where it would run under them and the
-  // view has the room. Flipped: its height negative.
+  // view has the room, else the largest one clear of them (below or between them). Flipped: its
+  // height negative.
   QRect panelSquare(bool flipped = false) const;
   QPointF stackUnitsAt(const QPointF& pos) const;
   // The widget pixel of a point in square units (the inverse of squareUnitsAt).

@@ -126,16 +126,40 @@ void QVornaEEGView::placeNamesBesidePanels(float textScale) {
 
 QRect QVornaEEGView::panelSquare(bool flipped) const {
   QRect square = centredSquare(width(), height(), false);
-  // The legend and global-power boxes stand at the view's top corners. A view higher than wide
-  // (a narrow one between docks) has room below them: the square moves down clear of them,
-  // centred in that room, at its full size.
-  int band = 0;
+  // The legend and global-power boxes stand at the view's top corners.
+  QList<QRect> boxes;
   for (const QWidget* box :
        {static_cast<QWidget*>(legendBox), static_cast<QWidget*>(globalPowerBox)})
     if (box && box->isVisibleTo(this) && box->geometry().intersects(square))
-      band = std::max(band, box->geometry().bottom() + 1);
-  if (band > 0 && band + square.height() <= height())
-    square.moveTop(band + (height() - band - square.height()) / 2);
+      boxes.append(box->geometry());
+  if (!boxes.isEmpty()) {
+    int band = 0, left = 0, right = width();
+    for (const QRect& box : std::as_const(boxes)) {
+      band = std::max(band, box.bottom() + 1);
+      if (box.center().x() < width() / 2)
+        left = std::max(left, box.right() + 1);
+      else
+        right = std::min(right, box.left());
+    }
+    if (band + square.height() <= height()) {
+      // A view higher than wide (a narrow one between docks) has room below them: the square
+      // moves down clear of them, centred in that room, at its full size.
+      square.moveTop(band + (height() - band - square.height()) / 2);
+    } else {
+      // Else the largest square clear of them: below them, or between them.
+      const auto fitted = [](const QRect& room) {
+        const int side = std::max(0, std::min(room.width(), room.height()));
+        return QRect(room.left() + (room.width() - side) / 2,
+                     room.top() + (room.height() - side) / 2, side, side);
+      };
+      const QRect a = fitted(QRect(0, band, width(), height() - band));
+      const QRect b = fitted(QRect(left, 0, right - left, height()));
+      const QRect clear = a.width() >= b.width() ? a : b;
+      // Not at any price: a view too small for both keeps the whole square under its boxes.
+      if (clear.width() >= square.width() / 2)
+        square = clear;
+    }
+  }
   if (flipped)
     square.setHeight(-square.height());
   return square;

@@ -159,7 +159,8 @@ protected:
     dock->setFloating(true);
     dock->show();
     QApplication::processEvents();
-    dock->resize(dock->size() - nav->size() + QSize(580, 510));
+    // The form fills the dock's scroll area, which the dock frames.
+    dock->resize(dock->size() - dock->widget()->size() + QSize(580, 510));
     QApplication::processEvents();
     ASSERT_EQ(nav->size(), QSize(580, 510));
     QImage image(580, 510, QImage::Format_ARGB32);

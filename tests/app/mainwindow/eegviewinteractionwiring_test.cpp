@@ -195,9 +195,8 @@ TEST(EegViewDoubleClickWiring, DoubleClickZoomsInAndTheZoomOutActionStepsBack) {
   view.setupAfterAnalysis(0, QString(), false, true, false);
   window->navigator->AdjustAmpBoth(0);
   view.refreshPixmap();
-  // The pixel over panel 0's centre: 400 pixels show the 10000-unit canvas.
-  const QPointF c = view.channelAxes[0].plotRect.center();
-  const QPoint at(int((c.x() + 5000) * 0.04), int((5000 - c.y()) * 0.04));
+  // The pixel over panel 0's centre, in the square the panels are drawn in.
+  const QPoint at = view.pixelAtSquareUnits(view.channelAxes[0].plotRect.center()).toPoint();
   QTest::mouseDClick(&view, Qt::LeftButton, {}, at);
   EXPECT_EQ(view.zoomLevel, 1);
   EXPECT_TRUE(view.zoomToChannelAxes.value(1));

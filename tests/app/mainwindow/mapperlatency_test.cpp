@@ -183,7 +183,10 @@ TEST_F(MapperLatency, ATimeSelectionInTheTopographicLayoutMapsItsSamples) {
   QTest::mouseRelease(&view, Qt::LeftButton, {}, pixelOf(sampleAt(140)));
   EXPECT_EQ(viewer->m_sampleSpan.first, view.selectedFirstSample);
   EXPECT_EQ(viewer->m_sampleSpan.last, view.selectedLastSample);
-  EXPECT_NEAR(view.selectedLastSample - view.selectedFirstSample, 10, 1);
+  // Within a pixel at each end: the panels' square stands clear of the legend and global-power
+  // boxes, so a pixel may span more than a sample.
+  const double samplesPerPixel = 10000.0 / view.panelSquare().width() / double(panel.xScale);
+  EXPECT_NEAR(view.selectedLastSample - view.selectedFirstSample, 10, 1 + 2 * samplesPerPixel);
   const arma::vec mean = arma::mean(data.cols(arma::uword(view.selectedFirstSample - 1),
                                               arma::uword(view.selectedLastSample - 1)),
                                     1);

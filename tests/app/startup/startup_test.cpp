@@ -327,15 +327,28 @@ TEST(StartUp, OnASmallScreenTheFirstWindowShowsItsToolBarAndStatusLineWhole) {
         EXPECT_LE(status.fontMetrics().horizontalAdvance(line), statusLineRect(status).width())
             << "cut: " << line.toStdString();
         window.grab().save(png);
-        // View > Windows > Navigator and Mapper: the right-hand column holds them and the log
-        // each at its least height, none laid over another.
+        // View > Windows > Navigator and Mapper: the right-hand column holds them and the log,
+        // each shown at its least height or tabbed with one that is, none laid over another.
         window.actionWindowsNavigator->trigger();
         window.actionWindowsMapper->trigger();
         vornaTest::waitUntilLaidOut(window);
-        const QList<QDockWidget*> column{window.dockNavigator, window.dockMapper, window.dockLog};
+        const QList<QDockWidget*> docks{window.dockNavigator, window.dockMapper, window.dockLog};
+        QList<QDockWidget*> column;
+        for (QDockWidget* dock : docks) {
+          SCOPED_TRACE(dock->objectName().toStdString());
+          ASSERT_TRUE(dock->isVisible());
+          if (!dock->visibleRegion().isEmpty()) {
+            column.append(dock);
+            continue;
+          }
+          bool tabbedWithShown = false;
+          for (const QDockWidget* other : window.tabifiedDockWidgets(dock))
+            tabbedWithShown = tabbedWithShown || !other->visibleRegion().isEmpty();
+          EXPECT_TRUE(tabbedWithShown) << "neither shown nor a tab of a shown dock";
+        }
+        EXPECT_FALSE(column.isEmpty());
         for (qsizetype i = 0; i < column.size(); ++i) {
           SCOPED_TRACE(column[i]->objectName().toStdString());
-          ASSERT_TRUE(column[i]->isVisible());
           EXPECT_GE(column[i]->height(), column[i]->minimumSizeHint().height());
           for (qsizetype j = i + 1; j < column.size(); ++j)
             EXPECT_FALSE(column[i]->geometry().intersects(column[j]->geometry()))

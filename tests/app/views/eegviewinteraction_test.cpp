@@ -33,7 +33,7 @@ namespace {
 using QVornaMainWindow::QVornaEEGView;
 
 constexpr int kChannels = 4;
-constexpr int kSide = 400; // the view is square: one canvas unit is kSide / 10000 pixels
+constexpr int kSide = 400; // the view is square
 
 class EegViewInteraction : public testing::Test {
 protected:
@@ -61,10 +61,12 @@ protected:
     for (QVornaMainWindow::QVornaEEGViewAxes& axes : view->channelAxes)
       axes.updateGeometry();
   }
-  // The pixel over a canvas point (full view, square widget).
-  static QPoint pixelOf(const QPointF& canvas) {
-    return {int(std::lround((canvas.x() + 5000.0) * kSide / 10000.0)),
-            int(std::lround((5000.0 - canvas.y()) * kSide / 10000.0))};
+  // The pixel over a canvas point: the square the panels are drawn in shows the 10000-unit
+  // canvas (the whole square widget, or the part clear of the legend and global-power boxes).
+  QPoint pixelOf(const QPointF& canvas) const {
+    const QRect square = view->panelSquare();
+    return {int(std::lround(square.left() + (canvas.x() + 5000.0) * square.width() / 10000.0)),
+            int(std::lround(square.top() + (5000.0 - canvas.y()) * square.height() / 10000.0))};
   }
   QPoint panelPixel(int c) const { return pixelOf(view->channelAxes[c].plotRect.center()); }
   // The pixel over a point of the stack (canvas units, y up), as the repaint maps it.
@@ -88,8 +90,9 @@ TEST_F(EegViewInteraction, PointerMapsToTheCanvasAndFindsThePanel) {
   for (int c = 0; c < kChannels; ++c) {
     const QPointF centre = view->channelAxes[c].plotRect.center();
     const QPointF back = view->squareUnitsAt(pixelOf(centre));
-    EXPECT_NEAR(back.x(), centre.x(), 10000.0 / kSide) << c;
-    EXPECT_NEAR(back.y(), centre.y(), 10000.0 / kSide) << c;
+    const double pixel = 10000.0 / view->panelSquare().width(); // canvas units
+    EXPECT_NEAR(back.x(), centre.x(), pixel) << c;
+    EXPECT_NEAR(back.y(), centre.y(), pixel) << c;
     EXPECT_EQ(view->channelPanelAt(back, kChannels, false), c);
   }
   EXPECT_EQ(view->channelPanelAt(QPointF(-4999, -4999), kChannels, false), -1);
