@@ -47,6 +47,8 @@ QVornaChannelGrouper::QVornaChannelGrouper(QWidget* parent, Qt::WindowFlags flag
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->addWidget(scroll);
+  // As wide as the scroll area needs, not the designer's fixed 30 px, so its column keeps it.
+  setMinimumWidth(0);
   colorMapMenu = new QMenu(this);
   QAction* maps[] = {ui.actionColorMap1, ui.actionColorMap2, ui.actionColorMap3,
                      ui.actionColorMap4, ui.actionColorMap5, ui.actionColorMap6,

@@ -127,8 +127,9 @@ QVornaSensorConfigEditor::QVornaSensorConfigEditor(QWidget* parent, Qt::WindowFl
   });
   applyDialogFont(this, children());
   keepRoomForRows();
-  // The form's fixed 30 px would let the table go: the editor is as high as its layout needs.
-  setMinimumHeight(0);
+  // The form's fixed 30 x 30 px would let the table go and the tool row be cut: the editor is as
+  // high and as wide as its layout needs.
+  setMinimumSize(0, 0);
 }
 
 QVornaSensorConfigEditor::~QVornaSensorConfigEditor() = default;

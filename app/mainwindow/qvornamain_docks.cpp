@@ -85,15 +85,17 @@ int dockNeed(const QDockWidget* dock, const QSize& standIn) {
   return need;
 }
 
-// A dock asks its column for no more width than its least (its form's width and a scroll bar):
-// the view takes what is left. A scroll area would ask for its form's full width, up to a large
-// default, and every column would take the view's room.
+// A dock asks its column for its form's width up to about twenty lines of text, and never less
+// than its least (its form's width and a scroll bar): the view takes what is left. A scroll area
+// would ask for its form's full width, up to 36 lines, and every column would take the view's
+// room.
 class DockFormScrollArea : public QScrollArea {
 public:
   using QScrollArea::QScrollArea;
   QSize sizeHint() const override {
     QSize hint = QScrollArea::sizeHint();
-    hint.setWidth(std::max(minimumWidth(), minimumSizeHint().width()));
+    const int least = std::max(minimumWidth(), minimumSizeHint().width());
+    hint.setWidth(std::max(least, std::min(hint.width(), 20 * fontMetrics().height())));
     return hint;
   }
 };

@@ -22,7 +22,8 @@ TEST(LogForm, ObjectTreeSizesAndTexts) {
   EXPECT_EQ(log.objectName(), QStringLiteral("QVornaLog"));
   // The form asks for 527 x 25; its minimum height of 30 wins.
   EXPECT_EQ(log.size(), QSize(527, 30));
-  EXPECT_EQ(log.minimumSize(), QSize(30, 30));
+  // No least width of its own: it is as wide as its buttons need.
+  EXPECT_EQ(log.minimumSize(), QSize(0, 30));
   EXPECT_EQ(log.sizePolicy().horizontalPolicy(), QSizePolicy::Preferred);
   EXPECT_EQ(log.windowTitle(), QStringLiteral("Form"));
   for (const QString& text : {log.toolTip(), log.statusTip(), log.whatsThis(), log.accessibleName(),

@@ -1263,7 +1263,9 @@ TEST_F(MainWindowForm, DocksHoldTheirWidgetsInTheirAreas) {
   EXPECT_EQ(window->dockMapper->sizePolicy().verticalPolicy(), QSizePolicy::Expanding);
   // The mapper floats but cannot be docked anywhere by dragging.
   EXPECT_EQ(window->dockMapper->allowedAreas(), Qt::NoDockWidgetArea);
-  EXPECT_EQ(window->pMap->sizePolicy().horizontalPolicy(), QSizePolicy::Ignored);
+  // As wide as its tool row needs, so a narrow column does not cut the row.
+  EXPECT_EQ(window->pMap->sizePolicy().horizontalPolicy(), QSizePolicy::Preferred);
+  EXPECT_EQ(window->pMap->sizePolicy().verticalPolicy(), QSizePolicy::Ignored);
   EXPECT_EQ(window->dockIntervals->accessibleName(), "navigator3d");
   EXPECT_EQ(window->dockDatabaseSignalList->accessibleName(), "database signal list");
 }

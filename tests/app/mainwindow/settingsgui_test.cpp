@@ -12,6 +12,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QDockWidget>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLayout>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QScrollArea>
@@ -231,6 +232,36 @@ TEST(DockPlaceholders, ATallFormPackedBelowWhatItNeedsScrollsToItsWidgets) {
     }
     dock->hide();
   }
+}
+
+// A form nested in its dock's own (as the sensor configuration editor is) asks for the width its
+// rows need, not for a fixed least size of its own: else the column gives it that and its tool
+// row and caption are cut.
+TEST(DockPlaceholders, ANestedFormAsksForTheWidthItsRowsNeed) {
+  auto window = vornaTest::mainWindow();
+  window->resize(1400, 1000);
+  window->show();
+  ASSERT_TRUE(vornaTest::waitUntilLaidOut(*window));
+  int nested = 0;
+  for (QDockWidget* dock : window->findChildren<QDockWidget*>()) {
+    QWidget* form = QVornaMainWindow::QVornaMain::dockForm(dock);
+    if (!form || !form->layout() || !window->dockPlaceholders.contains(dock))
+      continue;
+    for (int i = 0; i < form->layout()->count(); ++i) {
+      const QWidget* inner = form->layout()->itemAt(i)->widget();
+      if (!inner || !inner->layout())
+        continue;
+      SCOPED_TRACE(dock->objectName().toStdString() + " " + inner->objectName().toStdString());
+      ++nested;
+      // The least width the dock's layout gives the form: a least width set on it, else what it
+      // asks for, none where it lets itself be squeezed away.
+      const int given = inner->sizePolicy().horizontalPolicy() == QSizePolicy::Ignored ? 0
+                        : inner->minimumWidth() > 0 ? inner->minimumWidth()
+                                                    : inner->minimumSizeHint().width();
+      EXPECT_GE(given, inner->layout()->totalMinimumSize().width());
+    }
+  }
+  EXPECT_GT(nested, 0);
 }
 
 TEST(DockSizes, EqualizingGivesEachVisibleDockAnEqualShareOfTheCentralHeight) {

@@ -319,6 +319,12 @@ TEST(StartUp, OnASmallScreenTheFirstWindowShowsItsToolBarAndStatusLineWhole) {
           }
         }
         EXPECT_GE(bars, 1);
+        // The docks a first start shows show their forms, not their "(too small)" stand-ins.
+        for (QDockWidget* dock : window.findChildren<QDockWidget*>()) {
+          const QWidget* standIn = window.dockPlaceholders.value(dock);
+          EXPECT_FALSE(dock->isVisible() && standIn && standIn->isVisible())
+              << dock->objectName().toStdString() << " " << dock->width() << "x" << dock->height();
+        }
         const QWidget* menus =
             window.menuBar()->findChild<QWidget*>(QStringLiteral("qt_menubar_ext_button"));
         EXPECT_FALSE(menus && menus->isVisible()) << "menus behind the extension button";
