@@ -20,6 +20,7 @@
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QActionGroup>
+#include <QtWidgets/QMenu>
 
 #include <functional>
 #include <memory>
@@ -113,6 +114,18 @@ public:
 private:
   QVornaUi::Responder previous;
 };
+
+// Every entry of View > Windows not yet on, turned on (each question answered OK); true once
+// the window has laid them out.
+inline bool openEveryWindowEntry(QVornaMainWindow::QVornaMain& window) {
+  BoxAnswers boxes(QMessageBox::Ok);
+  Q_EMIT window.menuWindows->aboutToShow();
+  for (QAction* entry : window.menuWindows->actions())
+    if (!entry->isSeparator() && entry->isVisible() && entry->isEnabled() && entry->isCheckable() &&
+        !entry->isChecked())
+      entry->trigger();
+  return waitUntilLaidOut(window);
+}
 
 // A study folder in a temporary folder, the window's study folder while it lives. Study actions
 // and openings read its definition strictly and load it into the document: `save` writes the

@@ -545,15 +545,7 @@ TEST_F(TextEditor, OpensBesideTheDataViewAndStaysClearOfItAsTheLayoutChanges) {
   window->resize(QSize(1280, 800).boundedTo(free.size()));
   window->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-  {
-    vornaTest::BoxAnswers boxes(QMessageBox::Ok);
-    Q_EMIT window->menuWindows->aboutToShow();
-    for (QAction* entry : window->menuWindows->actions())
-      if (!entry->isSeparator() && entry->isVisible() && entry->isEnabled() &&
-          entry->isCheckable() && !entry->isChecked())
-        entry->trigger();
-  }
-  ASSERT_TRUE(vornaTest::waitUntilLaidOut(*window));
+  ASSERT_TRUE(vornaTest::openEveryWindowEntry(*window));
   // The editor is an entry of View > Windows too.
   if (!window->actionTextEditor->isChecked())
     window->actionTextEditor->trigger();

@@ -128,15 +128,7 @@ protected:
     QCoreApplication::processEvents();
   }
   // Every entry of View > Windows not yet on, turned on.
-  void openEveryDock() {
-    vornaTest::BoxAnswers boxes(QMessageBox::Ok);
-    Q_EMIT window->menuWindows->aboutToShow();
-    for (QAction* entry : window->menuWindows->actions())
-      if (!entry->isSeparator() && entry->isVisible() && entry->isEnabled() &&
-          entry->isCheckable() && !entry->isChecked())
-        entry->trigger();
-    ASSERT_TRUE(vornaTest::waitUntilLaidOut(*window));
-  }
+  void openEveryDock() { ASSERT_TRUE(vornaTest::openEveryWindowEntry(*window)); }
   void savePicture(const QString& name) {
     const QImage picture = window->grab().toImage();
     EXPECT_GT(vornaTest::pictureLook(picture).colours, 2) << name.toStdString();
