@@ -206,6 +206,7 @@ void QVornaGLViewer::renderGraphPictures(unsigned graphType) {
   // What the pictures show, so that a later map on show draws them again.
   view->shownGraphType = type;
   view->shownKey = mapOnShowKey(type > 3);
+  view->shownViewSize = view->size();
   if (checked(dialog->automaticSnapShots3dView) && checked(dialog->automaticSnapShotNamingCheck))
     view->OnSnapshot3dview();
   m_headColorsDirty = true;
@@ -235,12 +236,15 @@ bool QVornaGLViewer::drawMapOnView(bool evenHidden) {
   if (!view || m_offscreenRendering || (!evenHidden && !view->isVisible()))
     return false;
   if (const QString note = noMapNote(); !note.isEmpty()) {
-    if (!view->pixmapItems.isEmpty() || view->noteText() != note)
+    if (!view->pixmapItems.isEmpty() || view->noteText() != note ||
+        view->shownViewSize != view->size())
       view->showNote(note);
     return false;
   }
-  // Pictures of the map on show stay as they are (a user may have arranged them).
-  if (!view->pixmapItems.isEmpty() && view->shownKey == mapOnShowKey(view->shownGraphType > 3))
+  // Pictures of the map on show stay as they are (a user may have arranged them) while the view
+  // keeps the shape they were made for.
+  if (!view->pixmapItems.isEmpty() && view->shownKey == mapOnShowKey(view->shownGraphType > 3) &&
+      view->shownViewSize == view->size())
     return true;
   renderGraphPictures(view->shownGraphType >= 0 && !view->pixmapItems.isEmpty()
                           ? unsigned(view->shownGraphType)
