@@ -298,6 +298,15 @@ QString QVornaGLViewer::mapOnShowKey(bool series) const {
     key << QString::number(links.navigator->MinAmp) << QString::number(links.navigator->MaxAmp);
   key << QString::number(m_colormap) << QString::number(m_renderType)
       << QString::number(m_planarProjection);
+  // The side the camera sees the head from (the picture fills its tile at any zoom).
+  const CameraInput camera = cameraInput();
+  key << QString::number(camera.mode) << QString::number(camera.theta, 'g', 17)
+      << QString::number(camera.phi, 'g', 17);
+  if (camera.mode == 1)
+    key << QString::number(camera.orientation.scalar(), 'g', 17)
+        << QString::number(camera.orientation.x(), 'g', 17)
+        << QString::number(camera.orientation.y(), 'g', 17)
+        << QString::number(camera.orientation.z(), 'g', 17);
   if (index >= 0 && index < CorticalMapList.size()) {
     const arma::mat& map = CorticalMapList[index];
     key << QString::number(map.n_cols);

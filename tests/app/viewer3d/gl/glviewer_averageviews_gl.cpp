@@ -324,6 +324,40 @@ TEST_F(AverageViews, ATabOfAnotherShapeShowsTheMapWholeAndFillingIt) {
   }
 }
 
+// The camera turns while the tab shows the map (the camera tool bar's angle boxes, a camera view
+// of the 3D menus), the mapper closed: the tab shows the head as the camera now sees it.
+TEST_F(AverageViews, TheTabFollowsTheCamera) {
+  ASSERT_NO_FATAL_FAILURE(showMapper(true));
+  window->actionActivateMapper->trigger();
+  ASSERT_EQ(typeCursor(kPeak), kPeak);
+  ASSERT_NO_FATAL_FAILURE(showMapper(false));
+  showTab(true);
+  ASSERT_TRUE(waitForMapPictures());
+  QVornaMainWindow::QVorna3dView* view = view3d();
+  const struct {
+    const char* name;
+    std::function<void()> move;
+  } moves[] = {
+      {"phi box", [&] { window->cameraPhiSpin->setValue(90.0); }},
+      {"theta box", [&] { window->cameraThetaSpin->setValue(40.0); }},
+      {"back view", [&] { window->actionBackView->trigger(); }},
+  };
+  for (const auto& m : moves) {
+    SCOPED_TRACE(m.name);
+    const QImage before = view->pixmapItems.first()->pixmap().toImage();
+    m.move();
+    settle();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+          return !view->pixmapItems.isEmpty() &&
+                 view->pixmapItems.first()->pixmap().toImage() != before;
+        },
+        10000))
+        << "the tab shows the head as the camera saw it before";
+    EXPECT_GT(colouredPixels(view->pixmapItems.first()->pixmap().toImage()), 1000);
+  }
+}
+
 // Each state a user may bring about, in the order a user may: the views and the two snapshot
 // entries either show the data (a coloured map, a picture that is not one colour) or say why not
 // (a note in the view, a box for the snapshot) - never a grey head without a word, never a blank
