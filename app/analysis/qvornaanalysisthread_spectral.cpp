@@ -7,6 +7,7 @@
 #include "data/dataset.h"
 #include "data/datatrace.h"
 #include "document/qvornadoc.h"
+#include "shell/conversions.h"
 #include "shell/logcategory.h"
 
 #include <QtSql/QSqlDatabase>
@@ -105,7 +106,9 @@ QString QVornaAnalysisThread::runSpectralAnalysis(bool*, int stageIndex, int) {
 
   const ResultsStatement names(*database);
   const QString signalName = studyDefinition.SPECTRAL_SignalName;
-  const QString channel = studyDefinition.SPECTRAL_SourceChannelLabel;
+  // A label never set is stored as "INVALID", which the study page shows as an empty box: no
+  // channel, not one of that name.
+  const QString channel = invalidToEmpty(studyDefinition.SPECTRAL_SourceChannelLabel);
   const QString source = studyDefinition.SPECTRAL_SourceAnalysis;
   // Settings name the table and the column; only names the database has reach the statement.
   QStringList tables;

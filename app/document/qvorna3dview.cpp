@@ -50,6 +50,12 @@ void QVorna3dView::showEvent(QShowEvent* event) {
   });
 }
 
+void QVorna3dView::resizeEvent(QResizeEvent* event) {
+  QGraphicsView::resizeEvent(event);
+  if (glViewer && isVisible() && (!pixmapItems.isEmpty() || noteItem) && size() != shownViewSize)
+    glViewer->refreshViewOfMapOnShow();
+}
+
 void QVorna3dView::initScene() {
   setScene(&scene);
   setSceneRect(0, 0, sceneSize.width(), sceneSize.height());
@@ -89,11 +95,13 @@ void QVorna3dView::removeAllItems() {
   noteItem = nullptr;
   shownGraphType = -1;
   shownKey.clear();
+  shownViewSize = QSize();
   firstTileRecorded = false;
 }
 
 void QVorna3dView::showNote(const QString& text) {
   removeAllItems();
+  shownViewSize = size();
   const QSize room = viewport()->size().expandedTo(QSize(200, 100));
   noteItem = scene.addText(text, glViewer ? glViewer->font() : font());
   noteItem->setTextWidth(room.width() * 0.8);

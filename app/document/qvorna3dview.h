@@ -9,6 +9,7 @@
 #include <QtCore/QList>
 #include <QtCore/QPointer>
 #include <QtCore/QRectF>
+#include <QtCore/QSize>
 #include <QtCore/QSizeF>
 #include <QtWidgets/QGraphicsScene>
 #include <QtWidgets/QGraphicsView>
@@ -72,6 +73,9 @@ protected:
   // Shown, it asks the viewer for the map on show (drawn when the view has none or an earlier
   // one).
   void showEvent(QShowEvent* event) override;
+  // Pictures or a note made for another shape of the view (a dock or a tool bar opened beside
+  // it, the window resized) are made anew in its new shape, whole and filling it.
+  void resizeEvent(QResizeEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
@@ -103,6 +107,8 @@ public:
   // mapOnShowKey when they were drawn).
   int shownGraphType = -1;
   QString shownKey;
+  // The view's size when the pictures or the note on show were made (its scroll bars aside).
+  QSize shownViewSize;
   QGraphicsTextItem* noteItem = nullptr; // owned by the scene
   // Built on first use: reaching it builds it.
   FirstUseLink<QVornaDialogs::QVornaConfigureStudyDialog> configDialog;

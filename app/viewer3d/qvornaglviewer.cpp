@@ -124,6 +124,7 @@ void QVornaGLViewer::OnCameraPhiSpin(double value) {
   m_cameraPhi = value;
   if (!m_offscreenRendering)
     update();
+  refreshViewOfMapOnShow();
 }
 void QVornaGLViewer::OnCameraThetaSpin(double value) {
   if (m_syncingSpins)
@@ -132,6 +133,7 @@ void QVornaGLViewer::OnCameraThetaSpin(double value) {
   m_cameraTheta = value;
   if (!m_offscreenRendering)
     update();
+  refreshViewOfMapOnShow();
 }
 void QVornaGLViewer::OnCameraZoomSpin(double value) {
   if (m_syncingSpins)

@@ -130,6 +130,7 @@ void QVornaGLViewer::writeCameraSpins(double theta, double phi) {
   m_cameraPhi = phi;
   if (!m_offscreenRendering)
     update();
+  refreshViewOfMapOnShow();
 }
 
 void QVornaGLViewer::applyPreset(const char* name, double theta, double phi) {

@@ -229,6 +229,8 @@ void QVornaGLViewer::mouseReleaseEvent(QMouseEvent* event) {
   if (m_dragging && event->button() == Qt::LeftButton) {
     m_dragging = false;
     m_arcballActive = false;
+    // The 3D view shows the head as the drag left the camera.
+    refreshViewOfMapOnShow();
     event->accept();
     return;
   }

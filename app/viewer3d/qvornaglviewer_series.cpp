@@ -206,6 +206,7 @@ void QVornaGLViewer::renderGraphPictures(unsigned graphType) {
   // What the pictures show, so that a later map on show draws them again.
   view->shownGraphType = type;
   view->shownKey = mapOnShowKey(type > 3);
+  view->shownViewSize = view->size();
   if (checked(dialog->automaticSnapShots3dView) && checked(dialog->automaticSnapShotNamingCheck))
     view->OnSnapshot3dview();
   m_headColorsDirty = true;
@@ -235,12 +236,15 @@ bool QVornaGLViewer::drawMapOnView(bool evenHidden) {
   if (!view || m_offscreenRendering || (!evenHidden && !view->isVisible()))
     return false;
   if (const QString note = noMapNote(); !note.isEmpty()) {
-    if (!view->pixmapItems.isEmpty() || view->noteText() != note)
+    if (!view->pixmapItems.isEmpty() || view->noteText() != note ||
+        view->shownViewSize != view->size())
       view->showNote(note);
     return false;
   }
-  // Pictures of the map on show stay as they are (a user may have arranged them).
-  if (!view->pixmapItems.isEmpty() && view->shownKey == mapOnShowKey(view->shownGraphType > 3))
+  // Pictures of the map on show stay as they are (a user may have arranged them) while the view
+  // keeps the shape they were made for.
+  if (!view->pixmapItems.isEmpty() && view->shownKey == mapOnShowKey(view->shownGraphType > 3) &&
+      view->shownViewSize == view->size())
     return true;
   renderGraphPictures(view->shownGraphType >= 0 && !view->pixmapItems.isEmpty()
                           ? unsigned(view->shownGraphType)
@@ -294,6 +298,15 @@ QString QVornaGLViewer::mapOnShowKey(bool series) const {
     key << QString::number(links.navigator->MinAmp) << QString::number(links.navigator->MaxAmp);
   key << QString::number(m_colormap) << QString::number(m_renderType)
       << QString::number(m_planarProjection);
+  // The side the camera sees the head from (the picture fills its tile at any zoom).
+  const CameraInput camera = cameraInput();
+  key << QString::number(camera.mode) << QString::number(camera.theta, 'g', 17)
+      << QString::number(camera.phi, 'g', 17);
+  if (camera.mode == 1)
+    key << QString::number(camera.orientation.scalar(), 'g', 17)
+        << QString::number(camera.orientation.x(), 'g', 17)
+        << QString::number(camera.orientation.y(), 'g', 17)
+        << QString::number(camera.orientation.z(), 'g', 17);
   if (index >= 0 && index < CorticalMapList.size()) {
     const arma::mat& map = CorticalMapList[index];
     key << QString::number(map.n_cols);

@@ -234,8 +234,9 @@ TEST(EcgSpectralRoad, AGeneratedEcgGivesEveryBeatAndItsIntervalsSineAsTheSpectra
 }
 
 // The study's defaults name no channel the ECG run stored ("Source channel label" empty, as the
-// study dialog applies it before any results exist, or the definition's own default): the
-// spectral run draws no empty plot but says which channel and table it looked in, which channel
+// study dialog applies it before any results exist, or the definition's own unset "INVALID",
+// which the study page shows as an empty box): the spectral run draws no empty plot but says
+// which channel and table it looked in (no channel, never one called "INVALID"), which channel
 // the table does hold and where the label is set; with that channel it loads the rows.
 TEST(EcgSpectralRoad, WithTheDefaultChannelLabelSpectralNamesTheChannelTheTableAndTheSetting) {
   const vornaTest::SyntheticEcg ecg = modulatedEcg();
@@ -252,9 +253,10 @@ TEST(EcgSpectralRoad, WithTheDefaultChannelLabelSpectralNamesTheChannelTheTableA
     QString named;
   };
   const QString defaultLabel = QVornaData::QVornaDef().SPECTRAL_SourceChannelLabel;
+  ASSERT_EQ(defaultLabel, QStringLiteral("INVALID")) << "the definition's unset text";
   for (const Label& c :
        {Label{QString(), QStringLiteral("of no channel (the label is empty)")},
-        Label{defaultLabel, QStringLiteral("of the channel \"%1\"").arg(defaultLabel)}}) {
+        Label{defaultLabel, QStringLiteral("of no channel (the label is empty)")}}) {
     SCOPED_TRACE(c.label.toStdString());
     road.window->doc->studyDefinition.SPECTRAL_SourceChannelLabel = c.label;
     ASSERT_TRUE(road.saveStudy());
@@ -272,6 +274,7 @@ TEST(EcgSpectralRoad, WithTheDefaultChannelLabelSpectralNamesTheChannelTheTableA
           QStringLiteral("The table holds rows of \"ECG\"."),
           QStringLiteral("Settings > Configure study > SPECTRAL, \"Source channel label\"")})
       EXPECT_TRUE(text.contains(part)) << part.toStdString() << " not in: " << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("INVALID"))) << text.toStdString();
     EXPECT_TRUE(road.log().contains(QStringLiteral("SPECTRAL found no")));
     EXPECT_FALSE(road.window->actionResumeAnalysis->isEnabled());
     QMutexLocker lock(&road.window->doc->documentMutex);

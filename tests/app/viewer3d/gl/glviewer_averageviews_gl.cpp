@@ -33,6 +33,7 @@
 #include <QtWidgets/QTabWidget>
 
 #include <cmath>
+#include <functional>
 
 namespace averageViewsGl {
 
@@ -81,6 +82,31 @@ int colouredPixels(const QImage& image) {
       count += c.alpha() > 0 && c.hsvSaturation() > 100 && c.value() > 60;
     }
   return count;
+}
+
+// How much of the view's viewport the head of its first tile fills, as the view shows it: the
+// larger of its painted width and height over the viewport's.
+double headShare(const QVornaMainWindow::QVorna3dView& view) {
+  if (view.pixmapItems.isEmpty())
+    return 0.0;
+  const QGraphicsPixmapItem* tile = view.pixmapItems.first();
+  const QImage picture = tile->pixmap().toImage();
+  QRect head;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x)
+      if (qAlpha(picture.pixel(x, y)) != 0)
+        head |= QRect(x, y, 1, 1);
+  const double toView = view.transform().m11() / tile->pixmap().devicePixelRatio();
+  const QSize viewport = view.viewport()->size();
+  return std::max(head.width() * toView / viewport.width(),
+                  head.height() * toView / viewport.height());
+}
+
+// Everything the view's scene holds is in its viewport: nothing lies off it to scroll to.
+bool shownWhole(const QVornaMainWindow::QVorna3dView& view) {
+  const QRectF shown = view.mapFromScene(view.sceneRect()).boundingRect();
+  return !view.pixmapItems.isEmpty() &&
+         QRectF(view.viewport()->rect()).adjusted(-1, -1, 1, 1).contains(shown);
 }
 
 QString latencyOf(int sample) {
@@ -196,21 +222,8 @@ TEST_F(AverageViews, TheThreeDTabShowsTheCursorsMapFillingItWithTheComponentWher
   ASSERT_GT(colouredPixels(picture), 5000) << "a grey head on the 3D view";
   // The head fills the tab: its painted width or height, as the view shows it, is most of the
   // viewport's.
-  const QRect head = [&] {
-    QRect box;
-    for (int y = 0; y < picture.height(); ++y)
-      for (int x = 0; x < picture.width(); ++x)
-        if (qAlpha(picture.pixel(x, y)) != 0)
-          box |= QRect(x, y, 1, 1);
-    return box;
-  }();
-  const double toView = view->transform().m11() / tile->pixmap().devicePixelRatio();
-  const QSize viewport = view->viewport()->size();
-  EXPECT_GT(std::max(head.width() * toView / viewport.width(),
-                     head.height() * toView / viewport.height()),
-            0.6)
-      << "head " << head.width() * toView << " x " << head.height() * toView << " in "
-      << viewport.width() << " x " << viewport.height();
+  EXPECT_GT(headShare(*view), 0.6)
+      << "in " << view->viewport()->width() << " x " << view->viewport()->height();
   // The caption names the latency shown.
   ASSERT_FALSE(view->textItems.isEmpty());
   EXPECT_EQ(view->textItems.first()->toPlainText(), latencyOf(kPeak));
@@ -273,6 +286,76 @@ TEST_F(AverageViews, TheThreeDTabShowsTheCursorsMapFillingItWithTheComponentWher
   showTab(true);
   ASSERT_TRUE(waitForMapPictures());
   EXPECT_EQ(view->textItems.first()->toPlainText(), latencyOf(kPeak - 20));
+}
+
+// The tab changes its shape under a map on show (the window resized, a dock opened beside it): the
+// picture is made anew in the new shape, whole in the tab (no part of it cut off to scroll to,
+// the colour bar's values and unit in view) and filling it, its caption the latency shown.
+TEST_F(AverageViews, ATabOfAnotherShapeShowsTheMapWholeAndFillingIt) {
+  ASSERT_NO_FATAL_FAILURE(showMapper(true));
+  window->actionActivateMapper->trigger();
+  ASSERT_EQ(typeCursor(kPeak), kPeak);
+  showTab(true);
+  ASSERT_TRUE(waitForMapPictures());
+  QVornaMainWindow::QVorna3dView* view = view3d();
+  ASSERT_TRUE(shownWhole(*view));
+  const struct {
+    const char* name;
+    std::function<void()> change;
+  } changes[] = {
+      {"window narrowed", [&] { window->resize(1100, 1000); }},
+      {"window lowered", [&] { window->resize(1100, 700); }},
+      {"a dock opened beside the tab", [&] { window->actionWindowsNavigator->trigger(); }},
+      {"window widened", [&] { window->resize(1700, 1000); }},
+  };
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.name);
+    const QSize before = view->viewport()->size();
+    c.change();
+    settle();
+    ASSERT_NE(view->viewport()->size(), before) << "the tab kept its shape";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownWhole(*view) && headShare(*view) > 0.6; }, 10000))
+        << "scene " << view->mapFromScene(view->sceneRect()).boundingRect().width() << " x "
+        << view->mapFromScene(view->sceneRect()).boundingRect().height() << " px in "
+        << view->viewport()->width() << " x " << view->viewport()->height() << ", head "
+        << headShare(*view);
+    ASSERT_FALSE(view->textItems.isEmpty());
+    EXPECT_EQ(view->textItems.first()->toPlainText(), latencyOf(kPeak));
+  }
+}
+
+// The camera turns while the tab shows the map (the camera tool bar's angle boxes, a camera view
+// of the 3D menus), the mapper closed: the tab shows the head as the camera now sees it.
+TEST_F(AverageViews, TheTabFollowsTheCamera) {
+  ASSERT_NO_FATAL_FAILURE(showMapper(true));
+  window->actionActivateMapper->trigger();
+  ASSERT_EQ(typeCursor(kPeak), kPeak);
+  ASSERT_NO_FATAL_FAILURE(showMapper(false));
+  showTab(true);
+  ASSERT_TRUE(waitForMapPictures());
+  QVornaMainWindow::QVorna3dView* view = view3d();
+  const struct {
+    const char* name;
+    std::function<void()> move;
+  } moves[] = {
+      {"phi box", [&] { window->cameraPhiSpin->setValue(90.0); }},
+      {"theta box", [&] { window->cameraThetaSpin->setValue(40.0); }},
+      {"back view", [&] { window->actionBackView->trigger(); }},
+  };
+  for (const auto& m : moves) {
+    SCOPED_TRACE(m.name);
+    const QImage before = view->pixmapItems.first()->pixmap().toImage();
+    m.move();
+    settle();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+          return !view->pixmapItems.isEmpty() &&
+                 view->pixmapItems.first()->pixmap().toImage() != before;
+        },
+        10000))
+        << "the tab shows the head as the camera saw it before";
+    EXPECT_GT(colouredPixels(view->pixmapItems.first()->pixmap().toImage()), 1000);
+  }
 }
 
 // Each state a user may bring about, in the order a user may: the views and the two snapshot
