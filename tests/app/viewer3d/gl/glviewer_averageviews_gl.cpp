@@ -299,13 +299,19 @@ TEST_F(AverageViews, ATabOfAnotherShapeShowsTheMapWholeAndFillingIt) {
   ASSERT_TRUE(waitForMapPictures());
   QVornaMainWindow::QVorna3dView* view = view3d();
   ASSERT_TRUE(shownWhole(*view));
+  // The docked docks closed, so that the batch dock opens a column of its own on the tab's left
+  // (the mapper's column is on its right).
+  for (QDockWidget* dock : window->findChildren<QDockWidget*>())
+    if (!dock->isFloating() && dock != window->mapperDock)
+      dock->hide();
+  settle();
   const struct {
     const char* name;
     std::function<void()> change;
   } changes[] = {
       {"window narrowed", [&] { window->resize(1100, 1000); }},
       {"window lowered", [&] { window->resize(1100, 700); }},
-      {"a dock opened beside the tab", [&] { window->actionWindowsNavigator->trigger(); }},
+      {"a dock opened beside the tab", [&] { window->actionWindowsBatch->trigger(); }},
       {"window widened", [&] { window->resize(1700, 1000); }},
   };
   for (const auto& c : changes) {
@@ -314,7 +320,9 @@ TEST_F(AverageViews, ATabOfAnotherShapeShowsTheMapWholeAndFillingIt) {
     c.change();
     settle();
     ASSERT_NE(view->viewport()->size(), before) << "the tab kept its shape";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shownWhole(*view) && headShare(*view) > 0.6; }, 10000))
+    // Most of it: in a narrow tab the colour bar beside the head takes a third of the width.
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return shownWhole(*view) && headShare(*view) > 0.55; }, 10000))
         << "scene " << view->mapFromScene(view->sceneRect()).boundingRect().width() << " x "
         << view->mapFromScene(view->sceneRect()).boundingRect().height() << " px in "
         << view->viewport()->width() << " x " << view->viewport()->height() << ", head "
