@@ -127,6 +127,24 @@ inline bool openEveryWindowEntry(QVornaMainWindow::QVornaMain& window) {
   return waitUntilLaidOut(window);
 }
 
+// Every file and folder choice answered with none (as a user cancelling the chooser), while it
+// lives.
+class NoFileChosen {
+public:
+  NoFileChosen() {
+    QVornaUi::setFileResponder(
+        [](const QString&, const QString&, const QString&) { return QString(); });
+    QVornaUi::setSaveFileResponder(
+        [](const QString&, const QString&, const QString&, QString*) { return QString(); });
+  }
+  ~NoFileChosen() {
+    QVornaUi::setFileResponder({});
+    QVornaUi::setSaveFileResponder({});
+  }
+  NoFileChosen(const NoFileChosen&) = delete;
+  NoFileChosen& operator=(const NoFileChosen&) = delete;
+};
+
 // A study folder in a temporary folder, the window's study folder while it lives. Study actions
 // and openings read its definition strictly and load it into the document: `save` writes the
 // document's definition (as a test has set it) there, complete.

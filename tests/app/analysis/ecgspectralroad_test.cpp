@@ -71,6 +71,15 @@ QVornaData::QVornaDef sqliteStudy(const QString& spectralChannel) {
 
 // The ECG road's dialogs answered with what they show; the R-wave dialog's height first scaled
 // by `heightScale` (the dialog shows the user's last height the next time: it is kept then).
+// The shipped AcqKnowledge recording copied into the road's study as session ABC00712, writable
+// as a user's own file is.
+fs::path shippedRecordingIn(const vornaTest::MenuRoad& road, const fs::path& data) {
+  const fs::path recording = fs::path(road.path().toStdString()) / "ABC00712.acq";
+  fs::copy_file(data / "acq" / "physio-4.1.0.acq", recording);
+  fs::permissions(recording, fs::perms::owner_write, fs::perm_options::add);
+  return recording;
+}
+
 void answerEcgDialogs(vornaTest::MenuRoad& road, double heightScale = 1.0) {
   road.answer(QStringLiteral("QVornaFiltDialog"), vornaTest::clickOk);
   auto entered = std::make_shared<double>(std::nan(""));
@@ -295,9 +304,7 @@ TEST(EcgSpectralRoad, TheShippedRecordingsBeatsMatchTheReferenceAndASecondRunRep
     GTEST_SKIP() << "shared test data not found: set VORNA_TESTDATA or lay ../shared/testdata";
   vornaTest::MenuRoad road(&QVornaMain::actionAnalysisTypeECG, &QVornaMain::actiOnDataFormatACQ,
                            sqliteStudy(kShippedChannel));
-  const fs::path recording = fs::path(road.path().toStdString()) / "ABC00712.acq";
-  fs::copy_file(*data / "acq" / "physio-4.1.0.acq", recording);
-  fs::permissions(recording, fs::perms::owner_write, fs::perm_options::add);
+  const fs::path recording = shippedRecordingIn(road, *data);
   // This recording's R waves vary in height: the user lowers the shown height to three
   // quarters (30 % of the window's span instead of 40 %), which keeps the smaller ones.
   answerEcgDialogs(road, 0.75);
@@ -370,9 +377,7 @@ TEST(EcgSpectralRoad, ABeatInsertedAfterTheLastOfTheShippedRecordingGivesItsPred
     GTEST_SKIP() << "shared test data not found: set VORNA_TESTDATA or lay ../shared/testdata";
   vornaTest::MenuRoad road(&QVornaMain::actionAnalysisTypeECG, &QVornaMain::actiOnDataFormatACQ,
                            sqliteStudy(kShippedChannel));
-  const fs::path recording = fs::path(road.path().toStdString()) / "ABC00712.acq";
-  fs::copy_file(*data / "acq" / "physio-4.1.0.acq", recording);
-  fs::permissions(recording, fs::perms::owner_write, fs::perm_options::add);
+  const fs::path recording = shippedRecordingIn(road, *data);
   answerEcgDialogs(road, 0.75);
   road.boxes.choose = [](const QString& text) {
     return text.contains(QStringLiteral("resume the editing")) ? QMessageBox::Yes : QMessageBox::Ok;

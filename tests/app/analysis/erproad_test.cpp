@@ -664,12 +664,8 @@ TEST_F(ErpRoad, AfterTheMarkerAnalysisItsListsStayAndTheStagesTakeTheStatusEvent
     marker.openForMarker(bdf, x, truth.rate);
     ASSERT_EQ(marker.markerStages(), QString()) << marker.log().toStdString();
     QVornaData::QVornaDef& def = marker.thread.studyDefinition;
-    def.MARKER_AnalysisMode = QStringLiteral("modify");
-    def.MARKER_ModifyInputTag = QStringLiteral("default");
-    def.MARKER_ModifyOutputTag = QStringLiteral("edited");
-    def.MARKER_ModificationLineBasedStatus = false;
-    def.MARKER_ModificationConditionBasedStatus = true;
-    def.MARKER_ModificationConditionCommands = {{"0", "fromoffset [-0.5 0.5]"}};
+    vornaTest::useConditionModification(def, QStringLiteral("default"), QStringLiteral("edited"),
+                                        {{"0", "fromoffset [-0.5 0.5]"}});
     marker.openForMarker(bdf, x, truth.rate);
     ASSERT_EQ(marker.markerStages(), QString()) << marker.log().toStdString();
     EXPECT_TRUE(marker.log().contains(

@@ -308,12 +308,8 @@ TEST(MarkerRoadWindow, TheMarkersListsStayWhenErpErfWritesItsEventsIntoTheirFile
   const std::size_t extracted = 2 * truth.onsets.size();
 
   QVornaData::QVornaDef& def = road.window->doc->studyDefinition;
-  def.MARKER_AnalysisMode = QStringLiteral("modify");
-  def.MARKER_ModifyInputTag = QStringLiteral("default");
-  def.MARKER_ModifyOutputTag = QStringLiteral("edited");
-  def.MARKER_ModificationLineBasedStatus = false;
-  def.MARKER_ModificationConditionBasedStatus = true;
-  def.MARKER_ModificationConditionCommands = {{"0", "fromoffset [-0.5 0.5]"}};
+  vornaTest::useConditionModification(def, QStringLiteral("default"), QStringLiteral("edited"),
+                                      {{"0", "fromoffset [-0.5 0.5]"}});
   ASSERT_TRUE(road.saveStudy());
   ASSERT_NO_FATAL_FAILURE(road.runToTheEnd(recording, 1));
   // The last row of "default" (after the header and a blank line) is the stretch to the end.

@@ -50,6 +50,18 @@ inline std::map<std::string, std::string> timingFileBlocks(const std::string& te
   return blocks;
 }
 
+// A study's marker analysis set to modify the list `input` by condition commands (no line
+// commands) into the list `output`.
+inline void useConditionModification(QVornaData::QVornaDef& def, const QString& input,
+                                     const QString& output, const QVariantMap& commands) {
+  def.MARKER_AnalysisMode = QStringLiteral("modify");
+  def.MARKER_ModifyInputTag = input;
+  def.MARKER_ModifyOutputTag = output;
+  def.MARKER_ModificationLineBasedStatus = false;
+  def.MARKER_ModificationConditionBasedStatus = true;
+  def.MARKER_ModificationConditionCommands = commands;
+}
+
 // The thread with the modification's reading step in reach.
 class TimingWriterThread : public QVornaDataProcessing::QVornaAnalysisThread {
 public:

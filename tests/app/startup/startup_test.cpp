@@ -86,6 +86,24 @@ QProcessEnvironment programEnvironment(const QTemporaryDir& home,
   return env;
 }
 
+// The program's own settings inside `home`, as the built program reads them there.
+QString programSettingsFile(const QTemporaryDir& home) {
+  return home.filePath(QStringLiteral("config/qvorna/VORNA (Qt version).conf"));
+}
+
+// The built program's environment inside `home` with the resource root preset (so no first-start
+// question comes) and the program settings `values` stored, as an earlier run would have left
+// them.
+QProcessEnvironment presetProgram(const QTemporaryDir& home,
+                                  const QList<std::pair<QString, QVariant>>& values) {
+  const QProcessEnvironment env = programEnvironment(home);
+  vornaTest::presetResourceRoot(home.filePath(QStringLiteral("config")).toStdString());
+  QSettings store(programSettingsFile(home), QSettings::IniFormat);
+  for (const auto& [key, value] : values)
+    store.setValue(key, value);
+  return env;
+}
+
 QString programLog(const QTemporaryDir& home) {
   return home.filePath(QStringLiteral("data/qvorna/vorna.log"));
 }
@@ -482,8 +500,7 @@ TEST(StartUp, TheBuiltProgramClosesOnSigtermAndExitsCleanly) {
   EXPECT_EQ(qvorna.exitCode(), 0);
   expectStartUpAndShutdownLines(readAll(log));
   // Closing wrote the application settings.
-  EXPECT_TRUE(
-      QFile::exists(home.filePath(QStringLiteral("config/qvorna/VORNA (Qt version).conf"))));
+  EXPECT_TRUE(QFile::exists(programSettingsFile(home)));
 }
 
 // The built program with EMG (an analysis without an engine) stored as the chosen analysis and
@@ -524,14 +541,9 @@ TEST(StartUp, AnAnalysisWithoutAnEngineIsRefusedForTheCommandLinesFiles) {
     SCOPED_TRACE(c.what);
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
-    const QProcessEnvironment env = programEnvironment(home);
-    vornaTest::presetResourceRoot(home.filePath(QStringLiteral("config")).toStdString());
-    {
-      QSettings store(home.filePath(QStringLiteral("config/qvorna/VORNA (Qt version).conf")),
-                      QSettings::IniFormat);
-      store.setValue(QStringLiteral("AnalysisType/AnalysisType"), int(QVorna::EMG));
-      store.setValue(QStringLiteral("DataFormat/DataFormat"), int(QVorna::BDF));
-    }
+    const QProcessEnvironment env =
+        presetProgram(home, {{QStringLiteral("AnalysisType/AnalysisType"), int(QVorna::EMG)},
+                             {QStringLiteral("DataFormat/DataFormat"), int(QVorna::BDF)}});
     QString argument = recording;
     if (c.workspace) {
       argument = home.filePath(QStringLiteral("emg.vws"));
@@ -573,13 +585,8 @@ TEST(StartUp, AnAnalysisWithoutAnEngineIsRefusedForTheCommandLinesFiles) {
 TEST(StartUp, AReadersWarningReachesTheProgramsLog) {
   QTemporaryDir home;
   ASSERT_TRUE(home.isValid());
-  const QProcessEnvironment env = programEnvironment(home);
-  vornaTest::presetResourceRoot(home.filePath(QStringLiteral("config")).toStdString());
-  {
-    QSettings store(home.filePath(QStringLiteral("config/qvorna/VORNA (Qt version).conf")),
-                    QSettings::IniFormat);
-    store.setValue(QStringLiteral("DataFormat/DataFormat"), int(QVorna::ACQ));
-  }
+  const QProcessEnvironment env =
+      presetProgram(home, {{QStringLiteral("DataFormat/DataFormat"), int(QVorna::ACQ)}});
   const std::string whole =
       vornaTest::readBytes(vornaTest::sourceDir() / "tests" / "library" / "formats" / "fixtures" /
                            "acq_v35_bigendian_markers.acq");

@@ -242,16 +242,13 @@ protected:
   void SetUp() override {
     answers = std::make_unique<vornaTest::BoxAnswers>(QMessageBox::Ok);
     // A choice that asks for a file or a folder is given none.
-    QVornaUi::setFileResponder(
-        [](const QString&, const QString&, const QString&) { return QString(); });
-    QVornaUi::setSaveFileResponder(
-        [](const QString&, const QString&, const QString&, QString*) { return QString(); });
+    noFile = std::make_unique<vornaTest::NoFileChosen>();
   }
   void TearDown() override {
-    QVornaUi::setFileResponder({});
-    QVornaUi::setSaveFileResponder({});
+    noFile.reset();
     answers.reset();
   }
+  std::unique_ptr<vornaTest::NoFileChosen> noFile;
   QString definition() const { return folder.filePath(QStringLiteral("qvornadef.ini")); }
   // The study file holding `held`.
   void writeTheStudy(Held held) {

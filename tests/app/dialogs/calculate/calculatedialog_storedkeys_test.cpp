@@ -100,16 +100,7 @@ QVariant fieldValue(const QVornaData::QVornaDef& def, const QVornaData::QVornaDe
 
 class CalculateDialogStoredKeys : public ::testing::Test {
 protected:
-  void SetUp() override {
-    QVornaUi::setFileResponder(
-        [](const QString&, const QString&, const QString&) { return QString(); });
-    QVornaUi::setSaveFileResponder(
-        [](const QString&, const QString&, const QString&, QString*) { return QString(); });
-  }
-  void TearDown() override {
-    QVornaUi::setFileResponder({});
-    QVornaUi::setSaveFileResponder({});
-  }
+  vornaTest::NoFileChosen noFile;
 
   // One run of the program: a new window on a study file holding `held`, one data set of 20
   // samples open; `kind` opened through its entry, `edit` done as a user does it (nothing when

@@ -10,13 +10,12 @@
 #include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
 #include "mapperwindowtest.h"
+#include "scalpaverage.h"
 #include "scalpseries.h"
 #include "shell/userdialogs.h"
 #include "viewer3d/qvornaglviewer.h"
 #include "vornaapptest.h"
 #include "vornamainwindowtest.h"
-
-#include "formats/drimsaverage.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
@@ -123,17 +122,9 @@ protected:
     window->setAnalysisType(QVorna::VIEWAVERAGE, true);
     study = std::make_unique<vornaTest::TemporaryStudy>(*window);
     const arma::Mat<double> angles = scalpSeries::capAngles(kSensors);
-    scalpSeries::writeConfig(vornaTest::scratchFile("averageviews", "avg.qvcfg"), angles);
     data = componentAverage(angles);
-    const auto path = vornaTest::scratchFile("averageviews", "avg.at");
-    ASSERT_TRUE(vornaFileTypes::SaveDrimsAvgFile(vornaIo::vornaString(path.string()), data,
-                                                 kSensors, kPoints, {}, {}, 250.0f, {}, {}, 1, 0,
-                                                 kTrigger, 0, -1, -1, 0, {})
-                    .toQString()
-                    .isEmpty());
-    window->openDataFile(QString::fromStdString(path.string()), false, false, 23);
-    ASSERT_TRUE(vornaTest::waitUntilIdle(*window, 30000));
-    ASSERT_EQ(window->doc->dataSets.size(), 1);
+    ASSERT_NO_FATAL_FAILURE(
+        vornaTest::openScalpAverage(*window, "averageviews", angles, data, 250.0f, kTrigger));
     viewer = window->glViewer;
     ASSERT_TRUE(dir.isValid());
   }

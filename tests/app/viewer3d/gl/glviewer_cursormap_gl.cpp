@@ -9,13 +9,12 @@
 #include "logcapture.h"
 #include "mainwindow/qvornamain.h"
 #include "mapperwindowtest.h"
+#include "scalpaverage.h"
 #include "scalpseries.h"
 #include "shell/userdialogs.h"
 #include "viewer3d/qvornaglviewer.h"
 #include "vornaapptest.h"
 #include "vornamainwindowtest.h"
-
-#include "formats/drimsaverage.h"
 
 #include <QtGui/QAction>
 #include <QtGui/QOpenGLContext>
@@ -73,17 +72,9 @@ protected:
     window->setAnalysisType(QVorna::VIEWAVERAGE, true);
     study = std::make_unique<vornaTest::TemporaryStudy>(*window);
     const arma::Mat<double> angles = scalpSeries::capAngles(kSensors);
-    scalpSeries::writeConfig(vornaTest::scratchFile("cursormap", "avg.qvcfg"), angles);
     data = cursorMapAverage(angles);
-    const auto path = vornaTest::scratchFile("cursormap", "avg.at");
-    ASSERT_TRUE(vornaFileTypes::SaveDrimsAvgFile(vornaIo::vornaString(path.string()), data,
-                                                 kSensors, kPoints, {}, {}, kRate, {}, {}, 1, 0,
-                                                 kTrigger, 0, -1, -1, 0, {})
-                    .toQString()
-                    .isEmpty());
-    window->openDataFile(QString::fromStdString(path.string()), false, false, 23);
-    ASSERT_TRUE(vornaTest::waitUntilIdle(*window, 30000));
-    ASSERT_EQ(window->doc->dataSets.size(), 1);
+    ASSERT_NO_FATAL_FAILURE(
+        vornaTest::openScalpAverage(*window, "cursormap", angles, data, kRate, kTrigger));
     ASSERT_NO_FATAL_FAILURE(showDockedMapper());
   }
   void TearDown() override {
