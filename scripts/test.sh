@@ -50,6 +50,25 @@ export VORNA_TEST_RUN=$test_run
 export OPENBLAS_NUM_THREADS=${OPENBLAS_NUM_THREADS:-1}
 ctest --test-dir "$build_dir" --output-on-failure --no-tests=error -j "$(nproc)"
 
+# The MariaDB cases once more with each other client library apt knows (Debian 12's main suite
+# and its updates ship different ones, and a user's machine may have either): stored rows must
+# read alike with every one. The test programs run one at a time, as a program's cases do.
+for client in $(bash scripts/mariadb-clients.sh "$build_dir/mariadb-clients"); do
+  echo "test: the MariaDB cases with the client library in $client"
+  for program in "$build_dir"/bin/test_*; do
+    rc=0
+    output=$build_dir/mariadb-clients/$(basename "$program").log
+    LD_LIBRARY_PATH=$client QT_QPA_PLATFORM=offscreen VORNA_TEST_ALL_SKIPPED_EXIT=77 \
+      "$program" --gtest_filter='*MariaDB*' --gtest_brief=1 >"$output" 2>&1 || rc=$?
+    if [ "$rc" -ne 0 ] && [ "$rc" -ne 77 ]; then
+      grep -v '^vorna: ' "$output" | tail -200 >&2
+      echo "test: $(basename "$program") fails with the client library in $client" >&2
+      exit 1
+    fi
+    grep -h '^\[==========\] .* ran\.' "$output" | sed "s|^|$(basename "$program"): |"
+  done
+done
+
 # The credential-store suite against a real Secret Service, on a private session bus with an
 # unlocked throwaway keyring in a temporary HOME: no user's keyring is ever touched. The suite
 # starts once the unlocked daemon owns the service name: a request before that would have the

@@ -38,12 +38,8 @@ XScale xScaleOf(const QString& column) {
 double secondsOf(const QVariant& value, XScale scale) {
   if (value.isNull())
     return std::numeric_limits<double>::quiet_NaN();
-  if (scale != XScale::Number) {
-    static const QDateTime reference(QDate(1970, 1, 2), QTime(0, 0), Qt::UTC);
-    const QDateTime stamp = storedTime(value);
-    return stamp.isValid() ? double(reference.msecsTo(stamp)) / 1000.0
-                           : std::numeric_limits<double>::quiet_NaN();
-  }
+  if (scale != XScale::Number)
+    return storedSeconds(value);
   bool ok = false;
   const double number = value.toDouble(&ok);
   return ok ? number : std::numeric_limits<double>::quiet_NaN();
@@ -189,7 +185,8 @@ QString QVornaAnalysisThread::runViewResults(bool*, int, int) {
   if (lineValues.isEmpty() || plotValues.isEmpty())
     return {};
 
-  QString sql = QStringLiteral("SELECT ") + names.quoted(x) + QStringLiteral(", AVG(") +
+  // A time stamp x as its text, as every stored time is read.
+  QString sql = QStringLiteral("SELECT ") + selectItem(x, names) + QStringLiteral(", AVG(") +
                 names.quoted(y) + QStringLiteral(") FROM ") + from;
   QStringList conditions;
   if (!lines.isEmpty())
@@ -198,9 +195,10 @@ QString QVornaAnalysisThread::runViewResults(bool*, int, int) {
     conditions << names.quoted(plots) + QStringLiteral(" = ?");
   if (!conditions.isEmpty())
     sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-  // Grouped rows come in no defined order on every server; the curve needs them along x.
-  sql += QStringLiteral(" GROUP BY ") + names.quoted(x) + QStringLiteral(" ORDER BY ") +
-         names.quoted(x) + QLatin1Char(';');
+  // Grouped rows come in no defined order on every server; the curve needs them along x. The
+  // order is the column's own, not that of the select item's text under the same name.
+  sql += QStringLiteral(" GROUP BY ") + names.quoted(x) + QStringLiteral(" ORDER BY MIN(") +
+         names.quoted(x) + QStringLiteral(");");
   const QString label = QStringLiteral("AVG(\"") + v.viewYColumn + QStringLiteral("\")");
 
   // The curves stand at their x values: rows are not one per second (a beat every 0.8 s or 3 s),
@@ -209,8 +207,10 @@ QString QVornaAnalysisThread::runViewResults(bool*, int, int) {
   const XScale scale = xScaleOf(x);
   double origin = 0.0;
   if (scale == XScale::Earliest) {
-    const QString sqlMin = QStringLiteral("SELECT MIN(") + names.quoted(x) +
-                           QStringLiteral(") FROM ") + from + QLatin1Char(';');
+    const QString sqlMin =
+        QStringLiteral("SELECT ") +
+        names.stampExpression(QStringLiteral("MIN(") + names.quoted(x) + QLatin1Char(')')) +
+        QStringLiteral(" FROM ") + from + QLatin1Char(';');
     QSqlQuery q(*database);
     if (const QString refused = read(q, sqlMin, {}); !refused.isEmpty())
       return refused;

@@ -7,7 +7,9 @@
 #include <QtSql/QSqlDriver>
 #include <QtSql/QSqlQuery>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace QVornaDataProcessing {
 
@@ -98,11 +100,22 @@ QString ResultsStatement::insert(const QString& table, const QStringList& column
          marks.join(QStringLiteral(", ")) + QStringLiteral(");");
 }
 
+QString ResultsStatement::stampExpression(const QString& expression) const {
+  switch (kind) {
+  case SqlFamily::MySql:
+    return QStringLiteral("CAST(") + expression + QStringLiteral(" AS CHAR)");
+  case SqlFamily::PostgreSql:
+    return QStringLiteral("CAST(") + expression + QStringLiteral(" AS TEXT)");
+  default:
+    return expression;
+  }
+}
+
 QString ResultsStatement::stampItem(const QString& name) const {
   const QString q = quoted(name);
-  if (kind != SqlFamily::MySql || q.isEmpty())
+  if (!isServer() || q.isEmpty())
     return q;
-  return QStringLiteral("CAST(") + q + QStringLiteral(" AS CHAR) AS ") + q;
+  return stampExpression(q) + QStringLiteral(" AS ") + q;
 }
 
 QString ResultsStatement::timeText(QString text) const {
@@ -122,27 +135,100 @@ QStringList ResultsStatement::keyColumns(const QString& table) {
           QStringLiteral("sourcechannel_") + table};
 }
 
+namespace {
+
+// The fields of a stamp text: "yyyy-MM-dd HH:mm:ss" with a T or a blank, maybe a fraction of a
+// second of any length (the servers' texts: MariaDB none, PostgreSQL up to microseconds) and
+// SQLite's Z. Read field by field: as a local time, a stamp inside a daylight-saving gap would
+// not exist, and the drivers' parsers differ.
+struct StampFields {
+  QDate day;
+  int hour = 0, minute = 0, second = 0;
+  qint64 microseconds = 0;
+};
+
+bool stampFields(QStringView text, StampFields* fields) {
+  text = text.trimmed();
+  if (text.endsWith(u'Z'))
+    text.chop(1);
+  const auto digits = [&](qsizetype from, qsizetype count, int* out) {
+    int v = 0;
+    for (qsizetype k = from; k < from + count; ++k) {
+      const char16_t u = text[k].unicode();
+      if (u < u'0' || u > u'9')
+        return false;
+      v = v * 10 + (u - u'0');
+    }
+    *out = v;
+    return true;
+  };
+  int year = 0, month = 0, day = 0;
+  if (text.size() < 19 || text[4] != u'-' || text[7] != u'-' ||
+      (text[10] != u' ' && text[10] != u'T') || text[13] != u':' || text[16] != u':' ||
+      !digits(0, 4, &year) || !digits(5, 2, &month) || !digits(8, 2, &day) ||
+      !digits(11, 2, &fields->hour) || !digits(14, 2, &fields->minute) ||
+      !digits(17, 2, &fields->second))
+    return false;
+  fields->day = QDate(year, month, day);
+  if (!fields->day.isValid() || fields->hour > 23 || fields->minute > 59 || fields->second > 59)
+    return false;
+  fields->microseconds = 0;
+  if (text.size() == 19)
+    return true;
+  if ((text[19] != u'.' && text[19] != u',') || text.size() == 20)
+    return false;
+  // Digits past the sixth only round the microseconds.
+  qint64 scale = 100000;
+  for (qsizetype k = 20; k < text.size(); ++k) {
+    const char16_t u = text[k].unicode();
+    if (u < u'0' || u > u'9')
+      return false;
+    if (scale > 0) {
+      fields->microseconds += (u - u'0') * scale;
+      scale /= 10;
+    } else if (k == 26 && u >= u'5') {
+      ++fields->microseconds;
+    }
+  }
+  // A fraction that rounds up to the next second stays within this one.
+  fields->microseconds = std::min<qint64>(fields->microseconds, 999999);
+  return true;
+}
+
+} // namespace
+
 QDateTime storedTime(const QVariant& value) {
   if (value.isNull())
     return {};
   if (value.typeId() == QMetaType::QString) {
-    // "yyyy-MM-dd HH:mm:ss" with a T or a blank, maybe a fraction and SQLite's Z. Read field by
-    // field: as a local time, a stamp inside a daylight-saving gap would not exist.
-    QString text = value.toString().trimmed();
-    if (text.endsWith(QLatin1Char('Z')))
-      text.chop(1);
-    if (text.size() >= 19 && (text[10] == QLatin1Char(' ') || text[10] == QLatin1Char('T'))) {
-      const QDate day = QDate::fromString(text.left(10), Qt::ISODate);
-      const QTime time = QTime::fromString(text.mid(11), Qt::ISODateWithMs);
-      if (day.isValid() && time.isValid())
-        return QDateTime(day, time, Qt::UTC);
-    }
+    StampFields f;
+    if (stampFields(value.toString(), &f))
+      return QDateTime(f.day,
+                       QTime(f.hour, f.minute, f.second, static_cast<int>(f.microseconds / 1000)),
+                       Qt::UTC);
   }
   // A local date-time inside a daylight-saving gap is invalid but keeps its fields.
   const QDateTime t = value.toDateTime();
   if (!t.date().isValid() || !t.time().isValid())
     return {};
   return QDateTime(t.date(), t.time(), Qt::UTC);
+}
+
+double storedSeconds(const QVariant& value) {
+  static const qint64 referenceDay = QDate(1970, 1, 2).toJulianDay();
+  if (value.isNull())
+    return std::numeric_limits<double>::quiet_NaN();
+  // Texts are counted field by field: the viewer and the value export read many thousands.
+  StampFields f;
+  if (value.typeId() == QMetaType::QString && stampFields(value.toString(), &f))
+    return static_cast<double>((f.day.toJulianDay() - referenceDay) * 86400 + f.hour * 3600 +
+                               f.minute * 60 + f.second) +
+           static_cast<double>(f.microseconds) / 1e6;
+  const QDateTime t = storedTime(value);
+  if (!t.isValid())
+    return std::numeric_limits<double>::quiet_NaN();
+  static const QDateTime reference(QDate(1970, 1, 2), QTime(0, 0), Qt::UTC);
+  return static_cast<double>(reference.msecsTo(t)) / 1000.0;
 }
 
 QString keyCondition(const ResultsStatement& names, const QStringList& key) {

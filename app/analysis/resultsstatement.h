@@ -59,11 +59,14 @@ public:
   // "INSERT INTO table (a, b, ...) VALUES (?, ?, ...);" with the names as table() and quoted()
   // give them.
   QString insert(const QString& table, const QStringList& columns) const;
-  // The time stamp column `name` as a select item named `name` whose value every client library
-  // hands back: MySQL sends it as its text. Some MariaDB client libraries (Debian 12's 10.11.18)
-  // report a length of 0 for every date and time of a prepared statement's rows, and the Qt
-  // driver then returns an invalid date-time, while texts come through whole. storedTime()
-  // reads either form.
+  // A time stamp expression (a column, MIN(...) of one) as its text on a server, so that every
+  // read of a stored time takes one way whatever the client library: some MariaDB client
+  // libraries (Debian 12's 10.11.18) report a length of 0 for every date and time of a prepared
+  // statement's rows, and the Qt driver then returns an invalid date-time, while texts come
+  // through whole. SQLite keeps stamps as texts already. storedTime() and storedSeconds() read
+  // the texts.
+  QString stampExpression(const QString& expression) const;
+  // The time stamp column `name` as a select item named `name`, as stampExpression() gives it.
   QString stampItem(const QString& name) const;
   // A recording time text ("yyyy-MM-ddTHH:mm:ss...") as the servers compare it: a blank for
   // the T. SQLite compares the text as it is.
@@ -79,6 +82,9 @@ private:
 // date-times): the drivers hand back local, UTC or zone-less date-times or, for stampItem(),
 // texts; the fields are kept as they are. Invalid for NULL and for values that are no time.
 QDateTime storedTime(const QVariant& value);
+// A stored time stamp as seconds from 2 January 1970 00:00:00 (where time_rel counts from the
+// recording's start), its fraction kept; NaN for NULL and for values that are no time.
+double storedSeconds(const QVariant& value);
 
 // The stretch of time_abs that holds every row of a recording's analysis, both ends included:
 // from the whole second of the recording's start to the first whole second at or after its end.

@@ -40,61 +40,18 @@ namespace {
 const QString timingEditorGeometryKey = QStringLiteral("TimingEditorDialog");
 const QString all = QStringLiteral("all");
 
-// Seconds of a "yyyy-MM-dd HH:mm:ss..." text from 2 January 1970 00:00:00, read digit by digit
-// (a server hands 80,000 of them to one fill); false when the text has another form.
-bool stampSeconds(const QString& text, double* seconds) {
-  if (text.size() < 19)
-    return false;
-  int field[6] = {0, 0, 0, 0, 0, 0};
-  const int starts[6] = {0, 5, 8, 11, 14, 17};
-  const int lengths[6] = {4, 2, 2, 2, 2, 2};
-  for (int f = 0; f < 6; ++f) {
-    for (int i = 0; i < lengths[f]; ++i) {
-      const QChar c = text[starts[f] + i];
-      if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-        return false;
-      field[f] = field[f] * 10 + (c.unicode() - '0');
-    }
-  }
-  const QDate day(field[0], field[1], field[2]);
-  if (!day.isValid() || field[3] > 23 || field[4] > 59 || field[5] > 60)
-    return false;
-  static const qint64 reference = QDate(1970, 1, 2).toJulianDay();
-  *seconds = static_cast<double>((day.toJulianDay() - reference) * 86400 + field[3] * 3600 +
-                                 field[4] * 60 + field[5]);
-  return true;
-}
-
 // Marker rows keep their times as a time of day on 2 January 1970 (UTC wall clock, as the
 // analysis stores them) plus milliseconds.
 double markerSeconds(const QVariant& stamp, const QVariant& milliseconds) {
-  double whole = 0.0;
-  if (stamp.typeId() != QMetaType::QString || !stampSeconds(stamp.toString(), &whole)) {
-    static const QDateTime reference(QDate(1970, 1, 2), QTime(0, 0), Qt::UTC);
-    const QDateTime t = QVornaDataProcessing::storedTime(stamp);
-    whole = t.isValid() ? static_cast<double>(reference.secsTo(t)) : 0.0;
-  }
-  return whole + milliseconds.toDouble() / 1000.0;
-}
-
-// A time stamp column as text on a server, which reads faster than the drivers' date-times.
-QString stampText(const ResultsStatement& names, const QString& column) {
-  const QString q = names.quoted(column);
-  switch (names.family()) {
-  case QVornaDataProcessing::SqlFamily::MySql:
-    return QStringLiteral("CAST(") + q + QStringLiteral(" AS CHAR) AS ") + q;
-  case QVornaDataProcessing::SqlFamily::PostgreSql:
-    return QStringLiteral("CAST(") + q + QStringLiteral(" AS TEXT) AS ") + q;
-  default:
-    return q;
-  }
+  const double whole = QVornaDataProcessing::storedSeconds(stamp);
+  return (std::isnan(whole) ? 0.0 : std::floor(whole)) + milliseconds.toDouble() / 1000.0;
 }
 
 // The select list of the marker columns a segment needs; segmentOf reads them back.
 QString segmentItems(const ResultsStatement& names) {
-  return stampText(names, QStringLiteral("time_rel")) + QStringLiteral(", ") +
+  return names.stampItem(QStringLiteral("time_rel")) + QStringLiteral(", ") +
          names.quoted(QStringLiteral("millisecond")) + QStringLiteral(", ") +
-         stampText(names, QStringLiteral("endtime")) + QStringLiteral(", ") +
+         names.stampItem(QStringLiteral("endtime")) + QStringLiteral(", ") +
          names.quoted(QStringLiteral("endtimemillisecond")) + QStringLiteral(", ") +
          names.quoted(QStringLiteral("condition"));
 }

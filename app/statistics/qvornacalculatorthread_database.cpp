@@ -31,60 +31,11 @@ namespace QVornaDataProcessing {
 
 namespace {
 
-// Marker and row times count from this instant; stored stamps come back as UTC wall-clock
-// fields (storedTime), so the reference is taken the same way and no time zone shifts them.
-const QDateTime& markerReference() {
-  static const QDateTime reference(QDate(1970, 1, 2), QTime(0, 0), Qt::UTC);
-  return reference;
-}
-
-// Days from 1970-01-01 to a civil date (proleptic Gregorian).
-qint64 daysFromCivil(qint64 y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const qint64 era = (y >= 0 ? y : y - 399) / 400;
-  const unsigned yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<qint64>(doe) - 719468;
-}
-
-// "yyyy-MM-dd HH:mm:ss" (or with a T) read in place: a file database hands every stamp back as
-// its text, and the general reader's date objects would cost more than the rest of the row.
-bool stampTextSeconds(const QString& text, qint64* seconds) {
-  if (text.size() < 19)
-    return false;
-  const QChar* c = text.constData();
-  const auto digits = [c](int at, int count, int* out) {
-    int v = 0;
-    for (int k = at; k < at + count; ++k) {
-      const char16_t u = c[k].unicode();
-      if (u < u'0' || u > u'9')
-        return false;
-      v = v * 10 + (u - u'0');
-    }
-    *out = v;
-    return true;
-  };
-  int y = 0, mo = 0, d = 0, h = 0, mi = 0, se = 0;
-  if (c[4] != u'-' || c[7] != u'-' || (c[10] != u' ' && c[10] != u'T') || c[13] != u':' ||
-      c[16] != u':' || !digits(0, 4, &y) || !digits(5, 2, &mo) || !digits(8, 2, &d) ||
-      !digits(11, 2, &h) || !digits(14, 2, &mi) || !digits(17, 2, &se) || mo < 1 || mo > 12 ||
-      d < 1 || d > 31 || h > 23 || mi > 59 || se > 59)
-    return false;
-  *seconds = (daysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d)) - 1) * 86400 +
-             h * 3600 + mi * 60 + se;
-  return true;
-}
-
-// Whole seconds from the reference to a stored stamp plus its milliseconds; an unreadable
-// stamp counts as 0 seconds.
+// Whole seconds from 2 January 1970 to a stored stamp, read as every stored time is
+// (storedSeconds), plus its milliseconds; an unreadable stamp counts as 0 seconds.
 double dbRowSeconds(const QVariant& stamp, const QVariant& milliseconds) {
-  qint64 seconds = 0;
-  if (stamp.typeId() != QMetaType::QString || !stampTextSeconds(stamp.toString(), &seconds)) {
-    const QDateTime t = storedTime(stamp);
-    seconds = t.isValid() ? markerReference().secsTo(t) : 0;
-  }
-  return static_cast<double>(seconds) + milliseconds.toDouble() / 1000.0;
+  const double seconds = storedSeconds(stamp);
+  return (std::isnan(seconds) ? 0.0 : std::floor(seconds)) + milliseconds.toDouble() / 1000.0;
 }
 
 // A stored value; NULL is no value, not a zero that would enter the statistics.

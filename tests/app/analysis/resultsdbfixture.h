@@ -39,6 +39,7 @@ public:
   using QVornaAnalysisThread::listedResultTables;
   using QVornaAnalysisThread::prepareDatabaseSession;
   using QVornaAnalysisThread::readTimingFile;
+  using QVornaAnalysisThread::storedResultsDescription;
   using QVornaAnalysisThread::tableColumns;
   void closeConnection() {
     database.reset();

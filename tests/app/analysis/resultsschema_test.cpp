@@ -11,6 +11,7 @@
 #include <QtCore/QLoggingCategory>
 #include <QtSql/QSqlRecord>
 
+#include <cmath>
 #include <mutex>
 
 using vornaTest::Backend;
@@ -58,14 +59,44 @@ TEST(ResultsStatement, StoredTimesKeepTheirFieldsInEveryForm) {
       {QStringLiteral("0000-00-00 00:00:00"), QDateTime()},
       {QStringLiteral("not a time"), QDateTime()},
   };
+  static const QDateTime reference(QDate(1970, 1, 2), QTime(0, 0), Qt::UTC);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored.toString().toStdString());
     const QDateTime got = QVornaDataProcessing::storedTime(c.stored);
     EXPECT_EQ(got.isValid(), c.want.isValid());
+    // The seconds that the viewer, the value export and the timing editor count are the same
+    // time.
+    const double seconds = QVornaDataProcessing::storedSeconds(c.stored);
     if (c.want.isValid()) {
       EXPECT_EQ(got, c.want);
       EXPECT_EQ(got.timeSpec(), Qt::UTC);
+      EXPECT_DOUBLE_EQ(seconds, static_cast<double>(reference.msecsTo(c.want)) / 1000.0);
+    } else {
+      EXPECT_TRUE(std::isnan(seconds));
     }
+  }
+  // Fractions as the servers' texts give them, to the microsecond, and the second-only form of
+  // a time of day on 2 January 1970.
+  const struct {
+    const char* text;
+    double seconds;
+  } fractions[] = {{"1970-01-02 00:00:01", 1.0},
+                   {"1970-01-02 00:00:01.5", 1.5},
+                   {"1970-01-02 00:00:01.000250", 1.00025},
+                   {"1970-01-02 00:00:01.0002504", 1.00025},
+                   {"1970-01-02 00:00:01.9999996", 1.999999},
+                   {"1970-01-03 01:00:00", 90000.0},
+                   {"1970-01-01 23:59:59", -1.0},
+                   {"1970-01-02 00:00:01.", vornaTest::kNaN},
+                   {"1970-01-02 00:00:01.5x", vornaTest::kNaN},
+                   {"1970-02-30 00:00:00", vornaTest::kNaN}};
+  for (const auto& f : fractions) {
+    SCOPED_TRACE(f.text);
+    const double got = QVornaDataProcessing::storedSeconds(QString::fromLatin1(f.text));
+    if (std::isnan(f.seconds))
+      EXPECT_TRUE(std::isnan(got)) << got;
+    else
+      EXPECT_NEAR(got, f.seconds, 1e-9);
   }
 }
 
