@@ -101,7 +101,7 @@ bool QVornaCalculatorThread::prepareClusterPass(ClusterPass& p, int r, QString* 
   p.traceRate = trace && std::isfinite(trace->SampleRate) && trace->SampleRate > 0.0
                     ? trace->SampleRate
                     : data.sampleRate;
-  p.preStimulusPoints = trigger;
+  p.triggerPoint = trigger;
   if (!std::isfinite(p.traceRate) || p.traceRate <= 0.0) {
     showClusterMessage(tr("Sorry,\nthe sampling rate of the loaded data is not known,\nso the "
                           "interval cannot be turned into points.\n"),
@@ -109,7 +109,7 @@ bool QVornaCalculatorThread::prepareClusterPass(ClusterPass& p, int r, QString* 
     return false;
   }
   const auto ms = [&p](int point) {
-    return clusterLevel::pointMs(point, p.preStimulusPoints, p.traceRate);
+    return clusterLevel::pointMs(point, p.triggerPoint, p.traceRate);
   };
 
   // Window.
