@@ -125,8 +125,9 @@ bool QVornaCalculatorThread::prepareClusterPass(ClusterPass& p, int r, QString* 
     appendLog({QStringLiteral("finding clusters in the interval of interest from ") +
                g6(j.ioiStart) + QStringLiteral(" to ") + g6(j.ioiEnd) + QStringLiteral(" ms.")});
   } else if (j.ioiEnabled && j.ioiUseDockingIntervals) {
-    p.minPoint = j.intervals[static_cast<size_t>(r)].begin;
-    p.maxPoint = j.intervals[static_cast<size_t>(r)].end;
+    // The dock counts its points from 1, the window its columns from 0.
+    p.minPoint = j.intervals[static_cast<size_t>(r)].begin - 1;
+    p.maxPoint = j.intervals[static_cast<size_t>(r)].end - 1;
     docking = true;
   } else {
     p.minPoint = 0;

@@ -452,20 +452,25 @@ TEST(ClusterAnalysis, WindowsPassesAndPermutationFolders) {
     EXPECT_TRUE(log.contains("Interval in points: 25 - 30")); // the seed run inside the window
   }
   {
-    // Three docking intervals: three passes, each asking for the file.
+    // Three docking intervals: three passes, each asking for the file. The dock counts its
+    // points from 1 (points 16 to 36 are columns 15 to 35, -40 to 40 ms, as the dock shows them).
     ClusterTree t("docking");
     writeTwoClusterTree(t);
     t.run.job.clusterFile.clear();
     t.run.job.ioiEnabled = t.run.job.ioiUseDockingIntervals = true;
-    t.run.job.intervals = {{15, 35}, {0, 99}, {20, 5000}};
+    t.run.job.intervals = {{16, 36}, {1, 100}, {21, 5000}};
     t.fileReply = QString::fromStdString(t.stats().string());
     ASSERT_EQ(t.analyse(), 1) << t.message.toStdString();
     EXPECT_EQ(t.run.responder->count("GetOpenFileName"), 3);
     const QStringList log = t.log();
     EXPECT_TRUE(log.contains("finding clusters in the docking widget interval of interest from "
-                             "-40 to 40 ms."));
-    EXPECT_TRUE(log.contains("MaxPoint:        99")); // 5000 clamped
-    EXPECT_TRUE(log.contains("MaxPointMs:      19900"));
+                             "-40 to 40 ms."))
+        << log.join('\n').toStdString();
+    EXPECT_TRUE(log.contains("MinPoint:        15"));
+    EXPECT_TRUE(log.contains("MaxPoint:        35"));
+    EXPECT_TRUE(log.contains("MinPoint:        0"));     // the whole epoch, points 1 to 100
+    EXPECT_TRUE(log.contains("MaxPoint:        99"));    // 100, and 5000 clamped
+    EXPECT_TRUE(log.contains("MaxPointMs:      19896")); // point 5000
   }
   {
     // A last folder that is no number: no permutation, nothing to test against.
