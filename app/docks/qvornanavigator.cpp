@@ -287,7 +287,15 @@ int QVornaNavigator::windowOffset() const {
 }
 
 double QVornaNavigator::pointTime(double p, double rate) const {
-  return (p - TriggerPoint + windowOffset()) * 1000.0 / rate;
+  return latencyMs(p + windowOffset(), TriggerPoint, rate);
+}
+
+double QVornaNavigator::latencyMs(double p, int trigger, double rate) {
+  return (p - trigger) * 1000.0 / rate;
+}
+
+double QVornaNavigator::latencyPoint(double ms, int trigger, double rate) {
+  return trigger + ms * rate / 1000.0;
 }
 
 void QVornaNavigator::setTimeSpin(QSpinBox* spin, int point) {

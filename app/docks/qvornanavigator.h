@@ -350,6 +350,13 @@ public:
   // boxes count it: latency from the trigger for epochs and averages, time from the recording's
   // start for a window of a recording. Every time axis of the EEG view is labelled by it.
   double pointTime(double p, double rate) const;
+  // The rule pointTime and every time axis of epochs and averages count by: point p (counted
+  // from 1) lies p - trigger samples from the trigger point (counted from 1, as the averages'
+  // headers store it), in ms at `rate` Hz. Work that runs away from the views (the cluster
+  // test's window and report) takes its times from it too.
+  static double latencyMs(double p, int trigger, double rate);
+  // Its inverse: the point, counted from 1 and not rounded, at `ms` ms from the trigger point.
+  static double latencyPoint(double ms, int trigger, double rate);
   // The data length and window offset the time boxes were last ranged for.
   int rangedPoints = -1;
   int rangedOffset = 0;

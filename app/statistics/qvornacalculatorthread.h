@@ -381,7 +381,8 @@ public:
   arma::mat clusterSumMatrix;
   arma::mat clusterGroupMatrix;
   bool clusterResultsReady = false;
-  // The time-zero point; without it the navigator's trigger point (tests set it).
+  // The time-zero point, counted from 1 as the navigator's trigger point, which is taken without
+  // it (tests set it).
   std::optional<int> clusterTriggerPoint;
   int clusterWorkers = 0; // permutation readers; 0: one per usable processor
 

@@ -30,7 +30,7 @@ struct QVornaCalculatorThread::ClusterPass {
   int maxPoint = 0;
   double minPointMs = 0.0;
   double maxPointMs = 0.0;
-  int preStimulusPoints = 0;
+  int triggerPoint = 1;   // the navigator's, counted from 1: column triggerPoint - 1 is time 0
   double traceRate = 0.0; // Hz
   int nChan = 0;
   int nPoints = 0;
@@ -80,16 +80,16 @@ QString settingsSuffix(const QVornaCalculatorThread::ClusterPass& pass, const QS
 QString clusterBaseName(const QString& statsName);
 // The p-file name beside a statistics file; empty when no rule matches.
 QString companionName(const QString& statsName);
-// The time of a sample in ms from the trigger point, as it is, not rounded: the window's times
-// are those of its first and last sample.
-inline double pointMs(int point, int triggerPoint, double rate) {
-  return (point - triggerPoint) * 1000.0 / rate;
-}
+// The time in ms of column `point` (counted from 0) of the data, `triggerPoint` being the
+// navigator's trigger point (counted from 1): the time the averages' axis shows for it (column
+// 0 is point 1 there). Not rounded: the window's times are those of its first and last sample.
+double pointMs(int point, int triggerPoint, double rate);
 // Decimal places of the p criterion's g6 text (0.05: 2, 1e-05: 5).
 int pDecimals(double sigCrit1p);
-// The first and the last point of a custom interval given in ms from the trigger point: the
-// points whose times lie within it. A time within a millionth of a point of a point counts as
-// that point's, so that 0 to 900 ms at 300 Hz gives exactly 270 points after the trigger.
+// The first and the last column (counted from 0) of a custom interval given in ms from the
+// trigger point (counted from 1, as for pointMs): the columns whose times lie within it, by the
+// inverse of pointMs's rule. A time within a millionth of a point of a point counts as that
+// point's, so that 0 to 900 ms at 300 Hz gives exactly 270 points after the trigger.
 struct PointRange {
   int first = 0;
   int last = 0;

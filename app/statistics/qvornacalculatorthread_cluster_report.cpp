@@ -102,7 +102,7 @@ void QVornaCalculatorThread::writeClusterReport(ClusterPass& p) {
     return QStringLiteral("; p: ") + f(std::round(pValue * 1e6) / 1e6, 6);
   };
   const auto ms = [&p](int point) {
-    return g6(clusterLevel::pointMs(point, p.preStimulusPoints, p.traceRate));
+    return g6(clusterLevel::pointMs(point, p.triggerPoint, p.traceRate));
   };
   r << QStringLiteral("Critical cluster mass: ") + g6(p.sigCritMass);
   r << QStringLiteral("Found ") + QString::number(p.survivors.size()) +

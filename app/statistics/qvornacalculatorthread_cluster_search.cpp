@@ -4,6 +4,7 @@
 #include "statistics/qvornacalculatorthread_cluster.h"
 #include "statistics/qvornarthreaddriver.h"
 
+#include "docks/qvornanavigator.h"
 #include "matrix/concatenation.h"
 #include "matrix/elementfunctions.h"
 #include "matrix/matrixreductions.h"
@@ -205,15 +206,19 @@ int pDecimals(double sigCrit1p) {
   return static_cast<int>(text.size()) - 1 - static_cast<int>(text.indexOf(QLatin1Char('.')));
 }
 
+double pointMs(int point, int triggerPoint, double rate) {
+  return QVornaDockWidgets::QVornaNavigator::latencyMs(point + 1.0, triggerPoint, rate);
+}
+
 PointRange customIntervalPoints(double startMs, double endMs, double rate, int triggerPoint) {
-  const auto at = [rate](double ms, bool first) {
-    const double x = ms * rate / 1000.0;
+  const auto at = [rate, triggerPoint](double ms, bool first) {
+    const double x = QVornaDockWidgets::QVornaNavigator::latencyPoint(ms, triggerPoint, rate) - 1.0;
     const double nearest = std::round(x);
     if (std::abs(x - nearest) < 1e-6)
       return static_cast<int>(nearest);
     return static_cast<int>(first ? std::ceil(x) : std::floor(x));
   };
-  return {at(startMs, true) + triggerPoint, at(endMs, false) + triggerPoint};
+  return {at(startMs, true), at(endMs, false)};
 }
 
 PermutationFolders permutationFolders(const QString& statsPath) {

@@ -101,7 +101,7 @@ bool QVornaCalculatorThread::prepareClusterPass(ClusterPass& p, int r, QString* 
   p.traceRate = trace && std::isfinite(trace->SampleRate) && trace->SampleRate > 0.0
                     ? trace->SampleRate
                     : data.sampleRate;
-  p.preStimulusPoints = trigger;
+  p.triggerPoint = trigger;
   if (!std::isfinite(p.traceRate) || p.traceRate <= 0.0) {
     showClusterMessage(tr("Sorry,\nthe sampling rate of the loaded data is not known,\nso the "
                           "interval cannot be turned into points.\n"),
@@ -109,7 +109,7 @@ bool QVornaCalculatorThread::prepareClusterPass(ClusterPass& p, int r, QString* 
     return false;
   }
   const auto ms = [&p](int point) {
-    return clusterLevel::pointMs(point, p.preStimulusPoints, p.traceRate);
+    return clusterLevel::pointMs(point, p.triggerPoint, p.traceRate);
   };
 
   // Window.
@@ -125,8 +125,9 @@ bool QVornaCalculatorThread::prepareClusterPass(ClusterPass& p, int r, QString* 
     appendLog({QStringLiteral("finding clusters in the interval of interest from ") +
                g6(j.ioiStart) + QStringLiteral(" to ") + g6(j.ioiEnd) + QStringLiteral(" ms.")});
   } else if (j.ioiEnabled && j.ioiUseDockingIntervals) {
-    p.minPoint = j.intervals[static_cast<size_t>(r)].begin;
-    p.maxPoint = j.intervals[static_cast<size_t>(r)].end;
+    // The dock counts its points from 1, the window its columns from 0.
+    p.minPoint = j.intervals[static_cast<size_t>(r)].begin - 1;
+    p.maxPoint = j.intervals[static_cast<size_t>(r)].end - 1;
     docking = true;
   } else {
     p.minPoint = 0;

@@ -30,19 +30,23 @@ namespace clusteranalysistest {
 namespace fs = std::filesystem;
 using QVornaDataProcessing::QVornaCalculatorThread;
 
-void writeMap(const fs::path& path, const arma::mat& values, int effectDf, int errorDf) {
+void writeMap(const fs::path& path, const arma::mat& values, int effectDf, int errorDf,
+              float rate = 250.0f, int trigger = 26) {
   fs::create_directories(path.parent_path());
   const vornaIo::vornaString failure = vornaFileTypes::SaveDrimsAvgFile(
       vornaIo::vornaString(path.string()), values, static_cast<int>(values.n_rows),
       static_cast<int>(values.n_cols), arma::vec(values.n_rows, arma::fill::ones), arma::mat(),
-      250.0f, {}, {}, 1, 0, 25, effectDf == 0 ? 12 : 11, effectDf, errorDf, 0, {});
+      rate, {}, {}, 1, 0, trigger, effectDf == 0 ? 12 : 11, effectDf, errorDf, 0, {});
   ASSERT_TRUE(failure.toQString().isEmpty()) << failure.toQString().toStdString();
 }
 
 // A statistics tree: <root>/STATS/<name> and <root>/STATS-0001 ... with the same name, 100 points
-// at 250 Hz with the trigger at point 25, and a document whose sensors match.
+// at 250 Hz with time 0 at column 25 (the trigger point 26, counted from 1 as the navigator and
+// the averages' headers count it), and a document whose sensors match.
 struct ClusterTree {
-  explicit ClusterTree(const std::string& folder, int sensors = 16) : nSensors(sensors) {
+  explicit ClusterTree(const std::string& folder, int sensors = 16, int points = 100,
+                       double rate = 250.0, int trigger = 26)
+      : nSensors(sensors), nPoints(points), triggerPoint(trigger) {
     root = vornaTest::scratchDir() / "cluster" / folder;
     fs::remove_all(root);
     fs::create_directories(root / "STATS");
@@ -54,11 +58,11 @@ struct ClusterTree {
     }
     setPositions(cart);
     auto* data = new vornaData::vornaDataSet();
-    data->sampleRate = 250.0;
-    data->pointCount = 100;
+    data->sampleRate = rate;
+    data->pointCount = points;
     auto* trace = new vornaData::vornaDataTrace();
-    trace->SampleRate = 250.0;
-    trace->NumberOfSamples = 100;
+    trace->SampleRate = rate;
+    trace->NumberOfSamples = points;
     data->dataTraces.push_back(trace);
     run.doc.dataSets.append(data);
     CalculationJob& j = run.job;
@@ -82,7 +86,7 @@ struct ClusterTree {
   fs::path permutation(int k) const {
     return root / QStringLiteral("STATS-%1").arg(k, 4, 10, QChar('0')).toStdString() / name;
   }
-  arma::mat background() const { return arma::mat(nSensors, 100, arma::fill::ones); }
+  arma::mat background() const { return arma::mat(nSensors, nPoints, arma::fill::ones); }
 
   // Runs the analysis on the test's thread, the GUI answered by the responder.
   int analyse() {
@@ -97,7 +101,7 @@ struct ClusterTree {
       // The file dialog answers with fileReply (empty: cancelled).
       run.responder->on("GetOpenFileName", [this] { run.channel.taskText = fileReply; });
     }
-    run.thread.clusterTriggerPoint = 25;
+    run.thread.clusterTriggerPoint = triggerPoint;
     run.thread.clusterWorkers = workers;
     message.clear();
     stopped = false;
@@ -109,6 +113,8 @@ struct ClusterTree {
   }
 
   int nSensors;
+  int nPoints;
+  int triggerPoint;
   fs::path root;
   std::string name = "cond-F.at.ar";
   vornaTest::CalculatorRun run;
@@ -360,7 +366,7 @@ TEST(ClusterAnalysis, SetUpMessagesEndTheAnalysis) {
   }
 }
 
-// At a rate whose samples fall between whole milliseconds (256 Hz, the trigger at point 25) the
+// At a rate whose samples fall between whole milliseconds (256 Hz, time 0 at column 25) the
 // window's times are those of its first and last sample, in the report and the folder's name.
 TEST(ClusterAnalysis, TheWindowsTimesAreThoseOfItsSamples) {
   ClusterTree t("samples");
@@ -375,9 +381,63 @@ TEST(ClusterAnalysis, TheWindowsTimesAreThoseOfItsSamples) {
   EXPECT_TRUE(fs::is_directory(t.root / "STATS" / "Cm-cond-F.at.ar-PS95-PC95-T-97.6563-289.063"));
 }
 
+// Averages of 102 pretrigger points at 512 Hz, 462 points: their header (and so the navigator)
+// puts the trigger at point 103 counted from 1, and their axis runs from -199.219 ms (column 0)
+// to 701.172 ms (column 461). One cluster on two sensors over columns 225 to 235, 240.234 ms on;
+// twenty permutations with smaller ones (p 1 / 21). The window's and the cluster's times are
+// the axis's, in the folder's and the files' names, the log and the report; a custom interval
+// on the cluster's samples gives back the same columns and times.
+struct EpochTree : ClusterTree {
+  explicit EpochTree(const std::string& folder) : ClusterTree(folder, 16, 462, 512.0, 103) {
+    arma::mat observed = background();
+    observed.submat(0, 225, 1, 235).fill(10.0);
+    writeMap(stats(), observed, 1, 19, 512.0f, 103);
+    for (int k = 1; k <= 20; ++k) {
+      arma::mat m = background();
+      m.submat(5, 300, 5, 300 + k - 1).fill(8.0);
+      writeMap(permutation(k), m, 1, 19, 512.0f, 103);
+    }
+  }
+};
+
+TEST(ClusterAnalysis, TimesAreThoseOfTheAveragesAxis) {
+  const QString interval = QStringLiteral("Interval in ms:     240.234 - 261.719");
+  {
+    EpochTree t("epoch");
+    ASSERT_EQ(t.analyse(), 1) << t.message.toStdString();
+    const QStringList log = t.log();
+    EXPECT_TRUE(log.contains("Interval in points: 225 - 236")) << log.join('\n').toStdString();
+    EXPECT_TRUE(log.contains(interval));
+    EXPECT_TRUE(log.contains("MinPointMs:      -199.219"));
+    EXPECT_TRUE(log.contains("MaxPointMs:      701.172"));
+    const QString folder = QStringLiteral("Cm-cond-F.at.ar-PS95-PC95-T-199.219-701.172");
+    const QDir stats(QString::fromStdString((t.root / "STATS").string()));
+    ASSERT_TRUE(stats.exists(folder)) << stats.entryList().join(' ').toStdString();
+    const QDir cluster(stats.filePath(folder));
+    EXPECT_EQ(cluster.entryList({"SigCm-cond-F-PS95-PC95-T-199.219-701.172-Np20*.at0"}).size(), 1)
+        << cluster.entryList().join(' ').toStdString();
+    EXPECT_TRUE(cluster.exists(folder + "-Np20Nl1Nn4Md0.025Mp180Lr0Fb0LRs0FBs0Nc16.log"));
+  }
+  {
+    EpochTree t("epoch-custom");
+    t.run.job.ioiEnabled = t.run.job.ioiCustom = true;
+    t.run.job.ioiStart = 240.234375;
+    t.run.job.ioiEnd = 261.71875;
+    ASSERT_EQ(t.analyse(), 1) << t.message.toStdString();
+    const QStringList log = t.log();
+    EXPECT_TRUE(log.contains("MinPoint:        225")) << log.join('\n').toStdString();
+    EXPECT_TRUE(log.contains("MaxPoint:        236"));
+    EXPECT_TRUE(log.contains("MinPointMs:      240.234"));
+    EXPECT_TRUE(log.contains("MaxPointMs:      261.719"));
+    EXPECT_TRUE(log.contains("Interval in points: 225 - 236"));
+    EXPECT_TRUE(log.contains(interval));
+    EXPECT_TRUE(fs::is_directory(t.root / "STATS" / "Cm-cond-F.at.ar-PS95-PC95-T240.234-261.719"));
+  }
+}
+
 TEST(ClusterAnalysis, WindowsPassesAndPermutationFolders) {
   {
-    // Custom times count from the trigger: 0-100 ms at 250 Hz with the trigger at 25.
+    // Custom times count from the trigger: 0-100 ms at 250 Hz are columns 25 to 50.
     ClusterTree t("custom");
     writeTwoClusterTree(t);
     t.run.job.ioiEnabled = t.run.job.ioiCustom = true;
@@ -392,20 +452,25 @@ TEST(ClusterAnalysis, WindowsPassesAndPermutationFolders) {
     EXPECT_TRUE(log.contains("Interval in points: 25 - 30")); // the seed run inside the window
   }
   {
-    // Three docking intervals: three passes, each asking for the file.
+    // Three docking intervals: three passes, each asking for the file. The dock counts its
+    // points from 1 (points 16 to 36 are columns 15 to 35, -40 to 40 ms, as the dock shows them).
     ClusterTree t("docking");
     writeTwoClusterTree(t);
     t.run.job.clusterFile.clear();
     t.run.job.ioiEnabled = t.run.job.ioiUseDockingIntervals = true;
-    t.run.job.intervals = {{15, 35}, {0, 99}, {20, 5000}};
+    t.run.job.intervals = {{16, 36}, {1, 100}, {21, 5000}};
     t.fileReply = QString::fromStdString(t.stats().string());
     ASSERT_EQ(t.analyse(), 1) << t.message.toStdString();
     EXPECT_EQ(t.run.responder->count("GetOpenFileName"), 3);
     const QStringList log = t.log();
     EXPECT_TRUE(log.contains("finding clusters in the docking widget interval of interest from "
-                             "-40 to 40 ms."));
-    EXPECT_TRUE(log.contains("MaxPoint:        99")); // 5000 clamped
-    EXPECT_TRUE(log.contains("MaxPointMs:      19900"));
+                             "-40 to 40 ms."))
+        << log.join('\n').toStdString();
+    EXPECT_TRUE(log.contains("MinPoint:        15"));
+    EXPECT_TRUE(log.contains("MaxPoint:        35"));
+    EXPECT_TRUE(log.contains("MinPoint:        0"));     // the whole epoch, points 1 to 100
+    EXPECT_TRUE(log.contains("MaxPoint:        99"));    // 100, and 5000 clamped
+    EXPECT_TRUE(log.contains("MaxPointMs:      19896")); // point 5000
   }
   {
     // A last folder that is no number: no permutation, nothing to test against.
@@ -624,7 +689,7 @@ TEST(ClusterAnalysis, TheCriticalMassIsTheOrderStatisticForAnyPermutationCount) 
 TEST(ClusterAnalysis, ADispatchedRunHandsItsResultsOver) {
   ClusterTree t("dispatch");
   writeTwoClusterTree(t);
-  t.run.thread.clusterTriggerPoint = 25;
+  t.run.thread.clusterTriggerPoint = t.triggerPoint;
   t.run.run();
   EXPECT_TRUE(t.run.errors.isEmpty()) << t.run.errors.join("|").toStdString();
   EXPECT_TRUE(t.run.thread.clusterResultsReady);
@@ -827,14 +892,28 @@ TEST(ClusterAnalysis, TheRefusalOfTooFewRunsCountsTheDistinctMapsOfTheDesign) {
 // Interval times count from the trigger; the points are those whose times lie within the
 // interval, whatever the floating point gives for times on a point.
 TEST(ClusterAnalysis, CustomIntervalsGiveThePointsWithinThem) {
+  // The trigger point counted from 1, the columns from 0: trigger 61 puts time 0 at column 60.
   struct Case {
     double start, end, rate;
     int trigger, first, last;
   } cases[] = {
-      {0, 900, 300, 60, 60, 330}, {0, 900, 250, 53, 53, 278},
-      {0, 100, 500, 0, 0, 50},    {-100, 0, 250, 25, 0, 25},
-      {10, 20, 256, 0, 3, 5},     {-10, -1, 256, 10, 8, 9},
-      {0.1, 0.7, 1000, 0, 1, 0},  {300, 600, 1000 / 3.0, 0, 100, 200},
+      {0, 900, 300, 61, 60, 330},
+      {0, 900, 250, 54, 53, 278},
+      {0, 100, 500, 1, 0, 50},
+      {-100, 0, 250, 26, 0, 25},
+      {10, 20, 256, 1, 3, 5},
+      {-10, -1, 256, 11, 8, 9},
+      {0.1, 0.7, 1000, 1, 1, 0},
+      {300, 600, 1000 / 3.0, 1, 100, 200},
+      // Averages of 102 pretrigger points at 512 Hz (their header's trigger point 103): column 0
+      // at -199.219 ms, column 102 at 0, column 225 at 240.234 and the last, 461, at 701.172.
+      {0, 1.953125, 512, 103, 102, 103},           // on the trigger and the sample after it
+      {240.234375, 261.71875, 512, 103, 225, 236}, // on samples
+      {240, 262, 512, 103, 225, 236},              // between samples: the samples within
+      {241, 261, 512, 103, 226, 235},
+      {-199.21875, 701.171875, 512, 103, 0, 461}, // the epoch's ends
+      {-199.2, 701.2, 512, 103, 1, 461},          // the ends as the epoch dialog rounds them
+      {-200, 702, 512, 103, 0, 461},              // beyond them: the epoch's first and last
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.start) + " " + std::to_string(c.end));

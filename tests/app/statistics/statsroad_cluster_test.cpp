@@ -277,9 +277,12 @@ TEST_F(StatsRoadCluster, EveryClusterSaysItsPAndOnlyThoseBelowAlphaBecomeSensorG
   EXPECT_TRUE(text.contains("2 cluster(s) survived!"));
 
   // The report: each cluster with its p, the two below alpha as significant, the runs counted.
+  // Its times are the averages' axis's: the event at point 4 counted from 1 (column 3) is 0 ms,
+  // so the epoch's columns 0 to 19 run from -6 to 32 ms and column 2 lies at -2 ms.
   QDir first(stats.filePath("STATS-0001"));
   const QStringList folders = first.entryList({"Cm-*"}, QDir::Dirs);
   ASSERT_EQ(folders.size(), 1) << folders.join(' ').toStdString();
+  EXPECT_TRUE(folders[0].endsWith("-T-6-32")) << folders[0].toStdString();
   const QDir clusterFolder(first.filePath(folders[0]));
   const QStringList logs = clusterFolder.entryList({"*.log"}, QDir::Files);
   ASSERT_EQ(logs.size(), 1);
@@ -290,11 +293,11 @@ TEST_F(StatsRoadCluster, EveryClusterSaysItsPAndOnlyThoseBelowAlphaBecomeSensorG
                                 "Cluster#: 1",
                                 "Mass: 175692.0; p: " + p,
                                 "Interval in points: 2 - 8",
-                                "Interval in ms:     -4 - 8",
+                                "Interval in ms:     -2 - 10",
                                 "Cluster#: 2",
                                 "Mass: 87846.0; p: " + p,
                                 "Interval in points: 10 - 16",
-                                "Interval in ms:     12 - 24",
+                                "Interval in ms:     14 - 26",
                                 "Found 3 cluster(s) of sensor level significant points:",
                                 "Mass 0: 175692.0; p: " + p,
                                 "Mass 1: 87846.0; p: " + p,
