@@ -50,6 +50,14 @@ bool keepsColumn(const QString& c) {
          !c.contains(QLatin1String("session")) && !c.contains(QLatin1String("sourcechannel"));
 }
 
+// A key column by the name the dock offers it under ("subject" for subject_ecg).
+QString shortName(const QString& column, const QString& table) {
+  for (const char* key : {"subject", "session", "sourcechannel"})
+    if (column == QLatin1String(key) + QLatin1Char('_') + table)
+      return QLatin1String(key);
+  return column;
+}
+
 } // namespace
 
 QString QVornaAnalysisThread::runViewResults(bool*, int, int) {
@@ -220,14 +228,38 @@ QString QVornaAnalysisThread::runViewResults(bool*, int, int) {
       origin = 0.0;
   }
 
-  const auto count = static_cast<int>(lineValues.size());
-  for (int p = 0; p < plotValues.size(); ++p) {
-    for (int l = 0; l < count; ++l) {
+  // One panel per plots value, opened by the first of its lines that holds rows; the others are
+  // drawn into it. A combination without rows gets no record: it would be a panel of nothing
+  // or a name without a curve. The log says which were left out.
+  const auto nameOf = [&](const QVariant& line, const QVariant& plot) {
+    QStringList parts;
+    if (!lines.isEmpty())
+      parts << line.toString();
+    if (!plots.isEmpty())
+      parts << plot.toString();
+    return parts.join(QLatin1Char('_'));
+  };
+  // The same in the user's words, for the log: "subject 6, session 2".
+  const auto groupOf = [&](const QVariant& line, const QVariant& plot) {
+    QStringList parts;
+    const auto part = [&](const QString& asked, const QVariant& value) {
+      if (!asked.isEmpty())
+        parts << asked + QLatin1Char(' ') +
+                     (value.isNull() ? QStringLiteral("NULL") : value.toString());
+    };
+    part(shortName(lines, table), line);
+    part(shortName(plots, table), plot);
+    return parts.join(QStringLiteral(", "));
+  };
+  QStringList empty;
+  for (const QVariant& plotValue : plotValues) {
+    int opener = -1; // the position of the panel's first record in the set
+    for (const QVariant& lineValue : lineValues) {
       QVariantList bound;
       if (!lines.isEmpty())
-        bound << lineValues.at(l);
+        bound << lineValue;
       if (!plots.isEmpty())
-        bound << plotValues.at(p);
+        bound << plotValue;
       QSqlQuery q(*database);
       if (const QString refused = read(q, sql, bound); !refused.isEmpty())
         return refused;
@@ -240,6 +272,10 @@ QString QVornaAnalysisThread::runViewResults(bool*, int, int) {
         averages.push_back(q.value(1).isNull() ? std::numeric_limits<double>::quiet_NaN()
                                                : q.value(1).toDouble());
       }
+      if (averages.empty()) {
+        empty << groupOf(lineValue, plotValue);
+        continue;
+      }
 
       auto record = std::make_unique<ResultsSignal>();
       record->samples = arma::vec(averages);
@@ -250,25 +286,25 @@ QString QVornaAnalysisThread::runViewResults(bool*, int, int) {
       record->sampleCount = static_cast<double>(averages.size());
       record->unit = QStringLiteral("mV");
       record->sourceExpression = label;
-      if (!lines.isEmpty() && !plots.isEmpty())
-        record->signalName =
-            lineValues.at(l).toString() + QLatin1Char('_') + plotValues.at(p).toString();
-      else if (!lines.isEmpty())
-        record->signalName = lineValues.at(l).toString();
-      else if (!plots.isEmpty())
-        record->signalName = plotValues.at(p).toString();
+      record->signalName = nameOf(lineValue, plotValue);
       QMutexLocker lock(&document->documentMutex);
-      if (l == 0) {
+      const auto at = static_cast<int32_t>(set->signalRecords.size());
+      if (opener < 0) {
+        opener = at;
         record->ownPanel = true;
         record->valueLabel = label;
       } else {
-        ResultsSignal& first = *set->signalRecords.at(static_cast<size_t>(p * count));
-        first.overlays.push_back(p * count + l);
+        ResultsSignal& first = *set->signalRecords.at(static_cast<size_t>(opener));
+        first.overlays.push_back(at);
         first.overlayFlags.push_back(false);
       }
       set->signalRecords.push_back(std::move(record));
     }
   }
+  if (!empty.isEmpty())
+    appendLog({tr("Left out of the plot, holding no rows: %1.")
+                   .arg(empty.join(QStringLiteral("; ")))
+                   .toHtmlEscaped()});
   return {};
 }
 

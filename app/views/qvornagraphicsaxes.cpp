@@ -91,6 +91,16 @@ void setLabelUnwrapped(QGraphicsTextItem* label) {
 
 } // namespace
 
+QString fittedSignalName(const QString& name, const QString& around, const QFont& font,
+                         double margin, double length) {
+  if (!(length > 0.0) || !std::isfinite(length))
+    return name;
+  const QFontMetricsF metrics(font);
+  const double room =
+      length / kSmallestLabelScale - 2.0 * margin - metrics.horizontalAdvance(around);
+  return metrics.elidedText(name, Qt::ElideRight, std::max(room, 0.0));
+}
+
 QRectF drawnTextRect(const QGraphicsTextItem* item) {
   const double m = item->document()->documentMargin();
   return item->boundingRect().adjusted(m, m, -m, -m);
@@ -594,8 +604,7 @@ void QVornaGraphicsAxes::updateSignalLabel() {
   const QVornaGraphicsAxesSettings& s = *settings;
   GraphicsSignalSource src;
   QString name = s.source(src) ? src.name : QString();
-  // A results panel that also draws the other lines of its plot says so: it names every curve it
-  // holds, not only its own, which has a panel of its own too.
+  // A results panel draws the other lines of its plot too: it names every curve it holds.
   const bool results = s.dataOwner != 0 || s.analysisType == QVorna::VIEWRESULTS;
   if (results && src.overlays && !src.overlays->empty()) {
     QStringList names{name};
@@ -606,14 +615,20 @@ void QVornaGraphicsAxes::updateSignalLabel() {
     }
     name = names.join(QStringLiteral(", "));
   }
-  name = name.toHtmlEscaped();
-  const QString body = QStringLiteral("<body style=\"color:#444444\">");
-  setLabelHtml(signalLabel, s.timeDomain == 1 ? body + name + QStringLiteral("</body>")
-                                              : body + QStringLiteral("fft( ") + name +
-                                                    QStringLiteral(" )</body>"));
+  const QString before = s.timeDomain == 1 ? QString() : QStringLiteral("fft( ");
+  const QString after = s.timeDomain == 1 ? QString() : QStringLiteral(" )");
   const QRectF& axes = s.axesRect;
   const double sx = unitsPerPixelX;
   const double sy = unitsPerPixelY;
+  const QString shown =
+      fittedSignalName(name, before + after, s.signalLabelFont,
+                       signalLabel->document()->documentMargin(), axes.height() / (0.5 * sy));
+  const QString tip = shown == name ? QString() : before + name + after;
+  if (signalLabel->toolTip() != tip)
+    signalLabel->setToolTip(tip);
+  const QString body = QStringLiteral("<body style=\"color:#444444\">");
+  setLabelHtml(signalLabel,
+               body + (before + shown + after).toHtmlEscaped() + QStringLiteral("</body>"));
   setLabelFont(signalLabel, s.signalLabelFont);
   setLabelUnwrapped(signalLabel);
   const UprightLabel up = setUpright(signalLabel, 0.5 * sx, 0.5 * sy, 0.5 * sy, axes.height());

@@ -7,7 +7,9 @@
 #include "mainwindow/componentlinks.h"
 
 #include <QtCore/QList>
+#include <QtCore/QString>
 #include <QtGui/QBrush>
+#include <QtGui/QFont>
 #include <QtGui/QPainterPath>
 #include <QtGui/QPen>
 #include <QtGui/QTransform>
@@ -39,6 +41,17 @@ class QVornaGraphicsScales;
 // 0 lower (y), 1 upper (y + height), 2 right, 3 left. An outside point that is not outside
 // (a caller's mistake) answers by the nearest edge instead of stopping.
 int intersectionEdge(const QRectF& rect, const QPointF& inside, const QPointF& outside);
+
+// An upright label beside an axes is shrunk to its length, but to no less than this part of its
+// size: a smaller text cannot be read.
+inline constexpr double kSmallestLabelScale = 0.7;
+
+// The name a signal label shows in `length` font pixels (the axes' height at the label's
+// scale), `around` being the text the label adds to the name and `margin` its text box's margin
+// on each side: the whole name where it fits at the smallest scale, else its start with an
+// ellipsis.
+QString fittedSignalName(const QString& name, const QString& around, const QFont& font,
+                         double margin, double length);
 
 // Where a text item draws its text, in its own coordinates: its box less the document's margin.
 QRectF drawnTextRect(const QGraphicsTextItem* item);

@@ -240,9 +240,11 @@ void QVornaGraphicsView::buildScene() {
   };
   std::vector<Signal> signalList;
   if (results) {
+    // A record that does not open a panel is drawn in the panel of its plot only: its own
+    // axes stays, for the index, without height or features.
     if (const ResultsSignalSet* set = doc->resultsSignalSets.value(0, nullptr))
       for (const auto& record : set->signalRecords)
-        signalList.push_back({true, 0, record ? record->unit : QString()});
+        signalList.push_back({record && record->ownPanel, 0, record ? record->unit : QString()});
   } else if (const vornaData::vornaDataSet* ds = doc->dataSets.value(0, nullptr)) {
     for (const vornaData::vornaDataTrace* trace : ds->dataTraces)
       signalList.push_back({trace ? trace->Visible : false,

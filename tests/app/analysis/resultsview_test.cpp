@@ -207,6 +207,123 @@ TEST_P(ResultsView, AveragesPerLinesAndPlotsValue) {
   EXPECT_TRUE(signals.signalRecords[0]->ownPanel);
 }
 
+// Several subjects of a study, subject 1 without a second session: each line is one record,
+// drawn once, in the panel of its plots value, which the first of its lines with rows opens (the
+// first subject's too); a combination without rows is left out and said.
+TEST_P(ResultsView, EachLineOnceInThePanelOfItsPlotsValue) {
+  ASSERT_TRUE(thread.initResultsDatabase(QVorna::ECG));
+  const auto ibi = [](int subject, int session, int k) {
+    return 100.0 * subject + 10.0 * session + k;
+  };
+  for (const int subject : {1, 2, 5, 7})
+    for (const int session : {1, 2}) {
+      if (subject == 1 && session == 2)
+        continue;
+      registerRecording(subject, session);
+      for (int k = 0; k < 3; ++k)
+        ASSERT_EQ(insertRow(QStringLiteral("ecg"), 1.0 + k, QStringLiteral("ECG"),
+                            {{QStringLiteral("ECG_IBI"), ibi(subject, session, k)}}, subject,
+                            session),
+                  QString());
+    }
+  ResultViewState& v = thread.resultViewState;
+  v.viewSourceTable = QStringLiteral("ecg");
+  v.viewXColumn = QStringLiteral("time_rel");
+  v.viewYColumn = QStringLiteral("ECG_IBI");
+
+  // One panel per plots value, given by its opening record, its lines' names and their values.
+  struct Line {
+    const char* name;
+    std::vector<double> samples;
+  };
+  const auto averaged = [&](int subject) { // over the subject's sessions
+    std::vector<double> out;
+    for (int k = 0; k < 3; ++k)
+      out.push_back(subject == 1 ? ibi(1, 1, k) : 0.5 * (ibi(subject, 1, k) + ibi(subject, 2, k)));
+    return out;
+  };
+  const auto of = [&](int subject, int session) {
+    std::vector<double> out;
+    for (int k = 0; k < 3; ++k)
+      out.push_back(ibi(subject, session, k));
+    return out;
+  };
+  struct Case {
+    const char* what;
+    const char* lines;
+    const char* plots;
+    std::vector<std::vector<Line>> panels;
+    const char* leftOut; // the log's words for the combinations without rows
+  };
+  const Case cases[] = {
+      {"Lines alone: one panel of every subject",
+       "subject",
+       "",
+       {{{"1", averaged(1)}, {"2", averaged(2)}, {"5", averaged(5)}, {"7", averaged(7)}}},
+       nullptr},
+      {"Plots session: subject 1 opens the first panel, 2 the second",
+       "subject",
+       "session",
+       {{{"1_1", of(1, 1)}, {"2_1", of(2, 1)}, {"5_1", of(5, 1)}, {"7_1", of(7, 1)}},
+        {{"2_2", of(2, 2)}, {"5_2", of(5, 2)}, {"7_2", of(7, 2)}}},
+       "Left out of the plot, holding no rows: subject 1, session 2."},
+      {"Plots subject: the last line of subject 1 is left out",
+       "session",
+       "subject",
+       {{{"1_1", of(1, 1)}},
+        {{"1_2", of(2, 1)}, {"2_2", of(2, 2)}},
+        {{"1_5", of(5, 1)}, {"2_5", of(5, 2)}},
+        {{"1_7", of(7, 1)}, {"2_7", of(7, 2)}}},
+       "Left out of the plot, holding no rows: session 2, subject 1."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    v.viewLinesColumn = QLatin1String(c.lines);
+    v.viewPlotsColumn = QLatin1String(c.plots);
+    {
+      QMutexLocker lock(&channel.logMutex);
+      channel.logLines.clear();
+    }
+    ASSERT_EQ(view(QStringLiteral("VIEWRESULTS_UpdateData")), QString())
+        << sqlTexts.join(QLatin1Char('|')).toStdString();
+    size_t at = 0;
+    std::set<int32_t> drawn;
+    for (size_t p = 0; p < c.panels.size(); ++p) {
+      const std::vector<Line>& lines = c.panels[p];
+      ASSERT_LT(at, signals.signalRecords.size()) << "panel " << p;
+      const ResultsSignal& opener = *signals.signalRecords[at];
+      EXPECT_TRUE(opener.ownPanel) << "panel " << p;
+      EXPECT_EQ(opener.valueLabel, QStringLiteral("AVG(\"ECG_IBI\")"));
+      std::vector<int32_t> want;
+      for (size_t l = 1; l < lines.size(); ++l)
+        want.push_back(static_cast<int32_t>(at + l));
+      EXPECT_EQ(opener.overlays, want) << "panel " << p;
+      EXPECT_EQ(opener.overlayFlags, std::vector<bool>(want.size(), false));
+      for (size_t l = 0; l < lines.size(); ++l, ++at) {
+        SCOPED_TRACE(testing::Message() << "panel " << p << ", line " << lines[l].name);
+        ASSERT_LT(at, signals.signalRecords.size());
+        const ResultsSignal& s = *signals.signalRecords[at];
+        EXPECT_TRUE(drawn.insert(static_cast<int32_t>(at)).second) << "drawn twice";
+        EXPECT_EQ(s.signalName, QLatin1String(lines[l].name));
+        EXPECT_TRUE(vornaTest::allClose(s.samples, lines[l].samples, vornaTest::absTol(1e-9)));
+        EXPECT_TRUE(vornaTest::allClose(s.sampleTimes, std::vector<double>{1.0, 2.0, 3.0},
+                                        vornaTest::absTol(1e-9)));
+        if (l > 0) {
+          EXPECT_FALSE(s.ownPanel) << "a line of a panel opens one of its own";
+          EXPECT_TRUE(s.overlays.empty());
+          EXPECT_TRUE(s.valueLabel.isEmpty());
+        }
+      }
+    }
+    EXPECT_EQ(signals.signalRecords.size(), at) << "records beyond the panels' lines";
+    if (c.leftOut) {
+      EXPECT_TRUE(log().contains(QLatin1String(c.leftOut))) << log().toStdString();
+    } else {
+      EXPECT_FALSE(log().contains(QLatin1String("Left out"))) << log().toStdString();
+    }
+  }
+}
+
 TEST_P(ResultsView, NamesFromTheDockMustBeTablesAndColumns) {
   ASSERT_TRUE(thread.initResultsDatabase(QVorna::ECG));
   ResultViewState& v = thread.resultViewState;

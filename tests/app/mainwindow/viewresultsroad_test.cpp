@@ -17,6 +17,7 @@
 #include "importsignalsanswer.h"
 #include "mainwindow/qvornamain.h"
 #include "plot/qvornagraphicsaxessettings.h"
+#include "screenshotlook.h"
 #include "shell/userdialogs.h"
 #include "views/qvornagraphicsaxes.h"
 #include "views/qvornagraphicsview.h"
@@ -550,7 +551,9 @@ std::vector<Series> storedSeries(const QString& path, const Request& r) {
           series.t.push_back(stampSeconds(q.value(0).toString()));
           series.y.push_back(q.value(1).isNull() ? std::nan("") : q.value(1).toDouble());
         }
-        out.push_back(series);
+        // A combination without rows has no curve.
+        if (!series.t.empty())
+          out.push_back(series);
       }
   }
   QSqlDatabase::removeDatabase(connection);
@@ -602,13 +605,14 @@ protected:
     return out;
   }
   // Every record and every drawn curve holds the rows the dock asked for, at their stored times,
-  // the last included; a panel that draws other records names them all.
+  // the last included. There is one panel per plots value (one in all without Plots), and it
+  // draws each of that value's lines once and names them all; no line has a panel of its own.
   void expectDrawn(const Request& r) {
     const std::vector<Series> want = storedSeries(database, r);
     const ResultsSignalSet* set = window->doc->resultsSignalSets.value(0, nullptr);
     ASSERT_NE(set, nullptr);
     ASSERT_EQ(set->signalRecords.size(), want.size());
-    ASSERT_EQ(window->graphicsView->axesList.size(), want.size()) << "panels drawn";
+    ASSERT_EQ(window->graphicsView->axesList.size(), want.size()) << "an axes per record";
     const QVornaPlot::QVornaGraphicsScales* scales = window->doc->graphicsScales;
     ASSERT_NE(scales, nullptr);
     EXPECT_EQ(scales->tMin, 0.0) << "the time axis starts at the recording's start";
@@ -623,17 +627,42 @@ protected:
         EXPECT_GE(scales->tMax, want[k].t.back()) << "the window holds the last row";
       }
     }
+    // The plots values the stored lines hold, in the order of their panels.
+    QStringList plotsValues;
+    for (const Series& series : want) {
+      const QString value =
+          r.plots.isEmpty() ? QString() : series.name.section(QLatin1Char('_'), -1);
+      if (!plotsValues.contains(value))
+        plotsValues << value;
+    }
+    std::vector<int> timesDrawn(want.size(), 0);
+    QStringList panels;
     for (size_t k = 0; k < want.size(); ++k) {
       const QVornaPlot::QVornaGraphicsAxes& axes = *window->graphicsView->axesList[k];
       const ResultsSignal& record = *set->signalRecords[k];
+      const bool shown = axes.settings->heightWeight > 0 && axes.settings->axesRect.height() > 0.0;
+      EXPECT_EQ(shown, record.ownPanel) << "record " << k;
+      if (!shown) {
+        for (const QGraphicsPathItem* curve : axes.curveItems)
+          EXPECT_TRUE(!curve->isVisible() || curve->path().isEmpty())
+              << "record " << k << " draws a curve of its own";
+        EXPECT_TRUE(!axes.signalLabel || !axes.signalLabel->isVisible()) << "record " << k;
+        continue;
+      }
+      panels << (r.plots.isEmpty() ? QString() : want[k].name.section(QLatin1Char('_'), -1));
       std::vector<size_t> curves{k};
       curves.insert(curves.end(), record.overlays.begin(), record.overlays.end());
       QStringList names;
       for (size_t j = 0; j < curves.size(); ++j) {
         SCOPED_TRACE(testing::Message() << "panel " << k << ", curve " << j);
         ASSERT_LT(curves[j], want.size());
+        ++timesDrawn[curves[j]];
         const Series& series = want[curves[j]];
         names << series.name;
+        if (!r.plots.isEmpty()) {
+          EXPECT_EQ(series.name.section(QLatin1Char('_'), -1), panels.back())
+              << "a line of another plots value";
+        }
         std::vector<QPointF> expected;
         for (size_t i = 0; i < series.t.size(); ++i)
           if (!std::isnan(series.y[i]))
@@ -654,12 +683,19 @@ protected:
         EXPECT_TRUE(vornaTest::allClose(drawnY, storedY, vornaTest::absTol(1e-9 * span)))
             << "values";
       }
-      if (curves.size() > 1) {
-        ASSERT_NE(axes.signalLabel, nullptr);
-        EXPECT_EQ(axes.signalLabel->toPlainText(), names.join(QStringLiteral(", ")))
-            << "the panel that draws them all names them all";
+      ASSERT_NE(axes.signalLabel, nullptr);
+      const QString full = names.join(QStringLiteral(", "));
+      // The whole of it, or its start with the whole in the tip.
+      const QString label = axes.signalLabel->toPlainText();
+      if (label != full) {
+        EXPECT_EQ(axes.signalLabel->toolTip(), full) << label.toStdString();
+        EXPECT_TRUE(label.endsWith(QChar(0x2026)) && full.startsWith(label.chopped(1)))
+            << label.toStdString();
       }
+      EXPECT_TRUE(axes.signalLabel->isVisible());
     }
+    EXPECT_EQ(panels, plotsValues) << "one panel per plots value";
+    EXPECT_EQ(timesDrawn, std::vector<int>(want.size(), 1)) << "each line drawn once";
   }
   // Moves the pointer over the point (t s, value) of panel k; the readout's texts.
   // `dx` pixels to the side (the last row stands on the panel's right edge).
@@ -737,8 +773,28 @@ TEST_F(ViewResultsDock, EveryStepIsDrawnAsTheDockAsksWithItsRowsAtTheirStoredTim
     ASSERT_NO_FATAL_FAILURE(choose(ui().yList, step.asked.y));
     ASSERT_NO_FATAL_FAILURE(choose(ui().linesList, step.asked.lines));
     ASSERT_NO_FATAL_FAILURE(choose(ui().plotsList, step.asked.plots));
+    const qsizetype logged = log().size();
     ASSERT_NO_FATAL_FAILURE(plot());
     ASSERT_NO_FATAL_FAILURE(expectDrawn(step.asked));
+    // What a user sees of the lines of subjects 5, 6 and 7: one panel of them all, and then one
+    // per session of the lines it holds.
+    for (const auto& [what, file] : {std::pair{"Lines: subject", "viewresults-lines.png"},
+                                     {"a second plot: Plots session", "viewresults-plots.png"}})
+      if (QLatin1String(step.what) == QLatin1String(what)) {
+        ASSERT_TRUE(vornaTest::waitUntilLaidOut(*window));
+        const QImage picture = window->graphicsView->grab().toImage();
+        picture.save(vornaTest::screenshotPath(file));
+        ASSERT_FALSE(picture.isNull());
+        const vornaTest::PictureLook look = vornaTest::pictureLook(picture);
+        EXPECT_GT(look.colours, 4) << "next to one flat colour";
+        EXPECT_GT(look.dark, 0) << "no text";
+      }
+    // Subject 6 has no second session: its line there is left out, and the log says so.
+    const QString said = log().mid(logged);
+    EXPECT_EQ(said.contains(
+                  QLatin1String("Left out of the plot, holding no rows: subject 6, session 2.")),
+              step.asked.plots == QLatin1String("session") && !step.asked.lines.isEmpty())
+        << said.toStdString();
     // Ten updates in a row are drawn alike.
     if (n == 0) {
       first = drawing();
@@ -749,33 +805,28 @@ TEST_F(ViewResultsDock, EveryStepIsDrawnAsTheDockAsksWithItsRowsAtTheirStoredTim
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('|')).toStdString();
 
   // Rows stand at their stored times: the startle trials at 3, 8 ... 50 s, subject 7's segments
-  // from 8 to 47 s, its last value 8 drawn in its own panel and in the one of all three.
+  // from 8 to 47 s, its last value 8 drawn in the one panel of all three.
   const ResultsSignalSet& set = *window->doc->resultsSignalSets.first();
   ASSERT_EQ(set.signalRecords.size(), 3u);
   EXPECT_TRUE(vornaTest::allClose(set.signalRecords[2]->sampleTimes, kMarkerTimes.at(7),
                                   vornaTest::absTol(0)));
-  for (const int panel : {0, 2}) {
-    const std::vector<QPointF> drawn =
-        drawnPoints(*window->graphicsView->axesList[size_t(panel)], panel == 0 ? 2 : 0);
-    ASSERT_FALSE(drawn.empty());
-    EXPECT_NEAR(drawn.back().x(), 47.0, 1e-6) << "panel " << panel;
-    EXPECT_NEAR(drawn.back().y(), 8.0, 1e-9) << "panel " << panel;
-  }
+  const std::vector<QPointF> last = drawnPoints(*window->graphicsView->axesList[0], 2);
+  ASSERT_FALSE(last.empty());
+  EXPECT_NEAR(last.back().x(), 47.0, 1e-6);
+  EXPECT_NEAR(last.back().y(), 8.0, 1e-9);
 
-  // The readout names the point under the pointer, in a panel of one curve and in the one that
-  // draws all three (where the pointer finds subject 6's or 7's curve, past the end of 5's).
+  // The readout names the point under the pointer in the panel that draws all three, where the
+  // pointer finds subject 6's or 7's curve, past the end of 5's.
   struct Pointer {
     int panel;
     double t, value;
     int dx;
   };
-  for (const Pointer& p : std::vector<Pointer>{{2, 41.0, 7.0, 0},
-                                               {2, 47.0, 8.0, -1},
-                                               {0, 41.0, 7.0, 0},
+  for (const Pointer& p : std::vector<Pointer>{{0, 41.0, 7.0, 0},
                                                {0, 41.0, 6.0, 0},
                                                {0, 47.0, 8.0, -1},
                                                {0, 33.0, 5.0, 0},
-                                               {1, 12.0, 2.0, 0}}) {
+                                               {0, 12.0, 2.0, 0}}) {
     SCOPED_TRACE(testing::Message() << "panel " << p.panel << " at " << p.t << " s");
     const auto [time, shown] = readoutAt(p.panel, p.t, p.value, p.dx);
     EXPECT_EQ(shown, QString::number(p.value, 'f', 2));

@@ -203,6 +203,49 @@ TEST(GraphicsAxesLabels, SignalAndYLabelsShowNameAndUnit) {
   EXPECT_NEAR(f.settings(0).yMax, 2.1, 1e-9);
 }
 
+// A name too long for its axes even shrunk to the smallest legible size shows its start with an
+// ellipsis, and the whole text is the label's tip; a short name shows whole, without a tip.
+TEST(GraphicsAxesLabels, ALongNameIsShortenedWithItsWholeTextInTheTip) {
+  GraphicsSceneFixture f;
+  const QString longName =
+      QStringLiteral("Electrocardiogram lead II of subject 12, session 3, ").repeated(6);
+  f.addTrace({longName, QStringLiteral("mV"), 100, ramp(1000)});
+  f.addTrace({QStringLiteral("ECG"), QStringLiteral("mV"), 100, ramp(1000)});
+  f.view->buildScene();
+  const auto expectShortened = [&](const QString& before, const QString& after) {
+    const QGraphicsTextItem* label = f.axes(0).signalLabel;
+    ASSERT_TRUE(label && label->isVisible());
+    const QString shown = label->toPlainText();
+    ASSERT_TRUE(shown.startsWith(before) && shown.endsWith(QChar(0x2026) + after))
+        << shown.toStdString();
+    const QString start = shown.mid(before.size(), shown.size() - before.size() - after.size() - 1);
+    EXPECT_FALSE(start.isEmpty());
+    EXPECT_TRUE(longName.startsWith(start)) << shown.toStdString();
+    EXPECT_EQ(label->toolTip(), before + longName + after);
+    // Within the axes' height, at no less than the smallest legible size.
+    const QRectF axes = f.settings(0).axesRect;
+    const QRectF drawn = label->mapRectToParent(QVornaPlot::drawnTextRect(label));
+    EXPECT_LE(drawn.height(), axes.height() + 1e-6);
+    const double scale = label->transform().m22() / (0.5 * f.axes(0).unitsPerPixelY);
+    EXPECT_GE(scale, QVornaPlot::kSmallestLabelScale - 1e-3);
+  };
+  expectShortened(QString(), QString());
+  const QGraphicsTextItem* whole = f.axes(1).signalLabel;
+  ASSERT_TRUE(whole);
+  EXPECT_EQ(whole->toPlainText(), QStringLiteral("ECG"));
+  EXPECT_TRUE(whole->toolTip().isEmpty());
+
+  // In spectrum display the name is shortened inside its fft( ).
+  vornaData::vornaDataTrace& trace = f.trace(0);
+  trace.SpectrumFrequencies = arma::linspace(0, 50, 51);
+  trace.SpectrumAmplitude = arma::linspace(1, 2, 51);
+  f.axes(0).setTimeDomain(0);
+  f.scales().updateTicks();
+  f.settings(0).updateAmplitudeRange();
+  f.axes(0).updateAll();
+  expectShortened(QStringLiteral("fft( "), QStringLiteral(" )"));
+}
+
 TEST(GraphicsAxesLabels, HideFlagsActAtTheNextFullUpdate) {
   GraphicsSceneFixture f;
   f.addTrace({QStringLiteral("ECG"), QStringLiteral("mV"), 100, ramp(1000)});
