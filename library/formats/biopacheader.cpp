@@ -35,6 +35,12 @@ constexpr int64_t kCompressedFlagV4 = 972;
 constexpr int32_t kVersionExtraBlocks = 124;
 constexpr int64_t kExtraBlockCountAt = 2398;
 
+// The versions whose layouts this reader knows. A file of another one has headers of a layout
+// not told here: read as the nearest known one, its fields would be whatever lies at their
+// places, and its fault told as some block's that does not fit.
+constexpr int32_t kFirstVersion = 30;
+constexpr int32_t kLastVersion = 132;
+
 int32_t graphTableLength(int32_t v) {
   if (v <= 33)
     return 150;
@@ -539,6 +545,10 @@ vornaBiopacHeader ReadBiopacHeader(bool* error, vornaIo::vornaString* message,
     w.value(2, h.FileVersion);
   }
   const int32_t v = h.FileVersion;
+  if (v < kFirstVersion || v > kLastVersion)
+    failAt(f, "the file's version " + std::to_string(v) +
+                  " is not one this reader knows: it reads AcqKnowledge files of versions " +
+                  std::to_string(kFirstVersion) + " to " + std::to_string(kLastVersion) + "!");
   w.value(6, h.GraphInt6);
 
   // Files state their own header lengths, and some differ from the fixed layout; the stated

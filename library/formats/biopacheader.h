@@ -184,7 +184,8 @@ struct VORNA_EXPORT vornaBiopacChannelInfo {
 // first; when the file cannot be opened it becomes true, *message tells why, and the header
 // holds only the path. A malformed file throws its reason as a `const char*` text: "wrong
 // position..." (the file ends inside the header), "unknown channel data type!", and texts for
-// a file that is compressed, whose version makes sense in neither byte order, that declares no
+// a file that is compressed, whose version makes sense in neither byte order or is not one of
+// the versions whose layouts the reader knows (30 to 132, the text naming it), that declares no
 // channels or a sample interval that is not a number above zero, or whose counts and lengths
 // reach beyond the end of the file.
 VORNA_EXPORT vornaBiopacHeader ReadBiopacHeader(bool* error, vornaIo::vornaString* message,

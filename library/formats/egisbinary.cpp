@@ -46,11 +46,19 @@ bool EgisBinary::rawKind(int32_t version, Kind* kind, std::string* why) {
     *kind = Kind::Float32;
     return true;
   }
+  // EGI's versions 2, 4 and 6 hold continuous samples; 3, 5 and 7 the same types segmented. Any
+  // other is no version of the format, its bits no sample type.
+  if (version < 2 || version > 7) {
+    *why = "unknown EGI raw file version " + std::to_string(version) +
+           ": it names no sample type (the versions read are 2, 4 and 6, and -1 for the "
+           "program's own files)";
+    return false;
+  }
   if ((version & 1) != 0) {
     *why = "segmented EGI files (odd version " + std::to_string(version) + ") are not supported";
     return false;
   }
-  switch (version & 6) {
+  switch (version) {
   case 2:
     *kind = Kind::Int16;
     return true;

@@ -20,9 +20,9 @@ public:
 
   // Bytes per sample of a kind.
   static int width(Kind kind);
-  // Sample kind of a raw or TAW header version: -1 is float32 (the program's own files), an
-  // even version carries it in bits 1-2. False with the reason for a segmented (odd) version
-  // and for a version that names no sample type.
+  // Sample kind of a raw or TAW header version: -1 is float32 (the program's own files), the
+  // even versions 2, 4 and 6 carry it in bits 1-2. False with the reason for a segmented version
+  // (3, 5, 7) and for any other, which is unknown.
   static bool rawKind(int32_t version, Kind* kind, std::string* why);
   // Value of one 16-bit step in single precision: range / 2^bits, or 1 when either is 0.
   static float stepFactor(int conversionBits, int amplifierRange);

@@ -536,6 +536,51 @@ void checkDataSetHeader(const FileLimits& limits, std::uint64_t at, const std::s
   });
 }
 
+// The file opened read-only, or refused saying why: HDF5's own "H5Fopen failed" tells neither a
+// file that is not there nor one that is no HDF5 file. The library finds a superblock at offset
+// 0 or at a power of two from 512 on; a file without its signature at any of them is none.
+H5::H5File openRecording(const std::string& path) {
+  std::error_code failed;
+  if (!std::filesystem::exists(path, failed))
+    throw std::runtime_error("the file does not exist");
+  const std::uintmax_t size = std::filesystem::file_size(path, failed);
+  std::ifstream in(path, std::ios::binary);
+  if (failed || !in)
+    throw std::runtime_error("the file cannot be read");
+  static const char signature[8] = {'\x89', 'H', 'D', 'F', '\r', '\n', '\x1a', '\n'};
+  bool found = false;
+  for (std::uintmax_t at = 0; !found && at + sizeof signature <= size;
+       at = at == 0 ? 512 : 2 * at) {
+    char head[sizeof signature];
+    in.seekg(static_cast<std::streamoff>(at));
+    if (!in.read(head, sizeof head))
+      throw std::runtime_error("the file cannot be read");
+    found = std::memcmp(head, signature, sizeof head) == 0;
+  }
+  if (!found)
+    throw std::runtime_error("the file is not an HDF5 file");
+  checkBeforeOpening(path);
+  try {
+    return H5::H5File(path, H5F_ACC_RDONLY);
+  } catch (const H5::Exception&) {
+    throw std::runtime_error("the file is an HDF5 file the HDF5 library cannot open: it is "
+                             "damaged or truncated");
+  }
+}
+
+// The group `name` below the root, or refused naming it: HDF5's "H5Gopen2 failed" names neither
+// the group nor what is wrong with it.
+H5::Group openGroupNamed(const H5::H5File& file, const char* name) {
+  H5O_info_t info;
+  if (H5Lexists(file.getId(), name, H5P_DEFAULT) <= 0 ||
+      H5Oget_info_by_name2(file.getId(), name, &info, H5O_INFO_BASIC, H5P_DEFAULT) < 0)
+    throw std::runtime_error("the file holds no group \"" + std::string(name) +
+                             "\": it is no g.tec recording, or not a whole one");
+  if (info.type != H5O_TYPE_GROUP)
+    throw std::runtime_error("\"" + std::string(name) + "\" in the file is not a group");
+  return file.openGroup(name);
+}
+
 H5::DataSet openDataSet(const FileLimits& limits, const H5::Group& group, const char* name,
                         const std::string& what) {
   H5O_info_t info;
@@ -672,12 +717,32 @@ vornaData::vornaDateTime parseDate(const vornaIo::vornaString& text) {
   }
 }
 
+// Each event is one entry of each of the three tables, placed at its sample: tables of
+// different lengths leave events without a time, type or value, and an event before the first
+// sample or after the last cannot be placed on the recording. An event at the last sample is;
+// its mark there is one sample long, the one after it being beyond the recording.
+void checkEvents(const vornaGTecHdf5Header& h) {
+  const std::size_t n = h.eventTimes.size();
+  if (h.eventTypeIds.size() != n || h.eventValues.size() != n)
+    throw std::runtime_error(
+        "the event tables \"Time\", \"TypeID\" and \"Value\" of the group \"AsynchronData\" hold " +
+        std::to_string(n) + ", " + std::to_string(h.eventTypeIds.size()) + " and " +
+        std::to_string(h.eventValues.size()) + " entries: each event needs one of each");
+  for (std::size_t i = 0; i < n; ++i) {
+    const long long t = h.eventTimes[i];
+    if (t < 0 || t >= h.nSamples)
+      throw std::runtime_error(
+          "event " + std::to_string(i + 1) + " of the group \"AsynchronData\" lies at sample " +
+          std::to_string(t) + " (its \"Time\"), outside the recording's samples 0 to " +
+          std::to_string(h.nSamples - 1) + ": it cannot be placed");
+  }
+}
+
 vornaGTecHdf5Header readHeader(const vornaIo::vornaString& path) {
   vornaGTecHdf5Header h;
   h.filePath = path;
   vornaIo::vornaDebug() << "FilePath = " << path << "\n";
-  checkBeforeOpening(path.narrow);
-  H5::H5File file(path.narrow, H5F_ACC_RDONLY);
+  H5::H5File file = openRecording(path.narrow);
   const FileLimits limits = limitsOf(file, path.narrow);
   bool hasAsync = false;
   const H5::Group root = file.openGroup("/");
@@ -688,7 +753,7 @@ vornaGTecHdf5Header readHeader(const vornaIo::vornaString& path) {
       hasAsync = true;
   }
 
-  const H5::Group raw = file.openGroup("RawData");
+  const H5::Group raw = openGroupNamed(file, "RawData");
   h.acquisitionTaskDescription = gtechdf5headerReadText(limits, raw, "AcquisitionTaskDescription");
   const std::string& xml = h.acquisitionTaskDescription.narrow;
   vornaIo::vornaDebug() << "xmlstr = " << h.acquisitionTaskDescription << "\n";
@@ -717,7 +782,7 @@ vornaGTecHdf5Header readHeader(const vornaIo::vornaString& path) {
   vornaIo::vornaDebug() << "ChannelNames = " << h.channelNames << "\n";
 
   if (hasAsync) {
-    const H5::Group async = file.openGroup("AsynchronData");
+    const H5::Group async = openGroupNamed(file, "AsynchronData");
     if (async.getNumObjs() > 0) {
       h.asynchronSignalTypes = gtechdf5headerReadText(limits, async, "AsynchronSignalTypes");
       vornaIo::vornaDebug() << "xmlstrAsync = " << h.asynchronSignalTypes << "\n";
@@ -727,10 +792,9 @@ vornaGTecHdf5Header readHeader(const vornaIo::vornaString& path) {
       h.eventTypeIds = readTable<int>(limits, async, "TypeID", H5::PredType::NATIVE_INT);
       h.eventValues = readTable<int>(limits, async, "Value", H5::PredType::NATIVE_INT);
       h.nEvents = static_cast<int>(h.eventTimes.size());
+      checkEvents(h);
       // A type named by one character gives its events that character's code + 255.
-      const std::size_t events =
-          std::min({h.eventTimes.size(), h.eventTypeIds.size(), h.eventValues.size()});
-      for (std::size_t i = 0; i < events; ++i) {
+      for (std::size_t i = 0; i < h.eventTimes.size(); ++i) {
         const int k = h.asyncTypeIds.indexOf(vornaIo::vornaString::fromNum(h.eventTypeIds[i]));
         if (k >= 0 && static_cast<std::size_t>(k) < h.asyncTypeNames.size() &&
             h.asyncTypeNames[static_cast<std::size_t>(k)].narrow.size() == 1)
@@ -740,6 +804,13 @@ vornaGTecHdf5Header readHeader(const vornaIo::vornaString& path) {
       }
     }
   }
+  // The names belong to the samples' columns by place: with more or fewer of them no channel's
+  // name can be told, and the channels would open unnamed or under another's name.
+  if (h.channelNames.size() != static_cast<std::size_t>(h.nChan))
+    throw std::runtime_error("the description names " + std::to_string(h.channelNames.size()) +
+                             " channels (its ChannelName elements) but the data set " +
+                             "\"Samples\" holds " + std::to_string(h.nChan) +
+                             ": which name belongs to which channel cannot be told");
   file.close();
   return h;
 }
@@ -837,11 +908,10 @@ arma::Col<double> ReadGTecHdf5Signal(bool* error, vornaIo::vornaString* message,
   try {
     startHdf5();
     // The file may have changed since its header was read.
-    checkBeforeOpening(header.filePath.narrow);
-    H5::H5File file(header.filePath.narrow, H5F_ACC_RDONLY);
+    H5::H5File file = openRecording(header.filePath.narrow);
     const FileLimits limits = limitsOf(file, header.filePath.narrow);
     const H5::DataSet samples =
-        openDataSet(limits, file.openGroup("RawData"), "Samples", "the data set \"Samples\"");
+        openDataSet(limits, openGroupNamed(file, "RawData"), "Samples", "the data set \"Samples\"");
     const std::vector<hsize_t> dims = checkSamples(limits, samples);
     H5::DataSpace space = samples.getSpace();
     if (first + count > dims[0] || static_cast<hsize_t>(k) >= dims[1])
@@ -861,8 +931,9 @@ arma::Col<double> ReadGTecHdf5Signal(bool* error, vornaIo::vornaString* message,
     return arma::conv_to<arma::Col<double>>::from(values);
   } catch (const H5::Exception& e) {
     gtechdf5headerReport(error, message, e.getDetailMsg());
-  } catch (const std::length_error& e) {
-    gtechdf5headerReport(error, message, e.what());
+  } catch (const std::exception& e) {
+    gtechdf5headerReport(error, message,
+                         "error reading g.tec file " + header.filePath.narrow + ": " + e.what());
   }
   return arma::Col<double>();
 }

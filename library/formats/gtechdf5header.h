@@ -39,9 +39,12 @@ struct VORNA_EXPORT vornaGTecHdf5Header {
   void read(vornaIo::vornaString path);
 };
 
-// Reads the header of the g.tec file at `path`. Every failure (HDF5's, a missing group or data
-// set, an impossible recording date) sets *error to true and *message to the reason, and the
-// header then holds only the path; on success flag and message are left untouched.
+// Reads the header of the g.tec file at `path`. Every failure (a file that is missing or no HDF5
+// file, HDF5's, a missing group or data set, an impossible recording date, channel names that do
+// not match the samples' channels one to one, event tables of different lengths or an event
+// outside the recording) sets *error to true and *message to the reason naming the file and the
+// field, and the header then holds only the path; on success flag and message are left
+// untouched.
 VORNA_EXPORT vornaGTecHdf5Header ReadGTecHdf5Header(bool* error, vornaIo::vornaString* message,
                                                     vornaIo::vornaString path);
 

@@ -796,6 +796,41 @@ TEST(BiopacHeader, CompressedFilesAreRefusedWhateverTheirVersion) {
   }
 }
 
+// A version no layout is known for was read by the nearest one and refused for a block that did
+// not fit (9999: "the foreign data block reaches beyond the end of the file"): it is refused
+// naming the version, in either byte order, and the versions at both ends of the known range
+// still read.
+TEST(BiopacHeader, UnknownVersionsAreRefusedNamingThem) {
+  const struct {
+    const char* file;
+    int32_t version;
+    bool bigEndian;
+  } cases[] = {
+      {"acq_v84_variable.acq", 9999, false},
+      {"acq_v128_variable_bigendian.acq", 9999, true},
+      {"acq_v128_variable_bigendian.acq", 133, true},
+      {"acq_v84_variable.acq", 0xFFFF, false},
+      {"acq_v30_rate100.acq", 29, false},
+      {"acq_v30_rate100.acq", 1, false},
+      {"acq_v30_rate100.acq", 30, false},
+      {"acq_v128_variable_bigendian.acq", 132, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " as version " + std::to_string(c.version));
+    const std::string bytes =
+        withInt32(vornaTest::readBytes(formatFixtures::path(c.file)), 2, c.version, c.bigEndian);
+    if (c.version == 30 || c.version == 132) {
+      const auto p = vornaTest::scratchFile("biopac", "known.acq");
+      vornaTest::writeBytes(p, bytes);
+      EXPECT_EQ(readHeader(p).FileVersion, c.version);
+      continue;
+    }
+    EXPECT_EQ(headerFailure(bytes), "the file's version " + std::to_string(c.version) +
+                                        " is not one this reader knows: it reads AcqKnowledge "
+                                        "files of versions 30 to 132!");
+  }
+}
+
 // make_acq_rev35_bigendian.py: a revision-35 file saved on a big-endian machine, with the early
 // saves' short markers (10-byte items, the text length counting its NUL).
 const std::vector<std::pair<int32_t, std::string>> kRev35Markers = {

@@ -215,18 +215,29 @@ TEST(FuzzFindings, HugeClaimedStringIsAReadError) {
 }
 
 // A g.tec event at the largest time a long long holds: the event channel's second pass, which
-// marks the sample after each event, added 1 to it and overflowed. The event lies beyond every
-// window and marks nothing.
+// marks the sample after each event, added 1 to it and overflowed. Such an event cannot be placed
+// on the recording and its file is refused; a header holding one all the same (the record is
+// the caller's) marks nothing with it.
 TEST(FuzzFindings, EventAtTheLastTimeMarksNothing) {
   const std::string path = foundInput("gtechdf5", "found-event-at-the-last-time.hdf5");
   bool error = false;
   vornaString message;
-  vornaFileTypes::vornaGTecHdf5Header header =
-      vornaFileTypes::ReadGTecHdf5Header(&error, &message, vornaString(path));
+  vornaFileTypes::ReadGTecHdf5Header(&error, &message, vornaString(path));
+  EXPECT_TRUE(error);
+  EXPECT_NE(message.narrow.find("lies at sample 9223372036854775807 (its \"Time\"), outside the "
+                                "recording's samples"),
+            std::string::npos)
+      << message.narrow;
+
+  error = false;
+  vornaFileTypes::vornaGTecHdf5Header header = vornaFileTypes::ReadGTecHdf5Header(
+      &error, &message,
+      vornaString(
+          (vornaTest::sourceDir() / "tests/library/formats/fixtures/gtec_events.hdf5").string()));
   ASSERT_FALSE(error) << message.narrow;
-  const auto last = std::find(header.eventTimes.begin(), header.eventTimes.end(),
-                              std::numeric_limits<long long>::max());
-  ASSERT_NE(last, header.eventTimes.end());
+  header.eventTimes.push_back(std::numeric_limits<long long>::max());
+  header.eventTypeIds.push_back(2);
+  header.eventValues.push_back(99);
   // Each event inside the recording marks its sample and the next, the second pass last.
   std::vector<double> expected(static_cast<std::size_t>(header.nSamples), 0.0);
   const std::size_t events = std::min(header.eventTimes.size(), header.eventValues.size());

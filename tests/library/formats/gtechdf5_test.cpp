@@ -11,6 +11,8 @@
 #include <hdf5.h>
 
 #include <cmath>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -112,42 +114,102 @@ TEST(GTecHdf5Header, FailuresAreReported) {
   EXPECT_EQ(member.nSamples, 50);
 }
 
-// A g.tec file written here with the HDF5 library: the description with the given sample rate
-// and start texts, and `samples` x `channels` samples.
-std::string writeGtec(const std::string& name, const std::string& rate, const std::string& start,
-                      hsize_t samples, hsize_t channels = 2) {
-  const std::string path = vornaTest::scratchFile("gtec", name).string();
-  const std::string xml = "<?xml version=\"1.0\"?><AcquisitionTaskDescription><SampleRate>" + rate +
-                          "</SampleRate><RecordingDateBegin>" + start +
-                          "</RecordingDateBegin><ChannelProperties_List><ChannelProperties>"
-                          "<ChannelName>C3</ChannelName></ChannelProperties><ChannelProperties>"
-                          "<ChannelName>C4</ChannelName></ChannelProperties>"
-                          "</ChannelProperties_List></AcquisitionTaskDescription>";
-  const hid_t file = H5Fcreate(path.c_str(), H5F_ACC_TRUNC, H5P_DEFAULT, H5P_DEFAULT);
-  const hid_t raw = H5Gcreate2(file, "RawData", H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
+// What a g.tec file written here holds: the description with its sample rate, start and channel
+// names, `samples` x `channels` samples of 1.5, and, when `events`, the group "AsynchronData"
+// with its three event tables (one event type, ID 1, named "AB"). `rawData` and `asynchronData`
+// say what those names are in the root group.
+struct GtecContent {
+  std::string rate = "256";
+  std::string start = "2021-03-04T05:06:07.890";
+  hsize_t samples = 5;
+  hsize_t channels = 2;
+  std::vector<std::string> names = {"C3", "C4"};
+  bool events = false;
+  std::vector<long long> times;
+  std::vector<int> typeIds, values;
+  enum Kind { Group, DataSet, Missing };
+  Kind rawData = Group;
+  Kind asynchronData = Group;
+};
+
+void writeText(hid_t group, const char* name, const std::string& value) {
   const hid_t text = H5Tcopy(H5T_C_S1);
   H5Tset_size(text, H5T_VARIABLE);
   const hid_t scalar = H5Screate(H5S_SCALAR);
-  const hid_t description = H5Dcreate2(raw, "AcquisitionTaskDescription", text, scalar, H5P_DEFAULT,
-                                       H5P_DEFAULT, H5P_DEFAULT);
-  const char* chars = xml.c_str();
-  EXPECT_GE(H5Dwrite(description, text, H5S_ALL, H5S_ALL, H5P_DEFAULT, &chars), 0);
-  const hsize_t dims[2] = {samples, channels};
-  const hid_t space = H5Screate_simple(2, dims, nullptr);
-  const hid_t data =
-      H5Dcreate2(raw, "Samples", H5T_IEEE_F32LE, space, H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
-  const std::vector<float> values(static_cast<std::size_t>(samples * channels), 1.5f);
-  if (!values.empty()) {
-    EXPECT_GE(H5Dwrite(data, H5T_NATIVE_FLOAT, H5S_ALL, H5S_ALL, H5P_DEFAULT, values.data()), 0);
-  }
-  for (const hid_t id : {data, description})
-    H5Dclose(id);
-  H5Sclose(space);
+  const hid_t ds = H5Dcreate2(group, name, text, scalar, H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
+  const char* chars = value.c_str();
+  EXPECT_GE(H5Dwrite(ds, text, H5S_ALL, H5S_ALL, H5P_DEFAULT, &chars), 0);
+  H5Dclose(ds);
   H5Sclose(scalar);
   H5Tclose(text);
-  H5Gclose(raw);
+}
+
+template <class T>
+void writeTable(hid_t group, const char* name, hid_t fileType, hid_t memoryType,
+                const std::vector<T>& values) {
+  const hsize_t n[1] = {values.size()};
+  const hid_t space = H5Screate_simple(1, n, nullptr);
+  const hid_t ds = H5Dcreate2(group, name, fileType, space, H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
+  if (!values.empty()) {
+    EXPECT_GE(H5Dwrite(ds, memoryType, H5S_ALL, H5S_ALL, H5P_DEFAULT, values.data()), 0);
+  }
+  H5Dclose(ds);
+  H5Sclose(space);
+}
+
+std::string writeGtec(const std::string& name, const GtecContent& c) {
+  const std::string path = vornaTest::scratchFile("gtec", name).string();
+  std::string channels;
+  for (const std::string& n : c.names)
+    channels += "<ChannelProperties><ChannelName>" + n + "</ChannelName></ChannelProperties>";
+  const std::string xml = "<?xml version=\"1.0\"?><AcquisitionTaskDescription><SampleRate>" +
+                          c.rate + "</SampleRate><RecordingDateBegin>" + c.start +
+                          "</RecordingDateBegin><ChannelProperties_List>" + channels +
+                          "</ChannelProperties_List></AcquisitionTaskDescription>";
+  const hid_t file = H5Fcreate(path.c_str(), H5F_ACC_TRUNC, H5P_DEFAULT, H5P_DEFAULT);
+  if (c.rawData == GtecContent::DataSet) {
+    writeText(file, "RawData", xml);
+  } else if (c.rawData == GtecContent::Group) {
+    const hid_t raw = H5Gcreate2(file, "RawData", H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
+    writeText(raw, "AcquisitionTaskDescription", xml);
+    const hsize_t dims[2] = {c.samples, c.channels};
+    const hid_t space = H5Screate_simple(2, dims, nullptr);
+    const hid_t data =
+        H5Dcreate2(raw, "Samples", H5T_IEEE_F32LE, space, H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
+    const std::vector<float> values(static_cast<std::size_t>(c.samples * c.channels), 1.5f);
+    if (!values.empty()) {
+      EXPECT_GE(H5Dwrite(data, H5T_NATIVE_FLOAT, H5S_ALL, H5S_ALL, H5P_DEFAULT, values.data()), 0);
+    }
+    H5Dclose(data);
+    H5Sclose(space);
+    H5Gclose(raw);
+  }
+  if (c.events && c.asynchronData == GtecContent::DataSet) {
+    writeText(file, "AsynchronData", "no group");
+  } else if (c.events && c.asynchronData == GtecContent::Group) {
+    const hid_t async = H5Gcreate2(file, "AsynchronData", H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
+    writeText(async, "AsynchronSignalTypes",
+              "<?xml version=\"1.0\"?><ArrayOfAsynchronSignalDescription>"
+              "<AsynchronSignalDescription><Name>AB</Name><ID>1</ID>"
+              "</AsynchronSignalDescription></ArrayOfAsynchronSignalDescription>");
+    writeTable(async, "Time", H5T_STD_I64LE, H5T_NATIVE_LLONG, c.times);
+    writeTable(async, "TypeID", H5T_STD_I32LE, H5T_NATIVE_INT, c.typeIds);
+    writeTable(async, "Value", H5T_STD_I32LE, H5T_NATIVE_INT, c.values);
+    H5Gclose(async);
+  }
   H5Fclose(file);
   return path;
+}
+
+// The same with the given sample rate and start texts and `samples` x `channels` samples.
+std::string writeGtec(const std::string& name, const std::string& rate, const std::string& start,
+                      hsize_t samples, hsize_t channels = 2) {
+  GtecContent c;
+  c.rate = rate;
+  c.start = start;
+  c.samples = samples;
+  c.channels = channels;
+  return writeGtec(name, c);
 }
 
 // A sample rate that is no number gave every channel a rate of 0 or NaN, a start that is no date
@@ -204,6 +266,107 @@ TEST(GTecHdf5Header, FieldsThatGiveNoRecordingAreRefusedNamingThem) {
       EXPECT_EQ(h.recordingDateBegin.msec, 890);
     }
   }
+}
+
+// What the header cannot know was taken without a word, and what it could not read was told in
+// HDF5's words: 8 channels with 4 names opened as unnamed channels, events beyond the recording
+// were dropped, tables of unequal lengths cut to the shortest, and a missing "RawData" group or
+// a file that is no HDF5 file came back as "H5Gopen2 failed" and "H5Fopen failed". Each is
+// refused naming the file and the field; an event at the last sample is placed there.
+TEST(GTecHdf5Header, FieldsThatDoNotFitAreRefusedInTheirOwnWords) {
+  const auto events = [](std::vector<long long> times, std::vector<int> typeIds,
+                         std::vector<int> values) {
+    GtecContent c;
+    c.events = true;
+    c.times = std::move(times);
+    c.typeIds = std::move(typeIds);
+    c.values = std::move(values);
+    return c;
+  };
+  const auto named = [](hsize_t channels, std::vector<std::string> names) {
+    GtecContent c;
+    c.channels = channels;
+    c.names = std::move(names);
+    return c;
+  };
+  GtecContent noRawData;
+  noRawData.rawData = GtecContent::Missing;
+  GtecContent rawDataSet;
+  rawDataSet.rawData = GtecContent::DataSet;
+  GtecContent asyncDataSet = events({1}, {1}, {5});
+  asyncDataSet.asynchronData = GtecContent::DataSet;
+  const auto built = [](const GtecContent& c) {
+    return [c](const std::string& name) { return writeGtec(name, c); };
+  };
+  const auto bytes = [](const std::string& content) {
+    return [content](const std::string& name) {
+      const auto p = vornaTest::scratchFile("gtec", name);
+      vornaTest::writeBytes(p, content);
+      return p.string();
+    };
+  };
+  const struct {
+    const char* what;
+    std::function<std::string(const std::string&)> make;
+    const char* refusal; // empty: read
+  } cases[] = {
+      {"8 channels, 4 names", built(named(8, {"C3", "C4", "Cz", "Pz"})),
+       "the description names 4 channels (its ChannelName elements) but the data set \"Samples\" "
+       "holds 8: which name belongs to which channel cannot be told"},
+      {"2 channels, 3 names", built(named(2, {"C3", "C4", "Cz"})),
+       "names 3 channels (its ChannelName elements) but the data set \"Samples\" holds 2"},
+      {"2 channels, no names", built(named(2, {})), "names 0 channels"},
+      {"a name per channel", built(named(3, {"C3", "C4", "Cz"})), ""},
+      {"events at the first and the last sample", built(events({0, 4}, {1, 1}, {5, 6})), ""},
+      {"an event just past the end", built(events({1, 5}, {1, 1}, {5, 6})),
+       "event 2 of the group \"AsynchronData\" lies at sample 5 (its \"Time\"), outside the "
+       "recording's samples 0 to 4: it cannot be placed"},
+      {"an event far past the end", built(events({1000000000000}, {1}, {5})),
+       "event 1 of the group \"AsynchronData\" lies at sample 1000000000000"},
+      {"an event before the start", built(events({-1}, {1}, {5})), "lies at sample -1"},
+      {"a type missing", built(events({1, 2}, {1}, {5, 6})),
+       "the event tables \"Time\", \"TypeID\" and \"Value\" of the group \"AsynchronData\" "
+       "hold 2, 1 and 2 entries: each event needs one of each"},
+      {"a value too many", built(events({1, 2}, {1, 1}, {5, 6, 7})), "hold 2, 2 and 3 entries"},
+      {"no RawData group", built(noRawData),
+       "the file holds no group \"RawData\": it is no g.tec recording, or not a whole one"},
+      {"RawData a data set", built(rawDataSet), "\"RawData\" in the file is not a group"},
+      {"AsynchronData a data set", built(asyncDataSet),
+       "\"AsynchronData\" in the file is not a group"},
+      {"a text file", bytes("Cz,Fz\n1,2\n"), "the file is not an HDF5 file"},
+      {"an empty file", bytes(""), "the file is not an HDF5 file"},
+      {"no file",
+       [](const std::string&) {
+         const auto p = vornaTest::scratchFile("gtec", "absent.hdf5");
+         std::filesystem::remove(p);
+         return p.string();
+       },
+       "the file does not exist"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const vornaString path(c.make("fit.hdf5"));
+    bool error = false;
+    vornaString message;
+    const vornaGTecHdf5Header h = ReadGTecHdf5Header(&error, &message, path);
+    const std::string refusal = c.refusal;
+    EXPECT_EQ(error, !refusal.empty()) << message.narrow;
+    if (!refusal.empty()) {
+      EXPECT_EQ(message.narrow.rfind("error reading g.tec file " + path.narrow + ": ", 0), 0u)
+          << message.narrow;
+      EXPECT_NE(message.narrow.find(refusal), std::string::npos) << message.narrow;
+      EXPECT_EQ(h.nChan, 0);
+      EXPECT_TRUE(h.eventTimes.empty());
+    } else {
+      EXPECT_EQ(h.channelNames.size(), static_cast<std::size_t>(h.nChan));
+      EXPECT_EQ(h.nEvents, static_cast<int>(h.eventTimes.size()));
+    }
+  }
+
+  // The event at the last sample marks it; the sample after it lies beyond the recording.
+  vornaGTecHdf5Header h = readHeader(writeGtec("last.hdf5", events({0, 4}, {1, 1}, {5, 6})));
+  vornaTest::expectColumn(readChannel(h, "AsynchronData", 0, 5), {5.0, 5.0, 0.0, 0.0, 6.0}, 0.0,
+                          "marks");
 }
 
 TEST(GTecHdf5Data, RecordedChannelsAndTheEventChannelShareOneWindow) {
@@ -317,7 +480,25 @@ TEST(GTecHdf5Data, Failures) {
   channel = vornaString("Cz");
   EXPECT_EQ(ReadGTecHdf5Data(&error, &message, gone, channel, 0, 10).n_elem, 0u);
   EXPECT_TRUE(error);
-  EXPECT_FALSE(message.narrow.empty());
+  EXPECT_EQ(message.narrow,
+            "error reading g.tec file " + gone.filePath.narrow + ": the file does not exist");
+
+  // One replaced by a file that is no HDF5 file, and one without the samples' group: said so.
+  const auto replaced = vornaTest::scratchFile("gtec", "replaced.hdf5");
+  vornaTest::writeBytes(replaced, "not a recording");
+  gone.filePath = vornaString(replaced.string());
+  error = false;
+  EXPECT_EQ(ReadGTecHdf5Signal(&error, &message, gone, 0, 0, 10).n_elem, 0u);
+  EXPECT_TRUE(error);
+  EXPECT_EQ(message.narrow,
+            "error reading g.tec file " + replaced.string() + ": the file is not an HDF5 file");
+  gone.filePath = vornaString(formatFixtures::path("gtec_norawdata.hdf5").string());
+  error = false;
+  EXPECT_EQ(ReadGTecHdf5Signal(&error, &message, gone, 0, 0, 10).n_elem, 0u);
+  EXPECT_TRUE(error);
+  EXPECT_NE(message.narrow.find(gone.filePath.narrow + ": the file holds no group \"RawData\""),
+            std::string::npos)
+      << message.narrow;
 
   // The form without a channel reads nothing and leaves flag and message alone.
   error = false;

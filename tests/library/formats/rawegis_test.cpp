@@ -190,12 +190,22 @@ TEST(RawEgisHeader, WriterGivesTheSameFileAsTheIndependentImage) {
   }
 }
 
+// Only 3, 5 and 7 are segmented files; a version outside the format's (99 was told as a segmented
+// file, 98 and 100 read as 16-bit and float samples) is refused as unknown, naming it.
 TEST(RawEgisHeader, RefusesSegmentedFilesAndUnknownSampleTypes) {
   const struct {
     int32_t version;
     const char* why;
-  } cases[] = {
-      {3, "segmented"}, {5, "segmented"}, {0, "names no sample type"}, {8, "names no sample type"}};
+  } cases[] = {{3, "segmented"},
+               {5, "segmented"},
+               {7, "segmented EGI files (odd version 7)"},
+               {0, "names no sample type"},
+               {8, "names no sample type"},
+               {1, "unknown EGI raw file version 1: it names no sample type"},
+               {99, "unknown EGI raw file version 99: it names no sample type"},
+               {98, "unknown EGI raw file version 98"},
+               {100, "unknown EGI raw file version 100"},
+               {-2, "unknown EGI raw file version -2"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.version);
     const auto path =
@@ -207,6 +217,7 @@ TEST(RawEgisHeader, RefusesSegmentedFilesAndUnknownSampleTypes) {
     EXPECT_TRUE(error);
     EXPECT_EQ(message.narrow.rfind("earlier text|", 0), 0u) << "the message is appended to";
     EXPECT_NE(message.narrow.find(c.why), std::string::npos) << message.narrow;
+    EXPECT_NE(message.narrow.find(path), std::string::npos) << message.narrow;
     EXPECT_NE(capture.text().find(c.why), std::string::npos);
   }
 }
