@@ -254,7 +254,8 @@ TEST(MarkerRoadWindow, EveryTriggerOfTheStatusChannelIsASegmentOfTheWrittenTimin
       ASSERT_NO_FATAL_FAILURE(road.runToTheEnd(recording, 1));
       EXPECT_FALSE(road.window->actionResumeAnalysis->isEnabled());
       // Each trigger and the stretch after it up to the next, each from its first sample to
-      // its last (the last stretch to the recording's end).
+      // the first sample after it (the last stretch to the recording's end): a trigger held
+      // for k samples lasts k samples.
       const std::size_t segments = 2 * triggers.size();
       EXPECT_EQ(road.boxes.texts,
                 QStringList{QString::number(segments) +
@@ -272,11 +273,11 @@ TEST(MarkerRoadWindow, EveryTriggerOfTheStatusChannelIsASegmentOfTheWrittenTimin
         const Row& off = rows[2 * k + 1];
         EXPECT_EQ(on.code, triggers[k].code);
         EXPECT_NEAR(on.start, at(triggers[k].start), digits(at(triggers[k].start)));
-        EXPECT_NEAR(on.end, at(triggers[k].end - 1), digits(at(triggers[k].end - 1)));
+        EXPECT_NEAR(on.end, at(triggers[k].end), digits(at(triggers[k].end)));
         EXPECT_EQ(off.code, 0);
         EXPECT_NEAR(off.start, at(triggers[k].end), digits(at(triggers[k].end)));
         if (k + 1 < triggers.size()) {
-          const double next = at(triggers[k + 1].start - 1);
+          const double next = at(triggers[k + 1].start);
           EXPECT_NEAR(off.end, next, digits(next));
         }
       }
