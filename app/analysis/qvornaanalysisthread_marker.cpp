@@ -184,6 +184,27 @@ bool QVornaAnalysisThread::extractMarkerSegments(vornaFileTypes::vornaTimingSet&
         starts.push_back(i + 1);
         values.push_back(rounded(i + 1));
       }
+    // A code is a whole number other than 0 (0 is the rest between codes). A channel that
+    // changes but never holds one is a signal, not a marker channel: its segments would all be
+    // condition 0, one or two samples each.
+    bool holdsCode = false;
+    for (long long i = 0; i < n && !holdsCode; ++i) {
+      const double r = rounded(i);
+      holdsCode = std::isfinite(r) && r != 0.0 && std::trunc(r) == r;
+    }
+    if (!starts.empty() && !holdsCode) {
+      *error = tr("the marker channel \"%1\" holds no codes: its %2 samples, from %3 to %4, "
+                  "give no whole number other than 0 at the precision %5, so its %6 value "
+                  "changes would all be segments of condition 0. Choose the channel that holds "
+                  "the triggers: Settings > Configure study > MARKER, \"MARKER channel label\".")
+                   .arg(trace->Name.toQString())
+                   .arg(n)
+                   .arg(x.min())
+                   .arg(x.max())
+                   .arg(p)
+                   .arg(starts.size());
+      return false;
+    }
   } else {
     const double total = static_cast<double>(n) / fs;
     long long parts = 0;

@@ -90,6 +90,47 @@ TEST_F(MarkerExtraction, EverySegmentEndsWhereTheNextBeginsAndLastsTheSamplesItH
   EXPECT_TRUE(sameSegments(stored(), {{4, 1, 3}, {0, 3, 6}, {0, 7, 9}}));
 }
 
+// A channel that changes but holds no code (a physiological signal chosen as the marker
+// channel) is refused naming it, and the document keeps the segments it had.
+TEST_F(MarkerExtraction, AChannelThatHoldsNoCodesIsRefusedNamingIt) {
+  arma::vec breathing(241);
+  for (arma::uword i = 0; i < breathing.n_elem; ++i)
+    breathing[i] = 0.7 * std::sin(0.1 * static_cast<double>(i));
+  const struct {
+    const char* name;
+    arma::vec x;
+    double precision;
+    bool refused;
+  } cases[] = {
+      {"a signal within a volt", breathing, 0.1, true},
+      {"values that round to halves", arma::vec{0, -0.7, -0.7, 0, 0.3}, 0.5, true},
+      {"values below a whole number", arma::vec{0, 0.3, 0.3, 0}, 0.1, true},
+      // The channel holds its code at the start: the one segment is the return to rest.
+      {"a code before the first change", arma::vec{5, 5, 0, 0}, 0.1, false},
+      {"a code among signal values", arma::vec{0, 0.3, 2.0, 0.3}, 0.1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    setRecording(QStringLiteral("RESP - RSP100C"), c.x, 4.0);
+    doc.timingSet = {};
+    doc.timingSet.conditions["default"] = vornaTest::segments({{1, 0, 1}});
+    thread.studyDefinition.MARKER_RoundToPrecision = c.precision;
+    const QString result = stage(0);
+    if (!c.refused) {
+      EXPECT_EQ(result, QString());
+      EXPECT_FALSE(stored().empty());
+      for (const auto& s : stored())
+        EXPECT_GT(s.duration, 0.0);
+      continue;
+    }
+    EXPECT_TRUE(result.startsWith(QStringLiteral("the marker channel \"RESP - RSP100C\" holds no "
+                                                 "codes")))
+        << result.toStdString();
+    EXPECT_TRUE(result.contains(QStringLiteral("MARKER channel label"))) << result.toStdString();
+    EXPECT_TRUE(sameSegments(stored(), {{1, 0, 1}}));
+  }
+}
+
 TEST_F(MarkerExtraction, ValuesAreRoundedToThePrecisionBeforeTheyBecomeConditions) {
   struct Case {
     double value;
@@ -99,17 +140,19 @@ TEST_F(MarkerExtraction, ValuesAreRoundedToThePrecisionBeforeTheyBecomeCondition
   const Case cases[] = {{2.96, 0.1, 3}, {2.5, 1.0, 3},  {-2.5, 1.0, -2},
                         {7.49, 1.0, 7}, {-0.7, 0.5, 0}, {12.0, 5.0, 10}};
   for (const Case& c : cases) {
-    setMarker(arma::vec{0.0, c.value, c.value, 0.0});
+    // A code 9 after it: a channel whose values round to no code at all is refused (below).
+    setMarker(arma::vec{0.0, c.value, c.value, 0.0, 9.0});
     doc.timingSet = {};
     thread.studyDefinition.MARKER_RoundToPrecision = c.precision;
     EXPECT_EQ(stage(0), QString());
-    ASSERT_EQ(stored().size(), 2u) << c.value;
+    ASSERT_EQ(stored().size(), 3u) << c.value;
     EXPECT_EQ(stored()[0].conditionCode, c.condition) << c.value << " at " << c.precision;
   }
 }
 
 TEST_F(MarkerExtraction, UnchangingChannelsGiveAnEmptyListUnderTheTag) {
-  for (const arma::vec& x : {arma::vec{4, 4, 4, 4}, arma::vec{1}, arma::vec{}}) {
+  // A channel at rest (0 throughout) holds no code either, but it gives no segment to refuse.
+  for (const arma::vec& x : {arma::vec{4, 4, 4, 4}, arma::vec{1}, arma::vec{}, arma::vec{0, 0}}) {
     setMarker(x);
     doc.timingSet = {};
     doc.timingSet.conditions["other"] = vornaTest::segments({{1, 0.0, 1.0}});

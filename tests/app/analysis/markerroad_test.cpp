@@ -151,6 +151,36 @@ TEST(MarkerRoadWindow, AListOutOfTimeOrderCollapsesInTimeAndTheUsersFileStaysAsI
   }
 }
 
+// The road of a user who takes a shipped AcqKnowledge recording's respiration channel for the
+// marker channel: its 241 samples change at nearly every sample and hold no code. The run is
+// refused naming the channel, and no timing file is written beside the recording.
+TEST(MarkerRoadWindow, AnAcqChannelThatHoldsNoCodesIsRefusedNamingItAndWritesNoTimingFile) {
+  const auto data = vornaTest::testDataDir();
+  if (!data)
+    GTEST_SKIP() << "shared test data not found: set VORNA_TESTDATA";
+  QVornaData::QVornaDef def;
+  def.MARKER_ChannelLabel = QStringLiteral("RESP - RSP100C");
+  vornaTest::MenuRoad road(&QVornaMainWindow::QVornaMain::actionAnalysisTypeMARKER,
+                           &QVornaMainWindow::QVornaMain::actiOnDataFormatACQ, def);
+  const std::filesystem::path folder(road.path().toStdString());
+  const std::filesystem::path recording = folder / "ABC00101.acq";
+  std::filesystem::copy_file(*data / "acq" / "physio-4.1.0.acq", recording);
+  ASSERT_TRUE(road.open(recording)) << road.log().toStdString();
+  road.resumeToTheEnd();
+  ASSERT_FALSE(road.window->doc->dataSets.isEmpty());
+  ASSERT_FALSE(road.window->doc->dataSets.front()->dataTraces.empty());
+  EXPECT_EQ(road.window->doc->dataSets.front()->dataTraces.front()->Name.toQString(),
+            QStringLiteral("RESP - RSP100C"));
+  // One box and the log say it; nothing is said found or saved.
+  const QString refusal = QStringLiteral("the marker channel \"RESP - RSP100C\" holds no codes");
+  ASSERT_EQ(road.boxes.texts.size(), 1) << road.boxes.texts.join('|').toStdString();
+  EXPECT_TRUE(road.boxes.texts.front().contains(refusal)) << road.boxes.texts.front().toStdString();
+  EXPECT_TRUE(road.log().contains(refusal)) << road.log().toStdString();
+  EXPECT_FALSE(road.log().contains(QStringLiteral("segments found"))) << road.log().toStdString();
+  EXPECT_FALSE(road.window->actionResumeAnalysis->isEnabled());
+  EXPECT_FALSE(std::filesystem::exists(folder / "ABC00101.t"));
+}
+
 // The triggers of a BDF file's last signal (Status), read from its bytes: per change of the low
 // 16 bits to a value other than 0, its first sample, its value and the sample it ends at.
 struct Trigger {
