@@ -176,11 +176,35 @@ bool QVornaAnalysisThread::extractMarkerSegments(vornaFileTypes::vornaTimingSet&
 
   if (def.MARKER_Type == QLatin1String("standard")) {
     const double p = def.MARKER_RoundToPrecision;
+    const auto rounded = [&x, p](long long i) {
+      return vornaMatrix::round_d(x[static_cast<arma::uword>(i)] * (1.0 / p)) * p;
+    };
     for (long long i = 0; i + 1 < n; ++i)
       if (x[i + 1] - x[i] != 0.0) {
         starts.push_back(i + 1);
-        values.push_back(vornaMatrix::round_d(x[i + 1] * (1.0 / p)) * p);
+        values.push_back(rounded(i + 1));
       }
+    // A code is a whole number other than 0 (0 is the rest between codes). A channel that
+    // changes but never holds one is a signal, not a marker channel: its segments would all be
+    // condition 0, one or two samples each.
+    bool holdsCode = false;
+    for (long long i = 0; i < n && !holdsCode; ++i) {
+      const double r = rounded(i);
+      holdsCode = std::isfinite(r) && r != 0.0 && std::trunc(r) == r;
+    }
+    if (!starts.empty() && !holdsCode) {
+      *error = tr("the marker channel \"%1\" holds no codes: its %2 samples, from %3 to %4, "
+                  "give no whole number other than 0 at the precision %5, so its %6 value "
+                  "changes would all be segments of condition 0. Choose the channel that holds "
+                  "the triggers: Settings > Configure study > MARKER, \"MARKER channel label\".")
+                   .arg(trace->Name.toQString())
+                   .arg(n)
+                   .arg(x.min())
+                   .arg(x.max())
+                   .arg(p)
+                   .arg(starts.size());
+      return false;
+    }
   } else {
     const double total = static_cast<double>(n) / fs;
     long long parts = 0;
@@ -226,16 +250,17 @@ bool QVornaAnalysisThread::extractMarkerSegments(vornaFileTypes::vornaTimingSet&
     trace->DataCalc = x;
   }
 
-  // Value and length filter.
+  // Value and length filter. A segment runs from its first sample up to the next segment's
+  // first (the last one up to the end of the channel): it ends where the next begins, and its
+  // length counts the samples it holds. A part that holds no sample is no segment.
   const size_t m = starts.size();
   const auto lengthOf = [&](size_t j) {
-    const double next =
-        j + 1 < m ? static_cast<double>(starts[j + 1] - 1) : static_cast<double>(n - 1);
+    const double next = j + 1 < m ? static_cast<double>(starts[j + 1]) : static_cast<double>(n);
     return next / fs - static_cast<double>(starts[j]) / fs;
   };
   const auto outOfRange = [&](size_t j) {
     const double l = lengthOf(j);
-    return l < def.MARKER_MinLength || l > def.MARKER_MaxLength;
+    return !(l > 0.0) || l < def.MARKER_MinLength || l > def.MARKER_MaxLength;
   };
   const auto readList = [this](const QString& text, const char* key) {
     QString bad;
@@ -281,15 +306,16 @@ bool QVornaAnalysisThread::extractMarkerSegments(vornaFileTypes::vornaTimingSet&
       continue;
     vornaData::vornaNamedIntervalF& segment = list[k++];
     segment.conditionCode = static_cast<int32_t>(std::trunc(values[j]));
+    // Every end is the time of the first sample after the segment, so that a code held for k
+    // samples lasts k / fs (one sample is no zero-length segment).
     const double start = static_cast<double>(starts[j]) / fs;
     double end = 0.0;
     if (j + 1 == m)
       end = static_cast<double>(n) / fs;
     else if (def.MARKER_ParametericAdjustPretriggerStatus)
-      end = static_cast<double>(starts[j] - 1) / fs + def.MARKER_AbsoluteLength -
-            def.MARKER_ParametericAdjustPretriggerSeconds;
+      end = start + def.MARKER_AbsoluteLength - def.MARKER_ParametericAdjustPretriggerSeconds;
     else
-      end = static_cast<double>(starts[j + 1] - 1) / fs;
+      end = static_cast<double>(starts[j + 1]) / fs;
     segment.setStart(start);
     segment.setEnd(end);
   }

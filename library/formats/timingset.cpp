@@ -88,10 +88,13 @@ void timingsetWriteRows(std::ostream& out,
   for (const auto& s : segments) {
     ++nr;
     const int codeNr = ++perCode[s.conditionCode];
-    // The duration is not read back (the reader takes it from start and end): ten digits.
+    // The duration is not read back (the reader takes it from start and end): ten digits. A
+    // segment that ends where it starts holds NaN there, but lasts 0 s: other programs read
+    // the column, and a "nan" in it is no number to them.
+    const double duration = std::isfinite(s.duration) ? s.duration : s.end - s.start;
     out << std::to_string(s.conditionCode) << '\t' << timingsetNumber(s.start) << '\t'
-        << timingsetNumber(s.end) << '\t' << vornaIo::vornaString::fromNum(s.duration).narrow
-        << '\t' << std::to_string(nr) << '\t' << std::to_string(codeNr) << '\n';
+        << timingsetNumber(s.end) << '\t' << vornaIo::vornaString::fromNum(duration).narrow << '\t'
+        << std::to_string(nr) << '\t' << std::to_string(codeNr) << '\n';
   }
 }
 

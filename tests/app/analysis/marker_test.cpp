@@ -25,19 +25,19 @@ TEST_F(MarkerExtraction, ValueChangesBecomeSegmentsFilteredByValueLists) {
   };
   const double inf = vornaTest::kInf;
   const Case cases[] = {
-      {"all", "none", inf, {{3, 0.002, 0.004}, {0, 0.005, 0.006}, {5, 0.007, 0.008}}},
-      // The first segment still ends before the next start, which is dropped.
-      {"all", "0", inf, {{3, 0.002, 0.004}, {5, 0.007, 0.008}}},
-      {"3", "none", inf, {{3, 0.002, 0.004}}},
-      {"3 5", "none", inf, {{3, 0.002, 0.004}, {5, 0.007, 0.008}}},
+      {"all", "none", inf, {{3, 0.002, 0.005}, {0, 0.005, 0.007}, {5, 0.007, 0.008}}},
+      // The first segment still ends at the next start, which is dropped.
+      {"all", "0", inf, {{3, 0.002, 0.005}, {5, 0.007, 0.008}}},
+      {"3", "none", inf, {{3, 0.002, 0.005}}},
+      {"3 5", "none", inf, {{3, 0.002, 0.005}, {5, 0.007, 0.008}}},
       // Both lists together remove nothing, not even by length.
-      {"3", "0", 0.0005, {{3, 0.002, 0.004}, {0, 0.005, 0.006}, {5, 0.007, 0.008}}},
-      // Lengths are 0.002, 0.001 and 0 s.
-      {"all", "none", 0.0015, {{0, 0.005, 0.006}, {5, 0.007, 0.008}}},
-      {"all", "3", 0.0015, {{0, 0.005, 0.006}, {5, 0.007, 0.008}}},
+      {"3", "0", 0.0005, {{3, 0.002, 0.005}, {0, 0.005, 0.007}, {5, 0.007, 0.008}}},
+      // Lengths are 0.003, 0.002 and 0.001 s: the samples each holds.
+      {"all", "none", 0.0025, {{0, 0.005, 0.007}, {5, 0.007, 0.008}}},
+      {"all", "3", 0.0025, {{0, 0.005, 0.007}, {5, 0.007, 0.008}}},
       // Hexadecimal, octal and binary words.
-      {"0x3 05", "none", inf, {{3, 0.002, 0.004}, {5, 0.007, 0.008}}},
-      {"all", "0b101", inf, {{3, 0.002, 0.004}, {0, 0.005, 0.006}}},
+      {"0x3 05", "none", inf, {{3, 0.002, 0.005}, {5, 0.007, 0.008}}},
+      {"all", "0b101", inf, {{3, 0.002, 0.005}, {0, 0.005, 0.007}}},
   };
   for (const Case& c : cases) {
     setMarker(kExample);
@@ -54,6 +54,83 @@ TEST_F(MarkerExtraction, ValueChangesBecomeSegmentsFilteredByValueLists) {
   EXPECT_TRUE(log().contains(QStringLiteral("analyzing marker/trigger data ...")));
 }
 
+// One rule for every segment, the last one included: it ends at the first sample after it, so
+// a code held for k samples lasts k samples, however short, next to another code or to rest.
+TEST_F(MarkerExtraction, EverySegmentEndsWhereTheNextBeginsAndLastsTheSamplesItHolds) {
+  const double fs = 2048.0;
+  arma::vec x = arma::zeros<arma::vec>(1000);
+  x.subvec(589, 609).fill(128.0); // 21 samples
+  x.subvec(610, 619).fill(7.0);   // 10 samples, right after it
+  x[700] = 5.0;                   // one sample
+  x.subvec(990, 999).fill(3.0);   // the last 10 samples
+  setMarker(x, fs);
+  EXPECT_EQ(stage(0), QString());
+  const struct {
+    int code;
+    long long first, held;
+  } want[] = {{128, 589, 21}, {7, 610, 10}, {0, 620, 80}, {5, 700, 1}, {0, 701, 289}, {3, 990, 10}};
+  const auto& got = stored();
+  ASSERT_EQ(got.size(), std::size(want));
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    SCOPED_TRACE(testing::Message() << "segment " << i);
+    EXPECT_EQ(got[i].conditionCode, want[i].code);
+    EXPECT_EQ(got[i].start, static_cast<double>(want[i].first) / fs);
+    EXPECT_EQ(got[i].end, static_cast<double>(want[i].first + want[i].held) / fs);
+    EXPECT_NEAR(got[i].duration * fs, static_cast<double>(want[i].held), 1e-9);
+    if (i + 1 < got.size()) {
+      EXPECT_EQ(got[i].end, got[i + 1].start);
+    }
+  }
+
+  // The length filter counts the same samples: a code held for exactly the shortest length
+  // stays, one a sample shorter goes.
+  thread.studyDefinition.MARKER_MinLength = 2;
+  setMarker(arma::vec{0, 4, 4, 0, 0, 0, 6, 0, 0}, 1.0);
+  EXPECT_EQ(stage(0), QString());
+  EXPECT_TRUE(sameSegments(stored(), {{4, 1, 3}, {0, 3, 6}, {0, 7, 9}}));
+}
+
+// A channel that changes but holds no code (a physiological signal chosen as the marker
+// channel) is refused naming it, and the document keeps the segments it had.
+TEST_F(MarkerExtraction, AChannelThatHoldsNoCodesIsRefusedNamingIt) {
+  arma::vec breathing(241);
+  for (arma::uword i = 0; i < breathing.n_elem; ++i)
+    breathing[i] = 0.7 * std::sin(0.1 * static_cast<double>(i));
+  const struct {
+    const char* name;
+    arma::vec x;
+    double precision;
+    bool refused;
+  } cases[] = {
+      {"a signal within a volt", breathing, 0.1, true},
+      {"values that round to halves", arma::vec{0, -0.7, -0.7, 0, 0.3}, 0.5, true},
+      {"values below a whole number", arma::vec{0, 0.3, 0.3, 0}, 0.1, true},
+      // The channel holds its code at the start: the one segment is the return to rest.
+      {"a code before the first change", arma::vec{5, 5, 0, 0}, 0.1, false},
+      {"a code among signal values", arma::vec{0, 0.3, 2.0, 0.3}, 0.1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    setRecording(QStringLiteral("RESP - RSP100C"), c.x, 4.0);
+    doc.timingSet = {};
+    doc.timingSet.conditions["default"] = vornaTest::segments({{1, 0, 1}});
+    thread.studyDefinition.MARKER_RoundToPrecision = c.precision;
+    const QString result = stage(0);
+    if (!c.refused) {
+      EXPECT_EQ(result, QString());
+      EXPECT_FALSE(stored().empty());
+      for (const auto& s : stored())
+        EXPECT_GT(s.duration, 0.0);
+      continue;
+    }
+    EXPECT_TRUE(result.startsWith(QStringLiteral("the marker channel \"RESP - RSP100C\" holds no "
+                                                 "codes")))
+        << result.toStdString();
+    EXPECT_TRUE(result.contains(QStringLiteral("MARKER channel label"))) << result.toStdString();
+    EXPECT_TRUE(sameSegments(stored(), {{1, 0, 1}}));
+  }
+}
+
 TEST_F(MarkerExtraction, ValuesAreRoundedToThePrecisionBeforeTheyBecomeConditions) {
   struct Case {
     double value;
@@ -63,17 +140,19 @@ TEST_F(MarkerExtraction, ValuesAreRoundedToThePrecisionBeforeTheyBecomeCondition
   const Case cases[] = {{2.96, 0.1, 3}, {2.5, 1.0, 3},  {-2.5, 1.0, -2},
                         {7.49, 1.0, 7}, {-0.7, 0.5, 0}, {12.0, 5.0, 10}};
   for (const Case& c : cases) {
-    setMarker(arma::vec{0.0, c.value, c.value, 0.0});
+    // A code 9 after it: a channel whose values round to no code at all is refused (below).
+    setMarker(arma::vec{0.0, c.value, c.value, 0.0, 9.0});
     doc.timingSet = {};
     thread.studyDefinition.MARKER_RoundToPrecision = c.precision;
     EXPECT_EQ(stage(0), QString());
-    ASSERT_EQ(stored().size(), 2u) << c.value;
+    ASSERT_EQ(stored().size(), 3u) << c.value;
     EXPECT_EQ(stored()[0].conditionCode, c.condition) << c.value << " at " << c.precision;
   }
 }
 
 TEST_F(MarkerExtraction, UnchangingChannelsGiveAnEmptyListUnderTheTag) {
-  for (const arma::vec& x : {arma::vec{4, 4, 4, 4}, arma::vec{1}, arma::vec{}}) {
+  // A channel at rest (0 throughout) holds no code either, but it gives no segment to refuse.
+  for (const arma::vec& x : {arma::vec{4, 4, 4, 4}, arma::vec{1}, arma::vec{}, arma::vec{0, 0}}) {
     setMarker(x);
     doc.timingSet = {};
     doc.timingSet.conditions["other"] = vornaTest::segments({{1, 0.0, 1.0}});
@@ -95,15 +174,14 @@ TEST_F(MarkerExtraction, ParametricPartsOverwriteTheChannel) {
     expected[i] = static_cast<double>(i / 200 + 1);
   EXPECT_TRUE(vornaTest::allClose(marker().Data, expected, vornaTest::absTol(0.0)));
   EXPECT_TRUE(vornaTest::allClose(marker().DataCalc, expected, vornaTest::absTol(0.0)));
-  EXPECT_TRUE(
-      sameSegments(stored(), {{1, 0, 1.99}, {2, 2, 3.99}, {3, 4, 5.99}, {4, 6, 7.99}, {5, 8, 10}}));
+  EXPECT_TRUE(sameSegments(stored(), {{1, 0, 2}, {2, 2, 4}, {3, 4, 6}, {4, 6, 8}, {5, 8, 10}}));
 
   // Absolute parts of 1 s: eleven parts of which the last starts after the data and is dropped.
   thread.studyDefinition.MARKER_RelativeSegments = false;
   setMarker(arma::zeros<arma::vec>(1000), 100.0);
   EXPECT_EQ(stage(0), QString());
   ASSERT_EQ(stored().size(), 10u);
-  EXPECT_TRUE(sameSegments({stored()[9]}, {{10, 9, 9.99}}));
+  EXPECT_TRUE(sameSegments({stored()[9]}, {{10, 9, 10}}));
   EXPECT_EQ(marker().Data[999], 10.0);
 
   // No parts at all.
@@ -124,8 +202,8 @@ TEST_F(MarkerExtraction, PretriggerAdjustmentMovesPartsAndEnds) {
   def.MARKER_ParametericAdjustPretriggerSeconds = 1.0;
   setMarker(arma::zeros<arma::vec>(1000), 100.0);
   EXPECT_EQ(stage(0), QString());
-  // Parts of 5 s start 1 s late and hold 4 s; the first ends 4 - 1 s after its start sample.
-  EXPECT_TRUE(sameSegments(stored(), {{1, 1.0, 0.99 + 4.0 - 1.0}, {2, 6.0, 10.0}}));
+  // Parts of 5 s start 1 s late and hold 4 s; the first ends 4 - 1 s after its start.
+  EXPECT_TRUE(sameSegments(stored(), {{1, 1.0, 1.0 + 4.0 - 1.0}, {2, 6.0, 10.0}}));
   EXPECT_EQ(marker().Data[99], 0.0);
   EXPECT_EQ(marker().Data[100], 1.0);
   EXPECT_EQ(marker().Data[499], 1.0);
@@ -194,7 +272,7 @@ TEST_F(MarkerExtraction, TagDefaultsAndEarlierListsUnderTheTag) {
   doc.timingSet.conditions["cues"] = earlier;
   setMarker(arma::vec{0, 3, 3, 0});
   EXPECT_EQ(stage(0), QString());
-  EXPECT_TRUE(sameSegments(stored("cues"), {{3, 0.001, 0.002}, {0, 0.003, 0.004}}));
+  EXPECT_TRUE(sameSegments(stored("cues"), {{3, 0.001, 0.003}, {0, 0.003, 0.004}}));
   ASSERT_EQ(stored("cues")[0].values.size(), 1u);
   EXPECT_EQ(stored("cues")[0].values[0]->value, 1.5);
   EXPECT_EQ(doc.timingSet.name, "cues");

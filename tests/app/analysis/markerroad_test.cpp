@@ -151,6 +151,36 @@ TEST(MarkerRoadWindow, AListOutOfTimeOrderCollapsesInTimeAndTheUsersFileStaysAsI
   }
 }
 
+// The road of a user who takes a shipped AcqKnowledge recording's respiration channel for the
+// marker channel: its 241 samples change at nearly every sample and hold no code. The run is
+// refused naming the channel, and no timing file is written beside the recording.
+TEST(MarkerRoadWindow, AnAcqChannelThatHoldsNoCodesIsRefusedNamingItAndWritesNoTimingFile) {
+  const auto data = vornaTest::testDataDir();
+  if (!data)
+    GTEST_SKIP() << "shared test data not found: set VORNA_TESTDATA";
+  QVornaData::QVornaDef def;
+  def.MARKER_ChannelLabel = QStringLiteral("RESP - RSP100C");
+  vornaTest::MenuRoad road(&QVornaMainWindow::QVornaMain::actionAnalysisTypeMARKER,
+                           &QVornaMainWindow::QVornaMain::actiOnDataFormatACQ, def);
+  const std::filesystem::path folder(road.path().toStdString());
+  const std::filesystem::path recording = folder / "ABC00101.acq";
+  std::filesystem::copy_file(*data / "acq" / "physio-4.1.0.acq", recording);
+  ASSERT_TRUE(road.open(recording)) << road.log().toStdString();
+  road.resumeToTheEnd();
+  ASSERT_FALSE(road.window->doc->dataSets.isEmpty());
+  ASSERT_FALSE(road.window->doc->dataSets.front()->dataTraces.empty());
+  EXPECT_EQ(road.window->doc->dataSets.front()->dataTraces.front()->Name.toQString(),
+            QStringLiteral("RESP - RSP100C"));
+  // One box and the log say it; nothing is said found or saved.
+  const QString refusal = QStringLiteral("the marker channel \"RESP - RSP100C\" holds no codes");
+  ASSERT_EQ(road.boxes.texts.size(), 1) << road.boxes.texts.join('|').toStdString();
+  EXPECT_TRUE(road.boxes.texts.front().contains(refusal)) << road.boxes.texts.front().toStdString();
+  EXPECT_TRUE(road.log().contains(refusal)) << road.log().toStdString();
+  EXPECT_FALSE(road.log().contains(QStringLiteral("segments found"))) << road.log().toStdString();
+  EXPECT_FALSE(road.window->actionResumeAnalysis->isEnabled());
+  EXPECT_FALSE(std::filesystem::exists(folder / "ABC00101.t"));
+}
+
 // The triggers of a BDF file's last signal (Status), read from its bytes: per change of the low
 // 16 bits to a value other than 0, its first sample, its value and the sample it ends at.
 struct Trigger {
@@ -254,7 +284,8 @@ TEST(MarkerRoadWindow, EveryTriggerOfTheStatusChannelIsASegmentOfTheWrittenTimin
       ASSERT_NO_FATAL_FAILURE(road.runToTheEnd(recording, 1));
       EXPECT_FALSE(road.window->actionResumeAnalysis->isEnabled());
       // Each trigger and the stretch after it up to the next, each from its first sample to
-      // its last (the last stretch to the recording's end).
+      // the first sample after it (the last stretch to the recording's end): a trigger held
+      // for k samples lasts k samples.
       const std::size_t segments = 2 * triggers.size();
       EXPECT_EQ(road.boxes.texts,
                 QStringList{QString::number(segments) +
@@ -272,11 +303,11 @@ TEST(MarkerRoadWindow, EveryTriggerOfTheStatusChannelIsASegmentOfTheWrittenTimin
         const Row& off = rows[2 * k + 1];
         EXPECT_EQ(on.code, triggers[k].code);
         EXPECT_NEAR(on.start, at(triggers[k].start), digits(at(triggers[k].start)));
-        EXPECT_NEAR(on.end, at(triggers[k].end - 1), digits(at(triggers[k].end - 1)));
+        EXPECT_NEAR(on.end, at(triggers[k].end), digits(at(triggers[k].end)));
         EXPECT_EQ(off.code, 0);
         EXPECT_NEAR(off.start, at(triggers[k].end), digits(at(triggers[k].end)));
         if (k + 1 < triggers.size()) {
-          const double next = at(triggers[k + 1].start - 1);
+          const double next = at(triggers[k + 1].start);
           EXPECT_NEAR(off.end, next, digits(next));
         }
       }

@@ -68,7 +68,7 @@ TEST_F(MarkerTimingFile, AMarkerJobWritesItsTimingFileBesideTheRecording) {
   EXPECT_EQ(doc.timingSet.filePath.toQString(), timingPath);
   vornaFileTypes::vornaTimingSet written = readBack(timingPath);
   EXPECT_TRUE(sameSegments(written.conditions["default"],
-                           {{3, 0.002, 0.004}, {0, 0.005, 0.006}, {5, 0.007, 0.008}}));
+                           {{3, 0.002, 0.005}, {0, 0.005, 0.007}, {5, 0.007, 0.008}}));
   EXPECT_TRUE(sameSegments(written.conditions["baseline"], {{1, 0.5, 1.5}}));
   // Batch runs report in the log.
   EXPECT_TRUE(log().contains(QStringLiteral("3 segments found.\nsaving segments (tag=default) in "
@@ -95,7 +95,7 @@ TEST_F(MarkerTimingFile, SaveEditedDataAfterTheFirstStageStoresTheSegmentsShown)
   ASSERT_EQ(stage(0), QString());
   EXPECT_TRUE(doc.resultsSaved);
   EXPECT_TRUE(sameSegments(readBack(timingPath).conditions["default"],
-                           {{3, 0.002, 0.004}, {0, 0.005, 0.006}, {5, 0.007, 0.008}}));
+                           {{3, 0.002, 0.005}, {0, 0.005, 0.007}, {5, 0.007, 0.008}}));
 }
 
 TEST_F(MarkerTimingFile, AFileThatCannotBeWrittenFailsTheStage) {
@@ -162,7 +162,7 @@ TEST_F(MarkerTimingFile, ModifyModeSavesTheLoadedFileOnlyWhenItHoldsTheInput) {
 }
 
 // What the marker engine writes its timing file reader takes back: the extraction's segments
-// (a one-sample one among them: its end is its start, its duration NaN) and every modify
+// (a one-sample one among them: it lasts its one sample) and every modify
 // command over sorted, unsorted and overlapping lists, the very times the document holds, with
 // the user's file kept byte for byte ahead of the list added.
 TEST_F(MarkerTimingFile, EveryListTheEngineWritesReadsBackAsTheDocumentHoldsIt) {
@@ -182,9 +182,13 @@ TEST_F(MarkerTimingFile, EveryListTheEngineWritesReadsBackAsTheDocumentHoldsIt) 
   {
     const auto& extracted = stored("default");
     ASSERT_EQ(extracted.size(), 4u);
-    EXPECT_EQ(extracted[0].start, extracted[0].end); // the one sample of code 3
-    EXPECT_TRUE(std::isnan(extracted[0].duration));
+    EXPECT_EQ(extracted[0].end, extracted[0].start + 1.0 / 2048.0); // the one sample of code 3
+    EXPECT_EQ(extracted[0].duration, extracted[0].end - extracted[0].start);
     EXPECT_TRUE(same(readBack(timingPath).conditions["default"], extracted));
+    const std::string file = vornaTest::readBytes(timingPath.toStdString());
+    EXPECT_EQ(QString::fromStdString(file).indexOf(QStringLiteral("nan"), 0, Qt::CaseInsensitive),
+              -1)
+        << file;
   }
 
   QVornaData::QVornaDef& def = thread.studyDefinition;
@@ -525,7 +529,7 @@ TEST(MarkerRun, AMarkerJobWritesItsTimingFile) {
   ASSERT_TRUE(written.read(vornaIo::vornaString(folder + QStringLiteral("/vp01.t"))))
       << channel.logLines.join(QLatin1Char('\n')).toStdString();
   EXPECT_TRUE(sameSegments(written.conditions["default"],
-                           {{3, 0.002, 0.004}, {0, 0.005, 0.006}, {5, 0.007, 0.008}}));
+                           {{3, 0.002, 0.005}, {0, 0.005, 0.007}, {5, 0.007, 0.008}}));
 }
 
 } // namespace

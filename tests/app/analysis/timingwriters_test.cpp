@@ -35,8 +35,8 @@ const std::string kHead = "Condition\tStart\tEnd\tDuration\tSegmentNr\tCondition
 // The marker analysis's list "default" of the status channel below (its code-0 gaps included),
 // the user's edited list "new" as a text editor leaves it, the modification's input "old" and
 // another writer's list in a layout of its own.
-const std::string kShared = kHead + "\n5\t0.25\t0.5\t0.25\t1\t1\n0\t0.625\t1.375\t0.75\t2\t1\n"
-                                    "9\t1.5\t1.625\t0.125\t3\t1\n0\t1.75\t2\t0.25\t4\t2\n\n"
+const std::string kShared = kHead + "\n5\t0.25\t0.625\t0.375\t1\t1\n0\t0.625\t1.5\t0.875\t2\t1\n"
+                                    "9\t1.5\t1.75\t0.25\t3\t1\n0\t1.75\t2\t0.25\t4\t2\n\n"
                                     "\nnew:\n3 0.3  0.9\n9\t1.5\t1.9 edited\r\n"
                                     "\nold:\n\n5\t0.25\t0.5\n9\t1.5\t1.625\n"
                                     "\n cues :\n1  0.1 0.2\n";

@@ -44,8 +44,9 @@ TEST(TimingSet, WritesTheDocumentedLayout) {
 }
 
 // What the writer writes its reader takes back: the same lists in the same order with the very
-// doubles written (one-sample segments with their NaN duration, times that ten digits would
-// round, lists out of time order or overlapping), and written again, the same bytes.
+// doubles written (segments that end where they start, their NaN duration written as 0 s and
+// never as "nan"; times that ten digits would round, lists out of time order or overlapping),
+// and written again, the same bytes.
 TEST(TimingSet, EverySetWrittenReadsBackToTheSameSegments) {
   using Lists = std::map<std::string, std::vector<vornaData::vornaNamedIntervalF>>;
   const struct {
@@ -84,6 +85,7 @@ TEST(TimingSet, EverySetWrittenReadsBackToTheSameSegments) {
       }
     }
     const std::string bytes = vornaTest::readBytes(p);
+    EXPECT_EQ(bytes.find("nan"), std::string::npos) << bytes;
     ASSERT_TRUE(back.save(vornaString(p), true));
     EXPECT_EQ(vornaTest::readBytes(p), bytes);
   }
@@ -144,7 +146,8 @@ TEST(TimingSet, WritingOneListKeepsEveryOtherLineOfTheFile) {
        user,
        "other",
        {segment(2, 0, 0)},
-       head + "\nold:\n1  55.0 70 x\r\n1\t40\t50.000\n\nother:\n\n2\t0\t0\tnan\t1\t1\n\n"},
+       // A segment that ends where it starts lasts 0 s: no "nan" another program cannot read.
+       head + "\nold:\n1  55.0 70 x\r\n1\t40\t50.000\n\nother:\n\n2\t0\t0\t0\t1\t1\n\n"},
       {"default rows go after the header",
        user,
        "default",
