@@ -41,6 +41,10 @@ struct AnalysisJob {
   // A run of the first stage was undone (it failed or was canceled): the next resume runs the
   // first stage again instead of moving on to the second (the counter cannot go below 0).
   bool repeatFirstStage = false;
+  // The stage of this job's last run that was undone (it failed, was canceled or stopped) until
+  // a resume moves on; -1 for none. A save of the edits meanwhile stands in for that stage when
+  // the stage was the one that saves.
+  int undoneStage = -1;
   bool saveEdited = false;
   QVornaData::QVornaDef studyDefinition;
   ApplicationSettings appSettings;

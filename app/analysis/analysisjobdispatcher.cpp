@@ -119,6 +119,7 @@ void AnalysisJobDispatcher::resume(bool resetProgress) {
     queue.jobsStarted = 0;
     queue.shownDataSets = 0;
     AnalysisJob& front = *queue.jobs.front();
+    front.undoneStage = -1;
     if (front.repeatFirstStage) {
       // The first stage did not complete: it runs again, with what the user changed since.
       front.repeatFirstStage = false;

@@ -57,13 +57,17 @@ struct AnalysisJobQueue {
     return dataSet;
   }
 
-  // Undoes the start of the current run: the counters and the first job's stage go back by one;
-  // with clearSaveEdited the first job no longer asks for saving edited data.
+  // Undoes the start of the current run: the counters and the first job's stage go back by one,
+  // the job noting the stage that was undone; with clearSaveEdited the first job no longer asks
+  // for saving edited data.
   void undoJobStart(bool clearSaveEdited) {
     QMutexLocker lock(&mutex);
     if (currentStage > 0)
       --currentStage;
     if (!jobs.empty()) {
+      // A save of the edits starts no stage of its own.
+      if (!jobs.front()->saveEdited)
+        jobs.front()->undoneStage = jobs.front()->currentStage;
       if (jobs.front()->currentStage > 0)
         --jobs.front()->currentStage;
       else

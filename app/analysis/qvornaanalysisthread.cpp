@@ -50,6 +50,7 @@ void QVornaAnalysisThread::setJob(const AnalysisJob& job) {
   logFilePath = job.logFilePath;
   interactive = job.interactive;
   saveEdited = job.saveEdited;
+  undoneStage = job.undoneStage;
 }
 
 void QVornaAnalysisThread::setFileList(const QStringList& files) { fileList = files; }

@@ -117,6 +117,8 @@ public:
   int subjectNumber = 0;
   int sessionNumber = 0;
   bool saveEdited = false;
+  // The job's stage whose run was undone last, -1 for none (AnalysisJob::undoneStage).
+  int undoneStage = -1;
   QVornaDockWidgets::QVornaLogger* logger = nullptr;
   QPointer<QVornaMainWindow::QVornaGraphicsView> graphicsView; // null once it is gone
   QMutex* pauseMutex = nullptr;

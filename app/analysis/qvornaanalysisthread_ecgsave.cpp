@@ -379,6 +379,10 @@ QString QVornaAnalysisThread::writeEcgRows(const arma::Mat<double>& given, bool*
     QMutexLocker lock(&jobQueue->mutex);
     resumePoint = jobQueue->currentStage;
   }
+  // A save of the edits after the save stage failed (its stage counted back) is that stage's
+  // save once more: it stores what that stage would have, and a later session starts anew.
+  if (saveEdited && undoneStage >= lastStage)
+    resumePoint = std::max(resumePoint, undoneStage);
   // Rows that hold the marks were saved past the stage that made them.
   if (ecgBeatsMarked(*ds) && resumePoint < marksStage && storedPoint >= marksStage)
     resumePoint = storedPoint;

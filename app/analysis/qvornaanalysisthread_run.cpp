@@ -331,12 +331,22 @@ void QVornaAnalysisThread::runStage(bool* stopRequested) {
     return;
   }
   if (!*stopRequested && !anyCancelFlag()) {
+    // A save of the edits that stands in for the last stage, undone before, ends as that stage.
+    const int ended = saveEdited && undoneStage >= lastStage ? undoneStage : stage;
     QString done;
     if (!stageClosingWords.isEmpty())
       done = stageClosingWords.toHtmlEscaped();
-    else if (stage < lastStage)
-      done =
-          batchRunning() ? tr("done.") : tr("done. Press RESUME ANALYSIS to continue processing.");
+    else if (ended < lastStage && batchRunning())
+      done = tr("done.");
+    else if (ended + 1 == lastStage && analysisType == QVorna::ECG)
+      // Nothing is left to inspect: the last stage computes the beat parameters and saves them.
+      done = studyDefinition.RESULTS_StorageType == QLatin1String("MATLAB")
+                 ? tr("done. Press RESUME ANALYSIS to compute the beat parameters and save the "
+                      "results to their MAT file (the last stage).")
+                 : tr("done. Press RESUME ANALYSIS to compute the beat parameters and save the "
+                      "results to the results database (the last stage).");
+    else if (ended < lastStage)
+      done = tr("done. Press RESUME ANALYSIS to continue processing.");
     else if (analysisType == QVorna::ERPERF && stage == 5)
       done = tr("ERP/ERF analysis completed. ");
     else

@@ -757,6 +757,8 @@ public:
   QString analysisEndedMessage() const;
   // The same line for a stage that waits to be resumed (true) or an ended analysis.
   QString analysisEndedMessage(bool resumable) const;
+  // Resuming runs the ECG's last stage, which only computes the beat parameters and saves them.
+  bool resumeSavesEcgResults() const;
   // Notes a timing event of the preprocessing in the log.
   void OnAnalysisTimer();
   int controlState = 0; // the state last applied with remember

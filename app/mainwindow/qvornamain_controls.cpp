@@ -63,6 +63,12 @@ void QVornaMain::updateControlsForState(int state, bool remember, bool overrideS
   enable(validStudyFolderIndicator, row.statusLabel);
   actionBrowseStudyFolder->setEnabled(row.browseStudy);
   actionResumeAnalysis->setEnabled(row.resume);
+  // The button says what it leads to where that is the save, not another stage to inspect.
+  actionResumeAnalysis->setToolTip(
+      row.resume && resumeSavesEcgResults()
+          ? tr("Resume analysis: compute the beat parameters and save the results (the last "
+               "stage)")
+          : actionResumeAnalysis->text().remove(QLatin1Char('&')));
   bool save = row.save;
   // Viewing data leaves nothing to save while it runs.
   if (state == 3 && analysis >= QVorna::VIEWRAW && analysis <= QVorna::VIEWRESULTS)
@@ -97,13 +103,22 @@ QString QVornaMain::analysisEndedMessage(bool resumable) const {
     return tr("The results view is ready: choose a table in \"Source table:\", drag columns onto "
               "\"Y:\" (and onto \"Plots:\" or \"Lines:\" to group by them), then press "
               "\"update\".");
-  // A stage that waits for the user is no ended analysis: the way on is to resume it.
+  // A stage that waits for the user is no ended analysis: the way on is to resume it. The ECG's
+  // way on after its P/Q/S/T stage is its save.
+  if (resumable && resumeSavesEcgResults())
+    return tr("The P/Q/S/T stage has ended: press %1 on the tool bar to compute the beat "
+              "parameters and save the results (the last stage), or %2 to start anew.")
+        .arg(named(actionResumeAnalysis), named(actionNewVorna));
   if (resumable)
     return tr("The stage has ended: press %1 on the tool bar to go on, or %2 to start anew.")
         .arg(named(actionResumeAnalysis), named(actionNewVorna));
   return tr("The analysis has ended: press %1 on the tool bar to choose the study, the "
             "analysis, the data format and the next recording.")
       .arg(named(actionNewVorna));
+}
+
+bool QVornaMain::resumeSavesEcgResults() const {
+  return currentAnalysisType() == QVorna::ECG && currentStage + 1 == lastStageIndex();
 }
 
 void QVornaMain::noteWayOnAfterAnalysis(bool queueChecked) {

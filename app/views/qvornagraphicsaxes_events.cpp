@@ -1,6 +1,7 @@
 // The graphics axes' ECG event markers: the pooled marker items placed for the visible window,
 // and the drop of a dragged marker as one entry of the edit history that moves the event and
 // corrects the beat's derived values (IBI, PQ, QT, TWA) with it.
+#include "analysis/ecgbeatspan.h"
 #include "data/dataset.h"
 #include "data/datatrace.h"
 #include "document/qvornadoc.h"
@@ -268,7 +269,13 @@ void QVornaGraphicsAxes::commitEventDrag(int slot, double dx, int dragType, doub
   const vornaData::vornaEventList& list = ecg.EventLists[size_t(l)];
   const vornaData::vornaEvent& event = list.Events[size_t(e)];
   const double t = event.EventTime;
-  const double newTime = l == Baseline ? t : t + dx * scales->timePerUnit;
+  // An R wave lands on its sample (the drag shows it there), not a fraction of a sample beside
+  // it: there the P/Q/S/T stage leaves it and the save stores it.
+  const double newTime =
+      l == Baseline ? t
+      : l == RWave
+          ? QVornaDataProcessing::nearestSampleTime(t + dx * scales->timePerUnit, ecg.SampleRate)
+          : t + dx * scales->timePerUnit;
   const double level = event.EventValueB;
   const double newLevel = level - dy * settings->amplitudePerUnit;
 

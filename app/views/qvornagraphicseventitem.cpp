@@ -1,6 +1,7 @@
 // The event marker item: hit area, press, drag and drop.
 #include "views/qvornagraphicseventitem.h"
 
+#include "analysis/ecgbeatspan.h"
 #include "data/dataset.h"
 #include "data/datatrace.h"
 #include "document/qvornadoc.h"
@@ -83,15 +84,25 @@ int QVornaGraphicsEventItem::dragType() const {
 
 QPointF QVornaGraphicsEventItem::dragOffset(const QPointF& p) const {
   const QPointF& p0 = pressPoint;
-  if (kind == 0)
-    return {p.x() - p0.x(), 0.0};
   if (kind == 6)
     return {0.0, p.y() - p0.y()};
   const QVornaGraphicsAxesSettings* s = axes ? axes->settings : nullptr;
   const vornaData::vornaDataTrace* t = trace();
   if (!s || !s->scales || !t || !(s->scales->timePerUnit > 0.0) || !(t->SampleRate > 0.0))
-    return {};
+    return kind == 0 ? QPointF(p.x() - p0.x(), 0.0) : QPointF();
   const double unit = s->scales->timePerUnit;
+  if (kind == 0) {
+    // An R wave goes sideways onto the sample nearest to the pointer: the later stages and the
+    // save take it from there, so it is drawn where it will stay.
+    const vornaData::vornaEventList* l = list();
+    const int e = axes->visibleEvent(eventListIndex, slot);
+    if (!l || e < 0 || size_t(e) >= l->Events.size())
+      return {p.x() - p0.x(), 0.0};
+    const double from = l->Events[size_t(e)].EventTime;
+    const double to =
+        QVornaDataProcessing::nearestSampleTime(from + (p.x() - p0.x()) * unit, t->SampleRate);
+    return {(to - from) / unit, 0.0};
+  }
   const double n = t->SampleRate * unit; // samples per scene unit
   const double dx = std::trunc(p.x() * n) / n - std::trunc(p0.x() * n) / n;
   // The short marker follows the signal, as far as the samples reach.

@@ -1,8 +1,9 @@
 #pragma once
 // One marker of a detected cardiac event on a graphics axes: a line item from the axes' pool that
 // the axes re-bind to whichever event of its list is visible in its slot. Pressing it starts a
-// drag of the event (R waves sideways, the short markers in whole samples along the signal,
-// baselines up and down); the release hands the offset to the axes, which decides and records it.
+// drag of the event (R waves sideways from sample to sample, the short markers in whole samples
+// along the signal, baselines up and down); the release hands the offset to the axes, which
+// decides and records it.
 
 #include "mainwindow/componentlinks.h"
 

@@ -178,10 +178,15 @@ TEST(GraphicsEventMarkers, ShortMarkersStepWholeSamplesAlongTheSignal) {
   // The centre follows the ramp: up by the samples' rise, within one sample.
   EXPECT_NEAR(-d.y() * settings(w).amplitudePerUnit, 0.001 * std::round(samples), 0.0011);
 
-  // R waves move freely and only sideways, baselines only up and down.
+  // R waves move only sideways, from sample to sample (R wave 0 stands at 3.0 s); baselines
+  // only up and down.
   QVornaGraphicsEventItem* r = marker(w, 0, 0);
   r->pressPoint = QPointF(100.0, 100.0);
-  EXPECT_EQ(r->dragOffset(QPointF(103.7, 150.0)), QPointF(3.7, 0.0));
+  const double unit = w.window->doc->graphicsScales->timePerUnit;
+  const QPointF rd = r->dragOffset(QPointF(103.7, 150.0));
+  EXPECT_EQ(rd.y(), 0.0);
+  EXPECT_NEAR(rd.x() * n, std::round(rd.x() * n), 1e-6) << "whole samples";
+  EXPECT_NEAR(rd.x() * unit, 3.7 * unit, 0.005 + 1e-9) << "the sample nearest to the pointer";
   QVornaGraphicsEventItem* b = marker(w, 5, 0);
   ASSERT_EQ(b->kind, 6);
   b->pressPoint = QPointF(100.0, 100.0);
@@ -226,6 +231,41 @@ TEST(GraphicsEventMarkers, DropsPastANeighbourAreRefusedWhetherItIsShownOrNot) {
   EXPECT_TRUE(std::isnan(w.rr()[4])) << "the last beat has no interval to correct";
   EXPECT_NEAR(w.rr()[3], 1500.0, 1e-6);
   EXPECT_EQ(boxes.texts.size(), 4);
+}
+
+// A dropped R wave lands on the sample nearest to where it was let go, drawn there, its
+// intervals from that time: the P/Q/S/T stage, which puts each beat on its sample, leaves it
+// there, and that time is what the save stores (400 Hz: 0.787679 s is 0.7875 s, sample 315).
+TEST(GraphicsEventMarkers, ADroppedRWaveLandsOnItsSampleAndIsDrawnThere) {
+  constexpr double fs = 400.0;
+  EcgEditWindow w({0.2, 0.6, 1.2, 1.8}, arma::vec(8000, arma::fill::zeros), fs);
+  setWindow(w, 0.1, 1.9);
+  for (const double to : {0.787679, 0.7889, 0.7862501}) {
+    SCOPED_TRACE(to);
+    axes(w).commitEventDrag(1, dxFor(w, to - w.rTimes()[1]), 0, 0.0);
+    const double landed = std::round(to * fs) / fs;
+    EXPECT_EQ(w.rTimes()[1], landed);
+    EXPECT_EQ(w.rrTimes()[1], landed);
+    EXPECT_NEAR(w.rr()[0], (landed - 0.2) * 1000.0, 1e-9);
+    EXPECT_NEAR(w.rr()[1], (1.2 - landed) * 1000.0, 1e-9);
+    EXPECT_NEAR(marker(w, 0, 1)->line().x1(), sceneX(w, landed), 1e-9);
+  }
+
+  // Dragged with the mouse, the marker goes from sample to sample under the pointer.
+  w.window->show();
+  QApplication::processEvents();
+  setWindow(w, 0.1, 1.9);
+  QWidget* port = w.view->viewport();
+  const QPoint at = w.view->mapFromScene(marker(w, 0, 2)->line().center()); // 1.2 s
+  QTest::mousePress(port, Qt::LeftButton, {}, at);
+  QTest::mouseMove(port, at + QPoint(7, 0));
+  const auto* scales = w.window->doc->graphicsScales;
+  const double shown = scales->tMin + (marker(w, 0, 2)->line().x1() - settings(w).plotRect.left()) *
+                                          scales->timePerUnit;
+  EXPECT_NEAR(shown * fs, std::round(shown * fs), 1e-6) << "drawn on a sample";
+  QTest::mouseRelease(port, Qt::LeftButton, {}, at + QPoint(7, 0));
+  EXPECT_NEAR(w.rTimes()[2], shown, 1e-9) << "dropped where it was drawn";
+  EXPECT_EQ(w.rTimes()[2], std::round(w.rTimes()[2] * fs) / fs);
 }
 
 TEST(GraphicsEventMarkers, AnRWaveAfterAMissingOneLeavesThePrecedingIntervalMissing) {
@@ -356,13 +396,15 @@ TEST_F(GraphicsEventMarkerMouse, DraggingAnRWaveMarkerMovesTheEvent) {
   QTest::mousePress(port(), Qt::LeftButton, {}, at);
   EXPECT_TRUE(w->view->draggingEventMarker);
   QTest::mouseMove(port(), at + QPoint(20, 30));
+  // On the sample nearest to the pointer (100 Hz).
+  const double halfSample = 0.005 / w->window->doc->graphicsScales->timePerUnit;
   EXPECT_NEAR(marker(*w, 0, 0)->line().x1(), w->view->mapToScene(at + QPoint(20, 30)).x(),
-              w->view->sceneUnitsPerPixel.x());
+              w->view->sceneUnitsPerPixel.x() + halfSample);
   QTest::mouseRelease(port(), Qt::LeftButton, {}, at + QPoint(40, 30));
   EXPECT_FALSE(w->view->draggingEventMarker);
   ASSERT_EQ(w->edits().count(), 1);
   EXPECT_EQ(w->edits().text(0), QStringLiteral("drag R-Wave"));
-  EXPECT_NEAR(w->rTimes()[1], 2.0 + 40 * secondsPerPixel, 1.5 * secondsPerPixel);
+  EXPECT_NEAR(w->rTimes()[1], 2.0 + 40 * secondsPerPixel, 1.5 * secondsPerPixel + 0.005);
   EXPECT_NEAR(w->rr()[1], (3.0 - w->rTimes()[1]) * 1000.0, 1e-6);
   EXPECT_NEAR(w->rr()[0], (w->rTimes()[1] - 1.0) * 1000.0, 1e-6);
 }
