@@ -11,7 +11,7 @@
 #include "edffixture.h"
 #include "logcapture.h"
 #include "markertest.h"
-#include "resultsdbfixture.h"
+#include "resultsdialogsfixture.h"
 #include "shell/userdialogs.h"
 #include "vornamainwindowtest.h"
 #include "vornatest.h"
@@ -30,6 +30,7 @@ namespace {
 using QVornaDialogs::QVornaDeleteDataDialog;
 using QVornaDialogs::QVornaTimingEditorDialog;
 using vornaTest::Backend;
+using vornaTest::ResultsDialogs;
 
 // Every message box the dialogs ask: its text and informative text (a box with one comes to
 // the responder as both joined by an empty line); answered with `answer`.
@@ -171,88 +172,6 @@ TEST(ResultsConnection, TheReportMasksThePasswordAndSaysWhenNoneIsHeld) {
 }
 
 // --- the dialogs on the three backends ---------------------------------------------------------
-
-class ResultsDialogs : public vornaTest::ResultsDbTest {
-protected:
-  void SetUp() override {
-    ResultsDbTest::SetUp();
-    if (IsSkipped())
-      return;
-    doc.studyDefinition = thread.studyDefinition;
-    doc.studyDefinition.filePath = folder + QStringLiteral("qvornadef.ini");
-    deleteDialog.links.doc = &doc;
-    deleteDialog.links.batchManager = &manager;
-    editor.links.doc = &doc;
-    editor.links.batchManager = &manager;
-  }
-  void TearDown() override {
-    // The dialogs' connections go before the server databases are dropped.
-    deleteOwner.reset();
-    editorOwner.reset();
-    ResultsDbTest::TearDown();
-  }
-
-  // The schema of a study that ran ECG, EDA, startle and marker analyses.
-  void createTables(std::initializer_list<unsigned> types) {
-    for (const unsigned t : types)
-      ASSERT_TRUE(thread.initResultsDatabase(t)) << sqlTexts.join('|').toStdString();
-  }
-  void addEcg(int subject, int session) {
-    registerRecording(subject, session);
-    ASSERT_EQ(insertRow(QStringLiteral("ecg"), 1.5, QStringLiteral("ECG"), {}, subject, session),
-              QString());
-  }
-  // A marker row of `tag` at `start` s (time of day), condition `condition` (null: NULL).
-  void addMarker(int subject, int session, const QString& tag, double start, double end,
-                 const QVariant& condition, int index = 0) {
-    registerRecording(subject, session);
-    const double whole = std::floor(end);
-    ASSERT_EQ(
-        insertRow(QStringLiteral("marker"), start, QStringLiteral("Status"),
-                  {{QStringLiteral("tag"), tag},
-                   {QStringLiteral("endtime"), QDateTime(QDate(1970, 1, 2), QTime(0, 0), Qt::UTC)
-                                                   .addSecs(static_cast<qint64>(whole))},
-                   {QStringLiteral("endtimemillisecond"), (end - whole) * 1000.0},
-                   {QStringLiteral("segmentindex"), index},
-                   {QStringLiteral("condition"), condition}},
-                  subject, session),
-        QString());
-  }
-  QStringList items(const QComboBox* combo) {
-    QStringList out;
-    for (int i = 0; i < combo->count(); ++i)
-      out << combo->itemText(i);
-    return out;
-  }
-  // Rows of the delete table: "subject|found|checked|enabled".
-  QStringList rows() {
-    QStringList out;
-    const QTableWidget* t = deleteDialog.deleteDataTable;
-    for (int r = 0; r < t->rowCount(); ++r)
-      out << t->item(r, 1)->text() + QLatin1Char('|') + t->item(r, 2)->text() + QLatin1Char('|') +
-                 (t->item(r, 0)->checkState() == Qt::Checked ? QStringLiteral("checked")
-                                                             : QStringLiteral("unchecked")) +
-                 QLatin1Char('|') +
-                 (t->item(r, 0)->flags().testFlag(Qt::ItemIsEnabled) ? QStringLiteral("enabled")
-                                                                     : QStringLiteral("grey"));
-    return out;
-  }
-  void check(int row, bool on) {
-    deleteDialog.deleteDataTable->item(row, 0)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
-  }
-  // Screenshots stay in the build folder to be looked at.
-  QString outputFile(const char* name) {
-    return QDir(vornaTest::buildPath(VORNA_TEST_OUTPUT_REL)).filePath(QLatin1String(name));
-  }
-
-  QApplication& app = vornaTest::application(); // before any widget
-  QVornaDockWidgets::QVornaBatchManager manager;
-  std::unique_ptr<QVornaDeleteDataDialog> deleteOwner = std::make_unique<QVornaDeleteDataDialog>();
-  std::unique_ptr<QVornaTimingEditorDialog> editorOwner =
-      std::make_unique<QVornaTimingEditorDialog>();
-  QVornaDeleteDataDialog& deleteDialog = *deleteOwner;
-  QVornaTimingEditorDialog& editor = *editorOwner;
-};
 
 TEST_P(ResultsDialogs, DeleteDialogListsTimingEntriesThenResultTablesAndTheirSubjects) {
   createTables({QVorna::ECG, QVorna::EDA, QVorna::STARTLE, QVorna::MARKER});

@@ -5,11 +5,8 @@
 // for, at the times stored. (scripts/test.sh runs the MariaDB cases again with every other
 // client library apt knows: Debian 12's main suite hands the times of prepared statements back
 // otherwise than its updates.)
-#include "dialogs/qvornadeletedatadialog.h"
-#include "dialogs/qvornatimingeditordialog.h"
-#include "docks/qvornabatchmanager.h"
 #include "document/resultssignalset.h"
-#include "resultsdbfixture.h"
+#include "resultsdialogsfixture.h"
 
 #include <QtWidgets/QTableWidget>
 
@@ -46,20 +43,13 @@ QString recordingName(const Recording& r) {
   return QString::number(r.subject) + QLatin1Char('_') + QString::number(r.session);
 }
 
-class StoredRowReaders : public vornaTest::ResultsDbTest {
+class StoredRowReaders : public vornaTest::ResultsDialogs {
 protected:
   void SetUp() override {
-    ResultsDbTest::SetUp();
+    ResultsDialogs::SetUp();
     if (IsSkipped())
       return;
-    doc.studyDefinition = thread.studyDefinition;
-    doc.studyDefinition.filePath = folder + QStringLiteral("qvornadef.ini");
-    deleteDialog->links.doc = &doc;
-    deleteDialog->links.batchManager = &manager;
-    editor->links.doc = &doc;
-    editor->links.batchManager = &manager;
-    for (const unsigned type : {QVorna::ECG, QVorna::EDA, QVorna::STARTLE, QVorna::MARKER})
-      ASSERT_TRUE(thread.initResultsDatabase(type)) << sqlTexts.join('|').toStdString();
+    createTables({QVorna::ECG, QVorna::EDA, QVorna::STARTLE, QVorna::MARKER});
     for (const Recording& r : kRecordings) {
       registerRecording(r.subject, r.session);
       // R times left to the time stamps: the resume then reads every beat's time from them.
@@ -77,20 +67,9 @@ protected:
                              {QStringLiteral("EDA_SCL_E"), edaValue(r, i) + 0.5}},
                             r.subject, r.session),
                   QString());
-      for (int k = 0; k < 2; ++k) {
-        const double end = segmentEnd(r, k);
-        const double whole = std::floor(end);
-        ASSERT_EQ(insertRow(QStringLiteral("marker"), segmentStart(r, k), QStringLiteral("Status"),
-                            {{QStringLiteral("tag"), QStringLiteral("cues")},
-                             {QStringLiteral("endtime"),
-                              QDateTime(QDate(1970, 1, 2), QTime(0, 0), Qt::UTC)
-                                  .addSecs(static_cast<qint64>(whole))},
-                             {QStringLiteral("endtimemillisecond"), (end - whole) * 1000.0},
-                             {QStringLiteral("segmentindex"), k},
-                             {QStringLiteral("condition"), 10 * r.subject + r.session}},
-                            r.subject, r.session),
-                  QString());
-      }
+      for (int k = 0; k < 2; ++k)
+        addMarker(r.subject, r.session, QStringLiteral("cues"), segmentStart(r, k),
+                  segmentEnd(r, k), 10 * r.subject + r.session, k);
       // Startle: the first session's analysis completed, the second's editing under way.
       ASSERT_EQ(run(QStringLiteral("INSERT INTO ") + table(QStringLiteral("startle_analysis")) +
                         QStringLiteral(" (") + id(QStringLiteral("subject_startle_analysis")) +
@@ -107,11 +86,8 @@ protected:
     thread.closeConnection();
   }
   void TearDown() override {
-    // The dialogs' connections go before the server databases are dropped.
-    deleteDialog.reset();
-    editor.reset();
     doc.resultsSignalSets.clear();
-    ResultsDbTest::TearDown();
+    ResultsDialogs::TearDown();
   }
 
   // The document's one recording is `r`'s, channel "ECG" at `rate` Hz for 20 s.
@@ -134,13 +110,6 @@ protected:
     thread.closeConnection();
     return result;
   }
-
-  QApplication& app = vornaTest::application(); // before any widget
-  QVornaDockWidgets::QVornaBatchManager manager;
-  std::unique_ptr<QVornaDialogs::QVornaDeleteDataDialog> deleteDialog =
-      std::make_unique<QVornaDialogs::QVornaDeleteDataDialog>();
-  std::unique_ptr<QVornaDialogs::QVornaTimingEditorDialog> editor =
-      std::make_unique<QVornaDialogs::QVornaTimingEditorDialog>();
 };
 
 TEST_P(StoredRowReaders, TheResultsViewDrawsEachSelectionsRowsAtTheirStoredSeconds) {
@@ -223,14 +192,14 @@ TEST_P(StoredRowReaders, TheStartleResumeSaysWhatItsRecordingHolds) {
 }
 
 TEST_P(StoredRowReaders, TheTimingEditorAndTheDeleteToolListEachEntryWithItsOwnRows) {
-  ASSERT_TRUE(editor->showWithSavedGeometry());
-  EXPECT_EQ(editor->entrySubjects, QStringList({"1", "1", "2", "2"}));
-  EXPECT_EQ(editor->entrySessions, QStringList({"1", "2", "1", "2"}));
-  EXPECT_EQ(editor->entryTags, QStringList({"cues", "cues", "cues", "cues"}));
+  ASSERT_TRUE(editor.showWithSavedGeometry());
+  EXPECT_EQ(editor.entrySubjects, QStringList({"1", "1", "2", "2"}));
+  EXPECT_EQ(editor.entrySessions, QStringList({"1", "2", "1", "2"}));
+  EXPECT_EQ(editor.entryTags, QStringList({"cues", "cues", "cues", "cues"}));
   for (const Recording& r : kRecordings) {
     SCOPED_TRACE(recordingName(r).toStdString());
     const auto segments =
-        editor->readMarkerSegments(QString::number(r.subject), QString::number(r.session), "cues");
+        editor.readMarkerSegments(QString::number(r.subject), QString::number(r.session), "cues");
     ASSERT_EQ(segments.size(), 2u);
     for (int k = 0; k < 2; ++k) {
       const auto& s = segments[static_cast<size_t>(k)];
@@ -239,16 +208,16 @@ TEST_P(StoredRowReaders, TheTimingEditorAndTheDeleteToolListEachEntryWithItsOwnR
       EXPECT_EQ(s.conditionCode, 10 * r.subject + r.session) << k;
     }
   }
-  editor->close();
+  editor.close();
 
-  deleteDialog->showWithSavedGeometry();
+  deleteDialog.showWithSavedGeometry();
   for (const char* table : {"ecg", "eda"}) {
     SCOPED_TRACE(table);
-    deleteDialog->channelCombo->setCurrentText(QLatin1String(table));
+    deleteDialog.channelCombo->setCurrentText(QLatin1String(table));
     for (const char* session : {"1", "2"}) {
       SCOPED_TRACE(session);
-      deleteDialog->sessionCombo->setCurrentText(QLatin1String(session));
-      const QTableWidget* t = deleteDialog->deleteDataTable;
+      deleteDialog.sessionCombo->setCurrentText(QLatin1String(session));
+      const QTableWidget* t = deleteDialog.deleteDataTable;
       QStringList listed;
       for (int row = 0; row < t->rowCount(); ++row)
         listed << t->item(row, 1)->text() + QLatin1Char('|') + t->item(row, 2)->text();

@@ -11,6 +11,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QTextStream>
 #include <QtSql/QSqlDatabase>
 
 #include <algorithm>
@@ -82,7 +83,7 @@ protected:
     vornaTest::application();
     if (!values.create(GetParam()))
       GTEST_SKIP() << values.error.toStdString();
-    ASSERT_EQ(values.load(kReference), QString());
+    ASSERT_EQ(values.load(referenceFile()), QString());
     values.close();
     QVornaData::QVornaDef& d = run.settings();
     const QVornaData::QVornaDef& r = values.def;
@@ -117,6 +118,9 @@ protected:
     d.CALCULATE_DataInEdaSourceChannel = QStringLiteral("EDA1");
     setStatistics({"avg", "median", "sum", "count", "max", "min", "std", "first"});
   }
+
+  // The rows the database is filled with ("session", "row", "analysis", "marker" lines).
+  virtual QString referenceFile() { return kReference; }
 
   void selectOnly(std::initializer_list<bool QVornaData::QVornaDef::*> chosen) {
     QVornaData::QVornaDef& d = run.settings();
@@ -1124,6 +1128,73 @@ TEST_P(CalculatorDatabase, WithoutIntervalsEverySampleIsExported) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, CalculatorDatabase,
+                         testing::Values(Backend::Sqlite, Backend::PostgreSql, Backend::MariaDb),
+                         vornaTest::backendName);
+
+// Two subjects with two sessions each, their beats on one channel label at other times and with
+// other values: each session's export holds its own rows only, at their stored times.
+class CalculatorDatabaseSessions : public CalculatorDatabase {
+protected:
+  static double beat(int subject, int session, int k) {
+    return 2.0 + 1.5 * k + 0.25 * subject + 0.125 * session;
+  }
+  static double rate(int subject, int session, int k) {
+    return 60.0 + 10.0 * subject + session + 0.5 * k;
+  }
+  QString referenceFile() override {
+    const QString path =
+        QString::fromStdString(vornaTest::scratchFile("dbexport-sessions", "rows.txt").string());
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text));
+    QTextStream out(&file);
+    for (const int subject : {1, 2})
+      for (const int session : {1, 2}) {
+        out << "session " << subject << ' ' << session << " s" << subject << session << ".bdf\n";
+        for (int k = 0; k < 4; ++k)
+          out << "row ecg " << subject << ' ' << session << " ECG1 "
+              << QString::number(beat(subject, session, k), 'f', 3)
+              << " ECG_HR=" << QString::number(rate(subject, session, k), 'f', 1) << '\n';
+      }
+    return path;
+  }
+};
+
+TEST_P(CalculatorDatabaseSessions, EachSessionExportsItsOwnRowsAtTheirStoredTimes) {
+  QVornaData::QVornaDef& d = run.settings();
+  d.CALCULATE_CalcIntervals = false;
+  d.CALCULATE_DataInValuesEdaStatus = false;
+  selectOnly({&QVornaData::QVornaDef::CALCULATE_DataInValuesEcgHR_Status});
+  const QString out = values.folder + QStringLiteral("samples.txt");
+  d.CALCULATE_DataOutSelectedValuesSaveToText = true;
+  d.CALCULATE_DataOutSelectedValuesTextFile = out;
+  run.run();
+  ASSERT_TRUE(run.errors.isEmpty()) << run.errors.join(QLatin1Char('|')).toStdString();
+  QFile written(out);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly | QIODevice::Text));
+  QStringList lines = QString::fromUtf8(written.readAll()).split(QLatin1Char('\n'));
+  ASSERT_EQ(lines.takeLast(), QString());
+  lines.removeFirst(); // the header
+  QStringList got, want;
+  for (const QString& line : lines) {
+    QStringList f = line.split(QLatin1Char('\t'));
+    ASSERT_EQ(f.size(), 7) << line.toStdString();
+    f.removeAt(2); // the sample number follows the server's order
+    got << f.join(QLatin1Char(' '));
+  }
+  for (const int subject : {1, 2})
+    for (const int session : {1, 2})
+      for (int k = 0; k < 4; ++k)
+        want << QStringLiteral("%1 %2 %3 ECG1 ECG_HR %4")
+                    .arg(subject)
+                    .arg(session)
+                    .arg(beat(subject, session, k), 0, 'f', 4)
+                    .arg(rate(subject, session, k), 0, 'g', 6);
+  got.sort();
+  want.sort();
+  EXPECT_EQ(got, want);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, CalculatorDatabaseSessions,
                          testing::Values(Backend::Sqlite, Backend::PostgreSql, Backend::MariaDb),
                          vornaTest::backendName);
 
