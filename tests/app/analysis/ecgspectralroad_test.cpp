@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QFile>
 #include <QtWidgets/QStatusBar>
 
 #include <algorithm>
@@ -42,14 +43,14 @@ const QString kShippedChannel = QStringLiteral("EKG - ERS100C");
 constexpr double kMeanMs = 850.0, kSwingMs = 80.0, kSwingHz = 0.1;
 constexpr int kRate = 500;
 
-vornaTest::SyntheticEcg modulatedEcg() {
+vornaTest::SyntheticEcg modulatedEcg(double meanMs = kMeanMs, std::uint64_t seed = 11) {
   vornaTest::SyntheticEcgOptions o;
   o.sampleRate = kRate;
   o.noiseMv = 0.01;
-  o.seed = 11;
+  o.seed = seed;
   double t = o.leadInS;
   while (t < 148.0) {
-    const double ibi = kMeanMs + kSwingMs * std::sin(2.0 * std::numbers::pi * kSwingHz * t);
+    const double ibi = meanMs + kSwingMs * std::sin(2.0 * std::numbers::pi * kSwingHz * t);
     o.ibisMs.push_back(ibi);
     t += ibi / 1000.0;
   }
@@ -164,9 +165,11 @@ arma::vec spectralSeries(vornaTest::MenuRoad& road, const fs::path& recording,
   return trace.Data;
 }
 
-// The generated ECG as the recording "ABC00712.edf" of the road's study, its one channel "ECG".
-fs::path writeGeneratedEcg(vornaTest::MenuRoad& road, const vornaTest::SyntheticEcg& ecg) {
-  const fs::path recording = fs::path(road.path().toStdString()) / "ABC00712.edf";
+// The generated ECG as the recording `name` (by default "ABC00712.edf") of the road's study,
+// its one channel "ECG".
+fs::path writeGeneratedEcg(vornaTest::MenuRoad& road, const vornaTest::SyntheticEcg& ecg,
+                           const char* name = "ABC00712.edf") {
+  const fs::path recording = fs::path(road.path().toStdString()) / name;
   vornaTest::writeBytes(
       recording, edfFixture::image(edfFixture::oneSignal(
                      "ECG", arma::conv_to<std::vector<double>>::from(ecg.samples), kRate, 5.0)));
@@ -246,7 +249,9 @@ TEST(EcgSpectralRoad, AGeneratedEcgGivesEveryBeatAndItsIntervalsSineAsTheSpectra
 // study dialog applies it before any results exist, or the definition's own unset "INVALID",
 // which the study page shows as an empty box): the spectral run draws no empty plot but says
 // which channel and table it looked in (no channel, never one called "INVALID"), which channel
-// the table does hold and where the label is set; with that channel it loads the rows.
+// the table does hold for the recording and where the label is set, and leaves the results file
+// byte for byte as the ECG run left it (no table made, no recording registered); with that
+// channel it loads the rows.
 TEST(EcgSpectralRoad, WithTheDefaultChannelLabelSpectralNamesTheChannelTheTableAndTheSetting) {
   const vornaTest::SyntheticEcg ecg = modulatedEcg();
   vornaTest::MenuRoad road(&QVornaMain::actionAnalysisTypeECG, &QVornaMain::actiOnDataFormatBDF,
@@ -256,6 +261,12 @@ TEST(EcgSpectralRoad, WithTheDefaultChannelLabelSpectralNamesTheChannelTheTableA
   ASSERT_TRUE(ecgToTheEnd(road, recording, {}));
   const std::size_t beats = ecgColumn(road, "ECG_IBI").size();
   ASSERT_GT(beats, 100u);
+  const auto stored = [&] {
+    QFile f(road.path() + QStringLiteral("/results.sqlite"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  const QByteArray ecgRun = stored();
+  ASSERT_FALSE(ecgRun.isEmpty());
 
   struct Label {
     QString label;
@@ -280,7 +291,7 @@ TEST(EcgSpectralRoad, WithTheDefaultChannelLabelSpectralNamesTheChannelTheTableA
     const QString& text = told.front();
     for (const QString& part :
          {c.named, QStringLiteral("in the table \"ecg\""),
-          QStringLiteral("The table holds rows of \"ECG\"."),
+          QStringLiteral("For this recording the table holds rows of \"ECG\"."),
           QStringLiteral("Settings > Configure study > SPECTRAL, \"Source channel label\"")})
       EXPECT_TRUE(text.contains(part)) << part.toStdString() << " not in: " << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("INVALID"))) << text.toStdString();
@@ -289,6 +300,7 @@ TEST(EcgSpectralRoad, WithTheDefaultChannelLabelSpectralNamesTheChannelTheTableA
     QMutexLocker lock(&road.window->doc->documentMutex);
     const vornaData::vornaDataSet* first = road.window->doc->dataSets.value(0, nullptr);
     EXPECT_TRUE(!first || first->dataTraces.empty()) << "an empty plot of no rows";
+    EXPECT_TRUE(stored() == ecgRun) << "the refused run wrote into the results database";
   }
 
   // The label the words named: the rows.
