@@ -39,8 +39,8 @@ public:
   using QVornaAnalysisThread::listedResultTables;
   using QVornaAnalysisThread::prepareDatabaseSession;
   using QVornaAnalysisThread::readTimingFile;
-  using QVornaAnalysisThread::storedResultsDescription;
   using QVornaAnalysisThread::run;
+  using QVornaAnalysisThread::storedResultsDescription;
   using QVornaAnalysisThread::tableColumns;
   void closeConnection() {
     database.reset();
