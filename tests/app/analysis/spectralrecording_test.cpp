@@ -18,9 +18,9 @@ using vornaTest::Backend;
 
 // Beats of every recording at the same seconds; recording (s, n) stores 1000 s + 100 n + k as
 // the interval of its beat k, so rows of another recording change the series.
-constexpr int kBeats = 6;
-double beatTime(int k) { return 1.0 + 0.8 * k; }
-double storedInterval(int subject, int session, int k) {
+constexpr int kSpectralBeats = 6;
+double spectralBeatTime(int k) { return 1.0 + 0.8 * k; }
+double spectralIbi(int subject, int session, int k) {
   return 1000.0 * subject + 100.0 * session + k;
 }
 
@@ -43,9 +43,9 @@ protected:
     for (const int subject : {1, 2})
       for (const int session : {1, 2}) {
         ASSERT_NO_FATAL_FAILURE(registerRecording(subject, session));
-        for (int k = 0; k < kBeats; ++k)
-          ASSERT_EQ(insertRow(QStringLiteral("ecg"), beatTime(k), QStringLiteral("ECG"),
-                              {{QStringLiteral("ECG_IBI"), storedInterval(subject, session, k)}},
+        for (int k = 0; k < kSpectralBeats; ++k)
+          ASSERT_EQ(insertRow(QStringLiteral("ecg"), spectralBeatTime(k), QStringLiteral("ECG"),
+                              {{QStringLiteral("ECG_IBI"), spectralIbi(subject, session, k)}},
                               subject, session),
                     QString());
       }
@@ -124,10 +124,10 @@ TEST_P(SpectralRecording, LoadsTheRowsOfItsOwnRecordingOnly) {
       // its own interval; the grid ends at the last beat.
       ASSERT_EQ(x.n_elem, 21u);
       EXPECT_FALSE(arma::vec(x.head(4)).is_finite());
-      for (int k = 0; k < kBeats; ++k)
-        if (const double at = beatTime(k) * 4.0; std::abs(at - std::round(at)) < 1e-9) {
+      for (int k = 0; k < kSpectralBeats; ++k)
+        if (const double at = spectralBeatTime(k) * 4.0; std::abs(at - std::round(at)) < 1e-9) {
           EXPECT_DOUBLE_EQ(x(static_cast<arma::uword>(std::round(at))),
-                           storedInterval(subject, session, k))
+                           spectralIbi(subject, session, k))
               << "beat " << k;
         }
       EXPECT_TRUE(said.contains(QStringLiteral("of the recording %1 (subject %2, session %3), %4 "
@@ -135,7 +135,7 @@ TEST_P(SpectralRecording, LoadsTheRowsOfItsOwnRecordingOnly) {
                                     .arg(name)
                                     .arg(subject)
                                     .arg(session)
-                                    .arg(kBeats)))
+                                    .arg(kSpectralBeats)))
           << said.toStdString();
     }
   EXPECT_TRUE(sqlTexts.isEmpty()) << sqlTexts.join(QLatin1Char('|')).toStdString();
