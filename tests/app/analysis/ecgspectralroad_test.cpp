@@ -22,6 +22,7 @@
 #include "menuopening.h"
 #include "parameterdialogtest.h"
 #include "peripheralroad.h"
+#include "plot/qvornagraphicsaxessettings.h"
 #include "resultsdock.h"
 #include "roadresults.h"
 #include "syntheticecg.h"
@@ -590,7 +591,10 @@ TEST_P(TwoSubjectsRoad, SpectralShowsEachRecordingsOwnBeatsAndTheViewOnePanelOfB
         << last.toStdString();
   }
 
-  // The results view: the ECG table's intervals with Lines = subject.
+  // The results view: the ECG table's intervals with Lines = subject, in a window on show.
+  road.window->resize(1280, 800);
+  road.window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(road.window.get(), 30000));
   road.window->OnAnalysisTypeVIEWSQL();
   road.window->OnOpenDataFile();
   ASSERT_TRUE(vornaTest::waitUntilIdle(*road.window, 30000));
@@ -629,15 +633,22 @@ TEST_P(TwoSubjectsRoad, SpectralShowsEachRecordingsOwnBeatsAndTheViewOnePanelOfB
     ASSERT_GT(n, 0u);
     EXPECT_NEAR(sum / double(n), subjects[k].meanMs, 20.0);
   }
-  // One panel, holding both curves and naming both subjects.
-  const auto& panels = road.window->graphicsView->axesList;
-  ASSERT_EQ(panels.size(), 1) << "Lines alone draws one panel holding every line";
+  // One panel, holding both curves and naming both subjects: the view keeps an axes per record,
+  // and shows those that have a panel of their own.
+  std::vector<const QVornaPlot::QVornaGraphicsAxes*> shown;
+  for (const QVornaPlot::QVornaGraphicsAxes* axes : road.window->graphicsView->axesList)
+    if (axes->settings->heightWeight > 0 && axes->settings->axesRect.height() > 0.0)
+      shown.push_back(axes);
+  ASSERT_EQ(shown.size(), 1u) << "Lines alone draws one panel holding every line";
+  EXPECT_EQ(std::count_if(set->signalRecords.begin(), set->signalRecords.end(),
+                          [](const auto& record) { return record->ownPanel; }),
+            1);
   int drawn = 0;
-  for (const QGraphicsPathItem* curve : panels.front()->curveItems)
+  for (const QGraphicsPathItem* curve : shown.front()->curveItems)
     drawn += curve && curve->isVisible() && !curve->path().isEmpty() ? 1 : 0;
   EXPECT_EQ(drawn, 2) << "both subjects' curves in the panel";
-  ASSERT_NE(panels.front()->signalLabel, nullptr);
-  EXPECT_EQ(panels.front()->signalLabel->toPlainText(), QStringLiteral("1, 2"));
+  ASSERT_NE(shown.front()->signalLabel, nullptr);
+  EXPECT_EQ(shown.front()->signalLabel->toPlainText(), QStringLiteral("1, 2"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, TwoSubjectsRoad,
