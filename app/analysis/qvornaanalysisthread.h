@@ -416,6 +416,11 @@ public:
   // The refusal of a marker tag the timing set does not hold: the tags it holds and where the
   // STARTLE analysis's tag is set.
   static QString startleTagRefusal(const QString& tag, const vornaFileTypes::vornaTimingSet& set);
+  // Why `set` gives no probes of `tag`: its own refusal when it was refused, else the missing tag.
+  static QString startleTimingRefusal(const QString& tag,
+                                      const vornaFileTypes::vornaTimingSet& set);
+  // The study's startle tag, the unset "INVALID" as none.
+  QString startleTag() const;
   // --- end of the startle engine ---
 
   // --- Marker engine ---
@@ -719,6 +724,10 @@ protected:
   virtual QString resampleChannels(int fileIndex);
   // For an EDA job, why its channel's rate (resampled, or its own) cannot be stored; else empty.
   QString storedEdaRateRefusal() const;
+  // What refuses the read recording whatever the results database holds (an EDA rate the save
+  // cannot store, a startle tag the timing file lacks): said before the database stage, which
+  // registers the recording, so a refused run writes nothing.
+  QString openingRefusal();
   virtual QString runEngine(bool* stopRequested, int stageIndex, int fileIndex);
   // The ".t" timing file of a MARKER job that modifies timing definitions, into the document.
   QString readTimingFile(int fileIndex);
@@ -740,6 +749,9 @@ protected:
   vornaData::vornaDataSet* currentDataSet() const;
   // File path, name, folder, subject and session number of the data set from a header's path.
   void fileBookkeeping(vornaData::vornaDataSet& ds, const vornaIo::vornaString& path);
+  // Subject and session number of the data set from its file name: the one rule every analysis
+  // keys and registers its recording by.
+  void numberRecording(vornaData::vornaDataSet& ds);
   void appendTrace(vornaData::vornaDataSet& ds, std::unique_ptr<vornaData::vornaDataTrace> trace,
                    int entry);
   // One trace per selection entry from the rows of the data set's matrix.

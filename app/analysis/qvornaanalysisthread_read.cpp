@@ -141,8 +141,17 @@ QString QVornaAnalysisThread::readData(int fileIndex) {
     postGuiTask(QStringLiteral("InitWaitCursor"));
   QString result;
   bool readerFailed = false;
-  if (analysisType == QVorna::SPECTRAL || analysisType == QVorna::VIEWRESULTS ||
-      analysisType == QVorna::TOOLS_REDUCEANDDECIMATE) {
+  if (analysisType == QVorna::SPECTRAL) {
+    // Nothing to read: the stored rows of the recording are loaded, found by the subject and
+    // session its name gives, as the analysis that stored them took them from the same name.
+    bookkeepingLogged = false;
+    if (document) {
+      QMutexLocker lock(&document->documentMutex);
+      if (vornaData::vornaDataSet* ds = currentDataSet())
+        fileBookkeeping(*ds, vornaIo::vornaString(fileList.value(fileIndex)));
+    }
+  } else if (analysisType == QVorna::VIEWRESULTS ||
+             analysisType == QVorna::TOOLS_REDUCEANDDECIMATE) {
     // These types work on results or files of their own: nothing to read.
   } else if (analysisType == QVorna::MARKER &&
              studyDefinition.MARKER_AnalysisMode == QLatin1String("modify")) {
@@ -212,6 +221,10 @@ void QVornaAnalysisThread::fileBookkeeping(vornaData::vornaDataSet& ds,
   ds.filePath = path;
   ds.fileName = vornaIo::SepFilePath(&folder, path);
   ds.folderPath = folder;
+  numberRecording(ds);
+}
+
+void QVornaAnalysisThread::numberRecording(vornaData::vornaDataSet& ds) {
   // Names carry the subject in characters 4-6 and the session in 7-8; a shorter name has
   // neither, which is told once rather than ending the reading.
   const QString name = ds.fileName.toQString();

@@ -46,8 +46,6 @@ QString QVornaAnalysisThread::loadPreviousEditing(int type, QString startText, Q
     return tr("the data set holds no channel to load stored results into.");
   vornaData::vornaDataTrace* trace = ds->dataTraces.front();
   const QString channel = trace->Name.toQString();
-  const QStringList key = ResultsStatement::keyColumns(table);
-  const QString timeAbs = names.quoted(QStringLiteral("time_abs"));
   // The columns that are read, time stamps in a form every client library hands back whole;
   // the other types read nothing.
   QStringList read;
@@ -57,17 +55,9 @@ QString QVornaAnalysisThread::loadPreviousEditing(int type, QString startText, Q
   else if (type == QVorna::ECG)
     read = QStringList{QStringLiteral("ECG_RMAXTIME"), QStringLiteral("ECG_IBI"),
                        QStringLiteral("time_abs"), QStringLiteral("millisecond")};
-  QStringList items;
-  for (const QString& c : read)
-    items << selectItem(c, names);
   // The key's rows whatever their times (those of earlier versions may count from another
   // start), in time order: the stored rate comes from their times.
-  const QString sql = QStringLiteral("SELECT ") +
-                      (items.isEmpty() ? QStringLiteral("*") : items.join(QStringLiteral(", "))) +
-                      QStringLiteral(" FROM ") + names.table(table) + QStringLiteral(" WHERE ") +
-                      keyCondition(names, key) + QStringLiteral(" ORDER BY ") + timeAbs +
-                      QStringLiteral(", ") + names.quoted(QStringLiteral("millisecond")) +
-                      QLatin1Char(';');
+  const QString sql = recordingRowsStatement(table, read, names);
 
   // Reading only: the transaction ends here, so the engine's own save starts a clean one.
   db.transaction();

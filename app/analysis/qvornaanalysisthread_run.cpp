@@ -3,6 +3,7 @@
 #include "analysis/analysisjobqueue.h"
 #include "analysis/edaanalysisrate.h"
 #include "analysis/qvornaanalysisthread.h"
+#include "document/qvornadoc.h"
 #include "shell/libraryoutput.h"
 
 #include <QtCore/QDir>
@@ -250,6 +251,9 @@ void QVornaAnalysisThread::runStage(bool* stopRequested) {
       if (readFailed)
         continue;
       bool previousEditingUsed = false;
+      pendingError = openingRefusal();
+      if (!pendingError.isEmpty())
+        continue;
       pendingError = prepareDatabaseSession(&previousEditingUsed, i);
       if (!pendingError.isEmpty())
         continue;
@@ -358,6 +362,21 @@ void QVornaAnalysisThread::runStage(bool* stopRequested) {
     return;
   }
   endChecks();
+}
+
+QString QVornaAnalysisThread::openingRefusal() {
+  // A study rate of 0 leaves the EDA channel at its own rate, known once it is read; another
+  // rate was judged at the run's start, and the channel is brought to it only after this.
+  if (analysisType == QVorna::EDA)
+    return studyDefinition.EDA_AnalysisSampleRate > 0 ? QString() : storedEdaRateRefusal();
+  if (analysisType == QVorna::STARTLE && document && !saveEdited) {
+    const QString tag = startleTag();
+    QMutexLocker lock(&document->documentMutex);
+    const vornaFileTypes::vornaTimingSet& set = document->timingSet;
+    if (set.conditions.find(tag.toStdString()) == set.conditions.end())
+      return startleTimingRefusal(tag, set);
+  }
+  return {};
 }
 
 QString QVornaAnalysisThread::runEngine(bool* stopRequested, int stageIndex, int fileIndex) {

@@ -62,6 +62,19 @@ QString QVornaAnalysisThread::prepareDatabaseSession(bool* previousEditingUsed, 
   if (!sqlStorage)
     return resultFileBranch(previousEditingUsed, subject, session, channel);
 
+  // The spectral analysis reads what another analysis stored and stores nothing itself: it
+  // opens the database as the results view does, making, registering and resuming nothing, so
+  // that a run it refuses (no rows of the recording, say) leaves the database as it was. The
+  // recording was registered by the analysis that stored its rows.
+  if (spectral) {
+    appendLog({tr("probing database connection ...")});
+    if (const QString refusal = openResultsToView(); !refusal.isEmpty()) {
+      closeDatabase();
+      return refusal;
+    }
+    return {};
+  }
+
   // 6. The connection.
   appendLog({tr("probing database connection, registering subject and run ...")});
   if (!initResultsDatabase(static_cast<unsigned>(analysisType))) {

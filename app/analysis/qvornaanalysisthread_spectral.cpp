@@ -92,11 +92,18 @@ QString QVornaAnalysisThread::runSpectralAnalysis(bool*, int stageIndex, int) {
     return tr("the spectral analysis loads its signal from the results database: choose a "
               "database as the study's results storage.");
 
+  // The recording whose rows are loaded: the subject and session its name gives (the data
+  // reading numbered it as every analysis does) and the source channel.
+  int subject = 0, session = 0;
+  QString recording;
   {
     QMutexLocker lock(&document->documentMutex);
     vornaData::vornaDataSet* first = document->dataSets.value(0, nullptr);
     if (!first)
       return tr("there is no data set to load the signal into.");
+    subject = first->subjectNumber;
+    session = first->runNumber;
+    recording = first->fileName.toQString();
     for (vornaData::vornaDataTrace* t : first->dataTraces)
       delete t;
     first->dataTraces.clear();
@@ -133,24 +140,24 @@ QString QVornaAnalysisThread::runSpectralAnalysis(bool*, int stageIndex, int) {
               "database holds no %2 results yet: run the %2 analysis on the recording with its "
               "results stored in this database first.")
         .arg(signalName, source);
-  if (column.isEmpty() || !columns.contains(key[2])) {
+  if (column.isEmpty() || !columns.contains(key[0]) || !columns.contains(key[1]) ||
+      !columns.contains(key[2])) {
     const QString text =
         tr("the results database has no column \"%1\" in a table \"%2\".").arg(signalName, source);
     reportSqlError(text, QString());
     return text;
   }
-  const QString sql = QStringLiteral("SELECT ") + selectItem(QStringLiteral("time_abs"), names) +
-                      QStringLiteral(", ") + selectItem(QStringLiteral("time_rel"), names) +
-                      QStringLiteral(", ") + names.quoted(QStringLiteral("millisecond")) +
-                      QStringLiteral(", ") + names.quoted(column) + QStringLiteral(" FROM ") +
-                      names.table(table) + QStringLiteral(" WHERE ") + names.quoted(key[2]) +
-                      QStringLiteral(" = ? ORDER BY ") + names.quoted(QStringLiteral("time_abs")) +
-                      QStringLiteral(", ") + names.quoted(QStringLiteral("millisecond")) +
-                      QLatin1Char(';');
+  // The rows of this recording only: another subject's or session's rows of the same channel
+  // label are not its beats.
+  const QString sql =
+      recordingRowsStatement(table,
+                             {QStringLiteral("time_abs"), QStringLiteral("time_rel"),
+                              QStringLiteral("millisecond"), column},
+                             names);
   qCDebug(logCategory) << "executing SQL query: " << sql;
   QSqlQuery q(*database);
   q.setForwardOnly(true);
-  if (!execBound(q, sql, QVariantList{channel})) {
+  if (!execBound(q, sql, QVariantList{subject, session, channel})) {
     qCDebug(logCategory) << "An SQL query failed: " << sql;
     qCDebug(logCategory) << q.lastError().text();
     reportSqlError(q.lastError().text(), QString());
@@ -183,33 +190,40 @@ QString QVornaAnalysisThread::runSpectralAnalysis(bool*, int stageIndex, int) {
   const QString place = tr("Settings > Configure study > SPECTRAL, \"Source channel label\"");
   const QString named = channel.isEmpty() ? tr("of no channel (the label is empty)")
                                           : tr("of the channel \"%1\"").arg(channel);
+  const QString of = tr("of the recording %1 (subject %2, session %3)")
+                         .arg(recording.isEmpty() ? tr("without a name") : recording)
+                         .arg(subject)
+                         .arg(session);
   if (rows == 0) {
-    // The channels the table does hold: one of them is the label the user is after.
+    // The channels the table does hold for this recording: one of them is the label the user
+    // is after. Other recordings' channels are no answer.
     QStringList held;
     QSqlQuery c(*database);
     c.setForwardOnly(true);
     const QString list = QStringLiteral("SELECT DISTINCT ") + names.quoted(key[2]) +
-                         QStringLiteral(" FROM ") + names.table(table) +
-                         QStringLiteral(" ORDER BY ") + names.quoted(key[2]) + QLatin1Char(';');
-    if (execBound(c, list, {}))
+                         QStringLiteral(" FROM ") + names.table(table) + QStringLiteral(" WHERE ") +
+                         names.quoted(key[0]) + QStringLiteral(" = ? AND ") + names.quoted(key[1]) +
+                         QStringLiteral(" = ? ORDER BY ") + names.quoted(key[2]) + QLatin1Char(';');
+    if (execBound(c, list, {subject, session}))
       while (c.next())
         held << c.value(0).toString();
-    const QString found = held.isEmpty()
-                              ? tr("The table holds no rows at all: run the %1 analysis on the "
-                                   "recording with its results stored in this database first.")
-                                    .arg(source)
-                              : tr("The table holds rows of %1.").arg(quotedList(held));
-    return tr("SPECTRAL found no \"%1\" rows %2 in the table \"%3\". %4 The channel is set "
-              "under %5.")
-        .arg(signalName, named, table, found, place);
+    const QString found =
+        held.isEmpty()
+            ? tr("The table holds no rows of this recording at all: run the %1 analysis on it "
+                 "with its results stored in this database first.")
+                  .arg(source)
+            : tr("For this recording the table holds rows of %1.").arg(quotedList(held));
+    return tr("SPECTRAL found no \"%1\" rows %2 %3 in the table \"%4\". %5 The channel is set "
+              "under %6.")
+        .arg(signalName, named, of, table, found, place);
   }
   const arma::vec samples = evenGrid(times, values);
   const arma::uvec finite = arma::find_finite(samples);
   if (finite.is_empty())
-    return tr("SPECTRAL found %1 rows %2 in the table \"%3\", but none holds a \"%4\" value at a "
-              "time: there is no series to show.")
+    return tr("SPECTRAL found %1 rows %2 %3 in the table \"%4\", but none holds a \"%5\" value "
+              "at a time: there is no series to show.")
         .arg(rows)
-        .arg(named, table, signalName);
+        .arg(named, of, table, signalName);
 
   auto* trace = new vornaData::vornaDataTrace;
   trace->Data = samples;
@@ -231,10 +245,11 @@ QString QVornaAnalysisThread::runSpectralAnalysis(bool*, int stageIndex, int) {
     return QString::number(static_cast<double>(k) / kGridRate, 'f', 2);
   };
   stageClosingWords =
-      tr("done: the \"%1\" series %2 (%3 rows of the table \"%4\") is shown as a %5 Hz signal "
-         "from %6 s to %7 s of the recording. SPECTRAL stores no results of its own (no spectrum "
-         "is computed), so the analysis has ended: start a new workspace for the next recording.")
-          .arg(signalName, named)
+      tr("done: the \"%1\" series %2 %3, %4 rows of the table \"%5\", is shown as a %6 Hz "
+         "signal from %7 s to %8 s of the recording. SPECTRAL stores no results of its own (no "
+         "spectrum is computed), so the analysis has ended: start a new workspace for the next "
+         "recording.")
+          .arg(signalName, named, of)
           .arg(rows)
           .arg(table)
           .arg(kGridRate)

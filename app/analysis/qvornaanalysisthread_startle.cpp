@@ -105,6 +105,19 @@ QString QVornaAnalysisThread::startleTagRefusal(const QString& tag,
             "\"Trial definition\", \"tag:\".");
 }
 
+QString QVornaAnalysisThread::startleTimingRefusal(const QString& tag,
+                                                   const vornaFileTypes::vornaTimingSet& set) {
+  // A refused timing file holds no conditions: its reason names the file and the line.
+  if (!set.error.empty())
+    return QString::fromStdString(set.error);
+  return startleTagRefusal(tag, set);
+}
+
+QString QVornaAnalysisThread::startleTag() const {
+  const QString tag = studyDefinition.STARTLE_MarkerTag;
+  return tag == QLatin1String("INVALID") ? QString() : tag;
+}
+
 QString QVornaAnalysisThread::conditionStartleEmg(bool* stopRequested) {
   vornaData::vornaDataSet* ds = currentDataSet();
   if (!ds || ds->dataTraces.empty() || !ds->dataTraces.front())
@@ -115,20 +128,15 @@ QString QVornaAnalysisThread::conditionStartleEmg(bool* stopRequested) {
   vornaData::vornaDataTrace* emg = ds->dataTraces.front();
   const double fs = emg->SampleRate;
 
-  QString tag = def.STARTLE_MarkerTag;
-  if (tag == QLatin1String("INVALID"))
-    tag.clear();
+  const QString tag = startleTag();
   std::vector<double> onsetList;
   QString where; // the tag and the timing file, as the log names a probe
   {
     QMutexLocker lock(&document->documentMutex);
     auto& conditions = document->timingSet.conditions;
     const auto it = conditions.find(tag.toStdString());
-    // A refused timing file holds no conditions: its reason names the file and the line.
-    if (it == conditions.end() && !document->timingSet.error.empty())
-      return QString::fromStdString(document->timingSet.error);
     if (it == conditions.end())
-      return startleTagRefusal(tag, document->timingSet);
+      return startleTimingRefusal(tag, document->timingSet);
     // A probe outside the EMG read has no trial to score: it is left out of the working set,
     // which the save stores, so no row stands for it. The others keep their place in the file
     // as their index: trials are matched by it across sessions and to their conditions.

@@ -294,6 +294,19 @@ QString selectItem(const QString& column, const ResultsStatement& names) {
   return isTimeStampColumn(column) ? names.stampItem(column) : names.quoted(column);
 }
 
+QString recordingRowsStatement(const QString& table, const QStringList& columns,
+                               const ResultsStatement& names) {
+  QStringList items;
+  for (const QString& c : columns)
+    items << selectItem(c, names);
+  return QStringLiteral("SELECT ") +
+         (items.isEmpty() ? QStringLiteral("*") : items.join(QStringLiteral(", "))) +
+         QStringLiteral(" FROM ") + names.table(table) + QStringLiteral(" WHERE ") +
+         keyCondition(names, ResultsStatement::keyColumns(table)) + QStringLiteral(" ORDER BY ") +
+         names.quoted(QStringLiteral("time_abs")) + QStringLiteral(", ") +
+         names.quoted(QStringLiteral("millisecond")) + QLatin1Char(';');
+}
+
 QString createTableStatement(const QString& table, const ResultsStatement& names,
                              bool twoBlanksBeforeCollate) {
   Table t;

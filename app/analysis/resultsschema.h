@@ -25,6 +25,12 @@ bool isTimeStampColumn(const QString& column);
 // `column` as a select item under its own name: time stamps as ResultsStatement::stampItem gives
 // them, other columns quoted.
 QString selectItem(const QString& column, const ResultsStatement& names);
+// The rows of one recording's analysis in result table `table`, each of `columns` as
+// selectItem() gives it (all columns when none is given): every row of the recording's key
+// (subject, session and source channel, bound in that order) whatever its time, since rows of
+// earlier versions may count from another start, in time order.
+QString recordingRowsStatement(const QString& table, const QStringList& columns,
+                               const ResultsStatement& names);
 // The CREATE TABLE text of `table` for the helper's family, with its quoting and qualification;
 // empty for an unknown table, a family without statements or a database name that is not plain.
 // `twoBlanksBeforeCollate` gives the MySQL options of a freshly created database.

@@ -11,15 +11,30 @@
 // opened again and resumed.
 #include "data/dataset.h"
 #include "data/datatrace.h"
+#include "dialogs/qvornadecompositiondialog.h"
+#include "dialogs/qvornaoptimizationdialog.h"
 #include "dialogs/qvornarwavedetectiondialog.h"
+#include "docks/qvornadatabasesignallist.h"
+#include "document/resultssignalset.h"
 #include "ecgdocument.h"
 #include "ecgeditfixture.h"
 #include "edffixture.h"
 #include "menuopening.h"
+#include "parameterdialogtest.h"
+#include "peripheralroad.h"
+#include "plot/qvornagraphicsaxessettings.h"
+#include "resultsdock.h"
+#include "roadresults.h"
 #include "syntheticecg.h"
+#include "views/qvornagraphicsaxes.h"
+#include "views/qvornagraphicsview.h"
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QFile>
+#include <QtTest/QTest>
+#include <QtWidgets/QGraphicsPathItem>
+#include <QtWidgets/QGraphicsTextItem>
 #include <QtWidgets/QStatusBar>
 
 #include <algorithm>
@@ -42,14 +57,14 @@ const QString kShippedChannel = QStringLiteral("EKG - ERS100C");
 constexpr double kMeanMs = 850.0, kSwingMs = 80.0, kSwingHz = 0.1;
 constexpr int kRate = 500;
 
-vornaTest::SyntheticEcg modulatedEcg() {
+vornaTest::SyntheticEcg modulatedEcg(double meanMs = kMeanMs, std::uint64_t seed = 11) {
   vornaTest::SyntheticEcgOptions o;
   o.sampleRate = kRate;
   o.noiseMv = 0.01;
-  o.seed = 11;
+  o.seed = seed;
   double t = o.leadInS;
   while (t < 148.0) {
-    const double ibi = kMeanMs + kSwingMs * std::sin(2.0 * std::numbers::pi * kSwingHz * t);
+    const double ibi = meanMs + kSwingMs * std::sin(2.0 * std::numbers::pi * kSwingHz * t);
     o.ibisMs.push_back(ibi);
     t += ibi / 1000.0;
   }
@@ -164,9 +179,11 @@ arma::vec spectralSeries(vornaTest::MenuRoad& road, const fs::path& recording,
   return trace.Data;
 }
 
-// The generated ECG as the recording "ABC00712.edf" of the road's study, its one channel "ECG".
-fs::path writeGeneratedEcg(vornaTest::MenuRoad& road, const vornaTest::SyntheticEcg& ecg) {
-  const fs::path recording = fs::path(road.path().toStdString()) / "ABC00712.edf";
+// The generated ECG as the recording `name` (by default "ABC00712.edf") of the road's study,
+// its one channel "ECG".
+fs::path writeGeneratedEcg(vornaTest::MenuRoad& road, const vornaTest::SyntheticEcg& ecg,
+                           const char* name = "ABC00712.edf") {
+  const fs::path recording = fs::path(road.path().toStdString()) / name;
   vornaTest::writeBytes(
       recording, edfFixture::image(edfFixture::oneSignal(
                      "ECG", arma::conv_to<std::vector<double>>::from(ecg.samples), kRate, 5.0)));
@@ -246,7 +263,9 @@ TEST(EcgSpectralRoad, AGeneratedEcgGivesEveryBeatAndItsIntervalsSineAsTheSpectra
 // study dialog applies it before any results exist, or the definition's own unset "INVALID",
 // which the study page shows as an empty box): the spectral run draws no empty plot but says
 // which channel and table it looked in (no channel, never one called "INVALID"), which channel
-// the table does hold and where the label is set; with that channel it loads the rows.
+// the table does hold for the recording and where the label is set, and leaves the results file
+// byte for byte as the ECG run left it (no table made, no recording registered); with that
+// channel it loads the rows.
 TEST(EcgSpectralRoad, WithTheDefaultChannelLabelSpectralNamesTheChannelTheTableAndTheSetting) {
   const vornaTest::SyntheticEcg ecg = modulatedEcg();
   vornaTest::MenuRoad road(&QVornaMain::actionAnalysisTypeECG, &QVornaMain::actiOnDataFormatBDF,
@@ -256,6 +275,12 @@ TEST(EcgSpectralRoad, WithTheDefaultChannelLabelSpectralNamesTheChannelTheTableA
   ASSERT_TRUE(ecgToTheEnd(road, recording, {}));
   const std::size_t beats = ecgColumn(road, "ECG_IBI").size();
   ASSERT_GT(beats, 100u);
+  const auto stored = [&] {
+    QFile f(road.path() + QStringLiteral("/results.sqlite"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  const QByteArray ecgRun = stored();
+  ASSERT_FALSE(ecgRun.isEmpty());
 
   struct Label {
     QString label;
@@ -280,7 +305,7 @@ TEST(EcgSpectralRoad, WithTheDefaultChannelLabelSpectralNamesTheChannelTheTableA
     const QString& text = told.front();
     for (const QString& part :
          {c.named, QStringLiteral("in the table \"ecg\""),
-          QStringLiteral("The table holds rows of \"ECG\"."),
+          QStringLiteral("For this recording the table holds rows of \"ECG\"."),
           QStringLiteral("Settings > Configure study > SPECTRAL, \"Source channel label\"")})
       EXPECT_TRUE(text.contains(part)) << part.toStdString() << " not in: " << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("INVALID"))) << text.toStdString();
@@ -289,6 +314,7 @@ TEST(EcgSpectralRoad, WithTheDefaultChannelLabelSpectralNamesTheChannelTheTableA
     QMutexLocker lock(&road.window->doc->documentMutex);
     const vornaData::vornaDataSet* first = road.window->doc->dataSets.value(0, nullptr);
     EXPECT_TRUE(!first || first->dataTraces.empty()) << "an empty plot of no rows";
+    EXPECT_TRUE(stored() == ecgRun) << "the refused run wrote into the results database";
   }
 
   // The label the words named: the rows.
@@ -440,5 +466,194 @@ TEST(EcgSpectralRoad, ABeatInsertedAfterTheLastOfTheShippedRecordingGivesItsPred
     EXPECT_NEAR(rr.Data(i), (rr.Time(i + 1) - rr.Time(i)) * 1000.0, 1e-6)
         << "beat " << i << " at " << rr.Time(i) << " s";
 }
+
+// Two subjects in one study on SQLite, PostgreSQL and MariaDB, as a user takes them through the
+// menus with the study's defaults: the ECG of two generated recordings whose beats differ (a
+// mean interval of 850 ms for subject 1, 700 ms for subject 2), then the EDA of two generated
+// recordings of the same subjects; SPECTRAL on each ECG recording shows the intervals of its own
+// beats only; the results view with Lines = subject draws one panel holding both subjects'
+// curves.
+class TwoSubjectsRoad : public testing::TestWithParam<vornaTest::Backend> {};
+
+TEST_P(TwoSubjectsRoad, SpectralShowsEachRecordingsOwnBeatsAndTheViewOnePanelOfBoth) {
+  std::string why;
+  const auto eda = periRoad::recordings(&why);
+  if (!eda)
+    GTEST_SKIP() << why;
+  // The study's settings, its results in the database of the backend; a thread of the test's
+  // own reads the stored rows (its reports answered on the spot).
+  QVornaDataProcessing::QVornaAnalysisThread settings;
+  AnalysisJobQueue queue;
+  GuiTaskChannel channel;
+  QVornaMainWindow::QVornaDoc doc;
+  vornaTest::attachThread(settings, queue, channel, doc);
+  vornaTest::TaskResponder responder{settings, channel};
+  vornaTest::RoadResults results;
+  if (const std::string missing = results.use(GetParam(), settings); !missing.empty())
+    GTEST_SKIP() << missing;
+  QVornaData::QVornaDef def = sqliteStudy(QStringLiteral("ECG"));
+  for (QString QVornaData::QVornaDef::*field :
+       {&QVornaData::QVornaDef::RESULTS_Sql_Driver,
+        &QVornaData::QVornaDef::RESULTS_Sql_ServerAdress,
+        &QVornaData::QVornaDef::RESULTS_Sql_ServerPort,
+        &QVornaData::QVornaDef::RESULTS_Sql_UserName, &QVornaData::QVornaDef::RESULTS_Sql_PassWord,
+        &QVornaData::QVornaDef::RESULTS_Sql_DataBaseName})
+    def.*field = settings.studyDefinition.*field;
+  const QString edaChannel = QStringLiteral("EDA - GSR100C");
+  def.CHANNELNAMING_EdaLabels = QStringList{edaChannel};
+  vornaTest::MenuRoad road(&QVornaMain::actionAnalysisTypeECG, &QVornaMain::actiOnDataFormatBDF,
+                           def);
+  settings.studyDefinition = def;
+  settings.studyFolder = road.path();
+
+  // ECG of both subjects, session 1 each.
+  struct Subject {
+    int number;
+    double meanMs;
+    vornaTest::SyntheticEcg ecg;
+    fs::path recording;
+  };
+  std::vector<Subject> subjects{{1, 850.0, modulatedEcg(850.0, 21), {}},
+                                {2, 700.0, modulatedEcg(700.0, 22), {}}};
+  answerEcgDialogs(road);
+  for (Subject& s : subjects) {
+    SCOPED_TRACE(testing::Message() << "ECG of subject " << s.number);
+    s.recording = writeGeneratedEcg(road, s.ecg, s.number == 1 ? "ROA00101.edf" : "ROA00201.edf");
+    ASSERT_TRUE(ecgToTheEnd(road, s.recording, {}));
+  }
+  for (const Subject& s : subjects) {
+    std::vector<double> r;
+    for (const QVariant& v : results.values(settings, QVorna::ECG, QStringLiteral("ecg"),
+                                            QStringLiteral("ECG_RMAXTIME"), s.number, 1))
+      r.push_back(v.toDouble());
+    ASSERT_EQ(r.size(), s.ecg.rPeak.size()) << "subject " << s.number;
+    for (std::size_t i = 0; i < r.size(); ++i)
+      EXPECT_NEAR(r[i], s.ecg.rPeak[i], 0.0045) << "subject " << s.number << ", beat " << i;
+  }
+
+  // EDA of both subjects, with the dialogs the EDA road answers.
+  road.window->actiOnDataFormatACQ->trigger();
+  road.window->actionAnalysisTypeEDA->trigger();
+  ASSERT_EQ(road.window->currentAnalysisType(), QVorna::EDA);
+  road.answer(QStringLiteral("QVornaLowPassFiltDialog"), vornaTest::clickOk);
+  road.answer(QStringLiteral("QVornaDecompositionDialog"), [](QWidget& w) {
+    auto& d = static_cast<QVornaDialogs::QVornaDecompositionDialog&>(w);
+    d.EDA_DecompositionGroup->setChecked(true);
+    vornaTest::click(d.buttonOk);
+  });
+  auto optimised = std::make_shared<int>(0);
+  road.answer(QStringLiteral("QVornaOptimizationDialog"), [optimised](QWidget& w) {
+    auto& d = static_cast<QVornaDialogs::QVornaOptimizationDialog&>(w);
+    vornaTest::click((*optimised)++ % 2 == 0 ? d.EDA_optimizeAutomaticallyRadio
+                                             : d.EDA_optimizeDoneRadio);
+    vornaTest::click(d.EDA_optimizationApplyButton);
+  });
+  for (const Subject& s : subjects) {
+    SCOPED_TRACE(testing::Message() << "EDA of subject " << s.number);
+    const fs::path recording =
+        fs::path(road.path().toStdString()) / (s.number == 1 ? "ROA00101.acq" : "ROA00201.acq");
+    fs::copy_file(*eda / (s.number == 1 ? "EDA00101.acq" : "EDA00201.acq"), recording);
+    ASSERT_TRUE(road.open(recording)) << road.log().toStdString();
+    road.resumeToTheEnd();
+    ASSERT_FALSE(road.failed()) << road.log().toStdString();
+    EXPECT_FALSE(road.window->actionResumeAnalysis->isEnabled());
+    EXPECT_GT(results
+                  .values(settings, QVorna::EDA, QStringLiteral("eda"), QStringLiteral("EDA_SCL_R"),
+                          s.number, 1)
+                  .size(),
+              1000);
+  }
+
+  // SPECTRAL on each ECG recording: its own intervals, the sine of its own generator at the
+  // beats' times, from its own first beat to its own last interval.
+  road.window->actiOnDataFormatBDF->trigger();
+  for (const Subject& s : subjects) {
+    SCOPED_TRACE(testing::Message() << "SPECTRAL of subject " << s.number);
+    const arma::vec x = spectralSeries(road, s.recording, QStringLiteral("ECG"));
+    const std::vector<double>& r = s.ecg.rPeak;
+    ASSERT_EQ(x.n_elem, static_cast<arma::uword>(std::floor(r[r.size() - 2] * 4.0 + 1e-9)) + 1);
+    const auto lead = static_cast<arma::uword>(std::ceil(r.front() * 4.0 - 0.01));
+    ASSERT_LT(lead, x.n_elem);
+    const arma::vec beats = x.tail(x.n_elem - lead);
+    ASSERT_TRUE(beats.is_finite());
+    double worst = 0.0;
+    for (arma::uword j = 0; j < beats.n_elem; ++j)
+      worst = std::max(
+          worst,
+          std::abs(beats(j) - (s.meanMs + kSwingMs * std::sin(2.0 * std::numbers::pi * kSwingHz *
+                                                              double(lead + j) / 4.0))));
+    EXPECT_LE(worst, 8.0);
+    const QString last = road.log().trimmed().section(QLatin1Char('\n'), -1);
+    EXPECT_TRUE(last.contains(QStringLiteral("of the recording %1 (subject %2, session 1), %3 rows")
+                                  .arg(QString::fromStdString(s.recording.filename().string()))
+                                  .arg(s.number)
+                                  .arg(r.size())))
+        << last.toStdString();
+  }
+
+  // The results view: the ECG table's intervals with Lines = subject, in a window on show.
+  road.window->resize(1280, 800);
+  road.window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(road.window.get(), 30000));
+  road.window->OnAnalysisTypeVIEWSQL();
+  road.window->OnOpenDataFile();
+  ASSERT_TRUE(vornaTest::waitUntilIdle(*road.window, 30000));
+  QCoreApplication::processEvents();
+  Ui::QVornaDatabaseSignalList& ui = road.window->QVornaDBSignalList->ui;
+  const int table = ui.sourceTableCombo->findText(QStringLiteral("ecg"));
+  ASSERT_GE(table, 0);
+  if (ui.sourceTableCombo->currentIndex() != table) {
+    ui.sourceTableCombo->setCurrentIndex(table);
+    ASSERT_TRUE(vornaTest::waitUntilIdle(*road.window, 30000));
+    QCoreApplication::processEvents();
+  }
+  ASSERT_NO_FATAL_FAILURE(vornaTest::dropColumn(ui, ui.yList, QStringLiteral("ECG_IBI")));
+  ASSERT_NO_FATAL_FAILURE(vornaTest::dropColumn(ui, ui.linesList, QStringLiteral("subject")));
+  ASSERT_TRUE(ui.updateButton->isEnabled());
+  QTest::mouseClick(ui.updateButton, Qt::LeftButton);
+  ASSERT_TRUE(vornaTest::waitUntilIdle(*road.window, 60000));
+  QCoreApplication::processEvents();
+  ASSERT_FALSE(road.failed()) << road.log().toStdString();
+  const ResultsSignalSet* set = road.window->doc->resultsSignalSets.value(0, nullptr);
+  ASSERT_NE(set, nullptr);
+  ASSERT_EQ(set->signalRecords.size(), 2u) << "one curve per subject";
+  for (std::size_t k = 0; k < 2; ++k) {
+    SCOPED_TRACE(testing::Message() << "subject " << subjects[k].number);
+    EXPECT_EQ(set->signalRecords[k]->signalName, QString::number(subjects[k].number));
+    // The mean of the subject's stored intervals, not the other's.
+    const arma::vec values(set->signalRecords[k]->samples);
+    ASSERT_FALSE(values.empty());
+    double sum = 0.0;
+    std::size_t n = 0;
+    for (const double v : values)
+      if (std::isfinite(v)) {
+        sum += v;
+        ++n;
+      }
+    ASSERT_GT(n, 0u);
+    EXPECT_NEAR(sum / double(n), subjects[k].meanMs, 20.0);
+  }
+  // One panel, holding both curves and naming both subjects: the view keeps an axes per record,
+  // and shows those that have a panel of their own.
+  std::vector<const QVornaPlot::QVornaGraphicsAxes*> shown;
+  for (const QVornaPlot::QVornaGraphicsAxes* axes : road.window->graphicsView->axesList)
+    if (axes->settings->heightWeight > 0 && axes->settings->axesRect.height() > 0.0)
+      shown.push_back(axes);
+  ASSERT_EQ(shown.size(), 1u) << "Lines alone draws one panel holding every line";
+  EXPECT_EQ(std::count_if(set->signalRecords.begin(), set->signalRecords.end(),
+                          [](const auto& record) { return record->ownPanel; }),
+            1);
+  int drawn = 0;
+  for (const QGraphicsPathItem* curve : shown.front()->curveItems)
+    drawn += curve && curve->isVisible() && !curve->path().isEmpty() ? 1 : 0;
+  EXPECT_EQ(drawn, 2) << "both subjects' curves in the panel";
+  ASSERT_NE(shown.front()->signalLabel, nullptr);
+  EXPECT_EQ(shown.front()->signalLabel->toPlainText(), QStringLiteral("1, 2"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, TwoSubjectsRoad,
+                         testing::Values(vornaTest::Backend::Sqlite, vornaTest::Backend::PostgreSql,
+                                         vornaTest::Backend::MariaDb),
+                         vornaTest::backendName);
 
 } // namespace

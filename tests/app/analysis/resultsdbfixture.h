@@ -39,11 +39,25 @@ public:
   using QVornaAnalysisThread::listedResultTables;
   using QVornaAnalysisThread::prepareDatabaseSession;
   using QVornaAnalysisThread::readTimingFile;
+  using QVornaAnalysisThread::run;
   using QVornaAnalysisThread::storedResultsDescription;
   using QVornaAnalysisThread::tableColumns;
   void closeConnection() {
     database.reset();
     QSqlDatabase::removeDatabase(databaseConnectionName());
+  }
+  // The whole run keeps the document's recording as it stands (no file is read), numbered by
+  // its name as a reading numbers it; the spectral analysis reads nothing anyway.
+  bool keepRecording = false;
+
+protected:
+  QString readData(int fileIndex) override {
+    if (!keepRecording || analysisType == QVorna::SPECTRAL)
+      return QVornaAnalysisThread::readData(fileIndex);
+    QMutexLocker lock(&document->documentMutex);
+    if (vornaData::vornaDataSet* ds = currentDataSet())
+      numberRecording(*ds);
+    return {};
   }
 };
 

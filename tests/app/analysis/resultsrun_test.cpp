@@ -1,6 +1,6 @@
-// A whole SPECTRAL run through the analysis thread's stage loop on SQLite: the database stage
-// registers the recording, the engine loads the stored IBI series, and the end of the run
-// removes the results-database connection.
+// A whole SPECTRAL run through the analysis thread's stage loop on SQLite: the engine loads the
+// stored IBI series of the recording, the run writes nothing (the ECG run that stored the rows
+// registered the recording), and the end of the run removes the results-database connection.
 #include "analysis/analysisjobdispatcher.h"
 #include "analysis/analysisjobqueue.h"
 #include "analysis/guitaskchannel.h"
@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlQuery>
 #include <QtTest/QTest>
@@ -41,7 +42,7 @@ protected:
 
 } // namespace
 
-TEST(ResultsRun, SpectralRunRegistersLoadsAndClosesTheConnection) {
+TEST(ResultsRun, SpectralRunLoadsWritesNothingAndClosesTheConnection) {
   vornaTest::application();
   const QString folder =
       QString::fromStdString(vornaTest::scratchFile("resultsrun", "x").parent_path().string()) +
@@ -56,11 +57,15 @@ TEST(ResultsRun, SpectralRunRegistersLoadsAndClosesTheConnection) {
     ASSERT_TRUE(db.open());
     QSqlQuery q(db);
     ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE ecg (time_abs timestamp, time_rel timestamp, "
-                                      "millisecond DOUBLE PRECISION, sourcechannel_ecg "
-                                      "VARCHAR(80), ECG_IBI DOUBLE PRECISION)")));
+                                      "millisecond DOUBLE PRECISION, subject_ecg INTEGER, "
+                                      "session_ecg INTEGER, sourcechannel_ecg VARCHAR(80), "
+                                      "ECG_IBI DOUBLE PRECISION)")));
+    ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE sessions (subject_session INTEGER, sessionnum "
+                                      "INTEGER, filename VARCHAR(200))")));
+    ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO sessions VALUES (7, 2, 'ABC00702.bdf')")));
     // Beats 1 s and 2 s into the recording (time_rel counts from 2 January 1970).
     for (const auto& [t, ibi] : {std::pair{1, 900.0}, std::pair{2, 1000.0}}) {
-      q.prepare(QStringLiteral("INSERT INTO ecg VALUES (?, ?, 0, 'ECG', ?)"));
+      q.prepare(QStringLiteral("INSERT INTO ecg VALUES (?, ?, 0, 7, 2, 'ECG', ?)"));
       q.addBindValue(QDateTime(QDate(2000, 1, 1), QTime(0, 0, t), Qt::UTC));
       q.addBindValue(QDateTime(QDate(1970, 1, 2), QTime(0, 0, t), Qt::UTC));
       q.addBindValue(ibi);
@@ -69,6 +74,10 @@ TEST(ResultsRun, SpectralRunRegistersLoadsAndClosesTheConnection) {
     db.close();
   }
   QSqlDatabase::removeDatabase(QStringLiteral("seed"));
+  QFile seededFile(file);
+  ASSERT_TRUE(seededFile.open(QIODevice::ReadOnly));
+  const QByteArray seeded = seededFile.readAll();
+  seededFile.close();
 
   GuiTaskChannel channel;
   AnalysisJobQueue queue;
@@ -126,16 +135,7 @@ TEST(ResultsRun, SpectralRunRegistersLoadsAndClosesTheConnection) {
   EXPECT_DOUBLE_EQ(t.Data(4), 900.0);
   EXPECT_DOUBLE_EQ(t.Data(6), 950.0);
   EXPECT_FALSE(tasks.contains(QStringLiteral("SQLError")));
-  {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
-    db.setDatabaseName(file);
-    ASSERT_TRUE(db.open());
-    QSqlQuery q(db);
-    ASSERT_TRUE(q.exec(QStringLiteral("SELECT filename FROM sessions WHERE subject_session = 7 "
-                                      "AND sessionnum = 2")));
-    ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toString(), QStringLiteral("ABC00702.bdf"));
-    db.close();
-  }
-  QSqlDatabase::removeDatabase(QStringLiteral("check"));
+  QFile after(file);
+  ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(after.readAll() == seeded) << "the spectral run wrote into the results database";
 }

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QFileInfo>
+
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPlainTextEdit>
@@ -229,7 +231,9 @@ TEST_F(StartleRoad,
           << log().toStdString();
       if (read)
         runStage(1);
-      EXPECT_TRUE(rows("STARTLE_AMPLITUDE").empty());
+      // Refused before the database stage: the study's results database is not even made.
+      EXPECT_FALSE(QFileInfo::exists(study + QStringLiteral("/results.sqlite")))
+          << "the refused run wrote into the results database";
       continue;
     }
     ASSERT_TRUE(read) << log().toStdString();

@@ -17,6 +17,7 @@
 #include "importsignalsanswer.h"
 #include "mainwindow/qvornamain.h"
 #include "plot/qvornagraphicsaxessettings.h"
+#include "resultsdock.h"
 #include "screenshotlook.h"
 #include "shell/userdialogs.h"
 #include "views/qvornagraphicsaxes.h"
@@ -119,26 +120,7 @@ QStringList texts(const QListWidget* list) {
   return out;
 }
 
-// Drops the entry `column` of the column list onto `target` with the data a drag from the
-// column list carries, as the list's copy drag does.
-void dropColumn(Ui::QVornaDatabaseSignalList& ui, QListWidget* target, const QString& column) {
-  const QList<QListWidgetItem*> found = ui.signalList->findItems(column, Qt::MatchExactly);
-  ASSERT_EQ(found.size(), 1) << column.toStdString();
-  const QModelIndex index = ui.signalList->model()->index(ui.signalList->row(found.front()), 0);
-  std::unique_ptr<QMimeData> data(ui.signalList->model()->mimeData({index}));
-  ASSERT_TRUE(data);
-  const int before = target->count();
-  const QPointF at(5, 5);
-  QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(target->viewport(), &enter);
-  QDragMoveEvent move(at.toPoint(), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(target->viewport(), &move);
-  QDropEvent drop(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(target->viewport(), &drop);
-  ASSERT_EQ(target->count(), before + 1) << "the drop onto " << target->objectName().toStdString();
-  EXPECT_EQ(target->item(before)->text(), column);
-  EXPECT_TRUE(ui.signalList->findItems(column, Qt::MatchExactly).size() == 1) << "a copy";
-}
+using vornaTest::dropColumn;
 
 class ViewResultsRoad : public ::testing::Test {
 protected:
