@@ -160,10 +160,12 @@ TEST(ConfigureStudyAsANewUser, ChangesOnEverySectionReachTheFileAndTheNextJob) {
   }
   ASSERT_TRUE(vornaTest::waitUntilIdle(*window, 20000));
   QCoreApplication::processEvents(); // the run's last report
-  // The study's database holds no ECG results for the spectral analysis to read: its refusal
-  // is told in a box, and no other box comes up.
+  // The study has no results database yet, so the spectral analysis has no ECG results to read:
+  // its refusal is told in a box, no other box comes up, and no database is made for it.
   EXPECT_EQ(
-      boxes.texts.filter(QStringLiteral("the results database holds no ECG results yet")).size(), 1)
+      boxes.texts.filter(QStringLiteral("is missing: no analysis has stored results there yet"))
+          .size(),
+      1)
       << boxes.texts.join(QLatin1Char('\n')).toStdString();
   boxes.texts.clear();
 

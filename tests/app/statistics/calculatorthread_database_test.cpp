@@ -168,6 +168,24 @@ protected:
     }
   }
 
+  // Runs the export without intervals into a text file: its lines under the header.
+  void exportEverySample(QStringList* lines) {
+    QVornaData::QVornaDef& d = run.settings();
+    d.CALCULATE_CalcIntervals = false;
+    const QString out = values.folder + QStringLiteral("samples.txt");
+    d.CALCULATE_DataOutSelectedValuesSaveToText = true;
+    d.CALCULATE_DataOutSelectedValuesTextFile = out;
+    run.run();
+    ASSERT_TRUE(run.errors.isEmpty()) << run.errors.join(QLatin1Char('|')).toStdString();
+    QFile written(out);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly | QIODevice::Text));
+    *lines = QString::fromUtf8(written.readAll()).split(QLatin1Char('\n'));
+    ASSERT_EQ(lines->takeLast(), QString());
+    ASSERT_FALSE(lines->isEmpty());
+    EXPECT_EQ(lines->takeFirst(),
+              QStringLiteral("Subject\tSession\tSampleNr\tTime\tSourceChannel\tSignalName\tData"));
+  }
+
   // Runs the thread's own steps on the test's thread; the connection goes with the call.
   template <class F> void withOpenThread(F body) {
     run.thread.setCalculation(run.job);
@@ -1100,19 +1118,9 @@ TEST_P(CalculatorDatabase, MarkerSegmentsKeepTheOrderOfTheTimingFile) {
 
 TEST_P(CalculatorDatabase, WithoutIntervalsEverySampleIsExported) {
   QVornaData::QVornaDef& d = run.settings();
-  d.CALCULATE_CalcIntervals = false;
   d.CALCULATE_DataInValuesEdaStatus = false;
-  const QString out = values.folder + QStringLiteral("samples.txt");
-  d.CALCULATE_DataOutSelectedValuesSaveToText = true;
-  d.CALCULATE_DataOutSelectedValuesTextFile = out;
-  run.run();
-  ASSERT_TRUE(run.errors.isEmpty()) << run.errors.join(QLatin1Char('|')).toStdString();
-  QFile written(out);
-  ASSERT_TRUE(written.open(QIODevice::ReadOnly | QIODevice::Text));
-  QStringList lines = QString::fromUtf8(written.readAll()).split(QLatin1Char('\n'));
-  ASSERT_EQ(lines.takeLast(), QString());
-  EXPECT_EQ(lines.takeFirst(),
-            QStringLiteral("Subject\tSession\tSampleNr\tTime\tSourceChannel\tSignalName\tData"));
+  QStringList lines;
+  ASSERT_NO_FATAL_FAILURE(exportEverySample(&lines));
   // 24 beats of ECG1 in the first and the third session, two measurements each; the second
   // session has no rows.
   EXPECT_EQ(lines.size(), 2 * 24 * 2);
@@ -1161,19 +1169,10 @@ protected:
 
 TEST_P(CalculatorDatabaseSessions, EachSessionExportsItsOwnRowsAtTheirStoredTimes) {
   QVornaData::QVornaDef& d = run.settings();
-  d.CALCULATE_CalcIntervals = false;
   d.CALCULATE_DataInValuesEdaStatus = false;
   selectOnly({&QVornaData::QVornaDef::CALCULATE_DataInValuesEcgHR_Status});
-  const QString out = values.folder + QStringLiteral("samples.txt");
-  d.CALCULATE_DataOutSelectedValuesSaveToText = true;
-  d.CALCULATE_DataOutSelectedValuesTextFile = out;
-  run.run();
-  ASSERT_TRUE(run.errors.isEmpty()) << run.errors.join(QLatin1Char('|')).toStdString();
-  QFile written(out);
-  ASSERT_TRUE(written.open(QIODevice::ReadOnly | QIODevice::Text));
-  QStringList lines = QString::fromUtf8(written.readAll()).split(QLatin1Char('\n'));
-  ASSERT_EQ(lines.takeLast(), QString());
-  lines.removeFirst(); // the header
+  QStringList lines;
+  ASSERT_NO_FATAL_FAILURE(exportEverySample(&lines));
   QStringList got, want;
   for (const QString& line : lines) {
     QStringList f = line.split(QLatin1Char('\t'));
