@@ -275,6 +275,13 @@ void withSavedSettingsFile(bool* failed, QString& filePath, const QString& path,
     *fail = true;
 }
 
+// A retired former key of the entry goes once the entry is written or read under its own: the
+// file then holds the setting once.
+void retireFormerKey(QSettings& settings, const QVornaDefFieldEntry& entry) {
+  if (entry.sharedKeyRetired && settings.contains(entry.sharedSettingsKey))
+    settings.remove(entry.sharedSettingsKey);
+}
+
 // The field's position in the table, which is its place in a stored record.
 std::size_t tableIndex(const QVornaDefFieldEntry& entry) {
   return std::size_t(&entry - defFieldTable().data());
@@ -307,11 +314,12 @@ void QVornaDef::saveField(const char* group, const char* key, const QVariant& va
     return;
   QVornaShell::SettingsFileSave save(filePath);
   QSettings& settings = save.settings();
-  const QString settingsKey = fieldSettingsKey(group, key);
-  if (entry)
-    writeField(settings, settingsKey, *entry, toWrite, filePath);
-  else
-    settings.setValue(settingsKey, toWrite);
+  if (entry) {
+    writeField(settings, entry->settingsKey, *entry, toWrite, filePath);
+    retireFormerKey(settings, *entry);
+  } else {
+    settings.setValue(fieldSettingsKey(group, key), toWrite);
+  }
   if (save.commit() && entry && stored && stored->path == QFileInfo(filePath).absoluteFilePath()) {
     auto record = std::make_shared<QVornaDefStored>(*stored);
     record->values[tableIndex(*entry)] = entry->getter(this);
@@ -373,6 +381,7 @@ void QVornaDef::loadAndComplete(bool* failed, const QString& path, bool strict) 
         // A value found under a formerly shared key gets its own key, completing the file.
         if (present.settingsKey != own)
           settings.setValue(own, entry.getter(this));
+        retireFormerKey(settings, entry);
       } catch (...) {
         held.reset();
         if (strict) {
@@ -403,6 +412,7 @@ void QVornaDef::saveAll(bool* failed, const QString& path) {
         continue;
       std::optional<QVariant>& held = record->values[tableIndex(entry)];
       const QVariant now = entry.getter(this);
+      retireFormerKey(settings, entry);
       // Not changed by this record and still in the file: whatever the file holds now is the
       // last writer's (the user's edit in the text editor, another dialog's save), not stale.
       if (known && held && *held == now && settings.contains(entry.settingsKey))
@@ -435,6 +445,7 @@ void QVornaDef::writeFieldDefault(bool* notFound, const QString& group, const QS
     return;
   QVornaShell::SettingsFileSave save(filePath);
   writeField(save.settings(), entry->settingsKey, *entry, entry->defaultValue, filePath);
+  retireFormerKey(save.settings(), *entry);
   missing = false;
   // The member keeps its value: only what the file holds is the default now.
   if (save.commit() && stored && stored->path == QFileInfo(filePath).absoluteFilePath()) {
@@ -466,6 +477,7 @@ void QVornaDef::resetToDefaults(bool* failed, const QString& path, bool backup) 
       continue;
     const QVariant value = convertToFieldType(entry.defaultValue, entry.type);
     writeField(settings, entry.settingsKey, entry, value, filePath);
+    retireFormerKey(settings, entry);
     try {
       entry.setter(this, value);
     } catch (...) {
@@ -550,6 +562,7 @@ void QVornaDef::checkAndRepair(bool* incomplete, int* count, QString* key, QStri
       if (entry.persist == Persist::Stored) {
         writeField(settings, own, entry, entry.defaultValue, filePath);
         held[std::size_t(n - 1)] = written(entry, entry.defaultValue);
+        retireFormerKey(settings, entry);
       }
       continue;
     }
@@ -565,6 +578,7 @@ void QVornaDef::checkAndRepair(bool* incomplete, int* count, QString* key, QStri
     } else {
       held[std::size_t(n - 1)] = value;
     }
+    retireFormerKey(settings, entry);
   }
   tellReached();
   // The save writes the repairs when this ends: written here as well, the file was written and

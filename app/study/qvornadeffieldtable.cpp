@@ -7,6 +7,21 @@ namespace QVornaData {
 
 namespace {
 
+// The factorial design's fields stand in the design's own group of the study file, under the keys
+// its reader and writer use (the field's key without the section prefix): one group holds the
+// design. Files written before keep them in a section of their own, read while the design group
+// lacks them and retired once they stand in it.
+const char* const designSection = "FACTORIALDESIGN";
+const QLatin1String designGroup("FactorialDesign");
+
+void placeDesignField(QVornaDefFieldEntry& entry) {
+  const QString key = QString::fromUtf8(entry.key);
+  entry.settingsKey = designGroup + QLatin1Char('/') + key.mid(qstrlen(designSection) + 1);
+  entry.sharedKey = entry.key;
+  entry.sharedSettingsKey = fieldSettingsKey(entry.group, entry.key);
+  entry.sharedKeyRetired = true;
+}
+
 std::vector<QVornaDefFieldEntry> buildTable() {
   std::vector<QVornaDefFieldEntry> table;
   table.reserve(851);
@@ -20,6 +35,10 @@ std::vector<QVornaDefFieldEntry> buildTable() {
 #undef VORNA_DEF_FIELD
 #undef VORNA_DEF_FIELD_EX
   for (QVornaDefFieldEntry& entry : table) {
+    if (qstrcmp(entry.group, designSection) == 0) {
+      placeDesignField(entry);
+      continue;
+    }
     entry.settingsKey = fieldSettingsKey(entry.group, entry.key);
     if (entry.sharedKey)
       entry.sharedSettingsKey = fieldSettingsKey(entry.group, entry.sharedKey);

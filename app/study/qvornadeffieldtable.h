@@ -37,6 +37,9 @@ struct QVornaDefFieldEntry {
   // with the table: every read and repair of a file looks up every field.
   QString settingsKey;
   QString sharedSettingsKey;
+  // The former key belongs to no other field: once the value stands under its own key, the
+  // former one goes from the file (the factorial design's fields, which moved to its group).
+  bool sharedKeyRetired = false;
 };
 
 // Converts a value to the member type T the way every setter does: a value of another type goes
@@ -65,7 +68,8 @@ QVornaDefFieldEntry makeEntry(const char* group, const char* key, int type, Pers
       QVariant::fromValue<T>(defaultValue),
       sharedKey,
       {},
-      {}};
+      {},
+      false};
   return entry;
 }
 

@@ -15,6 +15,20 @@
 namespace {
 
 const QString designGroup = QStringLiteral("FactorialDesign");
+// Where study files written before the design had one group kept the study definition's copy of
+// it: each key with this prefix, under a group of the same name. Read where the design group
+// lacks a key; dropped when the design is written, so that one group holds it.
+const QString formerDesignGroup = QStringLiteral("FACTORIALDESIGN");
+
+// The value of the design key `name`: from the design group, else from the former group; null
+// when neither holds it.
+QVariant designValue(const QSettings& settings, const QString& name) {
+  const QVariant value = settings.value(designGroup + QLatin1Char('/') + name);
+  if (value.isValid())
+    return value;
+  return settings.value(formerDesignGroup + QLatin1Char('/') + formerDesignGroup +
+                        QLatin1Char('_') + name);
+}
 
 // How a text key is written and what it reads as when missing.
 enum class Text {
@@ -108,6 +122,7 @@ bool FactorialDesign::writeDesignFile(const QString& path, QString* error) const
       settings.setValue(name, field);
   });
   settings.endGroup();
+  settings.remove(formerDesignGroup);
   // An unwritable folder or file only shows after the write itself.
   if (save.commit())
     return true;
@@ -131,8 +146,7 @@ bool FactorialDesign::readDesignFile(const QString& path, QString* error) {
                QStringLiteral(": ") + why;
     return false;
   }
-  QSettings settings(source, QSettings::IniFormat);
-  settings.beginGroup(designGroup);
+  const QSettings settings(source, QSettings::IniFormat);
   // Read into a copy: a refused file leaves the record as it was.
   FactorialDesign read = *this;
   QString refusal;
@@ -151,22 +165,23 @@ bool FactorialDesign::readDesignFile(const QString& path, QString* error) {
     if constexpr (std::is_same_v<Field, QString>) {
       if (kind == Text::WrittenPath)
         return;
-      // The settings class turns the default integer 0 into the text "0".
-      field = kind == Text::Plain ? settings.value(name).toString()
-                                  : settings.value(name, 0).toString();
+      // A missing path, backend or package reads as the text "0"; "INVALID", the study
+      // definition's text for no value (its default), reads as missing.
+      const QVariant value = designValue(settings, name);
+      const bool missing = !value.isValid() || value.toString() == QLatin1String("INVALID");
+      field = !missing ? value.toString() : kind == Text::Plain ? QString() : QStringLiteral("0");
     } else if constexpr (std::is_same_v<Field, QStringList>) {
-      field = settings.value(name).toStringList();
+      field = designValue(settings, name).toStringList();
       if (name.endsWith(QLatin1String("GroupVector")))
         for (const QString& member : field)
           whole(name, member);
     } else if constexpr (std::is_same_v<Field, bool>) {
-      field = settings.value(name, false).toBool();
+      field = designValue(settings, name).toBool();
     } else {
-      const QVariant value = settings.value(name);
+      const QVariant value = designValue(settings, name);
       field = value.isValid() ? whole(name, value.toString()).value_or(0) : 0;
     }
   });
-  settings.endGroup();
   if (!refusal.isEmpty()) {
     if (error)
       *error = QStringLiteral("Design file cannot be read at the given path:") + source +

@@ -107,11 +107,15 @@ struct FactorialDesign {
 
   // Sets the 55 keys of the group "FactorialDesign" in the INI file at `path`, or at DesignFile
   // when `path` is empty (paths cleaned); other groups and keys of the file stay. The record is
-  // unchanged. False with a text in *error when the settings class could not write the file.
+  // unchanged. A study file's former design group (of files written before the design had one
+  // group there) goes. False with a text in *error when the settings class could not write the
+  // file.
   // Without any path there is nothing to write: true.
   [[nodiscard]] bool writeDesignFile(const QString& path, QString* error = nullptr) const;
   // Reads the group from `path`, or from DesignFile when `path` is empty; a missing key takes its
-  // default ("0" for the three paths, the backend and the R package). DesignFile stays. Without
+  // default ("0" for the three paths, the backend and the R package; "INVALID" counts as
+  // missing), taken from a study file's former design group where it holds the key. DesignFile
+  // stays. Without
   // a file at the path: false, the record unchanged and "Design file does not exist at the
   // given path:" followed by the path in *error; a count or a between-group number that is no
   // whole number refuses the file the same way ("Design file cannot be read at the given

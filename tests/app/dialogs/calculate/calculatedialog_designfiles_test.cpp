@@ -5,6 +5,7 @@
 #include "designfilekeys.h"
 #include "dialogs/calculate/qvornacalculatedialog.h"
 #include "shell/channelconfiglookup.h"
+#include "study/qvornadef.h"
 #include "vornamainwindowtest.h"
 #include "vornatest.h"
 
@@ -304,6 +305,93 @@ TEST_F(CalculateDialogDesignFiles, StoringIntoTheStudyDefinitionKeepsItsOtherGro
   EXPECT_EQ(settings.value(QStringLiteral("FactorialDesign/NANOVAIntervals")).toInt(), 4);
   EXPECT_EQ(settings.value(QStringLiteral("FactorialDesign/NSubjects")).toInt(), 7);
   EXPECT_EQ(settings.value(QStringLiteral("FactorialDesign/DesignFile")).toString(), definition);
+}
+
+// The study file holds the design in one group, which the study definition and the dialog both
+// read: a new study, a file that kept the study definition's copy in a group of its own (files
+// written before, read as they are) and one holding both groups (the live one counts) each open
+// with their design, and after the opening and a store of the design one group is left.
+TEST_F(CalculateDialogDesignFiles, TheStudyFileHoldsTheDesignInOneGroup) {
+  enum class Layout { New, FormerGroupOnly, BothGroups };
+  const struct {
+    const char* name;
+    Layout layout;
+    int subjects;      // the design's subject count the opening shows
+    const char* first; // its first custom within factor
+  } cases[] = {{"new study", Layout::New, 0, ""},
+               {"former group only", Layout::FormerGroupOnly, 5, "cond"},
+               {"both groups", Layout::BothGroups, 8, "task"}};
+  const QString former = QStringLiteral("FACTORIALDESIGN");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString file = path("qvornadef.ini");
+    QFile::remove(file);
+    {
+      QVornaData::QVornaDef fresh;
+      bool failed = true;
+      fresh.resetToDefaults(&failed, file, false);
+      ASSERT_FALSE(failed);
+    }
+    {
+      // The layouts as earlier versions wrote them: the study definition's copy of the design
+      // under prefixed keys in a group of its own, with or without the dialog's group beside it.
+      QSettings s(file, QSettings::IniFormat);
+      const QString prefix = former + QLatin1Char('/') + former + QLatin1Char('_');
+      if (c.layout != Layout::New) {
+        s.beginGroup(QStringLiteral("FactorialDesign"));
+        const QStringList keys = s.childKeys();
+        QVariantMap values;
+        for (const QString& k : keys)
+          values[k] = s.value(k);
+        s.endGroup();
+        s.remove(QStringLiteral("FactorialDesign"));
+        for (auto v = values.cbegin(); v != values.cend(); ++v)
+          s.setValue(prefix + v.key(), v.value());
+        s.setValue(prefix + QStringLiteral("NSubjects"), 5);
+        s.setValue(prefix + QStringLiteral("FirstCustomWithinStatus"), true);
+        s.setValue(prefix + QStringLiteral("FirstCustomWithinName"), QStringLiteral("cond"));
+      }
+      if (c.layout == Layout::BothGroups) {
+        s.setValue(QStringLiteral("FactorialDesign/NSubjects"), 8);
+        s.setValue(QStringLiteral("FactorialDesign/FirstCustomWithinStatus"), true);
+        s.setValue(QStringLiteral("FactorialDesign/FirstCustomWithinName"), QStringLiteral("task"));
+      }
+      s.sync();
+    }
+    // The study's opening checks the file strictly.
+    QVornaData::QVornaDef def;
+    bool incomplete = true;
+    int count = 0;
+    QString key, group;
+    def.checkAndRepair(&incomplete, &count, &key, &group, file, true);
+    ASSERT_FALSE(incomplete) << group.toStdString() << ' ' << key.toStdString();
+    EXPECT_EQ(def.FACTORIALDESIGN_NSubjects, c.subjects);
+
+    dialog->loadFactorialDesign(file);
+    EXPECT_EQ(dialog->NSubjectsSpin->value(), c.subjects);
+    EXPECT_EQ(dialog->FirstCustomWithinNameEdit->text(), QLatin1String(c.first));
+    // No text the study definition holds for "no value" shows as a name.
+    EXPECT_EQ(dialog->SensorGroupsLabelsEdit->text().contains(QLatin1String("INVALID")), false);
+    EXPECT_TRUE(dialog->SecondCustomWithinNameEdit->text().isEmpty());
+
+    // A store of the design: the dialog's group, then the study definition's save.
+    dialog->NSubjectsSpin->setValue(c.subjects + 2);
+    ASSERT_TRUE(dialog->collectFactorialDesign(false));
+    dialog->storeFactorialDesign(file);
+    bool failed = true;
+    def.saveAll(&failed, file);
+    EXPECT_FALSE(failed);
+
+    QSettings s(file, QSettings::IniFormat);
+    EXPECT_FALSE(s.childGroups().contains(former)) << s.childGroups().join(' ').toStdString();
+    EXPECT_EQ(s.value(QStringLiteral("FactorialDesign/NSubjects")).toInt(), c.subjects + 2);
+    // What the study definition reads is the design the dialog stored.
+    QVornaData::QVornaDef reread;
+    reread.loadFields(&failed, file, true);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(reread.FACTORIALDESIGN_NSubjects, c.subjects + 2);
+    EXPECT_EQ(reread.FACTORIALDESIGN_FirstCustomWithinName, QLatin1String(c.first));
+  }
 }
 
 TEST_F(CalculateDialogDesignFiles, AFailedWriteShowsTheBoxAndIsNotCalledSaved) {
