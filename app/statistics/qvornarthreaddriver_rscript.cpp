@@ -21,6 +21,8 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTextStream>
 
+#include <algorithm>
+
 namespace QVornaDataProcessing {
 
 // Named: the unity build joins this file with the driver's others.
@@ -55,6 +57,23 @@ ColumnLevels levelsOfColumn(const FactorialDesign& d, const QString& column) {
     if (f.name == column)
       return {f.n, f.labels};
   return {};
+}
+
+// R's name of an effect ("G:interval:sensorgroup", its factors in the model's order) as the
+// program's engine names it: the factors in `factors`' order (the within factors as the design
+// lists them, then the between factors) joined by " x ". A name outside the list keeps its place
+// after them.
+QString designOrderedEffectName(const QString& rName, const QStringList& factors) {
+  QStringList parts = rName.trimmed().split(QLatin1Char(':'));
+  for (QString& part : parts)
+    part = part.trimmed();
+  const auto rank = [&factors](const QString& part) {
+    const qsizetype k = factors.indexOf(part);
+    return k < 0 ? factors.size() : k;
+  };
+  std::stable_sort(parts.begin(), parts.end(),
+                   [&rank](const QString& a, const QString& b) { return rank(a) < rank(b); });
+  return parts.join(QStringLiteral(" x "));
 }
 
 // One run of the script on a session: statements, retrievals and the kept history.
@@ -105,13 +124,15 @@ bool QVornaRThreadDriver::runANOVAInR(QString* errorMessage) {
     return false;
   }
 
-  // Step 1: the within names, then the between names.
+  // Step 1: the within names, then the between names, in the design's order (sensor groups,
+  // intervals, the custom factors), which the program's own engine follows too: the error strata
+  // and so the rows come in its order.
   QStringList within;
   if (!d.AllSensorsAndTimePointsStatus) {
-    if (d.IntervalsStatus)
-      within << tr("interval");
     if (d.SensorGroupsStatus)
       within << tr("sensorgroup");
+    if (d.IntervalsStatus)
+      within << tr("interval");
   }
   const std::pair<bool, const QString*> customWithin[] = {
       {d.FirstCustomWithinStatus, &d.FirstCustomWithinName},
@@ -278,10 +299,7 @@ bool QVornaRThreadDriver::runANOVAInR(QString* errorMessage) {
     if (t.df.empty())
       continue;
     for (std::size_t j = 0; j < t.names.size(); ++j) {
-      t.names[j] = QString::fromUtf8(t.names[j])
-                       .trimmed()
-                       .replace(QLatin1Char(':'), QStringLiteral(" x "))
-                       .toUtf8();
+      t.names[j] = designOrderedEffectName(QString::fromUtf8(t.names[j]), w + between).toUtf8();
       t.errorDf[j] = t.df.back();
       t.errorSs[j] = t.ss.back();
       t.errorMs[j] = t.ms.back();

@@ -121,7 +121,7 @@ TEST(AnovaReadBack, MixedDesignGivesOneTablePerStratumWithItsResidualTerms) {
   // The interaction is shown with " x ", without R's padding.
   ASSERT_EQ(h.driver.anovaResultTables.size(), 2);
   EXPECT_EQ(h.driver.anovaResultTables[1].names,
-            (std::vector<QByteArray>{QByteArray("A"), QByteArray("G x A")}));
+            (std::vector<QByteArray>{QByteArray("A"), QByteArray("A x G")}));
 }
 
 TEST(AnovaReadBack, BetweenOnlyDesignHasOneStratumWithoutIndex) {
@@ -154,7 +154,7 @@ TEST(AnovaReadBack, TheRserveBackendsSingleAnovaAppendsRsTables) {
   const QString document = QString::fromUtf8(file.readAll());
   EXPECT_TRUE(document.contains(QStringLiteral("calculated in R (package: base(aov))")));
   EXPECT_EQ(document.count(QStringLiteral("<tr> <td class=\"left\"> ")), 3);
-  EXPECT_TRUE(document.contains(QStringLiteral("<td class=\"left\"> G x A</td>")));
+  EXPECT_TRUE(document.contains(QStringLiteral("<td class=\"left\"> A x G</td>")));
 
   // A failing script still writes its document: the error, and the request is finished.
   h.driver.design->DataFile = QStringLiteral("/no/such/RExport.txt");

@@ -262,7 +262,7 @@ TEST(AnovaScript, ReadsEveryStratumThenSavesTheWorkspaceOnce) {
 
     ASSERT_EQ(h.driver.anovaResultTables.size(), rows > 1 ? 2 : 0);
     for (const QVornaDataProcessing::AnovaResultTable& t : h.driver.anovaResultTables) {
-      EXPECT_EQ(t.names, (std::vector<QByteArray>{"A", "G x A"}));
+      EXPECT_EQ(t.names, (std::vector<QByteArray>{"A", "A x G"}));
       EXPECT_EQ(t.df, (std::vector<double>{2, 2}));
       EXPECT_EQ(t.ss, (std::vector<double>{6, 4}));
       EXPECT_EQ(t.ms, (std::vector<double>{3, 2}));

@@ -272,7 +272,7 @@ TEST(EngineProtocol, TheEngineRunsTheDesignAppendsItsDocumentAndEndsOnExit) {
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QString document = QString::fromUtf8(file.readAll());
   EXPECT_EQ(document.count(QStringLiteral("<!DOCTYPE HTML")), 1);
-  EXPECT_TRUE(document.contains(QStringLiteral("<td class=\"left\"> G x A</td>")));
+  EXPECT_TRUE(document.contains(QStringLiteral("<td class=\"left\"> A x G</td>")));
   EXPECT_TRUE(QFile::exists(h.study.filePath(QStringLiteral(".Rhistory"))));
   // R's save of the workspace and the document: no write bit for group or others.
   for (const QString& path : {h.study.filePath(QStringLiteral(".RData")), d.ResultFile})

@@ -7,6 +7,7 @@
 #include "filemodes.h"
 #include "rserveserver.h"
 #include "shell/applicationsettings.h"
+#include "statistics/anovaresultdocument.h"
 #include "statistics/qvornarthreaddriver.h"
 #include "statistics/rgraphcommands.h"
 #include "statistics/rsession.h"
@@ -17,9 +18,15 @@
 #include <QtCore/QFile>
 #include <QtCore/QMutex>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTextStream>
+
+#include <algorithm>
+#include <cmath>
 
 namespace rserveanovatest {
 
+using QVornaDataProcessing::AnovaResultTable;
+using QVornaDataProcessing::collectANOVAResultTables;
 using QVornaDataProcessing::QVornaRThreadDriver;
 using QVornaDataProcessing::RGraphOptions;
 
@@ -101,10 +108,11 @@ TEST(RserveAnova, ADesignComputesInRShowsItsTablesAndDrawsItsGraphInTheSameSessi
   ASSERT_EQ(driver.anovaResultTables.size(), 2);
   EXPECT_EQ(driver.anovaResultTables[0].names.size(), 1u);
   ASSERT_EQ(driver.anovaResultTables[1].names.size(), 2u);
-  EXPECT_EQ(driver.anovaResultTables[1].names[1], QByteArray("G x A"));
+  // Named as the program's engine names it: the within factor first, as the design lists it.
+  EXPECT_EQ(driver.anovaResultTables[1].names[1], QByteArray("A x G"));
   EXPECT_NEAR(driver.anovaResultTables[0].f[0], 4.883602457238065, 1e-8);
   const QByteArray document = contents(d.ResultFile);
-  EXPECT_TRUE(document.contains("G x A")) << document.left(400).toStdString();
+  EXPECT_TRUE(document.contains("A x G")) << document.left(400).toStdString();
 
   EXPECT_EQ(tasks, QStringList{QStringLiteral("RGraphReady")}) << logLines.join("\n").toStdString();
   const QByteArray svg = contents(d.SvgFile);
@@ -186,6 +194,122 @@ TEST(RserveAnova, AModelRRejectsShowsRsOwnMessageInTheLogAndTheDocument) {
   EXPECT_EQ(ends, QStringList{QStringLiteral("finished")});
   // The server was running before the request: it is left alone.
   EXPECT_TRUE(server.listening());
+}
+
+// The effects of one design from both engines: the program's own and R's summary(aov)
+// name every effect alike, with its factors in the design's order (sensor groups, intervals, the
+// custom factors, then the between factors), and a design of within factors lists them in the
+// same order in both. The data table has the value export's columns and column order.
+TEST(RserveAnova, BothEnginesNameAndOrderTheEffectsOfADesignAlike) {
+  vornaTest::RserveServer server;
+  QString error;
+  ASSERT_TRUE(server.start(&error)) << error.toStdString();
+  constexpr int kSubjects = 6;
+  const QList<int> groups{1, 1, 1, 2, 2, 2};
+  const struct {
+    const char* name;
+    bool between;
+    const char* package;
+  } cases[] = {{"three within factors", false, "base(aov)"},
+               {"three within and one between factor", true, "base(aov)"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir study;
+    ASSERT_TRUE(study.isValid());
+    FactorialDesign d;
+    d.NSubjects = kSubjects;
+    d.SelectedSensorsAndTimePointsStatus = true;
+    d.SensorGroupsStatus = true;
+    d.NSensorGroups = 2;
+    d.SensorGroupLabels = {"front", "back"};
+    d.IntervalsStatus = true;
+    d.NIntervals = 2;
+    d.IntervalLabels = {"early", "late"};
+    d.FirstCustomWithinStatus = true;
+    d.FirstCustomWithinName = QStringLiteral("condition");
+    d.FirstCustomWithinNCells = 2;
+    d.FirstCustomWithinCellLabels = {"c1", "c2"};
+    d.NNetWithinFactors = 3;
+    d.NNetCustomWithinFactors = 1;
+    d.NWithinCells = 8;
+    if (c.between) {
+      d.FirstBetweenStatus = true;
+      d.FirstBetweenName = QStringLiteral("G");
+      d.FirstBetweenNCells = 2;
+      d.FirstBetweenGroupNames = {"young", "old"};
+      d.FirstBetweenGroupIndices = groups;
+      d.NNetBetweenFactors = 1;
+    }
+    d.StatisticsBackend = QStringLiteral("RviaRserve");
+    d.RPackage = QLatin1String(c.package);
+    d.DesignFile = QDir(study.path()).filePath(QStringLiteral("RDesign.txt"));
+    d.DataFile = QDir(study.path()).filePath(QStringLiteral("RExport.txt"));
+    d.ResultFile = QDir(study.path()).filePath(QStringLiteral("qvornastatslog.html"));
+
+    // Cell w of subject s (the last factor varying fastest) for the program; the same values as
+    // the export's table for R.
+    QList<arma::Mat<double>> cells;
+    QFile table(d.DataFile);
+    ASSERT_TRUE(table.open(QIODevice::WriteOnly | QIODevice::Text));
+    QTextStream out(&table);
+    out << "file\tsubject\tinterval\tsensorgroup\tcondition" << (c.between ? "\tG" : "")
+        << "\tdv\n";
+    for (int w = 0; w < d.NWithinCells; ++w)
+      for (int s = 0; s < kSubjects; ++s) {
+        const int sensorGroup = w / 4 + 1, interval = w / 2 % 2 + 1, condition = w % 2 + 1;
+        const double value = std::sin(1.3 * w + 0.7 * s * s) + 0.4 * sensorGroup * interval +
+                             0.3 * condition * (s % 3);
+        cells << arma::Mat<double>(1, 1, arma::fill::value(value));
+        out << w * kSubjects + s + 1 << '\t' << s + 1 << '\t' << interval << '\t' << sensorGroup
+            << '\t' << condition;
+        if (c.between)
+          out << '\t' << groups[s];
+        out << '\t' << QString::number(value, 'g', 17) << '\n';
+      }
+    out.flush();
+    table.close();
+
+    QVornaRThreadDriver own;
+    own.design = std::make_unique<FactorialDesign>(d);
+    own.cellMatrices = cells;
+    QString message;
+    bool canceled = false;
+    ASSERT_TRUE(own.calcRepeatedMeasuresANOVA(&message, &canceled, 0, -1)) << message.toStdString();
+    QList<QByteArray> ownNames;
+    for (const AnovaResultTable& t : collectANOVAResultTables(
+             own.withinFactors, own.betweenFactors, own.effectStatistics, own.effectFactorNumbers))
+      for (const QByteArray& name : t.names)
+        ownNames << name;
+
+    QVornaRThreadDriver driver;
+    QMutex logMutex;
+    QStringList logLines;
+    driver.logMutex = &logMutex;
+    driver.logLines = &logLines;
+    ApplicationSettings settings;
+    settings.startRserveCommand.clear();
+    driver.rserveSettings = &settings;
+    driver.rservePort = server.port();
+    driver.design = std::make_unique<FactorialDesign>(d);
+    driver.serveStatsDialog = [] {};
+    driver.run();
+    QList<QByteArray> rNames;
+    for (const AnovaResultTable& t : driver.anovaResultTables)
+      for (const QByteArray& name : t.names)
+        rNames << name;
+    ASSERT_FALSE(rNames.isEmpty()) << logLines.join("\n").toStdString();
+
+    // R's strata hold the between effects apart from the within ones: the rows of a mixed
+    // design come in another grouping, under the same names.
+    if (!c.between) {
+      EXPECT_EQ(rNames, ownNames);
+      EXPECT_EQ(rNames.first(), QByteArray("sensorgroup"));
+      EXPECT_EQ(rNames.last(), QByteArray("sensorgroup x interval x condition"));
+    }
+    std::sort(ownNames.begin(), ownNames.end());
+    std::sort(rNames.begin(), rNames.end());
+    EXPECT_EQ(rNames, ownNames);
+  }
 }
 
 } // namespace rserveanovatest
