@@ -5,6 +5,7 @@
 // statement and a commit that fail.
 #include "eda/edadecompdataset.h"
 #include "resultsdbfixture.h"
+#include "study/qvornadef.h"
 #include "vornatest.h"
 
 #include <QtWidgets/QMessageBox>
@@ -111,6 +112,33 @@ TEST_P(EdaSave, TenMinutesAtSixteenHertzWithoutDecomposition) {
   for (const int c : {0, 1, 2})
     EXPECT_TRUE(parameters[0][c].isNull()) << c;
   EXPECT_EQ(parameters[0][3].toString(), QStringLiteral("Continuous"));
+}
+
+// A new study's value export of EDA asks for what the EDA run stores: every column ticked by
+// default holds a value in every row a run without decomposition saved.
+TEST_P(EdaSave, ANewStudysExportAsksForColumnsTheRunFills) {
+  ASSERT_EQ(save(), QString());
+  reopen();
+  using Def = QVornaData::QVornaDef;
+  const struct {
+    bool Def::*ticked;
+    const char* column;
+  } exported[] = {{&Def::CALCULATE_DataInValuesEdaSCL_R_Status, "EDA_SCL_R"},
+                  {&Def::CALCULATE_DataInValuesEdaSCL_E_Status, "EDA_SCL_E"},
+                  {&Def::CALCULATE_DataInValuesEdaSCL_EF_Status, "EDA_SCL_EF"},
+                  {&Def::CALCULATE_DataInValuesEdaTON_Status, "EDA_TON"},
+                  {&Def::CALCULATE_DataInValuesEdaPHAS_Status, "EDA_PHAS"}};
+  const Def study;
+  QStringList asked;
+  for (const auto& e : exported)
+    if (study.*e.ticked)
+      asked << QLatin1String(e.column);
+  ASSERT_FALSE(asked.isEmpty());
+  const auto samples = rows(QStringLiteral("eda"), asked);
+  ASSERT_EQ(samples.size(), 9600u);
+  for (const auto& row : samples)
+    for (int c = 0; c < asked.size(); ++c)
+      ASSERT_FALSE(row[c].isNull()) << asked[c].toStdString();
 }
 
 TEST_P(EdaSave, DecompositionColumnsAndParameters) {
