@@ -98,7 +98,12 @@ void expectTablesEqual(const QList<AnovaResultTable>& tables, const std::vector<
       const ExpectedRow& e = rows[next];
       SCOPED_TRACE(e.name.toStdString());
       EXPECT_EQ(e.stratum, stratum) << "one table per stratum";
-      EXPECT_EQ(QString::fromUtf8(t.names[j]).remove(QLatin1Char(' ')), e.name);
+      // R's reference names its factors in the model's order, the tables in the design's.
+      QStringList shown = QString::fromUtf8(t.names[j]).split(QStringLiteral(" x "));
+      QStringList named = e.name.split(QLatin1Char('x'));
+      shown.sort();
+      named.sort();
+      EXPECT_EQ(shown, named);
       const double got[8] = {t.df[j], t.ss[j],      t.ms[j],      t.f[j],
                              t.p[j],  t.errorDf[j], t.errorSs[j], t.errorMs[j]};
       for (int v = 0; v < 8; ++v) {

@@ -139,11 +139,11 @@ TEST(AnovaScript, SendsTheStatementsOfTheDesignInOrder) {
                                "labels = c(\"g1\", \"g2\"));");
     if (ez)
       expected << QStringLiteral("AnovaResult = ezANOVA( data=DataFr, dv=.(dv), wid=.(subject), "
-                                 "return_aov=TRUE , between=.(G), within=.(interval,sensorgroup));")
+                                 "return_aov=TRUE , between=.(G), within=.(sensorgroup,interval));")
                << QStringLiteral("AnovaSummary = summary(AnovaResult$aov);");
     else
-      expected << QStringLiteral("AnovaResult = aov(dv ~ G*interval*sensorgroup + "
-                                 "Error(subject/(interval*sensorgroup)), data = DataFr);")
+      expected << QStringLiteral("AnovaResult = aov(dv ~ G*sensorgroup*interval + "
+                                 "Error(subject/(sensorgroup*interval)), data = DataFr);")
                << QStringLiteral("AnovaSummary = summary(AnovaResult);");
     const QStringList kept = expected.filter(QRegularExpression(QStringLiteral(";$")))
                                  .filter(QRegularExpression(QStringLiteral("^(?!Rinteger)")));
@@ -182,7 +182,7 @@ TEST(AnovaScript, ModelStatementsOfTheDesignsFactors) {
          d.NNetWithinFactors = 3;
        },
        "base(aov)",
-       "AnovaResult = aov(dv ~ interval*sensorgroup*A + Error(subject/(interval*sensorgroup*A)), "
+       "AnovaResult = aov(dv ~ sensorgroup*interval*A + Error(subject/(sensorgroup*interval*A)), "
        "data = DataFr);"},
       {"every sensor and time point: no interval, no sensor group",
        [](FactorialDesign& d) {

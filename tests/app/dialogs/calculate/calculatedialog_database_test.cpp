@@ -472,6 +472,8 @@ TEST(CalculateDialogFreshExport, TheChannelTheChooserShowsIsExported) {
       d.CALCULATE_DataInEdaSourceChannel = QStringLiteral("EDA");
       d.CALCULATE_DataInValuesEcgIBI_Status = true;
       d.CALCULATE_DataInValuesEcgHR_Status = true;
+      // The measurement the reference rows hold, alone.
+      d.CALCULATE_DataInValuesEdaSCL_E_Status = false;
       d.CALCULATE_DataInValuesEdaSCL_EF_Status = true;
     });
     ASSERT_FALSE(out.isEmpty());

@@ -242,7 +242,7 @@ TEST_F(CalculateDialogSummary, DatabaseModalitiesListTheirChannelAndValues) {
   def.CALCULATE_DataInEcgSourceChannel = QStringLiteral("ECG");
   for (bool* flag :
        {&def.CALCULATE_DataInValuesEcgIBI_Status, &def.CALCULATE_DataInValuesEcgHR_Status,
-        &def.CALCULATE_DataInValuesEdaSCL_EF_Status})
+        &def.CALCULATE_DataInValuesEdaSCL_E_Status})
     *flag = false;
   def.CALCULATE_DataInEdaSourceChannel = QStringLiteral("Gsr");
   def.CALCULATE_DataInValuesEdaSCL_R_Status = true;

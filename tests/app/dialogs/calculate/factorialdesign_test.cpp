@@ -209,8 +209,8 @@ TEST(DesignFile, SaveNamesEndInTheDesignSuffix) {
 }
 
 TEST(DesignFile, WritingIntoAStudyDefinitionKeepsItsOtherGroupsAndKeys) {
-  // A full study definition (with its own upper-case "FACTORIALDESIGN" group) and a design group
-  // as a workspace leaves it.
+  // A full study definition (with the upper-case "FACTORIALDESIGN" group of earlier versions,
+  // which the design replaces) and a design group as a workspace leaves it.
   const QString path = scratch("qvornadef.ini");
   QFile::remove(path);
   ASSERT_TRUE(QFile::copy(fixture("studyroundtrip.ini"), path));
@@ -232,6 +232,10 @@ TEST(DesignFile, WritingIntoAStudyDefinitionKeepsItsOtherGroupsAndKeys) {
     before.remove(key);
     EXPECT_TRUE(after.remove(key) == 1) << k.key;
   }
+  // The former design group goes: one group holds the design.
+  const qsizetype formerKeys = before.removeIf(
+      [](const auto& it) { return it.key().startsWith(QLatin1String("FACTORIALDESIGN/")); });
+  EXPECT_GT(formerKeys, 0);
   EXPECT_EQ(before.keys(), after.keys());
   for (auto it = before.cbegin(); it != before.cend(); ++it)
     EXPECT_TRUE(after.value(it.key()) == it.value()) << it.key().toStdString();
