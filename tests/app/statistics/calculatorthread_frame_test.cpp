@@ -132,7 +132,7 @@ TEST(CalculatorFrame, ValueExportSummaries) {
          d.CALCULATE_DataInValuesEcgHR_Status = true;
          d.CALCULATE_DataInValuesEcgBASELEVEL_Status = true;
          d.CALCULATE_DataInValuesEdaStatus = true;
-         d.CALCULATE_DataInValuesEdaSCL_EF_Status = false;
+         d.CALCULATE_DataInValuesEdaSCL_E_Status = false;
        },
        3, QStringLiteral("signals:  ecg(ECG_HR, ECG_BASELEVEL)  eda() ")},
       {"database destination",

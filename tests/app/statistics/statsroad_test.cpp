@@ -1305,7 +1305,10 @@ void walkEdaRoad(QVornaMainWindow::QVornaMain& window, vornaTest::TemporaryStudy
       for (int i = 0; i < list->exportSignalList->count(); ++i)
         tips[list->exportSignalList->item(i)->text()] = list->exportSignalList->item(i)->toolTip();
       list->sourceChannelCombo->setCurrentIndex(list->sourceChannelCombo->findText(kChosen));
-      for (const QString& added : {QStringLiteral("EDA_SCL_E"), QStringLiteral("EDA_TON")})
+      // The edited signal is ticked by default; the edited-filtered column, which no analysis
+      // fills, is ticked by hand.
+      for (const QString& added :
+           {QStringLiteral("EDA_SCL_E"), QStringLiteral("EDA_SCL_EF"), QStringLiteral("EDA_TON")})
         for (QListWidgetItem* item : list->exportSignalList->findItems(added, Qt::MatchExactly))
           item->setSelected(true);
       vornaTest::click(list->okButton);
