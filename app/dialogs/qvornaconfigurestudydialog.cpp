@@ -141,10 +141,6 @@ QVornaConfigureStudyDialog::QVornaConfigureStudyDialog(QVornaMainWindow::QVornaM
 #undef VORNA_STUDY_CONNECT
 #undef VORNA_STUDY_CONNECT_WINDOW
 #undef VORNA_STUDY_CONNECT_WINDOW_TO_WINDOW
-  for (QGroupBox* section : {ERPERF_HorizontalGroup, ERPERF_VerticalGroup, ERPERF_LVEOGGroup,
-                             ERPERF_RVEOGGroup, ERPERF_RadialGroup})
-    connect(section, &QGroupBox::toggled, this, &D::offerMarkedSensors);
-  connect(ERPERF_REOGRefLabel, &QAbstractButton::toggled, this, &D::offerMarkedSensors);
 
   lineWidthMenu = new QMenu(this);
   lineWidthMenu->addActions({actionLineWidth1, actionLineWidth2, actionLineWidth3, actionLineWidth4,
