@@ -19,6 +19,9 @@
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDoubleSpinBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QSpinBox>
@@ -228,6 +231,54 @@ TEST(StudyHeldNumbers, EveryBoxShowsWhatTheStudyHoldsSaysWhatItCannotTakeAndKeep
       EXPECT_EQ(heldBoxRange(box), std::make_pair(row.least, row.most));
     }
   }
+}
+
+// A number typed into a box that shows what its form does not take is the user's choice: while
+// it is typed the box takes every digit (a typed 10 is not cut at its first key), and when the edit
+// ends a number outside the form's range becomes its nearest end, said below the row, and is
+// what Apply stores.
+TEST(StudyHeldNumbers, ANumberTypedOverAStoredOneEndsInTheFormsRange) {
+  vornaTest::application();
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString path = QDir(folder.path()).filePath(QStringLiteral("qvornadef.ini"));
+  {
+    QVornaDef def(path);
+    bool failed = false;
+    def.saveAll(&failed, path);
+    ASSERT_FALSE(failed);
+    writeHeldBytes(path, withHeldKey(heldBytes(path), "ERPERF_GeneralSampleRate", "0"));
+  }
+  const QByteArray held = heldBytes(path);
+  vornaTest::BoxAnswers boxes{QMessageBox::Ok};
+  QVornaConfigureStudyDialog dialog{nullptr};
+  dialog.setDefinition(folder.path(), readHeldStudy(path));
+  dialog.stackedWidget->setCurrentWidget(dialog.erperfOptions);
+  dialog.ERPERFTabWidget->setCurrentWidget(dialog.miscTab);
+  dialog.show();
+  QApplication::setActiveWindow(&dialog);
+  if (!QTest::qWaitForWindowActive(&dialog))
+    GTEST_SKIP() << "no active window on this platform";
+  QSpinBox* spin = dialog.ERPERF_generalSampleRateSpin;
+  auto* words = dialog.findChild<QLabel*>(QStringLiteral("ERPERF_generalSampleRateSpinHeldNotice"));
+  ASSERT_NE(words, nullptr);
+  ASSERT_FALSE(words->isHidden());
+  spin->setFocus();
+  ASSERT_TRUE(spin->hasFocus());
+  spin->selectAll();
+  QTest::keyClicks(spin, QStringLiteral("10"));
+  EXPECT_EQ(spin->value(), 10);
+  EXPECT_TRUE(words->isHidden());
+  // The edit ends as the focus leaves.
+  dialog.ERPERF_skipStepIfFileExistsCheck->setFocus();
+  EXPECT_EQ(spin->value(), 50);
+  EXPECT_EQ(std::make_pair(spin->minimum(), spin->maximum()), std::make_pair(50, 30000));
+  EXPECT_FALSE(words->isHidden());
+  EXPECT_EQ(words->text(), "10 lies outside 50 ... 30000: 50 is used.");
+  dialog.OnApply();
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
+  EXPECT_EQ(heldBytes(path), withHeldKey(held, "ERPERF_GeneralSampleRate", "50"));
+  dialog.close();
 }
 
 // A number the page takes is taken, and one it does not take shown as refused in words that
