@@ -177,8 +177,8 @@ TEST_P(SpectralRecording, ARecordingWithoutRowsIsToldSo) {
 
 // Refused at the opening, a run writes nothing: SPECTRAL with the study's defaults (no channel
 // label) on a recording its ECG run registered elsewhere, SPECTRAL on a database without ECG
-// results (and on none at all), EDA whose channel keeps a rate the save cannot store, STARTLE
-// whose tag the timing definition lacks.
+// results (and on none at all), EDA at a study rate of 0 Hz (refused at the run's start: no
+// channel is resampled to it), STARTLE whose tag the timing definition lacks.
 TEST_P(SpectralRecording, ARunRefusedAtItsOpeningWritesNothing) {
   // A database holding no results yet: SQLite has no file, a server an empty database.
   {
@@ -205,12 +205,12 @@ TEST_P(SpectralRecording, ARunRefusedAtItsOpeningWritesNothing) {
       {"SPECTRAL with the study's defaults", QVorna::SPECTRAL,
        [&] { thread.studyDefinition.SPECTRAL_SourceChannelLabel = defaultLabel; },
        QStringLiteral("SPECTRAL found no &quot;ECG_IBI&quot; rows of no channel")},
-      {"EDA at its channel's own 2000 Hz", QVorna::EDA,
+      {"EDA at a study rate of 0 Hz", QVorna::EDA,
        [&] {
          addRecording(QStringLiteral("EDA"), 2000.0, 4.0);
          thread.studyDefinition.EDA_AnalysisSampleRate = 0;
        },
-       QStringLiteral("cannot be stored")},
+       QStringLiteral("The EDA analysis rate 0 Hz cannot be used")},
       {"STARTLE without its tag", QVorna::STARTLE,
        [&] {
          addRecording(QStringLiteral("EMG"), 1000.0, 4.0);
