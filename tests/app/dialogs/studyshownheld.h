@@ -6,6 +6,7 @@
 
 #include "analysis/ocularsensors.h"
 #include "data/dataset.h"
+#include "dialogs/ocularalgorithmchoice.h"
 #include "dialogs/storedfilterdesign.h"
 #include "dialogs/studyfilterblocks.h"
 #include "document/qvornadoc.h"
@@ -160,7 +161,10 @@ inline QStringList shownHeldPagesAgainstFile(QVornaConfigureStudyDialog& dialog,
       continue;
     if (shownHeldOrderUnread(*entry, held))
       continue;
-    const QVariant onPage = entry->getter(&shown), inFile = entry->getter(&held);
+    QVariant onPage = entry->getter(&shown), inFile = entry->getter(&held);
+    // The correction runs the regression for any algorithm a study stores, as the page shows.
+    if (qstrcmp(entry->key, "ERPERF_OccularAlgorithm") == 0)
+      inFile = QVornaDialogs::shownOcularAlgorithm(inFile.toInt());
     if (shownHeldAsTheRunTakesIt(onPage) != shownHeldAsTheRunTakesIt(inFile))
       differ << QStringLiteral("%1: pages %2, file %3")
                     .arg(QLatin1String(entry->key), onPage.toString(), inFile.toString());
