@@ -169,6 +169,19 @@ std::set<QString> keysShownOtherwise(QVornaConfigureStudyDialog& dialog, const Q
 
 std::string joined(const QStringList& lines) { return lines.join(QLatin1Char('\n')).toStdString(); }
 
+// The buttons of the choice a radio button belongs to: its group's, or its exclusive siblings.
+QList<QAbstractButton*> choiceOf(QRadioButton& radio) {
+  QList<QAbstractButton*> choice;
+  if (radio.group())
+    choice = radio.group()->buttons();
+  else if (radio.autoExclusive())
+    for (QAbstractButton* other :
+         radio.parentWidget()->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
+      if (other->autoExclusive())
+        choice << other;
+  return choice;
+}
+
 // The keys of the calculate dialog's choices (radio buttons of one group) that the study holds
 // with both or neither button on: the page shows one of them on, which the study left open.
 std::set<QString> undecidedChoices(QVornaCalculateDialog& dialog, const QVornaDef& held) {
@@ -188,14 +201,7 @@ std::set<QString> undecidedChoices(QVornaCalculateDialog& dialog, const QVornaDe
     auto* radio = qobject_cast<QRadioButton*>(it->widget);
     if (!radio)
       continue;
-    QList<QAbstractButton*> choice;
-    if (radio->group())
-      choice = radio->group()->buttons();
-    else if (radio->autoExclusive())
-      for (QAbstractButton* other :
-           radio->parentWidget()->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
-        if (other->autoExclusive())
-          choice << other;
+    const QList<QAbstractButton*> choice = choiceOf(*radio);
     QStringList keys;
     int heldOn = 0;
     for (const QAbstractButton* button : choice)
@@ -405,12 +411,16 @@ protected:
   }
 
   // The calculate dialog opened through the main window's `entry` (blocking: it runs once
-  // accepted), then the store a run does first, and the dialog left without a run: every control
-  // its pages show and a run takes shows what the study holds, and the store changes no line of
-  // the file (but of a setting shown otherwise) nor says it could not write it.
+  // accepted), with `edit` the first text field its pages show and a run takes typed on (else a box
+  // ticked or cleared, else another button of a choice), then the
+  // store a run does first, and the dialog left without a run: every control its pages show and a
+  // run takes shows what the study holds, and the store changes no line of the file (but of a
+  // setting shown otherwise and the edited one, which holds what was typed) nor says it could not
+  // write it.
   void calculateShowsTheStudy(State state, const char* name, void (QVornaMain::*entry)(),
-                              bool blocking) {
-    SCOPED_TRACE(std::string(stateName(state)) + ", the calculate dialog's " + name);
+                              bool blocking, bool edit = false, const QStringList& preset = {}) {
+    SCOPED_TRACE(std::string(stateName(state)) + ", the calculate dialog's " + name +
+                 (edit ? ", one edit" : ", no edit"));
     const QByteArray before = shownHeldBytes(path());
     const QVornaDef held = readShownHeldStudy(path());
     QVornaCalculateDialog& dialog = *window->calculateDialog;
@@ -418,13 +428,16 @@ protected:
     std::set<QString> free;
     std::optional<vornaTest::BoxAnswers> boxes;
     bool stored = false;
-    std::set<QString> undecided;
+    // The entry's own choice, which it sets whatever the study holds.
+    std::set<QString> undecided(preset.begin(), preset.end());
+    QString editedKey, typed;
     const auto atTheOpening = [&] {
       boxes.emplace(QMessageBox::Ok);
       const std::shared_ptr<QVornaDef> shown = dialog.shownSettings();
       const QMap<QString, QVornaDialogs::CalcFieldKind> inUse =
           calculateDialogPages::keysInUse(dialog);
-      undecided = undecidedChoices(dialog, held);
+      const std::set<QString> open = undecidedChoices(dialog, held);
+      undecided.insert(open.begin(), open.end());
       for (auto it = inUse.cbegin(); it != inUse.cend(); ++it)
         for (const QVornaDefFieldEntry& field : QVornaData::defFieldTable())
           if (it.key() == QLatin1String(field.key) && !undecided.count(it.key())) {
@@ -435,6 +448,42 @@ protected:
               free.insert(it.key());
             }
           }
+      const QMap<QString, calculateDialogPages::KeyControl> controls =
+          calculateDialogPages::keyControls(dialog);
+      // A text typed on, else a box ticked or cleared.
+      for (auto it = inUse.cbegin(); edit && editedKey.isEmpty() && it != inUse.cend(); ++it) {
+        auto* line = qobject_cast<QLineEdit*>(controls.value(it.key()).widget);
+        if ((*it == QVornaDialogs::CalcFieldKind::PathEdit ||
+             *it == QVornaDialogs::CalcFieldKind::PlainEdit) &&
+            line && line->isEnabled() && !line->isReadOnly()) {
+          editedKey = it.key();
+          line->setText(line->text() + QStringLiteral("7"));
+          typed = line->text();
+        }
+      }
+      for (auto it = inUse.cbegin(); edit && editedKey.isEmpty() && it != inUse.cend(); ++it) {
+        auto* box = qobject_cast<QCheckBox*>(controls.value(it.key()).widget);
+        if (box && box->isEnabled()) {
+          editedKey = it.key();
+          box->click();
+          typed = QVariant(box->isChecked()).toString();
+        }
+      }
+      // Else another button of a choice: the choice's other keys change with it.
+      for (auto it = inUse.cbegin(); edit && editedKey.isEmpty() && it != inUse.cend(); ++it) {
+        auto* radio = qobject_cast<QRadioButton*>(controls.value(it.key()).widget);
+        if (radio && radio->isEnabled() && !radio->isChecked()) {
+          editedKey = it.key();
+          for (const QAbstractButton* button : choiceOf(*radio))
+            for (auto c = controls.cbegin(); c != controls.cend(); ++c)
+              if (c->widget == button)
+                free.insert(c.key());
+          radio->click();
+          typed = QVariant(radio->isChecked()).toString();
+        }
+      }
+      if (!editedKey.isEmpty())
+        free.insert(editedKey);
       stored = dialog.storeControlsForRun();
     };
     if (blocking) {
@@ -461,6 +510,14 @@ protected:
     free.insert(QStringLiteral("CALCULATE_ConfigureError"));
     EXPECT_EQ(joined(changedOutside(before, shownHeldBytes(path()), free)), "")
         << "the store changed lines of settings the pages showed as the file holds them";
+    if (edit) {
+      ASSERT_FALSE(editedKey.isEmpty()) << "no text field or box to change";
+      const QVornaDef after = readShownHeldStudy(path());
+      for (const QVornaDefFieldEntry& field : QVornaData::defFieldTable())
+        if (editedKey == QLatin1String(field.key)) {
+          EXPECT_EQ(field.getter(&after).toString(), typed) << editedKey.toStdString();
+        }
+    }
   }
 
   QTemporaryDir folder;
@@ -500,13 +557,25 @@ TEST_P(StudyFileForms, EveryOkKeepsWhatThePagesShowAsTheFileHoldsIt) {
   ASSERT_NO_FATAL_FAILURE(restart());
   ASSERT_NO_FATAL_FAILURE(calculateShowsTheStudy(State::AfterRestart, "value export",
                                                  &QVornaMain::OnValueExport, true));
+  ASSERT_NO_FATAL_FAILURE(calculateShowsTheStudy(State::AfterRestart, "value export",
+                                                 &QVornaMain::OnValueExport, true, true));
   openAverage(*window->doc);
   ASSERT_NO_FATAL_FAILURE(
       calculateShowsTheStudy(State::AverageOpen, "value export", &QVornaMain::OnValueExport, true));
-  ASSERT_NO_FATAL_FAILURE(
-      calculateShowsTheStudy(State::AverageOpen, "ANOVA", &QVornaMain::OnANOVA, false));
+  // The ANOVAs take evoked data and write their cells to the design's files.
+  const QStringList anovaPreset{
+      QStringLiteral("CALCULATE_DataInDatabaseDataInDataBase"),
+      QStringLiteral("CALCULATE_DataInERPERF"),
+      QStringLiteral("CALCULATE_DataOutSelectedValuesSaveToText"),
+      QStringLiteral("CALCULATE_DataOutSelectedValuesSaveToFactorialDesign"),
+      QStringLiteral("CALCULATE_DataOutSelectedValuesSaveToFactorialDesignDefaultLocationStatus"),
+      QStringLiteral("CALCULATE_DataOutSelectedValuesSaveToFactorialDesignCustomLocationStatus")};
+  ASSERT_NO_FATAL_FAILURE(calculateShowsTheStudy(State::AverageOpen, "ANOVA", &QVornaMain::OnANOVA,
+                                                 false, false, anovaPreset));
   ASSERT_NO_FATAL_FAILURE(
       calculateShowsTheStudy(State::AverageOpen, "average", &QVornaMain::OnERPERFAverages, false));
+  ASSERT_NO_FATAL_FAILURE(calculateShowsTheStudy(State::AverageOpen, "average",
+                                                 &QVornaMain::OnERPERFAverages, false, true));
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, StudyFileForms, ::testing::ValuesIn(kForms),
