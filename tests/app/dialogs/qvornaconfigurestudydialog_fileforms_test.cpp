@@ -8,7 +8,7 @@
 // file holds as the analyses read it. Without a recording to fill from, the pages show the file
 // already at their opening. The calculate dialog, opened through its entries after the restart,
 // shows what the study holds on every control its pages show and a run takes, and the store
-// before a run changes no line.
+// before a run changes no line but the edited one.
 #include "dialogs/qvornaconfigurestudydialog.h"
 
 #include "../study/memorycredentialstore.h"
@@ -130,6 +130,12 @@ std::vector<Line> fileLines(const QByteArray& bytes) {
   return lines;
 }
 
+// A line as a message shows it: a carriage return named, the line feed left out.
+QString shownLine(QByteArray line) {
+  line.chop(line.endsWith('\n') ? 1 : 0);
+  return QString::fromUtf8(line.replace("\r", "\\r"));
+}
+
 // What changed between two versions of the file outside the settings `free`, one line each
 // ("-" the line before, "+" after); empty when every other line is kept byte for byte.
 QStringList changedOutside(const QByteArray& before, const QByteArray& after,
@@ -149,9 +155,9 @@ QStringList changedOutside(const QByteArray& before, const QByteArray& after,
   if (i < a.size() || i < b.size()) {
     changed << QStringLiteral("from line %1 of the kept ones:").arg(i + 1);
     for (qsizetype k = i; k < std::min<qsizetype>(a.size(), i + 3); ++k)
-      changed << QStringLiteral("- ") + QString::fromUtf8(a[k]).toHtmlEscaped();
+      changed << QStringLiteral("- ") + shownLine(a[k]);
     for (qsizetype k = i; k < std::min<qsizetype>(b.size(), i + 3); ++k)
-      changed << QStringLiteral("+ ") + QString::fromUtf8(b[k]).toHtmlEscaped();
+      changed << QStringLiteral("+ ") + shownLine(b[k]);
   }
   return changed;
 }
