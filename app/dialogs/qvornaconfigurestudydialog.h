@@ -259,15 +259,17 @@ private:
   bool applyAndStore();
   // True when the document's study file is the one the working definition was filled from.
   bool documentHoldsFilledStudy() const;
-  void warnStudyFileUnwritable(const QString& path);
+  // The box naming the file and, when known, why it could not be written.
+  void warnStudyFileUnwritable(const QString& path, const QString& why = QString());
   // --- end of life cycle ---
   // --- applying (qvornaconfigurestudydialog_apply.cpp, _applyslots.cpp) ---
 public:
   // Writes every page control that the user changed since the pages were filled (or last
   // applied), and every one that shows what the study does not hold, into workingDefinition,
   // drops the marker command rows without a command and saves the definition to its file. Neither
-  // the document nor the Apply button is touched. True when the file was written.
-  bool applyToDefinition();
+  // the document nor the Apply button is touched. True when the file was written; else *why (may
+  // be null) says why not.
+  bool applyToDefinition(QString* why = nullptr);
   // Every page control that stands for a setting, written into `def`; `tidy` drops the marker
   // command rows without a command from their tables.
   void applyControlsTo(QVornaData::QVornaDef& def, bool tidy);

@@ -295,7 +295,7 @@ void QVornaConfigureStudyDialog::rememberShownValues() {
   shownDefinition = std::move(shown);
 }
 
-bool QVornaConfigureStudyDialog::applyToDefinition() {
+bool QVornaConfigureStudyDialog::applyToDefinition(QString* why) {
   QVornaData::QVornaDef fromPages = workingDefinition;
   applyControlsTo(fromPages, true);
   if (!shownDefinition) {
@@ -328,7 +328,7 @@ bool QVornaConfigureStudyDialog::applyToDefinition() {
   // Whether the file could be written is the caller's to report.
   bool failed = false;
   const QString path = workingDefinition.filePath;
-  workingDefinition.saveAll(&failed, path);
+  workingDefinition.saveAll(&failed, path, why);
   return !failed;
 }
 

@@ -52,18 +52,21 @@ bool QVornaConfigureStudyDialog::documentHoldsFilledStudy() const {
          lifeCycleSameFile(workingDefinition.filePath, links.doc->studyDefinition.filePath);
 }
 
-void QVornaConfigureStudyDialog::warnStudyFileUnwritable(const QString& path) {
-  QVornaUi::showMessage(this, QMessageBox::Warning, QVornaUi::kBoxTitle,
-                        tr("The study definition file could not be written:\n\n%1")
-                            .arg(QDir::toNativeSeparators(path)));
+void QVornaConfigureStudyDialog::warnStudyFileUnwritable(const QString& path, const QString& why) {
+  QString text = tr("The study definition file could not be written:\n\n%1")
+                     .arg(QDir::toNativeSeparators(path));
+  if (!why.isEmpty())
+    text += QStringLiteral("\n\n") + why;
+  QVornaUi::showMessage(this, QMessageBox::Warning, QVornaUi::kBoxTitle, text);
 }
 
 bool QVornaConfigureStudyDialog::applyAndStore() {
   // Shown unfilled, the dialog belongs to no study: there is nothing to apply to.
   if (workingDefinition.filePath.isEmpty())
     return true;
-  if (!applyToDefinition()) {
-    warnStudyFileUnwritable(workingDefinition.filePath);
+  QString why;
+  if (!applyToDefinition(&why)) {
+    warnStudyFileUnwritable(workingDefinition.filePath, why);
     return false;
   }
   // A password the credential store could not take is gone with the session: said once, on

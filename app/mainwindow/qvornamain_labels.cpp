@@ -28,15 +28,17 @@ void confirm(QWidget* parent, const QString& title, const QString& text) {
 bool QVornaMain::saveChannelLabels(QStringList* list, const QStringList& before) {
   QVornaData::QVornaDef& definition = doc->studyDefinition;
   bool failed = false;
-  definition.saveAll(&failed, definition.filePath);
+  QString why;
+  definition.saveAll(&failed, definition.filePath, &why);
   if (!failed)
     return true;
   // Kept only in memory the change would look done and go with the next save of something else.
   *list = before;
   QVornaUi::showMessage(importSignalsDialog, QMessageBox::Warning, QVornaUi::kBoxTitle,
-                        tr("The study definition file could not be written:\n\n%1\n\nThe "
+                        tr("The study definition file could not be written:\n\n%1\n\n%2The "
                            "channel labels stay as they were.")
-                            .arg(QDir::toNativeSeparators(definition.filePath)));
+                            .arg(QDir::toNativeSeparators(definition.filePath),
+                                 why.isEmpty() ? QString() : why + QStringLiteral("\n\n")));
   return false;
 }
 

@@ -51,6 +51,13 @@ bool wholeIniText(const QByteArray& text, qsizetype keys) {
   return lines == keys;
 }
 
+// Whether the INI text holds a key line, by the settings class's rules (comments are none).
+bool iniHoldsKeys(const QByteArray& text) {
+  const std::vector<IniLine> lines = iniLines(text);
+  return std::any_of(lines.begin(), lines.end(),
+                     [](const IniLine& line) { return line.kind == IniLine::Kind::Key; });
+}
+
 // Every key of the INI file at `path` with its value, as the settings class reads them.
 QVariantMap iniValues(const QString& path) {
   QSettings settings(path, QSettings::IniFormat);
@@ -153,12 +160,16 @@ SettingsFileSave::SettingsFileSave(const QString& path) {
   const QFileInfo old(target);
   existed = old.exists();
   bool readable = !existed;
-  if (existed && old.isFile()) {
+  if (existed && !old.isFile()) {
+    unsaveable = old.isDir() ? saveTr("a folder stands in its place") : saveTr("it is no file");
+  } else if (existed) {
     QFile in(target);
     if (in.open(QIODevice::ReadOnly)) {
       oldText = in.readAll();
       readable = in.error() == QFileDevice::NoError;
     }
+    if (!readable)
+      unsaveable = in.errorString();
   }
   // A new name beside the file, so that the rename stays on its file system. Where it can, the
   // name starts as a second link to the file: the settings read the old content through it, and
@@ -171,8 +182,11 @@ SettingsFileSave::SettingsFileSave(const QString& path) {
     // Taken before the file exists, so that another save's cleanup never sees it unowned.
     auto lock = std::make_unique<QLockFile>(candidate + QStringLiteral(".owner"));
     lock->setStaleLockTime(0);
-    if (!lock->tryLock(0))
+    if (!lock->tryLock(0)) {
+      if (lock->error() != QLockFile::LockFailedError)
+        unsaveable = saveTr("no file can be made beside it");
       continue;
+    }
     owner = std::move(lock);
     if (existed) {
       std::error_code ec;
@@ -186,11 +200,13 @@ SettingsFileSave::SettingsFileSave(const QString& path) {
     if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
       if (QFileInfo::exists(candidate))
         continue;
+      unsaveable = saveTr("no file can be made beside it (%1)").arg(out.errorString());
       break;
     }
     const bool copied = out.write(oldText) == oldText.size() && out.flush();
     out.close();
     if (!copied || out.error() != QFileDevice::NoError) {
+      unsaveable = saveTr("no copy can be made beside it (%1)").arg(out.errorString());
       QFile::remove(candidate);
       break;
     }
@@ -226,6 +242,15 @@ bool SettingsFileSave::commit(QString* why) {
 }
 
 bool SettingsFileSave::commitBeside(QString* why) {
+  // With nothing set the settings class writes nothing, and the file beside keeps the old text,
+  // which the checks below cannot tell from a write that failed (a line it cannot read, such as a
+  // "#" comment, hides the failure from its status). So it writes its text all the same: a key set
+  // to its own value; the old lines are put back below.
+  if (!beside.isEmpty()) {
+    const QStringList held = store->allKeys();
+    if (!held.isEmpty())
+      store->setValue(held.first(), store->value(held.first()));
+  }
   store->sync();
   // A line the settings class cannot read (one a user typed) is a format error of the old text,
   // not of the save: the keys are written all the same, and the line is kept below.
@@ -235,7 +260,9 @@ bool SettingsFileSave::commitBeside(QString* why) {
   store.reset();
   if (beside.isEmpty()) {
     if (!synced)
-      setWhy(why, saveTr("the file %1 could not be written").arg(target));
+      setWhy(why, unsaveable.isEmpty()
+                      ? saveTr("the file %1 could not be written").arg(target)
+                      : saveTr("the file %1 could not be written: %2").arg(target, unsaveable));
     return synced;
   }
   const auto fail = [&](const QString& reason) {
@@ -250,7 +277,9 @@ bool SettingsFileSave::commitBeside(QString* why) {
     return fail(written.errorString());
   QByteArray text = written.readAll();
   written.close();
-  if (!wholeIniText(text, keys))
+  // No key to write leaves nothing for the settings class to write: the file holds none.
+  const bool nothingToWrite = keys == 0 && !iniHoldsKeys(text);
+  if (!nothingToWrite && !wholeIniText(text, keys))
     return fail(saveTr("the file %1 could not be written whole (is the disk full?)").arg(beside));
   if (existed && text != oldText) {
     text = keptLines(text);

@@ -57,6 +57,7 @@ private:
   QString target; // the file replaced (a link's target)
   QString beside; // the file written; empty when the settings work on the target itself
   QByteArray oldText;
+  QString unsaveable; // why no file beside could be made, when none was
   bool existed = false;
   bool done = false;
   std::unique_ptr<QLockFile> owner; // held while this save runs: marks `beside` as in use

@@ -82,9 +82,11 @@ public:
   void loadAndComplete(bool* failed, const QString& path, bool strict);
   // Writes every field this record changed since it last read or wrote the file (`stored`), and
   // every field the file lacks; all of them to a file it has not read or written. The others
-  // keep what the file holds, which may be another writer's. *failed when the file cannot be
-  // written.
+  // keep what the file holds, which may be another writer's. *failed when, and only when, the
+  // file could not be written; the reason is logged and goes to *why (may be null; cleared on
+  // success).
   void saveAll(bool* failed, const QString& path);
+  void saveAll(bool* failed, const QString& path, QString* why);
   void saveAll(bool* failed);
   // Writes the default of the field (group, key) to `filePath`; *notFound when no field matches.
   void writeFieldDefault(bool* notFound, const QString& group, const QString& key);

@@ -262,17 +262,27 @@ void withSettingsFile(bool* failed, QString& filePath, const QString& path, Body
 }
 
 // withSettingsFile for a body that writes: the file is replaced only once written whole, and a
-// save that did not reach the disk sets the flag.
+// save that did not reach the disk sets the flag and *why (may be null): the file refused, or
+// the reason the save gives.
 template <class Body>
-void withSavedSettingsFile(bool* failed, QString& filePath, const QString& path, Body body) {
+void withSavedSettingsFile(bool* failed, QString* why, QString& filePath, const QString& path,
+                           Body body) {
   bool local = false;
   bool* fail = openedSettingsPath(failed, local, filePath, path);
-  if (!fail)
+  if (!fail) {
+    if (why)
+      *why = QVornaShell::checkStoredValueFile(filePath);
     return;
+  }
   QVornaShell::SettingsFileSave save(filePath);
   body(*fail, save.settings());
-  if (!save.commit())
+  if (!save.commit(why))
     *fail = true;
+}
+
+template <class Body>
+void withSavedSettingsFile(bool* failed, QString& filePath, const QString& path, Body body) {
+  withSavedSettingsFile(failed, nullptr, filePath, path, body);
 }
 
 // The field's position in the table, which is its place in a stored record.
@@ -390,11 +400,14 @@ void QVornaDef::loadAndComplete(bool* failed, const QString& path, bool strict) 
     stored = std::move(record);
 }
 
-void QVornaDef::saveAll(bool* failed, const QString& path) {
+void QVornaDef::saveAll(bool* failed, const QString& path) { saveAll(failed, path, nullptr); }
+
+void QVornaDef::saveAll(bool* failed, const QString& path, QString* why) {
   bool localFailed = false;
   bool& saveFailed = failed ? *failed : localFailed;
+  QString reason;
   std::shared_ptr<QVornaDefStored> record;
-  withSavedSettingsFile(&saveFailed, filePath, path, [&](bool& fail, QSettings& settings) {
+  withSavedSettingsFile(&saveFailed, &reason, filePath, path, [&](bool&, QSettings& settings) {
     const QString absolute = QFileInfo(filePath).absoluteFilePath();
     const bool known = stored && stored->path == absolute;
     record = storedRecordFor(*this, filePath);
@@ -410,10 +423,14 @@ void QVornaDef::saveAll(bool* failed, const QString& path) {
       writeField(settings, entry.settingsKey, entry, convertToFieldType(now, entry.type), filePath);
       held = now;
     }
-    settings.sync();
-    if (settings.status() != QSettings::NoError)
-      fail = true;
+    // Whether the file was written is the save's to tell: the settings' status also reports a
+    // line of the old text they cannot read (a "#" comment), which the save keeps as it stands.
   });
+  if (saveFailed)
+    qCWarning(logCategory()).noquote()
+        << "The study definition" << filePath << "could not be written:" << reason;
+  if (why)
+    *why = saveFailed ? reason : QString();
   if (!saveFailed && record)
     stored = std::move(record);
 }

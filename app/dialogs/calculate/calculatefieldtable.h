@@ -34,15 +34,16 @@ enum class CalcFieldKind {
 };
 
 // Which fills read a field: every fill that reads (value export, the statistics types, average
-// and difference), the full fill only, or none.
-enum class CalcFillGroup { AB, B, StoreOnly };
+// and difference), the full fill only, or every fill that reads after the numbered rows (the
+// averages', differences' and normalizing scope's choices, which the run reads alone).
+enum class CalcFillGroup { AB, B, AfterRows };
 
 // Whether the store writes the field before the sensor-group question (kept in memory when the
 // question is cancelled), after it, or not at all.
 enum class CalcStoreStep { None, BeforeQuestion, AfterQuestion };
 
 struct CalcField {
-  int row;             // place in the fill order (1 to 60; the filter fields are 41); 0: store only
+  int row;             // place in the fill order (1 to 60; the filter fields are 41); 0: after them
   const char* key;     // field of the group "CALCULATE"; null for the data-set list
   const char* control; // the control's object name
   QWidget* (*widget)(QVornaCalculateDialog&);

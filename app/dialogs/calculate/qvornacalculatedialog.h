@@ -172,7 +172,9 @@ public:
   // The study definition into the controls for the current calculation type, and back; the
   // store also writes the study-definition file (and the design for the design types).
   void fillControls();
-  void storeControls();
+  // False when a run must not follow: the sensor-group question was cancelled or the typed
+  // group table refused.
+  bool storeControls();
   // The opened-data-sets list shows the document's data sets as they are now (after a new
   // workspace or another opening too); `keepSelection` keeps each data set selected that was
   // selected before, else none is.

@@ -416,6 +416,20 @@ void QVornaCalculateDialog::OnRunCalculation() {
   CalculationJob job = buildCalculationJob(*this);
   if (job.aborted)
     return;
+  // The page shows evoked data as the study holds them, also with no data set open; the export
+  // takes sensors, channel count and sample rate from the first one.
+  if (job.calculationType == 0 && links.doc) {
+    const QVornaData::QVornaDef& d = job.settings ? *job.settings : links.doc->studyDefinition;
+    const QList<vornaData::vornaDataSet*>& sets = links.doc->dataSets;
+    if (d.CALCULATE_DataInERPERF && !d.CALCULATE_DataInDatabaseDataInDataBase &&
+        (sets.isEmpty() || !sets.first() || sets.first()->dataTraces.empty())) {
+      refuse(*this, tr("The value export was not started: ERP/ERF data need at least one loaded "
+                       "data set (an average) to supply the sensor configuration, number of "
+                       "channels and sample rate. Open one, or choose \"Database data\" on the "
+                       "data-in page."));
+      return;
+    }
+  }
   if (job.calculationType == 3 && !job.clusterFile.isEmpty()) {
     // Too few permutations for a p below the cluster-level alpha: said before the run, with
     // the count that would do. A file chosen during the run is checked there.

@@ -6,6 +6,7 @@
 #include "data/dataset.h"
 #include "dialogs/dialoggeometry.h"
 #include "docks/qvornachannelgrouper.h"
+#include "docks/qvornalogger.h"
 #include "docks/qvornanavigator.h"
 #include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
@@ -142,13 +143,18 @@ void fillCalcField(QVornaCalculateDialog& dialog, const CalcField& field,
     static_cast<QDoubleSpinBox*>(widget)->setValue(value.toDouble());
     break;
   case CalcFieldKind::MarkerTag: {
-    // Database data only: evoked data keep the tags and the choice they have.
-    if (def.CALCULATE_DataInERPERF)
-      break;
+    // The tags are read for database data only (evoked data take the dock's intervals). The
+    // study's tag shows either way, also where no session or timing file names it yet: the
+    // store then keeps it, and the run reports a tag it does not find.
     auto* combo = static_cast<QComboBox*>(widget);
-    const QStringList tags = dialog.readIntervalTags();
-    combo->clear();
-    for (const QString& tag : tags)
+    if (!def.CALCULATE_DataInERPERF) {
+      const QStringList tags = dialog.readIntervalTags();
+      combo->clear();
+      for (const QString& tag : tags)
+        combo->addItem(tag);
+    }
+    const QString tag = invalidToEmpty(value.toString());
+    if (!tag.isEmpty() && combo->findText(tag, Qt::MatchFixedString | Qt::MatchCaseSensitive) < 0)
       combo->addItem(tag);
     combo->setCurrentIndex(
         combo->findText(value.toString(), Qt::MatchFixedString | Qt::MatchCaseSensitive));
@@ -537,22 +543,19 @@ void QVornaCalculateDialog::fillControls() {
   QVornaData::QVornaDef& def = links.doc->studyDefinition;
 
   for (const CalcField& field : calculateFieldTable()) {
-    if (field.group == CalcFillGroup::StoreOnly ||
-        (field.group == CalcFillGroup::B && fill != CalcFill::Full))
+    if (field.group == CalcFillGroup::B && fill != CalcFill::Full)
       continue;
     fillCalcField(*this, field, def);
   }
+  // The block choice has two buttons and the study a flag for each: "all files in block" shows
+  // only where the study holds it, else the other one does (a run then stores what it showed).
+  if (!def.CALCULATE_AverageBlockwiseAllFilesInBlockStatus)
+    calcAveragesByBlockFilesAtBlockPositionRadio->setChecked(true);
 
-  // Evoked data need a loaded data set with traces; without one the fill falls back to the
-  // database. The source is the one the page shows (a study that holds both or neither shows
-  // one of them), and what follows from it follows the page too.
-  const QList<vornaData::vornaDataSet*>& dataSets = links.doc->dataSets;
-  if (erperfDataGroup->isChecked() &&
-      (dataSets.isEmpty() || !dataSets.first() || dataSets.first()->dataTraces.empty())) {
-    def.CALCULATE_DataInERPERF = false;
-    def.CALCULATE_DataInDatabaseDataInDataBase = true;
-    databaseDataGroup->setChecked(true);
-  }
+  // Evoked data show as the study holds them also with no data set open (after a restart, say):
+  // the run refuses them at its start until one is. The source is the one the page shows (a
+  // study that holds both or neither shows one of them), and what follows from it follows the
+  // page too.
 
   if (fill == CalcFill::Full) {
     // Items 4 to 8 of the step list: the four filters and the spatial filter.
@@ -656,11 +659,10 @@ void QVornaCalculateDialog::showOpenedDataSets(bool keepSelection) {
   }
 }
 
-void QVornaCalculateDialog::storeControls() {
+bool QVornaCalculateDialog::storeControls() {
   if (!links.doc)
-    return;
+    return true;
   QVornaData::QVornaDef& def = links.doc->studyDefinition;
-  sensorGroupsAskedAtStore = false;
 
   const std::shared_ptr<QVornaData::QVornaDef> shown = shownSettings();
   const bool opened = openedDefinition && openedShown;
@@ -694,17 +696,25 @@ void QVornaCalculateDialog::storeControls() {
     if (!shared.isEmpty())
       refuseSharedSensor(shared);
     def.CALCULATE_ConfigureError = true;
-    return;
+    return false;
   }
-  if (groups && (!grouper || grouper->groupSensorIndices.empty())) {
+  // Asked once an opening: answered Ok, a later store of the same opening (the OK's, then the
+  // one as the dialog closes) and the run that follows go on without asking again.
+  if (groups && !sensorGroupsAskedAtStore && (!grouper || grouper->groupSensorIndices.empty())) {
     const QMessageBox::StandardButton answer = QVornaUi::showMessage(
         nullptr, QMessageBox::Question, windowTitle(),
         QStringLiteral("Sensor groups are activated for calculation but sensor groups\nare not "
                        "set for display. Set now and continue?"),
-        QString(), QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
+        tr("Cancel runs nothing and keeps what the pages show."),
+        QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
     if (answer != QMessageBox::Ok) {
       def.CALCULATE_ConfigureError = true;
-      return;
+      if (runFollowsStore && links.logger)
+        links.logger->appendText(tr("Nothing was run: the sensor groups were not set. Set them "
+                                    "in the sensor groups dock, or untick \"calc group "
+                                    "values\"."),
+                                 true);
+      return false;
     }
     if (grouper)
       grouper->OnSetSensorGroups();
@@ -739,6 +749,7 @@ void QVornaCalculateDialog::storeControls() {
         (!def.filePath.isEmpty() || QDir::isAbsolutePath(factorialDesign.DesignFile)))
       storeFactorialDesign(def.filePath);
   }
+  return true;
 }
 
 std::shared_ptr<QVornaData::QVornaDef> QVornaCalculateDialog::shownSettings() {
@@ -845,6 +856,7 @@ void QVornaCalculateDialog::rememberOpeningStart() {
             [this] { restoreOpenedControls(); });
   }
   userTouchedKeys.clear();
+  sensorGroupsAskedAtStore = false;
   openedShown.reset();
   openedDesign.clear();
   openedDefinition = links.doc ? std::make_shared<QVornaData::QVornaDef>(links.doc->studyDefinition)
@@ -997,11 +1009,18 @@ void QVornaCalculateDialog::OnOK() {
   case 3:
   case 7:
   case 8:
-  case 9:
-    storeControls();
+  case 9: {
+    // A run follows the accept: the sensor-group question comes now, while the dialog is on
+    // screen, and a Cancel of it keeps the dialog open with what the user set.
+    storingForRun = runFollowsStore = true;
+    const bool stored = storeControls();
+    storingForRun = runFollowsStore = false;
+    if (!stored)
+      break;
     OnSetCalculation();
     accept();
     break;
+  }
   case 4:
   case 5:
     storeControls(); // the dialog stays open for the next average or difference

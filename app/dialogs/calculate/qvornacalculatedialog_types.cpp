@@ -300,7 +300,10 @@ void QVornaCalculateDialog::OnErpErfDataGroup(bool checked) {
   const QVornaMainWindow::QVornaDoc* document = links.doc;
   const bool usable = document && !document->dataSets.isEmpty() && document->dataSets.first() &&
                       !document->dataSets.first()->dataTraces.empty();
-  if (!usable) {
+  // The fill shows the study's source as it is, also with no data set open (the run refuses
+  // evoked data until one is); the user's choice of it, or an entry's preset, goes back to the
+  // database.
+  if (!usable && !fillingControls) {
     databaseDataGroup->setChecked(true);
     if (!suppressSourceMessage)
       QVornaUi::askWithButtons(

@@ -17,6 +17,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QMenu>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -110,6 +111,58 @@ TEST_F(StudyDialogLifeCycle, OkStoresTheEightKeysHidesWritesTheFileAndAssignsThe
   EXPECT_EQ(readStudyFile(study->definitionPath()).ECG_ChannelName, "lead II");
   EXPECT_EQ(document().ECG_ChannelName, "lead II");
   EXPECT_EQ(QDir::cleanPath(document().filePath), QDir::cleanPath(study->definitionPath()));
+}
+
+// A study file the user commented (at its top or in a section, LF or CR LF) closes with OK as any
+// other: no box, and the file keeps every line but the one of the setting edited.
+TEST_F(StudyDialogLifeCycle, OkOfACommentedStudyFileClosesAndChangesOnlyTheEditedLine) {
+  const struct {
+    const char* name;
+    const char* after; // the line the comment follows ("" for the file's top)
+    const char* comment;
+  } forms[] = {{"# at the top", "", "# my study\n"},
+               {"; in [ERPERF]", "[ERPERF]\n", "; erp note\n"},
+               {"; in [ECG]", "[ECG]\n", "; ecg note\n"}};
+  const std::string path = study->definitionPath().toStdString();
+  // The text with the line of ECG_ChannelName holding `channel`.
+  const auto withChannel = [](std::string text, const std::string& channel) {
+    const std::string key = "\nECG_ChannelName=";
+    const std::size_t at = text.find(key);
+    EXPECT_NE(at, std::string::npos);
+    const std::size_t end = text.find_first_of("\r\n", at + key.size());
+    return text.replace(at + key.size(), end - at - key.size(), channel);
+  };
+  for (const auto& form : forms)
+    for (const bool crLf : {false, true})
+      for (const bool edited : {false, true}) {
+        SCOPED_TRACE(std::string(form.name) + (crLf ? ", CR LF" : ", LF") +
+                     (edited ? ", one edit" : ", no edit"));
+        document().ECG_ChannelName = QStringLiteral("lead I");
+        // Written anew in the settings class's form, without the last case's lines.
+        ASSERT_TRUE(QFile::remove(study->definitionPath()));
+        ASSERT_TRUE(study->save());
+        std::string before = vornaTest::readBytes(path);
+        const std::size_t at = before.find(form.after);
+        ASSERT_NE(at, std::string::npos);
+        before.insert(at + std::strlen(form.after), form.comment);
+        if (crLf)
+          for (std::size_t i = before.find('\n'); i != std::string::npos;
+               i = before.find('\n', i + 2))
+            before.insert(i, 1, '\r');
+        vornaTest::writeBytes(path, before);
+        open();
+        QVornaConfigureStudyDialog& d = dialog();
+        if (edited)
+          edit(QStringLiteral("lead II"));
+        vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+        d.buttonOk->click();
+        EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_EQ(vornaTest::readBytes(path), edited ? withChannel(before, "lead II") : before);
+        EXPECT_EQ(document().ECG_ChannelName, edited ? "lead II" : "lead I");
+        d.hide();
+      }
 }
 
 TEST_F(StudyDialogLifeCycle, CancelAfterApplyKeepsWhatApplySavedAndLeavesTheMemoryAlone) {
@@ -274,9 +327,10 @@ TEST_F(StudyDialogLifeCycle, AnUnwritableStudyFileIsReportedAndTheDocumentAndDia
   const struct {
     const char* name;
     QPushButton* Ui::QVornaOptions::*button;
-  } cases[] = {{"OK", &Ui::QVornaOptions::buttonOk},
-               {"Apply", &Ui::QVornaOptions::buttonApply},
-               {"defaults", &Ui::QVornaOptions::buttonRestoreDefaultValues}};
+    bool saysWhy; // the box gives the save's reason
+  } cases[] = {{"OK", &Ui::QVornaOptions::buttonOk, true},
+               {"Apply", &Ui::QVornaOptions::buttonApply, true},
+               {"defaults", &Ui::QVornaOptions::buttonRestoreDefaultValues, false}};
   const QString path = study->definitionPath();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -293,6 +347,9 @@ TEST_F(StudyDialogLifeCycle, AnUnwritableStudyFileIsReportedAndTheDocumentAndDia
     const QString warning = boxes.texts.back();
     EXPECT_TRUE(warning.contains(QDir::toNativeSeparators(QDir::cleanPath(path))))
         << warning.toStdString();
+    if (c.saysWhy)
+      EXPECT_TRUE(warning.contains(QStringLiteral("a folder stands in its place")))
+          << warning.toStdString();
     EXPECT_TRUE(d.isVisible());
     EXPECT_TRUE(d.buttonApply->isEnabled());
     EXPECT_EQ(document().ECG_ChannelName, "lead I");

@@ -113,6 +113,29 @@ TEST(SafeSave, ACompleteSaveReplacesKeepsOtherKeysLinksAndPermissions) {
       200);
 }
 
+// A line the settings class cannot read (a "#" comment) makes its status report an error whether
+// or not its write succeeds: a write that fails is still reported, and the old file stays.
+TEST(SafeSave, AFailedWriteOfAFileWithACommentIsReported) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString ini = dir.filePath(QStringLiteral("kept.ini"));
+  const QByteArray old = "# mine\n[A]\nx=1\n";
+  writeFile(ini, old);
+  QString why;
+  bool saved = true;
+  {
+    vornaTest::FileSizeLimit full(256);
+    if (!full.isActive())
+      GTEST_SKIP() << "the file size limit cannot be set";
+    saved = QVornaShell::saveSettingsFile(
+        ini, [](QSettings& s) { s.setValue("A/x", QString(3000, QLatin1Char('v'))); }, &why);
+  }
+  EXPECT_FALSE(saved);
+  EXPECT_FALSE(why.isEmpty());
+  EXPECT_EQ(bytesOf(ini), old);
+  EXPECT_EQ(entries(dir), QStringList({"kept.ini"}));
+}
+
 // Root writes into any folder: the refusal shows only for an ordinary user.
 TEST(SafeSave, AFolderThatTakesNoNewFileKeepsTheOldFile) {
   QTemporaryDir dir;
@@ -251,6 +274,14 @@ TEST(SafeSave, ASaveChangesOnlyTheLinesOfTheKeysItChanges) {
          s.setValue("A/y", 2);
        },
        "[A]\nx = \"plain\"\ny=2\n"},
+
+      // A save that sets nothing still counts as written: the file holds what it must.
+      {"nothing set, comments of both kinds", "# mine\n[A]\n; note\nx=1\n", [](QSettings&) {},
+       "# mine\n[A]\n; note\nx=1\n"},
+      {"nothing set, CR LF and no last line end", "# mine\r\n[A]\r\nx=1", [](QSettings&) {},
+       "# mine\r\n[A]\r\nx=1"},
+      {"nothing set in a file of comments only", "; only\n# notes\n", [](QSettings&) {},
+       "; only\n# notes\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

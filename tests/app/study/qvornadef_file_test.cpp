@@ -10,6 +10,7 @@
 
 #include <clocale>
 #include <cstring>
+#include <functional>
 #include <string>
 
 using namespace QVornaData;
@@ -247,6 +248,52 @@ TEST_F(StudyDefFile, SaveAllReportsAFileThatCannotBeWritten) {
   failed = false;
   def.loadAndComplete(&failed, QString(), false);
   EXPECT_TRUE(failed);
+}
+
+// A study file that truly cannot be written: the save says so, and why, to its caller and in
+// the log, and leaves what stands there as it was.
+TEST_F(StudyDefFile, AFileThatCannotBeWrittenIsReportedWithTheReason) {
+  const struct {
+    const char* name;
+    const char* reason;
+    std::function<QString(const QString& folder)> place; // the file's path, made unwritable
+  } cases[] = {
+      {"a folder in place of the file", "a folder stands in its place",
+       [](const QString& folder) {
+         const QString path = folder + QStringLiteral("/qvornadef.ini");
+         EXPECT_TRUE(QDir().mkpath(path));
+         return path;
+       }},
+      {"a plain file in place of the folder", "no file can be made beside it",
+       [](const QString& folder) {
+         const QString blocker = folder + QStringLiteral("/not-a-folder");
+         vornaTest::writeBytes(blocker.toStdString(), "x");
+         return blocker + QStringLiteral("/qvornadef.ini");
+       }},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString folder = QFileInfo(studyFile("case" + std::to_string(n++) + "/x")).path();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = c.place(folder);
+    QVornaDef def;
+    def.ECG_ChannelName = QStringLiteral("lead II");
+    bool failed = false;
+    QString why;
+    LogCapture log;
+    def.saveAll(&failed, path, &why);
+    EXPECT_TRUE(failed);
+    EXPECT_TRUE(why.contains(QLatin1String(c.reason))) << why.toStdString();
+    EXPECT_TRUE(why.contains(QFileInfo(path).absoluteFilePath())) << why.toStdString();
+    const QString logged = LogCapture::lines().join(QLatin1Char('\n'));
+    EXPECT_TRUE(logged.contains(QStringLiteral("could not be written")) && logged.contains(why))
+        << logged.toStdString();
+  }
+  const QString folderInPlace =
+      QFileInfo(studyFile("case0/x")).path() + QStringLiteral("/qvornadef.ini");
+  EXPECT_TRUE(QFileInfo(folderInPlace).isDir());
+  EXPECT_TRUE(QDir(folderInPlace).isEmpty());
 }
 
 } // namespace

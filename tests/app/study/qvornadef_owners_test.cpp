@@ -88,5 +88,87 @@ TEST_F(StudyDefOwners, AFileTheRecordDidNotReadAndAKeyTheFileLacksAreWritten) {
   EXPECT_EQ(back.ECG_WWidth, record.ECG_WWidth);
 }
 
+// The text with every line end a CR LF.
+std::string withCrLf(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '\n')
+      out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+// `text` with `lines` put in right after the header of `section`.
+std::string afterHeader(std::string text, const std::string& section, const std::string& lines) {
+  const std::size_t header = text.find("[" + section + "]\n");
+  EXPECT_NE(header, std::string::npos) << section;
+  return text.insert(header + section.size() + 3, lines);
+}
+
+// Whatever form the user gave the file (comments, blank lines, keys of their own, CR LF), a save
+// of a record that read it succeeds, says nothing in the log, and changes the line of the one
+// setting edited or, with no edit, nothing at all.
+TEST_F(StudyDefOwners, ASaveOfAFileInTheUsersFormSucceedsAndChangesOnlyTheEditedLine) {
+  const struct {
+    const char* name;
+    std::string (*form)(std::string);
+  } forms[] = {
+      {"no comment", [](std::string t) { return t; }},
+      {"# at the top", [](std::string t) { return "# my study\n" + t; }},
+      {"; at the top", [](std::string t) { return "; my study\n" + t; }},
+      {"; in [ERPERF]", [](std::string t) { return afterHeader(t, "ERPERF", "; erp note\n"); }},
+      {"# in [ECG]", [](std::string t) { return afterHeader(t, "ECG", "# ecg note\n"); }},
+      {"blank lines", [](std::string t) { return afterHeader(t, "ERPERF", "\n\n") + "\n"; }},
+      {"a key of the user's",
+       [](std::string t) { return afterHeader(t, "EDA", "EDA_Mine=kept\n"); }},
+      {"every one of them",
+       [](std::string t) {
+         t = afterHeader(t, "EDA", "EDA_Mine = kept ; typed\n\n");
+         t = afterHeader(t, "ERPERF", "; erp note\n");
+         return "# my study\n\n" + t;
+       }},
+  };
+  int n = 0;
+  for (const auto& form : forms)
+    for (const bool crLf : {false, true})
+      for (const bool edited : {false, true}) {
+        SCOPED_TRACE(std::string(form.name) + (crLf ? ", CR LF" : ", LF") +
+                     (edited ? ", one edit" : ", no edit"));
+        const QString path = studyFile("form" + std::to_string(n++) + ".ini");
+        QVornaDef().saveAll(nullptr, path);
+        std::string before = form.form(fileText(path));
+        if (crLf)
+          before = withCrLf(before);
+        writeBytes(path.toStdString(), before);
+        QVornaDef record;
+        bool failed = true;
+        record.loadFields(&failed, path, true);
+        ASSERT_FALSE(failed);
+        if (edited)
+          record.ERPERF_GeneralNChan = 32;
+        QString why = QStringLiteral("stale");
+        LogCapture log;
+        record.saveAll(&failed, path, &why);
+        EXPECT_FALSE(failed);
+        EXPECT_TRUE(why.isEmpty()) << why.toStdString();
+        EXPECT_FALSE(
+            LogCapture::lines().join(QLatin1Char('\n')).contains(QStringLiteral("written")))
+            << LogCapture::lines().join(QLatin1Char('\n')).toStdString();
+        const std::string end = crLf ? "\r\n" : "\n";
+        std::string expected = before;
+        if (edited) {
+          const std::string old = "\nERPERF_GeneralNChan=64" + end;
+          const std::size_t at = expected.find(old);
+          ASSERT_NE(at, std::string::npos);
+          expected.replace(at, old.size(), "\nERPERF_GeneralNChan=32" + end);
+        }
+        EXPECT_EQ(fileText(path), expected);
+        QVornaDef back;
+        back.loadFields(&failed, path, true);
+        EXPECT_EQ(back.ERPERF_GeneralNChan, edited ? 32 : 64);
+      }
+}
+
 } // namespace
 } // namespace vornaTest

@@ -218,7 +218,7 @@ public:
                           calcValue(b, key).toString());
     };
     for (const CalcField& field : calculateFieldTable()) {
-      if (field.group == CalcFillGroup::StoreOnly ||
+      if (field.group == CalcFillGroup::AfterRows ||
           (field.group == CalcFillGroup::B && !entry.fullFill))
         continue;
       compare(field.key);
@@ -387,7 +387,7 @@ TEST_F(CalculateDialogRestart, AfterAnEditThePageShowsWhatTheRunUsed) {
        window},
   };
   for (const CalcField& field : calculateFieldTable())
-    if (field.key && field.group != CalcFillGroup::StoreOnly)
+    if (field.key && field.group != CalcFillGroup::AfterRows)
       edits.push_back({field.control,
                        [&field](QVornaCalculateDialog& d) { return changeAsAUser(d, field); },
                        {QLatin1String(field.key)}});

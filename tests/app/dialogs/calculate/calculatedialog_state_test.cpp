@@ -147,7 +147,7 @@ TEST_F(CalculateDialogState,
     EXPECT_EQ(field.key == nullptr, rule->type == QMetaType::UnknownType);
     EXPECT_EQ(field.secondKey != nullptr, field.kind == CalcFieldKind::LabelPair);
     EXPECT_EQ(field.image != nullptr, field.kind == CalcFieldKind::ResponseImage);
-    if (field.group == CalcFillGroup::StoreOnly)
+    if (field.group == CalcFillGroup::AfterRows)
       storeOnly << QLatin1String(field.key);
   }
   // One row per place of the fill order; 41 stands for the four filters' 14 controls each.
@@ -226,7 +226,9 @@ TEST_F(CalculateDialogState, DefaultFullFillShowsTheDefaults) {
     EXPECT_EQ(dialog->calculatorList->item(row)->flags(), Qt::NoItemFlags) << row;
 }
 
-TEST_F(CalculateDialogState, EvokedDataWithoutDataSetFallBackToTheDatabaseInMemoryOnly) {
+// Evoked data show as the study holds them also with no data set open (after a restart, say);
+// the run refuses them until one is.
+TEST_F(CalculateDialogState, EvokedDataWithoutDataSetShowAsTheStudyHoldsThemAndTheRunRefuses) {
   def().CALCULATE_DataInERPERF = true;
   def().CALCULATE_DataInDatabaseDataInDataBase = false;
   def().CALCULATE_IntervalsSourceDockWidget = true;
@@ -234,13 +236,21 @@ TEST_F(CalculateDialogState, EvokedDataWithoutDataSetFallBackToTheDatabaseInMemo
   const QByteArray before = stateFileBytes(definitionFile());
   dialog->setCalculationType(0);
   dialog->fillControls();
-  EXPECT_FALSE(def().CALCULATE_DataInERPERF);
-  EXPECT_TRUE(def().CALCULATE_DataInDatabaseDataInDataBase);
-  EXPECT_TRUE(dialog->databaseDataGroup->isChecked());
-  EXPECT_FALSE(dialog->intervalsDockWidgetRadio->isChecked());
-  EXPECT_TRUE(dialog->timingFilesRadio->isChecked());
-  EXPECT_EQ(dialog->calculatorList->item(4)->flags(), Qt::NoItemFlags);
+  EXPECT_TRUE(def().CALCULATE_DataInERPERF);
+  EXPECT_FALSE(def().CALCULATE_DataInDatabaseDataInDataBase);
+  EXPECT_TRUE(dialog->erperfDataGroup->isChecked());
+  EXPECT_FALSE(dialog->databaseDataGroup->isChecked());
+  EXPECT_TRUE(dialog->intervalsDockWidgetRadio->isChecked());
   EXPECT_EQ(stateFileBytes(definitionFile()), before);
+  {
+    vornaTest::BoxAnswers ok(QMessageBox::Ok);
+    dialog->controlsShown = true;
+    dialog->OnRunCalculation();
+    ASSERT_EQ(ok.texts.size(), 1);
+    EXPECT_TRUE(ok.texts.first().contains(QLatin1String("at least one loaded data set")))
+        << ok.texts.first().toStdString();
+  }
+  EXPECT_FALSE(dialog->calculatorThread.isRunning());
 
   // With a data set that has traces, evoked data stay and the filter steps can be chosen.
   window->doc->dataSets.append(stateDataSet(QStringLiteral("first.avr")));

@@ -275,6 +275,7 @@ TEST_F(CalculateDialogTypes, EachEntryStartsWithOnlyTheStepsItOffersSwitchedOn) 
     d.CALCULATE_FilterStopBandStatus = d.CALCULATE_FilterPassBandStatus = true;
     d.CALCULATE_CalcSpatFilt = d.CALCULATE_CalcGroups = d.CALCULATE_CalcIntervals = true;
     d.CALCULATE_CalcDiff = d.CALCULATE_CalcAvg = true;
+    d.CALCULATE_AverageBlockwiseStatus = d.CALCULATE_AverageBlockwiseAllFilesInBlockStatus = true;
     for (const auto& [row, group] : switches) {
       const QSignalBlocker quiet(dialog->*group);
       (dialog->*group)->setChecked(true);
