@@ -189,7 +189,8 @@ QList<QAbstractButton*> choiceOf(QRadioButton& radio) {
 }
 
 // The keys of the calculate dialog's choices (radio buttons of one group) that the study holds
-// with both or neither button on: the page shows one of them on, which the study left open.
+// with both or neither button on, or on a button the entry greys: the page shows another one on,
+// which the study left open or the entry decides.
 std::set<QString> undecidedChoices(QVornaCalculateDialog& dialog, const QVornaDef& held) {
   const QMap<QString, calculateDialogPages::KeyControl> controls =
       calculateDialogPages::keyControls(dialog);
@@ -210,14 +211,19 @@ std::set<QString> undecidedChoices(QVornaCalculateDialog& dialog, const QVornaDe
     const QList<QAbstractButton*> choice = choiceOf(*radio);
     QStringList keys;
     int heldOn = 0;
+    bool heldOffered = true;
     for (const QAbstractButton* button : choice)
       if (keyOf.count(button)) {
         keys << keyOf[button];
-        heldOn += on(keyOf[button]) ? 1 : 0;
+        if (on(keyOf[button])) {
+          ++heldOn;
+          heldOffered = heldOffered && button->isEnabled();
+        }
       }
-    // A button of the choice without a key leaves the choice's keys all off by right.
+    // A button of the choice without a key leaves the choice's keys all off by right; a button
+    // the entry greys is not the entry's to show.
     const bool keyless = keys.size() < choice.size();
-    if (keys.size() > 1 && (heldOn > 1 || (heldOn == 0 && !keyless)))
+    if (keys.size() > 1 && (heldOn > 1 || (heldOn == 0 && !keyless) || !heldOffered))
       undecided.insert(keys.begin(), keys.end());
   }
   return undecided;
