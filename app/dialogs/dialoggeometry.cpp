@@ -1,8 +1,6 @@
 // Where dialogs open, and their remembered window geometry.
 #include "dialogs/dialoggeometry.h"
 
-#include "shell/applicationsettings.h"
-
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
 #include <QtCore/QPointer>
@@ -23,12 +21,6 @@
 #include <vector>
 
 namespace QVornaDialogs {
-
-QString dialogGeometryOrganisation() { return QStringLiteral("VORNA"); }
-
-QSettings dialogMemoryStore() {
-  return QSettings(dialogGeometryOrganisation(), QString::fromLatin1(kSettingsApplication));
-}
 
 namespace {
 

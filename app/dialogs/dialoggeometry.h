@@ -1,8 +1,9 @@
 #pragma once
 // Where dialogs open, and where the analysis and import dialogs remember their window geometry:
-// the native settings store of the organisation "VORNA" (not the application settings'
-// organisation) and the application "VORNA (Qt version)", one key per dialog, value the bytes of
+// in the dialogs' memory (shell/applicationsettings.h), one key per dialog, value the bytes of
 // QWidget::saveGeometry.
+
+#include "shell/applicationsettings.h"
 
 #include <QtCore/QSettings>
 #include <QtCore/QString>
@@ -13,9 +14,9 @@ class QWidget;
 
 namespace QVornaDialogs {
 
-QString dialogGeometryOrganisation();
-// That store: dialogs keep their geometry and the places they were left at there.
-QSettings dialogMemoryStore();
+// The store lives with the other settings stores; the dialogs reach it under their own namespace.
+using ::dialogGeometryOrganisation;
+using ::dialogMemoryStore;
 
 // Moves a dialog or message box, frame and all, to the centre of the window it belongs to: its
 // parent's window where that is on screen, else the program's main window, else the screen; kept

@@ -87,6 +87,9 @@ QVornaConfigureStudyDialog::QVornaConfigureStudyDialog(QVornaMainWindow::QVornaM
     : QDialog(window, flags), mainWindow(window) {
   setObjectName(QStringLiteral("QVornaConfigureStudyDialog"));
   QVornaForms::setUp(*this, this);
+  // The form closes the window as OK is clicked, before OnOK has checked anything: a refusal
+  // would then come over a vanished dialog. OnOK closes it once nothing is refused.
+  disconnect(buttonOk, &QAbstractButton::clicked, this, &QWidget::close);
   // The extension page's controls keep serving as value stores; list row i shows page i.
   stackedWidget->removeWidget(startleExtPage);
   markDesignedFields();

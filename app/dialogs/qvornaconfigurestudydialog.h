@@ -224,6 +224,10 @@ private:
 public:
   // The modal entry: restores geometry and section, runs the dialog, stores both again.
   int exec() override;
+  // A refusal of OK or Apply: the section and tabs that hold control (where one is named) come
+  // to the front, the box says why over the dialog, which stays in view, and the control has
+  // the focus once the box is answered.
+  void refuse(QWidget* control, const QString& reasons);
   // Pop the line menus up at the button's top-right corner, first entry under the point.
   void popupLineWidthMenu(QWidget* button);
   void popupLineStyleMenu(QWidget* button);

@@ -20,6 +20,9 @@
 #include <QtGui/QCloseEvent>
 #include <QtGui/QFontMetrics>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QTabWidget>
 
 namespace QVornaDialogs {
 
@@ -86,26 +89,47 @@ bool QVornaConfigureStudyDialog::applyAndStore() {
 }
 
 void QVornaConfigureStudyDialog::OnOK() {
-  // The form's own connection has closed the window already; an unwritten file keeps it open,
-  // with the changes still pending.
-  if (!ocularPageAcceptable()) {
-    show();
+  // The window closes only once nothing is refused (the constructor took the form's own closing
+  // off the button): a refusal or an unwritten file keeps it in view, with the changes still
+  // pending.
+  if (!ocularPageAcceptable())
     return;
-  }
-  if (!workingDefinition.filePath.isEmpty() && !studyEpochWindowsAcceptable(*this)) {
-    show();
+  if (!workingDefinition.filePath.isEmpty() && !studyEpochWindowsAcceptable(*this))
     return;
-  }
-  if (!workingDefinition.filePath.isEmpty() && !studyEdaRateAcceptable(*this)) {
-    show();
+  if (!workingDefinition.filePath.isEmpty() && !studyEdaRateAcceptable(*this))
     return;
-  }
-  if (!applyAndStore()) {
-    show();
+  if (!applyAndStore())
     return;
-  }
+  close();
   accept();
   setApplyEnabled(false);
+}
+
+void QVornaConfigureStudyDialog::refuse(QWidget* control, const QString& reasons) {
+  if (control) {
+    // Outermost last: each tab widget between the control and the dialog shows the tab holding
+    // it, and the section list the section (list row i shows page i). Other page stacks follow
+    // a choice on their page and are left as they are.
+    for (QWidget* child = control; child && child != this; child = child->parentWidget()) {
+      auto* stack = qobject_cast<QStackedWidget*>(child->parentWidget());
+      if (!stack || stack->indexOf(child) < 0)
+        continue;
+      if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()))
+        tabs->setCurrentWidget(child);
+      else if (stack == stackedWidget)
+        analysisList->setCurrentRow(stack->indexOf(child));
+    }
+    // A tall page scrolls: the control is brought into its view.
+    for (QWidget* holder = control->parentWidget(); holder && holder != this;
+         holder = holder->parentWidget())
+      if (auto* scroll = qobject_cast<QScrollArea*>(holder)) {
+        scroll->ensureWidgetVisible(control);
+        break;
+      }
+  }
+  QVornaUi::showMessage(this, QMessageBox::Warning, QVornaUi::kBoxTitle, reasons, QMessageBox::Ok);
+  if (control)
+    control->setFocus(Qt::OtherFocusReason);
 }
 
 void QVornaConfigureStudyDialog::OnApply() {

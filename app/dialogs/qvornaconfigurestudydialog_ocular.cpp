@@ -7,7 +7,6 @@
 #include "data/dataset.h"
 #include "document/qvornadoc.h"
 #include "shell/channelconfiglookup.h"
-#include "shell/userdialogs.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QTextStream>
@@ -83,22 +82,28 @@ bool QVornaConfigureStudyDialog::ocularPageAcceptable() {
                        {e, ERPERF_REOGRightBottomEdit, 9},
                        {e && ERPERF_REOGRefLabel->isChecked(), ERPERF_REOGRefEdit, 10}};
   QStringList empty;
+  // The control the first reason asks to change.
+  QWidget* first = nullptr;
   for (const Box& b : boxes)
-    if (b.used && b.combo->currentIndex() < 0)
+    if (b.used && b.combo->currentIndex() < 0) {
       empty << QVornaOcular::boxName(b.box);
+      first = first ? first : b.combo;
+    }
   QStringList reasons;
   if (!empty.isEmpty())
     reasons << tr("Occular correction: no sensor is chosen for ") +
                    empty.join(QStringLiteral(", ")) +
                    tr(". Choose one, or switch its section off.");
   const bool any = h || l || r || e;
-  if (any && !ERPERF_useExpDataCalib->isChecked() && !ERPERF_useCalibTrials->isChecked())
+  if (any && !ERPERF_useExpDataCalib->isChecked() && !ERPERF_useCalibTrials->isChecked()) {
     // Only a study that names neither source gets here (the database choice is greyed): the
     // refusal names the two choices that decide.
+    first = first ? first : ERPERF_useExpDataCalib;
     reasons << tr("Occular correction: this study takes its coefficients from a database, which "
                   "this version does not read. Choose \"Use all trials in current data file for "
                   "calibration\" or \"Use averaged calibration trials in current data file "
                   "(RAAA-procedure)\".");
+  }
   if (ERPERF_useCalibTrials->isChecked()) {
     const auto hasCode = [](QString text) {
       QTextStream in(&text);
@@ -106,17 +111,20 @@ bool QVornaConfigureStudyDialog::ocularPageAcceptable() {
       in >> code;
       return in.status() == QTextStream::Ok;
     };
-    if ((h || l || r) && !hasCode(ERPERF_HEOGCalibTrialsCombo->text()))
+    if ((h || l || r) && !hasCode(ERPERF_HEOGCalibTrialsCombo->text())) {
+      first = first ? first : ERPERF_HEOGCalibTrialsCombo;
       reasons << tr("Occular correction: the HEOG+VEOG calibration trials need the codes of "
                     "their conditions.");
-    if (e && !hasCode(ERPERF_REOGCalibTrialsCombo->text()))
+    }
+    if (e && !hasCode(ERPERF_REOGCalibTrialsCombo->text())) {
+      first = first ? first : ERPERF_REOGCalibTrialsCombo;
       reasons << tr("Occular correction: the REOG calibration trials need the code of their "
                     "condition.");
+    }
   }
   if (reasons.isEmpty())
     return true;
-  QVornaUi::showMessage(this, QMessageBox::Warning, QVornaUi::kBoxTitle,
-                        reasons.join(QStringLiteral("\n\n")), QMessageBox::Ok);
+  refuse(first, reasons.join(QStringLiteral("\n\n")));
   return false;
 }
 

@@ -4,11 +4,9 @@
 
 #include "analysis/edaanalysisrate.h"
 #include "dialogs/qvornaconfigurestudydialog.h"
-#include "shell/userdialogs.h"
 
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
-#include <QtWidgets/QListWidget>
 
 namespace QVornaDialogs {
 
@@ -66,11 +64,7 @@ bool studyEdaRateAcceptable(QVornaConfigureStudyDialog& d) {
   if (refusal.isEmpty())
     return true;
   // The page with the box, so that the words beside it are in view.
-  const QList<QListWidgetItem*> eda =
-      d.analysisList->findItems(QStringLiteral("EDA"), Qt::MatchExactly);
-  if (!eda.isEmpty())
-    d.analysisList->setCurrentItem(eda.front());
-  QVornaUi::showMessage(&d, QMessageBox::Warning, QVornaUi::kBoxTitle, refusal, QMessageBox::Ok);
+  d.refuse(d.EDA_AnalysisSampleRateSpin, refusal);
   return false;
 }
 

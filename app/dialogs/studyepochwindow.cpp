@@ -3,7 +3,6 @@
 
 #include "dialogs/epochwindow.h"
 #include "dialogs/qvornaconfigurestudydialog.h"
-#include "shell/userdialogs.h"
 
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QGridLayout>
@@ -143,22 +142,27 @@ bool studyEpochWindowsAcceptable(QVornaConfigureStudyDialog& d) {
       return true;
   }
   QStringList reasons;
+  // The box of the first window refused: the baseline's start (the words say where it may
+  // start) on the epoch tab, the artefact window's points on the artefact tab.
+  QWidget* first = nullptr;
   if (d.ERPERF_SubtractBaselineGroup->isChecked() && rate > 0.0 &&
-      !epochWindow::baselineFits(e, rate))
+      !epochWindow::baselineFits(e, rate)) {
     reasons << epochWindow::baselineRefusal(e, rate, source);
+    first = d.ERPERF_BaselineStartEdit;
+  }
   const int windowPre = d.ERPERF_useOnlyPreTrigEdit->value();
   const int windowPost = d.ERPERF_useOnlyPostTrigEdit->value();
   if (d.ERPERF_useOnlyArtefactsRadio->isChecked() &&
       !epochWindow::artefactWindowFits(windowPre, windowPost, e.ERPERF_EpochsPreTrig,
-                                       e.ERPERF_EpochsPostTrig))
+                                       e.ERPERF_EpochsPostTrig)) {
     reasons << epochWindow::artefactWindowRefusal(windowPre, windowPost, e.ERPERF_EpochsPreTrig,
                                                   e.ERPERF_EpochsPostTrig, rate, source);
+    first = first ? first : d.ERPERF_useOnlyPreTrigEdit;
+  }
   if (reasons.isEmpty())
     return true;
-  QVornaUi::showMessage(&d, QMessageBox::Warning, QVornaUi::kBoxTitle,
-                        QVornaConfigureStudyDialog::tr("ERP/ERF: ") +
-                            reasons.join(QStringLiteral("\n\nERP/ERF: ")),
-                        QMessageBox::Ok);
+  d.refuse(first, QVornaConfigureStudyDialog::tr("ERP/ERF: ") +
+                      reasons.join(QStringLiteral("\n\nERP/ERF: ")));
   return false;
 }
 

@@ -67,6 +67,9 @@ public:
   // The component where it has been built, else null: for teardown and for checks that must not
   // build it.
   T* ifBuilt() const { return guard ? raw : nullptr; }
+  // The same as a plain object, for code that finds its widgets by object name and so needs no
+  // declaration of the component's class.
+  QObject* objectIfBuilt() const { return guard; }
 
   T* data() const { return get(); }
   T* operator->() const { return get(); }

@@ -326,7 +326,8 @@ public:
   BuiltOnFirstUse<QVornaDialogs::QVornaGlobalOptionsDialog> globalOptionsDialog;
   // The preferences a settings record shows its values in: while the window is being built none
   // (built later, they are filled from its record then); afterwards built where they are not yet.
-  QVornaDialogs::QVornaGlobalOptionsDialog* optionsToFill() const;
+  // A plain widget: the settings find its fields by their object names.
+  QWidget* optionsToFill() const;
   bool starting = true; // until the constructor has finished
   BuiltOnFirstUse<QVornaDialogs::QVornaConfigureStudyDialog> configureStudyDialog;
   BuiltOnFirstUse<QVornaDialogs::QVornaInstallationErrorDialog> installationErrorDialog;
@@ -952,7 +953,9 @@ public:
   };
   QList<BackReference> backReferenceTable();
 
-  int execInstallationErrorDialog();
+  // Shows where the installed resource folders were looked for (an empty folder: the one the
+  // dialog shows already) and runs it modally.
+  int execInstallationErrorDialog(const QString& checkedFolder = QString());
   // The status-bar labels' menus: the analysis-type and data-format buttons' menus pop up at
   // the button's top-right corner; the sensor-format and data-type labels have none.
   void popupEegMegMenu();

@@ -465,9 +465,11 @@ void QVornaMain::handOutBackReferences() {
   analysisThread.logger = QVLog;
 }
 
-int QVornaMain::execInstallationErrorDialog() {
+int QVornaMain::execInstallationErrorDialog(const QString& checkedFolder) {
   if (!installationErrorDialog)
     return QDialog::Rejected;
+  if (!checkedFolder.isEmpty())
+    installationErrorDialog->setCheckedFolder(checkedFolder);
   return QVornaUi::execDialog(installationErrorDialog);
 }
 

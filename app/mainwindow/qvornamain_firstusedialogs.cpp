@@ -164,7 +164,7 @@ void QVornaMain::buildOptionsOnFirstUse() {
   });
 }
 
-QVornaDialogs::QVornaGlobalOptionsDialog* QVornaMain::optionsToFill() const {
+QWidget* QVornaMain::optionsToFill() const {
   return starting ? globalOptionsDialog.ifBuilt() : globalOptionsDialog.get();
 }
 

@@ -1,9 +1,6 @@
 // Reading and writing the application settings in the native settings store.
 #include "shell/applicationsettings.h"
 
-#include "dialogs/dialoggeometry.h"
-#include "dialogs/qvornaconfigurestudydialog.h"
-#include "dialogs/qvornaglobaloptionsdialog.h"
 #include "mainwindow/qvornamain.h"
 #include "shell/names.h"
 #include "shell/safesave.h"
@@ -16,6 +13,7 @@
 #include <QtGui/QScreen>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QStackedWidget>
@@ -39,8 +37,14 @@ QSettings applicationStore() {
 
 } // namespace
 
+QString dialogGeometryOrganisation() { return QStringLiteral("VORNA"); }
+
+QSettings dialogMemoryStore() {
+  return QSettings(dialogGeometryOrganisation(), QString::fromLatin1(kSettingsApplication));
+}
+
 QStringList programSettingsFiles() {
-  return {applicationStore().fileName(), QVornaDialogs::dialogMemoryStore().fileName(),
+  return {applicationStore().fileName(), dialogMemoryStore().fileName(),
           QSettings(QStringLiteral("VORNA"), QStringLiteral("VORNA Editor")).fileName(),
           QSettings(QSettings::IniFormat, QSettings::UserScope,
                     QString::fromLatin1(kSettingsOrganisation), QStringLiteral("VORNA"))
@@ -295,46 +299,71 @@ void ApplicationSettings::readFromGui() {
     currentStudyFolderSelection = combo->currentIndex();
   }
   // A study dialog never built still shows the page read at start: nothing to take, none built.
-  if (const auto* study = mainWindow->configureStudyDialog.ifBuilt())
+  if (const QObject* study = mainWindow->configureStudyDialog.objectIfBuilt())
     if (auto* stack =
             study->findChild<QStackedWidget*>(QStringLiteral("viewAverageOptionsStackedWidget")))
       optCurrentStackPage = stack->currentIndex();
-  // Preferences never built show the record's values: there is nothing else to take.
-  QVornaDialogs::QVornaGlobalOptionsDialog* options = mainWindow->globalOptionsDialog.ifBuilt();
+  // Preferences never built show the record's values: there is nothing else to take. Their
+  // fields are found by their object names, as writeToOptionsDialog fills them.
+  const QObject* options = mainWindow->globalOptionsDialog.objectIfBuilt();
   if (!options)
     return;
-  inkscapeExecutablePath = options->inkscapeExePathEdit->text();
-  customTextEditorPath = options->PROGRAMINTERFACES_useExternalTextEditorPathEdit->text();
-  useBuiltInTextEditor = options->PROGRAMINTERFACES_useBuiltInTextEditorRadio->isChecked();
-  useExternalTextEditor = options->PROGRAMINTERFACES_useExternalTextEditorRadio->isChecked();
-  newRSessionCommand = options->startRCommandEdit->text();
-  startRserveBeforeConnect = options->startRserveCheckBox->isChecked();
-  startRserveCommand = options->startRserveCommandEdit->text();
-  openFolderCommand = options->fileBrowserCommand->text();
-  useBuiltInTextEditorForWebbrowser =
-      options->PROGRAMINTERFACES_useBuiltInTextEditorForWebbrowserRadio->isChecked();
-  useExternalWebbrowser = options->PROGRAMINTERFACES_useExternalWebbrowserRadio->isChecked();
-  externalWebbrowserPath = options->PROGRAMINTERFACES_useExternalWebbrwoserPathEdit->text();
-  dataDir = options->PathResourceEdit->text();
-  resourcePath = QDir::cleanPath(dataDir + QStringLiteral("/vorna2dUtil")) + QLatin1Char('/');
-  useSystemLanguage = options->LANGUAGE_useSystemLanguageRadio->isChecked();
-  useCustomLanguage = options->LANGUAGE_useCustomLanguageRadio->isChecked();
+  const auto find = [options]<typename W>(W*, const char* name) -> W* {
+    return options->findChild<W*>(QLatin1String(name));
+  };
+  const auto text = [&](const char* name, QString& into) {
+    if (const auto* edit = find(static_cast<QLineEdit*>(nullptr), name))
+      into = edit->text();
+  };
+  const auto checked = [&](const char* name, bool& into) {
+    if (const auto* button = find(static_cast<QAbstractButton*>(nullptr), name))
+      into = button->isChecked();
+  };
   // A stored value the combo does not offer selects no item; it is kept, not overwritten by "".
-  if (options->LANGUAGE_customLanguageCombo->currentIndex() >= 0)
-    customLocale = options->LANGUAGE_customLanguageCombo->currentText();
-  minNrOfChanForEEGType = options->MinNrOfChanForEEGTypeSpin->value();
-  if (options->DefaultAnalysisCombo->currentIndex() >= 0)
-    defaultAnalysis = options->DefaultAnalysisCombo->currentText();
-  defaultStudyFolder = options->DefaultStudyFolderEdit->text();
-  autoLoadTimingFiles = options->AutoLoadTimingFilesCheck->isChecked();
-  forceViewingEngine = options->ForceViewingEngineGroup->isChecked();
-  forceEEGView = options->ForceEEGViewRadio->isChecked();
-  forcePeripheralView = options->ForcePeripheralViewRadio->isChecked();
-  deactivateImportSignalDialog = options->DeactivateImportSignalDialogGroup->isChecked();
-  preselectNChannelsToLoad = options->PreselectNChannelsToLoadSpin->value();
+  const auto selected = [&](const char* name, QString& into) {
+    if (const auto* combo = find(static_cast<QComboBox*>(nullptr), name))
+      if (combo->currentIndex() >= 0)
+        into = combo->currentText();
+  };
+  const auto number = [&](const char* name, int& into) {
+    if (const auto* spin = find(static_cast<QSpinBox*>(nullptr), name))
+      into = spin->value();
+  };
+  // The switches of a checkable group box.
+  const auto groupChecked = [&](const char* name, bool& into) {
+    if (const auto* group = find(static_cast<QGroupBox*>(nullptr), name))
+      into = group->isChecked();
+  };
+  text("inkscapeExePathEdit", inkscapeExecutablePath);
+  text("PROGRAMINTERFACES_useExternalTextEditorPathEdit", customTextEditorPath);
+  checked("PROGRAMINTERFACES_useBuiltInTextEditorRadio", useBuiltInTextEditor);
+  checked("PROGRAMINTERFACES_useExternalTextEditorRadio", useExternalTextEditor);
+  text("startRCommandEdit", newRSessionCommand);
+  checked("startRserveCheckBox", startRserveBeforeConnect);
+  text("startRserveCommandEdit", startRserveCommand);
+  text("fileBrowserCommand", openFolderCommand);
+  checked("PROGRAMINTERFACES_useBuiltInTextEditorForWebbrowserRadio",
+          useBuiltInTextEditorForWebbrowser);
+  checked("PROGRAMINTERFACES_useExternalWebbrowserRadio", useExternalWebbrowser);
+  text("PROGRAMINTERFACES_useExternalWebbrwoserPathEdit", externalWebbrowserPath);
+  text("PathResourceEdit", dataDir);
+  resourcePath = QDir::cleanPath(dataDir + QStringLiteral("/vorna2dUtil")) + QLatin1Char('/');
+  checked("LANGUAGE_useSystemLanguageRadio", useSystemLanguage);
+  checked("LANGUAGE_useCustomLanguageRadio", useCustomLanguage);
+  selected("LANGUAGE_customLanguageCombo", customLocale);
+  number("MinNrOfChanForEEGTypeSpin", minNrOfChanForEEGType);
+  selected("DefaultAnalysisCombo", defaultAnalysis);
+  text("DefaultStudyFolderEdit", defaultStudyFolder);
+  checked("AutoLoadTimingFilesCheck", autoLoadTimingFiles);
+  groupChecked("ForceViewingEngineGroup", forceViewingEngine);
+  checked("ForceEEGViewRadio", forceEEGView);
+  checked("ForcePeripheralViewRadio", forcePeripheralView);
+  groupChecked("DeactivateImportSignalDialogGroup", deactivateImportSignalDialog);
+  number("PreselectNChannelsToLoadSpin", preselectNChannelsToLoad);
   preselectChannelsToLoad.clear();
+  const auto* channels = find(static_cast<QTableWidget*>(nullptr), "PreselectChannelsToLoadList");
   for (int row = 0; row < preselectNChannelsToLoad; ++row) {
-    const QTableWidgetItem* cell = options->PreselectChannelsToLoadList->item(row, 0);
+    const QTableWidgetItem* cell = channels ? channels->item(row, 0) : nullptr;
     preselectChannelsToLoad << (cell ? cell->text() : QString());
   }
 }

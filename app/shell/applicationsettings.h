@@ -13,6 +13,7 @@
 
 #include <array>
 
+class QSettings;
 class QSplashScreen;
 
 namespace QVornaMainWindow {
@@ -38,6 +39,13 @@ void removeKilledSettingsSaves();
 // The files of the program's own settings stores: the record's, the dialogs' memory, the text
 // editor's and the INI store of the application name "VORNA".
 QStringList programSettingsFiles();
+
+// The dialogs' memory: the native settings store of the organisation "VORNA" (not the record's
+// organisation) and the application "VORNA (Qt version)", where dialogs keep their geometry and
+// the places they were left at. Here with the other stores, so that a reset and the list above
+// know it without reaching up into the dialogs.
+QString dialogGeometryOrganisation();
+QSettings dialogMemoryStore();
 
 // Once a reset has moved the settings stores to a backup, the rest of the run stores nothing in
 // them (its exit would otherwise write them again, and the next start would not begin fresh).

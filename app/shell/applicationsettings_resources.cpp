@@ -2,8 +2,6 @@
 // into it, and the first-start questions when the user has none yet.
 #include "shell/applicationsettings.h"
 
-#include "dialogs/qvornaglobaloptionsdialog.h"
-#include "dialogs/qvornainstallationerrordialog.h"
 #include "mainwindow/qvornamain.h"
 #include "shell/logcategory.h"
 #include "shell/resourcefolders.h"
@@ -77,10 +75,9 @@ bool anyInstalled(const QString& installed) {
 }
 
 void showRoot(QVornaMainWindow::QVornaMain* window, const QString& root) {
-  if (QVornaDialogs::QVornaGlobalOptionsDialog* options =
-          window ? window->optionsToFill() : nullptr)
-    if (options->PathResourceEdit)
-      options->PathResourceEdit->setText(root);
+  if (const QWidget* options = window ? window->optionsToFill() : nullptr)
+    if (auto* edit = options->findChild<QLineEdit*>(QStringLiteral("PathResourceEdit")))
+      edit->setText(root);
 }
 
 // Nobody is there to answer once the program has been asked to end.
@@ -90,8 +87,7 @@ void runInstallationErrorDialog(QVornaMainWindow::QVornaMain* window, const QStr
   if (!window || !window->installationErrorDialog || ending())
     return;
   qCWarning(logCategory).noquote() << "no installed resource folder found in" << installed;
-  window->installationErrorDialog->setCheckedFolder(installed);
-  window->execInstallationErrorDialog();
+  window->execInstallationErrorDialog(installed);
 }
 
 } // namespace

@@ -669,4 +669,109 @@ TEST_F(StudyDialogSensorNet, AStudyLabelTheNetLacksKeepsTheMarkedSensor) {
   EXPECT_TRUE(d.ERPERF_REOGRefEdit->isEnabledTo(d.ERPERF_RadialGroup));
 }
 
+// Every refusal OK can give keeps the dialog in view while its box is up (it used to close first
+// and come back on another tab), and afterwards shows the section and tabs of the control that
+// needs the change, with the focus in it. Each starts on the ECG page, away from the control.
+TEST_F(StudyDialogSensorNet, ARefusalOfOkKeepsTheDialogInViewAndShowsWhatToChange) {
+  using D = QVornaConfigureStudyDialog;
+  // The nets of this test offered (the opening lists the user's), one of them read.
+  const auto predefinedOcular = [](D& d, const char* net) {
+    d.refillingSensorNets = true;
+    d.ERPERF_CapCombo->clear();
+    d.ERPERF_CapCombo->addItems({"eog.qvcfg", "plain.qvcfg"});
+    d.ERPERF_CapCombo->setCurrentIndex(-1);
+    d.refillingSensorNets = false;
+    d.ERPERF_CapCombo->setCurrentIndex(d.ERPERF_CapCombo->findText(QString::fromLatin1(net)));
+    d.ERPERF_occularUseTheSettingsRadio->setChecked(true);
+    d.ERPERF_occularDoCorrection->setChecked(true);
+    d.ERPERF_HorizontalGroup->setChecked(true);
+    d.ERPERF_VerticalGroup->setChecked(false);
+    d.ERPERF_RadialGroup->setChecked(false);
+    d.ERPERF_useExpDataCalib->setChecked(true);
+  };
+  const struct {
+    const char* name;
+    std::function<void(D&)> refused;
+    QWidget* (*control)(D&); // null: the page shown stays
+    const char* says;
+  } cases[] = {
+      {"an empty sensor box", [&](D& d) { predefinedOcular(d, "plain.qvcfg"); },
+       [](D& d) -> QWidget* { return d.ERPERF_LHEOGEdit; }, "no sensor is chosen for HEOG left"},
+      {"no coefficient source",
+       [&](D& d) {
+         predefinedOcular(d, "eog.qvcfg");
+         d.ERPERF_useCalibFromDatabase->setChecked(true);
+       },
+       [](D& d) -> QWidget* { return d.ERPERF_useExpDataCalib; },
+       "takes its coefficients from a database"},
+      {"calibration trials without codes",
+       [&](D& d) {
+         predefinedOcular(d, "eog.qvcfg");
+         d.ERPERF_useCalibTrials->setChecked(true);
+         d.ERPERF_HEOGCalibTrialsCombo->clear();
+       },
+       [](D& d) -> QWidget* { return d.ERPERF_HEOGCalibTrialsCombo; },
+       "need the codes of their conditions"},
+      {"a baseline outside the epoch",
+       [](D& d) {
+         d.ERPERF_epochsUseTheSettingsRadio->setChecked(true);
+         d.ERPERF_SubtractBaselineGroup->setChecked(true);
+         d.ERPERF_PreTrigEdit->setValue(10);
+       },
+       [](D& d) -> QWidget* { return d.ERPERF_BaselineStartEdit; }, "does not lie inside"},
+      {"an artefact window outside the epoch",
+       [](D& d) {
+         d.ERPERF_artefactsUseTheSettingsRadio->setChecked(true);
+         d.ERPERF_useOnlyArtefactsRadio->setChecked(true);
+         d.ERPERF_useOnlyPreTrigEdit->setValue(d.ERPERF_PreTrigEdit->value() + 50);
+       },
+       [](D& d) -> QWidget* { return d.ERPERF_useOnlyPreTrigEdit; }, "ERP/ERF: "},
+      {"an EDA rate the save cannot store",
+       [](D& d) { d.EDA_AnalysisSampleRateSpin->setValue(2000); },
+       [](D& d) -> QWidget* { return d.EDA_AnalysisSampleRateSpin; }, "cannot be stored"},
+      {"an unwritable study file",
+       [this](D&) {
+         ASSERT_TRUE(QFile::remove(study->definitionPath()));
+         ASSERT_TRUE(QDir().mkpath(study->definitionPath()));
+       },
+       nullptr, "could not be written"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(study->save());
+    open();
+    D& d = dialog();
+    d.analysisList->setCurrentRow(d.stackedWidget->indexOf(d.ecgOptions));
+    d.ERPERFTabWidget->setCurrentIndex(0);
+    c.refused(d);
+    QWidget* control = c.control ? c.control(d) : nullptr;
+    if (control) {
+      ASSERT_FALSE(control->isVisibleTo(&d));
+    }
+    vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+    bool inView = false;
+    boxes.choose = [&](const QString&) {
+      inView = d.isVisible();
+      return QMessageBox::Ok;
+    };
+    d.buttonOk->click();
+    ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join('\n').toStdString();
+    EXPECT_TRUE(boxes.texts.front().contains(QLatin1String(c.says)))
+        << boxes.texts.front().toStdString();
+    EXPECT_TRUE(inView);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_NE(d.result(), QDialog::Accepted);
+    if (control) {
+      EXPECT_TRUE(control->isVisibleTo(&d));
+      EXPECT_EQ(d.focusWidget(), control);
+    } else {
+      EXPECT_EQ(d.stackedWidget->currentWidget(), d.ecgOptions);
+    }
+    if (!c.control) {
+      ASSERT_TRUE(QDir(study->definitionPath()).removeRecursively());
+    }
+    d.buttonCancel->click();
+  }
+}
+
 } // namespace

@@ -199,9 +199,13 @@ TEST_F(StudyDialogWiring, AloneEachRowIsMadeOnceAndNothingElseListensButTheForm)
     SCOPED_TRACE(row.sender + " " + row.signal);
     const QObject* formsOwn = bare.findChild<QObject*>(row.object->objectName());
     ASSERT_NE(formsOwn, nullptr);
+    // The form closes the window as OK is clicked; the dialog takes that off and closes it
+    // itself once nothing is refused.
+    const int takenOff = row.sender == "buttonOk" && row.signal == "clicked" ? 1 : 0;
     EXPECT_EQ(studyWiringReceivers(row.object, row.signature) -
                   studyWiringActionHolders(row.object),
-              studyWiringReceivers(formsOwn, row.signature) - studyWiringActionHolders(formsOwn));
+              studyWiringReceivers(formsOwn, row.signature) - studyWiringActionHolders(formsOwn) -
+                  takenOff);
   }
 }
 
