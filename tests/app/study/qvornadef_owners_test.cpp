@@ -108,7 +108,7 @@ std::string afterHeader(std::string text, const std::string& section, const std:
 
 // Whatever form the user gave the file (comments, blank lines, keys of their own, CR LF), a save
 // of a record that read it succeeds, says nothing in the log, and changes the line of the one
-// setting edited or, with no edit, nothing at all.
+// setting edited or, with no edit, nothing at all; completing the file then changes nothing.
 TEST_F(StudyDefOwners, ASaveOfAFileInTheUsersFormSucceedsAndChangesOnlyTheEditedLine) {
   const struct {
     const char* name;
@@ -167,6 +167,10 @@ TEST_F(StudyDefOwners, ASaveOfAFileInTheUsersFormSucceedsAndChangesOnlyTheEdited
         QVornaDef back;
         back.loadFields(&failed, path, true);
         EXPECT_EQ(back.ERPERF_GeneralNChan, edited ? 32 : 64);
+        // Completing a file that lacks nothing (Update study definition) writes nothing either.
+        back.loadAndComplete(&failed, path, true);
+        EXPECT_FALSE(failed);
+        EXPECT_EQ(fileText(path), expected);
       }
 }
 
