@@ -321,6 +321,9 @@ public:
   // The store asked for the sensor groups and was answered OK; the job built next does not ask
   // again.
   bool sensorGroupsAskedAtStore = false;
+  // A run's store of this opening asked for the sensor groups (whatever the answer): a store no
+  // run follows (the dialog closing, another entry taking it over) does not ask again.
+  bool sensorGroupsAskedForRun = false;
   // The store is one for a run (storeControlsForRun): a group table it cannot set stops the run
   // with a box saying why.
   bool storingForRun = false;
@@ -358,6 +361,10 @@ Q_SIGNALS:
 public Q_SLOTS:
   // Runs the dialog modally between restoring and storing its geometry and active tab.
   int exec() override;
+  // "Calculate" of a blocking entry: the store for the run that follows comes first, while the
+  // dialog is on screen; a store refused (the sensor-group question cancelled, a group table
+  // refused) keeps the dialog open with what the user set.
+  void accept() override;
   void OnOK();
   void OnCancel();
   void OnApply();

@@ -698,9 +698,14 @@ bool QVornaCalculateDialog::storeControls() {
     def.CALCULATE_ConfigureError = true;
     return false;
   }
-  // Asked once an opening: answered Ok, a later store of the same opening (the OK's, then the
-  // one as the dialog closes) and the run that follows go on without asking again.
-  if (groups && !sensorGroupsAskedAtStore && (!grouper || grouper->groupSensorIndices.empty())) {
+  // Asked once an OK: answered Ok, a later store of the same opening (the OK's, then the one as
+  // the dialog closes) and the run that follows go on without asking again. Once a run's store
+  // asked, a store no run follows stores what the pages show without asking: the user answered.
+  const bool answered = !runFollowsStore && sensorGroupsAskedForRun;
+  if (groups && !sensorGroupsAskedAtStore && !answered &&
+      (!grouper || grouper->groupSensorIndices.empty())) {
+    if (runFollowsStore)
+      sensorGroupsAskedForRun = true;
     const QMessageBox::StandardButton answer = QVornaUi::showMessage(
         nullptr, QMessageBox::Question, windowTitle(),
         QStringLiteral("Sensor groups are activated for calculation but sensor groups\nare not "
@@ -857,6 +862,7 @@ void QVornaCalculateDialog::rememberOpeningStart() {
   }
   userTouchedKeys.clear();
   sensorGroupsAskedAtStore = false;
+  sensorGroupsAskedForRun = false;
   openedShown.reset();
   openedDesign.clear();
   openedDefinition = links.doc ? std::make_shared<QVornaData::QVornaDef>(links.doc->studyDefinition)
@@ -1028,6 +1034,14 @@ void QVornaCalculateDialog::OnOK() {
   default:
     break;
   }
+}
+
+void QVornaCalculateDialog::accept() {
+  // Its caller runs what the dialog shows once exec returns: asked after that, the question
+  // would come with the dialog gone and its Cancel would lose what the user set.
+  if (shownModal && isVisible() && !storeControlsForRun())
+    return;
+  QDialog::accept();
 }
 
 void QVornaCalculateDialog::OnCancel() {

@@ -7,6 +7,7 @@
 #include "dialogs/calculate/qvornacalculatedialog.h"
 #include "docks/qvornachannelgrouper.h"
 #include "docks/qvornaintervalmanager.h"
+#include "docks/qvornalogger.h"
 #include "docks/qvornanavigator.h"
 #include "document/qvornadoc.h"
 #include "shell/userdialogs.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QLocale>
+#include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
@@ -24,9 +26,11 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTableWidget>
+#include <QtWidgets/QTextEdit>
 #include <QtWidgets/QToolButton>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -340,6 +344,112 @@ TEST_F(CalculateDialogGroups, AnEmptyTableIsAskedForOnceAndThenRefused) {
   EXPECT_TRUE(boxes[1].startsWith(QLatin1String("other: ")));
   EXPECT_TRUE(boxes[1].contains(QLatin1String("no sensor groups are defined")))
       << boxes[1].toStdString();
+}
+
+// The OK of each entry whose run reads the sensor groups, with none set: the question comes once,
+// while the dialog is on screen. Cancel runs nothing, keeps the dialog open with what was typed
+// and says so in the log; closing it afterwards asks nothing more. Yes goes on to the run (whose
+// own check then finds no group in the empty table).
+TEST_F(CalculateDialogGroups, TheGroupQuestionComesOncePerOkAndItsCancelKeepsTheDialog) {
+  vornaTest::TemporaryStudy study(*window); // the value export reads the definition first
+  loadDataSetWithTrace();
+  grouper->ui.channelGroupTable->clear();
+  ASSERT_TRUE(grouper->groupSensorIndices.empty());
+  QSignalSpy started(&dialog->calculatorThread, &QThread::started);
+  const auto runAction = [this](QVornaCalculateDialog&) {
+    window->actionRunCalculation->setEnabled(true);
+    window->actionRunCalculation->trigger();
+  };
+  struct Case {
+    const char* what;
+    void (QVornaMain::*entry)();
+    bool blocking;
+    std::function<void(QVornaCalculateDialog&)> ok;
+    QWidget* (*field)(QVornaCalculateDialog&); // a field of the entry's pages the user types into
+  };
+  const auto textFile = [](QVornaCalculateDialog& d) -> QWidget* {
+    return d.DATAOUT_SelectedValueExportTextFileEdit;
+  };
+  const Case cases[] = {
+      {"value export", &QVornaMain::OnValueExport, true,
+       [](QVornaCalculateDialog& d) { d.exportValuesButton->click(); }, textFile},
+      {"ANOVA", &QVornaMain::OnANOVA, false,
+       [](QVornaCalculateDialog& d) { d.runAnovaButton->click(); },
+       [](QVornaCalculateDialog& d) -> QWidget* { return d.NSubjectsSpin; }},
+      {"source localization", &QVornaMain::OnSourceLocalization, false, runAction, textFile},
+  };
+  const QString typed = QStringLiteral("17");
+  const auto shownText = [](QWidget* field) {
+    if (auto* edit = qobject_cast<QLineEdit*>(field))
+      return edit->text();
+    auto* spin = qobject_cast<QAbstractSpinBox*>(field);
+    return spin ? spin->text() : QString();
+  };
+  const QString question = QStringLiteral("Set now and continue?");
+  const auto questions = [&question](const QStringList& texts) {
+    return texts.filter(question).size();
+  };
+  for (const bool yes : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (yes ? ", Yes" : ", Cancel"));
+      QMessageBox::StandardButton answer = QMessageBox::Cancel;
+      vornaTest::BoxAnswers boxes(QMessageBox::Cancel);
+      boxes.choose = [&answer](const QString&) { return answer; };
+      dialog->links.logger->logEdit->clear();
+      const qsizetype runsBefore = started.count();
+      // What the dialog on screen shows right after its OK, and the boxes up to then.
+      bool visibleAfterOk = false;
+      QString typedAfterOk;
+      QStringList boxesAtOk;
+      const auto atTheOk = [&](QVornaCalculateDialog& d) {
+        d.sensorgroupGroup->setChecked(true);
+        QWidget* field = c.field(d);
+        ASSERT_TRUE(field->isEnabled()) << field->objectName().toStdString();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, typed);
+        ASSERT_EQ(shownText(field), typed);
+        answer = yes ? QMessageBox::Ok : QMessageBox::Cancel;
+        c.ok(d);
+        visibleAfterOk = d.isVisible();
+        typedAfterOk = shownText(field);
+        boxesAtOk = boxes.texts;
+        // The dialog's own close, as a user ends it after the Cancel.
+        if (visibleAfterOk)
+          d.close();
+      };
+      if (c.blocking) {
+        vornaTest::ModalAnswerer shown(
+            QStringLiteral("QVornaCalculateDialog"),
+            [&](QWidget& modal) { atTheOk(static_cast<QVornaCalculateDialog&>(modal)); });
+        (window.get()->*c.entry)();
+        ASSERT_EQ(shown.answered, 1) << "the entry showed no dialog";
+      } else {
+        (window.get()->*c.entry)();
+        ASSERT_TRUE(dialog->isVisible()) << "the entry showed no dialog";
+        atTheOk(*dialog);
+      }
+      dialog->calculatorThread.wait();
+      QCoreApplication::processEvents();
+      const QString log = dialog->links.logger->logEdit->toPlainText();
+      // Asked at the OK, while the dialog shows, and never again in this opening.
+      EXPECT_EQ(questions(boxesAtOk), 1) << boxesAtOk.join('\n').toStdString();
+      EXPECT_EQ(questions(boxes.texts), 1) << boxes.texts.join('\n').toStdString();
+      if (yes) {
+        EXPECT_FALSE(visibleAfterOk && c.blocking);
+        EXPECT_EQ(boxes.texts.filter(QStringLiteral("no sensor groups are defined")).size(), 1)
+            << boxes.texts.join('\n').toStdString();
+        EXPECT_FALSE(log.contains(QStringLiteral("Nothing was run"))) << log.toStdString();
+      } else {
+        EXPECT_TRUE(visibleAfterOk);
+        EXPECT_EQ(typedAfterOk, typed);
+        EXPECT_EQ(started.count(), runsBefore);
+        EXPECT_TRUE(log.contains(QStringLiteral("Nothing was run"))) << log.toStdString();
+        EXPECT_EQ(boxes.texts.filter(QStringLiteral("no sensor groups are defined")).size(), 0)
+            << boxes.texts.join('\n').toStdString();
+      }
+      dialog->hide();
+    }
+  }
 }
 
 // A sensor typed by its label into the grouper's table: the label of the opened data sets, in any
