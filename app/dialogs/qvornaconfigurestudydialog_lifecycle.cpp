@@ -119,13 +119,11 @@ void QVornaConfigureStudyDialog::refuse(QWidget* control, const QString& reasons
       else if (stack == stackedWidget)
         analysisList->setCurrentRow(stack->indexOf(child));
     }
-    // A tall page scrolls: the control is brought into its view.
+    // A tall page scrolls: every scroll area around the control brings it into view.
     for (QWidget* holder = control->parentWidget(); holder && holder != this;
          holder = holder->parentWidget())
-      if (auto* scroll = qobject_cast<QScrollArea*>(holder)) {
+      if (auto* scroll = qobject_cast<QScrollArea*>(holder))
         scroll->ensureWidgetVisible(control);
-        break;
-      }
   }
   QVornaUi::showMessage(this, QMessageBox::Warning, QVornaUi::kBoxTitle, reasons, QMessageBox::Ok);
   if (control)
