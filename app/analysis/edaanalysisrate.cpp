@@ -147,7 +147,10 @@ double edaStoredRate(const std::vector<double>& milliseconds, double expected) {
 
 bool edaRateStorable(double rate) { return !(rate > kEdaHighestStoredRate); }
 
-QString edaRateRefusal(double rate) {
+namespace {
+
+// Why rows at `rate` Hz cannot be stored; empty when they can.
+QString storeRefusal(double rate) {
   if (edaRateStorable(rate))
     return {};
   // Above 1000 Hz the first second alone holds more samples than milliseconds.
@@ -158,8 +161,22 @@ QString edaRateRefusal(double rate) {
       .arg(kEdaHighestStoredRate);
 }
 
+} // namespace
+
+QString edaRateRefusal(double rate) {
+  // The channel is resampled to the rate before the analysis: below 1 Hz (0 in a study file
+  // edited by hand) no second holds a sample.
+  if (!(rate >= 1.0))
+    return tr("The EDA analysis rate %1 Hz cannot be used: the EDA channel is resampled to it "
+              "before the analysis, and below 1 Hz no second holds a sample. Rates that work: 1 "
+              "to %2 Hz.")
+        .arg(hertz(rate))
+        .arg(kEdaHighestStoredRate);
+  return storeRefusal(rate);
+}
+
 QString edaChannelRateRefusal(int studyRate, const QString& channel, double channelRate) {
-  const QString refusal = edaRateRefusal(channelRate);
+  const QString refusal = storeRefusal(channelRate);
   if (refusal.isEmpty() || studyRate > 0)
     return refusal;
   return tr("The study's EDA analysis rate %1 Hz leaves the channel \"%2\" at its own rate. ")

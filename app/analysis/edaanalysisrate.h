@@ -35,16 +35,17 @@ qint64 edaStoredSample(double millisecond, double rate);
 // exactly. 0 when no rate up to 1000 Hz holds every row on a sample of its own.
 double edaStoredRate(const std::vector<double>& milliseconds, double expected);
 
-// Whether rows at `rate` Hz keep a millisecond each: any rate up to 1000 Hz. (A study rate of 0
-// leaves each channel at its own rate, judged once the channel is read.)
+// Whether rows at `rate` Hz keep a millisecond each: any rate up to 1000 Hz.
 bool edaRateStorable(double rate);
 
-// Why the EDA results cannot be stored at `rate` Hz, naming the rates that work; empty when
-// they can. The words of the study page and of the run's start.
+// Why the study's EDA analysis rate does not work, naming the rates that do (1 to 1000 Hz); empty
+// when it works: a rate below 1 Hz (0 among them) resamples the channel to nothing, one above
+// 1000 Hz gives rows the save cannot store. The words of the study page and of the run's start.
 QString edaRateRefusal(double rate);
 
 // The rate a read EDA channel is to be stored at (after resampling) refused, naming the channel
-// when the study left it at its own rate; empty when it works.
+// when the study left it at its own rate (a rate of 0, which the run's start refuses before any
+// channel is read); empty when it works.
 QString edaChannelRateRefusal(int studyRate, const QString& channel, double channelRate);
 
 } // namespace QVornaDataProcessing

@@ -3,6 +3,7 @@
 #include "analysis/analysisjobqueue.h"
 #include "analysis/edaanalysisrate.h"
 #include "analysis/qvornaanalysisthread.h"
+#include "analysis/studysettingranges.h"
 #include "document/qvornadoc.h"
 #include "shell/libraryoutput.h"
 
@@ -224,9 +225,17 @@ void QVornaAnalysisThread::runStage(bool* stopRequested) {
     writeLogHeader(start);
 
   // An EDA rate whose rows the save cannot tell apart is refused before any file is read: the
-  // run would otherwise do every stage and lose it at the save.
-  if (analysisType == QVorna::EDA && stage == 0 && !saveEdited)
-    pendingError = edaRateRefusal(studyDefinition.EDA_AnalysisSampleRate);
+  // run would otherwise do every stage and lose it at the save. So is a number of the study no
+  // page offers (a file edited by hand): the run would go on with a value nobody chose.
+  if (stage == 0 && !saveEdited) {
+    if (analysisType == QVorna::EDA)
+      pendingError = edaRateRefusal(studyDefinition.EDA_AnalysisSampleRate);
+    const char* group = analysisType == QVorna::EDA      ? "EDA"
+                        : analysisType == QVorna::ERPERF ? "ERPERF"
+                                                         : nullptr;
+    if (pendingError.isEmpty() && group)
+      pendingError = studySettingsRefusal(studyDefinition, group);
+  }
   const bool refusedAtStart = !pendingError.isEmpty();
 
   for (int i = 0; !refusedAtStart && i < fileList.size(); ++i) {

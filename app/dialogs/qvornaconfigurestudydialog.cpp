@@ -8,6 +8,7 @@
 #include "dialogs/qvornafiltconfigdialog.h"
 #include "dialogs/studyedarate.h"
 #include "dialogs/studyepochwindow.h"
+#include "dialogs/studyheldnumbers.h"
 #include "docks/qvornanavigator.h"
 #include "mainwindow/qvornamain.h"
 #include "shell/dialogfont.h"
@@ -122,6 +123,7 @@ QVornaConfigureStudyDialog::QVornaConfigureStudyDialog(QVornaMainWindow::QVornaM
   filterDialog->hide();
   showStudyEpochWindow(*this);
   showStudyEdaRate(*this);
+  showStudyHeldNumbers(*this);
   editTextConfigButton->setDefaultAction(actionTextEditConfig);
   // The ERP/ERF page offers what the correction runs, as the ocular dialog does.
   offerRegressionOnly(*ERPERF_eyeCorrAlgorithmCombo, *label_220);

@@ -7,6 +7,7 @@
 #include "dialogs/storedfilterdesign.h"
 #include "dialogs/studydialoglinks.h"
 #include "dialogs/studyfilterblocks.h"
+#include "dialogs/studyheldnumbers.h"
 #include "mainwindow/qvornamain.h"
 #include "shell/conversions.h"
 #include "study/qvornadeffieldtable.h"
@@ -748,6 +749,10 @@ void QVornaConfigureStudyDialog::applyControlsTo(QVornaData::QVornaDef& def, boo
   for (int row = 0; row < SENSORCONFIGURATIONS_ConfigurationFileNamesList->count(); ++row)
     def.SENSORCONFIGURATIONS_ConfigurationFileNames.append(
         SENSORCONFIGURATIONS_ConfigurationFileNamesList->item(row)->text());
+
+  // A number box the user has not changed stands for the study's number, also one its form
+  // does not take: OK keeps it as the file holds it.
+  keepStudyHeldNumbers(*this, def);
 }
 
 } // namespace QVornaDialogs

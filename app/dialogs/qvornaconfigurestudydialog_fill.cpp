@@ -10,6 +10,7 @@
 #include "dialogs/ocularalgorithmchoice.h"
 #include "dialogs/qvornafiltconfigdialog.h"
 #include "dialogs/studyepochwindow.h"
+#include "dialogs/studyheldnumbers.h"
 #include "shell/applicationsettings.h"
 #include "shell/channelconfiglookup.h"
 #include "shell/conversions.h"
@@ -252,6 +253,7 @@ void QVornaConfigureStudyDialog::setDefinition(const QString& folder,
 
 void QVornaConfigureStudyDialog::fillControls() {
   fillClearedChoices(*this);
+  widenStudyHeldNumbers(*this);
   fillDefinitionFilePath();
   fillEcgPage();
   fillEdaPage();
@@ -263,6 +265,7 @@ void QVornaConfigureStudyDialog::fillControls() {
   fillSpectralPages();
   fillResultsPage();
   fillChannelNamingPage();
+  noteStudyHeldNumbers(*this);
   rememberShownValues();
   setApplyEnabled(false);
 }

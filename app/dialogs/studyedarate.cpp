@@ -63,6 +63,12 @@ bool studyEdaRateAcceptable(QVornaConfigureStudyDialog& d) {
   const QString refusal = shownRefusal(d);
   if (refusal.isEmpty())
     return true;
+  // The rate as the study holds it (a file edited by hand) is not refused here: the words say
+  // so beside the box since the page opened, OK keeps it, and the run's start refuses it. Only an
+  // edit to a rate that does not work is.
+  if (d.shownDefinition &&
+      d.EDA_AnalysisSampleRateSpin->value() == d.workingDefinition.EDA_AnalysisSampleRate)
+    return true;
   // The page with the box, so that the words beside it are in view.
   d.refuse(d.EDA_AnalysisSampleRateSpin, refusal);
   return false;

@@ -1,6 +1,7 @@
 // Batch runs: the checks that start a run over the batch dock's file list, and the advance after
 // every finished stage to the next stage, the next file or the end of the run.
 #include "analysis/edaanalysisrate.h"
+#include "analysis/studysettingranges.h"
 #include "dialogs/qvornabatchoptionsdialog.h"
 #include "docks/qvornabatchmanager.h"
 #include "docks/qvornalogger.h"
@@ -248,6 +249,13 @@ void QVornaMain::OnRunBatchProcessing(int overrideAnalysis) {
       prompt = tr("Unable to start batch processing: prompting for artefact threshold settings "
                   "is activated! Check your ERP/ERF analysis options!");
   }
+  // A number of the study no page offers (a file edited by hand): every file's run would go on
+  // with a value nobody chose.
+  if (prompt.isEmpty() && (type == QVorna::EDA || type == QVorna::ERPERF))
+    if (const QString range =
+            QVornaDataProcessing::studySettingsRefusal(def, type == QVorna::EDA ? "EDA" : "ERPERF");
+        !range.isEmpty())
+      prompt = tr("Unable to start batch processing: ") + range;
   if (prompt.isEmpty())
     prompt = ocularBatchProblem(def, type, format, batchFiles, settingsRecord());
   if (!prompt.isEmpty()) {

@@ -129,18 +129,23 @@ TEST(EdaAnalysisRate, StoredRowsOfEveryKindFindTheirRateOrAreRefused) {
 }
 
 TEST(EdaAnalysisRate, TheRefusalNamesTheRateAndTheRatesThatWork) {
+  // Above 1000 Hz the rows cannot be stored; below 1 Hz (0 in a file edited by hand) the channel
+  // would be resampled to nothing.
   const struct {
     double rate;
     const char* named; // empty: taken
-  } cases[] = {{2000, "2000 Hz"},
-               {1024, "1024 Hz"},
-               {1001, "1001 Hz"},
-               {2048.5, "2048.5 Hz"},
-               {1000, ""},
-               {512.5, ""},
-               {16, ""},
-               {1, ""},
-               {0, ""}};
+    const char* cannot;
+  } cases[] = {{2000, "2000 Hz", "stored"},
+               {1024, "1024 Hz", "stored"},
+               {1001, "1001 Hz", "stored"},
+               {2048.5, "2048.5 Hz", "stored"},
+               {1000, "", ""},
+               {512.5, "", ""},
+               {16, "", ""},
+               {1, "", ""},
+               {0, "0 Hz", "used"},
+               {0.5, "0.5 Hz", "used"},
+               {-16, "-16 Hz", "used"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.rate);
     const QString refusal = edaRateRefusal(c.rate);
@@ -149,7 +154,8 @@ TEST(EdaAnalysisRate, TheRefusalNamesTheRateAndTheRatesThatWork) {
       continue;
     }
     EXPECT_TRUE(refusal.startsWith(QStringLiteral("The EDA analysis rate ") +
-                                   QLatin1String(c.named) + QStringLiteral(" cannot be stored")))
+                                   QLatin1String(c.named) + QStringLiteral(" cannot be ") +
+                                   QLatin1String(c.cannot)))
         << refusal.toStdString();
     EXPECT_TRUE(refusal.endsWith(QStringLiteral("Rates that work: 1 to 1000 Hz.")))
         << refusal.toStdString();

@@ -865,9 +865,10 @@ TEST_F(EdaRoad, EditingSavedAt400HzResumesOnTheSamplesItWasSavedFrom) {
 }
 
 // A run the save could not store is refused at its start, before any stage, and the rows an
-// earlier run stored stay as they were: a study file edited by hand to 1024 Hz, and a study whose
-// rate 0 leaves the recording's 2000 Hz channel at its own rate. (Refused only at the save, such a
-// run did every stage and lost its work to "UNIQUE constraint failed: eda.subject_eda, ...".)
+// earlier run stored stay as they were: a study file edited by hand to 1024 Hz, and one edited to
+// 0 Hz, to which no channel can be resampled. (Refused only at the save, such a run did every
+// stage and lost its work to "UNIQUE constraint failed: eda.subject_eda, ..."; the one at 0 Hz
+// went on at the channel's own rate, which nobody chose.)
 TEST_F(EdaRoad, AStudyFileHolding1024IsRefusedAtTheRunsStartWithTheEarlierRowsKept) {
   const fs::path built = useFastRecording("twothousand.acq", "Study-refused-rate");
   const std::string failed = undecomposedJob(1000);
@@ -898,15 +899,12 @@ TEST_F(EdaRoad, AStudyFileHolding1024IsRefusedAtTheRunsStartWithTheEarlierRowsKe
     const char* what;
     int rate;
     QString said;
-    bool read; // the rate is known only once the channel is read
   } cases[] = {
-      {"a study file holding 1024", 1024, QStringLiteral("The EDA analysis rate 1024 Hz ") + rates,
-       false},
-      {"the channel's own 2000 Hz", 0,
-       QStringLiteral("The study's EDA analysis rate 0 Hz leaves the channel \"EDA - GSR100C\" "
-                      "at its own rate. The EDA analysis rate 2000 Hz ") +
-           rates,
-       true},
+      {"a study file holding 1024", 1024, QStringLiteral("The EDA analysis rate 1024 Hz ") + rates},
+      {"a study file holding 0", 0,
+       QStringLiteral("The EDA analysis rate 0 Hz cannot be used: the EDA channel is resampled to "
+                      "it before the analysis, and below 1 Hz no second holds a sample. Rates "
+                      "that work: 1 to 1000 Hz.")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -916,20 +914,13 @@ TEST_F(EdaRoad, AStudyFileHolding1024IsRefusedAtTheRunsStartWithTheEarlierRowsKe
     responder.tasks.clear();
     useRecording(built, "ABC00712.acq", kChannel, kFileTime);
     EXPECT_FALSE(runStage(0));
-    // The log carries HTML: the channel's quotes as entities.
     EXPECT_TRUE(channel.logLines.contains(c.said.toHtmlEscaped())) << log().toStdString();
     EXPECT_TRUE(log().contains(QStringLiteral("... unable to continue analysis.")));
-    EXPECT_EQ(!channel.logLines.filter(QStringLiteral("==> start working")).isEmpty(), c.read)
+    EXPECT_TRUE(channel.logLines.filter(QStringLiteral("==> start working")).isEmpty())
         << log().toStdString();
-    // No stage ran: a file refused by the study's rate is not even read, and the channel read at
-    // its own rate is not given to stage 0, which keeps the raw signal; nothing asked for the
+    // No stage ran: a file refused by the study's rate is not even read; nothing asked for the
     // results.
-    const std::vector<vornaData::vornaDataTrace*>& traces = dataSet().dataTraces;
-    ASSERT_EQ(traces.size(), c.read ? 1u : 0u);
-    if (c.read) {
-      EXPECT_DOUBLE_EQ(traces.front()->SampleRate, 2000.0);
-      EXPECT_TRUE(traces.front()->AuxColumnA.is_empty());
-    }
+    EXPECT_TRUE(dataSet().dataTraces.empty());
     EXPECT_EQ(responder.count(QStringLiteral("AskOverWritePreviousData")), 0);
     EXPECT_EQ(responder.count(QStringLiteral("SQLError")), 0);
     EXPECT_EQ(column(eda, QStringLiteral("EDA_SCL_R"), 7, 12), raw);

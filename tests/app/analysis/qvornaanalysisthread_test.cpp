@@ -6,6 +6,7 @@
 #include "analysis/qvornaanalysisthread.h"
 #include "edffixture.h"
 #include "htmlnesting.h"
+#include "study/qvornadeffieldtable.h"
 #include "vornaapptest.h"
 #include "vornatest.h"
 
@@ -14,6 +15,8 @@
 #include <QtCore/QElapsedTimer>
 #include <QtNetwork/QHostInfo>
 #include <QtSql/QSqlDatabase>
+
+#include <cmath>
 
 #include <filesystem>
 #include <functional>
@@ -375,6 +378,82 @@ TEST_F(AnalysisThread, AnEdaRateTheSaveCannotStoreIsRefusedBeforeAnyFileIsRead) 
     EXPECT_EQ(queue.jobsStarted, 0);
   }
   queue.batchRunning = false;
+}
+
+// A number of the study that no page offers (a study file edited by hand) is refused at the
+// run's start with the key, what it holds and what works: no file is read, no stage runs. The
+// study's defaults and a number at the end of its range go on to read the file.
+TEST_F(AnalysisThread, AStudyNumberNoPageOffersIsRefusedBeforeAnyFileIsRead) {
+  const QString red = QStringLiteral("<span style=\"color:#ff0000\">");
+  const struct {
+    int type;
+    const char* key;
+    double value;
+    const char* refusal; // empty: the run reads the file
+  } cases[] = {
+      {QVorna::ERPERF, "ERPERF_GeneralSampleRate", 0,
+       "The study's setting ERPERF_GeneralSampleRate holds 0 Hz, outside 50 ... 30000 Hz."},
+      {QVorna::ERPERF, "ERPERF_GeneralSampleRate", 30001,
+       "The study's setting ERPERF_GeneralSampleRate holds 30001 Hz, outside 50 ... 30000 Hz."},
+      {QVorna::ERPERF, "ERPERF_EpochsPreTrig", 0,
+       "The study's setting ERPERF_EpochsPreTrig holds 0 points, outside 1 ... 100000 points."},
+      {QVorna::ERPERF, "ERPERF_EpochsPostTrig", -5,
+       "The study's setting ERPERF_EpochsPostTrig holds -5 points, outside 1 ... 100000 points."},
+      {QVorna::ERPERF, "ERPERF_BaselineStart", -10001,
+       "The study's setting ERPERF_BaselineStart holds -10001 ms, outside -10000 ... 100000 ms."},
+      {QVorna::ERPERF, "ERPERF_EpochsSubdivideNParts", 100,
+       "The study's setting ERPERF_EpochsSubdivideNParts holds 100, outside 1 ... 99."},
+      {QVorna::EDA, "EDA_OptimizationAutomaticSteps", 9,
+       "The study's setting EDA_OptimizationAutomaticSteps holds 9, outside 0 ... 8."},
+      {QVorna::EDA, "EDA_CalibrateSlope", std::nan(""),
+       "The study's setting EDA_CalibrateSlope holds nan, outside -100000 ... 100000."},
+      {QVorna::EDA, "EDA_AnalysisSampleRate", 0, "The EDA analysis rate 0 Hz cannot be used"},
+      {QVorna::ERPERF, "ERPERF_EpochsPreTrig", 100000, ""},
+      {QVorna::ERPERF, "", 0, ""},
+      {QVorna::EDA, "", 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.key << " = " << c.value);
+    channel.logLines.clear();
+    canceled = finished = 0;
+    queue.refusal.clear();
+    job().analysisType = c.type;
+    job().lastStage = 4;
+    job().currentStage = 0;
+    job().studyDefinition = QVornaData::QVornaDef();
+    if (*c.key) {
+      const QVornaData::QVornaDefFieldEntry* entry = QVornaData::findFieldEntry(
+          c.type == QVorna::EDA ? QStringLiteral("EDA") : QStringLiteral("ERPERF"),
+          QLatin1String(c.key));
+      ASSERT_NE(entry, nullptr);
+      entry->setter(&job().studyDefinition, c.value);
+    }
+    int reads = 0, stages = 0;
+    thread.onRead = [&](int) {
+      ++reads;
+      return QStringLiteral("read stand-in");
+    };
+    thread.onEngine = [&](bool*) {
+      ++stages;
+      return QString();
+    };
+    start();
+    ASSERT_TRUE(waitForEnd());
+    const QStringList lines = log();
+    EXPECT_EQ(stages, 0);
+    if (!*c.refusal) {
+      EXPECT_EQ(reads, 1) << lines.join('\n').toStdString();
+      continue;
+    }
+    EXPECT_EQ(reads, 0);
+    EXPECT_TRUE(lines.filter(QStringLiteral("==> start working")).isEmpty())
+        << lines.join('\n').toStdString();
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines[lines.size() - 2].startsWith(QLatin1String(c.refusal)))
+        << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.last(), red + "... unable to continue analysis.</span>");
+    EXPECT_TRUE(queue.refusal.startsWith(QLatin1String(c.refusal))) << queue.refusal.toStdString();
+  }
 }
 
 TEST_F(AnalysisThread, ExceptionsAreLoggedAndTheRunCleanedUp) {

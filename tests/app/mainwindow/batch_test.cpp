@@ -251,6 +251,36 @@ TEST_F(BatchRun, RefusalsLeaveNothingRunning) {
        "results keep one row per sample, told apart by its millisecond, and above 1000 Hz two "
        "samples fall on the same one. Rates that work: 1 to 1000 Hz.",
        true},
+      // Numbers no study page offers, in a study file edited by hand: the runs would go on with
+      // values nobody chose (a channel resampled to 0 Hz, filters designed at 0 Hz).
+      {"EDA rate 0",
+       [](BatchRun& t) {
+         t.window->setAnalysisType(QVorna::EDA, false);
+         QVornaData::QVornaDef& d = t.window->doc->studyDefinition;
+         d.EDA_ChannelName = QStringLiteral("EKG");
+         d.EDA_FilterPromptForSettingsStatus = false;
+         d.EDA_DecompositionPromptForSettingsStatus = false;
+         t.writeStudy("[EDA]\nEDA_AnalysisSampleRate=0\n");
+       },
+       "Unable to start batch processing: The EDA analysis rate 0 Hz cannot be used: the EDA "
+       "channel is resampled to it before the analysis, and below 1 Hz no second holds a sample. "
+       "Rates that work: 1 to 1000 Hz.",
+       true},
+      {"ERP/ERF data samplerate 0",
+       [](BatchRun& t) {
+         t.window->setAnalysisType(QVorna::ERPERF, false);
+         QVornaData::QVornaDef& d = t.window->doc->studyDefinition;
+         d.ERPERF_FilterPromptForSettingsStatus = false;
+         d.ERPERF_EpochsPromptForSettingsStatus = false;
+         d.ERPERF_OccularPromptForSettingsStatus = false;
+         d.ERPERF_ArtefactsPromptForSettingsStatus = false;
+         d.ERPERF_ThresholdPromptForSettingsStatus = false;
+         t.writeStudy("[ERPERF]\nERPERF_GeneralSampleRate=0\n");
+       },
+       "Unable to start batch processing: The study's setting ERPERF_GeneralSampleRate holds 0 "
+       "Hz, outside 50 ... 30000 Hz. No page sets it so: choose a value in Configure study, or "
+       "correct the study file.",
+       true},
       {"options canceled", [](BatchRun&) { answerNextDialog(false); }, "", true},
   };
   for (const Case& c : cases) {

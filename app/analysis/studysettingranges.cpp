@@ -1,0 +1,84 @@
+// The ranges of the study's numbers the ERP/ERF and EDA runs read, and the words that refuse
+// a number outside them.
+#include "analysis/studysettingranges.h"
+
+#include "study/qvornadef.h"
+#include "study/qvornadeffieldtable.h"
+
+#include <QtCore/QCoreApplication>
+
+#include <cmath>
+#include <cstring>
+
+namespace QVornaDataProcessing {
+
+namespace {
+
+QString rangeTr(const char* text) { return QCoreApplication::translate("QVornaStudyRanges", text); }
+
+QString rangeNumber(double value) { return QString::number(value, 'g', 10); }
+
+// As the study's pages take them: the data samplerate of the General tab, the epoch's points
+// and the baseline in ms of the Epochs tab, the EDA page's calibration, optimisation steps and
+// manual start values.
+constexpr StudySettingRange kStudyRanges[] = {
+    {"ERPERF", "ERPERF_GeneralSampleRate", 50, 30000, "Hz"},
+    {"ERPERF", "ERPERF_EpochsPreTrig", 1, 100000, "points"},
+    {"ERPERF", "ERPERF_EpochsPostTrig", 1, 100000, "points"},
+    {"ERPERF", "ERPERF_EpochsSubdivideNParts", 1, 99, ""},
+    {"ERPERF", "ERPERF_BaselineStart", -10000, 100000, "ms"},
+    {"ERPERF", "ERPERF_BaselineEnd", -10000, 100000, "ms"},
+    {"EDA", "EDA_CalibrateSlope", -100000, 100000, ""},
+    {"EDA", "EDA_CalibrateIntercept", -1000000, 1000000, ""},
+    {"EDA", "EDA_OptimizationAutomaticSteps", 0, 8, ""},
+    {"EDA", "EDA_OptimizationManualDist", -100000, 100000, ""},
+    {"EDA", "EDA_OptimizationManualTau1", -100000, 100000, ""},
+    {"EDA", "EDA_OptimizationManualTau2", -100000, 100000, ""},
+};
+
+QString rangeWithUnit(const QString& text, const char* unit) {
+  return *unit ? text + QLatin1Char(' ') + QLatin1String(unit) : text;
+}
+
+} // namespace
+
+std::span<const StudySettingRange> studySettingRanges() { return kStudyRanges; }
+
+const StudySettingRange* findStudySettingRange(const char* group, const char* key) {
+  for (const StudySettingRange& range : kStudyRanges)
+    if (std::strcmp(range.group, group) == 0 && std::strcmp(range.key, key) == 0)
+      return &range;
+  return nullptr;
+}
+
+QString studySettingRangeText(const StudySettingRange& range) {
+  return rangeWithUnit(rangeNumber(range.least) + QStringLiteral(" ... ") + rangeNumber(range.most),
+                       range.unit);
+}
+
+QString studySettingRangeRefusal(const StudySettingRange& range, double value) {
+  if (value >= range.least && value <= range.most)
+    return {};
+  return rangeTr("%1 holds %2, outside %3.")
+      .arg(QLatin1String(range.key), rangeWithUnit(rangeNumber(value), range.unit),
+           studySettingRangeText(range));
+}
+
+QString studySettingsRefusal(const QVornaData::QVornaDef& def, const char* group) {
+  for (const StudySettingRange& range : kStudyRanges) {
+    if (std::strcmp(range.group, group) != 0)
+      continue;
+    const QVornaData::QVornaDefFieldEntry* entry =
+        QVornaData::findFieldEntry(QLatin1String(range.group), QLatin1String(range.key));
+    if (!entry)
+      continue;
+    const QString why = studySettingRangeRefusal(range, entry->getter(&def).toDouble());
+    if (!why.isEmpty())
+      return rangeTr("The study's setting ") + why +
+             rangeTr(" No page sets it so: choose a value in Configure study, or correct the study "
+                     "file.");
+  }
+  return {};
+}
+
+} // namespace QVornaDataProcessing
