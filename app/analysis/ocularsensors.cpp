@@ -6,6 +6,7 @@
 #include "data/sensorconfig.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QFileInfo>
 #include <QtCore/QSet>
 
 #include <algorithm>
@@ -145,6 +146,44 @@ QStringList adoptRecordingLabels(vornaData::vornaSensorConfig& config,
     taken << name + QStringLiteral(" -> ") + own;
   }
   return taken;
+}
+
+bool configurationFits(vornaData::vornaSensorConfig config, const QStringList& recorded,
+                       int channelCount) {
+  const auto sensors = [&config] {
+    QStringList names = config.SensorNames.toQStringList();
+    names.removeIf([](const QString& n) {
+      return n.trimmed().compare(QLatin1String("Status"), Qt::CaseInsensitive) == 0;
+    });
+    return names;
+  };
+  if (sensors().isEmpty())
+    return false;
+  if (recorded.isEmpty())
+    return sensors().size() == channelCount;
+  adoptRecordingLabels(config, recorded);
+  return lackingSensors(sensors(), recorded).isEmpty();
+}
+
+QString configurationNote(const QString& studyCap, const QString& readWith) {
+  const QString cap = studyCap.trimmed();
+  if (cap.isEmpty() || cap == QLatin1String("INVALID"))
+    return {};
+  const QString own = QFileInfo(readWith).fileName();
+  if (own.isEmpty())
+    return QCoreApplication::translate(
+               "QVornaOcular", "the occular settings name the sensor configuration %1, but this "
+                               "recording is read without one: the EOG sensors are looked up "
+                               "among its channel labels. ")
+        .arg(cap);
+  if (QFileInfo(cap).fileName() == own)
+    return {};
+  return QCoreApplication::translate(
+             "QVornaOcular",
+             "the occular settings name the sensor configuration %1, but this recording is read "
+             "with %2, the one its import took: the EOG sensors are looked up by their labels "
+             "among the sensors of %2. ")
+      .arg(cap, own);
 }
 
 } // namespace QVornaOcular

@@ -56,4 +56,17 @@ QStringList lackingSensors(const QStringList& configured, const QStringList& rec
 // "configured -> recorded" taken over; the rest stays as it was.
 QStringList adoptRecordingLabels(vornaData::vornaSensorConfig& config, const QStringList& recorded);
 
+// Whether a recording can be read with `config`: with the recording's labels, every configured
+// sensor (Status aside) is among them once the recording's own labels took the places of
+// unknown ones, as the import takes them; without labels, the configuration holds as many
+// sensors as the recording has channels (Status aside).
+bool configurationFits(vornaData::vornaSensorConfig config, const QStringList& recorded,
+                       int channelCount);
+
+// The ocular stage's word on a study whose predefined settings name another sensor configuration
+// (`studyCap`) than the one the recording was read with (`readWith`, a name or a path): the EOG
+// sensors are looked up among the recording's sensors, so the study's one is not read. Empty
+// where the study names none, or the recording's.
+QString configurationNote(const QString& studyCap, const QString& readWith);
+
 } // namespace QVornaOcular

@@ -2,6 +2,7 @@
 // paths, and the handlers that end a run an exception interrupted.
 #include "analysis/analysisjobqueue.h"
 #include "analysis/edaanalysisrate.h"
+#include "analysis/ocularsensors.h"
 #include "analysis/qvornaanalysisthread.h"
 #include "analysis/studysettingranges.h"
 #include "document/qvornadoc.h"
@@ -248,9 +249,18 @@ void QVornaAnalysisThread::runStage(bool* stopRequested) {
         lines << tr("==> start working (stage %1) on file %2 :").arg(stage + 1).arg(number)
               << plain(fileList.at(i));
         appendLog(lines);
-        if (analysisType == QVorna::ERPERF)
-          appendLog({tr("using the sensor configuration file:"),
-                     plain(selection.sensorConfig.SourceFilePath.toQString())});
+        if (analysisType == QVorna::ERPERF) {
+          const QString readWith = selection.sensorConfig.SourceFilePath.toQString();
+          appendLog({tr("using the sensor configuration file:"), plain(readWith)});
+          // The predefined correction finds its EOG sensors by label in this configuration, not
+          // in the one its settings name: where the two differ, the log says so.
+          const QVornaData::QVornaDef& d = studyDefinition;
+          if (!d.ERPERF_OccularPromptForSettingsStatus && d.ERPERF_OccularDoCorrectionStatus)
+            if (const QString note =
+                    QVornaOcular::configurationNote(d.ERPERF_OccularSensorCap, readWith);
+                !note.isEmpty())
+              appendLog({plain(note)});
+        }
       }
       engineText = false;
       readingData = true;

@@ -204,8 +204,20 @@ private:
   void fillCapCombo();
   // --- ocular page (qvornaconfigurestudydialog_ocular.cpp) ---
 public:
-  bool selectRecordingSensorNet();
+  // What the open document gave the sensor configuration box: nothing to fill it from (no
+  // recording open, or an average, epochs or another data set made from one), a recording that
+  // no listed configuration fits, or the listed configuration that fits it, now chosen.
+  enum class RecordingNet { NoRecording, NoneFits, Chosen };
+  RecordingNet selectRecordingSensorNet();
   void fillOcularChannel(QComboBox* combo, const QString& label);
+  // The eleven EOG boxes in box order, each with whether its section is ticked on the page.
+  QList<std::pair<QComboBox*, bool>> ocularBoxSections() const;
+  // After the fill: a box whose section is off and whose study sensor the chosen configuration
+  // lacks shows none (OK keeps the study's), and every box names the study's sensor where it
+  // shows none.
+  void settleOcularBoxes();
+  // A section ticked on offers the configuration's marked sensors in its boxes that show none.
+  void offerMarkedSensors();
   // False, after a message, where the predefined ocular settings lack what the correction reads.
   bool ocularPageAcceptable();
 

@@ -70,14 +70,27 @@ void StudyDialog::OnERPERFFilterKeepIntermediateFilesCheck(bool) { buttonApply->
 void StudyDialog::OnERPERFPreTrigEdit(int) { buttonApply->setEnabled(true); }
 void StudyDialog::OnERPERFPostTrigEdit(int) { buttonApply->setEnabled(true); }
 void StudyDialog::OnERPERFCapCombo(const QString&) { buttonApply->setEnabled(true); }
-void StudyDialog::OnERPERFHorizontalGroup(bool) { buttonApply->setEnabled(true); }
+// A section ticked on offers the sensors its configuration marks in the boxes that show none.
+void StudyDialog::OnERPERFHorizontalGroup(bool) {
+  buttonApply->setEnabled(true);
+  offerMarkedSensors();
+}
 void StudyDialog::OnERPERFLHEOGEdit(const QString&) { buttonApply->setEnabled(true); }
 void StudyDialog::OnERPERFRHEOGEdit(const QString&) { buttonApply->setEnabled(true); }
-void StudyDialog::OnERPERFVerticalGroup(bool) { buttonApply->setEnabled(true); }
-void StudyDialog::OnERPERFLVEOGGroup(bool) { buttonApply->setEnabled(true); }
+void StudyDialog::OnERPERFVerticalGroup(bool) {
+  buttonApply->setEnabled(true);
+  offerMarkedSensors();
+}
+void StudyDialog::OnERPERFLVEOGGroup(bool) {
+  buttonApply->setEnabled(true);
+  offerMarkedSensors();
+}
 void StudyDialog::OnERPERFLVEOGTopEdit(const QString&) { buttonApply->setEnabled(true); }
 void StudyDialog::OnERPERFLVEOGBottomEdit(const QString&) { buttonApply->setEnabled(true); }
-void StudyDialog::OnERPERFRVEOGGroup(bool) { buttonApply->setEnabled(true); }
+void StudyDialog::OnERPERFRVEOGGroup(bool) {
+  buttonApply->setEnabled(true);
+  offerMarkedSensors();
+}
 void StudyDialog::OnERPERFRVEOGTopEdit(const QString&) { buttonApply->setEnabled(true); }
 void StudyDialog::OnERPERFRVEOGBottomEdit(const QString&) { buttonApply->setEnabled(true); }
 void StudyDialog::OnERPERFREOGLeftTopEdit(const QString&) { buttonApply->setEnabled(true); }
@@ -99,8 +112,14 @@ void StudyDialog::OnERPERFEyeCorrICARejectTrialsManually(bool) { buttonApply->se
 void StudyDialog::OnERPERFEyeCorrICAAutoRejectChannels(bool) { buttonApply->setEnabled(true); }
 void StudyDialog::OnERPERFEyeCorrICARejectChannelsManually(bool) { buttonApply->setEnabled(true); }
 void StudyDialog::OnERPERFREOGRefStandard(bool) { buttonApply->setEnabled(true); }
-void StudyDialog::OnERPERFREOGRefSpecial(bool) { buttonApply->setEnabled(true); }
-void StudyDialog::OnERPERFRadialGroup(bool) { buttonApply->setEnabled(true); }
+void StudyDialog::OnERPERFREOGRefSpecial(bool) {
+  buttonApply->setEnabled(true);
+  offerMarkedSensors();
+}
+void StudyDialog::OnERPERFRadialGroup(bool) {
+  buttonApply->setEnabled(true);
+  offerMarkedSensors();
+}
 void StudyDialog::OnERPERFOccularCalibWithAllTrials(bool) { buttonApply->setEnabled(true); }
 void StudyDialog::OnERPERFOccularUseCalibTrials(bool) { buttonApply->setEnabled(true); }
 void StudyDialog::OnERPERFOccularUseCalibFromDatabase(bool) { buttonApply->setEnabled(true); }

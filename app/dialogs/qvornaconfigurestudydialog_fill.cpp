@@ -403,28 +403,22 @@ void QVornaConfigureStudyDialog::fillCapCombo() {
     ERPERF_CapCombo->setCurrentIndex(stored);
     return;
   }
-  if (selectRecordingSensorNet())
+  const RecordingNet recording = selectRecordingSensorNet();
+  if (recording == RecordingNet::Chosen)
     return;
-  bool individual = false;
-  const QString fallback =
-      findChannelConfigFile(d, &individual, QString(), d.ERPERF_GeneralNChan, false);
-  const int found =
-      fallback.isEmpty()
-          ? -1
-          : ERPERF_CapCombo->findText(fallback, Qt::MatchExactly | Qt::MatchCaseSensitive);
-  // No entry fits the study's recordings: none is shown chosen (the first entry's EOG labels
-  // would fit no channel of them), and the box says so; Apply then keeps the stored name.
-  ERPERF_CapCombo->setPlaceholderText(tr("none fits the recordings: choose one"));
-  ERPERF_CapCombo->setCurrentIndex(found);
+  // Nothing chosen for the study: the box says why and offers the list, and OK keeps what the
+  // study holds. Without a recording no entry is taken for the study's channel count: one that
+  // merely holds the number would be stored as the study's without fitting any recording.
+  ERPERF_CapCombo->setPlaceholderText(recording == RecordingNet::NoneFits
+                                          ? tr("none fits the recordings: choose one")
+                                          : tr("no recording open: choose one"));
+  ERPERF_CapCombo->setCurrentIndex(-1);
   // Without a net the EOG boxes offer nothing: sensors an earlier study's net left in them would
   // be shown, and stored by OK, as this study's.
-  if (found < 0)
-    for (QComboBox* combo :
-         {ERPERF_LHEOGEdit, ERPERF_RHEOGEdit, ERPERF_LVEOGTopEdit, ERPERF_LVEOGBottomEdit,
-          ERPERF_RVEOGTopEdit, ERPERF_RVEOGBottomEdit, ERPERF_REOGLeftTopEdit,
-          ERPERF_REOGLeftBottomEdit, ERPERF_REOGRightTopEdit, ERPERF_REOGRightBottomEdit,
-          ERPERF_REOGRefEdit})
-      combo->clear();
+  for (const auto& [combo, used] : ocularBoxSections()) {
+    combo->clear();
+    combo->setProperty("markedSensor", QVariant());
+  }
 }
 
 void QVornaConfigureStudyDialog::fillErperfPage() {
@@ -527,6 +521,7 @@ void QVornaConfigureStudyDialog::fillErperfPage() {
   // Again after the correction switches, whose enabling may have touched the pair.
   ERPERF_REOGRefLabelStandard->setChecked(d.ERPERF_OccularREOGRefStandardStatus);
   ERPERF_REOGRefLabel->setChecked(d.ERPERF_OccularREOGRefSpecialStatus);
+  settleOcularBoxes();
 
   ERPERF_artefactsPromptForSettingsRadio->setChecked(d.ERPERF_ArtefactsPromptForSettingsStatus);
   ERPERF_artefactsUseTheSettingsRadio->setChecked(d.ERPERF_ArtefactsUseTheSettingsStatus);

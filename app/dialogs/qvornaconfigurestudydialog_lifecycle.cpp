@@ -240,9 +240,12 @@ void QVornaConfigureStudyDialog::OnERPERFSensorNet(const QString& net) {
   for (int i = 0; i < count; ++i)
     for (const auto& [combo, index] : channels)
       combo->addItem(names.at(i));
-  // A channel the configuration does not mark leaves its combo without a current item.
-  for (const auto& [combo, index] : channels)
+  // A channel the configuration does not mark leaves its combo without a current item. The mark
+  // stays with the box for when its section is ticked on after the fill left it empty.
+  for (const auto& [combo, index] : channels) {
     combo->setCurrentIndex(index >= 0 && index < combo->count() ? int(index) : -1);
+    combo->setProperty("markedSensor", int(index));
+  }
 }
 
 void QVornaConfigureStudyDialog::resizeEvent(QResizeEvent*) {

@@ -5,44 +5,91 @@
 
 #include "analysis/ocularsensors.h"
 #include "data/dataset.h"
+#include "data/sensorconfigfiles.h"
 #include "document/qvornadoc.h"
+#include "mainwindow/qvornamain.h"
+#include "shell/applicationsettings.h"
 #include "shell/channelconfiglookup.h"
+#include "shell/conversions.h"
+#include "shell/userdialogs.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTextStream>
+#include <QtWidgets/QGroupBox>
 
 namespace QVornaDialogs {
 
-bool QVornaConfigureStudyDialog::selectRecordingSensorNet() {
+namespace {
+
+// The sensor a box's configuration marks for it, kept for when its section is ticked on.
+constexpr char kMarkedSensor[] = "markedSensor";
+
+// Data sets made from a recording (averages, epochs, approximations, wavelets) carry the sensors
+// they kept, not the recording's: the recording's configuration cannot be told from them.
+bool madeFromARecording(vornaFileTypes::vornaFileFormat format) {
+  using namespace vornaFileTypes;
+  switch (format) {
+  case vornaFormatEgiSession:
+  case vornaFormatEpochs:
+  case vornaFormatDrimsApproximation:
+  case vornaFormatWaveletAmplitude:
+  case vornaFormatWaveletPhase:
+  case vornaFormatDrimsAverage:
+    return true;
+  default:
+    return false;
+  }
+}
+
+} // namespace
+
+QVornaConfigureStudyDialog::RecordingNet QVornaConfigureStudyDialog::selectRecordingSensorNet() {
   // The configuration the open recording was read with, when the study lists it (by its name
   // or, read from a folder, by its file name); else the study's entry for the recording's
-  // channel count.
+  // channel count. Either only when it fits the recording: a name that merely holds the count
+  // (a marker run's one channel is the "1" of "EGI_HC1_257") would be stored as the study's.
   if (!links.doc)
-    return false;
+    return RecordingNet::NoRecording;
   QString name;
   int channels = 0;
+  QStringList labels;
   {
     QMutexLocker lock(&links.doc->documentMutex);
-    if (links.doc->dataSets.isEmpty())
-      return false;
-    channels = links.doc->dataSets.front()->channelCount;
+    const vornaData::vornaDataSet* set =
+        links.doc->dataSets.isEmpty() ? nullptr : links.doc->dataSets.front();
+    if (!set || madeFromARecording(set->fileFormat))
+      return RecordingNet::NoRecording;
+    channels = set->channelCount;
+    labels = toQStringList(set->signalList.SignalNames);
     if (!links.doc->sensorConfig.isEmpty())
       name = links.doc->sensorConfig.SourceFileName.toQString();
   }
-  const auto select = [this](const QString& entry) {
+  const ApplicationSettings* settings = QVornaMainWindow::settingsRecordOf(mainWindow);
+  const QString folder = settings ? settings->sensorCfgFolder : QString();
+  const auto select = [&](const QString& entry) {
     const int at =
         entry.isEmpty()
             ? -1
             : ERPERF_CapCombo->findText(entry, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (at >= 0)
-      ERPERF_CapCombo->setCurrentIndex(at);
-    return at >= 0;
-  };
-  if (select(name) || select(QFileInfo(name).fileName()))
+    if (at < 0)
+      return false;
+    bool error = false;
+    vornaIo::vornaString message;
+    const vornaData::vornaSensorConfig config = vornaFileTypes::ReadQVConfig(
+        &error, &message, vornaIo::vornaString(QDir::cleanPath(folder + QLatin1Char('/') + entry)),
+        -1, vornaFileTypes::vornaFormatUnknown, false);
+    if (error || !QVornaOcular::configurationFits(config, labels, channels))
+      return false;
+    ERPERF_CapCombo->setCurrentIndex(at);
     return true;
+  };
   bool individual = false;
-  return channels > 0 &&
-         select(findChannelConfigFile(workingDefinition, &individual, QString(), channels, false));
+  if (select(name) || select(QFileInfo(name).fileName()) ||
+      (channels > 0 &&
+       select(findChannelConfigFile(workingDefinition, &individual, QString(), channels, false))))
+    return RecordingNet::Chosen;
+  return RecordingNet::NoneFits;
 }
 
 void QVornaConfigureStudyDialog::fillOcularChannel(QComboBox* combo, const QString& channelLabel) {
@@ -57,38 +104,70 @@ void QVornaConfigureStudyDialog::fillOcularChannel(QComboBox* combo, const QStri
     combo->setCurrentIndex(at);
 }
 
-bool QVornaConfigureStudyDialog::ocularPageAcceptable() {
-  if (!ERPERF_occularUseTheSettingsRadio->isChecked() || !ERPERF_occularDoCorrection->isChecked())
-    return true;
-  struct Box {
-    bool used;
-    QComboBox* combo;
-    int box;
-  };
+QList<std::pair<QComboBox*, bool>> QVornaConfigureStudyDialog::ocularBoxSections() const {
   const bool h = ERPERF_HorizontalGroup->isChecked();
   const bool v = ERPERF_VerticalGroup->isChecked();
   const bool l = v && ERPERF_LVEOGGroup->isChecked();
   const bool r = v && ERPERF_RVEOGGroup->isChecked();
   const bool e = ERPERF_RadialGroup->isChecked();
-  const Box boxes[] = {{h, ERPERF_LHEOGEdit, 0},
-                       {h, ERPERF_RHEOGEdit, 1},
-                       {l, ERPERF_LVEOGTopEdit, 2},
-                       {l, ERPERF_LVEOGBottomEdit, 3},
-                       {r, ERPERF_RVEOGTopEdit, 4},
-                       {r, ERPERF_RVEOGBottomEdit, 5},
-                       {e, ERPERF_REOGLeftTopEdit, 6},
-                       {e, ERPERF_REOGLeftBottomEdit, 7},
-                       {e, ERPERF_REOGRightTopEdit, 8},
-                       {e, ERPERF_REOGRightBottomEdit, 9},
-                       {e && ERPERF_REOGRefLabel->isChecked(), ERPERF_REOGRefEdit, 10}};
+  return {{ERPERF_LHEOGEdit, h},
+          {ERPERF_RHEOGEdit, h},
+          {ERPERF_LVEOGTopEdit, l},
+          {ERPERF_LVEOGBottomEdit, l},
+          {ERPERF_RVEOGTopEdit, r},
+          {ERPERF_RVEOGBottomEdit, r},
+          {ERPERF_REOGLeftTopEdit, e},
+          {ERPERF_REOGLeftBottomEdit, e},
+          {ERPERF_REOGRightTopEdit, e},
+          {ERPERF_REOGRightBottomEdit, e},
+          {ERPERF_REOGRefEdit, e && ERPERF_REOGRefLabel->isChecked()}};
+}
+
+void QVornaConfigureStudyDialog::settleOcularBoxes() {
+  // The marked sensors of a section that is off are no choice of the user's: shown, OK would
+  // store them (the radial boxes took the vertical pair's EXG5-EXG8 while Radial stayed off).
+  const std::array<QString, QVornaOcular::kBoxes> held =
+      QVornaOcular::studyLabels(workingDefinition);
+  const QList<std::pair<QComboBox*, bool>> boxes = ocularBoxSections();
+  for (qsizetype i = 0; i < boxes.size(); ++i) {
+    const auto& [combo, used] = boxes.at(i);
+    const QString shown = invalidToEmpty(held[static_cast<std::size_t>(i)]);
+    combo->setPlaceholderText(shown);
+    if (!used && combo->findText(shown, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
+      combo->setCurrentIndex(-1);
+  }
+}
+
+void QVornaConfigureStudyDialog::offerMarkedSensors() {
+  for (const auto& [combo, used] : ocularBoxSections()) {
+    const QVariant marked = combo->property(kMarkedSensor);
+    if (used && combo->currentIndex() < 0 && marked.isValid() && marked.toInt() >= 0 &&
+        marked.toInt() < combo->count())
+      combo->setCurrentIndex(marked.toInt());
+  }
+}
+
+bool QVornaConfigureStudyDialog::ocularPageAcceptable() {
+  if (!ERPERF_occularUseTheSettingsRadio->isChecked() || !ERPERF_occularDoCorrection->isChecked())
+    return true;
+  const QList<std::pair<QComboBox*, bool>> boxes = ocularBoxSections();
+  // Only a box that offers sensors can be filled here: one without (no configuration chosen, or
+  // none to choose from without a recording) keeps what the study holds, and the run's start
+  // says what a recording lacks.
   QStringList empty;
   // The control the first reason asks to change.
   QWidget* first = nullptr;
-  for (const Box& b : boxes)
-    if (b.used && b.combo->currentIndex() < 0) {
-      empty << QVornaOcular::boxName(b.box);
-      first = first ? first : b.combo;
+  for (qsizetype i = 0; i < boxes.size(); ++i) {
+    const auto& [combo, used] = boxes.at(i);
+    if (used && combo->count() > 0 && combo->currentIndex() < 0) {
+      empty << QVornaOcular::boxName(int(i));
+      first = first ? first : combo;
     }
+  }
+  const bool h = boxes.at(0).second;
+  const bool l = boxes.at(2).second;
+  const bool r = boxes.at(4).second;
+  const bool e = boxes.at(6).second;
   QStringList reasons;
   if (!empty.isEmpty())
     reasons << tr("Occular correction: no sensor is chosen for ") +

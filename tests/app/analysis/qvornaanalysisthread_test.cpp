@@ -257,6 +257,57 @@ TEST_F(AnalysisThread, DataErrorCancelsWithItsText) {
   EXPECT_EQ(queue.jobsStarted, 0);
 }
 
+// The predefined ocular correction finds its EOG sensors among the sensors of the configuration
+// the recording is read with; where the study's ocular settings name another one, the run's start
+// says which one it reads and why the study's is not.
+TEST_F(AnalysisThread, TheStartSaysWhenTheOcularSettingsNameAnotherConfiguration) {
+  const struct {
+    const char* cap;
+    const char* readWith;
+    bool prompt;
+    const char* note; // nullptr: none
+  } cases[] = {
+      {"BiosemiSBNeu_73.qvcfg", "/res/SensorCfg/BiosemiSBNeu_72.qvcfg", false,
+       "the occular settings name the sensor configuration BiosemiSBNeu_73.qvcfg, but this "
+       "recording is read with BiosemiSBNeu_72.qvcfg, the one its import took: the EOG sensors "
+       "are looked up by their labels among the sensors of BiosemiSBNeu_72.qvcfg. "},
+      {"BiosemiSBNeu_72.qvcfg", "/res/SensorCfg/BiosemiSBNeu_72.qvcfg", false, nullptr},
+      {"INVALID", "/res/SensorCfg/BiosemiSBNeu_72.qvcfg", false, nullptr},
+      {"", "/res/SensorCfg/BiosemiSBNeu_72.qvcfg", false, nullptr},
+      // The dialog asks for the sensors: the study's configuration is not read either way.
+      {"BiosemiSBNeu_73.qvcfg", "/res/SensorCfg/BiosemiSBNeu_72.qvcfg", true, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cap);
+    {
+      QMutexLocker lock(&channel.logMutex);
+      channel.logLines.clear();
+    }
+    job().analysisType = QVorna::ERPERF;
+    job().lastStage = 5;
+    job().currentStage = 0;
+    QVornaData::QVornaDef& d = job().studyDefinition;
+    d.ERPERF_OccularPromptForSettingsStatus = c.prompt;
+    d.ERPERF_OccularUseTheSettingsStatus = !c.prompt;
+    d.ERPERF_OccularDoCorrectionStatus = true;
+    d.ERPERF_OccularSensorCap = QString::fromLatin1(c.cap);
+    job().importSelection.sensorConfig.setSourceFilePath(
+        vornaIo::vornaString(QString::fromLatin1(c.readWith)));
+    thread.onRead = [](int) { return QStringLiteral("stop here"); };
+    start();
+    ASSERT_TRUE(waitForEnd());
+    const QStringList lines = log();
+    const qsizetype at = lines.indexOf(QStringLiteral("using the sensor configuration file:"));
+    ASSERT_GE(at, 0);
+    ASSERT_GT(lines.size(), at + 2);
+    EXPECT_EQ(lines.at(at + 1), QString::fromLatin1(c.readWith));
+    if (c.note)
+      EXPECT_EQ(lines.at(at + 2).toStdString(), c.note);
+    else
+      EXPECT_FALSE(lines.join('\n').contains(QStringLiteral("occular settings name")));
+  }
+}
+
 // An engine's error text is logged once before the closing line: the ERP/ERF engine's texts are
 // HTML log lines and stand as they are, other engines' texts are escaped.
 TEST_F(AnalysisThread, EngineErrorsAreLoggedOnceBeforeTheClosingLine) {

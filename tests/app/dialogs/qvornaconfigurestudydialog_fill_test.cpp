@@ -417,7 +417,7 @@ TEST_F(StudyDialogFill, StartValuesFromTheMethodsListsShortListsLeaveEmptyCells)
   EXPECT_EQ(dialog.EDA_DecompositionMethodCombo->currentIndex(), -1);
 }
 
-TEST_F(StudyDialogFill, SensorNetListsAndTheChannelCountFallback) {
+TEST_F(StudyDialogFill, SensorNetListsAndNoChannelCountFallbackWithoutARecording) {
   const QStringList nets{QStringLiteral("cap32.qvcfg"), QStringLiteral("cap64.qvcfg"),
                          QStringLiteral("other64.qvcfg")};
   definition.SENSORCONFIGURATIONS_ConfigurationFileNames = nets;
@@ -437,7 +437,11 @@ TEST_F(StudyDialogFill, SensorNetListsAndTheChannelCountFallback) {
     EXPECT_EQ(item->flags(), Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsDragEnabled |
                                  Qt::ItemIsEnabled);
   }
-  EXPECT_EQ(dialog.ERPERF_CapCombo->currentText(), "cap64.qvcfg");
+  // Nothing open: the entry that names the study's channel count fits no recording the page
+  // knows of, so none is shown chosen (OK would store it), and the box says why.
+  EXPECT_EQ(dialog.ERPERF_CapCombo->currentIndex(), -1);
+  EXPECT_EQ(dialog.ERPERF_CapCombo->placeholderText(),
+            QStringLiteral("no recording open: choose one"));
   EXPECT_TRUE(flagSeen); // the appending ran under the flag
   EXPECT_FALSE(dialog.refillingSensorNets);
   definition.ERPERF_OccularSensorCap = QStringLiteral("other64.qvcfg");
@@ -450,21 +454,39 @@ TEST_F(StudyDialogFill, SensorNetListsAndTheChannelCountFallback) {
   open();
   EXPECT_EQ(dialog.ERPERF_CapCombo->currentIndex(), -1);
   EXPECT_EQ(dialog.ERPERF_CapCombo->placeholderText(),
-            QStringLiteral("none fits the recordings: choose one"));
+            QStringLiteral("no recording open: choose one"));
 }
 
 // With a recording open and no stored choice, the page starts on the configuration the
 // recording was read with (named as listed or as a path to it), else on the entry for the
-// recording's channel count, whatever the study's default count says; none fitting leaves the
-// box empty with its word.
+// recording's channel count, whatever the study's default count says; either only where it fits
+// the recording (here: as many sensors as channels); none fitting leaves the box empty with its
+// word.
 TEST_F(StudyDialogFill, TheOcularSensorNetStartsOnTheOpenRecordingsConfiguration) {
-  definition.SENSORCONFIGURATIONS_ConfigurationFileNames = {
-      QStringLiteral("21.qvcfg"), QStringLiteral("87.qvcfg"),
-      QStringLiteral("BiosemiSBNeu_72.qvcfg"), QStringLiteral("70.qvcfg")};
+  const QString nets = QDir(folder.path()).filePath(QStringLiteral("SensorCfg"));
+  ASSERT_TRUE(QDir().mkpath(nets));
+  const QStringList listed{QStringLiteral("21.qvcfg"), QStringLiteral("87.qvcfg"),
+                           QStringLiteral("BiosemiSBNeu_72.qvcfg"), QStringLiteral("70.qvcfg")};
+  for (const auto& [name, sensors] : std::vector<std::pair<QString, int>>{
+           {listed[0], 21}, {listed[1], 87}, {listed[2], 72}, {listed[3], 70}}) {
+    QFile net(QDir(nets).filePath(name));
+    ASSERT_TRUE(net.open(QIODevice::WriteOnly | QIODevice::Text));
+    net.write("Type\tName\tInRawFile\tRefWeight\tOccular\tTheta\tPhi\tRho\n");
+    for (int i = 1; i <= sensors; ++i)
+      net.write("EEG\tS" + QByteArray::number(i) + "\tYes\t1\t0\t" + QByteArray::number(i) +
+                "\t45\t1\n");
+  }
+  const std::unique_ptr<QVornaMainWindow::QVornaMain> window = vornaTest::mainWindow();
+  ApplicationSettings settings;
+  settings.sensorCfgFolder = nets;
+  ApplicationSettings* const previous = window->applicationSettings;
+  window->applicationSettings = &settings;
+  QVornaConfigureStudyDialog onWindow(window.get());
+  definition.SENSORCONFIGURATIONS_ConfigurationFileNames = listed;
   definition.ERPERF_OccularSensorCap = QStringLiteral("INVALID");
   definition.ERPERF_GeneralNChan = 64;
   QVornaMainWindow::QVornaDoc doc;
-  dialog.links.doc = &doc;
+  onWindow.links.doc = &doc;
   auto* set = new vornaData::vornaDataSet();
   doc.dataSets.append(set);
   const struct {
@@ -472,8 +494,13 @@ TEST_F(StudyDialogFill, TheOcularSensorNetStartsOnTheOpenRecordingsConfiguration
     int channels;
     int shown;
   } cases[] = {
-      {"87.qvcfg", 87, 1}, {"/res/sensors/70.qvcfg", 70, 3}, {"", 72, 2}, {"unlisted.qvcfg", 72, 2},
+      {"87.qvcfg", 87, 1},
+      {"/res/sensors/70.qvcfg", 70, 3},
+      {"", 72, 2},
+      {"unlisted.qvcfg", 72, 2},
       {"", 33, -1},
+      // Read with a configuration that does not fit: the entry for its count.
+      {"87.qvcfg", 21, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.readWith);
@@ -483,10 +510,12 @@ TEST_F(StudyDialogFill, TheOcularSensorNetStartsOnTheOpenRecordingsConfiguration
       doc.sensorConfig.SensorNames = {vornaIo::vornaString(QStringLiteral("Fz"))};
     }
     set->channelCount = c.channels;
-    open();
-    EXPECT_EQ(dialog.ERPERF_CapCombo->currentIndex(), c.shown);
+    onWindow.setDefinition(folder.path(), definition);
+    EXPECT_EQ(onWindow.ERPERF_CapCombo->currentIndex(), c.shown);
   }
-  dialog.links.doc = nullptr;
+  EXPECT_EQ(onWindow.ERPERF_CapCombo->placeholderText(),
+            QStringLiteral("none fits the recordings: choose one"));
+  window->applicationSettings = previous;
 }
 
 TEST_F(StudyDialogFill, ThreeSwitchesToggleOnEveryFillSoThatTheirSlotsRun) {
