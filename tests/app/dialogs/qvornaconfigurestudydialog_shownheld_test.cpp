@@ -10,13 +10,11 @@
 #include "dialogs/qvornaconfigurestudydialog.h"
 
 #include "../study/memorycredentialstore.h"
-#include "analysis/ocularsensors.h"
 #include "data/dataset.h"
-#include "dialogs/storedfilterdesign.h"
-#include "dialogs/studyfilterblocks.h"
 #include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
 #include "study/qvornadeffieldtable.h"
+#include "studyshownheld.h"
 #include "vornaapptest.h"
 #include "vornamainwindowtest.h"
 
@@ -39,156 +37,9 @@ namespace {
 using QVornaData::QVornaDef;
 using QVornaData::QVornaDefFieldEntry;
 using QVornaDialogs::QVornaConfigureStudyDialog;
+using namespace studyShownHeld;
 
 enum class ShownHeldStudy { OwnValues, Defaults, NothingUsable };
-
-QVornaDef readShownHeldStudy(const QString& path) {
-  QVornaDef def(path);
-  bool failed = true;
-  def.loadFields(&failed, path, true);
-  EXPECT_FALSE(failed) << path.toStdString();
-  return def;
-}
-
-QByteArray shownHeldBytes(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// A sensor configuration of these sensors (name, ocular marking; "0" marks none).
-void writeShownHeldNet(const QString& path,
-                       const std::vector<std::pair<const char*, const char*>>& sensors) {
-  QFile net(path);
-  ASSERT_TRUE(net.open(QIODevice::WriteOnly | QIODevice::Text));
-  QByteArray text = "Type\tName\tInRawFile\tRefWeight\tOccular\tTheta\tPhi\tRho\n";
-  int theta = 0;
-  for (const auto& [name, marking] : sensors)
-    text += QByteArray("EEG\t") + name + "\tYes\t1\t" + marking + '\t' +
-            QByteArray::number(theta += 10) + "\t45\t1\n";
-  net.write(text);
-}
-
-// The entries of the settings OK writes from the pages (the average view's left out): those the
-// pages give the same value whatever the definition held before.
-std::vector<const QVornaDefFieldEntry*>
-shownHeldWrittenSettings(QVornaConfigureStudyDialog& dialog) {
-  QVornaDef one, two;
-  std::vector<const QVornaDefFieldEntry*> probed;
-  for (const QVornaDefFieldEntry& entry : QVornaData::defFieldTable()) {
-    // The settings no run reads keep what the study holds; their greyed controls are checked by
-    // the withdrawn-settings test.
-    if (!*entry.group || qstrcmp(entry.group, "VIEWAVERAGE") == 0 ||
-        QVornaConfigureStudyDialog::withdrawnSetting(entry.group, entry.key))
-      continue;
-    std::pair<QVariant, QVariant> values;
-    switch (entry.type) {
-    case QMetaType::Bool:
-      values = {true, false};
-      break;
-    case QMetaType::Int:
-      values = {-7654321, 7654321};
-      break;
-    case QMetaType::Double:
-      values = {-7654.321, 7654.321};
-      break;
-    case QMetaType::QString:
-      values = {QStringLiteral("probe one"), QStringLiteral("probe two")};
-      break;
-    case QMetaType::QStringList:
-      values = {QStringList{QStringLiteral("one")}, QStringList{QStringLiteral("two")}};
-      break;
-    case QMetaType::QVariantMap:
-      values = {QVariantMap{{QStringLiteral("1"), QStringLiteral("one")}},
-                QVariantMap{{QStringLiteral("2"), QStringLiteral("two")}}};
-      break;
-    default:
-      continue;
-    }
-    entry.setter(&one, values.first);
-    entry.setter(&two, values.second);
-    probed.push_back(&entry);
-  }
-  dialog.applyControlsTo(one, false);
-  dialog.applyControlsTo(two, false);
-  std::vector<const QVornaDefFieldEntry*> written;
-  for (const QVornaDefFieldEntry* entry : probed)
-    if (entry->getter(&one) == entry->getter(&two))
-      written.push_back(entry);
-  return written;
-}
-
-// A setting as the analyses take it: an unset text ("INVALID") is the empty one, a number what
-// six significant digits show of it (the filter summaries show no more), and empty start cells
-// after a list's last value are no values.
-QVariant shownHeldAsTheRunTakesIt(const QVariant& value) {
-  switch (value.metaType().id()) {
-  case QMetaType::QString:
-    return value.toString() == QLatin1String("INVALID") ? QString() : value.toString();
-  case QMetaType::Double:
-    return QString::number(value.toDouble(), 'g', 6);
-  case QMetaType::QStringList: {
-    QStringList list = value.toStringList();
-    while (!list.isEmpty() && list.back().isEmpty())
-      list.removeLast();
-    return list;
-  }
-  default:
-    return value;
-  }
-}
-
-// The order of a filter with an automatic order and nothing designed, which the filter stages
-// design anew at the data's rate without reading it.
-bool shownHeldOrderUnread(const QVornaDefFieldEntry& entry, const QVornaDef& held) {
-  for (const QVornaDialogs::StudyFilterBlock& block : QVornaDialogs::kStudyFilterBlocks)
-    if (QVornaDialogs::studyFilterKey(block, "Order") == QLatin1String(entry.key)) {
-      const QVornaDialogs::StoredFilter filter = QVornaDialogs::readStoredFilter(
-          held, QLatin1String(block.section), QLatin1String(block.filter));
-      return filter.autoOrder && !QVornaDialogs::storedFilterComplete(filter);
-    }
-  return false;
-}
-
-const char* const kShownHeldEogKeys[] = {
-    "ERPERF_OccularLHEOG",           "ERPERF_OccularRHEOG",          "ERPERF_OccularLVEOGTop",
-    "ERPERF_OccularLVEOGBottom",     "ERPERF_OccularRVEOGTop",       "ERPERF_OccularRVEOGBottom",
-    "ERPERF_OccularREOGLeftTop",     "ERPERF_OccularREOGLeftBottom", "ERPERF_OccularREOGRightTop",
-    "ERPERF_OccularREOGRightBottom", "ERPERF_OccularREOGRef"};
-
-// "key: pages ..., file ..." for every setting the pages write whose value, read back from the
-// pages as OK reads them, is not the one the study file holds. The EOG sensors as the ocular
-// stage and the batch check take them from the study, box by box.
-QStringList shownHeldPagesAgainstFile(QVornaConfigureStudyDialog& dialog, const QString& path) {
-  const QVornaDef held = readShownHeldStudy(path);
-  QVornaDef shown = held;
-  dialog.applyControlsTo(shown, false);
-  QStringList differ;
-  const std::vector<const QVornaDefFieldEntry*> written = shownHeldWrittenSettings(dialog);
-  // Every setting the pages write but the average view's and the withdrawn ones (about 380).
-  EXPECT_GT(written.size(), 350u);
-  for (const QVornaDefFieldEntry* entry : written) {
-    if (std::find_if(std::begin(kShownHeldEogKeys), std::end(kShownHeldEogKeys),
-                     [entry](const char* key) { return qstrcmp(key, entry->key) == 0; }) !=
-        std::end(kShownHeldEogKeys))
-      continue;
-    if (shownHeldOrderUnread(*entry, held))
-      continue;
-    const QVariant onPage = entry->getter(&shown), inFile = entry->getter(&held);
-    if (shownHeldAsTheRunTakesIt(onPage) != shownHeldAsTheRunTakesIt(inFile))
-      differ << QStringLiteral("%1: pages %2, file %3")
-                    .arg(QLatin1String(entry->key), onPage.toString(), inFile.toString());
-  }
-  const auto shownSensors = QVornaOcular::studyLabels(shown);
-  const auto heldSensors = QVornaOcular::studyLabels(held);
-  for (int box = 0; box < QVornaOcular::kBoxes; ++box) {
-    const auto k = static_cast<std::size_t>(box);
-    if (shownSensors[k] != heldSensors[k])
-      differ << QStringLiteral("%1 (%2): pages %3, file %4")
-                    .arg(QLatin1String(kShownHeldEogKeys[k]), QVornaOcular::boxName(box),
-                         shownSensors[k], heldSensors[k]);
-  }
-  return differ;
-}
 
 class StudyShownIsHeld : public ::testing::TestWithParam<ShownHeldStudy> {
 protected:
@@ -197,23 +48,9 @@ protected:
     ASSERT_TRUE(folder.isValid());
     nets = QDir(folder.path()).filePath(QStringLiteral("SensorCfg"));
     ASSERT_TRUE(QDir().mkpath(nets));
-    // The round-trip study's net: it names the EOG sensors itself.
-    std::vector<std::pair<const char*, const char*>> plain;
-    for (const char* name :
-         {"Fz", "HL", "HR", "LVT", "LVB", "RVT", "RVB", "RLT", "RLB", "RRT", "RRB", "Nose"})
-      plain.emplace_back(name, "0");
-    ASSERT_NO_FATAL_FAILURE(
-        writeShownHeldNet(QDir(nets).filePath(QStringLiteral("rtnet.qvcfg")), plain));
-    // The recording's net, listed second: it marks the EOG channels EXG3 to EXG8.
-    ASSERT_NO_FATAL_FAILURE(writeShownHeldNet(QDir(nets).filePath(QStringLiteral("eognet.qvcfg")),
-                                              {{"Fz", "0"},
-                                               {"Cz", "0"},
-                                               {"EXG3", "HEOG_L"},
-                                               {"EXG4", "HEOG_R"},
-                                               {"EXG5", "LVEOG_T"},
-                                               {"EXG6", "LVEOG_B"},
-                                               {"EXG7", "RVEOG_T"},
-                                               {"EXG8", "RVEOG_B"}}));
+    // The round-trip study's net, which names the EOG sensors itself, and the recording's, listed
+    // second, which marks the EOG channels EXG3 to EXG8.
+    ASSERT_NO_FATAL_FAILURE(writeShownHeldNets(nets));
     settings.sensorCfgFolder = nets;
     ASSERT_NO_FATAL_FAILURE(writeStudy());
     original = shownHeldBytes(path());
@@ -284,13 +121,7 @@ protected:
     ASSERT_TRUE(window->selectStudyFolder(folder.path()));
   }
   // A recording of 8 channels open in the window, read with the study's "eognet.qvcfg".
-  void openRecording() {
-    auto* set = new vornaData::vornaDataSet();
-    set->channelCount = 8;
-    window->doc->dataSets.append(set);
-    window->doc->sensorConfig.SourceFileName = vornaIo::vornaString(QStringLiteral("eognet.qvcfg"));
-    window->doc->sensorConfig.SensorNames = {vornaIo::vornaString(QStringLiteral("Fz"))};
-  }
+  void openRecording() { openShownHeldRecording(*window->doc); }
   // Configure study as its command opens it.
   QVornaConfigureStudyDialog& open() {
     window->OnConfigureStudy();
