@@ -347,9 +347,10 @@ TEST_F(StudyDialogLifeCycle, AnUnwritableStudyFileIsReportedAndTheDocumentAndDia
     const QString warning = boxes.texts.back();
     EXPECT_TRUE(warning.contains(QDir::toNativeSeparators(QDir::cleanPath(path))))
         << warning.toStdString();
-    if (c.saysWhy)
+    if (c.saysWhy) {
       EXPECT_TRUE(warning.contains(QStringLiteral("a folder stands in its place")))
           << warning.toStdString();
+    }
     EXPECT_TRUE(d.isVisible());
     EXPECT_TRUE(d.buttonApply->isEnabled());
     EXPECT_EQ(document().ECG_ChannelName, "lead I");
