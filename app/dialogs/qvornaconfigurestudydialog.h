@@ -240,6 +240,10 @@ public:
   // to the front, the box says why over the dialog, which stays in view, and the control has
   // the focus once the box is answered.
   void refuse(QWidget* control, const QString& reasons);
+  // True when the user can change control on its page: neither it nor a box around it is greyed
+  // (a study that prompts for the settings at the run, a section switched off). A refusal names
+  // only such a control; one greyed keeps what the study holds, for the run to judge.
+  bool userCanChange(const QWidget* control) const;
   // Pop the line menus up at the button's top-right corner, first entry under the point.
   void popupLineWidthMenu(QWidget* button);
   void popupLineStyleMenu(QWidget* button);

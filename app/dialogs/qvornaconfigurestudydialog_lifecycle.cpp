@@ -130,6 +130,11 @@ void QVornaConfigureStudyDialog::refuse(QWidget* control, const QString& reasons
     control->setFocus(Qt::OtherFocusReason);
 }
 
+bool QVornaConfigureStudyDialog::userCanChange(const QWidget* control) const {
+  // Not isEnabledTo: a group box unticked greys its contents without marking them so.
+  return control && control->isEnabled();
+}
+
 void QVornaConfigureStudyDialog::OnApply() {
   if (!workingDefinition.filePath.isEmpty() && !studyEpochWindowsAcceptable(*this))
     return;

@@ -143,16 +143,18 @@ bool studyEpochWindowsAcceptable(QVornaConfigureStudyDialog& d) {
   }
   QStringList reasons;
   // The box of the first window refused: the baseline's start (the words say where it may
-  // start) on the epoch tab, the artefact window's points on the artefact tab.
+  // start) on the epoch tab, the artefact window's points on the artefact tab. A window whose
+  // boxes are greyed (the run prompts for its settings) is no edit of the user's and is not
+  // refused: the study keeps it as it holds it, and the run's dialog or stage refuses it there.
   QWidget* first = nullptr;
-  if (d.ERPERF_SubtractBaselineGroup->isChecked() && rate > 0.0 &&
-      !epochWindow::baselineFits(e, rate)) {
+  if (d.ERPERF_SubtractBaselineGroup->isChecked() && d.userCanChange(d.ERPERF_BaselineStartEdit) &&
+      rate > 0.0 && !epochWindow::baselineFits(e, rate)) {
     reasons << epochWindow::baselineRefusal(e, rate, source);
     first = d.ERPERF_BaselineStartEdit;
   }
   const int windowPre = d.ERPERF_useOnlyPreTrigEdit->value();
   const int windowPost = d.ERPERF_useOnlyPostTrigEdit->value();
-  if (d.ERPERF_useOnlyArtefactsRadio->isChecked() &&
+  if (d.ERPERF_useOnlyArtefactsRadio->isChecked() && d.userCanChange(d.ERPERF_useOnlyPreTrigEdit) &&
       !epochWindow::artefactWindowFits(windowPre, windowPost, e.ERPERF_EpochsPreTrig,
                                        e.ERPERF_EpochsPostTrig)) {
     reasons << epochWindow::artefactWindowRefusal(windowPre, windowPost, e.ERPERF_EpochsPreTrig,

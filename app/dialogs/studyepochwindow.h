@@ -4,8 +4,10 @@
 // rate, saying which, and marks a baseline that does not lie inside it there (whether or not a
 // baseline is ticked); a ticked one is said in words below the baseline box, with what to
 // change, from the moment the page shows it. OK and Apply
-// refuse an edit that leaves a ticked baseline or a "use only" artefact window outside the epoch;
-// the windows as the study held them are taken (the epoch stage judges each recording).
+// refuse an edit that leaves a ticked baseline or a "use only" artefact window outside the epoch
+// while its boxes can be changed on the page; the windows as the study held them, and a window
+// whose boxes are greyed (the run prompts for its settings), are taken (the run's epochs and
+// artefact dialogs and its stages judge each recording).
 
 namespace QVornaDialogs {
 
@@ -20,7 +22,7 @@ void refreshStudyEpochWindow(QVornaConfigureStudyDialog& dialog);
 
 // OK and Apply: false, after a box naming the windows and the epoch, when an edit left the ticked
 // baseline (at the rate the page shows) or the "use only" artefact window outside the epoch, as the
-// epochs and artefact dialogs and the stages would refuse them.
+// epochs and artefact dialogs and the stages would refuse them, and its boxes are not greyed.
 bool studyEpochWindowsAcceptable(QVornaConfigureStudyDialog& dialog);
 
 } // namespace QVornaDialogs

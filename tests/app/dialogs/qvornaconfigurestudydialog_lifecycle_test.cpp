@@ -775,4 +775,161 @@ TEST_F(StudyDialogSensorNet, ARefusalOfOkKeepsTheDialogInViewAndShowsWhatToChang
   }
 }
 
+// The line of the study file that holds key ("KEY=value"); empty when the file holds none.
+QByteArray studyFileLine(const QString& path, const char* key) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    return {};
+  const QByteArray prefix = QByteArray(key) + '=';
+  for (const QByteArray& line : file.readAll().split('\n'))
+    if (line.trimmed().startsWith(prefix))
+      return line.trimmed();
+  return {};
+}
+
+// A refusal of OK names a control the user can change on the page. Each case holds a window or
+// choice in the study file that OK refuses, and an edit elsewhere on the page that makes OK look
+// at it: while its control is enabled OK is refused there, as above; greyed (the run prompts for
+// the settings, or their section is off) OK is taken and the file keeps what the study held,
+// for the run's own dialogs and stages to refuse.
+TEST_F(StudyDialogSensorNet, OkRefusesOnlyForAControlTheUserCanChangeOnThePage) {
+  using D = QVornaConfigureStudyDialog;
+  using Def = QVornaData::QVornaDef;
+  struct Greying {
+    const char* name;
+    std::function<void(D&)> grey;
+  };
+  // A new study's rate, moved on the ERP/ERF general tab: the windows are held in points and
+  // the baseline in ms, so OK looks at them again.
+  const auto anotherRate = [](D& d) { d.ERPERF_generalSampleRateSpin->setValue(512); };
+  const struct {
+    const char* name;
+    std::function<void(Def&)> held;
+    std::function<void(D&)> edit;
+    QWidget* (*control)(D&);
+    const char* says;
+    std::vector<const char*> keys; // the file keeps these when OK is taken
+    std::vector<Greying> greyed;
+  } cases[] = {
+      {"a baseline outside the epoch at the new rate",
+       [](Def& def) {
+         def.ERPERF_EpochsUseTheSettingsStatus = true;
+         def.ERPERF_EpochsPromptForSettingsStatus = false;
+         def.ERPERF_SubtractBaseline = true;
+       },
+       anotherRate,
+       [](D& d) -> QWidget* { return d.ERPERF_BaselineStartEdit; },
+       "does not lie inside",
+       {"ERPERF_EpochsPreTrig", "ERPERF_BaselineStart", "ERPERF_BaselineEnd"},
+       {{"the run prompts for the epoch settings",
+         [](D& d) { d.ERPERF_epochsPromptForSettingsRadio->setChecked(true); }},
+        {"no baseline subtracted",
+         [](D& d) { d.ERPERF_SubtractBaselineGroup->setChecked(false); }}}},
+      {"an artefact window outside the epoch",
+       [](Def& def) {
+         def.ERPERF_SubtractBaseline = false;
+         def.ERPERF_ArtefactsUseTheSettingsStatus = true;
+         def.ERPERF_ArtefactsPromptForSettingsStatus = false;
+         def.ERPERF_ArtefactsUseTotalIntervalStatus = false;
+         def.ERPERF_ArtefactsUseOnlyStatus = true;
+         def.ERPERF_ArtefactsUseOnlyPreTrig = def.ERPERF_EpochsPreTrig + 50;
+       },
+       anotherRate,
+       [](D& d) -> QWidget* { return d.ERPERF_useOnlyPreTrigEdit; },
+       "artefact window",
+       {"ERPERF_ArtefactsUseOnlyPreTrig", "ERPERF_ArtefactsUseOnlyPostTrig"},
+       {{"the run prompts for the artefact settings",
+         [](D& d) { d.ERPERF_artefactsPromptForSettingsRadio->setChecked(true); }},
+        {"the whole epoch searched",
+         [](D& d) { d.ERPERF_useTotalIntervalArtefactsRadio->setChecked(true); }}}},
+      {"an ocular sensor box the chosen net leaves empty",
+       [](Def& def) {
+         def.ERPERF_OccularUseTheSettingsStatus = true;
+         def.ERPERF_OccularPromptForSettingsStatus = false;
+         def.ERPERF_OccularDoCorrectionStatus = true;
+         def.ERPERF_OccularDoNotCorrect = false;
+         def.ERPERF_OccularHEOGStatus = true;
+         def.ERPERF_OccularVEOGStatus = false;
+         def.ERPERF_OccularREOGStatus = false;
+         def.ERPERF_OccularCalibrateWithAllDataStatus = true;
+       },
+       [](D& d) {
+         d.refillingSensorNets = true;
+         d.ERPERF_CapCombo->clear();
+         d.ERPERF_CapCombo->addItems({"eog.qvcfg", "plain.qvcfg"});
+         d.ERPERF_CapCombo->setCurrentIndex(-1);
+         d.refillingSensorNets = false;
+         d.ERPERF_CapCombo->setCurrentIndex(1); // marks nothing
+       },
+       [](D& d) -> QWidget* { return d.ERPERF_LHEOGEdit; },
+       "no sensor is chosen for HEOG left",
+       {"ERPERF_OccularLHEOG", "ERPERF_OccularRHEOG"},
+       {{"the run prompts for the ocular settings",
+         [](D& d) { d.ERPERF_occularPromptForSettingsRadio->setChecked(true); }},
+        {"no correction", [](D& d) { d.ERPERF_occularDoNotCorrect->setChecked(true); }},
+        {"no horizontal section", [](D& d) { d.ERPERF_HorizontalGroup->setChecked(false); }}}},
+      // No state of the page greys the EDA rate.
+      {"an EDA rate the save cannot store",
+       [](Def&) {},
+       [](D& d) { d.EDA_AnalysisSampleRateSpin->setValue(2000); },
+       [](D& d) -> QWidget* { return d.EDA_AnalysisSampleRateSpin; },
+       "cannot be stored",
+       {"EDA_AnalysisSampleRate"},
+       {}},
+  };
+  const Def before = document();
+  for (const auto& c : cases) {
+    // The control enabled first (no greying), then each way of greying it.
+    for (int variant = -1; variant < int(c.greyed.size()); ++variant) {
+      const Greying* greying = variant < 0 ? nullptr : &c.greyed[std::size_t(variant)];
+      SCOPED_TRACE(std::string(c.name) + ", " + (greying ? greying->name : "enabled"));
+      document() = before;
+      c.held(document());
+      // Written whole: the save would keep what an earlier case's OK stored for a key unchanged.
+      document().stored.reset();
+      ASSERT_TRUE(study->save());
+      std::vector<QByteArray> held;
+      for (const char* key : c.keys) {
+        held.push_back(studyFileLine(study->definitionPath(), key));
+        ASSERT_FALSE(held.back().isEmpty()) << key;
+      }
+      open();
+      D& d = dialog();
+      d.analysisList->setCurrentRow(d.stackedWidget->indexOf(d.ecgOptions));
+      c.edit(d);
+      if (greying)
+        greying->grey(d);
+      QWidget* control = c.control(d);
+      ASSERT_EQ(control->isEnabled(), !greying);
+      // The dialog is one for every visit: the last one's result would stand.
+      d.setResult(QDialog::Rejected);
+      vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+      bool inView = false;
+      boxes.choose = [&](const QString&) {
+        inView = d.isVisible();
+        return QMessageBox::Ok;
+      };
+      d.buttonOk->click();
+      if (greying) {
+        EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+      } else {
+        ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join('\n').toStdString();
+        EXPECT_TRUE(boxes.texts.front().contains(QLatin1String(c.says)))
+            << boxes.texts.front().toStdString();
+        EXPECT_TRUE(inView);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_NE(d.result(), QDialog::Accepted);
+        EXPECT_TRUE(control->isVisibleTo(&d));
+        EXPECT_EQ(d.focusWidget(), control);
+      }
+      for (std::size_t i = 0; i < c.keys.size(); ++i)
+        EXPECT_EQ(studyFileLine(study->definitionPath(), c.keys[i]), held[i]) << c.keys[i];
+      if (d.isVisible())
+        d.buttonCancel->click();
+    }
+  }
+}
+
 } // namespace

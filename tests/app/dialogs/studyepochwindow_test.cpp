@@ -64,6 +64,9 @@ TEST(StudyEpochWindow, WithARecordingOpenThePageTellsTheEpochAtItsRate) {
   definition.filePath = QDir(folder.path()).filePath(QStringLiteral("qvornadef.ini"));
   definition.ERPERF_EpochsPreTrig = 100;
   definition.ERPERF_EpochsPostTrig = 400;
+  // The page's own epoch settings: a study that prompts for them greys the boxes.
+  definition.ERPERF_EpochsUseTheSettingsStatus = true;
+  definition.ERPERF_EpochsPromptForSettingsStatus = false;
   vornaTest::BoxAnswers boxes{QMessageBox::Ok};
   QVornaMainWindow::QVornaDoc doc;
   QVornaConfigureStudyDialog dialog{nullptr};
@@ -109,6 +112,9 @@ TEST(StudyEpochWindow, DefaultsThatCannotRunAreSaidWhenThePageOpensNotRefusedAtO
   ASSERT_TRUE(folder.isValid());
   QVornaData::QVornaDef definition;
   definition.ERPERF_GeneralSampleRate = 512;
+  // The page's own epoch settings: a study that prompts for them greys the boxes.
+  definition.ERPERF_EpochsUseTheSettingsStatus = true;
+  definition.ERPERF_EpochsPromptForSettingsStatus = false;
   const QString path = QDir(folder.path()).filePath(QStringLiteral("qvornadef.ini"));
   bool failed = false;
   definition.saveAll(&failed, path);

@@ -360,6 +360,9 @@ TEST_F(ConfigureStudyOnADesktop, OkAndApplyRefuseAWindowOutsideTheEpoch) {
       QVornaConfigureStudyDialog* dialog = configure();
       ASSERT_NE(dialog, nullptr);
       dialog->ERPERF_generalSampleRateSpin->setValue(512);
+      // The page's own settings: while the run prompts for them their boxes are greyed.
+      dialog->ERPERF_epochsUseTheSettingsRadio->setChecked(true);
+      dialog->ERPERF_artefactsUseTheSettingsRadio->setChecked(true);
       dialog->ERPERF_PreTrigEdit->setValue(102);
       dialog->ERPERF_PostTrigEdit->setValue(410);
       dialog->ERPERF_SubtractBaselineGroup->setChecked(c.baseline);
