@@ -123,6 +123,18 @@ protected:
     QMutexLocker lock(&channel.logMutex);
     return channel.logLines;
   }
+  // Counts the reads and the engine stages of a run whose reads all fail, which ends a run
+  // before its database stage.
+  void countFailingReads(int& reads, int& stages) {
+    thread.onRead = [&reads](int) {
+      ++reads;
+      return QStringLiteral("read stand-in");
+    };
+    thread.onEngine = [&stages](bool*) {
+      ++stages;
+      return QString();
+    };
+  }
 
   GuiTaskChannel channel;
   AnalysisJobQueue queue;
@@ -398,14 +410,7 @@ TEST_F(AnalysisThread, AnEdaRateTheSaveCannotStoreIsRefusedBeforeAnyFileIsRead) 
     job().studyDefinition.EDA_AnalysisSampleRate = c.rate;
     int reads = 0, stages = 0;
     // A read that fails ends the working rate's run there, before the database stage.
-    thread.onRead = [&](int) {
-      ++reads;
-      return QStringLiteral("read stand-in");
-    };
-    thread.onEngine = [&](bool*) {
-      ++stages;
-      return QString();
-    };
+    countFailingReads(reads, stages);
     start();
     ASSERT_TRUE(waitForEnd());
     const QStringList lines = log();
@@ -480,14 +485,7 @@ TEST_F(AnalysisThread, AStudyNumberNoPageOffersIsRefusedBeforeAnyFileIsRead) {
       entry->setter(&job().studyDefinition, c.value);
     }
     int reads = 0, stages = 0;
-    thread.onRead = [&](int) {
-      ++reads;
-      return QStringLiteral("read stand-in");
-    };
-    thread.onEngine = [&](bool*) {
-      ++stages;
-      return QString();
-    };
+    countFailingReads(reads, stages);
     start();
     ASSERT_TRUE(waitForEnd());
     const QStringList lines = log();

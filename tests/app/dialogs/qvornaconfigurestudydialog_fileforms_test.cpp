@@ -55,10 +55,8 @@ using namespace studyShownHeld;
 using QVornaDialogs::QVornaCalculateDialog;
 using QVornaMainWindow::QVornaMain;
 
-// The study a form starts from: the round-trip study (a value of its own everywhere), a new
-// study's defaults, or one that holds nothing usable ("INVALID" texts, zeros, flags off) but
-// a predefined ocular correction on sensors it does not name.
-enum class Base { OwnValues, Defaults, NothingUsable };
+// The study a form starts from.
+using Base = ShownHeldStudy;
 
 // A form of the study file as a user leaves it after editing it by hand.
 struct FileForm {
@@ -278,50 +276,7 @@ protected:
   QString path() const { return QDir(folder.path()).filePath(QStringLiteral("qvornadef.ini")); }
 
   // The study of `base`, as the program writes it.
-  void writeBase(Base base) {
-    QVornaDef study(path());
-    switch (base) {
-    case Base::OwnValues:
-      ASSERT_TRUE(
-          QFile::copy(vornaTest::sourcePath(VORNA_TEST_FIXTURE_REL "/studyroundtrip.ini"), path()));
-      QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner);
-      // Calibration trials OK accepts: given by their codes.
-      study.saveField("ERPERF", "ERPERF_OccularCalibrateHEOGVEOGConditions",
-                      QStringLiteral("11 12"));
-      study.saveField("ERPERF", "ERPERF_OccularCalibrateREOGCondition", QStringLiteral("13"));
-      return;
-    case Base::Defaults:
-      break;
-    case Base::NothingUsable:
-      for (const QVornaDefFieldEntry& entry : QVornaData::defFieldTable()) {
-        if (!*entry.group)
-          continue;
-        if (entry.type == QMetaType::QString)
-          entry.setter(&study, QStringLiteral("INVALID"));
-        else if (entry.type == QMetaType::Int || entry.type == QMetaType::Double)
-          entry.setter(&study, 0);
-        else if (entry.type == QMetaType::Bool)
-          entry.setter(&study, false);
-        else if (entry.type == QMetaType::QStringList)
-          entry.setter(&study, QStringList());
-        else if (entry.type == QMetaType::QVariantMap)
-          entry.setter(&study, QVariantMap());
-      }
-      study.SENSORCONFIGURATIONS_ConfigurationFileNames = {QStringLiteral("rtnet.qvcfg"),
-                                                           QStringLiteral("eognet.qvcfg")};
-      study.ERPERF_OccularUseTheSettingsStatus = true;
-      study.ERPERF_OccularDoCorrectionStatus = true;
-      study.ERPERF_OccularHEOGStatus = true;
-      study.ERPERF_OccularVEOGStatus = true;
-      study.ERPERF_OccularLVEOGStatus = true;
-      study.ERPERF_OccularRVEOGStatus = true;
-      study.ERPERF_OccularCalibrateWithAllDataStatus = true;
-      break;
-    }
-    bool failed = false;
-    study.saveAll(&failed, path());
-    ASSERT_FALSE(failed);
-  }
+  void writeBase(Base base) { writeShownHeldStudy(base, path()); }
 
   // The study file of `base` as a user leaves it in `form`.
   void writeForm(const FileForm& form) {

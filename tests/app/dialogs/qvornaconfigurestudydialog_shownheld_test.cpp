@@ -39,8 +39,6 @@ using QVornaData::QVornaDefFieldEntry;
 using QVornaDialogs::QVornaConfigureStudyDialog;
 using namespace studyShownHeld;
 
-enum class ShownHeldStudy { OwnValues, Defaults, NothingUsable };
-
 class StudyShownIsHeld : public ::testing::TestWithParam<ShownHeldStudy> {
 protected:
   static void SetUpTestSuite() { vornaTest::application(); }
@@ -64,51 +62,7 @@ protected:
   }
   QString path() const { return QDir(folder.path()).filePath(QStringLiteral("qvornadef.ini")); }
 
-  void writeStudy() {
-    QVornaDef study(path());
-    bool failed = false;
-    switch (GetParam()) {
-    case ShownHeldStudy::OwnValues:
-      ASSERT_TRUE(
-          QFile::copy(vornaTest::sourcePath(VORNA_TEST_FIXTURE_REL "/studyroundtrip.ini"), path()));
-      QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner);
-      // Calibration trials OK accepts: given by their codes.
-      study.saveField("ERPERF", "ERPERF_OccularCalibrateHEOGVEOGConditions",
-                      QStringLiteral("11 12"));
-      study.saveField("ERPERF", "ERPERF_OccularCalibrateREOGCondition", QStringLiteral("13"));
-      return;
-    case ShownHeldStudy::Defaults:
-      break;
-    case ShownHeldStudy::NothingUsable:
-      for (const QVornaDefFieldEntry& entry : QVornaData::defFieldTable()) {
-        if (!*entry.group)
-          continue;
-        if (entry.type == QMetaType::QString)
-          entry.setter(&study, QStringLiteral("INVALID"));
-        else if (entry.type == QMetaType::Int || entry.type == QMetaType::Double)
-          entry.setter(&study, 0);
-        else if (entry.type == QMetaType::Bool)
-          entry.setter(&study, false);
-        else if (entry.type == QMetaType::QStringList)
-          entry.setter(&study, QStringList());
-        else if (entry.type == QMetaType::QVariantMap)
-          entry.setter(&study, QVariantMap());
-      }
-      study.SENSORCONFIGURATIONS_ConfigurationFileNames = {QStringLiteral("rtnet.qvcfg"),
-                                                           QStringLiteral("eognet.qvcfg")};
-      // The correction predefined as the user ticked it, on sensors the study does not name.
-      study.ERPERF_OccularUseTheSettingsStatus = true;
-      study.ERPERF_OccularDoCorrectionStatus = true;
-      study.ERPERF_OccularHEOGStatus = true;
-      study.ERPERF_OccularVEOGStatus = true;
-      study.ERPERF_OccularLVEOGStatus = true;
-      study.ERPERF_OccularRVEOGStatus = true;
-      study.ERPERF_OccularCalibrateWithAllDataStatus = true;
-      break;
-    }
-    study.saveAll(&failed, path());
-    ASSERT_FALSE(failed);
-  }
+  void writeStudy() { writeShownHeldStudy(GetParam(), path()); }
 
   // A main window started anew on the study.
   void restart() {

@@ -11,6 +11,7 @@
 #include "dialogs/studyfilterblocks.h"
 #include "document/qvornadoc.h"
 #include "study/qvornadeffieldtable.h"
+#include "vornatest.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QDir>
@@ -208,6 +209,57 @@ inline void openShownHeldRecording(QVornaMainWindow::QVornaDoc& doc) {
   doc.dataSets.append(set);
   doc.sensorConfig.SourceFileName = vornaIo::vornaString(QStringLiteral("eognet.qvcfg"));
   doc.sensorConfig.SensorNames = {vornaIo::vornaString(QStringLiteral("Fz"))};
+}
+
+// The study a test starts from: the round-trip study (a value of its own everywhere), a new
+// study's defaults, or one that holds nothing usable ("INVALID" texts, zeros, flags off) but a
+// predefined ocular correction on sensors it does not name.
+enum class ShownHeldStudy { OwnValues, Defaults, NothingUsable };
+
+// Writes the study of `base` at `path`, as the program writes it.
+inline void writeShownHeldStudy(ShownHeldStudy base, const QString& path) {
+  QVornaDef study(path);
+  switch (base) {
+  case ShownHeldStudy::OwnValues:
+    ASSERT_TRUE(
+        QFile::copy(vornaTest::sourcePath(VORNA_TEST_FIXTURE_REL "/studyroundtrip.ini"), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    // Calibration trials OK accepts: given by their codes.
+    study.saveField("ERPERF", "ERPERF_OccularCalibrateHEOGVEOGConditions", QStringLiteral("11 12"));
+    study.saveField("ERPERF", "ERPERF_OccularCalibrateREOGCondition", QStringLiteral("13"));
+    return;
+  case ShownHeldStudy::Defaults:
+    break;
+  case ShownHeldStudy::NothingUsable:
+    for (const QVornaDefFieldEntry& entry : QVornaData::defFieldTable()) {
+      if (!*entry.group)
+        continue;
+      if (entry.type == QMetaType::QString)
+        entry.setter(&study, QStringLiteral("INVALID"));
+      else if (entry.type == QMetaType::Int || entry.type == QMetaType::Double)
+        entry.setter(&study, 0);
+      else if (entry.type == QMetaType::Bool)
+        entry.setter(&study, false);
+      else if (entry.type == QMetaType::QStringList)
+        entry.setter(&study, QStringList());
+      else if (entry.type == QMetaType::QVariantMap)
+        entry.setter(&study, QVariantMap());
+    }
+    study.SENSORCONFIGURATIONS_ConfigurationFileNames = {QStringLiteral("rtnet.qvcfg"),
+                                                         QStringLiteral("eognet.qvcfg")};
+    // The correction predefined as the user ticked it, on sensors the study does not name.
+    study.ERPERF_OccularUseTheSettingsStatus = true;
+    study.ERPERF_OccularDoCorrectionStatus = true;
+    study.ERPERF_OccularHEOGStatus = true;
+    study.ERPERF_OccularVEOGStatus = true;
+    study.ERPERF_OccularLVEOGStatus = true;
+    study.ERPERF_OccularRVEOGStatus = true;
+    study.ERPERF_OccularCalibrateWithAllDataStatus = true;
+    break;
+  }
+  bool failed = false;
+  study.saveAll(&failed, path);
+  ASSERT_FALSE(failed);
 }
 
 } // namespace studyShownHeld
