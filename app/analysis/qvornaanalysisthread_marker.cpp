@@ -1,6 +1,7 @@
 // The marker engine's entry (stage 0 builds segments, any other stage saves them) and the
 // extraction of segments from a marker channel: value changes of the channel, or parts of equal
 // length generated for parametric designs, filtered by value and length.
+#include "analysis/markerchoices.h"
 #include "analysis/markerlogsummary.h"
 #include "analysis/qvornaanalysisthread.h"
 #include "analysis/resultstorage.h"
@@ -131,9 +132,10 @@ QString QVornaAnalysisThread::runMarkerAnalysis(bool* stopRequested, int stageIn
   // "Save edited data" stores the segments shown as the storing stage does: a new extraction
   // would store nothing.
   if (stageIndex == 0 && !saveEdited) {
-    const bool done = studyDefinition.MARKER_AnalysisMode == QLatin1String("modify")
-                          ? modifyMarkerSegments(working, stopRequested, &result)
-                          : extractMarkerSegments(working, stopRequested, &result);
+    const bool done =
+        markerModeTaken(studyDefinition.MARKER_AnalysisMode) == QLatin1String("modify")
+            ? modifyMarkerSegments(working, stopRequested, &result)
+            : extractMarkerSegments(working, stopRequested, &result);
     // A stop or a failure leaves the document's segments as they were.
     if (!done || !result.isEmpty())
       return result;
@@ -174,7 +176,9 @@ bool QVornaAnalysisThread::extractMarkerSegments(vornaFileTypes::vornaTimingSet&
   arma::Col<double>& x = trace->Data;
   const long long n = static_cast<long long>(x.n_elem);
 
-  if (def.MARKER_Type == QLatin1String("standard")) {
+  // As the import read the file: a type other than "parametric" generated no trace, and the
+  // channel is the recording's own.
+  if (markerTypeTaken(def.MARKER_Type) == QLatin1String("standard")) {
     const double p = def.MARKER_RoundToPrecision;
     const auto rounded = [&x, p](long long i) {
       return vornaMatrix::round_d(x[static_cast<arma::uword>(i)] * (1.0 / p)) * p;

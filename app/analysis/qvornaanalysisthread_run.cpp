@@ -231,9 +231,7 @@ void QVornaAnalysisThread::runStage(bool* stopRequested) {
   if (stage == 0 && !saveEdited) {
     if (analysisType == QVorna::EDA)
       pendingError = edaRateRefusal(studyDefinition.EDA_AnalysisSampleRate);
-    const char* group = analysisType == QVorna::EDA      ? "EDA"
-                        : analysisType == QVorna::ERPERF ? "ERPERF"
-                                                         : nullptr;
+    const char* group = studySettingsSection(analysisType);
     if (pendingError.isEmpty() && group)
       pendingError = studySettingsRefusal(studyDefinition, group);
   }

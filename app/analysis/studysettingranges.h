@@ -1,9 +1,9 @@
 #pragma once
-// The ranges of the study's numbers that the ERP/ERF and EDA runs read, as the study's pages
-// take them. A study file edited by hand (or by a script) can hold a number no page offers: 0 as
-// the data samplerate, an epoch of 0 points. The run refuses such a number at its start, naming
-// the key, what it holds and what works, instead of going on with a value nobody chose; the
-// study's pages show it beside its box in the same words.
+// The ranges of the study's numbers that the ECG, ERP/ERF, EDA and startle runs read, as the
+// study's pages take them. A study file edited by hand (or by a script) can hold a number no page
+// offers: 0 as the data samplerate, an epoch of 0 points. The run refuses such a number at its
+// start, naming the key, what it holds and what works, instead of going on with a value nobody
+// chose; the study's pages show it beside its box in the same words.
 
 #include <QtCore/QString>
 
@@ -23,9 +23,13 @@ struct StudySettingRange {
   const char* unit; // after the numbers ("Hz"), or empty
 };
 
-// Every range, by section: ERPERF (the General and Epochs tabs), EDA (without the analysis rate,
-// which edaanalysisrate.h judges).
+// Every range, by section: ECG, ERPERF (the General, Epochs, Artefacts and Threshold tabs), EDA
+// (without the analysis rate, which edaanalysisrate.h judges), STARTLE.
 std::span<const StudySettingRange> studySettingRanges();
+
+// The section whose ranges a run of the analysis (QVorna::Analysis) reads; null for one that
+// keeps none.
+const char* studySettingsSection(int analysisType);
 
 // The range of (group, key), or null when none is kept for it.
 const StudySettingRange* findStudySettingRange(const char* group, const char* key);

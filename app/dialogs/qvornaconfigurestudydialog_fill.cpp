@@ -5,6 +5,7 @@
 #include "dialogs/studyfilterblocks.h"
 #include "study/qvornadeffieldtable.h"
 
+#include "analysis/markerchoices.h"
 #include "analysis/resultsstatement.h"
 #include "dialogs/dialoggeometry.h"
 #include "dialogs/ocularalgorithmchoice.h"
@@ -197,7 +198,8 @@ constexpr FillResultsFormText kFillResultsFormTexts[] = {
     {&Ui::QVornaOptions::SQLPasswordEdit, ""},
     {&Ui::QVornaOptions::SQLDataBaseNameEdit, ""},
     {&Ui::QVornaOptions::SQLDatabaseNameEditAbsoluteFilePath, ""},
-    {&Ui::QVornaOptions::SQLDatabaseNameEditStudyFolder, "VORNAdb.sqlite"},
+    // The form's proposal is no file a run uses: a run refuses an unset one.
+    {&Ui::QVornaOptions::SQLDatabaseNameEditStudyFolder, ""},
 };
 
 // Optimisation tab of the EDA page: index 2 while shown.
@@ -590,8 +592,10 @@ void QVornaConfigureStudyDialog::fillStartlePage() {
 
 void QVornaConfigureStudyDialog::fillMarkerPage() {
   const QVornaData::QVornaDef& d = workingDefinition;
-  // A choice the page does not offer shows as "standard": what OK stores for it.
-  fillMatchData(MARKERAnalysisModeCombo, d.MARKER_AnalysisMode, 2);
+  // A choice the page does not offer shows as "standard": what the marker run takes it as, and
+  // what OK stores for it.
+  fillMatchData(MARKERAnalysisModeCombo,
+                QVornaDataProcessing::markerModeTaken(d.MARKER_AnalysisMode), 2);
   if (MARKERAnalysisModeCombo->currentIndex() < 0)
     MARKERAnalysisModeCombo->setCurrentIndex(0);
   MARKERAnalysisSamplingAdoptFromFileRadio->setChecked(d.MARKER_SamplingAdoptFromFile);
@@ -611,11 +615,11 @@ void QVornaConfigureStudyDialog::fillMarkerPage() {
   MARKERAnalysisRelativeSegmentsRadio->setChecked(d.MARKER_RelativeSegments);
   MARKERAnalysisSaveTimingFilesRadio->setChecked(d.MARKER_SaveTimingFiles);
   MARKERAnalysisSaveInDatabaseRadio->setChecked(d.MARKER_SaveInDatabase);
-  fillMatchData(MARKERAnalysisTypeCombo, d.MARKER_Type, 2);
+  fillMatchData(MARKERAnalysisTypeCombo, QVornaDataProcessing::markerTypeTaken(d.MARKER_Type), 2);
   if (MARKERAnalysisTypeCombo->currentIndex() < 0)
     MARKERAnalysisTypeCombo->setCurrentIndex(0);
-  OnMARKERAnalysisTypeCombo(d.MARKER_Type);
-  OnMARKERAnalysisModeCombo(d.MARKER_AnalysisMode);
+  OnMARKERAnalysisTypeCombo(QVornaDataProcessing::markerTypeTaken(d.MARKER_Type));
+  OnMARKERAnalysisModeCombo(QVornaDataProcessing::markerModeTaken(d.MARKER_AnalysisMode));
 
   constexpr int rowHeight = 17;
   MARKERlineBasedGroup->setChecked(d.MARKER_ModificationLineBasedStatus);
@@ -737,6 +741,8 @@ void QVornaConfigureStudyDialog::fillResultsPage() {
   text(SQLDatabaseNameEditAbsoluteFilePath, d.RESULTS_Sql_AbsoluteFilePath);
   SQLiteFileInStudyFolderRadio->setChecked(d.RESULTS_Sql_FileInStudyFolderStatus);
   text(SQLDatabaseNameEditStudyFolder, d.RESULTS_Sql_FileInStudyFolder);
+  SQLDatabaseNameEditStudyFolder->setPlaceholderText(
+      tr("No file set: a run refuses to store its results until one is named here."));
 }
 
 void QVornaConfigureStudyDialog::fillChannelNamingPage() {

@@ -33,12 +33,24 @@ struct HeldBinding {
   bool ownWords = false;
 };
 constexpr HeldBinding kHeldBindings[] = {
+    {"ECGAnalysisSamplingRateSpin", "ECG", "ECG_AnalysisSampleRate"},
+    {"ECG_refractoryPeriod", "ECG", "ECG_RefractoryPeriod"},
+    {"ECG_slopeCriterionWidth", "ECG", "ECG_WWidth"},
+    {"ECG_slopeCriterionHeight", "ECG", "ECG_WHeight"},
+    {"ECG_sampleWindowSize", "ECG", "ECG_SampleWindowSize"},
+    {"ECG_sampleWindowStart", "ECG", "ECG_SampleWindowStart"},
     {"ERPERF_generalSampleRateSpin", "ERPERF", "ERPERF_GeneralSampleRate"},
     {"ERPERF_PreTrigEdit", "ERPERF", "ERPERF_EpochsPreTrig"},
     {"ERPERF_PostTrigEdit", "ERPERF", "ERPERF_EpochsPostTrig"},
     {"ERPERF_NPartsEdit", "ERPERF", "ERPERF_EpochsSubdivideNParts"},
     {"ERPERF_BaselineStartEdit", "ERPERF", "ERPERF_BaselineStart"},
     {"ERPERF_BaselineEndEdit", "ERPERF", "ERPERF_BaselineEnd"},
+    {"ERPERF_useOnlyPreTrigEdit", "ERPERF", "ERPERF_ArtefactsUseOnlyPreTrig"},
+    {"ERPERF_useOnlyPostTrigEdit", "ERPERF", "ERPERF_ArtefactsUseOnlyPostTrig"},
+    {"ERPERF_findBadChanStdFacEdit", "ERPERF", "ERPERF_ArtefactsFindBadChanStdFac"},
+    {"ERPERF_findBadTrialsStdFacEdit", "ERPERF", "ERPERF_ArtefactsFindBadTrialsStdFac"},
+    {"ERPERF_automaticThresholdStdExponentSpin", "ERPERF", "ERPERF_ThresholdAutomaticStdExponent"},
+    {"ERPERF_automaticThresholdStdFacSpin", "ERPERF", "ERPERF_ThresholdAutomaticStdFac"},
     {"EDA_AnalysisSampleRateSpin", "EDA", "EDA_AnalysisSampleRate", true},
     {"EDA_CalibrateSlopeSpin", "EDA", "EDA_CalibrateSlope"},
     {"EDA_CalibrateInterceptSpin", "EDA", "EDA_CalibrateIntercept"},
@@ -46,6 +58,11 @@ constexpr HeldBinding kHeldBindings[] = {
     {"EDA_decompositionDistSpin", "EDA", "EDA_OptimizationManualDist"},
     {"EDA_decompositionTau1Spin", "EDA", "EDA_OptimizationManualTau1"},
     {"EDA_decompositionTau2Spin", "EDA", "EDA_OptimizationManualTau2"},
+    {"STARTLEAnalysisSamplingRateSpin", "STARTLE", "STARTLE_AnalysisSamplingRate"},
+    {"STARTLETotalWindowSizeSpin", "STARTLE", "STARTLE_TotalWindowSize"},
+    {"STARTLEOnsetPositionSpin", "STARTLE", "STARTLE_StartleOnsetPosition"},
+    {"STARTLEBaselineWindowSizeSpin", "STARTLE", "STARTLE_BaselineWindowSize"},
+    {"STARTLEResponseWindowSizeSpin", "STARTLE", "STARTLE_ResponseWindowSize"},
 };
 
 // Most decimals a box takes on to show a stored number: beyond, the number is no decimal a

@@ -1,12 +1,12 @@
 #pragma once
-// The study configuration's number boxes of the ERP/ERF General and Epochs tabs and of the EDA
-// page show the number the study holds, also one their form's range or decimals do not take (a
-// study file edited by hand: a data samplerate of 0, an epoch of 0 points): for it the box takes
-// the number in, and words below its row say what the study holds and what works, as the run's
-// start, which refuses it, says them. Until the user changes such a box, OK and Apply keep what
-// the study holds (an unedited OK keeps the file's bytes); the first change ends the wider range,
-// so the number chosen is one the form takes. A key that holds no number is read as its default,
-// which the box shows, and the words say so.
+// The study configuration's number boxes of the ECG page, the ERP/ERF General, Epochs, Artefacts
+// and Threshold tabs, the EDA page and the startle page show the number the study holds, also one
+// their form's range or decimals do not take (a study file edited by hand: a data samplerate of 0,
+// an epoch of 0 points): for it the box takes the number in, and words below its row say what the
+// study holds and what works, as the run's start, which refuses it, says them. Until the user
+// changes such a box, OK and Apply keep what the study holds (an unedited OK keeps the file's
+// bytes); the first change ends the wider range, so the number chosen is one the form takes. A key
+// that holds no number is read as its default, which the box shows, and the words say so.
 
 namespace QVornaData {
 class QVornaDef;

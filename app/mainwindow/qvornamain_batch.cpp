@@ -251,9 +251,9 @@ void QVornaMain::OnRunBatchProcessing(int overrideAnalysis) {
   }
   // A number of the study no page offers (a file edited by hand): every file's run would go on
   // with a value nobody chose.
-  if (prompt.isEmpty() && (type == QVorna::EDA || type == QVorna::ERPERF))
-    if (const QString range =
-            QVornaDataProcessing::studySettingsRefusal(def, type == QVorna::EDA ? "EDA" : "ERPERF");
+  if (const char* section = QVornaDataProcessing::studySettingsSection(type);
+      prompt.isEmpty() && section)
+    if (const QString range = QVornaDataProcessing::studySettingsRefusal(def, section);
         !range.isEmpty())
       prompt = tr("Unable to start batch processing: ") + range;
   if (prompt.isEmpty())

@@ -150,6 +150,23 @@ TEST_F(MarkerExtraction, ValuesAreRoundedToThePrecisionBeforeTheyBecomeCondition
   }
 }
 
+// Only "parametric" generates the parts: the import read the file with its marker channel for
+// every other type, the unset "INVALID" among them, and the study's page shows it as "standard".
+// The channel's codes become the segments, and the channel stays as it was.
+TEST_F(MarkerExtraction, ATypeOtherThanParametricReadsTheChannelsCodes) {
+  for (const char* type : {"INVALID", "", "Parametric", "standard "}) {
+    SCOPED_TRACE(type);
+    setMarker(kExample);
+    doc.timingSet = {};
+    thread.studyDefinition.MARKER_Type = QLatin1String(type);
+    thread.studyDefinition.MARKER_RelativeSegments = true;
+    thread.studyDefinition.MARKER_RelativeNParts = 2;
+    EXPECT_EQ(stage(0), QString());
+    EXPECT_TRUE(sameSegments(stored(), {{3, 0.002, 0.005}, {0, 0.005, 0.007}, {5, 0.007, 0.008}}));
+    EXPECT_TRUE(vornaTest::allClose(marker().Data, kExample, vornaTest::absTol(0.0)));
+  }
+}
+
 TEST_F(MarkerExtraction, UnchangingChannelsGiveAnEmptyListUnderTheTag) {
   // A channel at rest (0 throughout) holds no code either, but it gives no segment to refuse.
   for (const arma::vec& x : {arma::vec{4, 4, 4, 4}, arma::vec{1}, arma::vec{}, arma::vec{0, 0}}) {

@@ -254,8 +254,16 @@ TEST_F(StudyDialogFill, UnsetResultsTextsShowTheFormsTexts) {
   open();
   for (const auto& [edit, form] : edits) {
     SCOPED_TRACE(edit->objectName().toStdString());
-    EXPECT_EQ(edit->text(), form->text());
-    EXPECT_EQ(dialog.resultsFormText(edit), form->text());
+    // The form's file name in the study folder is no file a run uses (it refuses an unset one):
+    // the edit stays empty and says so.
+    const bool runRefuses = edit == dialog.SQLDatabaseNameEditStudyFolder;
+    EXPECT_EQ(edit->text(), runRefuses ? QString() : form->text());
+    EXPECT_EQ(dialog.resultsFormText(edit), edit->text());
+    if (runRefuses) {
+      EXPECT_FALSE(form->text().isEmpty());
+      EXPECT_TRUE(edit->placeholderText().startsWith(QStringLiteral("No file set")))
+          << edit->placeholderText().toStdString();
+    }
   }
   // Only the exact word stands for unset.
   d.RESULTS_Sql_UserName = QStringLiteral(" INVALID");

@@ -1,8 +1,9 @@
-// The study configuration's number boxes of the ERP/ERF General and Epochs tabs and of the EDA
-// page, over the forms a study file edited by hand gives a number: 0, below and above the range
-// the page takes, text, nothing and "INVALID". Each box shows what the run takes; a number the
-// page does not take is said below the box's row in the words the run's start refuses it with;
-// Apply without an edit keeps the file's bytes, and an edit stores the edit and nothing else.
+// The study configuration's number boxes of the ECG page, the ERP/ERF General, Epochs, Artefacts
+// and Threshold tabs, the EDA page and the startle page, over the forms a study file edited by hand
+// gives a number: 0, below and above the range the page takes, text, nothing and "INVALID". Each
+// box shows what the run takes; a number the page does not take is said below the box's row in the
+// words the run's start refuses it with; Apply without an edit keeps the file's bytes, and an edit
+// stores the edit and nothing else.
 #include "dialogs/qvornaconfigurestudydialog.h"
 
 #include "analysis/edaanalysisrate.h"
@@ -96,12 +97,29 @@ struct HeldBoxRow {
 };
 
 constexpr HeldBoxRow kHeldBoxRows[] = {
+    {"ECGAnalysisSamplingRateSpin", "ECG", "ECG_AnalysisSampleRate", 0, 3000, 256, "Hz"},
+    {"ECG_refractoryPeriod", "ECG", "ECG_RefractoryPeriod", 0, 1000, 250, "ms"},
+    {"ECG_slopeCriterionWidth", "ECG", "ECG_WWidth", 0, 99.99, 20.5, "ms"},
+    {"ECG_slopeCriterionHeight", "ECG", "ECG_WHeight", 0, 100, 55, "%"},
+    {"ECG_sampleWindowSize", "ECG", "ECG_SampleWindowSize", 0, 99.99, 8, "s"},
+    {"ECG_sampleWindowStart", "ECG", "ECG_SampleWindowStart", 0, 100000, 20, "s"},
     {"ERPERF_generalSampleRateSpin", "ERPERF", "ERPERF_GeneralSampleRate", 50, 30000, 200, "Hz"},
     {"ERPERF_PreTrigEdit", "ERPERF", "ERPERF_EpochsPreTrig", 1, 100000, 30, "points"},
     {"ERPERF_PostTrigEdit", "ERPERF", "ERPERF_EpochsPostTrig", 1, 100000, 120, "points"},
     {"ERPERF_NPartsEdit", "ERPERF", "ERPERF_EpochsSubdivideNParts", 1, 99, 2, ""},
     {"ERPERF_BaselineStartEdit", "ERPERF", "ERPERF_BaselineStart", -10000, 100000, -50, "ms"},
     {"ERPERF_BaselineEndEdit", "ERPERF", "ERPERF_BaselineEnd", -10000, 100000, 10, "ms"},
+    {"ERPERF_useOnlyPreTrigEdit", "ERPERF", "ERPERF_ArtefactsUseOnlyPreTrig", 0, 100000, 40,
+     "points"},
+    {"ERPERF_useOnlyPostTrigEdit", "ERPERF", "ERPERF_ArtefactsUseOnlyPostTrig", 0, 100000, 90,
+     "points"},
+    {"ERPERF_findBadChanStdFacEdit", "ERPERF", "ERPERF_ArtefactsFindBadChanStdFac", 0, 10, 3.5, ""},
+    {"ERPERF_findBadTrialsStdFacEdit", "ERPERF", "ERPERF_ArtefactsFindBadTrialsStdFac", 0, 10, 4,
+     ""},
+    {"ERPERF_automaticThresholdStdExponentSpin", "ERPERF", "ERPERF_ThresholdAutomaticStdExponent",
+     0.01, 1, 0.5, ""},
+    {"ERPERF_automaticThresholdStdFacSpin", "ERPERF", "ERPERF_ThresholdAutomaticStdFac", 0.2, 10,
+     2.5, ""},
     {"EDA_AnalysisSampleRateSpin", "EDA", "EDA_AnalysisSampleRate", 0, 3000, 32, "Hz", true},
     {"EDA_CalibrateSlopeSpin", "EDA", "EDA_CalibrateSlope", -100000, 100000, 0.5, ""},
     {"EDA_CalibrateInterceptSpin", "EDA", "EDA_CalibrateIntercept", -1000000, 1000000, 1.5, ""},
@@ -109,6 +127,12 @@ constexpr HeldBoxRow kHeldBoxRows[] = {
     {"EDA_decompositionDistSpin", "EDA", "EDA_OptimizationManualDist", -100000, 100000, 0.2, ""},
     {"EDA_decompositionTau1Spin", "EDA", "EDA_OptimizationManualTau1", -100000, 100000, 1.5, ""},
     {"EDA_decompositionTau2Spin", "EDA", "EDA_OptimizationManualTau2", -100000, 100000, 4.5, ""},
+    {"STARTLEAnalysisSamplingRateSpin", "STARTLE", "STARTLE_AnalysisSamplingRate", 0, 3000, 500,
+     "Hz"},
+    {"STARTLETotalWindowSizeSpin", "STARTLE", "STARTLE_TotalWindowSize", 0, 3000, 800, "ms"},
+    {"STARTLEOnsetPositionSpin", "STARTLE", "STARTLE_StartleOnsetPosition", 0, 3000, 300, "ms"},
+    {"STARTLEBaselineWindowSizeSpin", "STARTLE", "STARTLE_BaselineWindowSize", 0, 3000, 40, "ms"},
+    {"STARTLEResponseWindowSizeSpin", "STARTLE", "STARTLE_ResponseWindowSize", 0, 3000, 120, "ms"},
 };
 
 enum class HeldForm { Zero, Below, Above, Text, Empty, Invalid };

@@ -4,6 +4,7 @@
 // the one the file holds; the sensor configurations and the open recording these studies use.
 #include "dialogs/qvornaconfigurestudydialog.h"
 
+#include "analysis/markerchoices.h"
 #include "analysis/ocularsensors.h"
 #include "data/dataset.h"
 #include "dialogs/ocularalgorithmchoice.h"
@@ -166,6 +167,12 @@ inline QStringList shownHeldPagesAgainstFile(QVornaConfigureStudyDialog& dialog,
     // The correction runs the regression for any algorithm a study stores, as the page shows.
     if (qstrcmp(entry->key, "ERPERF_OccularAlgorithm") == 0)
       inFile = QVornaDialogs::shownOcularAlgorithm(inFile.toInt());
+    // The marker run takes every mode but "modify" and every type but "parametric" as the
+    // standard one.
+    if (qstrcmp(entry->key, "MARKER_AnalysisMode") == 0)
+      inFile = QVornaDataProcessing::markerModeTaken(inFile.toString());
+    if (qstrcmp(entry->key, "MARKER_Type") == 0)
+      inFile = QVornaDataProcessing::markerTypeTaken(inFile.toString());
     if (shownHeldAsTheRunTakesIt(onPage) != shownHeldAsTheRunTakesIt(inFile))
       differ << QStringLiteral("%1: pages %2, file %3")
                     .arg(QLatin1String(entry->key), onPage.toString(), inFile.toString());
