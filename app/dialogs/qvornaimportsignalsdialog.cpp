@@ -222,6 +222,54 @@ QStringList QVornaImportSignalsDialog::splitOffDashSuffixes(QStringList& candida
   return references;
 }
 
+// The count beside "Select signals": the sensors an analysis places or a view shows, else the
+// channels the analysis needs.
+void QVornaImportSignalsDialog::showSignalCount() {
+  using namespace QVorna;
+  const int a = analysisType;
+  const bool drimsView = a == WAVELET || a == VIEWEPOCH || a == VIEWAVERAGE || a == VIEWWAVELET;
+  const int signalCount = static_cast<int>(signalList.SignalNames.size());
+  int required = 0;
+  for (const int count : requiredCounts)
+    required += count;
+  // A view (not the wavelet analysis) without a configuration shows every signal of the file.
+  const int sensors = currentConfig.isEmpty() && dataFormat == DRIMS && a != WAVELET
+                          ? signalCount
+                          : currentConfig.NSensors;
+  // One signal, any other count signals.
+  const auto count = [](int n, const QString& one, const QString& more) {
+    return QString::number(n) + (n == 1 ? one : more);
+  };
+  if (dataFormat == DRIMS && drimsView)
+    selectSignalsLabel->setText(
+        tr("Select signals and signal usage: (") +
+        count(sensors, tr(" signal to display)"), tr(" signals to display)")));
+  else if ((dataFormat == BDF || dataFormat == EGI) && a == ERPERF)
+    selectSignalsLabel->setText(
+        tr("Select signals and signal usage: (") +
+        count(sensors, tr(" signal to analyze)"), tr(" signals to analyze)")));
+  else
+    selectSignalsLabel->setText(
+        tr("Select signals and signal usage: (min. ") +
+        count(required, tr(" signal to analyze)"), tr(" signals to analyze)")));
+}
+
+void QVornaImportSignalsDialog::installChannelModel() {
+  QAbstractItemModel* previous = channelView->model();
+  channelView->setModel(channelModel);
+  if (previous && previous != channelModel)
+    previous->deleteLater();
+  // Channel names and rates whole: each of the two columns at least as wide as its widest entry
+  // with its check box; the usage column takes the rest.
+  for (int column : {0, 1}) {
+    const int widest = static_cast<QAbstractItemView*>(channelView)->sizeHintForColumn(column);
+    channelView->setColumnWidth(
+        column, std::max(channelView->horizontalHeader()->defaultSectionSize(), widest));
+  }
+  connect(channelView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &QVornaImportSignalsDialog::OnSelectionChanged);
+}
+
 ImportSignalsSelection QVornaImportSignalsDialog::selectSignals(
     bool* canceled, QMap<QString, QString> roleLabels, QMap<QString, int> roleCounts,
     QStringList& candidateChannels, vornaData::vornaSensorConfig config, bool interactive) {
@@ -278,7 +326,8 @@ ImportSignalsSelection QVornaImportSignalsDialog::selectSignals(
             tr("No appropriate sensor configuration file for %1 channels could be found.\n\n"
                "Resource path:\n%2\n\nMake sure, a corresponding *.qvcfg-file exists in your "
                "resource folder and is listed in the study definition, or resides next to your "
-               "datafile and is named equally exept for the suffix!")
+               "datafile and is named equally exept for the suffix!\n\nOr choose one with "
+               "\"browse\" beside \"using sensor configuration file:\".")
                 .arg(signalCount)
                 .arg(resourcePath));
         lineEditSensorConfiguration->clear();
@@ -337,29 +386,7 @@ ImportSignalsSelection QVornaImportSignalsDialog::selectSignals(
       OnLoadEntireFileRadio(true);
   }
 
-  int required = 0;
-  for (const int count : requiredCounts)
-    required += count;
-  // A view (not the wavelet analysis) without a configuration shows every signal of the file.
-  const int sensors = currentConfig.isEmpty() && dataFormat == DRIMS && a != WAVELET
-                          ? signalCount
-                          : currentConfig.NSensors;
-  // One signal, any other count signals.
-  const auto count = [](int n, const QString& one, const QString& more) {
-    return QString::number(n) + (n == 1 ? one : more);
-  };
-  if (dataFormat == DRIMS && drimsView)
-    selectSignalsLabel->setText(
-        tr("Select signals and signal usage: (") +
-        count(sensors, tr(" signal to display)"), tr(" signals to display)")));
-  else if ((bdf || dataFormat == EGI) && a == ERPERF)
-    selectSignalsLabel->setText(
-        tr("Select signals and signal usage: (") +
-        count(sensors, tr(" signal to analyze)"), tr(" signals to analyze)")));
-  else
-    selectSignalsLabel->setText(
-        tr("Select signals and signal usage: (min. ") +
-        count(required, tr(" signal to analyze)"), tr(" signals to analyze)")));
+  showSignalCount();
 
   fillSignalModel(currentConfig);
 
@@ -377,19 +404,7 @@ ImportSignalsSelection QVornaImportSignalsDialog::selectSignals(
     interactive = false;
   }
 
-  QAbstractItemModel* previous = channelView->model();
-  channelView->setModel(channelModel);
-  if (previous && previous != channelModel)
-    previous->deleteLater();
-  // Channel names and rates whole: each of the two columns at least as wide as its widest entry
-  // with its check box; the usage column takes the rest.
-  for (int column : {0, 1}) {
-    const int widest = static_cast<QAbstractItemView*>(channelView)->sizeHintForColumn(column);
-    channelView->setColumnWidth(
-        column, std::max(channelView->horizontalHeader()->defaultSectionSize(), widest));
-  }
-  connect(channelView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-          &QVornaImportSignalsDialog::OnSelectionChanged);
+  installChannelModel();
   if (loadAllChannels) {
     loadAllChannelsRadio->setChecked(true);
     OnLoadAllChannelsRadio(true);
@@ -544,9 +559,30 @@ void QVornaImportSignalsDialog::OnBrowseSensorConfiguration() {
     return;
   }
   currentConfig = read;
-  selectSignalsLabel->setText(tr("Select signals and signal usage: (") +
-                              QString::number(currentConfig.NSensors) + tr(" signal to display)"));
-  if (channelModel) {
+  using namespace QVorna;
+  const int a = analysisType;
+  const bool bdfErp = dataFormat == BDF && a == ERPERF;
+  lackingSensors.clear();
+  adoptedLabels.clear();
+  // A chosen configuration meets the recording as one found for it does.
+  if (bdfErp)
+    meetRecordingLabels();
+  const bool drimsView = a == WAVELET || a == VIEWEPOCH || a == VIEWAVERAGE || a == VIEWWAVELET;
+  if ((dataFormat == DRIMS && drimsView) ||
+      ((dataFormat == BDF || dataFormat == EGI) && a == ERPERF))
+    showSignalCount();
+  else
+    selectSignalsLabel->setText(tr("Select signals and signal usage: (") +
+                                QString::number(currentConfig.NSensors) +
+                                tr(" signal to display)"));
+  if (channelModel && rowsFromConfiguration()) {
+    // Rows in the configuration's order are its sensors: those of the one before (none, when
+    // nothing fitted the recording) would leave no row to take.
+    if (bdfErp)
+      eegLabels = currentConfig.getEegChannelLabels();
+    fillSignalModel(currentConfig);
+    installChannelModel();
+  } else if (channelModel) {
     QStringList names = toQStringList(currentConfig.SensorNames);
     for (int row = int(names.size()); row < channelModel->rowCount(); ++row)
       names << tr("Signal ") + QString::number(row + 1);
@@ -557,7 +593,10 @@ void QVornaImportSignalsDialog::OnBrowseSensorConfiguration() {
   }
   lineEditSensorConfiguration->setText(path);
   applyChannelLabels(candidateNames, QStringList());
+  updateRowAppearance();
   checkRoles();
+  if (loadAllChannelsRadio->isChecked())
+    OnLoadAllChannelsRadio(true);
 }
 
 } // namespace QVornaDialogs

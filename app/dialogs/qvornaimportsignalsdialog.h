@@ -111,6 +111,9 @@ public Q_SLOTS:
 
 private:
   void fillSignalModel(const vornaData::vornaSensorConfig& config);
+  // The channel model on the table, the last one dropped, its columns sized.
+  void installChannelModel();
+  void showSignalCount();
   // The channel column's labels, row by row.
   void showChannelLabels(const QStringList& labels);
   // Lets the recording's own labels take the places of configured sensors it names otherwise,

@@ -658,3 +658,62 @@ TEST_F(ImportDialog, DataFormatNamesTheFilesOwnFormat) {
 }
 
 } // namespace
+
+namespace {
+
+// A recording no configuration fits: after the refusal the dialog opens on an empty table, and
+// the configuration chosen with "browse" is the way on, in either order of the rows: its
+// sensors counted in the label, Ok once the channels are taken, and the answer loading them with
+// that configuration.
+TEST_F(ImportDialog, AConfigurationChosenAfterNoneFitsLeadsOn) {
+  const fs::path config = vornaTest::scratchDir() / "importdialog" / "chosen.qvcfg";
+  fs::create_directories(config.parent_path());
+  std::ofstream(config) << "Type\tName\tInRawFile\tRefWeight\tOccular\tTheta\tPhi\tRho\n"
+                           "EEG\tFz\tYes\t1\t0\t10\t45\t1\nEEG\tCz\tYes\t1\t0\t20\t45\t1\n"
+                           "EEG\tPz\tYes\t1\t0\t30\t45\t1\n";
+  const QString path = QString::fromStdString(config.string());
+  const struct {
+    bool configurationOrder;
+    const char* what;
+  } cases[] = {{false, "rows in the file's order"}, {true, "rows in the configuration's order"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    prepare(QVorna::BDF, QVorna::ERPERF, {"Fz", "Cz", "Pz", "Status"});
+    dialog->displaySensorNamesFromConfiguration->setChecked(c.configurationOrder);
+    vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+    QVornaUi::setFileResponder(
+        [&](const QString&, const QString&, const QString&) { return path; });
+    bool okBefore = true;
+    vornaTest::ModalAnswerer answerer(QStringLiteral("QVornaImportSignalsDlg"), [&](QWidget&) {
+      okBefore = dialog->okButton->isEnabled();
+      click(dialog->pushButtonSensorConfiguration);
+      // Nothing is assigned in the configuration's order: the user takes every row.
+      if (c.configurationOrder)
+        click(dialog->selectAllChannelsButton);
+      if (dialog->okButton->isEnabled())
+        click(dialog->okButton);
+      else
+        click(dialog->cancelButton);
+    });
+    const ImportSignalsSelection s = select(QVorna::ERPERF, {}, true);
+    QVornaUi::setFileResponder({});
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].startsWith(QStringLiteral("No appropriate sensor configuration")));
+    // The refusal names the way on.
+    EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("\"browse\"")))
+        << boxes.texts[0].toStdString();
+    EXPECT_FALSE(okBefore);
+    EXPECT_EQ(dialog->selectSignalsLabel->text(),
+              QStringLiteral("Select signals and signal usage: (3 signals to analyze)"));
+    EXPECT_EQ(dialog->lineEditSensorConfiguration->text(), path);
+    EXPECT_FALSE(canceled);
+    EXPECT_EQ(s.sensorConfig.NSensors, 3);
+    QList<int> loaded;
+    for (const ImportSignalsChannel& channel : s.channels)
+      loaded << channel.channel;
+    EXPECT_EQ(loaded, (QList<int>{0, 1, 2}));
+  }
+  dialog->displaySensorNamesFromDataFileRadio->setChecked(true);
+}
+
+} // namespace

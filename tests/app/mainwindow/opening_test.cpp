@@ -2462,3 +2462,49 @@ TEST_F(Opening, AConfigurationBesideTheRecordingIsTakenOrItsReadFailureNamedInEv
 }
 
 } // namespace
+
+namespace {
+
+// ERP/ERF on a recording no configuration fits, opened as a user does: the refusal, then the
+// import dialog, where the configuration chosen with "browse" leads on; the run takes it.
+TEST_F(Opening, AConfigurationChosenInTheImportDialogLeadsOnWhenNoneFits) {
+  window->setAnalysisType(QVorna::ERPERF, false);
+  vornaTest::TemporaryStudy study(*window);
+  const auto recording = vornaTest::scratchFile("nonefits", "s01.edf");
+  vornaTest::writeBytes(recording,
+                        edfFixture::image(edfFixture::threeRampSignals({"Fz", "Cz", "Pz"})));
+  const auto config = vornaTest::scratchFile("nonefitschosen", "chosen.qvcfg");
+  std::ofstream(config) << "Type\tName\tInRawFile\tRefWeight\tOccular\tTheta\tPhi\tRho\n"
+                           "EEG\tFz\tYes\t1\t0\t10\t45\t1\nEEG\tCz\tYes\t1\t0\t20\t45\t1\n"
+                           "EEG\tPz\tYes\t1\t0\t30\t45\t1\n";
+  chosen = QString::fromStdString(config.string());
+  answerFileDialogsWithChosen();
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  QString label;
+  bool okBefore = true;
+  bool okAfter = false;
+  vornaTest::ModalAnswerer answerer([&](QWidget& w) {
+    if (w.objectName() != QStringLiteral("QVornaImportSignalsDlg")) {
+      w.close(); // the run's own questions: ended there
+      return;
+    }
+    QVornaDialogs::QVornaImportSignalsDialog& d = *window->importSignalsDialog;
+    okBefore = d.okButton->isEnabled();
+    d.pushButtonSensorConfiguration->click();
+    label = d.selectSignalsLabel->text();
+    okAfter = d.okButton->isEnabled();
+    (okAfter ? d.okButton : d.cancelButton)->click();
+  });
+  answerer.start();
+  window->openDataFile(QString::fromStdString(recording.string()), true, true, 23);
+  ASSERT_TRUE(waitIdle());
+  ASSERT_FALSE(boxes.texts.isEmpty());
+  EXPECT_TRUE(boxes.texts[0].startsWith(QStringLiteral("No appropriate sensor configuration")));
+  EXPECT_FALSE(okBefore);
+  EXPECT_TRUE(okAfter);
+  EXPECT_EQ(label, QStringLiteral("Select signals and signal usage: (3 signals to analyze)"));
+  EXPECT_EQ(window->doc->sensorConfig.NSensors, 3);
+  EXPECT_EQ(window->doc->sensorConfig.SourceFilePath.toQString(), chosen);
+}
+
+} // namespace
