@@ -73,6 +73,11 @@ void QVornaMain::toolDeactivateMapper() {
                           actionGraphTypeAllSurfInfo, actionGraphTypeColumnsAndRows,
                           actionGraphTypeColumnsAndRowsInfo})
     action->setEnabled(false);
+  // The 3D view shows what the mapper shows: its pictures and captions of the last map give way
+  // to the words of how to map again, also while its tab is behind.
+  if (glViewer && viewSet3d && viewSet3d->ui.QVorna3dViewer &&
+      !viewSet3d->ui.QVorna3dViewer->pixmapItems.isEmpty())
+    glViewer->drawMapOnView(true);
 }
 
 void QVornaMain::loadDefaultHeadModel() {

@@ -216,6 +216,16 @@ void QVornaGLViewer::saveSnapshot() {
   // A viewer that never had a context has no picture to save.
   if (!m_glReady)
     return;
+  // Without a map the picture would be the grey head under the words of how to get one: said,
+  // not written, as the 3D view's snapshot does.
+  if (const QString note = noMapNote(); !note.isEmpty()) {
+    QVornaUi::showMessage(
+        nullptr, QMessageBox::Information, tr("3D snapshot"),
+        tr("The 3D snapshot was not saved: the mapper shows no map.\n\n%1").arg(note));
+    if (mapper)
+      mapper->hideBusy();
+    return;
+  }
   m_offscreenRendering = true;
   m_headColorsDirty = true;
   m_exportDataSet = links.navigator ? links.navigator->currentDataSetIndex : 0;

@@ -454,4 +454,71 @@ TEST_F(AverageViews, EveryViewAndSnapshotDrawsItsDataOrSaysWhyNot) {
   EXPECT_GT(files, 3);
 }
 
+// The mapper switched off takes its map off everything that showed it: the 3D tab (in front or
+// behind) drops the pictures and their caption for the words of how to map again, and neither
+// snapshot entry writes the last map or a picture of those words; switched on, all show the map.
+TEST_F(AverageViews, DeactivatingTheMapperTakesItsMapOffTheTabAndBothSnapshots) {
+  ASSERT_NO_FATAL_FAILURE(automaticSnapshots());
+  ASSERT_NO_FATAL_FAILURE(showMapper(true));
+  struct Row {
+    const char* name;
+    bool active;
+    bool tabInFront; // while the mapper is switched
+  };
+  const Row rows[] = {
+      {"activated", true, true},
+      {"deactivated, tab in front", false, true},
+      {"activated again", true, true},
+      {"deactivated, tab behind", false, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    showTab(row.tabInFront);
+    if (row.active) {
+      window->actionActivateMapper->trigger();
+      settle();
+      ASSERT_EQ(typeCursor(kPeak), kPeak);
+      ASSERT_TRUE(waitForMapPictures());
+    } else {
+      ASSERT_FALSE(view3d()->pixmapItems.isEmpty()) << "no map to leave behind";
+      window->actionDeactivateMapper->trigger();
+      settle();
+      ASSERT_FALSE(window->actionActivateMapper->isChecked());
+    }
+    // The tab as it is, also before it is shown again.
+    QVornaMainWindow::QVorna3dView* view = view3d();
+    if (row.active) {
+      EXPECT_GT(colouredPixels(view->pixmapItems.first()->pixmap().toImage()), 1000);
+      ASSERT_FALSE(view->textItems.isEmpty());
+      EXPECT_EQ(view->textItems.first()->toPlainText(), latencyOf(kPeak));
+    } else {
+      EXPECT_TRUE(view->pixmapItems.isEmpty()) << "the last map kept";
+      EXPECT_TRUE(view->textItems.isEmpty()) << "the last map's caption kept";
+      EXPECT_TRUE(view->noteText().contains(QStringLiteral("\"Activate mapper\"")))
+          << view->noteText().toStdString();
+    }
+    showTab(true);
+    for (QAction* entry : {window->actionSnapshot3dview, window->actionSnapshot3d}) {
+      SCOPED_TRACE(entry->objectName().toStdString());
+      boxes.texts.clear();
+      const qsizetype before = QDir(dir.path()).entryList(QDir::Files).size();
+      entry->setEnabled(true);
+      entry->trigger();
+      settle();
+      const qsizetype after = QDir(dir.path()).entryList(QDir::Files).size();
+      if (row.active) {
+        EXPECT_EQ(after, before + 1) << boxes.texts.join('|').toStdString();
+        EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('|').toStdString();
+      } else {
+        EXPECT_EQ(after, before) << "a snapshot of no map written";
+        ASSERT_EQ(boxes.texts.size(), 1) << "no file and no word";
+        EXPECT_TRUE(boxes.texts.front().contains(QStringLiteral("not saved")))
+            << boxes.texts.front().toStdString();
+        EXPECT_TRUE(boxes.texts.front().contains(QStringLiteral("\"Activate mapper\"")))
+            << boxes.texts.front().toStdString();
+      }
+    }
+  }
+}
+
 } // namespace averageViewsGl

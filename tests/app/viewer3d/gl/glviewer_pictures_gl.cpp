@@ -134,6 +134,7 @@ protected:
 };
 
 TEST_F(PictureWindow, SnapshotsUnderNumberedNamesInTheirFormats) {
+  ASSERT_NO_FATAL_FAILURE(vornaTest::showDipolarMap(*window, *viewer)); // a map to save
   for (const char* name : {"head.3.jpg", "head.4.jpg"}) {
     QFile file(dir.filePath(QLatin1String(name)));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -164,6 +165,7 @@ TEST_F(PictureWindow, SnapshotsUnderNumberedNamesInTheirFormats) {
 }
 
 TEST_F(PictureWindow, SnapshotsThroughTheSaveDialog) {
+  ASSERT_NO_FATAL_FAILURE(vornaTest::showDipolarMap(*window, *viewer)); // a map to save
   dialog->automaticSnapShotNamingCheck->setChecked(false);
   dialog->snapshot3dFormatCombo->setCurrentText(QStringLiteral("PNG"));
   QString offeredFilter, caption;
@@ -205,6 +207,7 @@ TEST_F(PictureWindow, SnapshotsThroughTheSaveDialog) {
 // the study's format (JPG, as a new study has it), a typed extension of an offered format is
 // honoured, and one of no offered format is refused saying so, writing nothing.
 TEST_F(PictureWindow, TheSaveDialogStartsOnTheStudysFormatAndRefusesAnExtensionNotOffered) {
+  ASSERT_NO_FATAL_FAILURE(vornaTest::showDipolarMap(*window, *viewer)); // a map to save
   dialog->automaticSnapShotNamingCheck->setChecked(false);
   ASSERT_EQ(dialog->snapshot3dFormatCombo->currentText(), QStringLiteral("JPG"));
   QString typed;
