@@ -259,9 +259,9 @@ void QVorna3dView::OnPrint3dView() {}
 void QVorna3dView::OnSnapshot3dview() {
   const QString title = snapshotBoxTitle(sender());
   // Saved is the map on show, drawn now when the view has none or an earlier one (also while
-  // its tab is behind); without a map on show the view's pictures are of one gone and give way
-  // to the note. Without any the user is told why, and no blank or stale picture is written.
-  if (glViewer)
+  // its tab is behind); pictures drawn before the map went stay what is saved. Without any the
+  // user is told why, and no blank picture is written.
+  if (glViewer && (pixmapItems.isEmpty() || glViewer->noMapNote().isEmpty()))
     glViewer->drawMapOnView(true);
   QString why;
   if (pixmapItems.isEmpty()) {
