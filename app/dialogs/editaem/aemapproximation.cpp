@@ -251,6 +251,15 @@ ApproximationResult approximationErrors(const arma::Mat<double>& weights,
     else
       accepted.push_back(r.errors(arma::uword(j)));
   }
+  ApproximationResult stats = trialThreshold(accepted);
+  stats.errors = std::move(r.errors);
+  stats.minimumGoodChannels = r.minimumGoodChannels;
+  stats.singularCount = r.singularCount;
+  return stats;
+}
+
+ApproximationResult trialThreshold(const std::vector<double>& accepted) {
+  ApproximationResult r;
   r.acceptedCount = int(accepted.size());
   if (accepted.empty()) {
     // Nothing to propose: the threshold stands at 0 on a slider of range 0 ... 0.

@@ -85,6 +85,10 @@ ApproximationResult approximationErrors(const arma::Mat<double>& weights,
                                         const arma::Mat<double>& splineMatrix,
                                         const std::function<void(int)>& progress = {});
 
+// The statistics, the proposed threshold, the slider and the tab's range of the accepted
+// trials' errors (`errors` is left empty).
+ApproximationResult trialThreshold(const std::vector<double>& acceptedErrors);
+
 // trunc(threshold x scale) / scale.
 double proposedThreshold(double threshold, double scale);
 // The threshold as `currentThresholdText` shows it: two blanks, six significant digits, two
