@@ -258,6 +258,18 @@ ApproximationResult approximationErrors(const arma::Mat<double>& weights,
   return stats;
 }
 
+namespace {
+
+// The first slider position at or above value x scale, saturated like the truncated ones.
+int positionAtOrAbove(double value, double scale) {
+  int p = sliderPosition(std::ceil(value * scale), 1.0);
+  if (p < std::numeric_limits<int>::max() && double(p) / scale < value)
+    ++p; // the product rounded down
+  return p;
+}
+
+} // namespace
+
 ApproximationResult trialThreshold(const std::vector<double>& accepted) {
   ApproximationResult r;
   r.acceptedCount = int(accepted.size());
@@ -271,7 +283,14 @@ ApproximationResult trialThreshold(const std::vector<double>& accepted) {
   r.maximum = *std::max_element(accepted.begin(), accepted.end());
   r.median = valueMedian(accepted);
   r.deviation = valueDeviation(accepted);
-  const bool spread = std::isfinite(r.deviation) && r.deviation > 0.0;
+  bool spread = std::isfinite(r.deviation) && r.deviation > 0.0;
+  if (spread && r.median > 0.0) {
+    // Errors that lie within one slider position (trials that share one error, up to the last
+    // bits of its sum) are no spread either: their range would pin the slider to one position,
+    // and the threshold one position under them would leave out every trial.
+    const double scale = sliderScale(r.median);
+    spread = (r.maximum - r.minimum + 2.0 * r.deviation) * scale >= 1.0;
+  }
   if (spread) {
     r.threshold = r.median + kTrialThresholdFactor * r.deviation;
     r.rangeLow = r.minimum - r.deviation;
@@ -287,10 +306,36 @@ ApproximationResult trialThreshold(const std::vector<double>& accepted) {
   }
   // The slider's steps follow the errors' size; a median of 0 (most trials need no
   // interpolation) says nothing about it, and the range's end does.
-  r.sliderScale =
+  const double scale =
       sliderScale(r.median > 0.0 ? r.median : std::max(std::fabs(r.rangeLow), r.rangeHigh));
-  r.slider = sliderSetting(r.sliderScale, r.rangeLow, r.rangeHigh, r.threshold);
-  r.proposedThreshold = proposedThreshold(r.threshold, r.sliderScale);
+  r.sliderScale = scale;
+  SliderSetting& s = r.slider;
+  s = sliderSetting(scale, r.rangeLow, r.rangeHigh, r.threshold);
+  // The threshold the slider carries is truncated to a position; a threshold at or above the
+  // smallest error never falls under every error by that cut: it takes the next position.
+  int position = sliderPosition(r.threshold, scale);
+  if (r.threshold >= r.minimum && double(position) / scale < r.minimum)
+    position = positionAtOrAbove(r.minimum, scale);
+  // The slider reaches every error and has at least two positions to move between, by drag and
+  // by key.
+  if (double(s.minimum) / scale > r.minimum)
+    s.minimum = sliderPosition(std::floor(r.minimum * scale), 1.0);
+  if (double(s.maximum) / scale < r.maximum)
+    s.maximum = positionAtOrAbove(r.maximum, scale);
+  if (s.maximum <= s.minimum) {
+    if (s.maximum < std::numeric_limits<int>::max())
+      ++s.maximum;
+    else
+      --s.minimum;
+  }
+  s.singleStep = std::max(s.singleStep, 1);
+  s.pageStep = std::max(s.pageStep, 1);
+  // A threshold beyond the range: the slider holds it at its end.
+  s.value = std::clamp(position, s.minimum, s.maximum);
+  r.proposedThreshold = double(position) / scale;
+  // The curve's value range shows the whole slider.
+  r.rangeLow = std::min(r.rangeLow, double(s.minimum) / scale);
+  r.rangeHigh = std::max(r.rangeHigh, double(s.maximum) / scale);
   return r;
 }
 

@@ -68,14 +68,19 @@ struct ApproximationResult {
   // Over the accepted trials; NaN without any.
   double minimum = 0.0, maximum = 0.0, median = 0.0, deviation = 0.0;
   // median + 3 x deviation; 0 without accepted trials. Without a spread (one accepted trial,
-  // or equal errors) twice the median, or 1 for a median of 0.
+  // or errors closer together than one slider position) twice the median, or 1 for a median
+  // of 0.
   double threshold = 0.0;
   double sliderScale = 1.0; // from the median, or from the range when the median is 0
   // The approximation tab's value range: minimum - deviation ... maximum + deviation; without a
-  // spread 0 ... twice the threshold.
+  // spread 0 ... twice the threshold; widened to the slider's ends.
   double rangeLow = 0.0, rangeHigh = 0.0;
+  // Over the accepted errors' range at least, with two positions or more and steps of one
+  // position or more.
   SliderSetting slider;
-  double proposedThreshold = 0.0; // the threshold as the slider carries it
+  // The threshold as the slider carries it: truncated to a position, or the first position at
+  // or above the smallest error where the cut would fall under every error.
+  double proposedThreshold = 0.0;
 };
 
 // Rates every trial by the good channels of `weights` (n x N) with the spline matrix (n x n).
@@ -86,7 +91,7 @@ ApproximationResult approximationErrors(const arma::Mat<double>& weights,
                                         const std::function<void(int)>& progress = {});
 
 // The statistics, the proposed threshold, the slider and the tab's range of the accepted
-// trials' errors (`errors` is left empty).
+// trials' errors (`errors` is left empty). Ends for every input.
 ApproximationResult trialThreshold(const std::vector<double>& acceptedErrors);
 
 // trunc(threshold x scale) / scale.

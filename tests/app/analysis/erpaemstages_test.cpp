@@ -433,6 +433,34 @@ TEST_F(ErpArtefactStagesToAverage, TrialsOfEveryCellReachTheAverages) {
   EXPECT_EQ(approximated.categoryTrialCounts, (std::vector<int16_t>{75}));
 }
 
+// Independent noise at every channel and two channels bad throughout (no search for bad trials,
+// so nothing else is rejected): every trial is interpolated from the same good channels, and
+// all share one approximation error. The automatic edit keeps them, and every condition is
+// averaged over all its trials.
+TEST_F(ErpArtefactStagesToAverage, TrialsThatShareOneApproximationErrorAreKept) {
+  aemTest::Session session{{60}, {}};
+  erpFixture::Lcg rng(2027);
+  for (int g = 0; g < 60; ++g) {
+    arma::Mat<double> x(aemTest::kChannels, aemTest::kSamples);
+    for (arma::uword k = 0; k < x.n_cols; ++k)
+      for (arma::uword c = 0; c < x.n_rows; ++c)
+        x(c, k) = (c == 3 || c == 8 ? 400.0 : 10.0) * (2.0 * rng.next() - 1.0);
+    session.trials.push_back(
+        arma::conv_to<arma::Mat<double>>::from(arma::conv_to<arma::fmat>::from(x)));
+  }
+  thread.studyDefinition.ERPERF_ArtefactsFindBadTrialsStatus = false;
+  const QString result = editAndAverage("stage4to5-shared", session);
+  ASSERT_EQ(counts.size(), 2u) << result.toStdString();
+  EXPECT_EQ(editError, QString());
+  EXPECT_EQ(result.toStdString(), "");
+  EXPECT_TRUE(averagingLine("11").contains("GoodTrials = 30 of 30 ("))
+      << averagingLine("11").toStdString();
+  EXPECT_TRUE(averagingLine("12").contains("GoodTrials = 30 of 30 ("))
+      << averagingLine("12").toStdString();
+  for (const char* f : {"s1.SES.at11.ar", "s1.SES.at12.ar"})
+    EXPECT_TRUE(fs::exists(dir / f)) << f;
+}
+
 // The epoch file numbers the trials of all its cells in file order; cells of another length or
 // rate cannot be numbered as one run of trials, and the averaging refuses the file instead of
 // reading trials at the wrong places.

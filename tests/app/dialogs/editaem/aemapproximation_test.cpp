@@ -185,6 +185,81 @@ TEST(AemApproximation, WithoutASpreadTheThresholdKeepsTheTrialsAndTheSliderMoves
   }
 }
 
+std::vector<double> repeated(int count, double error) {
+  return std::vector<double>(std::size_t(count), error);
+}
+
+// Trials whose errors agree up to their last bits, as sums of the same products in another
+// order leave them.
+std::vector<double> lastBits(int count, double error) {
+  std::vector<double> v;
+  for (int k = 0; k < count; ++k)
+    v.push_back(k % 3 == 0 ? std::nextafter(error, 1.0) : error);
+  return v;
+}
+
+// Whatever the rated errors, the proposal ends, never falls under every error by its cut to the
+// slider's positions (errors that share one value are all kept), and the slider reaches from the
+// smallest to the largest error with two positions or more and steps that move it.
+TEST(AemApproximation, TheProposalKeepsSharedErrorsAndTheSliderSpansEveryError) {
+  const struct Case {
+    const char* name;
+    std::vector<double> errors;
+    bool keepsAll;  // no spread to tell the trials apart: every trial stays good
+    bool truncated; // a spread: the threshold is median + 3 x deviation cut to a position
+  } cases[] = {
+      {"sixty trials sharing one error", repeated(60, 0.0182345678), true, false},
+      {"a shared error up to its last bits", lastBits(60, 0.0182345678), true, false},
+      {"errors closer than one position",
+       {0.0182341, 0.0182342, 0.0182343, 0.0182344},
+       true,
+       false},
+      {"every trial needs no interpolation", repeated(40, 0.0), true, false},
+      {"one trial", {0.0371}, true, false},
+      {"a tiny shared error", lastBits(30, 3.7e-13), true, false},
+      {"a huge shared error", lastBits(30, 4.2e9), true, false},
+      {"a subnormal shared error", repeated(5, 4e-320), true, false},
+      {"a shared error near the largest double", lastBits(7, 1e307), true, false},
+      {"a normal spread",
+       {0.011, 0.012, 0.0135, 0.014, 0.015, 0.0162, 0.017, 0.019, 0.021, 0.026},
+       false,
+       true},
+      {"a clean majority and one interpolated trial", {0, 0, 0, 0, 0.02}, false, true},
+      {"one outlier above a shared error", {0.0182, 0.0182, 0.0182, 0.0182, 0.0199}, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ApproximationResult r = trialThreshold(c.errors);
+    const double low = *std::min_element(c.errors.begin(), c.errors.end());
+    const double high = *std::max_element(c.errors.begin(), c.errors.end());
+    const double scale = r.sliderScale;
+    ASSERT_EQ(r.acceptedCount, int(c.errors.size()));
+    ASSERT_TRUE(std::isfinite(scale) && scale > 0.0) << scale;
+    EXPECT_TRUE(std::isfinite(r.threshold));
+    // The threshold the dialog shows is the slider's position over the scale.
+    EXPECT_GE(r.proposedThreshold, low);
+    if (c.keepsAll) {
+      EXPECT_EQ(std::count_if(c.errors.begin(), c.errors.end(),
+                              [&](double e) { return e <= r.proposedThreshold; }),
+                std::ptrdiff_t(c.errors.size()))
+          << r.proposedThreshold << " under " << high;
+      EXPECT_EQ(r.proposedThreshold, r.slider.value / scale);
+    }
+    if (c.truncated) {
+      EXPECT_EQ(r.proposedThreshold, proposedThreshold(r.threshold, scale));
+    }
+    EXPECT_LE(r.slider.minimum / scale, low);
+    EXPECT_GE(r.slider.maximum / scale, high);
+    EXPECT_GE(r.slider.maximum - r.slider.minimum, 1);
+    EXPECT_GE(r.slider.singleStep, 1);
+    EXPECT_GE(r.slider.pageStep, 1);
+    EXPECT_LE(r.slider.minimum, r.slider.value);
+    EXPECT_LE(r.slider.value, r.slider.maximum);
+    EXPECT_LE(r.rangeLow, r.slider.minimum / scale);
+    EXPECT_GE(r.rangeHigh, r.slider.maximum / scale);
+  }
+}
+
 TEST(AemApproximation, ProposedThresholdIsTheTruncatedOne) {
   EXPECT_DOUBLE_EQ(proposedThreshold(0.123456, 1000), 0.123);
   EXPECT_EQ(sliderPosition(0.123456, 1000), 123);
