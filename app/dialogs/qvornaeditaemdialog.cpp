@@ -53,6 +53,12 @@ QVornaEditAEMDialog::QVornaEditAEMDialog(QWidget* parent, Qt::WindowFlags flags)
           &QVornaEditAEMDialog::OnSplineWeightingCheck);
   connect(globalElectrodeStatusCheck, &QAbstractButton::toggled, this,
           &QVornaEditAEMDialog::OnGlobalElectrodeStatusCheck);
+  // A key or the wheel moves the trial threshold's slider without the drag's sliderMoved: the
+  // threshold and the counters follow it all the same. The program's own settings are blocked.
+  connect(approxErrorThresholdSlider, &QAbstractSlider::valueChanged, this, [this](int value) {
+    if (!approxErrorThresholdSlider->isSliderDown())
+      OnApproxErrorThresholdSlider(value);
+  });
 }
 
 QVornaEditAEMDialog::~QVornaEditAEMDialog() = default;

@@ -7,6 +7,7 @@
 #include "screenshotlook.h"
 
 #include "dialogs/dialoggeometry.h"
+#include "dialogs/editaem/aemapproximation.h"
 #include "dialogs/qvornaeditaemdialog.h"
 #include "document/qvornadoc.h"
 #include "mainwindow/vornaresources.h"
@@ -351,6 +352,47 @@ TEST_F(EditAemDialog, MapsBadListsAndCountersReachTheLabels) {
   d.updateBadChannels(true);
   EXPECT_EQ(d.dispEditAEMLabelAbsolute->pixmap().toImage(), shown);
   EXPECT_NE(d.absoluteImages.parameterPixmap.toImage(), shown);
+}
+
+// Two channels bad throughout and nothing else rejected: every trial is interpolated from the
+// same good channels and shares one approximation error. "calc Approx." keeps every trial, and
+// the threshold's slider moves by key, the threshold and the counters following it.
+TEST_F(EditAemDialog, TrialsThatShareOneErrorStayGoodAndTheSliderMovesByKey) {
+  const QString path = complete("shared.aem", 12, 60, {}, [](int b, int c, int t) {
+    const double level = (b == 3 ? 2.0 : 10.0 + 5.0 * b) * (1.0 + 0.01 * std::sin(1.3 * t + c));
+    return static_cast<float>(c == 3 || c == 8 ? 8.0 * level : level);
+  });
+  // The main window's dialog, with the main window's connections.
+  QVornaEditAEMDialog& d = *window->editAemDialog;
+  ASSERT_EQ(d.startEditing(path, false, false).toStdString(), "");
+  EXPECT_EQ(d.badChannelsText->text(), QStringLiteral("  2"));
+  EXPECT_EQ(d.goodTrialsText->text(), QStringLiteral("  60  "));
+  d.calcApproxButton->click();
+  ASSERT_TRUE(d.calcApproxButton->isChecked());
+  ASSERT_EQ(d.approximationErrors.n_elem, 60u);
+  EXPECT_GT(d.approximationErrors(0), 0.0);
+  EXPECT_EQ(d.approximationErrors.max(), d.approximationErrors.min());
+  EXPECT_EQ(d.goodTrialsText->text(), QStringLiteral("  60  "));
+  EXPECT_EQ(d.badTrialsText->text(), QStringLiteral("  0  "));
+  QSlider& slider = *d.approxErrorThresholdSlider;
+  EXPECT_LT(slider.minimum(), slider.maximum());
+  EXPECT_LE(slider.minimum() / d.approximationSliderScale, d.approximationErrors.min());
+  EXPECT_GE(slider.maximum() / d.approximationSliderScale, d.approximationErrors.max());
+  // Down to the bottom by key: the threshold follows below the shared error, every trial bad.
+  d.show();
+  slider.setFocus();
+  const QString proposed = d.currentThresholdText->text();
+  QTest::keyClick(&slider, Qt::Key_End);
+  QTest::keyClick(&slider, Qt::Key_Home);
+  EXPECT_EQ(slider.value(), slider.minimum());
+  EXPECT_NE(d.currentThresholdText->text(), proposed);
+  EXPECT_EQ(d.currentThresholdText->text(),
+            QVornaDialogs::EditAem::thresholdText(slider.value() / d.approximationSliderScale));
+  EXPECT_EQ(d.badTrialsText->text(), QStringLiteral("  60  "));
+  QTest::keyClick(&slider, Qt::Key_End);
+  EXPECT_EQ(slider.value(), slider.maximum());
+  EXPECT_EQ(d.goodTrialsText->text(), QStringLiteral("  60  "));
+  d.close();
 }
 
 TEST_F(EditAemDialog, ScreenshotOfTheDialogOnAFixture) {
