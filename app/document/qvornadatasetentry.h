@@ -3,6 +3,7 @@
 // per-data-set lists) and its description (from the data set).
 
 #include "core/vornastring.h"
+#include <QtCore/QList>
 #include <QtGui/QColor>
 #include <QtGui/QPen>
 
@@ -30,4 +31,6 @@ struct QVornaDataSetEntry {
   bool hasMarker = false;
   bool visible = true;
   bool continuous = false;
+  // The channels marked bad (their traces' mark), 1-based as the sensor groups number them.
+  QList<int> badChannels;
 };

@@ -570,6 +570,7 @@ public:
     int penStyle = 1;
     QColor lineColor; // invalid: no style saved, the view's own stays
     QString lineColorName;
+    QList<int> badChannels; // 1-based: the channels the workspace saved as marked bad
   };
   // The header of path into a new data set with the saved selection; false, with the reason in
   // *why and no data set added, when the file cannot be opened so.

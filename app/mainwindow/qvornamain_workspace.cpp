@@ -84,9 +84,10 @@ QStringList prepareDataFiles(QVornaMain& w, const QStringList& listed,
     QString why;
     if (file.isEmpty())
       why = QVornaMain::tr("data set %1 names no data file").arg(i + 1);
-    else if (w.prepareWorkspaceDataFile(
-                 file, loads[i],
-                 {entry.lineWidth, entry.penStyle, entry.lineColor, entry.lineColorName}, &why))
+    else if (w.prepareWorkspaceDataFile(file, loads[i],
+                                        {entry.lineWidth, entry.penStyle, entry.lineColor,
+                                         entry.lineColorName, entry.badChannels},
+                                        &why))
       continue;
     unread << (file.isEmpty() ? why : file + QStringLiteral(": ") + why);
     qCWarning(logCategory).noquote()

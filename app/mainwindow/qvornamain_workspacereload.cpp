@@ -12,6 +12,9 @@
 #include "views/qvornaeegview.h"
 #include "views/qvornaeegviewboxes.h"
 
+#include "data/dataset.h"
+#include "data/datatrace.h"
+
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QMutexLocker>
@@ -146,8 +149,27 @@ void QVornaMain::applyWorkspaceStyles() {
   if (shown <= last)
     return;
   const QList<WorkspaceReopening> files = std::exchange(workspaceStyles, {});
+  // The channels marked bad when the workspace was saved are marked again, in whichever view
+  // shows them.
+  bool marked = false;
+  {
+    QMutexLocker lock(&doc->documentMutex);
+    for (const WorkspaceReopening& file : files) {
+      vornaData::vornaDataSet* ds = doc->dataSets.value(file.index, nullptr);
+      if (!ds)
+        continue;
+      for (size_t c = 0; c < ds->dataTraces.size(); ++c)
+        if (vornaData::vornaDataTrace* trace = ds->dataTraces[c]) {
+          const int mark = file.style.badChannels.contains(int(c) + 1) ? 1 : 0;
+          marked = marked || mark != trace->Excluded;
+          trace->Excluded = mark;
+        }
+    }
+  }
   if (!eegView || !navigator)
     return;
+  if (marked)
+    eegView->refreshPixmap(nullptr, false);
   // The set-up of the data sets shown has fitted the amplitudes to them: the saved ones stand.
   if (const auto saved = std::exchange(navigator->workspaceAmplitudes, std::nullopt))
     navigator->restoreAmplitudeState(*saved);

@@ -157,6 +157,17 @@ const std::vector<NumberedKey<QVornaDataSetEntry>>& dataSetKeys() {
       flagField<Entry>("hasMarker", false, &Entry::hasMarker),
       flagField<Entry>("Visible", true, &Entry::visible),
       flagField<Entry>("ContinuousStatus", false, &Entry::continuous),
+      {"BadChannels", Kind::WholeList, QStringList(), ReadWrite,
+       [](const Entry& e) {
+         QStringList list;
+         for (int channel : e.badChannels)
+           list << QString::number(channel);
+         return QVariant(list);
+       },
+       [](Entry& e, const QVariant& v) {
+         const std::vector<int> channels = Workspace::stringListToIntVector(v.toStringList());
+         e.badChannels = QList<int>(channels.begin(), channels.end());
+       }},
   };
   return table;
 }

@@ -7,6 +7,7 @@
 #include "document/qvornadoc.h"
 
 #include "data/dataset.h"
+#include "data/datatrace.h"
 
 namespace QVornaMainWindow {
 
@@ -53,6 +54,10 @@ void QVornaEEGView::getDataSetEntry(QVornaDataSetEntry* entry, int i) {
   entry->path = ds.folderPath;
   entry->hasMarker = ds.hasMarker;
   entry->visible = ds.visible;
+  entry->badChannels.clear();
+  for (size_t c = 0; c < ds.dataTraces.size(); ++c)
+    if (ds.dataTraces[c] && ds.dataTraces[c]->Excluded != 0)
+      entry->badChannels << int(c) + 1;
   if (!entryIndexValid(navigator, document, i))
     return;
   entry->lineWidth = int(navigator->dataSetLineWidths[i]);
@@ -104,6 +109,10 @@ void QVornaEEGView::setDataSetEntry(int i, const QVornaDataSetEntry* entry) {
   ds.hasMarker = entry->hasMarker;
   ds.visible = entry->visible;
   ds.continuous = entry->continuous;
+  // The marks the entry holds are the whole of them: every other channel is good.
+  for (size_t c = 0; c < ds.dataTraces.size(); ++c)
+    if (ds.dataTraces[c])
+      ds.dataTraces[c]->Excluded = entry->badChannels.contains(int(c) + 1) ? 1 : 0;
 }
 
 } // namespace QVornaMainWindow

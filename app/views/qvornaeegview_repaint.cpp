@@ -316,6 +316,14 @@ void QVornaEEGView::paintPanels(QPainter& painter, bool wavelet) {
   const int windowW = int(canvasWidth * (r.xEnd - r.xBegin));
   painter.setWindow(windowX, int(-canvasBottom - (1.0 - r.yEnd) * canvasHeight), windowW,
                     int(-canvasHeight * (r.yEnd - r.yBegin)));
+  // The boxes over the view are shown or hidden before the panels' square is taken: the square
+  // keeps clear of those shown, and the curves and the names must be drawn in the same one.
+  if (hasData) {
+    updateLegendBoxVisibility();
+    updateGlobalPowerBoxVisibility();
+    updateTrialSelectorVisibility();
+  }
+  const QRect square = panelSquare();
   // Before the first resize the stack takes the whole height.
   const int stackTop = stackHeight > 0 ? stackOffset : 0;
   const int stackW = width() - marginLeft - marginRight;
@@ -340,7 +348,7 @@ void QVornaEEGView::paintPanels(QPainter& painter, bool wavelet) {
         if (pen)
           pen->setWidth(0);
   } else {
-    painter.setViewport(panelSquare());
+    painter.setViewport(square);
     painter.setClipRect(QRect(windowX, int(canvasHeight * r.yBegin + canvasBottom), windowW,
                               int(canvasHeight * (r.yEnd - r.yBegin))),
                         Qt::ReplaceClip);
@@ -460,11 +468,6 @@ void QVornaEEGView::paintPanels(QPainter& painter, bool wavelet) {
     forTargets([&](QVornaEEGViewAxes& a) { a.paintCursorLine(&painter); });
   if (layer("FormatStep"))
     forTargets([&](QVornaEEGViewAxes& a) { a.paintSteps(&painter); });
-  if (hasData) {
-    updateLegendBoxVisibility();
-    updateGlobalPowerBoxVisibility();
-    updateTrialSelectorVisibility();
-  }
   if (!wavelet && layer("ShowData")) {
     // The band of the stacked rows (y up): its rows' slots, between the two strips.
     const double half = double(stackFill) * canvasHeight / 2.0;
@@ -493,8 +496,8 @@ void QVornaEEGView::paintPanels(QPainter& painter, bool wavelet) {
                     int(-canvasHeight * (r.yEnd - r.yBegin)));
   if (vertical)
     painter.setViewport(marginLeft, stackTop + marginTop, stackW, -stackH);
-  else
-    painter.setViewport(panelSquare(true));
+  else // the panels' square, y running downward
+    painter.setViewport(QRect(square.left(), square.top(), square.width(), -square.height()));
   const float s = labelScale;
   if (toGroup && navigator) {
     labelScale = float(navigator->viewScaleFactor);

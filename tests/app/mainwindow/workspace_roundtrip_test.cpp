@@ -1,6 +1,7 @@
 // Recordings shown, saved as a workspace and opened again: the reopened view draws the curves
 // of the first showing (a BDF recording in the EEG view, an ECG recording in the graphics view),
-// and a workspace saved without a usable amplitude range leaves the next recording drawn.
+// and a workspace saved without a usable amplitude range leaves the next recording drawn; the
+// channels marked bad come back marked.
 #include "docks/qvornanavigator.h"
 #include "document/qvornadoc.h"
 #include "eegwindowfixture.h"
@@ -12,6 +13,7 @@
 #include "vornamainwindowtest.h"
 
 #include "data/dataset.h"
+#include "data/datatrace.h"
 
 #include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
@@ -199,6 +201,68 @@ TEST_F(WorkspaceRoundTrip, ChannelNamesKeepTheirSizeOverAReopenAndALayoutChange)
     ASSERT_EQ(window->doc->dataSets.size(), 1) << "the layout keeps the recording";
     EXPECT_TRUE(window->isActionChecked(QStringLiteral("AxesArrVertical")));
     EXPECT_EQ(channelNameSize(*window->eegView), first);
+  }
+}
+
+} // namespace
+
+namespace {
+
+// The channels of the first data set whose traces are marked bad, 1-based.
+QList<int> badChannels(const QVornaMainWindow::QVornaDoc& doc) {
+  QList<int> bad;
+  if (doc.dataSets.isEmpty() || !doc.dataSets.first())
+    return bad;
+  const auto& traces = doc.dataSets.first()->dataTraces;
+  for (size_t c = 0; c < traces.size(); ++c)
+    if (traces[c] && traces[c]->Excluded != 0)
+      bad << int(c) + 1;
+  return bad;
+}
+
+// Channels marked bad or good in the raw view through its context entries are what a workspace
+// saved next keeps, and what it marks again when it is opened: a mark, and taking one back.
+TEST_F(WorkspaceRoundTrip, ChannelsMarkedInTheRawViewComeBackWithTheWorkspace) {
+  const std::string bdf = vornaTest::scratchFile("roundtrip", "marks01.bdf").string();
+  ASSERT_TRUE(vornaTest::writeLibraryBdf(bdf, 4, 256, 8));
+  window->setDataFormat(QVorna::BDF, true);
+  window->setAnalysisType(QVorna::VIEWRAW, true);
+  window->openDataFile(QString::fromStdString(bdf), false, true, 23);
+  ASSERT_TRUE(waitUntilShown(*window));
+  ASSERT_GE(window->doc->dataSets.first()->dataTraces.size(), 8U);
+  // The context entry of channel c (0-based), as a right-click on its trace offers it.
+  const auto define = [&](int c, bool bad) {
+    QVornaMainWindow::QVornaEEGView& view = *window->eegView;
+    ASSERT_TRUE(view.prepareContextMenu(c));
+    QAction* entry = bad ? view.defineAsBadAction : view.defineAsGoodAction;
+    ASSERT_TRUE(entry->isEnabled()) << entry->toolTip().toStdString();
+    entry->trigger();
+  };
+  const auto saveAndReopen = [&](const QString& name) {
+    const QString file = dir.filePath(name);
+    ASSERT_TRUE(QVornaMainWindow::writeVORNAworkspace(*window, file));
+    ASSERT_TRUE(window->NewVorna(true));
+    ASSERT_TRUE(badChannels(*window->doc).isEmpty());
+    ASSERT_TRUE(QVornaMainWindow::readVORNAworkspace(*window, file));
+    ASSERT_TRUE(waitUntilShown(*window));
+  };
+  struct Step {
+    const char* what;
+    int channel; // 0-based
+    bool bad;
+    QList<int> expected; // 1-based, after the reopening
+  };
+  for (const Step& step :
+       {Step{"mark the third", 2, true, {3}}, Step{"mark the seventh too", 6, true, {3, 7}},
+        Step{"take the third's mark back", 2, false, {7}},
+        Step{"take the last mark back", 6, false, {}}}) {
+    SCOPED_TRACE(step.what);
+    define(step.channel, step.bad);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(badChannels(*window->doc), step.expected) << "marked in the view";
+    saveAndReopen(QStringLiteral("marks.vws"));
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(badChannels(*window->doc), step.expected) << "after the reopening";
   }
 }
 

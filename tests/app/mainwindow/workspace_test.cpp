@@ -695,7 +695,8 @@ TEST_F(WorkspaceFile, TheWrittenFileIsPlainIniAndEveryKeyRoundTrips) {
                {"DataSet2SecondFormat", 7},
                {"DataSet3Visible", false},
                {"DataSet1LineColor", QColor(10, 20, 30)},
-               {"DataSet1LineColorName", "dark"}});
+               {"DataSet1LineColorName", "dark"},
+               {"DataSet2BadChannels", QStringList{"1", "3"}}});
   // The document's sensor set is read before the averages are loaded and shown, and the 3-D
   // window is given relative to the trigger: both must come back as the file has them.
   const QStringList spherical = {"3", "3",   "0",    "1.5",  "1.5", "0",
@@ -761,13 +762,22 @@ TEST_F(WorkspaceFile, TheWrittenFileIsPlainIniAndEveryKeyRoundTrips) {
   EXPECT_EQ(general["AnalysisType"].toString(), QStringLiteral("18"));
   EXPECT_EQ(general["DataFormat"].toString(), QStringLiteral("5"));
   const QJsonObject data = ini["DataFiles"].toObject();
-  // 5 signal-list keys, the file list, 21 per data set and 8 of its load.
-  EXPECT_EQ(data.size(), 6 + 3 * (21 + 8));
+  // 5 signal-list keys, the file list, 22 per data set and 8 of its load.
+  EXPECT_EQ(data.size(), 6 + 3 * (22 + 8));
   EXPECT_EQ(data["DataSet2Format"].toString(), QStringLiteral("12"));
   EXPECT_EQ(data["DataSet2SecondFormat"].toString(), QStringLiteral("7"));
   EXPECT_EQ(data["DataSet2PenStyle"].toString(), QStringLiteral("2"));
   EXPECT_EQ(data["DataSet3Visible"].toString(), QStringLiteral("false"));
   EXPECT_EQ(data["LoadInfo3LoadVec"].toString(), QStringLiteral("0, 1, 2"));
+  // The channels marked bad: those of the second data set's traces, no others.
+  EXPECT_EQ(data["DataSet2BadChannels"].toString(), QStringLiteral("1, 3"));
+  EXPECT_TRUE(data.contains(QStringLiteral("DataSet1BadChannels")));
+  EXPECT_TRUE(allKeys(first)["DataFiles/DataSet1BadChannels"].toStringList().isEmpty());
+  for (int set = 0; set < 3; ++set)
+    for (size_t c = 0; c < window->doc->dataSets[set]->dataTraces.size(); ++c)
+      EXPECT_EQ(window->doc->dataSets[set]->dataTraces[c]->Excluded,
+                set == 1 && (c == 0 || c == 2) ? 1 : 0)
+          << "data set " << set + 1 << " channel " << c + 1;
   EXPECT_EQ(data["SignalListSignalNames"].toString(), QStringLiteral("Fz, Cz, Pz"));
   const QMap<QString, QVariant> written = allKeys(first);
   EXPECT_EQ(written["SensorConfiguration/DocumentSensorEPosSpher"].toStringList(), spherical);

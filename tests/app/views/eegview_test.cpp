@@ -5,6 +5,7 @@
 #include "docks/qvornaintervalmanager.h"
 #include "docks/qvornanavigator.h"
 #include "document/qvornadoc.h"
+#include "finishedanalysis.h"
 #include "mainwindow/vornaresources.h"
 #include "pixelcover.h"
 #include "viewer3d/qvornaglviewer.h"
@@ -36,6 +37,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <random>
 #include <vector>
 
@@ -693,6 +695,119 @@ TEST_F(EegViewLongPage, ANewSessionOrClosingEndsTheBuild) {
   clock.start();
   window.reset();
   EXPECT_LT(clock.elapsed(), 5000);
+}
+
+} // namespace
+
+namespace {
+
+// The projected page of the shipped cap as the finish handler of an analysis shows it, drawn
+// with the global-power and legend boxes on and off (the boxes sit over the square the panels
+// are drawn in). Each channel's name stands on its own panel: left-aligned with it, in the band
+// just above it. The epochs of an ERP/ERF run and the averages place every panel at the same
+// spot.
+class EegViewAfterRun : public EegView {
+protected:
+  struct Page {
+    QList<QRectF> plots; // per channel, device pixels
+    QList<QRectF> names; // per channel; empty when not drawn
+  };
+  // Shows the cap's recording as the finish handler of `analysis` after `stage` does.
+  void showAfter(int analysis, int stage) {
+    window = vornaTest::mainWindow();
+    view = window->eegView;
+    useShipped72ChannelCap();
+    const int n = window->doc->sensorConfig.NSensors;
+    window->setDataFormat(analysis == QVorna::ERPERF ? QVorna::BDF : QVorna::DRIMS, false);
+    window->setAnalysisType(analysis, false);
+    QWidget* container = window->eegViewContainer;
+    container->resize(900, 800);
+    container->show();
+    {
+      QMutexLocker lock(&window->analysisJobs.mutex);
+      window->analysisJobs.currentStage = stage;
+    }
+    vornaTest::finishAnalysis(*window, sineDataSet(n, 512), QStringLiteral("cap.bdf"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->resizeTimer->isActive(); }, 5000));
+    ASSERT_TRUE(window->isActionChecked(QStringLiteral("AxesArrProjected")));
+  }
+  // The page the last repaint drew.
+  Page drawn() const {
+    const int n = window->doc->sensorConfig.NSensors;
+    Page page{view->paintRecord.plots, QList<QRectF>(n)};
+    const QRegularExpression numbered(QStringLiteral("^(\\d+): "));
+    for (const auto& t : view->paintRecord.texts) {
+      const QRegularExpressionMatch m = numbered.match(t.text);
+      const int own = m.hasMatch() ? m.captured(1).toInt() - 1 : -1;
+      if (own >= 0 && own < n)
+        page.names[own] = t.bounds;
+    }
+    return page;
+  }
+  // The channels whose drawn name does not stand on their panel.
+  static QStringList namesOffTheirPanels(const Page& page) {
+    QStringList off;
+    for (qsizetype i = 0; i < page.names.size() && i < page.plots.size(); ++i) {
+      const QRectF& name = page.names[i];
+      const QRectF& plot = page.plots[i];
+      if (name.isNull())
+        continue;
+      const QRectF band(plot.left(), plot.top() - plot.height(), plot.width(), 2 * plot.height());
+      if (std::abs(name.left() - plot.left()) > 1.0 || !band.contains(name.center()))
+        off << QStringLiteral("%1 at (%2, %3) for (%4, %5)")
+                   .arg(i + 1)
+                   .arg(name.left())
+                   .arg(name.center().y())
+                   .arg(plot.left())
+                   .arg(plot.top());
+    }
+    return off;
+  }
+};
+
+TEST_F(EegViewAfterRun, NamesStandOnTheirPanelsAndTheViewsPlaceThePanelsAlike) {
+  struct Boxes {
+    bool globalPower, legend;
+  };
+  const std::vector<Boxes> states = {
+      {true, true}, {false, true}, {false, false}, {true, false}, {true, true}};
+  std::map<int, std::vector<Page>> pages;
+  for (const auto& [analysis, stage] :
+       {std::pair{int(QVorna::ERPERF), 5}, std::pair{int(QVorna::VIEWAVERAGE), 0}}) {
+    SCOPED_TRACE(testing::Message() << "analysis " << analysis << " stage " << stage);
+    showAfter(analysis, stage);
+    ASSERT_FALSE(HasFatalFailure());
+    const int n = window->doc->sensorConfig.NSensors;
+    for (const Boxes& b : states) {
+      SCOPED_TRACE(testing::Message()
+                   << "global power " << b.globalPower << " legend " << b.legend);
+      // As a user switches them: each switch repaints the view.
+      const bool same = window->actionGlobalPower->isChecked() == b.globalPower &&
+                        window->actionLegend->isChecked() == b.legend;
+      window->actionGlobalPower->setChecked(b.globalPower);
+      window->actionLegend->setChecked(b.legend);
+      if (same)
+        view->refreshPixmap(nullptr, false);
+      const Page page = drawn();
+      ASSERT_EQ(page.plots.size(), n);
+      EXPECT_GE(std::count_if(page.names.begin(), page.names.end(),
+                              [](const QRectF& r) { return !r.isNull(); }),
+                n * 9 / 10)
+          << "names left out";
+      const QStringList off = namesOffTheirPanels(page);
+      EXPECT_TRUE(off.isEmpty()) << off.join(QStringLiteral(", ")).toStdString();
+      pages[analysis].push_back(page);
+    }
+  }
+  const std::vector<Page>& epochs = pages[QVorna::ERPERF];
+  const std::vector<Page>& averages = pages[QVorna::VIEWAVERAGE];
+  ASSERT_EQ(epochs.size(), averages.size());
+  for (size_t k = 0; k < epochs.size(); ++k)
+    for (qsizetype i = 0; i < epochs[k].plots.size(); ++i) {
+      const QPointF a = epochs[k].plots[i].center();
+      const QPointF b = averages[k].plots[i].center();
+      EXPECT_LT(QLineF(a, b).length(), 1.0) << "channel " << i + 1 << " boxes state " << k;
+    }
 }
 
 } // namespace
