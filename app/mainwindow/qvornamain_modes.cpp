@@ -139,7 +139,7 @@ void QVornaMain::switchDesktopLayout(int mode) {
     // ended only when the user says so, and the log (emptied by the reset) says what ended.
     // Unsaved edits are asked about by the reset itself, once.
     QString ended;
-    if (actionResumeAnalysis->isEnabled() && unsavedEdits() == 0) {
+    if (actionResumeAnalysis->isEnabled()) {
       QString file;
       {
         QMutexLocker lock(&analysisJobs.mutex);
@@ -151,7 +151,8 @@ void QVornaMain::switchDesktopLayout(int mode) {
           tr("stage %1 of %2 done").arg(currentStage + 1).arg(lastStageIndex() + 1);
       ended = file.isEmpty() ? tr("the %1 analysis (%2)").arg(analysis, done)
                              : tr("the %1 analysis of %2 (%3)").arg(analysis, file, done);
-      if (QVornaUi::showMessage(this, QMessageBox::Question, road,
+      if (unsavedEdits() == 0 &&
+          QVornaUi::showMessage(this, QMessageBox::Question, road,
                                 tr("This desktop layout shows another view: it ends %1 and "
                                    "empties the workspace.\nDo you wish to go on?")
                                     .arg(ended),
