@@ -193,6 +193,10 @@ public:
   // The docks of the side column `shown` stands in: while they need more height than the column
   // has (their contents' minimums), the dock shown (then the smallest) joins the tallest as a tab.
   void tabifyDocksThatDoNotFit(QDockWidget* shown);
+  // Each side column keeps its forms' widths while the window holds both columns so beside the
+  // view; a window narrower than that (a small screen, large fonts, wide forms) lets the forms
+  // scroll sideways in their docks rather than push docks out of the window or cut them.
+  void fitDockFormWidths();
   // A shown dock whose next step the user takes in it: whole, in front of the docks it shares
   // its place with (tabbed with them where its column cannot hold it beside them).
   void showDockWhole(QDockWidget* dock);
@@ -448,6 +452,7 @@ public Q_SLOTS:
 
 protected:
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

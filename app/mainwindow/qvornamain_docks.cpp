@@ -40,6 +40,10 @@ QStringList dockTabTitles() {
 constexpr const char* kContentMinimum = "vornaContentMinimum";
 // Set on a dock from its docking back until its showing has been seen to.
 constexpr const char* kDockedBack = "vornaDockedBack";
+// On a dock's scroll area: the width its form needs with its vertical scroll bar beside it, and
+// whether the window is too narrow to give it (the form then scrolls sideways).
+constexpr const char* kFormWidth = "vornaFormWidth";
+constexpr const char* kSideways = "vornaFormSideways";
 
 bool keptByPlaceholder(const QWidget* child, const QWidget* placeholder) {
   return child == placeholder ||
@@ -68,9 +72,14 @@ QSize formNeed(const QDockWidget* dock) {
   const QVariant kept = form->property(kContentMinimum);
   const QSize need = kept.isValid() ? kept.toSize() : form->minimumSizeHint();
   // The column keeps the form's width, its scroll bar beside it: the view gives way first, and a
-  // form is never scrolled sideways to reach half a row.
-  if (auto* area = qobject_cast<QScrollArea*>(dock->widget()); area && area->widget() == form)
-    area->setMinimumWidth(need.width() + area->verticalScrollBar()->sizeHint().width());
+  // form is never scrolled sideways to reach half a row, unless the window cannot hold the
+  // columns at their forms' widths at all. A minimum the dock cannot get would widen the area
+  // past the dock's edge (or the dock past the window's), cutting the form with no scroll bar.
+  if (auto* area = qobject_cast<QScrollArea*>(dock->widget()); area && area->widget() == form) {
+    const int width = need.width() + area->verticalScrollBar()->sizeHint().width();
+    area->setProperty(kFormWidth, width);
+    area->setMinimumWidth(area->property(kSideways).toBool() ? 0 : width);
+  }
   return need;
 }
 
@@ -291,6 +300,47 @@ void QVornaMain::tabifyDocksThatDoNotFit(QDockWidget* shown) {
   }
 }
 
+void QVornaMain::fitDockFormWidths() {
+  if (!centralWidget)
+    return;
+  const int separator = style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this);
+  // What the window needs across: the view's least and each side column at its widest form.
+  int needed = centralWidget->minimumSizeHint().width();
+  const int frame = 2 * style()->pixelMetric(QStyle::PM_DockWidgetFrameWidth, nullptr, this);
+  QList<QScrollArea*> areas;
+  for (const Qt::DockWidgetArea side : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea}) {
+    int column = 0;
+    for (QDockWidget* dock : findChildren<QDockWidget*>()) {
+      auto* area = qobject_cast<QScrollArea*>(dock->widget());
+      if (!area || !area->property(kFormWidth).isValid())
+        continue;
+      if (side == Qt::LeftDockWidgetArea)
+        areas.append(area);
+      if (dock->isHidden() || dock->isFloating() || dockWidgetArea(dock) != side)
+        continue;
+      column = std::max(column, area->property(kFormWidth).toInt() + frame);
+    }
+    if (column > 0)
+      needed += column + separator;
+  }
+  const bool sideways = needed > width();
+  for (QScrollArea* area : std::as_const(areas)) {
+    if (area->property(kSideways).toBool() == sideways)
+      continue;
+    area->setProperty(kSideways, sideways);
+    area->setMinimumWidth(sideways ? 0 : area->property(kFormWidth).toInt());
+    // A minimum once set on the dock by hand (its refit on docking) keeps every minimum its
+    // layout sets after as the dock's own: cleared, the dock's least follows its content again.
+    if (QWidget* dock = area->parentWidget(); sideways && dock)
+      dock->setMinimumSize(0, 0);
+  }
+}
+
+void QVornaMain::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  fitDockFormWidths();
+}
+
 void QVornaMain::initDockPlaceholders() {
   struct Row {
     QDockWidget* dock;
@@ -399,8 +449,10 @@ void QVornaMain::updateDockPlaceholder(QDockWidget* dock) {
     return;
   QList<QPointer<QWidget>>& hidden = dockChildrenHiddenByPlaceholder[dock];
   // What the form needs, measured again while everything is shown (the form may have changed).
-  if (hidden.isEmpty())
+  if (hidden.isEmpty()) {
     formNeed(dock);
+    fitDockFormWidths();
+  }
   if (tooSmall) {
     for (QWidget* child : content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
       if (!keptByPlaceholder(child, placeholder) && !child->isHidden()) {

@@ -1,16 +1,20 @@
 // Analysis-type and desktop-layout switching: the GUI mode, the controls of each analysis type,
 // the view on the first tab with the zoom actions' target, and the axes arrangements.
+#include "docks/qvornalogger.h"
 #include "docks/qvornanavigator.h"
 #include "mainwindow/actionkeys.h"
 #include "mainwindow/qvornamain.h"
 #include "shell/applicationsettings.h"
 #include "shell/names.h"
+#include "shell/userdialogs.h"
 #include "views/qvornaeegview.h"
 #include "views/qvornaeegviewrawhorznavigator.h"
 #include "views/qvornaeegviewrawhorztopnavigator.h"
 #include "views/qvornaeegviewrawvertnavigator.h"
 #include "views/qvornagraphicsview.h"
 
+#include <QtCore/QFileInfo>
+#include <QtCore/QMutexLocker>
 #include <QtCore/QTimer>
 #include <QtWidgets/QTabWidget>
 
@@ -129,8 +133,35 @@ void QVornaMain::switchDesktopLayout(int mode) {
   const bool eegInFront =
       centralTabWidget && eegViewContainer && centralTabWidget->widget(0) == eegViewContainer;
   if (front && *front != eegInFront) {
-    switchGuiMode(mode,
-                  tr("Desktop layout: %1").arg(triggeringActionText(guiModeNames().value(mode))));
+    const QString road =
+        tr("Desktop layout: %1").arg(triggeringActionText(guiModeNames().value(mode)));
+    // An analysis waiting between its stages is work the user expects a layout to keep: it is
+    // ended only when the user says so, and the log (emptied by the reset) says what ended.
+    // Unsaved edits are asked about by the reset itself, once.
+    QString ended;
+    if (actionResumeAnalysis->isEnabled()) {
+      QString file;
+      {
+        QMutexLocker lock(&analysisJobs.mutex);
+        file = QFileInfo(analysisJobs.jobFiles.value(analysisJobs.jobsStarted - 1)).fileName();
+      }
+      const QString analysis = analysisActionText(currentAnalysisType());
+      // The stage counter holds the stage run last, counted from 0.
+      const QString done =
+          tr("stage %1 of %2 done").arg(currentStage + 1).arg(lastStageIndex() + 1);
+      ended = file.isEmpty() ? tr("the %1 analysis (%2)").arg(analysis, done)
+                             : tr("the %1 analysis of %2 (%3)").arg(analysis, file, done);
+      if (unsavedEdits() == 0 &&
+          QVornaUi::showMessage(this, QMessageBox::Question, road,
+                                tr("This desktop layout shows another view: it ends %1 and "
+                                   "empties the workspace.\nDo you wish to go on?")
+                                    .arg(ended),
+                                QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+        return;
+    }
+    switchGuiMode(mode, road);
+    if (!ended.isEmpty() && guiMode == mode && QVLog)
+      QVLog->appendText(tr("%1 ended %2.").arg(road, ended), true);
   } else {
     if (guiMode != QVorna::InvalidGuiMode)
       writeWindowSettings();

@@ -4,12 +4,15 @@
 #include "data/datatrace.h"
 #include "dialogs/calculate/qvornacalculatedialog.h"
 #include "dialogs/qvornaconfigurestudydialog.h"
+#include "dialogs/qvornaimportsignalsdialog.h"
+#include "docks/qvornalogger.h"
 #include "docks/qvornamapper.h"
 #include "docks/qvornanavigator.h"
 #include "document/qvorna3dview.h"
 #include "document/qvorna3dviewset.h"
 #include "document/qvornadoc.h"
 #include "document/qvornastatsview.h"
+#include "edffixture.h"
 #include "formats/drimsaverage.h"
 #include "mainwindow/desktoplayouts.h"
 #include "scalpseries.h"
@@ -30,6 +33,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTabWidget>
+#include <QtWidgets/QTextEdit>
 #include <QtWidgets/QToolBar>
 
 #include <fstream>
@@ -399,6 +403,92 @@ INSTANTIATE_TEST_SUITE_P(Roads, ReopenedAverage,
                                       : "Via" +
                                             analysisTypeNames().value(param.param).toStdString();
                          });
+
+// ERP/ERF waiting after its first stage, then View > Desktop layout: a layout that shows the
+// other view ends the analysis only once the user agrees, and the log says what it ended;
+// cancelled, or a layout over the same view, the workspace, the log and Resume stay as they were.
+TEST(DesktopLayouts, ALayoutThatEndsAWaitingAnalysisAsksFirstAndSaysWhatItEnded) {
+  const struct {
+    const char* name;
+    QAction* Ui::MainWindow::*layout;
+    QMessageBox::StandardButton answer;
+    bool asked;
+    bool ends;
+  } cases[] = {
+      {"ECG, cancelled", &QVornaMain::actionDesktopLayoutECG, QMessageBox::Cancel, true, false},
+      {"ECG, agreed", &QVornaMain::actionDesktopLayoutECG, QMessageBox::Ok, true, true},
+      {"VIEWRAW, agreed", &QVornaMain::actionDesktopLayoutVIEWRAW, QMessageBox::Ok, true, true},
+      {"ERP/ERF preprocessing (the same view)",
+       &QVornaMain::actionDesktopLayoutERPERF_Preprocessing, QMessageBox::Ok, false, false},
+  };
+  // A BDF recording of three EEG channels and its (empty) status channel.
+  edfFixture::File file = edfFixture::threeRampSignals({"Fz", "Cz", "Pz"});
+  file.bdf = true;
+  for (edfFixture::Signal& signal : file.signals) {
+    signal.digitalMin = "-8388608";
+    signal.digitalMax = "8388607";
+  }
+  edfFixture::Signal status = file.signals.back();
+  status.label = "Status";
+  status.digital.assign(status.digital.size(), 0);
+  file.signals.push_back(status);
+  const auto recording = vornaTest::scratchFile("layoutends", "s01.bdf");
+  vornaTest::writeBytes(recording, edfFixture::image(file));
+  std::ofstream(vornaTest::scratchFile("layoutends", "s01.qvcfg"))
+      << "Type\tName\tInRawFile\tRefWeight\tOccular\tTheta\tPhi\tRho\n"
+      << "EEG\tFz\tYes\t1\t0\t10\t45\t1\nEEG\tCz\tYes\t1\t0\t20\t45\t1\n"
+      << "EEG\tPz\tYes\t1\t0\t30\t45\t1\n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto window = vornaTest::mainWindow();
+    vornaTest::TemporaryStudy study(*window);
+    window->setDataFormat(QVorna::BDF, false);
+    window->setAnalysisType(QVorna::ERPERF, false);
+    {
+      vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+      vornaTest::ModalAnswerer importAnswer(
+          QStringLiteral("QVornaImportSignalsDlg"),
+          [&](QWidget&) { window->importSignalsDialog->okButton->click(); });
+      window->openDataFile(QString::fromStdString(recording.string()), true, true, 23);
+      ASSERT_TRUE(vornaTest::waitUntilIdle(*window, 60000));
+      ASSERT_EQ(importAnswer.answered, 1);
+    }
+    ASSERT_TRUE(window->actionResumeAnalysis->isEnabled())
+        << window->QVLog->logEdit->toPlainText().toStdString();
+    ASSERT_FALSE(window->doc->dataSets.isEmpty());
+    const QString title = window->windowTitle();
+    const QString log = window->QVLog->logEdit->toPlainText();
+    const int mode = window->guiMode;
+
+    vornaTest::BoxAnswers boxes(c.answer);
+    (window.get()->*c.layout)->trigger();
+    ASSERT_EQ(boxes.texts.size(), c.asked ? 1 : 0) << boxes.texts.join('|').toStdString();
+    if (c.asked) {
+      EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("ERP/ERF")) &&
+                  boxes.texts[0].contains(QStringLiteral("s01.bdf")))
+          << boxes.texts[0].toStdString();
+      EXPECT_TRUE(boxes.titles[0].startsWith(QStringLiteral("Desktop layout")))
+          << boxes.titles[0].toStdString();
+    }
+    const QString after = window->QVLog->logEdit->toPlainText();
+    if (c.ends) {
+      EXPECT_TRUE(window->doc->dataSets.isEmpty());
+      EXPECT_FALSE(window->actionResumeAnalysis->isEnabled());
+      EXPECT_NE(window->guiMode, mode);
+      // The log breaks its long lines.
+      EXPECT_TRUE(after.simplified().contains(
+          QStringLiteral("ended the ERP/ERF analysis of s01.bdf (stage 1 of 6 done)")))
+          << after.toStdString();
+    } else {
+      EXPECT_FALSE(window->doc->dataSets.isEmpty());
+      EXPECT_TRUE(window->actionResumeAnalysis->isEnabled());
+      EXPECT_EQ(window->windowTitle(), title);
+      EXPECT_TRUE(after.startsWith(log)) << after.toStdString();
+      EXPECT_FALSE(after.contains(QStringLiteral("ended the"))) << after.toStdString();
+      EXPECT_EQ(window->guiMode == mode, c.answer == QMessageBox::Cancel);
+    }
+  }
+}
 
 TEST(DesktopLayouts, EachActionSwitchesToItsModeLeavingTheAnalysisType) {
   const auto table = QVornaMainWindow::desktopLayoutTable();

@@ -6,6 +6,7 @@
 // list, shows every shortcut whole. Pictures of each case go to the build's screenshot folder.
 #include "clippedtexts.h"
 #include "dialogs/qvornaglobaloptionsdialog.h"
+#include "docks/qvornabatchmanager.h"
 #include "docks/qvornanavigator.h"
 #include "document/qvornadoc.h"
 #include "mainwindow/desktoplayouts.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QDir>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTimer>
 #include <QtGui/QFontMetrics>
@@ -519,6 +521,84 @@ TEST_F(WidgetsFit, EveryLayoutsDocksShowTheirWidgetsApartAndWhole) {
       savePicture(QStringLiteral("layout-%1-tabs-1280x800").arg(name));
     }
   }
+}
+
+// Every dock in front holds its form inside its frame and the window, or its form scrolls
+// sideways to what lies beyond: as a batch list is searched and saved under a long name, another
+// layout is chosen, and the window is narrowed below what its columns' forms need side by side
+// (as a 1280 x 800 window is with larger fonts) and widened again, no dock or form is cut at an
+// edge without a scroll bar, and no form is squeezed.
+TEST_F(WidgetsFit, EveryDocksFormStaysInsideItsDockAsTheWindowChanges) {
+  const auto held = [this](const char* state) {
+    SCOPED_TRACE(state);
+    ASSERT_TRUE(vornaTest::waitUntilLaidOut(*window));
+    const QRect inWindow(QPoint(), window->size());
+    for (QDockWidget* dock : window->findChildren<QDockWidget*>()) {
+      auto* area = qobject_cast<QScrollArea*>(dock->widget());
+      // Behind another's tab a dock is kept out of sight.
+      if (!area || !dock->isVisible() || dock->isFloating() || dock->visibleRegion().isEmpty())
+        continue;
+      SCOPED_TRACE(dock->objectName().toStdString());
+      EXPECT_TRUE(inWindow.contains(dock->geometry()))
+          << describe(QRectF(dock->geometry())) << " in a window of " << window->width() << "x"
+          << window->height();
+      EXPECT_TRUE(dock->contentsRect().contains(area->geometry()) ||
+                  area->horizontalScrollBar()->isVisible())
+          << "its form's area at " << describe(QRectF(area->geometry())) << " in "
+          << describe(QRectF(dock->contentsRect()));
+      checkFormReachable(*dock, *area->widget(), false);
+    }
+  };
+  // Recordings deep in the study's folders, to be searched for.
+  const QString deep = study->path() + QStringLiteral("/recordings/2026/participants/group-a/"
+                                                      "session-01/raw");
+  ASSERT_TRUE(QDir().mkpath(deep));
+  for (const char* name : {"participant-0001-session-01-task-oddball-run-01.bdf",
+                           "participant-0002-session-01-task-oddball-run-01.bdf"})
+    std::ofstream((deep + QLatin1Char('/') + QLatin1String(name)).toStdString()) << "x";
+  const QString longName =
+      QStringLiteral("batch-of-every-participant-of-group-a-session-01-oddball-runs.txt");
+  QVornaUi::setFileResponder([&](const QString&, const QString&, const QString&) {
+    return study->path() + QLatin1Char('/') + longName;
+  });
+  const QVornaMainWindow::DesktopLayout* before = nullptr;
+  for (const QVornaMainWindow::DesktopLayout& layout : QVornaMainWindow::desktopLayoutTable()) {
+    SCOPED_TRACE(guiModeNames().value(layout.mode).toStdString());
+    study.reset();
+    window = vornaTest::mainWindow();
+    study = std::make_unique<vornaTest::TemporaryStudy>(*window);
+    window->setDataFormat(QVorna::BDF, false);
+    window->setAnalysisType(QVorna::ERPERF, true);
+    showAt({1280, 800});
+    (window.get()->*layout.action)->trigger();
+    openEveryDock();
+    held("every dock open");
+    QVornaDockWidgets::QVornaBatchManager* batch = window->QVornaBatchMan;
+    ASSERT_TRUE(batch);
+    batch->BatchStartPathEdit->clear();
+    QTest::keyClicks(batch->BatchStartPathEdit, deep);
+    batch->searchSubfoldersCheck->setChecked(true);
+    {
+      vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+      batch->createBatchFileButton->click();
+      held("the batch list searched");
+      batch->saveBatchFileAsButton->click();
+      held("saved under a long name");
+    }
+    for (const QSize& size : {QSize(800, 800), QSize(640, 600), QSize(1280, 800)}) {
+      SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+      window->resize(size);
+      held("resized");
+    }
+    if (before) {
+      (window.get()->*before->action)->trigger();
+      openEveryDock();
+      window->resize(800, 800);
+      held("another layout, narrowed");
+    }
+    before = &layout;
+  }
+  QVornaUi::setFileResponder({});
 }
 
 TEST_F(WidgetsFit, NothingCoversAnotherWidgetAndEveryTextShowsWhole) {
