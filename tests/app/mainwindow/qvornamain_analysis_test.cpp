@@ -818,6 +818,7 @@ TEST_F(EditingTask, AReRunAsksBeforeItReplacesAnEarlierRecordThatDiffers) {
       weightsSizes.clear();
     }
     boxes.texts.clear();
+    window->QVLog->clear();
     QFile::remove(weightsFile());
     const int tasks = c.earlier ? 2 : 1;
     startWorker(tasks);
@@ -833,6 +834,11 @@ TEST_F(EditingTask, AReRunAsksBeforeItReplacesAnEarlierRecordThatDiffers) {
     const QByteArray earlier = recordBytes(weightsFile());
     // The re-run: the dialog opens at the study's thresholds, the user approximates and OKs.
     ASSERT_TRUE(waitFor([&] { return dialog->isVisible() && taskOpen(); }));
+    // The log says what the dialog opened beside, and that OK will not pass it by silently.
+    const auto logged = [&](const char* text) {
+      return window->QVLog->logEdit->toPlainText().contains(QLatin1String(text));
+    };
+    EXPECT_EQ(logged("an editing record of an earlier run keeps"), c.earlier != nullptr);
     QTest::mouseClick(dialog->calcApproxButton, Qt::LeftButton);
     ASSERT_TRUE(dialog->okButton->isEnabled());
     answer = QMessageBox::No;
@@ -851,6 +857,7 @@ TEST_F(EditingTask, AReRunAsksBeforeItReplacesAnEarlierRecordThatDiffers) {
       QTest::mouseClick(dialog->okButton, Qt::LeftButton);
       EXPECT_EQ(questions(), 2);
       EXPECT_NE(recordBytes(weightsFile()), earlier);
+      EXPECT_TRUE(logged("is replaced by this editing"));
     }
     ASSERT_TRUE(waitFor([&] { return window->analysisThread.isFinished(); }));
     EXPECT_EQ(recorded(), std::vector<bool>(static_cast<std::size_t>(tasks), false));
