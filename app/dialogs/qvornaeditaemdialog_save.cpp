@@ -46,8 +46,8 @@ bool QVornaEditAEMDialog::mayReplaceEarlierRecord() {
   // Nothing in the earlier record tells whether its threshold or edits were set by hand, so
   // the user decides; Cancel in the dialog then keeps the earlier run's files.
   const QString text =
-      translated("An editing record of an earlier run is beside this matrix:\n%1\nOK replaces "
-                 "it, and the averages made from it, with this editing.")
+      translated("An editing record of an earlier run is beside this matrix:\n%1\nThis editing "
+                 "replaces it, and the averages made from it.")
           .arg(QDir::toNativeSeparators(weFilePath));
   const QString details =
       translated("The earlier record keeps %1 of %2 trials, this editing %3 of %4; its threshold "
