@@ -4,6 +4,7 @@
 
 #include "core/vornafile.h"
 #include "dialogs/dialoggeometry.h"
+#include "docks/qvornalogger.h"
 #include "document/qvornadoc.h"
 #include "shell/dialogfont.h"
 
@@ -13,6 +14,7 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QResizeEvent>
 
+#include <algorithm>
 #include <exception>
 
 namespace QVornaDialogs {
@@ -232,6 +234,21 @@ QString QVornaEditAEMDialog::startEditing(const QString& path, bool automatic, b
     return result;
   }
 
+  if (earlierRecord && links.logger) {
+    // The dialog opens at the study's thresholds, not at those the earlier record was made with.
+    const auto status = earlierRecord->trialStatus;
+    const auto kept = std::count(status.begin(), status.end(), int16_t{1});
+    links.logger->appendWorkerLine(
+        QStringLiteral("<span style=\"color:#610B0B\">## ") +
+            translated("an editing record of an earlier run keeps %1 of %2 trials; this editing "
+                       "starts at the study's thresholds, and OK asks before it replaces that "
+                       "record:")
+                .arg(kept)
+                .arg(earlierRecord->trialCount)
+                .toHtmlEscaped() +
+            QStringLiteral("<br>## ") + weFilePath.toHtmlEscaped() + QStringLiteral("</span>"),
+        false);
+  }
   handOutInnerLinks();
   restoreDialogGeometry(*this, geometryKey());
   show();

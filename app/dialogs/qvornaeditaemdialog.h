@@ -6,6 +6,7 @@
 // builds one for its whole life; the analysis thread's editing tasks reach it through
 // startEditing. Everything runs in the GUI thread.
 
+#include "dialogs/editaem/aemfiles.h"
 #include "mainwindow/componentlinks.h"
 #include "ui_qvornaeditaemdialog.h"
 
@@ -20,6 +21,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace QVornaDialogs {
@@ -178,6 +180,15 @@ public:
   void forgetApproximation();
   // Writes the WE and trial index files; silent shows no message box.
   QString saveWeFile(bool silent);
+  // The WE file that stood beside the matrix when it was opened: an earlier run's editing, whose
+  // threshold and edits the user may have set by hand. None when there was none or it could
+  // not be read.
+  std::optional<EditAem::WeContents> earlierRecord;
+  // Whether saving now would write something other than the earlier record.
+  bool replacesEarlierRecord() const;
+  // Asks before OK writes over an earlier record that differs from this editing; true when
+  // there is nothing to ask or the user chose to replace it.
+  bool mayReplaceEarlierRecord();
 
   // --- Selection and sorting ----------------------------------------------------------------
   // Shows a trial (file order; -1 nothing) in the EEG view with the channels' pass bits of every

@@ -56,6 +56,10 @@ void QVornaEditAEMDialog::openAEMFile(QString* errorMsg, QString AEMFilePath) {
   conditionFilePath = opened.names.conditionFilePath;
   estFilePath = opened.names.estFilePath;
   tvmFilePath = opened.names.tvmFilePath;
+  // What an earlier run left is read now, before anything of this editing can be saved over it.
+  earlierRecord.reset();
+  if (EditAem::WeContents earlier; EditAem::readWeFile(weFilePath, &earlier).isEmpty())
+    earlierRecord = std::move(earlier);
   parameterMatrix = std::move(opened.contents.parameterMatrix);
   globalElectrodeStatus = std::move(opened.globalElectrodeStatus);
   trialOrder.resize(static_cast<std::size_t>(trialCount));

@@ -6,12 +6,67 @@
 #include "mainwindow/qvornamain.h"
 #include "shell/userdialogs.h"
 
+#include <QtCore/QDir>
 #include <QtWidgets/QStatusBar>
+
+#include <algorithm>
+#include <cmath>
 
 namespace QVornaDialogs {
 
+namespace {
+
+int keptTrials(const std::vector<int16_t>& status) {
+  return static_cast<int>(std::count(status.begin(), status.end(), int16_t{1}));
+}
+
+// The matrix as the WE file stores it: every value truncated toward zero.
+bool storedAs(const arma::Mat<double>& matrix, const arma::Mat<double>& stored) {
+  if (matrix.n_rows != stored.n_rows || matrix.n_cols != stored.n_cols)
+    return false;
+  for (arma::uword i = 0; i < matrix.n_elem; ++i)
+    if (std::trunc(matrix[i]) != stored[i])
+      return false;
+  return true;
+}
+
+} // namespace
+
+bool QVornaEditAEMDialog::replacesEarlierRecord() const {
+  if (!earlierRecord)
+    return false;
+  return earlierRecord->trialStatus != trialStatus ||
+         !storedAs(weightMatrix, earlierRecord->weightMatrix) ||
+         !storedAs(editCodeMatrix, earlierRecord->editCodeMatrix);
+}
+
+bool QVornaEditAEMDialog::mayReplaceEarlierRecord() {
+  if (!replacesEarlierRecord())
+    return true;
+  // Nothing in the earlier record tells whether its threshold or edits were set by hand, so
+  // the user decides; Cancel in the dialog then keeps the earlier run's files.
+  const QString text =
+      translated("An editing record of an earlier run is beside this matrix:\n%1\nThis editing "
+                 "replaces it, and the averages made from it.")
+          .arg(QDir::toNativeSeparators(weFilePath));
+  const QString details =
+      translated("The earlier record keeps %1 of %2 trials, this editing %3 of %4; its threshold "
+                 "and edits may have been set by hand. \"Keep editing\" returns to the dialog, "
+                 "where Cancel leaves the earlier run's files as they are.")
+          .arg(keptTrials(earlierRecord->trialStatus))
+          .arg(earlierRecord->trialCount)
+          .arg(keptTrials(trialStatus))
+          .arg(trialStatus.size());
+  return QVornaUi::askWithButtons(this, QMessageBox::Question, QStringLiteral("VORNA (Qt version)"),
+                                  text, details,
+                                  {{QMessageBox::Yes, translated("Replace")},
+                                   {QMessageBox::No, translated("Keep editing")}},
+                                  QMessageBox::No) == QMessageBox::Yes;
+}
+
 QString QVornaEditAEMDialog::saveWeFile(bool silent) {
   const QString title = QStringLiteral("VORNA (Qt version)");
+  const bool replaced = replacesEarlierRecord();
   const QString failure =
       EditAem::writeWeFile(weFilePath, weightMatrix, editCodeMatrix, trialStatus);
   if (!failure.isEmpty()) {
@@ -19,6 +74,20 @@ QString QVornaEditAEMDialog::saveWeFile(bool silent) {
       QVornaUi::showMessage(this, QMessageBox::Critical, title, failure);
     return failure;
   }
+  if (replaced && links.logger)
+    links.logger->appendWorkerLine(
+        QStringLiteral("<span style=\"color:#610B0B\">## ") +
+            translated("the editing record of an earlier run (%1 of %2 trials kept) is replaced "
+                       "by this editing (%3 of %4 trials kept):")
+                .arg(keptTrials(earlierRecord->trialStatus))
+                .arg(earlierRecord->trialCount)
+                .arg(keptTrials(trialStatus))
+                .arg(trialStatus.size())
+                .toHtmlEscaped() +
+            QStringLiteral("<br>## ") + weFilePath.toHtmlEscaped() + QStringLiteral("</span>"),
+        false);
+  // The file is this editing's now: a second save in the same editing replaces nothing earlier.
+  earlierRecord.reset();
   const QString summary = EditAem::criterionSummary(
       absoluteCheck->isChecked(), maxStdCheck->isChecked(), minStdCheck->isChecked(),
       gradientCheck->isChecked(), flatCheck->isChecked());
@@ -58,6 +127,8 @@ QString QVornaEditAEMDialog::saveWeFile(bool silent) {
 }
 
 void QVornaEditAEMDialog::OnSaveButton() {
+  if (!mayReplaceEarlierRecord())
+    return;
   // Accepted only once the files are whole: accepting releases the worker that reads them.
   if (saveWeFile(false).isEmpty())
     accept();

@@ -461,6 +461,70 @@ TEST_F(ErpArtefactStagesToAverage, TrialsThatShareOneApproximationErrorAreKept) 
     EXPECT_TRUE(fs::exists(dir / f)) << f;
 }
 
+// A re-run over averages whose editing record a hand-set threshold made (a trial more left out
+// than the study's thresholds leave): stage 4 writes its files again, stage 5's dialog opens
+// at the study's thresholds, and OK asks before it replaces the record. Kept (and the dialog
+// then cancelled), the record and the averages made from it stay as they were; replaced, the
+// averages are this editing's.
+TEST_F(ErpArtefactStagesToAverage, AReRunReplacesAnEarlierHandSetEditingOnlyWhenTheUserAgrees) {
+  const aemTest::Session session = aemTest::referenceSession();
+  for (const bool replace : {false, true}) {
+    SCOPED_TRACE(replace ? "replaced" : "kept");
+    const std::string name = replace ? "rerun-replaced" : "rerun-kept";
+    ASSERT_EQ(editAndAverage(name, session).toStdString(), "");
+    const fs::path weights = dir / "s1.SES.AR.WE";
+    // The hand-set threshold of the earlier run left the first kept trial out as well.
+    std::string record = vornaTest::readBytes(weights);
+    const std::size_t statusAt = 4 + 4 * static_cast<std::size_t>(counts[0] * counts[1]);
+    std::size_t first = statusAt;
+    while (first + 1 < record.size() && record[first + 1] != 1)
+      first += 2;
+    ASSERT_LT(first + 1, record.size());
+    record[first + 1] = 0;
+    vornaTest::writeBytes(weights, record);
+    const std::vector<fs::path> averages = {dir / "s1.SES.at11.ar", dir / "s1.SES.at12.ar",
+                                            dir / "s1.SES.APP.SES"};
+    std::vector<std::string> earlier;
+    for (const fs::path& f : averages)
+      earlier.push_back(vornaTest::readBytes(f));
+
+    // The same recording run again, the threshold prompted for.
+    thread.workingFilePath = qpath(dir / "s1.SES");
+    ASSERT_EQ(stage(4).toStdString(), "");
+    auto window = vornaTest::mainWindow(false);
+    if (!window->applicationSettings)
+      window->applicationSettings = &settings;
+    window->applicationSettings->legCoeffFolder = thread.appSettings.legCoeffFolder;
+    window->applicationSettings->invCoeffFolder = thread.appSettings.invCoeffFolder;
+    QVornaDialogs::QVornaEditAEMDialog dialog;
+    dialog.links.mainWindow = window.get();
+    vornaTest::BoxAnswers boxes(QMessageBox::No);
+    boxes.choose = [&](const QString&) { return replace ? QMessageBox::Yes : QMessageBox::No; };
+    responder.on("ERPERF_DoEditAEM", [&] {
+      ASSERT_EQ(dialog.startEditing(channel.taskText, false, false).toStdString(), "");
+      // The window wires the buttons; this dialog is the test's own.
+      dialog.calcApproxButton->setChecked(true);
+      dialog.OnCalcApproxButton();
+      ASSERT_EQ(dialog.approximationErrors.n_elem, static_cast<arma::uword>(counts[1]));
+      dialog.OnSaveButton();
+      // Kept: the dialog stays open, and the user cancels it, as the window then tells the run.
+      thread.aemEditingCanceled = dialog.isVisible();
+      if (dialog.isVisible())
+        dialog.reject();
+    });
+    thread.studyDefinition.ERPERF_ThresholdPromptForSettingsStatus = true;
+    channel.logLines.clear();
+    EXPECT_EQ(stage(5).toStdString(), "");
+    ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(boxes.texts[0].startsWith(QStringLiteral("An editing record of an earlier run")))
+        << boxes.texts[0].toStdString();
+    EXPECT_EQ(vornaTest::readBytes(weights) == record, !replace);
+    for (std::size_t i = 0; i < averages.size(); ++i)
+      EXPECT_EQ(vornaTest::readBytes(averages[i]) == earlier[i], !replace) << averages[i];
+    EXPECT_EQ(channel.logLines.contains(kStayHeading), !replace);
+  }
+}
+
 // The epoch file numbers the trials of all its cells in file order; cells of another length or
 // rate cannot be numbered as one run of trials, and the averaging refuses the file instead of
 // reading trials at the wrong places.

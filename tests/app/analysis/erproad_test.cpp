@@ -876,13 +876,18 @@ void expectMapsDrawTheDecisions(QVornaEditAEMDialog& d) {
 // opening of the recording entered again (a new Std.Factor, "flat" ticked, calc Approx., the
 // threshold lowered again, Cancel); and entered once more after the Cancel. Every entry opens on
 // its own editing, every count shown is what the maps and the decisions give, the flat map draws
-// what the decisions reject, and the Cancel names the earlier run's files that stay.
+// what the decisions reject, and the Cancel names the earlier run's files that stay. The last
+// OK writes over the first editing's hand-lowered threshold only once the user agrees.
 TEST_F(ErpRoad, ArtefactEditingOpensOnEachEditingAndItsCountsFollowTheMaps) {
   const fs::path bdf = place("editing", 1);
   openRecording(bdf);
   if (!runStagesZeroToFour(512.0))
     return;
   vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  const QString replaceQuestion = QStringLiteral("An editing record of an earlier run");
+  boxes.choose = [&](const QString& text) {
+    return text.startsWith(replaceQuestion) ? QMessageBox::Yes : QMessageBox::Ok;
+  };
 
   ShownCounts automatic, lowered;
   editAsTheUser([&](QVornaEditAEMDialog& d) {
@@ -967,7 +972,12 @@ TEST_F(ErpRoad, ArtefactEditingOpensOnEachEditingAndItsCountsFollowTheMaps) {
   ASSERT_FALSE(lines.isEmpty());
   EXPECT_EQ(lines.back().trimmed(), "ERP/ERF analysis completed.")
       << lines.join('\n').toStdString();
-  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
+  // The one question: this OK replaces the record the lowered threshold made.
+  ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join('\n').toStdString();
+  EXPECT_TRUE(boxes.texts[0].startsWith(replaceQuestion)) << boxes.texts[0].toStdString();
+  EXPECT_TRUE(boxes.texts[0].contains(QDir::toNativeSeparators(weights)))
+      << boxes.texts[0].toStdString();
+  EXPECT_NE(vornaTest::fileBytes(weights), earlierWeights);
 }
 
 // Two subjects as a batch: every dialog's settings predefined in the study (nothing prompts),

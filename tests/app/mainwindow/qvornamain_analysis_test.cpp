@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 
 #include <QtCore/QElapsedTimer>
@@ -44,6 +45,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QSlider>
 #include <QtWidgets/QStatusBar>
 
 using QVornaMainWindow::QVornaMain;
@@ -749,6 +751,125 @@ TEST_F(EditingTask, OkReleasesTheWorkerAfterTheWholeWeightsFileAndCancelWritesNo
   ASSERT_TRUE(waitFor([&] { return window->analysisThread.isFinished(); }));
   EXPECT_EQ(recorded(), (std::vector<bool>{false, true}));
   EXPECT_FALSE(QFile::exists(weightsFile()));
+}
+
+// A user's drag of a slider: the program hears sliderMoved, as from the mouse.
+void dragByHand(QSlider* slider, int position) {
+  slider->setSliderDown(true);
+  slider->setSliderPosition(position);
+  slider->setSliderDown(false);
+}
+
+QByteArray recordBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A run over a matrix whose editing record an earlier run left: OK writes over it without a
+// question only where the record is what this editing writes anyway; a record this editing
+// would change (its threshold or a channel threshold set by hand then) is replaced only once the
+// user agrees, and "Keep editing" leaves it, and the waiting run, as they were.
+TEST_F(EditingTask, AReRunAsksBeforeItReplacesAnEarlierRecordThatDiffers) {
+  using QVornaDialogs::QVornaEditAEMDialog;
+  // Eight channels, six trials: errors spread enough for a threshold to leave trials out.
+  aemFile =
+      vornaTest::writeAemSet(vornaTest::scratchFile("editaem", "rerun"), "s04.AEM", 8, 6).aemPath;
+  const QString question = QStringLiteral("An editing record of an earlier run");
+  QMessageBox::StandardButton answer = QMessageBox::No;
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  boxes.choose = [&](const QString& text) {
+    return text.startsWith(question) ? answer : QMessageBox::Ok;
+  };
+  const auto questions = [&] {
+    return static_cast<int>(
+        std::count_if(boxes.texts.begin(), boxes.texts.end(),
+                      [&](const QString& t) { return t.startsWith(question); }));
+  };
+  // What the earlier run's user did in the dialog before OK; null: there was no earlier run.
+  using HandEdit = std::function<void(QVornaEditAEMDialog&)>;
+  const HandEdit none = [](QVornaEditAEMDialog& d) {
+    QTest::mouseClick(d.calcApproxButton, Qt::LeftButton);
+  };
+  const struct {
+    const char* what;
+    HandEdit earlier;
+    bool asked;
+  } cases[] = {
+      {"no earlier run", nullptr, false},
+      {"an earlier run at the proposed threshold", none, false},
+      {"an earlier run with a hand-set threshold",
+       [](QVornaEditAEMDialog& d) {
+         QTest::mouseClick(d.calcApproxButton, Qt::LeftButton);
+         dragByHand(d.approxErrorThresholdSlider, d.approxErrorThresholdSlider->minimum());
+       },
+       true},
+      {"an earlier run with a channel threshold set by hand",
+       [](QVornaEditAEMDialog& d) {
+         dragByHand(d.maxAbsoluteThresholdSlider, d.maxAbsoluteThresholdSlider->minimum());
+         QTest::mouseClick(d.calcApproxButton, Qt::LeftButton);
+       },
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      QMutexLocker lock(&answersMutex);
+      answers.clear();
+      weightsSizes.clear();
+    }
+    boxes.texts.clear();
+    window->QVLog->clear();
+    QFile::remove(weightsFile());
+    const int tasks = c.earlier ? 2 : 1;
+    startWorker(tasks);
+    auto* dialog = window->editAemDialog.data();
+    ASSERT_NE(dialog, nullptr);
+    if (c.earlier) {
+      ASSERT_TRUE(waitFor([&] { return dialog->isVisible(); }));
+      c.earlier(*dialog);
+      QTest::mouseClick(dialog->okButton, Qt::LeftButton);
+      ASSERT_TRUE(waitFor([&] { return recorded().size() == 1u; }));
+      ASSERT_TRUE(QFile::exists(weightsFile()));
+    }
+    const QByteArray earlier = recordBytes(weightsFile());
+    // The re-run: the dialog opens at the study's thresholds, the user approximates and OKs.
+    ASSERT_TRUE(waitFor([&] { return dialog->isVisible() && taskOpen(); }));
+    // The log says what the dialog opened beside, and that OK will not pass it by silently.
+    const auto logged = [&](const char* text) {
+      return window->QVLog->logEdit->toPlainText().contains(QLatin1String(text));
+    };
+    EXPECT_EQ(logged("an editing record of an earlier run keeps"), c.earlier != nullptr);
+    QTest::mouseClick(dialog->calcApproxButton, Qt::LeftButton);
+    ASSERT_TRUE(dialog->okButton->isEnabled());
+    answer = QMessageBox::No;
+    QTest::mouseClick(dialog->okButton, Qt::LeftButton);
+    EXPECT_EQ(questions(), c.asked ? 1 : 0);
+    if (c.asked) {
+      // Kept: the earlier record stands whole and the run still waits on the dialog.
+      QCoreApplication::sendPostedEvents();
+      QCoreApplication::processEvents();
+      EXPECT_TRUE(dialog->isVisible());
+      EXPECT_TRUE(taskOpen());
+      EXPECT_EQ(recordBytes(weightsFile()), earlier);
+      EXPECT_TRUE(
+          boxes.texts.filter(question).first().contains(QDir::toNativeSeparators(weightsFile())));
+      answer = QMessageBox::Yes;
+      QTest::mouseClick(dialog->okButton, Qt::LeftButton);
+      EXPECT_EQ(questions(), 2);
+      EXPECT_NE(recordBytes(weightsFile()), earlier);
+      EXPECT_TRUE(logged("is replaced by this editing"));
+    }
+    ASSERT_TRUE(waitFor([&] { return window->analysisThread.isFinished(); }));
+    EXPECT_EQ(recorded(), std::vector<bool>(static_cast<std::size_t>(tasks), false));
+    // This editing's record, whatever stood before.
+    QVornaDataProcessing::erpAverage::EditingFile editing;
+    QString error;
+    ASSERT_TRUE(editing.read(weightsFile(), &error)) << error.toStdString();
+    EXPECT_EQ(editing.trials, 6);
+    if (c.earlier && !c.asked) {
+      EXPECT_EQ(recordBytes(weightsFile()), earlier);
+    }
+  }
 }
 
 TEST_F(EditingTask, ClosingTheWindowDuringEditingReleasesTheWorker) {

@@ -9,6 +9,7 @@
 #include "dialogs/dialoggeometry.h"
 #include "dialogs/editaem/aemapproximation.h"
 #include "dialogs/qvornaeditaemdialog.h"
+#include "docks/qvornalogger.h"
 #include "document/qvornadoc.h"
 #include "mainwindow/vornaresources.h"
 #include "shell/dialogfont.h"
@@ -244,6 +245,41 @@ TEST_F(EditAemDialog, SilentEditStaysHiddenWithTheApproximationOn) {
   // The weights file is written whole: counts, two blocks of 3 x 4 and four trial states.
   EXPECT_EQ(d.approximationErrors.n_elem, 4u);
   EXPECT_EQ(QFileInfo(d.weFilePath).size(), 4 + 2 * 2 * 12 + 2 * 4);
+}
+
+// An automatic editing asks nobody, but says when it replaces an earlier run's record that it
+// does not reproduce (one whose threshold or edits were set by hand, say), and only then.
+TEST_F(EditAemDialog, ASilentEditSaysWhenItReplacesAnEarlierRecordThatDiffers) {
+  QVornaEditAEMDialog& d = *dialog;
+  QVornaDockWidgets::QVornaLogger logger;
+  d.links.logger = &logger;
+  const QString path = complete("s05.aem", 8, 6);
+  const QString said = QStringLiteral("the editing record of an earlier run");
+  const struct {
+    const char* what;
+    bool handSet; // the earlier record judges the last trial otherwise than this editing
+    bool says;
+  } cases[] = {
+      {"no earlier run", false, false},
+      {"an earlier run this editing reproduces", false, false},
+      {"an earlier run with a hand-set threshold", true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.handSet) {
+      QFile file(d.weFilePath);
+      ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+      QByteArray bytes = file.readAll();
+      // The last trial's state (its low byte), after the counts and the two 8 x 6 blocks.
+      ASSERT_EQ(bytes.size(), 4 + 2 * 2 * 48 + 2 * 6);
+      bytes[bytes.size() - 1] = bytes[bytes.size() - 1] == 1 ? 0 : 1;
+      file.seek(0);
+      file.write(bytes);
+    }
+    logger.clear();
+    ASSERT_EQ(d.startEditing(path, true, false).toStdString(), "");
+    EXPECT_EQ(logger.logEdit->toPlainText().contains(said), c.says);
+  }
 }
 
 TEST_F(EditAemDialog, StudyDefinitionSetsSpinsAndChecksBeforeOpening) {
