@@ -219,16 +219,14 @@ public:
         kinds; // the kinds it may use, in order: "LowPass", "HighPass", "StopBand", "PassBand"
     QString dialogTask;             // the filter dialog's GUI task, e.g. "ECG_ConfigureFilter"
     bool* dialogCanceled = nullptr; // the engine's dialog-canceled flag
-    // true: the dialog's own designs are tested for "INVALID", and any reply but "AutoConfigure"
-    // and "Cancel" shows the dialog again and tests anew. false: the stored coefficients of the
-    // enabled kinds are tested, and "Manual" shows the dialog once more without a new test.
-    bool testDialogDesigns = false;
-    QString autoFailedLog;    // logged when an automatic design fails
-    QString autoFailedResult; // the result text then
-    QString autoDoneLog;      // logged when all automatic designs succeeded
+    QString autoFailedLog;          // logged when an automatic design fails
+    QString autoFailedResult;       // the result text then
+    QString autoDoneLog;            // logged when all automatic designs succeeded
   };
   // Fills filterDesigns from the filter dialog, the auto-configuration (designs from the edges at
-  // `sampleRate` Hz) or the stored coefficients, as the group's prompt setting says. Returns the
+  // `sampleRate` Hz) or the stored coefficients, as the group's prompt setting says. Prompted,
+  // the dialog's hand-over is what runs: a design in it marked "INVALID" asks what to do, and
+  // the auto-configuration then designs the kinds the dialog handed over, no others. Returns the
   // result text: empty to go on (the dialog-canceled flag tells a canceled dialog), else the
   // error or "Analysis cancelled by user.".
   QString setUpFilters(const FilterSetup& setup, double sampleRate);
@@ -239,11 +237,6 @@ public:
   // The pause and stop test between the steps of an engine's stage: true (and *stopRequested set)
   // when the user asked to stop. Emits progress.
   bool engineStopPoint(bool* stopRequested);
-  // The stored numerator and denominator of one kind (whitespace-separated numbers); false when
-  // either is empty, holds a word that is no number, or is "INVALID". `refusal` (when given) gets
-  // the text naming the setting whose word is no number, else empty.
-  bool storedFilterCoefficients(const QString& group, const QString& kind, arma::Col<double>* b,
-                                arma::Col<double>* a, QString* refusal = nullptr) const;
   // One log line per design that was not used as stored (designed anew at the data's rate).
   void logDesignNotes(const QList<QVornaFilterSet>& designs);
   // --- end of the filter set-up ------------------------------------------------------------------

@@ -44,7 +44,6 @@ QString QVornaAnalysisThread::filterEcg(bool* stopRequested) {
                             QStringLiteral("StopBand"), QStringLiteral("PassBand")};
   setup.dialogTask = QStringLiteral("ECG_ConfigureFilter");
   setup.dialogCanceled = &ecgFilterCanceled;
-  setup.testDialogDesigns = true;
   setup.autoFailedLog = tr("ERROR: Auto-configuration failed. Aborting analysis. ");
   setup.autoFailedResult =
       tr("Auto-configuration of filters failed. Please configure filters manually.");

@@ -81,7 +81,6 @@ QString QVornaAnalysisThread::filterEda(bool* stopRequested) {
   setup.kinds = QStringList{QStringLiteral("LowPass")};
   setup.dialogTask = QStringLiteral("EDA_ConfigureFilter");
   setup.dialogCanceled = &edaFilterCanceled;
-  setup.testDialogDesigns = false;
   setup.autoFailedLog = tr("failed!");
   setup.autoFailedResult = tr("Auto-configuration failed. Please configure filters manually.");
   setup.autoDoneLog = tr("done.");

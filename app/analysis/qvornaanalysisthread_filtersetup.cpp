@@ -26,19 +26,6 @@ bool isBand(const QString& kind) {
 
 } // namespace
 
-bool QVornaAnalysisThread::storedFilterCoefficients(const QString& group, const QString& kind,
-                                                    arma::Col<double>* b, arma::Col<double>* a,
-                                                    QString* refusal) const {
-  const QString num = setting(studyDefinition, group, kind, "Num").toString();
-  const QString den = setting(studyDefinition, group, kind, "Den").toString();
-  *b = stringToVector(num);
-  *a = stringToVector(den);
-  if (refusal)
-    *refusal = QVornaDialogs::coefficientRefusal(group, kind, num, den);
-  return !b->is_empty() && !a->is_empty() && num != QLatin1String("INVALID") &&
-         den != QLatin1String("INVALID");
-}
-
 QString QVornaAnalysisThread::setUpFilters(const FilterSetup& setup, double sampleRate) {
   const QVornaData::QVornaDef& def = studyDefinition;
   QStringList enabled;
@@ -79,21 +66,24 @@ QString QVornaAnalysisThread::setUpFilters(const FilterSetup& setup, double samp
   appendLog({tr("prompting for filter configuration ... ")});
   postGuiTask(setup.dialogTask);
   for (;;) {
+    // The dialog's hand-over is the user's choice, not the study's: a filter left unticked is
+    // not in it and raises no question; a ticked one whose settings design nothing comes as
+    // "INVALID", and one whose stored coefficients hold a word that is no number is asked about
+    // too. Every design is tested, the last one too.
     bool invalid = false;
-    if (setup.testDialogDesigns) {
-      // Every design the dialog returned, the last one too.
-      for (const QVornaFilterSet& design : filterDesigns)
-        invalid = invalid || design.typeStr == QLatin1String("INVALID");
-    } else {
-      arma::Col<double> b, a;
-      for (const QString& kind : enabled) {
-        QString refused;
-        if (!storedFilterCoefficients(setup.group, kind, &b, &a, &refused)) {
-          invalid = true;
-          // The prompt says only that something is wrong: the log says what.
-          if (!refused.isEmpty())
-            appendLog({refused.toHtmlEscaped()});
-        }
+    for (const QVornaFilterSet& design : filterDesigns) {
+      if (design.typeStr == QLatin1String("INVALID"))
+        invalid = true;
+      if (design.kind.isEmpty())
+        continue;
+      const QVornaDialogs::StoredFilter stored =
+          QVornaDialogs::readStoredFilter(def, setup.group, design.kind);
+      const QString refused =
+          QVornaDialogs::coefficientRefusal(setup.group, design.kind, stored.num, stored.den);
+      if (!refused.isEmpty()) {
+        invalid = true;
+        // The prompt says only that something is wrong: the log says what.
+        appendLog({refused.toHtmlEscaped()});
       }
     }
     if (!invalid) {
@@ -111,20 +101,21 @@ QString QVornaAnalysisThread::setUpFilters(const FilterSetup& setup, double samp
         [&] { reply = *taskReply; });
     if (reply == QLatin1String("AutoConfigure"))
       break;
-    const bool again = setup.testDialogDesigns ? reply != QLatin1String("Cancel")
-                                               : reply == QLatin1String("Manual");
-    if (!again)
+    if (reply != QLatin1String("Manual"))
       return tr("Analysis cancelled by user.");
+    // The dialog again, and its new hand-over tested anew.
     postGuiTask(setup.dialogTask);
-    if (!setup.testDialogDesigns) {
-      logDesignNotes(filterDesigns);
-      return {};
-    }
   }
 
+  // Only the kinds the user left ticked are designed: one switched off in the dialog stays off.
+  QStringList chosen;
+  for (const QString& kind : setup.kinds)
+    for (const QVornaFilterSet& design : filterDesigns)
+      if (design.kind == kind && !chosen.contains(kind))
+        chosen << kind;
   appendLog({tr("auto-configuring filters... ")});
   filterDesigns.clear();
-  for (const QString& kind : enabled) {
+  for (const QString& kind : chosen) {
     const QString family = setting(def, setup.group, kind, "Type").toString();
     const double rPass = setting(def, setup.group, kind, "RPass").toDouble();
     const double rStop = setting(def, setup.group, kind, "RStop").toDouble();

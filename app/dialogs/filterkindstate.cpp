@@ -51,6 +51,28 @@ void showNotConfigured(QLabel* graph) {
   graph->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
 }
 
+// A ticked filter without a picture of this design: the graph says where the design comes from,
+// the summary beside it shows it (its order too), the tip its whole description; OK hands over
+// what they show.
+void showDesign(QLabel* graph, const QString& origin, const QString& description) {
+  graph->clear();
+  graph->setWordWrap(true);
+  graph->setText(origin);
+  graph->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+  graph->setToolTip(description);
+}
+
+// A filter whose settings design nothing: the setting to blame beside it, the whole reason in
+// the tip.
+void showRefusal(QLabel* graph, const AppliedFilter& applied) {
+  showNotConfigured(graph);
+  if (!applied.refusedSetting.isEmpty()) {
+    graph->setWordWrap(true);
+    graph->setText(applied.refusedSetting);
+  }
+  graph->setToolTip(applied.error);
+}
+
 void disableLabels(const FilterKindWidgets& w) {
   for (QLabel* label : {w.typeLabel, w.orderLabel, w.passLabel, w.stopLabel})
     label->setEnabled(false);
@@ -97,6 +119,7 @@ bool configureKind(QVornaFiltConfigDialog& dialog, FilterKindState& state,
   state.Order = ui.OrderSpin->value();
   state.ResponsePixmap = dialog.magPhasePixmap;
   widgets.graph->setPixmap(state.ResponsePixmap);
+  widgets.graph->setToolTip(QString());
   state.Type = ui.filterTypeCombo->currentText();
   state.designAnalysisType = analysisType;
   state.designSampleRate = sampleRate;
@@ -164,12 +187,20 @@ void loadKind(const QVornaData::QVornaDef& def, const QString& group, const QStr
       state.Sos = applied.design.sos;
       state.Note = applied.note;
       widgets.graph->setToolTip(QString());
+      // A stored picture shows the stored design; one designed here, or anew at this rate, is
+      // shown as what it is.
+      if (!complete)
+        showDesign(widgets.graph, QObject::tr("designed from its settings"),
+                   applied.design.typeStr);
+      else if (!applied.note.isEmpty())
+        showDesign(widgets.graph, QObject::tr("designed anew at this rate"), applied.note);
+      else if (pixmapPath.isEmpty())
+        showDesign(widgets.graph, QObject::tr("stored design"), stored.typeStr);
     } else {
       state.Num.reset();
       state.Den.reset();
       state.designAnalysisType = -1;
-      showNotConfigured(widgets.graph);
-      widgets.graph->setToolTip(applied.error);
+      showRefusal(widgets.graph, applied);
     }
     // Flag first, so the check does not open the configuration. Settings that design nothing
     // stay switched on and are handed over as invalid: the run then asks what to do.

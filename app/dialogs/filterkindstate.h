@@ -49,6 +49,7 @@ struct FilterKindState {
   QVornaFilterSet filterSet() const {
     QVornaFilterSet set(Num, Den, TypeStr, ShortTypeStr, Sos);
     set.note = Note;
+    set.kind = kind;
     return set;
   }
 };

@@ -32,6 +32,9 @@ public:
   // What became of a stored design on its way here (designed anew at the data's rate), for the
   // log; empty when it is used as stored or was designed here.
   QString note;
+  // The temporal kind a filter dialog handed it over as ("LowPass", "HighPass", "StopBand",
+  // "PassBand"): what an automatic redesign of the user's choice designs. Empty elsewhere.
+  QString kind;
 
   // The zero-phase filtering of a temporal design (vornaMath::FBFilterDesign): through its
   // sections, through b / a for a FIR design, else through sections from the roots of b / a.

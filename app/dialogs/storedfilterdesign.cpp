@@ -155,16 +155,26 @@ QString description(const QString& kind, const Vector_d& pass, int order, const 
 // and order setting; an empty text, or why it cannot be made.
 QString redesign(const StoredFilter& f, double rate, AppliedFilter* out) {
   const arma::uword edges = isBand(f.kind) ? 2 : 1;
-  if (!isIir(f.family) && !isFir(f.family))
+  if (!isIir(f.family) && !isFir(f.family)) {
+    out->refusedSetting = QStringLiteral("Type: ") + f.family;
     return tr("its family \"%1\" is not one the program designs").arg(f.family);
-  if (f.pass.n_elem != edges || f.stop.n_elem != edges)
+  }
+  if (f.pass.n_elem != edges || f.stop.n_elem != edges) {
+    out->refusedSetting = QStringLiteral("FPass, FStop");
     return tr("its edges are not stored");
+  }
   const double nyquist = 0.5 * rate;
   const Vector_d all = arma::join_cols(f.pass, f.stop);
-  for (double e : all)
-    if (!(e > 0.0 && e < nyquist))
+  // The names the summaries give the edges, in the order of `all`.
+  const QStringList edgeNames = edges == 2 ? QStringList{"F1Pass", "F2Pass", "F1Stop", "F2Stop"}
+                                           : QStringList{"FPass", "FStop"};
+  for (arma::uword i = 0; i < all.n_elem; ++i)
+    if (!(all(i) > 0.0 && all(i) < nyquist)) {
+      out->refusedSetting =
+          tr("%1: %2 Hz, not in 0 ... %3 Hz").arg(edgeNames.value(int(i)), g(all(i)), g(nyquist));
       return tr("its edge %1 Hz does not lie between 0 Hz and the Nyquist frequency %2 Hz")
-          .arg(g(e), g(nyquist));
+          .arg(g(all(i)), g(nyquist));
+    }
   const Vector_d wp = f.pass / nyquist;
   const Vector_d ws = f.stop / nyquist;
   const double rip0 = 0.5 * f.rPass;
@@ -180,14 +190,18 @@ QString redesign(const StoredFilter& f, double rate, AppliedFilter* out) {
       wn = (rip0 * ws + rip1 * wp) / (rip0 + rip1);
     }
     const int limit = f.family == kButterworth ? 80 : f.family == kElliptic ? 40 : 15000;
-    if (order < 1 || order > limit)
+    if (order < 1 || order > limit) {
+      out->refusedSetting = tr("Order: %1, not in 1 ... %2").arg(order).arg(limit);
       return tr("its order %1 is outside 1 ... %2").arg(order).arg(limit);
+    }
     Vector_d b, a;
     Matrix_d sos;
     if (isIir(f.family)) {
       IirDesign d = designIir(f.family, order, wn, rip0, rip1, typeCode(f.kind));
-      if (!vornaMath::SectionsStable(d.sos))
+      if (!vornaMath::SectionsStable(d.sos)) {
+        out->refusedSetting = tr("Order: %1, not stable").arg(order);
         return tr("the %1%2 order design is not stable").arg(order).arg(ordinalSuffix(order));
+      }
       b = std::move(d.b);
       a = std::move(d.a);
       sos = std::move(d.sos);
@@ -425,11 +439,14 @@ AppliedFilter settingsDesign(const StoredFilter& f, double sampleRate) {
     out.error = tr("The %1 has no design, and no sampling rate is known to design it from its "
                    "settings.")
                     .arg(kindName(f.kind));
+    out.refusedSetting = tr("the sampling rate");
     return out;
   }
   const QString why = redesign(f, rate, &out);
   if (!why.isEmpty()) {
+    const QString refused = out.refusedSetting;
     out = AppliedFilter();
+    out.refusedSetting = refused;
     out.error = tr("The %1 has no design and cannot be designed from its settings at %2 Hz: %3.")
                     .arg(kindName(f.kind), g(rate), why);
     return out;

@@ -71,6 +71,9 @@ struct AppliedFilter {
   Vector_d wn;            // its normalised cut-offs
   QString note;           // one log line when the stored design was not used as it stands
   QString error;          // why the filter cannot be applied
+  // The setting that stops a design from the settings, as the dialogs' summaries name it
+  // ("FStop: 300 Hz, not in 0 ... 256 Hz"); empty when no single setting is to blame.
+  QString refusedSetting;
 };
 
 // What a complete stored filter filters a signal of sampleRate Hz with (0: the rate is not

@@ -51,6 +51,13 @@ public:
       channel.taskReply = replies.value(qMin(n, static_cast<int>(replies.size()) - 1));
     });
   }
+  // Forgets the tasks posted, the replies given and every handler: a new case starts afresh.
+  void clear() {
+    tasks.clear();
+    taskTexts.clear();
+    handlers.clear();
+    replyCount.clear();
+  }
   // How often a task was posted.
   int count(const QString& task) const { return static_cast<int>(tasks.count(task)); }
 

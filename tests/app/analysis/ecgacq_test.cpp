@@ -156,6 +156,18 @@ protected:
   }
 };
 
+// What the ECG filter dialog hands over for the study's default low-pass and high-pass when
+// their settings design nothing: both ticked, marked invalid, so that the run asks.
+QList<QVornaFilterSet> invalidDefaultFilters() {
+  QList<QVornaFilterSet> designs;
+  for (const char* kind : {"LowPass", "HighPass"}) {
+    QVornaFilterSet design({1.0}, {1.0}, QStringLiteral("INVALID"), QStringLiteral("x"));
+    design.kind = QLatin1String(kind);
+    designs.append(design);
+  }
+  return designs;
+}
+
 TEST_F(EcgAcq, RWavesMatchMneAndTheJobEndsInRowsAndAMatFile) {
   ASSERT_TRUE(runStage(0)) << log().toStdString();
   EXPECT_TRUE(log().contains(QStringLiteral("resampling ECG channel from 1000Hz to 400Hz ...")));
@@ -276,10 +288,8 @@ TEST_F(EcgAcq, AutoConfiguredFiltersAtTheRecordingsOwnRateRunPastTheFilterStep) 
   QVornaData::QVornaDef& def = thread.studyDefinition;
   def.ECG_AnalysisSampleRate = 1000;
   def.ECG_FilterPromptForSettingsStatus = true;
-  responder.on(QStringLiteral("ECG_ConfigureFilter"), [this] {
-    thread.setFilterDesigns(
-        {QVornaFilterSet({1.0}, {1.0}, QStringLiteral("INVALID"), QStringLiteral("x"))}, false);
-  });
+  responder.on(QStringLiteral("ECG_ConfigureFilter"),
+               [this] { thread.setFilterDesigns(invalidDefaultFilters(), false); });
   responder.reply(QStringLiteral("FilterAutoConfigurePrompt"), {QStringLiteral("AutoConfigure")});
   ASSERT_TRUE(runStage(0)) << log().toStdString();
   EXPECT_DOUBLE_EQ(ecg().SampleRate, 1000.0);
@@ -900,10 +910,8 @@ TEST_P(EcgAcqRoad, AResumedSessionWithAnInsertedBeatKeepsEveryOtherRowAsItWas) {
   queue.batchRunning = false;
   QVornaData::QVornaDef& def = thread.studyDefinition;
   def.ECG_FilterPromptForSettingsStatus = true;
-  responder.on(QStringLiteral("ECG_ConfigureFilter"), [this] {
-    thread.setFilterDesigns(
-        {QVornaFilterSet({1.0}, {1.0}, QStringLiteral("INVALID"), QStringLiteral("x"))}, false);
-  });
+  responder.on(QStringLiteral("ECG_ConfigureFilter"),
+               [this] { thread.setFilterDesigns(invalidDefaultFilters(), false); });
   responder.reply(QStringLiteral("FilterAutoConfigurePrompt"), {QStringLiteral("AutoConfigure")});
   responder.on(QStringLiteral("AskOverWritePreviousData"),
                [this] { channel.taskAnswer = QMessageBox::Ok; });

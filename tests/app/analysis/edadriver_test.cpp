@@ -68,9 +68,13 @@ TEST_F(EdaDriver, ReloadedEditingIsNeitherCalibratedAgainNorGivesUpItsRawColumn)
 }
 
 TEST_F(EdaDriver, FilterSetUpPaths) {
-  const QVornaFilterSet dialogDesign({0.5, 0.5}, {1.0}, QStringLiteral("dialog"),
-                                     QStringLiteral("fl"));
+  QVornaFilterSet dialogDesign({0.5, 0.5}, {1.0}, QStringLiteral("dialog"), QStringLiteral("fl"));
+  dialogDesign.kind = QStringLiteral("LowPass");
+  // Ticked in the dialog with settings that design nothing.
+  QVornaFilterSet invalidDesign({1.0}, {1.0}, QStringLiteral("INVALID"), QStringLiteral("x"));
+  invalidDesign.kind = QStringLiteral("LowPass");
   enum Filtered { None, Stored, Dialog, Automatic, FromSettings };
+  enum Handed { Valid, Invalid, Nothing }; // what the dialog hands over
   const struct {
     const char* name;
     bool prompt, lowPass;
@@ -79,24 +83,27 @@ TEST_F(EdaDriver, FilterSetUpPaths) {
     QString result;
     Filtered filtered;
     int dialogs;
+    Handed handed;
   } cases[] = {
-      {"predefined, low-pass off", false, false, "INVALID", "", "", None, 0},
+      {"predefined, low-pass off", false, false, "INVALID", "", "", None, 0, Valid},
       // Ticked without its configure button: designed from its settings, as the ECG's is.
-      {"predefined, defaults", false, true, "INVALID", "", "", FromSettings, 0},
+      {"predefined, defaults", false, true, "INVALID", "", "", FromSettings, 0, Valid},
       // A stored text with a word that is no number is refused by name, even beside an empty one.
       {"predefined, a word that is no number", false, true, "", "",
        "the stored low-pass denominator of EDA holds \"x\", not a number: design the filter again",
-       None, 0},
-      {"predefined, stored coefficients", false, true, "0.2", "", "", Stored, 0},
-      // The stored coefficients are tested, even though the dialog produced a valid design.
-      {"prompted, stored invalid, cancel", true, true, "INVALID", "Cancel",
-       "Analysis cancelled by user.", None, 1},
-      {"prompted, stored invalid, manual", true, true, "INVALID", "Manual", "", Dialog, 2},
-      {"prompted, stored invalid, automatic", true, true, "INVALID", "AutoConfigure", "", Automatic,
-       1},
-      {"prompted, stored valid", true, true, "0.2", "", "", Dialog, 1},
-      // No check while the low-pass filter is off: the dialog's own designs are used.
-      {"prompted, low-pass off", true, false, "INVALID", "", "", Dialog, 1},
+       None, 0, Valid},
+      {"predefined, stored coefficients", false, true, "0.2", "", "", Stored, 0, Valid},
+      // Prompted, the dialog's hand-over is tested, not the stored coefficients.
+      {"prompted, stored invalid, the dialog's design", true, true, "INVALID", "", "", Dialog, 1,
+       Valid},
+      {"prompted, the dialog's design invalid, cancel", true, true, "0.2", "Cancel",
+       "Analysis cancelled by user.", None, 1, Invalid},
+      {"prompted, the dialog's design invalid, automatic", true, true, "INVALID", "AutoConfigure",
+       "", Automatic, 1, Invalid},
+      {"prompted, stored valid", true, true, "0.2", "", "", Dialog, 1, Valid},
+      {"prompted, low-pass off", true, false, "INVALID", "", "", Dialog, 1, Valid},
+      // The study's low-pass on, unticked in the dialog: not applied, nothing asked.
+      {"prompted, unticked in the dialog", true, true, "INVALID", "", "", None, 1, Nothing},
   };
   for (const auto& c : cases) {
     setEda(signal);
@@ -113,7 +120,9 @@ TEST_F(EdaDriver, FilterSetUpPaths) {
     thread.edaFilterCanceled = false;
     responder.tasks.clear();
     channel.logLines.clear();
-    dialogReturns({dialogDesign});
+    dialogReturns(c.handed == Valid     ? QList<QVornaFilterSet>{dialogDesign}
+                  : c.handed == Invalid ? QList<QVornaFilterSet>{invalidDesign}
+                                        : QList<QVornaFilterSet>{});
     responder.reply(QStringLiteral("FilterAutoConfigurePrompt"), {c.reply});
     queue.batchRunning = false;
 

@@ -23,6 +23,7 @@
 #include "data/datatrace.h"
 #include "dialogs/qvornaconfigurestudydialog.h"
 #include "dialogs/qvornadecompositiondialog.h"
+#include "dialogs/qvornalowpassfiltdialog.h"
 #include "dialogs/qvornaoptimizationdialog.h"
 #include "dsp/resampling/resampling.h"
 #include "eda/edadecompdataset.h"
@@ -193,9 +194,16 @@ protected:
     Job& j = done[{static_cast<int>(s), method}];
     if (j.ran)
       return j;
+    j = runJob(s, method, "Study-" + name(s) + "-" + method.toStdString());
+    return j;
+  }
+  // The whole job on `s` with `method` in the study folder `studyName` of its own, as the
+  // thread's study definition has it.
+  Job runJob(Source s, const QString& method, const std::string& studyName) {
+    Job j;
     j.ran = true;
     // Each job has a study of its own: one recording's rows, not the jobs' overwrites.
-    study = periRoad::qpath(folder / ("Study-" + name(s) + "-" + method.toStdString()));
+    study = periRoad::qpath(folder / studyName);
     QDir().mkpath(study);
     thread.studyFolder = study;
     chosenMethod = method;
@@ -334,6 +342,58 @@ TEST_F(EdaRoad, EveryJobRunsThroughTheDialogsToOneRowPerSampleOfTheWholeRecordin
       EXPECT_GT(j.tau2[0], j.tau1[0]);
     }
   }
+}
+
+// The study's low-pass on, never designed, and asked for: the filter dialog opens with it ticked,
+// the user unticks it and presses Ok. The run asks nothing more and filters with nothing: no
+// low-pass in the log, and the rows and constants are those of the same study with its low-pass
+// off.
+TEST_F(EdaRoad, ALowPassUntickedInThePromptRunsAsAStudyWithoutIt) {
+  if (const std::string why = missing(Source::Synthetic); !why.empty())
+    GTEST_SKIP() << why;
+  const QString method = QStringLiteral("Continuous");
+  QVornaData::QVornaDef& def = thread.studyDefinition;
+  def.EDA_FilterLowPassStatus = false;
+  const Job without = runJob(Source::Synthetic, method, "Study-without-lowpass");
+  ASSERT_TRUE(without.failure.empty()) << without.failure;
+
+  // On and asked for as a new study has it: its page's configure button never pressed.
+  const QVornaData::QVornaDef fresh;
+  def.EDA_FilterLowPassStatus = true;
+  def.EDA_FilterPromptForSettingsStatus = true;
+  def.EDA_FilterLowPassNum = fresh.EDA_FilterLowPassNum;
+  def.EDA_FilterLowPassDen = fresh.EDA_FilterLowPassDen;
+  def.EDA_FilterLowPassTypeStr = fresh.EDA_FilterLowPassTypeStr;
+  QVornaDialogs::QVornaLowPassFiltDialog filterDialog;
+  filterDialog.links.doc = &doc;
+  filterDialog.links.analysisThread = &thread;
+  int shown = 0;
+  bool shownTicked = false;
+  responder.on(QStringLiteral("EDA_ConfigureFilter"), [&] {
+    doc.studyDefinition = thread.studyDefinition;
+    vornaTest::ModalAnswerer answerer(QStringLiteral("QVornaLowPassFiltDialog"), [&](QWidget&) {
+      ++shown;
+      shownTicked = filterDialog.ui.LowPassGroup->isChecked();
+      filterDialog.ui.LowPassGroup->setChecked(false);
+      vornaTest::click(filterDialog.ui.buttonOk);
+    });
+    filterDialog.configureAndExec();
+  });
+  allLog.clear();
+  const Job unticked = runJob(Source::Synthetic, method, "Study-lowpass-unticked");
+  ASSERT_TRUE(unticked.failure.empty()) << unticked.failure;
+  EXPECT_EQ(shown, 1);
+  EXPECT_TRUE(shownTicked);
+  EXPECT_EQ(responder.count(QStringLiteral("FilterAutoConfigurePrompt")), 0);
+  const QString all = allLog.join(QLatin1Char('\n'));
+  EXPECT_FALSE(all.contains(QStringLiteral("lowpass"), Qt::CaseInsensitive)) << all.toStdString();
+  EXPECT_FALSE(all.contains(QStringLiteral("filtering ("))) << all.toStdString();
+  EXPECT_EQ(unticked.raw, without.raw);
+  EXPECT_EQ(unticked.edited, without.edited);
+  EXPECT_EQ(unticked.tonic, without.tonic);
+  EXPECT_EQ(unticked.driver, without.driver);
+  EXPECT_EQ(unticked.tau1, without.tau1);
+  EXPECT_EQ(unticked.tau2, without.tau2);
 }
 
 TEST_F(EdaRoad, BothEndsOfTheStoredSignalKeepTheRecordingsLevel) {

@@ -218,6 +218,12 @@ TEST_F(ErpFilterStage, StopBeforeTheReorderingAndCancelledPrompts) {
 
   thread.studyDefinition.ERPERF_FilterPromptForSettingsStatus = true;
   thread.studyDefinition.ERPERF_FilterLowPassStatus = true;
+  // The dialog hands over a ticked low-pass whose settings design nothing: the run asks.
+  responder.on("ERPERF_ConfigureFilter", [this] {
+    QVornaFilterSet invalid({1.0}, {1.0}, QStringLiteral("INVALID"), QStringLiteral("x"));
+    invalid.kind = QStringLiteral("LowPass");
+    thread.setFilterDesigns({invalid}, false);
+  });
   responder.reply("FilterAutoConfigurePrompt", {"Cancel"});
   EXPECT_EQ(stage1(QVorna::EGI, recording), "Analysis cancelled by user.");
   EXPECT_EQ(responder.count("ERPERF_ConfigureFilter"), 1);

@@ -100,7 +100,6 @@ protected:
                             QStringLiteral("StopBand"), QStringLiteral("PassBand")};
     ecg.dialogTask = QStringLiteral("ECG_ConfigureFilter");
     ecg.dialogCanceled = &thread.ecgFilterCanceled;
-    ecg.testDialogDesigns = true;
     ecg.autoFailedLog = QStringLiteral("ERROR: Auto-configuration failed. Aborting analysis. ");
     ecg.autoFailedResult =
         QStringLiteral("Auto-configuration of filters failed. Please configure filters manually.");
@@ -109,7 +108,6 @@ protected:
     erp.group = QStringLiteral("ERPERF");
     erp.dialogTask = QStringLiteral("ERPERF_ConfigureFilter");
     erp.dialogCanceled = &thread.erpFilterCanceled;
-    erp.testDialogDesigns = false;
     erp.autoFailedLog = QStringLiteral("failed!");
     erp.autoFailedResult =
         QStringLiteral("Auto-configuration failed. Please configure filters manually.");
@@ -144,6 +142,19 @@ protected:
       for (const QString& d : descriptions)
         designs.append(QVornaFilterSet({1.0}, {1.0}, d, QStringLiteral("x")));
       thread.setFilterDesigns(designs, canceled);
+    });
+  }
+  // The dialog stand-in hands over one design per ticked kind, as the dialogs mark them: the kind
+  // and its description ("INVALID": ticked settings that design nothing).
+  void dialogHandsOver(const QString& task, const QList<QPair<QString, QString>>& ticked) {
+    responder.on(task, [this, ticked] {
+      QList<QVornaFilterSet> designs;
+      for (const auto& [kind, description] : ticked) {
+        QVornaFilterSet design({1.0}, {1.0}, description, QStringLiteral("x"));
+        design.kind = kind;
+        designs.append(design);
+      }
+      thread.setFilterDesigns(designs, false);
     });
   }
   QStringList descriptions() const {
@@ -260,7 +271,7 @@ TEST_F(FilterSetup, AStoredCoefficientThatIsNoNumberRefusesTheRunNamingTheSettin
     // Through the dialog the prompt follows, and the log says what it is about.
     prompt->setter(&def, true);
     channel.logLines.clear();
-    dialogReturns(setup.dialogTask, {"from the dialog"});
+    dialogHandsOver(setup.dialogTask, {{c.kind, "from the dialog"}});
     responder.reply(QStringLiteral("FilterAutoConfigurePrompt"), {QStringLiteral("Cancel")});
     EXPECT_EQ(thread.setUpFilters(setup, 400.0), QStringLiteral("Analysis cancelled by user."));
     EXPECT_TRUE(channel.logLines.contains(c.refusal.toHtmlEscaped()))
@@ -512,7 +523,8 @@ TEST_F(FilterSetup, AutoConfigurationDesignsTheEnabledKindsFromTheirEdges) {
   QVornaData::QVornaDef& def = thread.studyDefinition;
   def.ECG_FilterPromptForSettingsStatus = true;
   def.ECG_FilterStopBandStatus = true; // 49/51 pass, 49.5/50.5 stop
-  dialogReturns(QStringLiteral("ECG_ConfigureFilter"), {"INVALID", "b"});
+  dialogHandsOver(QStringLiteral("ECG_ConfigureFilter"),
+                  {{"LowPass", "INVALID"}, {"HighPass", "b"}, {"StopBand", "c"}});
   responder.reply(QStringLiteral("FilterAutoConfigurePrompt"), {QStringLiteral("AutoConfigure")});
   thread.ecgFilterCanceled = true;
   EXPECT_EQ(thread.setUpFilters(ecg, 400.0), QString());
@@ -532,7 +544,10 @@ TEST_F(FilterSetup, AutoConfigurationDesignsTheEnabledKindsFromTheirEdges) {
   EXPECT_TRUE(channel.logLines.contains("ERROR: Auto-configuration failed. Aborting analysis. "));
 }
 
-TEST_F(FilterSetup, StoredSettingsAreTestedAfterTheDialogWhenDesignsAreNotTested) {
+// Prompted, the study's stored coefficients are not what is tested: the dialog showed the user
+// the filter and handed over the choice. Incomplete stored coefficients with a design handed over
+// raise no question; complete ones with an invalid design handed over do.
+TEST_F(FilterSetup, AfterTheDialogItsDesignsAreTestedNotTheStoredSettings) {
   QVornaData::QVornaDef& def = thread.studyDefinition;
   def.ERPERF_FilterPromptForSettingsStatus = true;
   def.ERPERF_FilterLowPassStatus = true;
@@ -540,23 +555,98 @@ TEST_F(FilterSetup, StoredSettingsAreTestedAfterTheDialogWhenDesignsAreNotTested
   def.ERPERF_FilterStopBandStatus = false;
   def.ERPERF_FilterPassBandStatus = false;
   def.ERPERF_FilterLowPassNum = QStringLiteral("INVALID");
-  dialogReturns(QStringLiteral("ERPERF_ConfigureFilter"), {"from the dialog"});
-  // "Manual": the dialog once more, its outcome taken as it is.
-  responder.reply(QStringLiteral("FilterAutoConfigurePrompt"), {QStringLiteral("Manual")});
+  dialogHandsOver(QStringLiteral("ERPERF_ConfigureFilter"), {{"LowPass", "from the dialog"}});
   EXPECT_EQ(thread.setUpFilters(erp, 500.0), QString());
-  EXPECT_EQ(responder.count(QStringLiteral("ERPERF_ConfigureFilter")), 2);
+  EXPECT_EQ(responder.tasks, QStringList{"ERPERF_ConfigureFilter"});
   EXPECT_EQ(descriptions(), QStringList{"from the dialog"});
 
+  def.ERPERF_FilterLowPassNum = QStringLiteral("1");
+  def.ERPERF_FilterLowPassDen = QStringLiteral("1");
+  dialogHandsOver(QStringLiteral("ERPERF_ConfigureFilter"), {{"LowPass", "INVALID"}});
   for (const QString& other : {QStringLiteral("Cancel"), QStringLiteral("")}) {
     responder.reply(QStringLiteral("FilterAutoConfigurePrompt"), {other});
     EXPECT_EQ(thread.setUpFilters(erp, 500.0), QStringLiteral("Analysis cancelled by user."));
   }
-  // Complete stored coefficients: no prompt.
-  def.ERPERF_FilterLowPassNum = QStringLiteral("1");
-  def.ERPERF_FilterLowPassDen = QStringLiteral("1");
-  responder.tasks.clear();
-  EXPECT_EQ(thread.setUpFilters(erp, 500.0), QString());
-  EXPECT_EQ(responder.tasks, QStringList{"ERPERF_ConfigureFilter"});
+}
+
+// On every engine that asks for its filters, what runs is the dialog's hand-over, whatever the
+// study has on: a filter the user unticked is not applied and raises no question; a ticked
+// design is taken as it is; a ticked one whose settings design nothing asks, "Manual" shows the
+// dialog again and tests its new hand-over, Cancel ends the run, and Auto-Configure designs the
+// ticked kinds only.
+TEST_F(FilterSetup, ThePromptedRunTakesTheDialogsChoiceNotTheStudys) {
+  QVornaData::QVornaDef& def = thread.studyDefinition;
+  const struct {
+    const char* name;
+    QVornaAnalysisThread::FilterSetup setup;
+    double rate;
+    QString ticked;   // the kind the user leaves ticked
+    QString autoCode; // how its automatic design's code begins
+  } engines[] = {{"ERP/ERF", erp, 500.0, "HighPass", "fh"},
+                 {"ECG", ecg, 400.0, "HighPass", "fh"},
+                 {"EDA", edaSetup(), 32.0, "LowPass", "fl"}};
+  const QString cancelled = QStringLiteral("Analysis cancelled by user.");
+  for (const auto& engine : engines) {
+    SCOPED_TRACE(engine.name);
+    const QString group = engine.setup.group;
+    // The study has every kind the engine filters with on, none designed.
+    QVornaData::findFieldEntry(group, group + QStringLiteral("_FilterPromptForSettingsStatus"))
+        ->setter(&def, true);
+    for (const QString& kind : engine.setup.kinds) {
+      const QString prefix = group + QStringLiteral("_Filter") + kind;
+      QVornaData::findFieldEntry(group, prefix + QStringLiteral("Status"))->setter(&def, true);
+      QVornaData::findFieldEntry(group, prefix + QStringLiteral("Num"))->setter(&def, "INVALID");
+    }
+    const struct {
+      const char* what;
+      QList<QPair<QString, QString>> handed;
+      QStringList replies;
+      QString result;
+      QStringList tasks;
+      QStringList designs; // descriptions; "auto": one automatic design of the ticked kind
+    } rows[] = {
+        {"all unticked", {}, {}, {}, {engine.setup.dialogTask}, {}},
+        {"a design ticked", {{engine.ticked, "ok"}}, {}, {}, {engine.setup.dialogTask}, {"ok"}},
+        {"invalid, cancelled",
+         {{engine.ticked, "INVALID"}},
+         {"Cancel"},
+         cancelled,
+         {engine.setup.dialogTask, "FilterAutoConfigurePrompt"},
+         {}},
+        {"invalid, shown again and still invalid",
+         {{engine.ticked, "INVALID"}},
+         {"Manual", "Cancel"},
+         cancelled,
+         {engine.setup.dialogTask, "FilterAutoConfigurePrompt", engine.setup.dialogTask,
+          "FilterAutoConfigurePrompt"},
+         {}},
+        {"invalid, auto-configured",
+         {{engine.ticked, "INVALID"}},
+         {"AutoConfigure"},
+         {},
+         {engine.setup.dialogTask, "FilterAutoConfigurePrompt"},
+         {"auto"}},
+    };
+    for (const auto& row : rows) {
+      SCOPED_TRACE(row.what);
+      responder.clear();
+      dialogHandsOver(engine.setup.dialogTask, row.handed);
+      if (!row.replies.isEmpty())
+        responder.reply(QStringLiteral("FilterAutoConfigurePrompt"), row.replies);
+      EXPECT_EQ(thread.setUpFilters(engine.setup, engine.rate).toStdString(),
+                row.result.toStdString());
+      EXPECT_EQ(responder.tasks, row.tasks);
+      if (!row.result.isEmpty())
+        continue;
+      if (row.designs == QStringList{"auto"}) {
+        ASSERT_EQ(thread.filterDesigns.size(), 1) << descriptions().join(", ").toStdString();
+        EXPECT_TRUE(thread.filterDesigns[0].shortTypeStr.startsWith(engine.autoCode))
+            << thread.filterDesigns[0].shortTypeStr.toStdString();
+      } else {
+        EXPECT_EQ(descriptions(), row.designs);
+      }
+    }
+  }
 }
 
 TEST_F(FilterSetup, StoredHighOrderDesignsRunThroughTheirOwnSections) {

@@ -15,6 +15,7 @@
 #include "openrecording.h"
 #include "shell/conversions.h"
 #include "shell/names.h"
+#include "study/qvornadeffieldtable.h"
 #include "vornaapptest.h"
 
 #include <gtest/gtest.h>
@@ -209,7 +210,7 @@ TEST_F(FilterDialogs, AnEnabledStudyFilterIsLoadedWithoutOpeningTheDesign) {
   def.ERPERF_FilterHighPassPixmap = "";
   runTask(QVorna::ERPERF, [](QVornaFiltDialog& d) {
     EXPECT_TRUE(d.ui.highPassGroup->isChecked());
-    EXPECT_EQ(d.ui.highPassResponseGraph->text(), QStringLiteral("not configured"));
+    EXPECT_EQ(d.ui.highPassResponseGraph->text(), QStringLiteral("stored design"));
     EXPECT_EQ(d.ui.highPassFPass->text(), QStringLiteral("FPass: 0.5"));
     QTest::mouseClick(d.ui.buttonOk, Qt::LeftButton);
   });
@@ -382,6 +383,75 @@ TEST_F(FilterDialogs, WithoutADataTraceTheRunIsCancelledUnasked) {
   EXPECT_TRUE(thread.erpFilterCanceled);
   EXPECT_EQ(eda->configureAndExec(), QDialog::Rejected);
   EXPECT_TRUE(thread.edaFilterCanceled);
+}
+
+// A ticked filter each dialog shows is configured: with no picture of its design the graph says
+// where the design comes from, never "not configured", and the summary beside it gives the order
+// OK hands over; settings that design nothing name, beside the filter, the setting to blame.
+TEST_F(FilterDialogs, ATickedFilterShowsItsDesignOrTheSettingItLacks) {
+  const struct {
+    const char* name;
+    int type;
+    QString group;
+  } dialogs[] = {{"ERP/ERF", QVorna::ERPERF, "ERPERF"},
+                 {"ECG", QVorna::ECG, "ECG"},
+                 {"EDA", QVorna::EDA, "EDA"}};
+  QVornaData::QVornaDef& def = doc.studyDefinition;
+  for (const auto& d : dialogs) {
+    SCOPED_TRACE(d.name);
+    const QString prefix = d.group + QStringLiteral("_FilterLowPass");
+    const auto set = [&](const char* suffix, const QVariant& value) {
+      QVornaData::findFieldEntry(d.group, prefix + QLatin1String(suffix))->setter(&def, value);
+    };
+    set("Status", true);
+    set("Num", "INVALID");
+    set("Pixmap", "");
+    set("FPass", 40.0);
+    set("FStop", 50.0);
+    set("Type", "butterworth (IIR)");
+    set("AutoOrderStatus", true);
+    struct Seen {
+      bool ticked = false;
+      QString graph, order;
+    };
+    const auto open = [&] {
+      Seen seen;
+      if (d.type == QVorna::EDA) {
+        vornaTest::ModalAnswerer answer(QStringLiteral("QVornaLowPassFiltDialog"), [&](QWidget&) {
+          seen = {eda->ui.LowPassGroup->isChecked(), eda->ui.LowPassResponseGraph->text(),
+                  eda->ui.EDA_LowPassOrder->text()};
+          QTest::mouseClick(eda->ui.buttonOk, Qt::LeftButton);
+        });
+        eda->configureAndExec();
+        EXPECT_EQ(answer.answered, 1);
+      } else {
+        runTask(d.type, [&](QVornaFiltDialog& f) {
+          seen = {f.ui.lowPassGroup->isChecked(), f.ui.lowPassResponseGraph->text(),
+                  f.ui.lowPassOrder->text()};
+          QTest::mouseClick(f.ui.buttonOk, Qt::LeftButton);
+        });
+      }
+      return seen;
+    };
+
+    const Seen designed = open();
+    EXPECT_TRUE(designed.ticked);
+    EXPECT_EQ(designed.graph, QStringLiteral("designed from its settings"));
+    ASSERT_EQ(thread.filterDesigns.size(), 1);
+    EXPECT_NE(thread.filterDesigns[0].typeStr, QStringLiteral("INVALID"));
+    EXPECT_EQ(designed.order,
+              QStringLiteral("Order: %1").arg(thread.filterDesigns[0].a.n_elem - 1));
+
+    // A stop edge beyond the 250 Hz Nyquist frequency: named beside the filter.
+    set("FStop", 300.0);
+    const Seen refused = open();
+    EXPECT_TRUE(refused.ticked);
+    EXPECT_TRUE(refused.graph.contains(QStringLiteral("FStop: 300 Hz")))
+        << refused.graph.toStdString();
+    ASSERT_EQ(thread.filterDesigns.size(), 1);
+    EXPECT_EQ(thread.filterDesigns[0].typeStr, QStringLiteral("INVALID"));
+    set("Status", false);
+  }
 }
 
 TEST_F(FilterDialogs, TheEdaDialogLoadsItsSettingsAndHandsItsLowPassOver) {
