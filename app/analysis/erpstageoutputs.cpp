@@ -146,8 +146,16 @@ ErpStageOutputs::Settled ErpStageOutputs::finish(bool completed) {
       continue;
     }
     const Entry& entry = found->second;
-    if (stateOf(path) == entry.state) {
+    const State now = stateOf(path);
+    if (now == entry.state) {
       QFile::remove(entry.kept);
+      continue;
+    }
+    // Still the earlier file (an empty marker made again): a rename between two links of one
+    // file does nothing, the second link goes.
+    if (now.exists && now.device == entry.keptState.device && now.inode == entry.keptState.inode) {
+      QFile::remove(entry.kept);
+      settled.restored << path;
       continue;
     }
     // A rename puts the kept file over this run's in one step.

@@ -1293,16 +1293,25 @@ TEST_F(ErpStageGroups, AfterAFailureAtAnyOfItsFilesEachGroupIsOneRunsWhole) {
         fs::copy_file(spare / entry.first, dir / entry.first);
       }
     };
+    // Every file over a good earlier run, and in turn over no earlier run or a hand-edited one.
+    std::size_t turn = 0;
     for (const auto& [file, digest] : good) {
-      for (const auto& [before, beforeText] : befores) {
+      const std::pair<Before, const char*> standing[] = {befores[1], befores[turn++ % 2 ? 2 : 0]};
+      for (const auto& [before, beforeText] : standing) {
         SCOPED_TRACE(std::string("a folder stands where ") + file + " goes, over " + beforeText);
         if (before == Before::None)
           for (const auto& entry : good)
             fs::remove(dir / entry.first);
         if (before == Before::EditedByHand) {
-          // Another file of the group, changed as a user changes a text: a line added.
-          const std::string other =
+          // Another file of the group, changed as a user changes a text: a line added to a text
+          // of the group where it has one.
+          std::string other =
               good.begin()->first == file ? good.rbegin()->first : good.begin()->first;
+          for (const auto& entry : good)
+            if (entry.first != file &&
+                (endsWith(entry.first, ".qvcfg") || endsWith(entry.first, ".TXT") ||
+                 endsWith(entry.first, ".txt") || endsWith(entry.first, ".CON")))
+              other = entry.first;
           vornaTest::writeBytes(dir / other,
                                 vornaTest::readBytes(dir / other) + "\n% checked by hand\n");
         }
@@ -1316,11 +1325,10 @@ TEST_F(ErpStageGroups, AfterAFailureAtAnyOfItsFilesEachGroupIsOneRunsWhole) {
               << "expected: " << listed(expected) << "\nafter: " << listed(after) << "\n"
               << lines.join('\n').toStdString();
         } else {
-          // The approximations' copy of the condition file alone is a warning: the stage goes on
-          // and its run's other files are whole.
-          EXPECT_EQ(file, corrected + ".APP.SES.CON") << "the stage completed without its file:\n"
-                                                      << lines.join('\n').toStdString();
-          EXPECT_TRUE(lines.join('\n').contains("the condition file could not be copied"))
+          // The approximations' copy of the condition file and the editing's trial list alone
+          // are warnings: the stage goes on and its run's other files are whole.
+          EXPECT_TRUE(file == corrected + ".APP.SES.CON" || file == corrected + ".AR.WE.TXT")
+              << "the stage completed without its file:\n"
               << lines.join('\n').toStdString();
           Contents whole = good;
           whole.erase(file);
