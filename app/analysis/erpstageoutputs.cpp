@@ -122,6 +122,10 @@ ErpStageOutputs::Settled ErpStageOutputs::finish(bool completed) {
     dropKept();
     return {};
   }
+  // A failed first run keeps what it wrote: no file of another run stands beside it, and what it
+  // got to is there to be looked at.
+  if (std::none_of(files.begin(), files.end(), [](const auto& e) { return e.second.state.exists; }))
+    return {};
   Settled settled;
   // Every earlier file must come back as it was; one written in place reached its kept link too.
   const bool restorable = std::all_of(files.begin(), files.end(), [](const auto& e) {

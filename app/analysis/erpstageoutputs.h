@@ -10,7 +10,8 @@
 // does not). A stage that completes drops what was kept aside. One that does not, and has
 // created, replaced, written or removed a file of the group, puts every earlier file back as it
 // was and removes the files that are this run's alone: the group is then the last good run's,
-// whole, or, after a first run, none. Only when an earlier file could not be kept aside (or was
+// whole. A failed first run keeps what it wrote, as no file of another run stands beside it.
+// Only when an earlier file could not be kept aside (or was
 // written in place, through its second link) is the whole group removed instead.
 
 #include <QtCore/QRegularExpression>

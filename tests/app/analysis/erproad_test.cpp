@@ -1195,9 +1195,10 @@ class ErpStageGroups : public ErpRoad {};
 // Every stage after the first (filtered data and configuration; epochs and conditions; corrected
 // epochs, conditions, configuration and coefficients; editing matrices and bad channels; the
 // editing record, averages, approximations and configuration) made to fail at each file of its
-// group by a folder of that file's name, over no earlier run, a good earlier run and a good
-// earlier run edited by hand: afterwards the group is what stood before, byte for byte, and once
-// the folder is gone the stage runs again to the complete group of a good run.
+// group by a folder of that file's name, over a good earlier run, a good earlier run edited by
+// hand and no earlier run: afterwards the group is what stood before, byte for byte (a failed
+// first run keeps what it got to), and once the folder is gone the stage runs again to the
+// complete group of a good run.
 TEST_F(ErpStageGroups, AfterAFailureAtAnyOfItsFilesEachGroupIsOneRunsWhole) {
   const fs::path bdf = place("stagegroups", 1);
   const fs::path dir = bdf.parent_path();
@@ -1320,7 +1321,11 @@ TEST_F(ErpStageGroups, AfterAFailureAtAnyOfItsFilesEachGroupIsOneRunsWhole) {
         const Contents expected = contents(dir, group.belongs);
         const QStringList lines = runFromItsStart(group.stage);
         const Contents after = contents(dir, group.belongs);
-        if (failed(lines)) {
+        if (failed(lines) && before == Before::None) {
+          // A failed first run keeps what it got to: its files only, no other run's.
+          for (const auto& kept : after)
+            EXPECT_TRUE(good.count(kept.first)) << kept.first;
+        } else if (failed(lines)) {
           EXPECT_EQ(after, expected)
               << "expected: " << listed(expected) << "\nafter: " << listed(after) << "\n"
               << lines.join('\n').toStdString();

@@ -84,14 +84,14 @@ TEST(ErpStageOutputs, AGroupIsOneRunsWholeAfterItsStage) {
        false,
        {},
        true},
-      {"a failed first run leaves none of its files",
+      {"a failed first run keeps what it wrote: no other run's file stands beside it",
        {},
        [](const fs::path& d) {
          vornaTest::writeBytes(d / "s.at1", "ONE");
          vornaTest::writeBytes(d / "s.cfg", "C");
        },
        false,
-       {}},
+       {{"s.at1", "ONE"}, {"s.cfg", "C"}}},
       {"a folder in a file's place is left to the user",
        {{"s.at2", "two"}},
        [](const fs::path& d) {
