@@ -157,7 +157,7 @@ TEST(ErpBatchRoad, ThreeSubjectsRunFromTheMenuToTheirAveragesAndOneSummary) {
 // the file's name where it goes), over a good earlier batch run: each run leaves that run's
 // files of the other stages and the good run's editing record, averages and approximations,
 // byte for byte; with the folder gone the batch runs again to the same files.
-TEST(ErpBatchRoad, AnAveragingThatFailsAtAnyOfItsFilesLeavesTheGoodRunsFilesWhole) {
+TEST(ErpBatchStageGroups, AnAveragingThatFailsAtAnyOfItsFilesLeavesTheGoodRunsFilesWhole) {
   std::string why;
   const auto generated = recordings(&why);
   if (!generated)
