@@ -154,9 +154,9 @@ TEST(ErpBatchRoad, ThreeSubjectsRunFromTheMenuToTheirAveragesAndOneSummary) {
 }
 
 // The batch's averaging made to fail at each file it writes with the editing record (a folder of
-// the file's name where it goes), over a good earlier batch run: each run leaves that run's
-// files of the other stages and the good run's editing record, averages and approximations,
-// byte for byte; with the folder gone the batch runs again to the same files.
+// the file's name where it goes), over a good earlier batch run whose reasons the user annotated:
+// each run leaves the earlier editing record, averages and approximations as they stood, byte
+// for byte; with the folder gone the batch runs again to the same files as the first run.
 TEST(ErpBatchStageGroups, AnAveragingThatFailsAtAnyOfItsFilesLeavesTheGoodRunsFilesWhole) {
   std::string why;
   const auto generated = recordings(&why);
@@ -208,6 +208,12 @@ TEST(ErpBatchStageGroups, AnAveragingThatFailsAtAnyOfItsFilesLeavesTheGoodRunsFi
   for (const auto& entry : good) {
     const std::string& file = entry.first;
     SCOPED_TRACE("a folder stands where " + file + " goes");
+    // The earlier run's reasons (or configuration) read and annotated by the user: what the
+    // failed run would have written differs from what stands.
+    const std::string other =
+        file == corrected + ".AR.WE.TXT" ? corrected + ".qvcfg" : corrected + ".AR.WE.TXT";
+    vornaTest::writeBytes(study / other,
+                          vornaTest::readBytes(study / other) + "\n% checked by hand\n");
     fs::remove(study / file);
     fs::create_directory(study / file);
     const Contents expected = contents(study, belongs);
