@@ -1206,6 +1206,17 @@ TEST_F(ErpStageGroups, AfterAFailureAtAnyOfItsFilesEachGroupIsOneRunsWhole) {
   // Each stage's reload replaces the data as the main window's clearing does: a hundred runs
   // would otherwise hold a hundred copies.
   responder.on(QStringLiteral("ERPERF_ClearData"), [&] { doc.clearDataSets(); });
+  // The editing tells the stage when it could not write its record, as the main window does.
+  const auto edit = [this] {
+    const QString path = channel.taskText;
+    QMetaObject::invokeMethod(
+        editing.get(), [this, path] { editingResult = editing->startEditing(path, true, false); },
+        Qt::BlockingQueuedConnection);
+    thread.aemEditingFailed = !editingResult.isEmpty();
+    thread.aemErrorText = editingResult;
+  };
+  responder.on(QStringLiteral("ERPERF_DoEditAEM"), edit);
+  responder.on(QStringLiteral("ERPERF_DoEditAEMSilent"), edit);
   if (!runStagesZeroToFour(512.0))
     return;
   {
