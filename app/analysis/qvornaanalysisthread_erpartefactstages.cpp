@@ -320,10 +320,33 @@ QString QVornaAnalysisThread::runErpStage5(bool& canceled, int /*fileIndex*/) {
     task = QStringLiteral("ERPERF_EditAEMUpdateEConfig");
   }
   const QString aemPath = currentAemPath;
+  const bool averageReference = artefactParameters.ERPERF_ArtefactsCalcWithARStatus;
+  const QString epochs = workingFilePath;
+  // The editing record (weights, their trial list and the trial validity matrix), the averages
+  // of every condition, the approximated trials and the configuration beside them belong
+  // together: they are taken before the editing writes its record.
+  ErpStageOutputs outputs;
+  for (const QString& path : {weights, QVornaDialogs::EditAem::trialIndexFilePath(weights),
+                              QVornaDialogs::EditAem::companionNames(aemPath, 0).tvmFilePath})
+    outputs.add(path);
+  const erpAverage::FileNames names = erpAverage::fileNames(epochs, averageReference);
+  if (names.valid) {
+    const QFileInfo epochInfo(epochs);
+    const auto startingWith = [](const QString& name) {
+      return QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(name));
+    };
+    outputs.addMatching(epochInfo.path(),
+                        startingWith(epochInfo.fileName() + QStringLiteral(".at")));
+    outputs.addMatching(epochInfo.path(), startingWith(QFileInfo(names.stem).fileName()));
+    outputs.add(adjustedConfigPath(5, names.approximated));
+  }
   postGuiTask(
       task, [&] { *taskText = aemPath; }, [] {});
-  if (aemEditingFailed)
+  if (aemEditingFailed) {
+    settleErpOutputs(outputs, aemErrorText.isEmpty() ? tr("the editing failed") : aemErrorText,
+                     canceled);
     return aemErrorText;
+  }
   if (aemEditingCanceled) {
     // Nothing of this run replaces them: the user must not take them for this editing's.
     const QStringList stay = earlierAveragingOutputs(weights, workingFilePath);
@@ -341,26 +364,10 @@ QString QVornaAnalysisThread::runErpStage5(bool& canceled, int /*fileIndex*/) {
     return {};
   }
 
-  const bool averageReference = artefactParameters.ERPERF_ArtefactsCalcWithARStatus;
   ErpStepOptions options;
   options.cursor = false;
   options.logText = false;
   options.guard = "AvgApprox";
-  const QString epochs = workingFilePath;
-  // The averages of every condition, the approximated trials and the configuration beside them
-  // belong together; the editing (weights) file is the user's input to them and stays.
-  ErpStageOutputs outputs;
-  const erpAverage::FileNames names = erpAverage::fileNames(epochs, averageReference);
-  if (names.valid) {
-    const QFileInfo epochInfo(epochs);
-    const auto startingWith = [](const QString& name) {
-      return QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(name));
-    };
-    outputs.addMatching(epochInfo.path(),
-                        startingWith(epochInfo.fileName() + QStringLiteral(".at")));
-    outputs.addMatching(epochInfo.path(), startingWith(QFileInfo(names.stem).fileName()));
-    outputs.add(adjustedConfigPath(5, names.approximated));
-  }
   const QString result = runErpStep(
       averageReference ? tr("averaging approximated trials and applying an average reference ...")
                        : tr("averaging approximated trials ..."),

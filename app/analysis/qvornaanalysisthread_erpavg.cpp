@@ -484,10 +484,11 @@ QString QVornaAnalysisThread::AvgApprox(bool& canceled, bool& skipped, QString& 
       QString what = tr("could not be written: %1").arg(why);
       if (why.endsWith(QLatin1String("could not be opened for writing.")))
         what = tr("could not be created (is there a folder of its name, or a folder that takes no "
-                  "new file?). Make room for the file, then run this stage again");
+                  "new file?). Make room for the file, then start the analysis of the recording "
+                  "again");
       else if (why.endsWith(QLatin1String("could not be written.")))
         what = tr("could not be written whole (is the disk full?). Free space on the disk, then "
-                  "run this stage again");
+                  "start the analysis of the recording again");
       return pathLines(tr("The average of condition \"%1\" %2:").arg(c, what).toHtmlEscaped(),
                        averagePath);
     }

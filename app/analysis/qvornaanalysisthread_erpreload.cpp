@@ -225,30 +225,31 @@ QString QVornaAnalysisThread::configNotSaved(const QString& configPath, const QS
   if (reason.startsWith(routine))
     reason = reason.mid(routine.size());
   QString why;
-  QString next = tr("Correct that and run this stage again.");
+  QString next = tr("Correct that, then start the analysis of the recording again.");
   if (QFileInfo(configPath).isDir()) {
     why = tr("a folder of that name stands there.");
-    next = tr("Rename or remove the folder, then run this stage again.");
+    next = tr("Rename or remove the folder, then start the analysis of the recording again.");
   } else if (reason.startsWith(QLatin1String("the sensor lists do not match InRawFile"))) {
     why = tr("the configuration lists other sensors than its column \"InRawFile\" marks as "
              "recorded.");
     next = tr("Choose the sensor configuration again with \"browse\" beside \"using sensor "
               "configuration file:\" when opening the recording (or correct the file in the "
-              "sensor configuration editor), then run this stage again.");
+              "sensor configuration editor), then start the analysis of the recording again.");
   } else if (reason.startsWith(QLatin1String("Insufficient privileges to write this file"))) {
     why = tr("the file is write-protected.");
-    next = tr("Allow writing to the file (or remove it), then run this stage again.");
+    next = tr("Allow writing to the file (or remove it), then start the analysis of the recording "
+              "again.");
   } else if (reason.startsWith(QLatin1String("Insufficient privileges to create this file")) ||
              reason.startsWith(QLatin1String("Failed to retrieve directory permissions"))) {
     why = tr("its folder takes no new file.");
-    next = tr("Allow writing to the folder, then run this stage again.");
+    next = tr("Allow writing to the folder, then start the analysis of the recording again.");
   } else if (reason.startsWith(QLatin1String("Target directory does not exist"))) {
     why = tr("its folder does not exist.");
-    next = tr("Make the folder again, then run this stage again.");
+    next = tr("Make the folder again, then start the analysis of the recording again.");
   } else if (reason.startsWith(QLatin1String("failed to write")) ||
              reason.startsWith(QLatin1String("failed to open"))) {
     why = tr("it could not be written whole (is the disk full?).");
-    next = tr("Free space on the disk, then run this stage again.");
+    next = tr("Free space on the disk, then start the analysis of the recording again.");
   } else {
     why = reason;
   }
@@ -259,14 +260,32 @@ QString QVornaAnalysisThread::configNotSaved(const QString& configPath, const QS
 
 void QVornaAnalysisThread::settleErpOutputs(ErpStageOutputs& outputs, const QString& result,
                                             bool canceled) {
-  const QStringList removed = outputs.finish(result.isEmpty() && !canceled);
-  if (removed.isEmpty())
+  const ErpStageOutputs::Settled settled = outputs.finish(result.isEmpty() && !canceled);
+  if (settled.empty())
     return;
-  QStringList lines{tr("the stage did not complete: its files and those of the earlier run that "
-                       "went with them are removed, so that no file of this run stands beside "
-                       "one of the earlier run:")};
-  for (const QString& path : removed)
-    lines << path.toHtmlEscaped();
+  QStringList lines;
+  const auto list = [&](const QStringList& paths) {
+    for (const QString& path : paths)
+      lines << path.toHtmlEscaped();
+  };
+  if (settled.earlierRemoved) {
+    lines << tr("the stage did not complete: its files and those of the earlier run that went "
+                "with them are removed, so that no file of this run stands beside one of the "
+                "earlier run:");
+    list(settled.removed);
+  } else if (!settled.restored.isEmpty()) {
+    lines << tr("the stage did not complete: the files of the earlier run are put back as they "
+                "were, so that no file of this run stands beside one of the earlier run:");
+    list(settled.restored);
+    if (!settled.removed.isEmpty()) {
+      lines << tr("and the files only this run had written are removed:");
+      list(settled.removed);
+    }
+  } else {
+    lines << tr("the stage did not complete: the files it had written are removed, so that none "
+                "stands without the rest of its run:");
+    list(settled.removed);
+  }
   appendLog(lines);
 }
 

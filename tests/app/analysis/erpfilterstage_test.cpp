@@ -173,7 +173,7 @@ TEST_F(ErpFilterStage, AConfigurationThatDoesNotSaveIsRefusedInTheUsersWords) {
          doc.sensorConfig.SensorInRawFile.push_back(vornaIo::vornaString("Yes"));
        },
        {"the configuration lists other sensors than its column \"InRawFile\" marks as recorded.",
-        "\"browse\"", "then run this stage again."}},
+        "\"browse\"", "then start the analysis of the recording again."}},
       {"a folder where the configuration goes",
        [](const std::filesystem::path& dir) {
          std::filesystem::create_directory(dir / "S01_r.qvcfg");

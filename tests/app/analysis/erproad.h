@@ -23,6 +23,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -318,6 +319,37 @@ inline std::string listing(const fs::path& dir) {
   for (const std::string& n : names)
     out += n + " ";
   return out;
+}
+
+// The regular files of `dir` that `belongs` picks, by name, each by its size and a digest of
+// its bytes (a failure then prints a line, not megabytes).
+using Contents = std::map<std::string, std::pair<std::size_t, std::size_t>>;
+inline Contents contents(const fs::path& dir,
+                         const std::function<bool(const std::string&)>& belongs) {
+  Contents out;
+  for (const auto& e : fs::directory_iterator(dir))
+    if (belongs(e.path().filename().string()) && fs::is_regular_file(e.path())) {
+      const std::string bytes = vornaTest::readBytes(e.path());
+      out[e.path().filename().string()] = {bytes.size(), std::hash<std::string>{}(bytes)};
+    }
+  return out;
+}
+
+inline std::string listed(const Contents& files) {
+  std::string out;
+  for (const auto& entry : files)
+    out += entry.first + " (" + std::to_string(entry.second.first) + " bytes) ";
+  return out.empty() ? "(none)" : out;
+}
+
+// Whether `name` is one of the files the editing and averaging of the corrected epochs
+// `corrected` make together: the editing record and its trial list, the trial validity matrix,
+// the averages, the approximations and the configuration beside them.
+inline bool inAveragingGroup(const std::string& corrected, const std::string& name) {
+  const auto startsWith = [&](const std::string& start) { return name.rfind(start, 0) == 0; };
+  return startsWith(corrected + ".at") || startsWith(corrected + ".APP") ||
+         name == corrected + ".qvcfg" || startsWith(corrected + ".AR.WE") ||
+         name == corrected + ".TVM.AR";
 }
 
 // The points of an epoch of `pre` points before the event whose times lie in [startMs, endMs]

@@ -1059,7 +1059,7 @@ std::string names(const Identities& files) {
 // those of the good run, untouched, or none of them; never a file of the failed run beside one of
 // the good run. The faults of the files beside the data say in the user's words what is wrong
 // and what to do.
-TEST_F(ErpRoad, AStageThatFailsLeavesItsLastGoodRunsFilesTogetherOrNone) {
+TEST_F(ErpRoad, AStageThatFailsLeavesItsLastGoodRunsFilesTogether) {
   const fs::path bdf = place("failedstages", 1);
   const fs::path dir = bdf.parent_path();
   openRecording(bdf);
@@ -1115,7 +1115,8 @@ TEST_F(ErpRoad, AStageThatFailsLeavesItsLastGoodRunsFilesTogetherOrNone) {
          fs::create_directory(dir / (stem(sequential) + ".qvcfg"));
        },
        [&] { fs::remove(dir / (stem(sequential) + ".qvcfg")); },
-       {"could not be saved as", "a folder of that name", "run this stage again"}},
+       {"could not be saved as", "a folder of that name",
+        "start the analysis of the recording again"}},
       {1,
        "the disk is full when the configuration is saved beside the filtered file",
        [&](const std::string& n) { return n == sequential || n == stem(sequential) + ".qvcfg"; },
@@ -1126,7 +1127,7 @@ TEST_F(ErpRoad, AStageThatFailsLeavesItsLastGoodRunsFilesTogetherOrNone) {
          });
        },
        [&] { responder.on(QStringLiteral("ERPERF_ClearData"), [&] { doc.clearDataSets(); }); },
-       {"could not be saved as", "is the disk full?", "run this stage again"}},
+       {"could not be saved as", "is the disk full?", "start the analysis of the recording again"}},
       {2,
        "the disk is full while the epochFile are written",
        [&](const std::string& n) { return n == epochFile || n == epochFile + ".CON"; },
@@ -1160,14 +1161,15 @@ TEST_F(ErpRoad, AStageThatFailsLeavesItsLastGoodRunsFilesTogetherOrNone) {
        "a folder stands where the average of the condition averaged last goes",
        [&](const std::string& n) {
          return startsWith(n, corrected + ".at") || startsWith(n, corrected + ".APP") ||
-                n == corrected + ".qvcfg";
+                n == corrected + ".qvcfg" || startsWith(n, corrected + ".AR.WE") ||
+                n == corrected + ".TVM.AR";
        },
        [&] {
          fs::remove(dir / lastAverage);
          fs::create_directory(dir / lastAverage);
        },
        [&] { fs::remove(dir / lastAverage); },
-       {"could not be created", "run this stage again"}},
+       {"could not be created", "start the analysis of the recording again"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE("stage " + std::to_string(row.stage) + ": " + row.fault);
@@ -1187,8 +1189,7 @@ TEST_F(ErpRoad, AStageThatFailsLeavesItsLastGoodRunsFilesTogetherOrNone) {
     for (const char* routine : {"vornaSensorConfig::save", "SaveAvgFile"})
       EXPECT_FALSE(text.contains(routine)) << text.toStdString();
     const Identities after = identities(dir, row.belongs);
-    EXPECT_TRUE(after.empty() || after == before)
-        << "before: " << names(before) << "\nafter: " << names(after);
+    EXPECT_EQ(after, before) << "before: " << names(before) << "\nafter: " << names(after);
     row.mend();
     // Mended, the stage runs again, so that the next stage starts from a good run's files.
     if (row.stage < 5) {
@@ -1196,6 +1197,179 @@ TEST_F(ErpRoad, AStageThatFailsLeavesItsLastGoodRunsFilesTogetherOrNone) {
       ASSERT_FALSE(again.join('\n').contains("unable to continue"))
           << again.join('\n').toStdString();
     }
+  }
+}
+
+class ErpStageGroups : public ErpRoad {};
+
+// Every stage after the first (filtered data and configuration; epochs and conditions; corrected
+// epochs, conditions, configuration and coefficients; editing matrices and bad channels; the
+// editing record, averages, approximations and configuration) made to fail at each file of its
+// group by a folder of that file's name, over a good earlier run, a good earlier run edited by
+// hand and no earlier run: afterwards the group is what stood before, byte for byte (a failed
+// first run keeps what it got to), and once the folder is gone the stage runs again to the
+// complete group of a good run.
+TEST_F(ErpStageGroups, AfterAFailureAtAnyOfItsFilesEachGroupIsOneRunsWhole) {
+  const fs::path bdf = place("stagegroups", 1);
+  const fs::path dir = bdf.parent_path();
+  openRecording(bdf);
+  // Each stage's reload replaces the data as the main window's clearing does: a hundred runs
+  // would otherwise hold a hundred copies.
+  responder.on(QStringLiteral("ERPERF_ClearData"), [&] { doc.clearDataSets(); });
+  // The editing tells the stage when it could not write its record, as the main window does.
+  const auto edit = [this] {
+    const QString path = channel.taskText;
+    QMetaObject::invokeMethod(
+        editing.get(), [this, path] { editingResult = editing->startEditing(path, true, false); },
+        Qt::BlockingQueuedConnection);
+    thread.aemEditingFailed = !editingResult.isEmpty();
+    thread.aemErrorText = editingResult;
+  };
+  responder.on(QStringLiteral("ERPERF_DoEditAEM"), edit);
+  responder.on(QStringLiteral("ERPERF_DoEditAEMSilent"), edit);
+  if (!runStagesZeroToFour(512.0))
+    return;
+  {
+    const QStringList lines = runStep(5);
+    ASSERT_FALSE(lines.isEmpty());
+    ASSERT_EQ(lines.back().trimmed(), "ERP/ERF analysis completed.")
+        << lines.join('\n').toStdString();
+  }
+  // What each stage starts from, taken on a second good pass over stages 1 to 5: every run of a
+  // stage below starts from the same, so that a good run makes the same bytes again.
+  struct Start {
+    vornaData::vornaSensorConfig config;
+    QString working, aem;
+  };
+  std::map<int, Start> starts;
+  for (int stage = 1; stage <= 5; ++stage) {
+    starts[stage] = {doc.sensorConfig, thread.workingFilePath, thread.currentAemPath};
+    const QStringList lines = runStep(stage);
+    ASSERT_FALSE(lines.join('\n').contains("unable to continue")) << lines.join('\n').toStdString();
+  }
+  const auto runFromItsStart = [&](int stage) {
+    const Start& start = starts.at(stage);
+    doc.sensorConfig = start.config;
+    thread.workingFilePath = start.working;
+    thread.currentAemPath = start.aem;
+    return runStep(stage);
+  };
+  SCOPED_TRACE("files: " + listing(dir));
+  std::string sequential, epochFile, corrected;
+  for (const fs::path& p : filesEndingIn(dir, ".TAW"))
+    sequential = p.filename().string();
+  for (const fs::path& p : filesEndingIn(dir, ".SES")) {
+    const std::string name = p.filename().string();
+    if (name.find(".APP") == std::string::npos)
+      (name.find(".hv_") != std::string::npos ? corrected : epochFile) = name;
+  }
+  ASSERT_FALSE(sequential.empty() || epochFile.empty() || corrected.empty());
+  const auto stem = [](const std::string& name) { return name.substr(0, name.rfind('.')); };
+  const auto startsWith = [](const std::string& name, const std::string& start) {
+    return name.rfind(start, 0) == 0;
+  };
+  const auto endsWith = [](const std::string& name, const std::string& end) {
+    return name.size() >= end.size() &&
+           name.compare(name.size() - end.size(), end.size(), end) == 0;
+  };
+  struct Group {
+    int stage;
+    std::function<bool(const std::string&)> belongs;
+  };
+  const Group groups[] = {
+      {1,
+       [&](const std::string& n) { return n == sequential || n == stem(sequential) + ".qvcfg"; }},
+      {2, [&](const std::string& n) { return n == epochFile || n == epochFile + ".CON"; }},
+      {3,
+       [&](const std::string& n) {
+         return n == corrected || n == corrected + ".CON" || n == stem(corrected) + ".qvcfg" ||
+                n == stem(epochFile) + ".beta_at.txt";
+       }},
+      {4,
+       [&](const std::string& n) {
+         return startsWith(n, corrected + ".AEM") ||
+                (startsWith(n, corrected + ".") && endsWith(n, "est"));
+       }},
+      {5, [&](const std::string& n) { return inAveragingGroup(corrected, n); }},
+  };
+  enum class Before { None, GoodRun, EditedByHand };
+  const std::pair<Before, const char*> befores[] = {
+      {Before::None, "no earlier run"},
+      {Before::GoodRun, "a good earlier run"},
+      {Before::EditedByHand, "a good earlier run edited by hand"}};
+  const auto failed = [](const QStringList& lines) {
+    return lines.join('\n').contains("unable to continue");
+  };
+  // The good run's files of a group, put back between the cases as a copy.
+  const fs::path spare = dir.parent_path() / "stagegroups-good";
+  fs::create_directories(spare);
+  for (const Group& group : groups) {
+    SCOPED_TRACE("stage " + std::to_string(group.stage));
+    const Contents good = contents(dir, group.belongs);
+    ASSERT_GE(good.size(), 2u);
+    for (const auto& entry : good)
+      fs::copy_file(dir / entry.first, spare / entry.first, fs::copy_options::overwrite_existing);
+    const auto putGoodBack = [&] {
+      for (const auto& entry : good) {
+        fs::remove_all(dir / entry.first);
+        fs::copy_file(spare / entry.first, dir / entry.first);
+      }
+    };
+    // Every file over a good earlier run, and in turn over no earlier run or a hand-edited one.
+    std::size_t turn = 0;
+    for (const auto& [file, digest] : good) {
+      const std::pair<Before, const char*> standing[] = {befores[1], befores[turn++ % 2 ? 2 : 0]};
+      for (const auto& [before, beforeText] : standing) {
+        SCOPED_TRACE(std::string("a folder stands where ") + file + " goes, over " + beforeText);
+        if (before == Before::None)
+          for (const auto& entry : good)
+            fs::remove(dir / entry.first);
+        if (before == Before::EditedByHand) {
+          // Another file of the group, changed as a user changes a text: a line added to a text
+          // of the group where it has one.
+          std::string other =
+              good.begin()->first == file ? good.rbegin()->first : good.begin()->first;
+          for (const auto& entry : good)
+            if (entry.first != file &&
+                (endsWith(entry.first, ".qvcfg") || endsWith(entry.first, ".TXT") ||
+                 endsWith(entry.first, ".txt") || endsWith(entry.first, ".CON")))
+              other = entry.first;
+          vornaTest::writeBytes(dir / other,
+                                vornaTest::readBytes(dir / other) + "\n% checked by hand\n");
+        }
+        fs::remove(dir / file);
+        fs::create_directory(dir / file);
+        const Contents expected = contents(dir, group.belongs);
+        const QStringList lines = runFromItsStart(group.stage);
+        const Contents after = contents(dir, group.belongs);
+        if (failed(lines) && before == Before::None) {
+          // A failed first run keeps what it got to: its files only, no other run's.
+          for (const auto& kept : after)
+            EXPECT_TRUE(good.count(kept.first)) << kept.first;
+        } else if (failed(lines)) {
+          EXPECT_EQ(after, expected)
+              << "expected: " << listed(expected) << "\nafter: " << listed(after) << "\n"
+              << lines.join('\n').toStdString();
+        } else {
+          // The approximations' copy of the condition file and the editing's trial list alone
+          // are warnings: the stage goes on and its run's other files are whole.
+          EXPECT_TRUE(file == corrected + ".APP.SES.CON" || file == corrected + ".AR.WE.TXT")
+              << "the stage completed without its file:\n"
+              << lines.join('\n').toStdString();
+          Contents whole = good;
+          whole.erase(file);
+          EXPECT_EQ(after, whole) << "after: " << listed(after);
+        }
+        putGoodBack();
+      }
+    }
+    // Mended, the stage runs again over a failed first run's folder to a good run's whole group.
+    for (const auto& entry : good)
+      fs::remove(dir / entry.first);
+    const QStringList again = runFromItsStart(group.stage);
+    ASSERT_FALSE(failed(again)) << again.join('\n').toStdString();
+    const Contents whole = contents(dir, group.belongs);
+    EXPECT_EQ(whole, good) << "a good run again: " << listed(whole) << "\ngood: " << listed(good);
   }
 }
 

@@ -33,6 +33,8 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTextEdit>
 
+#include <set>
+
 namespace {
 
 using namespace erpRoad;
@@ -148,6 +150,98 @@ TEST(ErpBatchRoad, ThreeSubjectsRunFromTheMenuToTheirAveragesAndOneSummary) {
       EXPECT_LE(average->HeaderVector1.max(), 60.0);
     }
   }
+  window->applicationSettings = nullptr;
+}
+
+// The batch's averaging made to fail at each file it writes with the editing record (a folder of
+// the file's name where it goes), over a good earlier batch run whose reasons the user annotated:
+// each run leaves the earlier editing record, averages and approximations as they stood, byte
+// for byte; with the folder gone the batch runs again to the same files as the first run.
+TEST(ErpBatchStageGroups, AnAveragingThatFailsAtAnyOfItsFilesLeavesTheGoodRunsFilesWhole) {
+  std::string why;
+  const auto generated = recordings(&why);
+  if (!generated)
+    GTEST_SKIP() << why;
+  ErpBatchWindow fresh("erpbatchgroups");
+  auto& window = fresh.window;
+  const fs::path& root = fresh.root;
+  const fs::path& study = fresh.study;
+  QVornaData::QVornaDef def;
+  predefineEveryStage(def, kPre, kPost,
+                      root / "resources" / "vorna2dUtil" / "SensorCfg" / "BiosemiSBNeu_72.qvcfg");
+  bool failed = false;
+  def.saveAll(&failed, qpath(study / "qvornadef.ini"));
+  ASSERT_FALSE(failed);
+  window->doc->studyDefinition = def;
+  fs::copy_file(*generated / "ERP00101.bdf", study / "ERP00101.bdf");
+  const QString recording = qpath(study / "ERP00101.bdf");
+  window->QVornaBatchMan->batchList = QStringList{recording};
+  const auto runOnce = [&](QString* box) {
+    vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+    QStringList dialogs;
+    ASSERT_NO_FATAL_FAILURE(fresh.runBatch(600000, &dialogs));
+    EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(' ').toStdString();
+    ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join('|').toStdString();
+    *box = boxes.texts.front();
+  };
+  const QString processed = "Batch processing completed:\n\n1 file has been processed.";
+  QString box;
+  ASSERT_NO_FATAL_FAILURE(runOnce(&box));
+  ASSERT_EQ(box.toStdString(), processed.toStdString());
+  SCOPED_TRACE("files: " + listing(study));
+  std::string corrected;
+  for (const fs::path& p : filesEndingIn(study, ".SES"))
+    if (const std::string name = p.filename().string();
+        name.find(".hv_") != std::string::npos && name.find(".APP") == std::string::npos)
+      corrected = name;
+  ASSERT_FALSE(corrected.empty());
+  const auto belongs = [&](const std::string& n) { return inAveragingGroup(corrected, n); };
+  const Contents good = contents(study, belongs);
+  ASSERT_GE(good.size(), 6u) << listed(good);
+  // The good run's files, put back between the cases as a copy.
+  const fs::path spare = root / "good";
+  fs::create_directories(spare);
+  for (const auto& entry : good)
+    fs::copy_file(study / entry.first, spare / entry.first);
+  // The files whose writing fails with a warning only: the run goes on without them.
+  const std::set<std::string> warned{corrected + ".APP.SES.CON", corrected + ".AR.WE.TXT"};
+  for (const auto& entry : good) {
+    const std::string& file = entry.first;
+    SCOPED_TRACE("a folder stands where " + file + " goes");
+    // The earlier run's reasons (or configuration) read and annotated by the user: what the
+    // failed run would have written differs from what stands.
+    const std::string other =
+        file == corrected + ".AR.WE.TXT" ? corrected + ".qvcfg" : corrected + ".AR.WE.TXT";
+    vornaTest::writeBytes(study / other,
+                          vornaTest::readBytes(study / other) + "\n% checked by hand\n");
+    fs::remove(study / file);
+    fs::create_directory(study / file);
+    const Contents expected = contents(study, belongs);
+    ASSERT_NO_FATAL_FAILURE(runOnce(&box));
+    fs::remove(study / file);
+    const Contents after = contents(study, belongs);
+    if (warned.count(file)) {
+      EXPECT_EQ(box.toStdString(), processed.toStdString());
+      Contents whole = good;
+      whole.erase(file);
+      EXPECT_EQ(after, whole) << "after: " << listed(after);
+    } else {
+      EXPECT_EQ(after, expected) << "after: " << listed(after) << "\nbox: " << box.toStdString();
+      EXPECT_TRUE(box.contains("1 file could not be processed:\n" + recording))
+          << box.toStdString();
+      const QString log = window->QVLog->logEdit->toPlainText();
+      EXPECT_TRUE(log.contains("the files of the earlier run are put back as they were"))
+          << log.right(3000).toStdString();
+    }
+    for (const auto& kept : good) {
+      fs::remove(study / kept.first);
+      fs::copy_file(spare / kept.first, study / kept.first);
+    }
+  }
+  ASSERT_NO_FATAL_FAILURE(runOnce(&box));
+  EXPECT_EQ(box.toStdString(), processed.toStdString());
+  const Contents again = contents(study, belongs);
+  EXPECT_EQ(again, good) << "again: " << listed(again) << "\ngood: " << listed(good);
   window->applicationSettings = nullptr;
 }
 
