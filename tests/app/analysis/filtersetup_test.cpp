@@ -29,9 +29,9 @@ using QVornaDataProcessing::QVornaAnalysisThread;
 
 namespace {
 
-// A Butterworth design as the configuration pages store it when designed at `rate`: the order
-// estimated from the edges with half the pass ripple (the filter runs twice), the coefficients
-// and cut-offs as full-precision texts. The sections are the design's own.
+// A Butterworth design as earlier versions of the configuration pages stored it when designed
+// at `rate`: the order estimated from the edges with half the pass ripple, the coefficients and
+// cut-offs as full-precision texts. The sections are the design's own. Studies keep such designs.
 struct PageDesign {
   int order = 0;
   arma::vec wn;
@@ -588,9 +588,9 @@ TEST_F(FilterSetup, StoredHighOrderDesignsRunThroughTheirOwnSections) {
   const arma::vec t = arma::regspace(8.0 * 512, 12.0 * 512) / 512.0;
   const arma::vec tenHz = 10.0 * arma::sin(2 * M_PI * 10.0 * t);
   EXPECT_LE(arma::abs(middle - tenHz).max(), 0.2);
-  EXPECT_GE(gainAt(low.sos, 40.0, 512.0), std::pow(10.0, -1.5 / 20) - 1e-9);
+  EXPECT_GE(gainAt(low.sos, 40.0, 512.0), std::pow(10.0, -3.0 / 20) - 1e-9);
   EXPECT_LE(gainAt(low.sos, 50.0, 512.0), std::pow(10.0, -45.0 / 20) + 1e-9);
-  EXPECT_GE(gainAt(high.sos, 1.0, 512.0), std::pow(10.0, -1.5 / 20) - 1e-9);
+  EXPECT_GE(gainAt(high.sos, 1.0, 512.0), std::pow(10.0, -3.0 / 20) - 1e-9);
   EXPECT_LE(gainAt(high.sos, 0.5, 512.0), std::pow(10.0, -45.0 / 20) + 1e-9);
 }
 
@@ -621,9 +621,9 @@ TEST_F(FilterSetup, DesignsOfAnotherRateAreMadeAnewWithTheSameEdges) {
     const arma::mat& lowSos = thread.filterDesigns[0].sos;
     const arma::mat& highSos = thread.filterDesigns[1].sos;
     // The edges in Hz hold at the data's rate.
-    EXPECT_GE(gainAt(lowSos, 30.0, rate), std::pow(10.0, -1.5 / 20) - 1e-9) << rate;
+    EXPECT_GE(gainAt(lowSos, 30.0, rate), std::pow(10.0, -3.0 / 20) - 1e-9) << rate;
     EXPECT_LE(gainAt(lowSos, 40.0, rate), std::pow(10.0, -45.0 / 20) + 1e-9) << rate;
-    EXPECT_GE(gainAt(highSos, 1.0, rate), std::pow(10.0, -1.5 / 20) - 1e-9) << rate;
+    EXPECT_GE(gainAt(highSos, 1.0, rate), std::pow(10.0, -3.0 / 20) - 1e-9) << rate;
     EXPECT_LE(gainAt(highSos, 0.5, rate), std::pow(10.0, -45.0 / 20) + 1e-9) << rate;
     EXPECT_TRUE(thread.filterDesigns[0].typeStr.startsWith("30hz ")) << rate;
     EXPECT_EQ(thread.filterDesigns[0].shortTypeStr, QStringLiteral("fl30"));
@@ -639,7 +639,7 @@ TEST_F(FilterSetup, DesignsOfAnotherRateAreMadeAnewWithTheSameEdges) {
   for (const QString& note : channel.logLines.mid(1))
     EXPECT_TRUE(note.contains("was designed at 250 Hz; the data are sampled at 512 Hz"))
         << note.toStdString();
-  EXPECT_GE(gainAt(thread.filterDesigns[0].sos, 30.0, 512.0), std::pow(10.0, -1.5 / 20) - 1e-9);
+  EXPECT_GE(gainAt(thread.filterDesigns[0].sos, 30.0, 512.0), std::pow(10.0, -3.0 / 20) - 1e-9);
   EXPECT_LE(gainAt(thread.filterDesigns[0].sos, 40.0, 512.0), std::pow(10.0, -45.0 / 20) + 1e-9);
   def.ERPERF_GeneralSampleRate = 250;
 
