@@ -185,10 +185,13 @@ public:
   // --- Filter auto-configuration, recording times, batch options ------------------------------
   // Designs one low-/high-pass (band-stop/-pass) filter from edges in Hz, ripple and attenuation
   // in dB, and appends it to filterDesigns; false (with a log line) when it cannot be designed.
+  // fixedOrder > 0 is the study's fixed order; otherwise an IIR family takes the least order that
+  // meets the edges and a FIR one order 250.
   bool autoConfigurePassFilter(QString kind, double sampleRate, double fPass, double fStop,
-                               double rPass, double rStop, QString family);
+                               double rPass, double rStop, QString family, int fixedOrder = 0);
   bool autoConfigureBandFilter(QString kind, double sampleRate, arma::Col<double> fPass,
-                               arma::Col<double> fStop, double rPass, double rStop, QString family);
+                               arma::Col<double> fStop, double rPass, double rStop, QString family,
+                               int fixedOrder = 0);
   // Start and end of the current recording (first data set of the document) as date-times and
   // ISO 8601 texts.
   void readRecordingDateTime(QDateTime& start, QDateTime& end, QString& startText,

@@ -1,6 +1,7 @@
 // Filter auto-configuration of the analysis thread: low-/high-pass and band filters designed
 // straight from the study definition's edges, ripple and attenuation, without the filter dialogs.
 #include "analysis/qvornaanalysisthread.h"
+#include "dialogs/storedfilterdesign.h"
 #include "shell/conversions.h"
 
 #include "dsp/analysis/frequencyresponse.h"
@@ -22,14 +23,6 @@ const QString butterworth = QStringLiteral("butterworth (IIR)");
 const QString elliptic = QStringLiteral("elliptic (IIR)");
 const QString hamming = QStringLiteral("hamming (FIR)");
 const QString kaiser = QStringLiteral("kaiser (FIR)");
-
-// The order estimate of an IIR family; *wn receives the edge(s) its design takes.
-int estimateOrder(arma::Col<double>* wn, const QString& family, const arma::Col<double>& wp,
-                  const arma::Col<double>& ws, double rPass, double rStop) {
-  if (family == butterworth)
-    return vornaMath::ButterOrder(wn, wp, ws, rPass, rStop);
-  return vornaMath::EllipOrder(wn, wp, ws, rPass, rStop, vornaIo::vornaString("z"));
-}
 
 // An IIR design: the coefficients it shows and stores, and the sections it filters through.
 struct IirDesign {
@@ -93,7 +86,7 @@ QString joined(const arma::Col<double>& values, bool decibels = false) {
 static bool autoConfigure(const QString& kindText, const QString& kindCode, double sampleRate,
                           const arma::Col<double>& fPass, const arma::Col<double>& fStop,
                           double rPass, double rStop, const QString& family, int type,
-                          const QString& edgesText, QList<QVornaFilterSet>& designs,
+                          int fixedOrder, const QString& edgesText, QList<QVornaFilterSet>& designs,
                           const std::function<void(QString)>& log) {
   if (family != butterworth && family != elliptic && family != hamming && family != kaiser) {
     log(QVornaAnalysisThread::tr("Auto-configure error: unknown filter family \"%1\". ")
@@ -118,16 +111,22 @@ static bool autoConfigure(const QString& kindText, const QString& kindCode, doub
     arma::Mat<double> sos;
     int order = 0;
     if (family == hamming || family == kaiser) {
-      // The window designs take a fixed order and a cut-off between the edges, nearer the edge
-      // whose requirement is the stricter.
-      order = 250;
-      const arma::Col<double> wn = (rPass * ws + rStop * wp) / (rPass + rStop);
+      // The window designs take a fixed order (250 unless the study gives one) and a cut-off
+      // between the edges, nearer the edge whose requirement is the stricter.
+      const QVornaDialogs::DesignOrder rule = QVornaDialogs::designOrder(
+          family, false, fixedOrder > 0 ? fixedOrder : 250, wp, ws, rPass, rStop);
+      order = rule.order;
+      const arma::Col<double>& wn = rule.wn;
       b = vornaMath::Fir1(&a, order, wn, type, false,
                           vornaIo::vornaString(family == hamming ? "hamming" : "kaiser"),
                           arma::Col<double>(), true);
     } else {
-      arma::Col<double> wn;
-      const int estimated = estimateOrder(&wn, family, wp, ws, rPass, rStop);
+      // The rule of the filter dialogs and the stored designs: the study's fixed order, or the
+      // least that meets the edges.
+      const QVornaDialogs::DesignOrder rule =
+          QVornaDialogs::designOrder(family, fixedOrder <= 0, fixedOrder, wp, ws, rPass, rStop);
+      const arma::Col<double>& wn = rule.wn;
+      const int estimated = rule.order;
       order = estimated;
       IirDesign design = designIir(family, order, wn, rPass, rStop, type);
       if (!holdsDesign(design)) {
@@ -183,18 +182,19 @@ static bool autoConfigure(const QString& kindText, const QString& kindCode, doub
 
 bool QVornaAnalysisThread::autoConfigurePassFilter(QString kind, double sampleRate, double fPass,
                                                    double fStop, double rPass, double rStop,
-                                                   QString family) {
+                                                   QString family, int fixedOrder) {
   const bool lowPass = kind == QLatin1String("LowPass");
   return autoConfigure(kind,
                        (lowPass ? QStringLiteral("fl") : QStringLiteral("fh")) + sixDigits(fPass),
                        sampleRate, arma::Col<double>{fPass}, arma::Col<double>{fStop}, rPass, rStop,
-                       family, lowPass ? 1 : 3, sixDigits(fPass), filterDesigns,
+                       family, lowPass ? 1 : 3, fixedOrder, sixDigits(fPass), filterDesigns,
                        [this](const QString& line) { appendLog({line.toHtmlEscaped()}); });
 }
 
 bool QVornaAnalysisThread::autoConfigureBandFilter(QString kind, double sampleRate,
                                                    arma::Col<double> fPass, arma::Col<double> fStop,
-                                                   double rPass, double rStop, QString family) {
+                                                   double rPass, double rStop, QString family,
+                                                   int fixedOrder) {
   const auto log = [this](const QString& line) { appendLog({line.toHtmlEscaped()}); };
   if (fPass.n_elem != 2 || fStop.n_elem != 2) {
     log(tr("Auto-configure error: a band filter needs two pass and two stop edges. "));
@@ -204,8 +204,8 @@ bool QVornaAnalysisThread::autoConfigureBandFilter(QString kind, double sampleRa
   const QString code = (stopBand ? QStringLiteral("fs") : QStringLiteral("fp")) +
                        sixDigits(fStop(0)) + QLatin1Char('-') + sixDigits(fStop(1));
   return autoConfigure(kind, code, sampleRate, fPass, fStop, rPass, rStop, family, stopBand ? 4 : 2,
-                       sixDigits(fPass(0)) + QLatin1Char('/') + sixDigits(fPass(1)), filterDesigns,
-                       log);
+                       fixedOrder, sixDigits(fPass(0)) + QLatin1Char('/') + sixDigits(fPass(1)),
+                       filterDesigns, log);
 }
 
 void QVornaAnalysisThread::setFilterDesigns(const QList<QVornaFilterSet>& designs, bool canceled) {

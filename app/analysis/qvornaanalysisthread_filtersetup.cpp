@@ -119,6 +119,12 @@ QString QVornaAnalysisThread::setUpFilters(const FilterSetup& setup, double samp
     const QString family = setting(def, setup.group, kind, "Type").toString();
     const double rPass = setting(def, setup.group, kind, "RPass").toDouble();
     const double rStop = setting(def, setup.group, kind, "RStop").toDouble();
+    // The order setting as the dialogs and the batch design it: a fixed order stays.
+    const QVornaDialogs::StoredFilter stored =
+        QVornaDialogs::readStoredFilter(def, setup.group, kind);
+    const bool iir =
+        family == QLatin1String("butterworth (IIR)") || family == QLatin1String("elliptic (IIR)");
+    const int fixedOrder = iir && stored.autoOrder ? 0 : stored.order;
     bool designed;
     if (isBand(kind)) {
       designed = autoConfigureBandFilter(
@@ -127,11 +133,11 @@ QString QVornaAnalysisThread::setUpFilters(const FilterSetup& setup, double samp
                             setting(def, setup.group, kind, "F2Pass").toDouble()},
           arma::Col<double>{setting(def, setup.group, kind, "F1Stop").toDouble(),
                             setting(def, setup.group, kind, "F2Stop").toDouble()},
-          rPass, rStop, family);
+          rPass, rStop, family, fixedOrder);
     } else {
       designed = autoConfigurePassFilter(
           kind, sampleRate, setting(def, setup.group, kind, "FPass").toDouble(),
-          setting(def, setup.group, kind, "FStop").toDouble(), rPass, rStop, family);
+          setting(def, setup.group, kind, "FStop").toDouble(), rPass, rStop, family, fixedOrder);
     }
     if (!designed) {
       appendLog({setup.autoFailedLog});

@@ -2,6 +2,7 @@
 #include "dialogs/qvornafiltconfigdialog.h"
 
 #include "dialogs/qvornafilterfreqspinbox.h"
+#include "dialogs/storedfilterdesign.h"
 #include "dsp/elliptic/elliptic.h"
 #include "dsp/filtering/sectionfilter.h"
 #include "dsp/fir/fir1.h"
@@ -393,7 +394,7 @@ void QVornaFiltConfigDialog::designFilter() {
     const QString rangeType = ui.rangeCombo->currentData(Qt::UserRole).toString();
     const double pass[2] = {ui.FPassSpin->value(), ui.FPassSpin2->value()};
     const double stop[2] = {ui.FStopSpin->value(), ui.FStopSpin2->value()};
-    const Vector_d rip = {0.5 * ui.RPassSpin->value(), ui.RStopSpin->value()};
+    const Vector_d rip = {ui.RPassSpin->value(), ui.RStopSpin->value()};
     const int spinOrder = ui.OrderSpin->value();
     const QString family = ui.filterTypeCombo->currentText();
     const bool automatic = ui.autoOrderCheck->isChecked() && !isFir(family);
@@ -428,17 +429,11 @@ void QVornaFiltConfigDialog::designFilter() {
         for (double e : *edges)
           if (!(e > 0.0 && e < 1.0))
             throw 1;
-      if (automatic && family == QLatin1String("butterworth (IIR)")) {
-        order = vornaMath::ButterOrder(&wnVec, passFreqVec, stopFreqVec, rip[0], rip[1]);
-      } else if (automatic && family == QLatin1String("elliptic (IIR)")) {
-        order = vornaMath::EllipOrder(&wnVec, passFreqVec, stopFreqVec, rip[0], rip[1],
-                                      vornaIo::vornaString("z"));
-      } else if (!automatic) {
-        order = spinOrder;
-        wnVec.set_size(passFreqVec.n_elem);
-        for (arma::uword i = 0; i < wnVec.n_elem; ++i)
-          wnVec[i] = (rip[0] * stopFreqVec[i] + rip[1] * passFreqVec[i]) / (rip[0] + rip[1]);
-      }
+      // The rule every other road designs with, so that the run filters with what is shown.
+      const DesignOrder rule =
+          designOrder(family, automatic, spinOrder, passFreqVec, stopFreqVec, rip[0], rip[1]);
+      order = rule.order;
+      wnVec = rule.wn;
       checkFilterOrder(family, order);
 
       const int code = typeCode(filtType);

@@ -114,8 +114,9 @@ IirDesign designIir(const QString& family, int order, const Vector_d& wn, double
 }
 
 // The sections of the design the parameters describe, when they reproduce the stored b / a;
-// empty otherwise. The configuration dialog designs with half the pass ripple (the filter runs
-// twice), the automatic designs with the whole: an elliptic design is tried with both.
+// empty otherwise. Designs take the pass ripple as given; studies stored by earlier versions of
+// the configuration dialog hold designs made with half of it: an elliptic design is tried with
+// both.
 Matrix_d rebuiltSections(const StoredFilter& f, const Vector_d& b, const Vector_d& a) {
   const arma::uword edges = isBand(f.kind) ? 2 : 1;
   if (!isIir(f.family) || f.order < 1 || f.wn.n_elem != edges)
@@ -152,8 +153,9 @@ QString description(const QString& kind, const Vector_d& pass, int order, const 
 }
 
 // The configuration dialog's design computation at rate from the stored edges, ripples, family
-// and order setting; an empty text, or why it cannot be made.
-QString redesign(const StoredFilter& f, double rate, AppliedFilter* out) {
+// and order setting; an empty text, or why it cannot be made. earlierRule: as earlier versions
+// designed, with half the pass ripple, only to recognise the designs of studies they stored.
+QString redesign(const StoredFilter& f, double rate, AppliedFilter* out, bool earlierRule = false) {
   const arma::uword edges = isBand(f.kind) ? 2 : 1;
   if (!isIir(f.family) && !isFir(f.family)) {
     out->refusedSetting = QStringLiteral("Type: ") + f.family;
@@ -177,18 +179,12 @@ QString redesign(const StoredFilter& f, double rate, AppliedFilter* out) {
     }
   const Vector_d wp = f.pass / nyquist;
   const Vector_d ws = f.stop / nyquist;
-  const double rip0 = 0.5 * f.rPass;
+  const double rip0 = earlierRule ? 0.5 * f.rPass : f.rPass;
   const double rip1 = f.rStop;
   try {
-    int order = f.order;
-    Vector_d wn;
-    if (isIir(f.family) && f.autoOrder) {
-      order = f.family == kButterworth
-                  ? vornaMath::ButterOrder(&wn, wp, ws, rip0, rip1)
-                  : vornaMath::EllipOrder(&wn, wp, ws, rip0, rip1, vornaIo::vornaString("z"));
-    } else {
-      wn = (rip0 * ws + rip1 * wp) / (rip0 + rip1);
-    }
+    const DesignOrder rule = designOrder(f.family, f.autoOrder, f.order, wp, ws, rip0, rip1);
+    const int order = rule.order;
+    const Vector_d& wn = rule.wn;
     const int limit = f.family == kButterworth ? 80 : f.family == kElliptic ? 40 : 15000;
     if (order < 1 || order > limit) {
       out->refusedSetting = tr("Order: %1, not in 1 ... %2").arg(order).arg(limit);
@@ -225,6 +221,21 @@ QString redesign(const StoredFilter& f, double rate, AppliedFilter* out) {
   }
 }
 
+// Whether the configuration dialog's computation at rate, by the current rule or the earlier
+// one, gives the stored coefficients; *made receives that design.
+bool reproduces(const StoredFilter& f, double rate, const Vector_d& b, const Vector_d& a,
+                AppliedFilter* made) {
+  for (const bool earlier : {false, true}) {
+    AppliedFilter candidate;
+    if (redesign(f, rate, &candidate, earlier).isEmpty() &&
+        sameCoefficients(candidate.design.b, b) && sameCoefficients(candidate.design.a, a)) {
+      *made = candidate;
+      return true;
+    }
+  }
+  return false;
+}
+
 // The whole rate (pages keep whole rates) other than `tried` at which the configuration
 // dialog's computation from the stored edges gives the stored coefficients; 0 when none does.
 // Every design puts its first cut-off between its first pass and stop edge, so the rate lies
@@ -242,8 +253,7 @@ double rateOfTheCutOffs(const StoredFilter& f, const Vector_d& b, const Vector_d
     if (std::find(tried.begin(), tried.end(), rate) != tried.end())
       continue;
     AppliedFilter candidate;
-    if (redesign(f, rate, &candidate).isEmpty() && sameCoefficients(candidate.design.b, b) &&
-        sameCoefficients(candidate.design.a, a))
+    if (reproduces(f, rate, b, a, &candidate))
       return rate;
   }
   return 0.0;
@@ -261,6 +271,20 @@ QString shortDescription(const QString& kind, const Vector_d& pass) {
 }
 
 } // namespace
+
+DesignOrder designOrder(const QString& family, bool automatic, int order, const Vector_d& wp,
+                        const Vector_d& ws, double rPass, double rStop) {
+  DesignOrder out;
+  if (automatic && family == kButterworth) {
+    out.order = vornaMath::ButterOrder(&out.wn, wp, ws, rPass, rStop);
+  } else if (automatic && family == kElliptic) {
+    out.order = vornaMath::EllipOrder(&out.wn, wp, ws, rPass, rStop, vornaIo::vornaString("z"));
+  } else {
+    out.order = order;
+    out.wn = (rPass * ws + rStop * wp) / (rPass + rStop);
+  }
+  return out;
+}
 
 QString passEdgesText(const Vector_d& pass) {
   QStringList words;
@@ -367,8 +391,7 @@ AppliedFilter applicableFilter(const StoredFilter& f, double sampleRate) {
     if (!(rate > 0.0) || madeAt > 0.0)
       continue;
     AppliedFilter candidate;
-    if (redesign(f, rate, &candidate).isEmpty() && sameCoefficients(candidate.design.b, b) &&
-        sameCoefficients(candidate.design.a, a)) {
+    if (reproduces(f, rate, b, a, &candidate)) {
       madeAt = rate;
       remade = candidate;
     }

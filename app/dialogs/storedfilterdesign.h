@@ -31,6 +31,19 @@ struct StoredFilter {
   double sampleRate = 0.0; // Hz the group's configuration pages design at; 0 when unknown
 };
 
+// The order and cut-offs of one design, as every road makes it (the filter dialog, the study
+// pages, the stored-design checks, the batch and the automatic configuration), from the pass
+// and stop edges (normalised, 1 = Nyquist), the pass ripple and the stop attenuation as the
+// user gave them (dB). An automatic order of an IIR family is the least that meets both at the
+// edges; a fixed order, or any FIR design, takes `order` and cut-offs between each pass and
+// stop edge, nearer the edge whose requirement is the stricter. Throws what the estimates throw.
+struct DesignOrder {
+  int order = 0;
+  Vector_d wn;
+};
+DesignOrder designOrder(const QString& family, bool automatic, int order, const Vector_d& wp,
+                        const Vector_d& ws, double rPass, double rStop);
+
 // The edges a design of the stored settings meets, as the filters' log lines name them: the pass
 // edge of a low- or high-pass ("30"), the lower and the upper pass edge of a band ("49-51"), as
 // the descriptions write them (QString::number(x, 'g', 6)). The stop edges are where the design

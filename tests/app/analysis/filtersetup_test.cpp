@@ -6,6 +6,7 @@
 #include "analysisthreadtest.h"
 #include "calculatorrun.h"
 #include "data/datatrace.h"
+#include "dialogs/qvornafiltconfigdialog.h"
 #include "dialogs/storedfilterdesign.h"
 #include "document/qvornadoc.h"
 #include "dsp/filtering/sectionfilter.h"
@@ -18,6 +19,7 @@
 #include "study/qvornadeffieldtable.h"
 #include "syntheticemg.h"
 #include "taskresponder.h"
+#include "vornaapptest.h"
 
 #include <gtest/gtest.h>
 
@@ -29,9 +31,9 @@ using QVornaDataProcessing::QVornaAnalysisThread;
 
 namespace {
 
-// A Butterworth design as the configuration pages store it when designed at `rate`: the order
-// estimated from the edges with half the pass ripple (the filter runs twice), the coefficients
-// and cut-offs as full-precision texts. The sections are the design's own.
+// A Butterworth design as earlier versions of the configuration pages stored it when designed
+// at `rate`: the order estimated from the edges with half the pass ripple, the coefficients and
+// cut-offs as full-precision texts. The sections are the design's own. Studies keep such designs.
 struct PageDesign {
   int order = 0;
   arma::vec wn;
@@ -678,9 +680,9 @@ TEST_F(FilterSetup, StoredHighOrderDesignsRunThroughTheirOwnSections) {
   const arma::vec t = arma::regspace(8.0 * 512, 12.0 * 512) / 512.0;
   const arma::vec tenHz = 10.0 * arma::sin(2 * M_PI * 10.0 * t);
   EXPECT_LE(arma::abs(middle - tenHz).max(), 0.2);
-  EXPECT_GE(gainAt(low.sos, 40.0, 512.0), std::pow(10.0, -1.5 / 20) - 1e-9);
+  EXPECT_GE(gainAt(low.sos, 40.0, 512.0), std::pow(10.0, -3.0 / 20) - 1e-9);
   EXPECT_LE(gainAt(low.sos, 50.0, 512.0), std::pow(10.0, -45.0 / 20) + 1e-9);
-  EXPECT_GE(gainAt(high.sos, 1.0, 512.0), std::pow(10.0, -1.5 / 20) - 1e-9);
+  EXPECT_GE(gainAt(high.sos, 1.0, 512.0), std::pow(10.0, -3.0 / 20) - 1e-9);
   EXPECT_LE(gainAt(high.sos, 0.5, 512.0), std::pow(10.0, -45.0 / 20) + 1e-9);
 }
 
@@ -711,9 +713,9 @@ TEST_F(FilterSetup, DesignsOfAnotherRateAreMadeAnewWithTheSameEdges) {
     const arma::mat& lowSos = thread.filterDesigns[0].sos;
     const arma::mat& highSos = thread.filterDesigns[1].sos;
     // The edges in Hz hold at the data's rate.
-    EXPECT_GE(gainAt(lowSos, 30.0, rate), std::pow(10.0, -1.5 / 20) - 1e-9) << rate;
+    EXPECT_GE(gainAt(lowSos, 30.0, rate), std::pow(10.0, -3.0 / 20) - 1e-9) << rate;
     EXPECT_LE(gainAt(lowSos, 40.0, rate), std::pow(10.0, -45.0 / 20) + 1e-9) << rate;
-    EXPECT_GE(gainAt(highSos, 1.0, rate), std::pow(10.0, -1.5 / 20) - 1e-9) << rate;
+    EXPECT_GE(gainAt(highSos, 1.0, rate), std::pow(10.0, -3.0 / 20) - 1e-9) << rate;
     EXPECT_LE(gainAt(highSos, 0.5, rate), std::pow(10.0, -45.0 / 20) + 1e-9) << rate;
     EXPECT_TRUE(thread.filterDesigns[0].typeStr.startsWith("30hz ")) << rate;
     EXPECT_EQ(thread.filterDesigns[0].shortTypeStr, QStringLiteral("fl30"));
@@ -729,7 +731,7 @@ TEST_F(FilterSetup, DesignsOfAnotherRateAreMadeAnewWithTheSameEdges) {
   for (const QString& note : channel.logLines.mid(1))
     EXPECT_TRUE(note.contains("was designed at 250 Hz; the data are sampled at 512 Hz"))
         << note.toStdString();
-  EXPECT_GE(gainAt(thread.filterDesigns[0].sos, 30.0, 512.0), std::pow(10.0, -1.5 / 20) - 1e-9);
+  EXPECT_GE(gainAt(thread.filterDesigns[0].sos, 30.0, 512.0), std::pow(10.0, -3.0 / 20) - 1e-9);
   EXPECT_LE(gainAt(thread.filterDesigns[0].sos, 40.0, 512.0), std::pow(10.0, -45.0 / 20) + 1e-9);
   def.ERPERF_GeneralSampleRate = 250;
 
@@ -743,6 +745,119 @@ TEST_F(FilterSetup, DesignsOfAnotherRateAreMadeAnewWithTheSameEdges) {
   EXPECT_TRUE(refused.contains("designed at 250 Hz")) << refused.toStdString();
   EXPECT_TRUE(refused.contains("sampled at 200 Hz")) << refused.toStdString();
   EXPECT_TRUE(refused.contains("Nyquist frequency 100 Hz")) << refused.toStdString();
+}
+
+// One setting, one filter: the study page's shown order, the filter design dialog (the
+// interactive prompt and the page's configure button), Auto-Configure and the batch design the
+// same order at the rate the analysis filters at; an automatic one is the least that meets the
+// edges (scipy's buttord), a fixed one stays.
+TEST_F(FilterSetup, EveryRoadDesignsTheOrderOfTheSettingAtTheRateItFilters) {
+  vornaTest::application();
+  const struct {
+    const char* group;
+    const char* kind;
+    double rate;
+    std::vector<double> pass, stop;
+    double rPass, rStop;
+    int order;
+  } cases[] = {
+#include "filterroads_reference.inc"
+  };
+  QVornaDialogs::QVornaFiltConfigDialog dialog;
+  for (const auto& c : cases) {
+    for (const bool automatic : {true, false}) {
+      const QString group = QLatin1String(c.group), kind = QLatin1String(c.kind);
+      SCOPED_TRACE((group + QLatin1Char(' ') + kind + QLatin1Char(' ') + QString::number(c.rate) +
+                    (automatic ? QStringLiteral(" automatic") : QStringLiteral(" fixed")))
+                       .toStdString());
+      const bool band = c.pass.size() == 2;
+      const int wanted = automatic ? c.order : 6;
+      QVornaData::QVornaDef def;
+      const auto set = [&](const char* suffix, const QVariant& value) {
+        const QString key = group + QStringLiteral("_Filter") + kind + QLatin1String(suffix);
+        const QVornaData::QVornaDefFieldEntry* entry = QVornaData::findFieldEntry(group, key);
+        ASSERT_NE(entry, nullptr) << key.toStdString();
+        entry->setter(&def, value);
+      };
+      for (const char* other : {"LowPass", "HighPass", "StopBand", "PassBand", "LowPass2"})
+        if (QVornaData::findFieldEntry(group, group + QStringLiteral("_Filter") +
+                                                  QLatin1String(other) + QStringLiteral("Status")))
+          QVornaData::findFieldEntry(group, group + QStringLiteral("_Filter") +
+                                                QLatin1String(other) + QStringLiteral("Status"))
+              ->setter(&def, false);
+      set("Status", true);
+      set("Type", QStringLiteral("butterworth (IIR)"));
+      set("AutoOrderStatus", automatic);
+      set("Order", 6);
+      set("RPass", c.rPass);
+      set("RStop", c.rStop);
+      set("Num", QStringLiteral("INVALID"));
+      set("Den", QStringLiteral("INVALID"));
+      if (band) {
+        set("F1Pass", c.pass[0]);
+        set("F2Pass", c.pass[1]);
+        set("F1Stop", c.stop[0]);
+        set("F2Stop", c.stop[1]);
+      } else {
+        set("FPass", c.pass[0]);
+        set("FStop", c.stop[0]);
+      }
+      // The page designs at the rate the analysis filters at (ERP/ERF: the data's, which the
+      // page asks for; the others resample to it).
+      QVornaDialogs::groupDesignRateEntry(group)->setter(&def, c.rate);
+      const QVornaDialogs::StoredFilter stored = QVornaDialogs::readStoredFilter(def, group, kind);
+
+      // The study page's order label with nothing designed yet.
+      EXPECT_EQ(QVornaDialogs::configurationOrder(stored, stored.sampleRate), wanted) << "page";
+
+      // The design dialog, preset as the pages and the prompts preset it.
+      Vector_d freq;
+      if (!band)
+        freq = {c.pass[0], c.stop[0]};
+      else if (kind == QLatin1String("StopBand"))
+        freq = {c.pass[0], c.stop[0], c.stop[1], c.pass[1]};
+      else
+        freq = {c.stop[0], c.pass[0], c.pass[1], c.stop[1]};
+      dialog.prepareRun(kind == QLatin1String("LowPass2") ? QStringLiteral("LowPass") : kind,
+                        c.rate, freq, {c.rPass, c.rStop}, 6, automatic,
+                        QStringLiteral("butterworth (IIR)"));
+      dialog.updateAxes();
+      EXPECT_EQ(dialog.ui.OrderSpin->value(), wanted) << "dialog";
+      ASSERT_TRUE(dialog.ui.okButton->isEnabled());
+
+      // The batch: a filter ticked without coefficients, designed from its settings.
+      const QVornaDialogs::AppliedFilter batch =
+          QVornaDialogs::undesignedFilter(stored, group, kind, c.rate);
+      ASSERT_TRUE(batch.error.isEmpty()) << batch.error.toStdString();
+      EXPECT_EQ(batch.order, wanted) << "batch";
+      EXPECT_EQ(vornaMath::SectionsOrder(batch.design.sos), vornaMath::SectionsOrder(dialog.sosMat))
+          << "batch and dialog";
+      EXPECT_TRUE(batch.design.typeStr.contains(
+          QStringLiteral("hz %1%2 order ").arg(wanted).arg(ordinalSuffix(wanted))))
+          << batch.design.typeStr.toStdString();
+
+      // Auto-Configure, after the prompt's dialog handed over nothing designed (the startle
+      // analysis has no prompt).
+      if (group == QLatin1String("STARTLE"))
+        continue;
+      thread.studyDefinition = def;
+      QVornaAnalysisThread::FilterSetup setup = group == QLatin1String("EDA") ? edaSetup() : ecg;
+      setup.group = group;
+      setup.testDialogDesigns = true;
+      if (group == QLatin1String("ERPERF"))
+        setup.dialogTask = erp.dialogTask;
+      const auto promptKey = group + QStringLiteral("_FilterPromptForSettingsStatus");
+      QVornaData::findFieldEntry(group, promptKey)->setter(&thread.studyDefinition, true);
+      dialogReturns(setup.dialogTask, {"INVALID"});
+      responder.reply(QStringLiteral("FilterAutoConfigurePrompt"),
+                      {QStringLiteral("AutoConfigure")});
+      ASSERT_EQ(thread.setUpFilters(setup, c.rate), QString());
+      ASSERT_EQ(thread.filterDesigns.size(), 1);
+      EXPECT_EQ(vornaMath::SectionsOrder(thread.filterDesigns[0].sos),
+                vornaMath::SectionsOrder(batch.design.sos))
+          << "Auto-Configure " << thread.filterDesigns[0].typeStr.toStdString();
+    }
+  }
 }
 
 } // namespace

@@ -82,10 +82,10 @@ lines.append("const std::vector<double> kNormTAll = " + vec(10.0 * z_all + 50.0)
 lines.append("const std::vector<double> kNormZCondition3 = " + vec(z_specific) + ";")
 
 # A new study's notch as the filter design dialog makes it at the page's 1000 Hz: order 2, each
-# cut-off between a pass edge and its stop edge, weighted by half the pass ripple (1.5 dB) and the
-# stop attenuation (25 dB); pass edges 49 and 51 Hz, stop edges 49.5 and 50.5 Hz. Its damping at
-# 50 Hz and at the stop edges, in dB.
-def natural(fpass, fstop, apass=1.5, astop=25.0):
+# cut-off between a pass edge and its stop edge, weighted by the pass ripple (3 dB) and the stop
+# attenuation (25 dB) as given; pass edges 49 and 51 Hz, stop edges 49.5 and 50.5 Hz. Its damping
+# at 50 Hz and at the stop edges, in dB.
+def natural(fpass, fstop, apass=3.0, astop=25.0):
     return (apass * fstop + astop * fpass) / (apass + astop)
 
 

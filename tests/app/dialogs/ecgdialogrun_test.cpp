@@ -159,10 +159,12 @@ TEST_F(EcgDialogRun, OkOnTheShownFilterDefaultsFiltersAndTheRunGoesOn) {
   for (const QString& asked : boxes.texts)
     EXPECT_FALSE(asked.contains(QStringLiteral("Invalid filter settings"))) << asked.toStdString();
   EXPECT_FALSE(log().contains(QStringLiteral("auto-configuring"))) << log().toStdString();
-  EXPECT_EQ(lowPassShown, QStringLiteral("FPass: 40 Order: 24"));
+  // The least orders that meet the defaults' edges at 500 Hz: 23 for 40/50 Hz (3 dB, 45 dB),
+  // 2 for 0.5/0.1 Hz (3 dB, 25 dB); the order shown is the order the run filters with.
+  EXPECT_EQ(lowPassShown, QStringLiteral("FPass: 40 Order: 23"));
   EXPECT_TRUE(
-      log().contains(QStringLiteral("filtering ( 40hz 24th order butterworth (IIR) lowpass, "
-                                    "0.5hz ")))
+      log().contains(QStringLiteral("filtering ( 40hz 23rd order butterworth (IIR) lowpass, "
+                                    "0.5hz 2nd order butterworth (IIR) highpass )")))
       << log().toStdString();
 
   // The filtered ECG still holds every beat.

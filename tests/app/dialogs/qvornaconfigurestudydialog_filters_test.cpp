@@ -153,9 +153,9 @@ TEST_F(StudyDialogFilterBlocks, AFilledLowPassPresetsItsDesignAndAWholeOrderCome
   ASSERT_TRUE(dialog.ECG_LowPassConfigureButton->isEnabled());
   EXPECT_EQ(text("ECG_LowPassFPass"), "FPass: 40");
   EXPECT_EQ(text("ECG_LowPassAutoOrder"), "AutoOrder: yes");
-  // Nothing designed yet: the order the automatic design computes for 40/50 Hz at 500 Hz, not
-  // the 4 stored beside it.
-  EXPECT_EQ(text("ECG_LowPassOrder"), "Order: 24");
+  // Nothing designed yet: the order the automatic design computes for 40/50 Hz at 500 Hz (the
+  // least that meets 3 dB at 40 Hz and 45 dB at 50 Hz), not the 4 stored beside it.
+  EXPECT_EQ(text("ECG_LowPassOrder"), "Order: 23");
   const FilterBlockSeen first = answerFilterBlockDesign(
       [&] { dialog.ECG_LowPassConfigureButton->click(); }, true,
       [](QVornaFiltConfigDialog& c) {
@@ -168,7 +168,7 @@ TEST_F(StudyDialogFilterBlocks, AFilledLowPassPresetsItsDesignAndAWholeOrderCome
   EXPECT_DOUBLE_EQ(first.fPass, 40);
   EXPECT_DOUBLE_EQ(first.fStop, 50);
   EXPECT_TRUE(first.autoOrder);
-  EXPECT_EQ(first.order, 24);
+  EXPECT_EQ(first.order, 23);
   EXPECT_EQ(first.family, "butterworth (IIR)");
 
   // Orders from 10 on keep every digit; the family is the design dialog's own item text.

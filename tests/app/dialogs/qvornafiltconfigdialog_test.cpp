@@ -179,7 +179,7 @@ TEST_F(FiltConfig, EdgesAndNaturalFrequenciesOfAManualDesign) {
   ASSERT_EQ(dialog->passFreqVec.n_elem, 1u);
   EXPECT_DOUBLE_EQ(dialog->passFreqVec[0], 0.08);
   EXPECT_DOUBLE_EQ(dialog->stopFreqVec[0], 0.16);
-  EXPECT_NEAR(dialog->wnVec[0], 0.0809876543, 1e-10);
+  EXPECT_NEAR(dialog->wnVec[0], 0.0819512195, 1e-10);
   EXPECT_EQ(dialog->numVec.n_elem, 5u);
   EXPECT_TRUE(okEnabled());
   // Order 4 with these natural frequencies meets neither edge: the check says so.
@@ -192,8 +192,8 @@ TEST_F(FiltConfig, EdgesAndNaturalFrequenciesOfAManualDesign) {
   EXPECT_NEAR(dialog->passFreqVec[1], 0.24, 1e-12);
   EXPECT_NEAR(dialog->stopFreqVec[0], 0.04, 1e-12);
   EXPECT_NEAR(dialog->stopFreqVec[1], 0.32, 1e-12);
-  EXPECT_NEAR(dialog->wnVec[0], 0.0637037, 1e-7);
-  EXPECT_NEAR(dialog->wnVec[1], 0.2409877, 1e-7);
+  EXPECT_NEAR(dialog->wnVec[0], 0.0634146, 1e-7);
+  EXPECT_NEAR(dialog->wnVec[1], 0.2419512, 1e-7);
   EXPECT_DOUBLE_EQ(ui.FStopSpin2->maximum(), 124.999);
   // A band design of order n has 2n + 1 coefficients and is taken as it is.
   EXPECT_EQ(dialog->numVec.n_elem, 7u);
@@ -509,9 +509,9 @@ TEST_F(FiltConfig, ToleranceLinesLimitsAndViewRanges) {
     EXPECT_DOUBLE_EQ(lines[i].x[1], x1) << i;
     EXPECT_DOUBLE_EQ(lines[i].y[0], y) << i;
   };
-  // The pass-band ripple drawn is half the APass the spin box shows.
-  expectLine(2, 0, 30, 3);
-  expectLine(3, 0, 30, -3);
+  // The pass-band ripple drawn is the APass the spin box shows, the one the design meets.
+  expectLine(2, 0, 30, 6);
+  expectLine(3, 0, 30, -6);
   expectLine(4, 40, 250, -40);
   EXPECT_TRUE(std::isnan(lines[5].x[0]) && std::isnan(lines[6].y[0]));
   EXPECT_EQ(lines[2].colour, QColor(Qt::green));

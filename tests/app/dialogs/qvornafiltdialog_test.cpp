@@ -251,18 +251,17 @@ TEST_F(FilterDialogs, OkOnTheStudyDefaultsHandsOverTheDesignsTheSummariesShow) {
     SCOPED_TRACE(design.typeStr.toStdString());
     ASSERT_FALSE(design.sos.is_empty());
     EXPECT_TRUE(vornaMath::SectionsStable(design.sos));
-    // The order the summary showed, and the edges it showed (half the pass ripple a pass: the
-    // filter runs forwards and backwards).
+    // The order the summary showed, and the edges it showed (the pass ripple asked, 3 dB).
     const int order = int(design.a.n_elem) - 1;
     EXPECT_EQ(orders[i], QStringLiteral("Order: %1").arg(i == 2 ? order / 2 : order));
     const auto gain = [&](double f) {
       return std::abs(vornaMath::SectionsFrequencyResponse(design.sos, -1, 500.0, arma::vec{f})(0));
     };
     if (i < 2) {
-      EXPECT_GE(gain(edges[i].pass), std::pow(10.0, -1.5 / 20) - 1e-9);
+      EXPECT_GE(gain(edges[i].pass), std::pow(10.0, -3.0 / 20) - 1e-9);
       EXPECT_LE(gain(edges[i].stop), std::pow(10.0, -edges[i].rStop / 20) + 1e-9);
     } else {
-      EXPECT_GE(gain(40.0), std::pow(10.0, -1.5 / 20) - 1e-9);
+      EXPECT_GE(gain(40.0), std::pow(10.0, -3.0 / 20) - 1e-9);
       EXPECT_LE(gain(50.0), 0.01);
     }
   }
@@ -320,7 +319,7 @@ TEST_F(FilterDialogs, AStoredDesignRunsThroughItsSectionsAtItsRateAndIsMadeAnewA
   const auto gain = [&](double f) {
     return std::abs(vornaMath::SectionsFrequencyResponse(made.sos, -1, 512.0, arma::vec{f})(0));
   };
-  EXPECT_GE(gain(1.0), std::pow(10.0, -1.5 / 20) - 1e-9);
+  EXPECT_GE(gain(1.0), std::pow(10.0, -3.0 / 20) - 1e-9);
   EXPECT_LE(gain(0.5), std::pow(10.0, -45.0 / 20) + 1e-9);
   EXPECT_EQ(made.shortTypeStr, QStringLiteral("fh1"));
 }

@@ -12,10 +12,13 @@
 #include "../study/memorycredentialstore.h"
 #include "aemfixture.h"
 #include "analysis/ocularsensors.h"
+#include "data/datatrace.h"
 #include "dialogs/qvornaconfigurestudydialog.h"
+#include "dialogs/qvornafiltdialog.h"
 #include "docks/qvornabatchmanager.h"
 #include "docks/qvornalogger.h"
 #include "document/qvornadoc.h"
+#include "eegsinedata.h"
 #include "mainwindow/qvornamain.h"
 #include "shell/applicationsettings.h"
 #include "shell/userdialogs.h"
@@ -25,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QFile>
+#include <QtCore/QThread>
 #include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>
@@ -33,6 +37,7 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTextEdit>
 
+#include <memory>
 #include <set>
 
 namespace {
@@ -529,6 +534,78 @@ TEST(ErpBatchRoad, ATwoSecondRecordingIsReadToItsEndAndItsEpochsThatDoNotFitAreL
     }
     window->applicationSettings = nullptr;
   }
+}
+
+// One study (its low- and high-pass ticked with automatic orders, nothing designed) and one
+// 512 Hz recording, two roads: interactively, the filter prompt's dialog confirmed as it is shown
+// (and its question answered with its default), and as the batch takes it, the prompt off. Both
+// filter the data alike: one setting, one filter.
+TEST(ErpBatchRoad, ThePromptConfirmedAsShownAndTheBatchFilterTheDataAlike) {
+  ErpBatchWindow fresh("erpbatchfilters");
+  auto& window = fresh.window;
+  auto& t = window->analysisThread;
+  if (!t.taskMutex)
+    t.setJob(*window->jobDispatcher->newJob());
+  const double rate = 512.0;
+  // 20 s of slow waves, a 10 Hz rhythm and components above the low-pass's edges.
+  const arma::vec time = arma::regspace(0, 20 * 512 - 1) / rate;
+  arma::vec raw(time.n_elem, arma::fill::zeros);
+  for (const double hz : {0.2, 0.7, 3.0, 10.0, 38.0, 45.0, 60.0, 120.0})
+    raw += arma::sin(2 * arma::datum::pi * hz * time + hz);
+
+  // The filters of the stage that filters, as it sets them up.
+  QVornaDataProcessing::QVornaAnalysisThread::FilterSetup setup;
+  setup.group = QStringLiteral("ERPERF");
+  setup.kinds = QStringList{QStringLiteral("LowPass"), QStringLiteral("HighPass"),
+                            QStringLiteral("StopBand"), QStringLiteral("PassBand")};
+  setup.dialogTask = QStringLiteral("ERPERF_ConfigureFilter");
+  setup.dialogCanceled = &t.erpFilterCanceled;
+  // The recording open in the window, as the run finds it.
+  vornaData::vornaDataTrace& trace = *vornaTest::appendSineData(*window, 1)->dataTraces.front();
+  trace.SampleRate = rate;
+  const auto filtered = [&](bool prompt, QStringList* designs) {
+    QVornaData::QVornaDef& def = window->doc->studyDefinition;
+    def = QVornaData::QVornaDef();
+    def.ERPERF_FilterLowPassStatus = true;
+    def.ERPERF_FilterHighPassStatus = true;
+    def.ERPERF_FilterPromptForSettingsStatus = prompt;
+    def.ERPERF_FilterUseTheSettingsStatus = !prompt;
+    t.studyDefinition = def;
+    QString result = QStringLiteral("not run");
+    std::unique_ptr<QThread> worker(QThread::create([&] { result = t.setUpFilters(setup, rate); }));
+    worker->start();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return worker->isFinished(); }, 60000));
+    worker->wait();
+    EXPECT_EQ(result, QString()) << (prompt ? "interactive" : "batch");
+    for (const QVornaFilterSet& design : t.filterDesigns)
+      *designs << design.typeStr;
+    trace.Data = raw;
+    trace.DataCalc = raw;
+    bool stop = false;
+    EXPECT_TRUE(t.applyFilterDesigns(&trace, &stop));
+    return arma::vec(trace.Data);
+  };
+
+  QStringList shownDesigns, batchDesigns;
+  int shown = 0;
+  arma::vec interactive;
+  {
+    vornaTest::BoxAnswers boxes(QMessageBox::Ok); // each question its default button
+    vornaTest::ModalAnswerer ok(QStringLiteral("QVornaFiltDialog"), [&](QWidget&) {
+      ++shown;
+      QTest::mouseClick(window->filtDialog->ui.buttonOk, Qt::LeftButton);
+    });
+    interactive = filtered(true, &shownDesigns);
+  }
+  EXPECT_GE(shown, 1);
+  const arma::vec batch = filtered(false, &batchDesigns);
+  EXPECT_EQ(shownDesigns.join(u'|').toStdString(), batchDesigns.join(u'|').toStdString());
+  ASSERT_EQ(shownDesigns.size(), 2) << shownDesigns.join(u'|').toStdString();
+  ASSERT_EQ(interactive.n_elem, batch.n_elem);
+  EXPECT_FALSE(arma::approx_equal(batch, raw, "reldiff", 1e-3)) << "the batch did not filter";
+  const double scale = std::max(1.0, arma::abs(batch).max());
+  EXPECT_LE(arma::abs(interactive - batch).max(), 1e-9 * scale);
+  window->applicationSettings = nullptr;
 }
 
 } // namespace
