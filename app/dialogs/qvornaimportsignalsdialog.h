@@ -114,6 +114,8 @@ private:
   // The channel model on the table, the last one dropped, its columns sized.
   void installChannelModel();
   void showSignalCount();
+  // n and the words for one signal or for any other count.
+  static QString signalCountText(int n, const QString& one, const QString& more);
   // The channel column's labels, row by row.
   void showChannelLabels(const QStringList& labels);
   // Lets the recording's own labels take the places of configured sensors it names otherwise,
