@@ -398,6 +398,11 @@ public Q_SLOTS:
   // Enables or disables an entry; disabled, its tip is `offTip` (why it is off), enabled (or
   // without an `offTip`) its own.
   static void enableWithTip(QAction* action, bool enable, const QString& offTip);
+  // Off, whoever turns it off, action's tips say why.
+  static void sayWhyWhenOff(QAction* action, const QString& why);
+  // Every entry's status tip says what it does (its tool tip), and the entries that can be off
+  // say why when they are.
+  void describeEntriesInStatusLine();
   // Whether "Save edited data" of this analysis stores what was edited (beats, responses, scores,
   // segments): the other analyses edit nothing a save could store.
   static bool analysisSavesEdits(int analysis);
