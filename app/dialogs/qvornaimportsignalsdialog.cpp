@@ -284,6 +284,7 @@ ImportSignalsSelection QVornaImportSignalsDialog::selectSignals(
   if (bdf && analysisType != ERPERF)
     references = splitOffDashSuffixes(candidateChannels);
   currentConfig = config;
+  browsedConfiguration.clear();
   lackingSensors.clear();
   adoptedLabels.clear();
   if (bdf && analysisType == ERPERF)
@@ -563,6 +564,7 @@ void QVornaImportSignalsDialog::OnBrowseSensorConfiguration() {
     return;
   }
   currentConfig = read;
+  browsedConfiguration = path;
   using namespace QVorna;
   const int a = analysisType;
   const bool bdfErp = dataFormat == BDF && a == ERPERF;

@@ -82,6 +82,8 @@ public:
   QStringList channelLabels;
 
   vornaData::vornaSensorConfig currentConfig;
+  // The configuration the user chose with "browse" in this opening; empty when none was.
+  QString browsedConfiguration;
   // For the last set-up of a BDF recording in an ERP/ERF analysis: the configured sensors it
   // lacks, and its own channels that took configured sensors' places ("EXG3 -> LEOG"). Both are
   // written to the log.

@@ -596,6 +596,17 @@ public:
   // Why the sensor configuration the last opening found could not be taken (file and reason);
   // empty when it was read or none was found. The import dialog says it.
   QString sensorConfigFailure;
+  // The sensor configuration the user chose with "browse" in the import dialog, and the kind of
+  // recording it was chosen for (file format code and channel count as the look-up counts
+  // them): the next opening of such a recording proposes it again instead of the study's list.
+  struct ChosenSensorConfig {
+    QString path;
+    int fileFormat = -1;
+    int channelCount = -1;
+  };
+  ChosenSensorConfig chosenSensorConfig;
+  // The kind of recording the last opening looked a configuration up for.
+  ChosenSensorConfig sensorConfigLookup;
 
   QString currentStepText; // "VIEWRESULTS_Init" while the results view starts
   QPointer<QVornaDialogs::QVornaImportSignalsDialog> importSignalsDialog;
