@@ -232,11 +232,17 @@ void QVornaMain::sayWhyWhenOff(QAction* action, const QString& why) {
 void QVornaMain::describeEntriesInStatusLine() {
   // An entry without a status tip would show its tool bar's or dock's name ("file", "sensor
   // configuration") in the status line: it shows what it does, as its tool tip says.
+  // A new tip renews the buttons that show the action: the unit button keeps its own words.
+  const QString unitTip = timeUnitToolButton ? timeUnitToolButton->toolTip() : QString();
   for (QAction* action : findChildren<QAction*>()) {
     if (action->isSeparator() || !action->statusTip().isEmpty() ||
         action->property(kOwnStatusTip).isValid())
       continue;
     action->setStatusTip(action->toolTip());
+  }
+  if (timeUnitToolButton) {
+    timeUnitToolButton->setToolTip(unitTip);
+    timeUnitToolButton->setStatusTip(unitTip);
   }
   // The controls of the tool bars that show no action of their own; a picture says what the
   // box beside it sets.
