@@ -539,12 +539,15 @@ QString QVornaAnalysisThread::prepareBdf(vornaData::vornaDataSet& ds, bool* read
   }
   *done = true;
   const bool transposed = analysisType == QVorna::ERPERF;
+  // One reader serves both formats: the log names the one the file is (the transposed form is
+  // what the later stages write, not what is read here).
+  const QString kind = header.fileKind.toQString().toUpper();
   if (transposed) {
     ds.rawFileFormat = vornaFileTypes::vornaFormatEdfBdfTransposed;
-    appendLog({tr("reading %1 channel BDT data ...").arg(entries)});
+    appendLog({tr("reading %1 channel %2 data ...")
+                   .arg(entries)
+                   .arg(kind.isEmpty() ? QStringLiteral("BDF") : kind)});
   } else {
-    // One reader serves both formats: the log names the one the file is.
-    const QString kind = header.fileKind.toQString().toUpper();
     appendLog({tr("reading %1 raw %2 data ...")
                    .arg(entries)
                    .arg(kind.isEmpty() ? QStringLiteral("BDF") : kind)});

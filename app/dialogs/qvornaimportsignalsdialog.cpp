@@ -222,6 +222,11 @@ QStringList QVornaImportSignalsDialog::splitOffDashSuffixes(QStringList& candida
   return references;
 }
 
+// One signal, any other count signals.
+QString QVornaImportSignalsDialog::signalCountText(int n, const QString& one, const QString& more) {
+  return QString::number(n) + (n == 1 ? one : more);
+}
+
 // The count beside "Select signals": the sensors an analysis places or a view shows, else the
 // channels the analysis needs.
 void QVornaImportSignalsDialog::showSignalCount() {
@@ -236,10 +241,7 @@ void QVornaImportSignalsDialog::showSignalCount() {
   const int sensors = currentConfig.isEmpty() && dataFormat == DRIMS && a != WAVELET
                           ? signalCount
                           : currentConfig.NSensors;
-  // One signal, any other count signals.
-  const auto count = [](int n, const QString& one, const QString& more) {
-    return QString::number(n) + (n == 1 ? one : more);
-  };
+  const auto count = signalCountText;
   if (dataFormat == DRIMS && drimsView)
     selectSignalsLabel->setText(
         tr("Select signals and signal usage: (") +
@@ -282,6 +284,7 @@ ImportSignalsSelection QVornaImportSignalsDialog::selectSignals(
   if (bdf && analysisType != ERPERF)
     references = splitOffDashSuffixes(candidateChannels);
   currentConfig = config;
+  browsedConfiguration.clear();
   lackingSensors.clear();
   adoptedLabels.clear();
   if (bdf && analysisType == ERPERF)
@@ -451,8 +454,10 @@ ImportSignalsSelection QVornaImportSignalsDialog::selectSignals(
     const int status = vornaIo::IndexOf(signalList.SignalNames, vornaIo::vornaString("Status"));
     if (status < 0) {
       result.failed = true;
-      result.messages << tr("The BDF recording has no channel labelled \"Status\" to read the "
+      // One data format opens EDF and BDF files: the words name the file's own.
+      result.messages << tr("The %1 recording has no channel labelled \"Status\" to read the "
                             "markers from.")
+                             .arg(recordingFormatName())
                       << tr("available channels in data file: ")
                       << toQStringList(signalList.SignalNames);
       return result;
@@ -559,6 +564,7 @@ void QVornaImportSignalsDialog::OnBrowseSensorConfiguration() {
     return;
   }
   currentConfig = read;
+  browsedConfiguration = path;
   using namespace QVorna;
   const int a = analysisType;
   const bool bdfErp = dataFormat == BDF && a == ERPERF;
@@ -573,8 +579,8 @@ void QVornaImportSignalsDialog::OnBrowseSensorConfiguration() {
     showSignalCount();
   else
     selectSignalsLabel->setText(tr("Select signals and signal usage: (") +
-                                QString::number(currentConfig.NSensors) +
-                                tr(" signal to display)"));
+                                signalCountText(currentConfig.NSensors, tr(" signal to display)"),
+                                                tr(" signals to display)")));
   if (channelModel && rowsFromConfiguration()) {
     // Rows in the configuration's order are its sensors: those of the one before (none, when
     // nothing fitted the recording) would leave no row to take.

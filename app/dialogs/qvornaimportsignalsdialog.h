@@ -82,6 +82,8 @@ public:
   QStringList channelLabels;
 
   vornaData::vornaSensorConfig currentConfig;
+  // The configuration the user chose with "browse" in this opening; empty when none was.
+  QString browsedConfiguration;
   // For the last set-up of a BDF recording in an ERP/ERF analysis: the configured sensors it
   // lacks, and its own channels that took configured sensors' places ("EXG3 -> LEOG"). Both are
   // written to the log.
@@ -114,6 +116,8 @@ private:
   // The channel model on the table, the last one dropped, its columns sized.
   void installChannelModel();
   void showSignalCount();
+  // n and the words for one signal or for any other count.
+  static QString signalCountText(int n, const QString& one, const QString& more);
   // The channel column's labels, row by row.
   void showChannelLabels(const QStringList& labels);
   // Lets the recording's own labels take the places of configured sensors it names otherwise,

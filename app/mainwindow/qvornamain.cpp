@@ -108,6 +108,7 @@ QVornaMain::QVornaMain(QWidget* parent, Qt::WindowFlags flags, QSplashScreen* sp
   // Measured in the fonts the bars show and with the tool bars the first layout shows.
   if (application && application->settings->placedByScreen)
     fitScreenShareToBars();
+  describeEntriesInStatusLine();
   splash = nullptr;
   starting = false;
 }

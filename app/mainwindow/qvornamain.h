@@ -402,6 +402,11 @@ public Q_SLOTS:
   // Enables or disables an entry; disabled, its tip is `offTip` (why it is off), enabled (or
   // without an `offTip`) its own.
   static void enableWithTip(QAction* action, bool enable, const QString& offTip);
+  // Off, whoever turns it off, action's tips say why.
+  static void sayWhyWhenOff(QAction* action, const QString& why);
+  // Every entry's status tip says what it does (its tool tip), and the entries that can be off
+  // say why when they are.
+  void describeEntriesInStatusLine();
   // Whether "Save edited data" of this analysis stores what was edited (beats, responses, scores,
   // segments): the other analyses edit nothing a save could store.
   static bool analysisSavesEdits(int analysis);
@@ -597,6 +602,17 @@ public:
   // Why the sensor configuration the last opening found could not be taken (file and reason);
   // empty when it was read or none was found. The import dialog says it.
   QString sensorConfigFailure;
+  // The sensor configuration the user chose with "browse" in the import dialog, and the kind of
+  // recording it was chosen for (file format code and channel count as the look-up counts
+  // them): the next opening of such a recording proposes it again instead of the study's list.
+  struct ChosenSensorConfig {
+    QString path;
+    int fileFormat = -1;
+    int channelCount = -1;
+  };
+  ChosenSensorConfig chosenSensorConfig;
+  // The kind of recording the last opening looked a configuration up for.
+  ChosenSensorConfig sensorConfigLookup;
 
   QString currentStepText; // "VIEWRESULTS_Init" while the results view starts
   QPointer<QVornaDialogs::QVornaImportSignalsDialog> importSignalsDialog;

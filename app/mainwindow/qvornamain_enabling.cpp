@@ -20,6 +20,7 @@
 #include <QtWidgets/QDoubleSpinBox>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QTabWidget>
+#include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
 
 #include <initializer_list>
@@ -35,14 +36,27 @@ void showTipsInMenus(const QAction& action) {
       menu->setToolTipsVisible(true);
 }
 
-// On with its own tip, or off with a tip that says why (its own tip is kept for when it is on
-// again; without a why, off keeps it too).
-template <class Item> void enableOrSayWhy(Item& item, bool on, const QString& why) {
+const char* const kOwnStatusTip = "vornaOwnStatusTip";
+const char* const kOffReason = "vornaOffReason";
+
+// On with its own tips, or off with tips that say why (its own are kept for when it is on again;
+// without a why, off keeps them too). The status line shows the status tip: it says the same.
+template <class Item> void showTipsFor(Item& item, bool on, const QString& why) {
   static const char* const kTipWhenEnabled = "vornaTipWhenEnabled";
   if (!item.property(kTipWhenEnabled).isValid())
     item.setProperty(kTipWhenEnabled, item.toolTip());
+  if (!item.property(kOwnStatusTip).isValid())
+    item.setProperty(kOwnStatusTip, item.statusTip().isEmpty()
+                                        ? item.property(kTipWhenEnabled).toString()
+                                        : item.statusTip());
+  const bool own = on || why.isEmpty();
+  item.setToolTip(own ? item.property(kTipWhenEnabled).toString() : why);
+  item.setStatusTip(own ? item.property(kOwnStatusTip).toString() : why);
+}
+
+template <class Item> void enableOrSayWhy(Item& item, bool on, const QString& why) {
   item.setEnabled(on);
-  item.setToolTip(on || why.isEmpty() ? item.property(kTipWhenEnabled).toString() : why);
+  showTipsFor(item, on, why);
 }
 
 } // namespace
@@ -203,8 +217,77 @@ void QVornaMain::updateMapperActions() {
 
 void QVornaMain::enableWithTip(QAction* action, bool enable, const QString& offTip) {
   enableOrSayWhy(*action, enable, offTip);
-  action->setStatusTip(enable || offTip.isEmpty() ? QString() : offTip);
   showTipsInMenus(*action);
+}
+
+void QVornaMain::sayWhyWhenOff(QAction* action, const QString& why) {
+  action->setProperty(kOffReason, why);
+  showTipsFor(*action, action->isEnabled(), why);
+  showTipsInMenus(*action);
+  // Whoever turns it off or on, its tips follow; enableWithTip's own reason comes after.
+  connect(action, &QAction::enabledChanged, action,
+          [action](bool on) { showTipsFor(*action, on, action->property(kOffReason).toString()); });
+}
+
+void QVornaMain::describeEntriesInStatusLine() {
+  // An entry without a status tip would show its tool bar's or dock's name ("file", "sensor
+  // configuration") in the status line: it shows what it does, as its tool tip says.
+  // A new tip renews the buttons that show the action: the unit button keeps its own words.
+  const QString unitTip = timeUnitToolButton ? timeUnitToolButton->toolTip() : QString();
+  for (QAction* action : findChildren<QAction*>()) {
+    if (action->isSeparator() || !action->statusTip().isEmpty() ||
+        action->property(kOwnStatusTip).isValid())
+      continue;
+    action->setStatusTip(action->toolTip());
+  }
+  if (timeUnitToolButton) {
+    timeUnitToolButton->setToolTip(unitTip);
+    timeUnitToolButton->setStatusTip(unitTip);
+  }
+  // The controls of the tool bars that show no action of their own; a picture says what the
+  // box beside it sets.
+  const std::pair<QWidget*, QString> controls[] = {
+      {cameraThetaSpin, tr("Camera: polar angle theta [deg]")},
+      {cameraPhiSpin, tr("Camera: azimuth phi [deg]")},
+      {cameraZoomSpin, tr("Camera: zoom")},
+      {studyFolderComboContainer, tr("Study folder: the folder in use, the recent ones to "
+                                     "choose from")},
+      {studyFolderCombo, tr("Study folder: the folder in use, the recent ones to choose from")}};
+  for (const auto& [control, tip] : controls)
+    if (control && control->toolTip().isEmpty())
+      control->setToolTip(tip);
+  for (const auto& [label, spin] :
+       std::initializer_list<std::pair<QWidget*, QWidget*>>{{cameraThetaLabel, cameraThetaSpin},
+                                                            {cameraPhiLabel, cameraPhiSpin},
+                                                            {cameraZoomLabel, cameraZoomSpin},
+                                                            {minTimeLabel, minTimeSpin},
+                                                            {maxTimeLabel, maxTimeSpin},
+                                                            {windowSizeLabel, windowSizeSpin}})
+    if (label && spin && label->toolTip().isEmpty())
+      label->setToolTip(spin->toolTip());
+  for (QToolBar* bar : findChildren<QToolBar*>())
+    for (QAction* action : bar->actions())
+      if (QWidget* control = bar->widgetForAction(action);
+          control && !(qobject_cast<QToolButton*>(control) &&
+                       qobject_cast<QToolButton*>(control)->defaultAction()))
+        if (control->statusTip().isEmpty())
+          control->setStatusTip(control->toolTip());
+  const QString noData = tr("%1: needs data: open a recording with File > Open datafile.");
+  const auto off = [this](QAction* action, const QString& why) {
+    sayWhyWhenOff(action, why.arg(action->text().remove(QLatin1Char('&'))));
+  };
+  off(actionUndo, tr("%1: no edit to take back."));
+  off(actionRedo, tr("%1: no edit taken back to do again."));
+  off(actionSaveVorna, tr("%1: the workspace has no file yet; save it once with Save workspace "
+                          "as."));
+  off(actionResumeAnalysis, tr("%1: no analysis waits between its stages."));
+  off(action3dChannelGroupsHideRemaining, tr("%1: needs Show sensor group colors (3d) on."));
+  for (QAction* action : {actionShowNTrials, actionShowTrialSelector, actionAxesArrVertical,
+                          actionAxesArrTiled, actionAxesArrProjected})
+    off(action, noData);
+  for (QAction* action : {actionCoverBySensorDistance, actionCoverNonGroupSensors})
+    off(action, tr("%1: needs a map: activate the mapper on data with sensor places."));
+  updateNavigateActions();
 }
 
 void QVornaMain::updateERPERFToolsMenu() {

@@ -153,6 +153,11 @@ void QVornaMain::completeOpening(char entry, int format, int analysis, const QSt
   }
   currentImportSelection.dataSetIndex = index;
   doc->sensorConfig = currentImportSelection.sensorConfig;
+  // Chosen explicitly, it is what the user wants for recordings of this kind from now on.
+  if (!dialog->browsedConfiguration.isEmpty() && sensorConfigLookup.channelCount >= 0) {
+    chosenSensorConfig = sensorConfigLookup;
+    chosenSensorConfig.path = dialog->browsedConfiguration;
+  }
   storeSelection(currentImportSelection);
   prepareViewAndHandOff(analysis, path);
 }

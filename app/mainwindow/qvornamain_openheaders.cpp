@@ -63,8 +63,17 @@ void QVornaMain::readSensorConfigOnOpening(int variant, const QString& path, int
                                            bool* stop) {
   bool individual = false;
   sensorConfigFailure.clear();
-  const QString found =
+  sensorConfigLookup = {QString(), fileFormat, channelCount};
+  QString found =
       findChannelConfigFile(doc->studyDefinition, &individual, path, channelCount, false);
+  // A configuration chosen by the user for a recording of this kind stands before the study's
+  // list (one beside the recording is the recording's own and still comes first).
+  if (const ChosenSensorConfig& chosen = chosenSensorConfig;
+      !individual && !chosen.path.isEmpty() && chosen.fileFormat == fileFormat &&
+      chosen.channelCount == channelCount && QFileInfo::exists(chosen.path)) {
+    found = chosen.path;
+    individual = true;
+  }
   if (found.isEmpty()) {
     doc->sensorConfig = vornaData::vornaSensorConfig();
     return;
@@ -130,6 +139,7 @@ QVornaMain::OpenStep QVornaMain::readHeadersOnOpening(int format, int analysis, 
   using QVornaOpening::readTimingSetForDataFile;
   const vornaIo::vornaString file = libraryPath(path);
   sensorConfigFailure.clear(); // an earlier file's failure is not this one's
+  sensorConfigLookup = ChosenSensorConfig();
   bool error = false;
   vornaIo::vornaString message;
   // A header that cannot be read ends the opening.

@@ -8,6 +8,7 @@
 #include <QtCore/QSet>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
+#include <QtGui/QRegion>
 #include <QtGui/QWheelEvent>
 
 namespace QVornaPlot {
@@ -103,6 +104,11 @@ void QVornaFigurePlotArea::OnAxesChanged() {
 
 void QVornaFigurePlotArea::paintEvent(QPaintEvent*) {
   QPainter painter(this);
+  // Drawn whole: before the first picture, or after a resize the picture has not followed yet,
+  // the rest of the area shows its background, never what lies behind the window.
+  if (backgroundSet)
+    for (const QRect& rest : QRegion(rect()).subtracted(QRect(QPoint(0, 0), image.size())))
+      painter.fillRect(rest, backgroundColour);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   painter.drawImage(0, 0, image);
 }

@@ -154,27 +154,37 @@ TEST_F(ReadData, BdfViewRawGivesTheEeglabMatrixAsBlockAndChannelWise) {
   }
 }
 
-// One reader serves EDF and BDF: the log names the format the file is.
+// One reader serves EDF and BDF: the log names the format the file is, also where ERP/ERF reads
+// the whole recording for its first stage.
 TEST_F(ReadData, WholeFileReadLogNamesTheFilesFormat) {
-  for (const bool bdf : {false, true}) {
-    SCOPED_TRACE(bdf ? "BDF" : "EDF");
+  const struct {
+    bool bdf;
+    int analysis;
+    const char* logged;
+  } cases[] = {
+      {false, QVorna::VIEWRAW, "reading 8 raw EDF data ..."},
+      {true, QVorna::VIEWRAW, "reading 8 raw BDF data ..."},
+      {false, QVorna::ERPERF, "reading 8 channel EDF data ..."},
+      {true, QVorna::ERPERF, "reading 8 channel BDF data ..."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.logged);
     edfFixture::File f;
-    f.bdf = bdf;
-    for (int c = 0; c < 8; ++c)
-      f.signals.push_back({"C" + std::to_string(c + 1), 4, "-100", "100",
-                           bdf ? "-8388608" : "-32768", bdf ? "8388607" : "32767",
-                           std::vector<int32_t>(8, c)});
-    const auto path = vornaTest::scratchFile("readdata", bdf ? "kind.bdf" : "kind.edf");
+    f.bdf = c.bdf;
+    for (int k = 0; k < 8; ++k)
+      f.signals.push_back({"C" + std::to_string(k + 1), 4, "-100", "100",
+                           c.bdf ? "-8388608" : "-32768", c.bdf ? "8388607" : "32767",
+                           std::vector<int32_t>(8, k)});
+    const auto path = vornaTest::scratchFile("readdata", c.bdf ? "kind.bdf" : "kind.edf");
     vornaTest::writeBytes(path, edfFixture::image(f));
     doc.dataSets.front()->clear();
     ASSERT_TRUE(openBdf(path));
+    thread.analysisType = c.analysis;
     thread.selection.allChannels = true;
     select({0, 1, 2, 3, 4, 5, 6, 7});
     channel.logLines.clear();
     ASSERT_EQ(thread.readData(0), QString()) << log().toStdString();
-    EXPECT_TRUE(channel.logLines.contains(bdf ? QStringLiteral("reading 8 raw BDF data ...")
-                                              : QStringLiteral("reading 8 raw EDF data ...")))
-        << log().toStdString();
+    EXPECT_TRUE(channel.logLines.contains(QLatin1String(c.logged))) << log().toStdString();
     EXPECT_EQ(dataSet().dataTraces.size(), 8u);
   }
 }

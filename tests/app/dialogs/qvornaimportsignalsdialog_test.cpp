@@ -385,6 +385,68 @@ TEST_F(ImportDialog, BdfMarkersComeUnshownFromTheStatusChannel) {
   EXPECT_TRUE(none.messages.join('\n').contains(QStringLiteral("Status")));
 }
 
+// Markers need the channel "Status": the refusal names the format of the file it looked in.
+TEST_F(ImportDialog, AMarkerRecordingWithoutStatusIsRefusedInItsOwnFormatsName) {
+  const fs::path folder = vornaTest::scratchDir() / "importstatus";
+  fs::create_directories(folder);
+  for (const bool bdf : {false, true}) {
+    SCOPED_TRACE(bdf ? "BDF" : "EDF");
+    edfFixture::File f;
+    f.bdf = bdf;
+    for (const char* label : {"Fz", "Cz"})
+      f.signals.push_back({label,
+                           1,
+                           "-100",
+                           "100",
+                           bdf ? "-8388608" : "-32768",
+                           bdf ? "8388607" : "32767",
+                           {0, 1}});
+    const fs::path path = folder / (bdf ? "s01.bdf" : "s01.edf");
+    vornaTest::writeBytes(path, edfFixture::image(f));
+    prepare(QVorna::BDF, QVorna::MARKER, {"Fz", "Cz"});
+    dialog->setFileContext(QString::fromStdString(path.string()), QVorna::MARKER, QVorna::BDF,
+                           QString());
+    const ImportSignalsSelection s = select(QVorna::MARKER, {"Status"});
+    ASSERT_TRUE(s.failed);
+    ASSERT_FALSE(s.messages.isEmpty());
+    EXPECT_EQ(s.messages.first(),
+              QStringLiteral("The %1 recording has no channel labelled \"Status\" to read the "
+                             "markers from.")
+                  .arg(bdf ? QStringLiteral("BDF") : QStringLiteral("EDF")));
+  }
+}
+
+// A configuration chosen with "browse" for a view is counted in the words of its count.
+TEST_F(ImportDialog, AConfigurationChosenForAViewCountsItsSignalsInWords) {
+  const fs::path folder = vornaTest::scratchDir() / "importcount";
+  fs::create_directories(folder);
+  const struct {
+    QStringList names;
+    const char* shown;
+  } cases[] = {
+      {{"Fz"}, "Select signals and signal usage: (1 signal to display)"},
+      {{"Fz", "Cz", "Pz"}, "Select signals and signal usage: (3 signals to display)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    const fs::path config = folder / ("view" + std::to_string(c.names.size()) + ".qvcfg");
+    std::ofstream out(config);
+    out << "Type\tName\tInRawFile\tRefWeight\tOccular\tTheta\tPhi\tRho\n";
+    for (const QString& name : c.names)
+      out << "EEG\t" << name.toStdString() << "\tYes\t1\t0\t10\t45\t1\n";
+    out.close();
+    prepare(QVorna::BDF, QVorna::VIEWRAW, {"Fz", "Cz", "Pz", "Status"});
+    select(QVorna::VIEWRAW, {});
+    const QString path = QString::fromStdString(config.string());
+    QVornaUi::setFileResponder(
+        [&](const QString&, const QString&, const QString&) { return path; });
+    dialog->OnBrowseSensorConfiguration();
+    QVornaUi::setFileResponder({});
+    EXPECT_EQ(dialog->lineEditSensorConfiguration->text(), path);
+    EXPECT_EQ(dialog->selectSignalsLabel->text(), QLatin1String(c.shown));
+  }
+}
+
 TEST_F(ImportDialog, SilentFailureListsCandidatesAndTheFilesChannels) {
   prepare(QVorna::EGI, QVorna::ECG, {"GSR", "Resp"});
   const ImportSignalsSelection s = select(QVorna::ECG, {"EKG", "ECG"});

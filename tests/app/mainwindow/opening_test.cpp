@@ -2508,3 +2508,62 @@ TEST_F(Opening, AConfigurationChosenInTheImportDialogLeadsOnWhenNoneFits) {
 }
 
 } // namespace
+
+namespace {
+
+// The configuration chosen with "browse" is what the user wants for recordings of that kind:
+// the next opening of one proposes it, with no refusal first.
+TEST_F(Opening, AConfigurationChosenInTheImportDialogIsProposedOnTheNextOpening) {
+  window->setAnalysisType(QVorna::ERPERF, false);
+  vornaTest::TemporaryStudy study(*window);
+  const auto recording = [](const char* name, const std::vector<std::string>& labels) {
+    const auto path = vornaTest::scratchFile("chosenagain", name);
+    vornaTest::writeBytes(path, edfFixture::image(edfFixture::threeRampSignals(labels)));
+    return QString::fromStdString(path.string());
+  };
+  const QString first = recording("s01.edf", {"Fz", "Cz", "Pz"});
+  const QString second = recording("s02.edf", {"Fz", "Cz", "Pz"});
+  const auto config = vornaTest::scratchFile("chosenagainconfig", "chosen.qvcfg");
+  std::ofstream(config) << "Type\tName\tInRawFile\tRefWeight\tOccular\tTheta\tPhi\tRho\n"
+                           "EEG\tFz\tYes\t1\t0\t10\t45\t1\nEEG\tCz\tYes\t1\t0\t20\t45\t1\n"
+                           "EEG\tPz\tYes\t1\t0\t30\t45\t1\n";
+  chosen = QString::fromStdString(config.string());
+  answerFileDialogsWithChosen();
+  bool browse = true;
+  QString proposed;
+  vornaTest::ModalAnswerer answerer([&](QWidget& w) {
+    if (w.objectName() != QStringLiteral("QVornaImportSignalsDlg")) {
+      w.close(); // the run's own questions: ended there
+      return;
+    }
+    QVornaDialogs::QVornaImportSignalsDialog& d = *window->importSignalsDialog;
+    proposed = d.lineEditSensorConfiguration->text();
+    if (browse)
+      d.pushButtonSensorConfiguration->click();
+    (d.okButton->isEnabled() ? d.okButton : d.cancelButton)->click();
+  });
+  answerer.start();
+  {
+    vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+    window->openDataFile(first, true, true, 23);
+    ASSERT_TRUE(waitIdle());
+    ASSERT_FALSE(boxes.texts.isEmpty());
+    EXPECT_TRUE(boxes.texts[0].startsWith(QStringLiteral("No appropriate sensor configuration")));
+  }
+  ASSERT_EQ(window->doc->sensorConfig.SourceFilePath.toQString(), chosen);
+  browse = false;
+  window->NewVorna(true);
+  proposed.clear();
+  {
+    vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+    window->openDataFile(second, true, true, 23);
+    ASSERT_TRUE(waitIdle());
+    for (const QString& text : boxes.texts)
+      EXPECT_FALSE(text.startsWith(QStringLiteral("No appropriate"))) << text.toStdString();
+  }
+  EXPECT_EQ(proposed, chosen);
+  EXPECT_EQ(window->doc->sensorConfig.NSensors, 3);
+  EXPECT_EQ(window->doc->sensorConfig.SourceFilePath.toQString(), chosen);
+}
+
+} // namespace

@@ -82,6 +82,26 @@ TEST(PlotArea, RenderStartsFromTheBackgroundColourOrClear) {
   EXPECT_EQ(countColour(area.image, area.image.rect(), Qt::white), 100 * 80);
 }
 
+// An area with a background is drawn whole on screen: before its first picture (a dialog shows
+// before its first design is drawn) and after it grew without a new picture yet.
+TEST(PlotArea, TheWholeAreaIsPaintedBeforeAndAfterItsPictureFollows) {
+  vornaTest::application();
+  QVornaFigurePlotArea area;
+  area.reRenderOnResize = false;
+  area.setBackgroundColor(Qt::white);
+  area.resize(120, 90);
+  const auto whole = [&area](const char* when) {
+    SCOPED_TRACE(when);
+    const QImage shown = area.grab().toImage();
+    ASSERT_EQ(shown.size(), area.size() * shown.devicePixelRatio());
+    EXPECT_EQ(countColour(shown, shown.rect(), Qt::white), shown.width() * shown.height());
+  };
+  whole("no picture yet");
+  area.render();
+  area.resize(200, 150);
+  whole("grown, the picture not yet");
+}
+
 TEST(PlotArea, AxesLeaveTheListByRemoveClearOrDeletion) {
   vornaTest::application();
   QVornaFigurePlotArea area;

@@ -25,7 +25,6 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDir>
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QProcessEnvironment>
@@ -126,6 +125,18 @@ bool oneRecordingShown(QVornaMainWindow::QVornaMain& window) {
          window.analysisJobs.shownDataSets == 1;
 }
 
+// Waits until the command line's one recording is read and shown, then delivers what the ended
+// worker posted last (the tab it brings in front, the title): a loaded machine would otherwise
+// see the window between the worker's end and its outcome.
+bool waitForOneRecordingShown(QVornaMainWindow::QVornaMain& window) {
+  if (!vornaTest::waitFor([&] { return oneRecordingShown(window); }))
+    return false;
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents();
+  return oneRecordingShown(window);
+}
+
 void expectStartUpAndShutdownLines(const QString& log) {
   for (const QString& line :
        {QStringLiteral("Logging initialized at"), QString(90, QLatin1Char('=')),
@@ -166,14 +177,7 @@ TEST(StartUp, InProcessWithARecordingShowsTheWindowAndLogsItsLife) {
       [&](QVornaMainWindow::QVornaMain& window) {
         // The command line queued the recording: wait until the analysis thread has read it and the
         // finished run has been laid out.
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 60000 && !idle) {
-          QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-          QMutexLocker lock(&window.analysisJobs.mutex);
-          idle = !window.analysisThread.isRunning() && window.analysisJobs.jobsStarted == 1 &&
-                 window.analysisJobs.shownDataSets == 1;
-        }
+        idle = waitForOneRecordingShown(window);
         // The raw layout starts with the log dock only; the user opens the properties beside it.
         window.dockProperties->show();
         QCoreApplication::processEvents();
@@ -305,10 +309,10 @@ TEST(StartUp, OnASmallScreenTheFirstWindowShowsItsToolBarAndStatusLineWhole) {
   runQVorna(
       2, argv,
       [&](QVornaMainWindow::QVornaMain& window) {
-        const bool ended = vornaTest::waitFor([&] {
-          idle = oneRecordingShown(window);
-          return idle && !window.statusBar()->currentMessage().isEmpty();
-        });
+        const bool ended = waitForOneRecordingShown(window) && vornaTest::waitFor([&] {
+                             idle = oneRecordingShown(window);
+                             return idle && !window.statusBar()->currentMessage().isEmpty();
+                           });
         if (!ended) {
           ADD_FAILURE() << "the recording was not read, or no status line followed";
           window.close();
@@ -416,7 +420,7 @@ TEST(StartUp, ACommandLineOpeningThatSwitchesTheAnalysisKeepsTheLeftOnesToolBars
   runQVorna(
       2, argv,
       [&](QVornaMainWindow::QVornaMain& window) {
-        const bool ended = vornaTest::waitFor([&] { return oneRecordingShown(window); });
+        const bool ended = waitForOneRecordingShown(window);
         if (!ended) {
           ADD_FAILURE() << "the recording was not read";
           window.close();
@@ -489,7 +493,9 @@ TEST(StartUp, TheBuiltProgramClosesOnSigtermAndExitsCleanly) {
   qvorna.start(vornaTest::buildPath(VORNA_QVORNA_REL), {recording});
   ASSERT_TRUE(qvorna.waitForStarted(10000));
   const QString log = programLog(home);
-  waitForLogLine(qvorna, log, QStringLiteral("opened test.bdf"));
+  const bool opened = waitForLogLine(qvorna, log, QStringLiteral("opened test.bdf"));
+  ASSERT_TRUE(opened) << "the recording was not opened:\n"
+                      << qvorna.readAllStandardError().toStdString() << readAll(log).toStdString();
   ASSERT_EQ(qvorna.state(), QProcess::Running)
       << "qvorna ended before it was signalled:\n"
       << qvorna.readAllStandardError().toStdString() << readAll(log).toStdString();
@@ -781,7 +787,7 @@ TEST(StartUp, ATerminationSignalDuringTheFirstQuestionEndsTheProgramInOrder) {
         << "the first question was not reached:\n"
         << qvorna.readAllStandardError().toStdString() << readAll(log).toStdString();
     // The question now waits for an answer that never comes.
-    EXPECT_FALSE(qvorna.waitForFinished(300));
+    EXPECT_EQ(qvorna.state(), QProcess::Running);
     ASSERT_EQ(::kill(static_cast<pid_t>(qvorna.processId()), signal), 0);
     ASSERT_TRUE(qvorna.waitForFinished(60000)) << "qvorna did not end after the signal:\n"
                                                << readAll(log).toStdString();

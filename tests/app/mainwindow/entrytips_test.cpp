@@ -1,0 +1,135 @@
+// The status line of every entry of the main window: each says what it does, the tool-bar
+// buttons and the sensor docks' buttons each their own words, and an entry that is off says why.
+#include "mainwindow/qvornamain.h"
+#include "shell/names.h"
+#include "vornamainwindowtest.h"
+
+#include <gtest/gtest.h>
+
+#include <QtGui/QUndoStack>
+#include <QtWidgets/QDockWidget>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QToolBar>
+#include <QtWidgets/QToolButton>
+
+#include <functional>
+
+namespace {
+
+using QVornaMainWindow::QVornaMain;
+
+// The entries a user reaches: the menus' (an entry inside a submenu that is off is not reached:
+// the submenu says why) and the window's own tool bars'.
+QList<QAction*> reachableEntries(QVornaMain& window) {
+  QList<QAction*> entries;
+  std::function<void(QWidget*)> walk = [&](QWidget* holder) {
+    for (QAction* action : holder->actions()) {
+      if (action->isSeparator() || !action->isVisible() || entries.contains(action))
+        continue;
+      if (!action->text().isEmpty())
+        entries << action;
+      if (action->menu() && action->isEnabled())
+        walk(action->menu());
+    }
+  };
+  walk(window.menuBar());
+  for (QToolBar* bar : window.findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
+    walk(bar);
+  return entries;
+}
+
+QString name(const QAction* action) {
+  return action->objectName().isEmpty() ? action->text() : action->objectName();
+}
+
+TEST(EntryTips, EveryEntrySaysWhatItDoesAndWhyItIsOff) {
+  auto window = vornaTest::mainWindow();
+  for (const int analysis :
+       {int(QVorna::VIEWRAW), int(QVorna::ERPERF), int(QVorna::ECG), int(QVorna::VIEWAVERAGE)}) {
+    SCOPED_TRACE(analysis);
+    window->setAnalysisType(analysis, false);
+    for (QAction* action : reachableEntries(*window)) {
+      SCOPED_TRACE(name(action).toStdString());
+      EXPECT_FALSE(action->statusTip().trimmed().isEmpty());
+      if (!action->isEnabled())
+        EXPECT_NE(action->statusTip(), action->property("vornaOwnStatusTip").toString())
+            << "off without a reason: " << action->statusTip().toStdString();
+    }
+    // The buttons of a bar each say what they do, not the bar's name.
+    for (QToolBar* bar : window->findChildren<QToolBar*>(Qt::FindDirectChildrenOnly)) {
+      SCOPED_TRACE(bar->objectName().toStdString());
+      QStringList seen;
+      for (QAction* action : bar->actions()) {
+        QWidget* button = bar->widgetForAction(action);
+        if (action->isSeparator() || !button)
+          continue;
+        // A gap between the controls is no entry.
+        if (const auto* label = qobject_cast<QLabel*>(button);
+            label && label->text().isEmpty() && label->pixmap().isNull())
+          continue;
+        SCOPED_TRACE(name(action).toStdString());
+        const QString tip = button->statusTip();
+        EXPECT_FALSE(tip.trimmed().isEmpty());
+        EXPECT_NE(tip, bar->statusTip());
+        // A picture says what the box beside it sets, in the same words.
+        if (qobject_cast<QLabel*>(button))
+          continue;
+        EXPECT_FALSE(seen.contains(tip)) << tip.toStdString();
+        seen << tip;
+      }
+    }
+  }
+  // The sensor docks' buttons show their actions: each its own words.
+  for (QDockWidget* dock : {window->dockEConfigEditor, window->dockMEGSConfigEditor}) {
+    SCOPED_TRACE(dock->objectName().toStdString());
+    QStringList seen;
+    for (QToolButton* button : dock->findChildren<QToolButton*>()) {
+      if (!button->defaultAction())
+        continue;
+      SCOPED_TRACE(button->objectName().toStdString());
+      const QString tip = button->statusTip();
+      EXPECT_FALSE(tip.trimmed().isEmpty());
+      EXPECT_NE(tip, dock->statusTip());
+      EXPECT_FALSE(seen.contains(tip)) << tip.toStdString();
+      seen << tip;
+    }
+    if (dock == window->dockEConfigEditor)
+      EXPECT_EQ(seen.size(), 11);
+  }
+}
+
+// Undo and Redo follow the edit history; off, they say there is nothing to take back or redo,
+// on, what they do.
+TEST(EntryTips, UndoAndRedoSayWhyTheyAreOff) {
+  auto window = vornaTest::mainWindow();
+  QAction& undo = *window->actionUndo;
+  QAction& redo = *window->actionRedo;
+  const QString undoOff = QStringLiteral("Undo: no edit to take back.");
+  const QString redoOff = QStringLiteral("Redo: no edit taken back to do again.");
+  window->editUndoStack->push(new QUndoCommand(QStringLiteral("edit")));
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool undoOn, redoOn;
+  };
+  const Step steps[] = {
+      {"an edit", [] {}, true, false},
+      {"undone", [&] { window->editUndoStack->undo(); }, false, true},
+      {"redone", [&] { window->editUndoStack->redo(); }, true, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    ASSERT_EQ(undo.isEnabled(), step.undoOn);
+    ASSERT_EQ(redo.isEnabled(), step.redoOn);
+    EXPECT_EQ(undo.statusTip().toStdString(),
+              (step.undoOn ? QStringLiteral("Undo") : undoOff).toStdString());
+    EXPECT_EQ(undo.toolTip().toStdString(), undo.statusTip().toStdString());
+    EXPECT_EQ(redo.statusTip().toStdString(),
+              (step.redoOn ? QStringLiteral("Redo") : redoOff).toStdString());
+  }
+}
+
+} // namespace
