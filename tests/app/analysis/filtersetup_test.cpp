@@ -843,12 +843,11 @@ TEST_F(FilterSetup, EveryRoadDesignsTheOrderOfTheSettingAtTheRateItFilters) {
       thread.studyDefinition = def;
       QVornaAnalysisThread::FilterSetup setup = group == QLatin1String("EDA") ? edaSetup() : ecg;
       setup.group = group;
-      setup.testDialogDesigns = true;
       if (group == QLatin1String("ERPERF"))
         setup.dialogTask = erp.dialogTask;
       const auto promptKey = group + QStringLiteral("_FilterPromptForSettingsStatus");
       QVornaData::findFieldEntry(group, promptKey)->setter(&thread.studyDefinition, true);
-      dialogReturns(setup.dialogTask, {"INVALID"});
+      dialogHandsOver(setup.dialogTask, {{kind, "INVALID"}});
       responder.reply(QStringLiteral("FilterAutoConfigurePrompt"),
                       {QStringLiteral("AutoConfigure")});
       ASSERT_EQ(thread.setUpFilters(setup, c.rate), QString());
