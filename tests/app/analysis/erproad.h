@@ -310,6 +310,23 @@ inline std::vector<fs::path> filesEndingIn(const fs::path& dir, const std::strin
   return out;
 }
 
+// The names of a run's filtered sequential file, epoch file and corrected epoch file in `dir`
+// (empty where there is none).
+struct RunFileNames {
+  std::string sequential, epochFile, corrected;
+};
+inline RunFileNames runFileNames(const fs::path& dir) {
+  RunFileNames names;
+  for (const fs::path& p : filesEndingIn(dir, ".TAW"))
+    names.sequential = p.filename().string();
+  for (const fs::path& p : filesEndingIn(dir, ".SES")) {
+    const std::string name = p.filename().string();
+    if (name.find(".APP") == std::string::npos)
+      (name.find(".hv_") != std::string::npos ? names.corrected : names.epochFile) = name;
+  }
+  return names;
+}
+
 inline std::string listing(const fs::path& dir) {
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(dir))

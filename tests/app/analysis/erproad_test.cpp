@@ -1077,15 +1077,10 @@ TEST_F(ErpRoad, AStageThatFailsLeavesItsLastGoodRunsFilesTogether) {
         lastCondition = line.section(u'"', 1, 1);
   }
   SCOPED_TRACE("files: " + listing(dir));
-  // The good run's files: the filtered sequential file, the epochFile and the corrected epochFile.
-  std::string sequential, epochFile, corrected;
-  for (const fs::path& p : filesEndingIn(dir, ".TAW"))
-    sequential = p.filename().string();
-  for (const fs::path& p : filesEndingIn(dir, ".SES")) {
-    const std::string name = p.filename().string();
-    if (name.find(".APP") == std::string::npos)
-      (name.find(".hv_") != std::string::npos ? corrected : epochFile) = name;
-  }
+  // The good run's files.
+  const RunFileNames run = runFileNames(dir);
+  const std::string &sequential = run.sequential, &epochFile = run.epochFile,
+                    &corrected = run.corrected;
   ASSERT_FALSE(sequential.empty() || epochFile.empty() || corrected.empty());
   const auto stem = [](const std::string& name) { return name.substr(0, name.rfind('.')); };
   const auto startsWith = [](const std::string& name, const std::string& start) {
@@ -1255,14 +1250,9 @@ TEST_F(ErpStageGroups, AfterAFailureAtAnyOfItsFilesEachGroupIsOneRunsWhole) {
     return runStep(stage);
   };
   SCOPED_TRACE("files: " + listing(dir));
-  std::string sequential, epochFile, corrected;
-  for (const fs::path& p : filesEndingIn(dir, ".TAW"))
-    sequential = p.filename().string();
-  for (const fs::path& p : filesEndingIn(dir, ".SES")) {
-    const std::string name = p.filename().string();
-    if (name.find(".APP") == std::string::npos)
-      (name.find(".hv_") != std::string::npos ? corrected : epochFile) = name;
-  }
+  const RunFileNames run = runFileNames(dir);
+  const std::string &sequential = run.sequential, &epochFile = run.epochFile,
+                    &corrected = run.corrected;
   ASSERT_FALSE(sequential.empty() || epochFile.empty() || corrected.empty());
   const auto stem = [](const std::string& name) { return name.substr(0, name.rfind('.')); };
   const auto startsWith = [](const std::string& name, const std::string& start) {

@@ -140,8 +140,9 @@ TEST(ErpStageOutputs, AGroupIsOneRunsWholeAfterItsStage) {
     // A file put back is the earlier file itself, not a copy of it.
     if (!c.completed && !c.earlierRemoved)
       for (const auto& [name, bytes] : c.after)
-        if (c.earlier.count(name) && bytes != "<folder>")
+        if (c.earlier.count(name) && bytes != "<folder>") {
           EXPECT_EQ(inode(root / name), inodes[name]) << name;
+        }
   }
 }
 

@@ -62,6 +62,17 @@ struct ErpBatchWindow {
     window->setAnalysisType(QVorna::ERPERF, false);
     window->setDataFormat(QVorna::BDF, false);
   }
+  // `def` saved as the study's file and held by the window, as a study the user has set up.
+  void holdStudy(QVornaData::QVornaDef& def) {
+    bool failed = false;
+    def.saveAll(&failed, qpath(study / "qvornadef.ini"));
+    ASSERT_FALSE(failed);
+    window->doc->studyDefinition = def;
+  }
+  // The cap the opening chooses for the 72 signals, from the user's copied configurations.
+  fs::path shippedCap72() const {
+    return root / "resources" / "vorna2dUtil" / "SensorCfg" / "BiosemiSBNeu_72.qvcfg";
+  }
   // Run batch processing as its tool button does, until the run has ended (`ms` at most). No
   // dialog may stop the run: one that does is named in `dialogs` and closed.
   void runBatch(int ms, QStringList* dialogs) {
@@ -87,17 +98,11 @@ TEST(ErpBatchRoad, ThreeSubjectsRunFromTheMenuToTheirAveragesAndOneSummary) {
     GTEST_SKIP() << why;
   ErpBatchWindow fresh("erpbatchroad");
   auto& window = fresh.window;
-  const fs::path& root = fresh.root;
   const fs::path& study = fresh.study;
 
   QVornaData::QVornaDef def;
-  // The cap the opening chooses for the 72 signals, from the user's copied configurations.
-  predefineEveryStage(def, kPre, kPost,
-                      root / "resources" / "vorna2dUtil" / "SensorCfg" / "BiosemiSBNeu_72.qvcfg");
-  bool failed = false;
-  def.saveAll(&failed, qpath(study / "qvornadef.ini"));
-  ASSERT_FALSE(failed);
-  window->doc->studyDefinition = def;
+  predefineEveryStage(def, kPre, kPost, fresh.shippedCap72());
+  fresh.holdStudy(def);
 
   QStringList files;
   for (int subject = 1; subject <= 3; ++subject) {
@@ -172,12 +177,8 @@ TEST(ErpBatchStageGroups, AnAveragingThatFailsAtAnyOfItsFilesLeavesTheGoodRunsFi
   const fs::path& root = fresh.root;
   const fs::path& study = fresh.study;
   QVornaData::QVornaDef def;
-  predefineEveryStage(def, kPre, kPost,
-                      root / "resources" / "vorna2dUtil" / "SensorCfg" / "BiosemiSBNeu_72.qvcfg");
-  bool failed = false;
-  def.saveAll(&failed, qpath(study / "qvornadef.ini"));
-  ASSERT_FALSE(failed);
-  window->doc->studyDefinition = def;
+  predefineEveryStage(def, kPre, kPost, fresh.shippedCap72());
+  fresh.holdStudy(def);
   fs::copy_file(*generated / "ERP00101.bdf", study / "ERP00101.bdf");
   const QString recording = qpath(study / "ERP00101.bdf");
   window->QVornaBatchMan->batchList = QStringList{recording};
