@@ -156,6 +156,9 @@ void QVornaMain::updateDataActions() {
   updateMapperActions();
   followFrontViewWithTimeToolBar();
   updateNavigateActions();
+  // The ERP/ERF tools follow the opened averages too, not only when their menu opens: their
+  // shortcuts and the status line see the same state as the menu.
+  updateERPERFToolsMenu();
 }
 
 void QVornaMain::updateNavigateActions() {
@@ -288,6 +291,8 @@ void QVornaMain::describeEntriesInStatusLine() {
   for (QAction* action : {actionCoverBySensorDistance, actionCoverNonGroupSensors})
     off(action, tr("%1: needs a map: activate the mapper on data with sensor places."));
   updateNavigateActions();
+  // Nothing is open yet: the ERP/ERF tools are off from the start, saying what they need.
+  updateERPERFToolsMenu();
 }
 
 void QVornaMain::updateERPERFToolsMenu() {

@@ -140,17 +140,19 @@ void QVornaEEGView::updateTrialSelector() {
     setBars(globalPowerAxes->bars, globalCentres, globalCounts, binWidth);
   if (globalPowerBox)
     setBars(globalPowerBox->gpAxes.bars, globalCentres, globalCounts, binWidth);
+  // The count axes start at zero: from the smallest count, the bars would stand below their
+  // panel, cut by it, the lowest ones with no height left.
   if (navigator) {
     navigator->channelMatrixXMin = lo;
     navigator->channelMatrixXMax = cap;
     if (pooledCounts.n_elem > 0) {
-      navigator->channelMatrixYMin = pooledCounts.min();
+      navigator->channelMatrixYMin = 0.0;
       navigator->channelMatrixYMax = pooledCounts.max();
     }
     navigator->globalMatrixXMin = lo;
     navigator->globalMatrixXMax = cap;
     if (globalCounts.n_elem > 0) {
-      navigator->globalMatrixYMin = globalCounts.min();
+      navigator->globalMatrixYMin = 0.0;
       navigator->globalMatrixYMax = globalCounts.max();
     }
   }

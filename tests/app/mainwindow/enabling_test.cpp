@@ -16,6 +16,8 @@
 
 #include <QtWidgets/QDockWidget>
 
+#include <functional>
+
 namespace {
 
 using QVornaMainWindow::QVornaMain;
@@ -141,6 +143,38 @@ TEST_F(Enabling, ErpErfStatisticsEntriesNeedAveragedData) {
   window->setAnalysisType(QVorna::ECG, false);
   window->updateERPERFToolsMenu();
   EXPECT_FALSE(window->actionTTest->isEnabled());
+}
+
+// The statistics entries follow the averages as they are opened and closed, also while their
+// menu stays shut (their shortcuts act on that state), and say why when off.
+TEST_F(Enabling, ErpErfEntriesFollowTheOpenedAveragesWithTheirMenuShut) {
+  window->setAnalysisType(QVorna::VIEWAVERAGE, false);
+  QAction& anova = *window->actionRunANOVA;
+  const QString why = QStringLiteral("ANOVA: needs averages or wavelets opened (the analysis "
+                                     "VIEWAVERAGE or VIEWWAVELET, then File > Open datafile).");
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool on;
+  };
+  const Step steps[] = {
+      {"nothing opened", [] {}, false},
+      {"averages opened",
+       [&] {
+         loadDataSet(true, false);
+         window->updateDataActions();
+       },
+       true},
+      {"a new workspace", [&] { window->NewVorna(false); }, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    EXPECT_EQ(anova.isEnabled(), step.on);
+    EXPECT_EQ(anova.statusTip().toStdString(),
+              (step.on ? QStringLiteral("ANOVA") : why).toStdString());
+    EXPECT_EQ(anova.toolTip(), anova.statusTip());
+  }
 }
 
 // Disabled, each statistics entry's tip says what enables it instead of repeating its name;

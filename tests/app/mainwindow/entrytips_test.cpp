@@ -14,6 +14,7 @@
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -40,6 +41,24 @@ QList<QAction*> reachableEntries(QVornaMain& window) {
   return entries;
 }
 
+// What a user meets of an entry before and after opening its menu: whether it is on, and its
+// words in the status line.
+QStringList entryStates(QVornaMain& window) {
+  QStringList states;
+  for (QAction* action : reachableEntries(window))
+    states << QStringLiteral("%1 %2 %3")
+                  .arg(action->objectName(),
+                       action->isEnabled() ? QStringLiteral("on") : QStringLiteral("off"),
+                       action->statusTip());
+  return states;
+}
+
+// Every menu of the menu bar opened, as a user looks through them.
+void openEveryMenu(QVornaMain& window) {
+  for (QMenu* menu : window.menuBar()->findChildren<QMenu*>())
+    Q_EMIT menu->aboutToShow();
+}
+
 QString name(const QAction* action) {
   return action->objectName().isEmpty() ? action->text() : action->objectName();
 }
@@ -50,6 +69,14 @@ TEST(EntryTips, EveryEntrySaysWhatItDoesAndWhyItIsOff) {
        {int(QVorna::VIEWRAW), int(QVorna::ERPERF), int(QVorna::ECG), int(QVorna::VIEWAVERAGE)}) {
     SCOPED_TRACE(analysis);
     window->setAnalysisType(analysis, false);
+    // An entry is on or off, with its reason, before its menu is opened too: its shortcut and
+    // its tool-bar button act on that state.
+    const QStringList before = entryStates(*window);
+    openEveryMenu(*window);
+    const QStringList after = entryStates(*window);
+    for (qsizetype i = 0; i < std::min(before.size(), after.size()); ++i)
+      EXPECT_EQ(before[i].toStdString(), after[i].toStdString());
+    EXPECT_EQ(before.size(), after.size());
     for (QAction* action : reachableEntries(*window)) {
       SCOPED_TRACE(name(action).toStdString());
       EXPECT_FALSE(action->statusTip().trimmed().isEmpty());

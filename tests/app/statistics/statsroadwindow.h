@@ -122,6 +122,8 @@ protected:
       loaded->dataTraces.push_back(trace);
     }
     window->doc->dataSets.append(loaded);
+    // As the opening does: the entries that need averages follow them.
+    window->updateDataActions();
   }
   // The program closed and started again on the road's study: a new window reading the study
   // file, the batch, the docks' group and interval and the first average set up again, the
@@ -157,6 +159,7 @@ protected:
       set->fileName = vornaIo::vornaString(QFileInfo(files[k]).fileName());
       window->doc->dataSets.append(set);
     }
+    window->updateDataActions();
   }
   // The calculations read the opened data sets, the batch emptied.
   void readTheOpenedDataSets() {

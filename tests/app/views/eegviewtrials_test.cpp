@@ -3,7 +3,9 @@
 #include "docks/qvornanavigator.h"
 #include "document/qvornadatasetentry.h"
 #include "document/qvornadoc.h"
+#include "drawntexts.h"
 #include "views/qvornaeegview.h"
+#include "views/qvornaeegviewboxes.h"
 #include "vornamainwindowtest.h"
 
 #include "data/dataset.h"
@@ -11,6 +13,7 @@
 #include "formats/egisheader.h"
 #include "formats/egissessionfile.h"
 #include "shell/names.h"
+#include <QtGui/QPaintEngine>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QToolButton>
@@ -245,6 +248,77 @@ TEST_F(EegViewTrials, HistogramsMatchNumpy) {
   EXPECT_EQ(window->navigator->channelMatrixYMax, 10.0);
   EXPECT_EQ(window->navigator->globalMatrixYMax, 45.0);
   EXPECT_EQ(window->navigator->globalMatrixYMin, 0.0);
+}
+
+// A paint device that keeps the rectangles drawn on it, in device pixels.
+class RectRecordingEngine : public QPaintEngine {
+public:
+  RectRecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+  bool begin(QPaintDevice*) override { return true; }
+  bool end() override { return true; }
+  void updateState(const QPaintEngineState&) override {}
+  void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+  void drawRects(const QRectF* rects, int count) override {
+    for (int i = 0; i < count; ++i)
+      this->rects.append(state->transform().mapRect(rects[i]));
+  }
+  Type type() const override { return QPaintEngine::User; }
+  QList<QRectF> rects;
+};
+
+class RectRecordingDevice : public QPaintDevice {
+public:
+  QPaintEngine* paintEngine() const override { return &engine; }
+  int metric(PaintDeviceMetric m) const override {
+    return vornaTest::recordingDeviceMetric(m, 160, 160, 0);
+  }
+  mutable RectRecordingEngine engine;
+};
+
+// The global-power box's histogram of a parameter whose every bin holds trials: the bars stand
+// on the panel's floor (a count of zero), each as tall as its count, the tallest reaching the
+// panel's top and none beyond its frame, and the box within the view.
+TEST_F(EegViewTrials, GlobalPowerBoxBarsStandOnZeroInsideTheirPanel) {
+  vornaData::vornaDataSet* ds = addDataSet(5, -1);
+  view->setupAfterAnalysis(0, QString(), false, true, false);
+  // Each trial's median is 1 (two values below, two above): the bins span 0 to 4, and the values
+  // fill every one of them.
+  arma::mat m(5, 40);
+  for (arma::uword j = 0; j < 40; ++j) {
+    const double t = double(j) / 40.0;
+    m.col(j) = arma::vec{0.98 * t, 0.98 * (t + 0.0125), 1.0, 1.0 + 3.0 * (t + 0.00625),
+                         1.0 + 3.0 * (t + 0.01875)};
+  }
+  ds->autoEditMats = {m};
+  view->resize(800, 600);
+  view->OnShowAEM(true);
+  QVornaMainWindow::QVornaEEGViewGPBox& box = *view->globalPowerBox;
+  const arma::vec& counts = box.gpAxes.bars.heights;
+  ASSERT_EQ(counts.n_elem, 50u);
+  ASSERT_GT(counts.min(), 0.0) << "every bin holds trials";
+  ASSERT_GT(counts.max(), counts.min());
+  EXPECT_TRUE(view->rect().contains(box.geometry())) << "the box within the view";
+
+  RectRecordingDevice device;
+  box.render(&device);
+  ASSERT_EQ(box.paintRecord.plots.size(), 1) << "the data are painted";
+  const QRectF plot = box.paintRecord.plots.front();
+  const QList<QRectF>& drawn = device.engine.rects;
+  ASSERT_GE(drawn.size(), 50);
+  // The bars are the last rectangles painted, after the frame and the background.
+  const QList<QRectF> bars = drawn.mid(drawn.size() - 50);
+  const double tallest = counts.max();
+  const double eps = 1e-6;
+  for (int b = 0; b < 50; ++b) {
+    SCOPED_TRACE(b);
+    const QRectF& bar = bars[b];
+    EXPECT_NEAR(bar.bottom(), plot.bottom(), eps) << "stands on the floor";
+    EXPECT_NEAR(bar.height(), plot.height() * counts(b) / tallest, eps);
+    EXPECT_GE(bar.top(), plot.top() - eps) << "not above the frame";
+    EXPECT_GE(bar.left(), plot.left() - eps);
+    EXPECT_LE(bar.right(), plot.right() + eps);
+  }
+  EXPECT_NEAR(bars[int(counts.index_max())].top(), plot.top(), eps);
 }
 
 TEST_F(EegViewTrials, HistogramsNeedAMatrixThatFitsThePanels) {

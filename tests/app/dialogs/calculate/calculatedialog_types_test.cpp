@@ -469,7 +469,10 @@ TEST_F(CalculateDialogTypes, PermutationEntryKeepsItsSwitchAndThePackageFollowsT
 TEST_F(CalculateDialogTypes, AnotherEntryAsksBeforeTakingTheDialogOverAndAveragesHaveButtons) {
   vornaTest::TemporaryStudy study(*window);
   window->doc->studyDefinition.filePath = study.definitionPath();
+  // Averages opened, as the entries need them: the opening turns them on.
+  window->setAnalysisType(QVorna::VIEWAVERAGE, false);
   window->doc->dataSets.append(calcTypesDataSet(true));
+  window->updateDataActions();
   window->OnANOVA();
   ASSERT_TRUE(dialog->isVisible());
   dialog->erperfDataGroup->click();
