@@ -444,7 +444,7 @@ TEST_F(Opening, ALargeTimingFileIsReadBehindTheProgressWindow) {
     vornaTest::BoxAnswers boxes(QMessageBox::Ok);
     window->openDataFile(path, false, true, 23);
     opening = false;
-    EXPECT_EQ(seen, QStringList{QStringLiteral("reading timing file s01.t ...")});
+    EXPECT_EQ(seen.join(QLatin1Char('|')).toStdString(), "reading timing file s01.t ...");
     EXPECT_FALSE(window->progressDialog->isVisible());
     if (expected.error.empty()) {
       ASSERT_EQ(expected.conditions.at("probe").size(), 40000u);
