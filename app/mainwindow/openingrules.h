@@ -85,7 +85,11 @@ QString timingFilePath(const QString& dataFile, int format);
 // s1.bdf and s1.edf in one folder both name s1.t. Files of suffixes no data format opens with the
 // file dialog (notes in s1.txt) do not count.
 QStringList recordingsSharingTimingFile(const QString& dataFile, int format);
+// From this size on (bytes; some 50000 lines) an opening reads the timing file off the GUI
+// thread: a file of a million lines takes seconds.
+inline constexpr qint64 timingFileReadAside = qint64(1) << 20;
 // The timing set of the data file (empty when its timing file is missing or unreadable).
+// Runs on any thread: it touches nothing but the file and the set it returns.
 vornaFileTypes::vornaTimingSet readTimingSetForDataFile(const QString& dataFile, int analysis,
                                                         int format);
 

@@ -628,6 +628,10 @@ private:
   // The steps of openDataFile: headers by format, the companion files, the completion entries.
   OpenStep readHeadersOnOpening(int format, int analysis, const QString& path, int index,
                                 bool interactive, double* duration, char* entry);
+  // The timing set of the recording; a large timing file is read off the GUI thread behind the
+  // progress window, which takes the program's input until the read is over.
+  vornaFileTypes::vornaTimingSet readTimingSetOnOpening(const QString& path, int analysis,
+                                                        int format);
   void readSensorConfigOnOpening(int variant, const QString& path, int channelCount,
                                  int expectedChannels, int fileFormat, bool skipStatus, bool* stop);
   bool drimsMatchesFirstDataSet(int analysis, int index);

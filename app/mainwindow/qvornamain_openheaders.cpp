@@ -3,6 +3,7 @@
 // check that a later DRIMS file matches the first.
 #include "data/sensorconfigfiles.h"
 #include "dialogs/importsignalsselection.h"
+#include "dialogs/qvornaprogressdialog.h"
 #include "docks/qvornalogger.h"
 #include "document/qvornadoc.h"
 #include "formats/biopacheader.h"
@@ -27,8 +28,12 @@
 #include "shell/userdialogs.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QEventLoop>
+#include <QtCore/QFileInfo>
 #include <QtCore/QMutexLocker>
+#include <QtCore/QThread>
 
+#include <exception>
 #include <memory>
 
 namespace QVornaMainWindow {
@@ -129,6 +134,40 @@ bool QVornaMain::drimsMatchesFirstDataSet(int analysis, int index) {
   return first && added && QVornaOpening::drimsDataSetsMatch(analysis, *first, *added);
 }
 
+vornaFileTypes::vornaTimingSet QVornaMain::readTimingSetOnOpening(const QString& path, int analysis,
+                                                                  int format) {
+  using QVornaOpening::readTimingSetForDataFile;
+  const QFileInfo timing(QVornaOpening::timingFilePath(path, format));
+  // A small file is read before any window could be drawn: a progress window would only flash.
+  if (!timing.isFile() || timing.size() < QVornaOpening::timingFileReadAside)
+    return readTimingSetForDataFile(path, analysis, format);
+  vornaFileTypes::vornaTimingSet set;
+  std::exception_ptr failure;
+  std::unique_ptr<QThread> reader(QThread::create([&] {
+    try {
+      set = readTimingSetForDataFile(path, analysis, format);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  }));
+  QEventLoop wait;
+  connect(reader.get(), &QThread::finished, &wait, &QEventLoop::quit, Qt::QueuedConnection);
+  // The application-modal window keeps the user from starting anything else (another opening)
+  // while the window goes on drawing itself.
+  QVornaDialogs::QVornaProgressDialog* progress = progressDialog.data();
+  if (progress)
+    progress->startProgress(tr("reading timing file %1 ...").arg(timing.fileName()), 0, 0, 0,
+                            false);
+  reader->start();
+  wait.exec();
+  reader->wait();
+  if (progress)
+    progress->finishProgress();
+  if (failure)
+    std::rethrow_exception(failure);
+  return set;
+}
+
 // A reader that throws (a header, timing or sensor file it refuses midway) ends the opening as a
 // header that could not be read does, with the file and the reason named: nothing reaches the
 // event loop.
@@ -136,7 +175,6 @@ QVornaMain::OpenStep QVornaMain::readHeadersOnOpening(int format, int analysis, 
                                                       int index, bool interactive, double* duration,
                                                       char* entry) try {
   using namespace vornaFileTypes;
-  using QVornaOpening::readTimingSetForDataFile;
   const vornaIo::vornaString file = libraryPath(path);
   sensorConfigFailure.clear(); // an earlier file's failure is not this one's
   sensorConfigLookup = ChosenSensorConfig();
@@ -193,7 +231,7 @@ QVornaMain::OpenStep QVornaMain::readHeadersOnOpening(int format, int analysis, 
       }
       setCodes(header.isTaw ? vornaFormatEgiTransposed : vornaFormatEgiRaw, true);
       setSignals(GetHeaderSignalList(header));
-      doc->timingSet = readTimingSetForDataFile(path, analysis, format);
+      doc->timingSet = readTimingSetOnOpening(path, analysis, format);
       readSensorConfigOnOpening(EgiVariant, path, header.channelCount, -1, vornaFormatEgiRaw, false,
                                 &stop);
       if (configStopped())
@@ -245,7 +283,7 @@ QVornaMain::OpenStep QVornaMain::readHeadersOnOpening(int format, int analysis, 
     setCodes(vornaFormatBiopac, false);
     const vornaSignalList list = GetHeaderSignalList(header);
     setSignals(list);
-    doc->timingSet = readTimingSetForDataFile(path, analysis, format);
+    doc->timingSet = readTimingSetOnOpening(path, analysis, format);
     // The longest channel's samples x its interval: the list computes it so.
     *duration = list.RecordingLength;
     doc->sensorConfig = vornaData::vornaSensorConfig();
@@ -260,7 +298,7 @@ QVornaMain::OpenStep QVornaMain::readHeadersOnOpening(int format, int analysis, 
     setCodes(vornaFormatEdfBdf, true);
     setSignals(analysis == QVorna::ERPERF ? GetHeaderSignalListERPERF(header)
                                           : GetHeaderSignalList(header));
-    doc->timingSet = readTimingSetForDataFile(path, analysis, format);
+    doc->timingSet = readTimingSetOnOpening(path, analysis, format);
     const bool raw = analysis == QVorna::VIEWRAW;
     readSensorConfigOnOpening(BdfVariant, path,
                               raw ? header.sampledSignalCount() : header.eegSignalCount, -1,
@@ -295,7 +333,7 @@ QVornaMain::OpenStep QVornaMain::readHeadersOnOpening(int format, int analysis, 
     }
     setCodes(vornaFormatVitaport, false);
     setSignals(GetHeaderSignalList(header));
-    doc->timingSet = readTimingSetForDataFile(path, analysis, format);
+    doc->timingSet = readTimingSetOnOpening(path, analysis, format);
     *duration = header.RecordingLength;
     doc->sensorConfig = vornaData::vornaSensorConfig();
     afterCommon();
@@ -319,7 +357,7 @@ QVornaMain::OpenStep QVornaMain::readHeadersOnOpening(int format, int analysis, 
       list.SampleCounts.push_back(list.SampleCounts.front());
     }
     setSignals(list);
-    doc->timingSet = readTimingSetForDataFile(path, analysis, format);
+    doc->timingSet = readTimingSetOnOpening(path, analysis, format);
     *duration = header.sampleRate > 0 ? double(header.nSamples) / header.sampleRate : 0.0;
     // The raw view's import dialog offers a configuration: the one beside the recording (or the
     // study's for its channel count) is looked up as for EDF/BDF, and a failed read reported so.
@@ -429,7 +467,7 @@ QVornaMain::OpenStep QVornaMain::readHeadersOnOpening(int format, int analysis, 
     ds.filePath = file;
     *duration = lengthOf(ds);
   }
-  doc->timingSet = QVornaOpening::readTimingSetForDataFile(path, analysis, QVorna::DRIMS);
+  doc->timingSet = readTimingSetOnOpening(path, analysis, QVorna::DRIMS);
   *entry = wavelet ? 'B' : 'E';
   return OpenStep::Continue;
 } catch (...) {

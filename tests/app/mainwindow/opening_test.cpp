@@ -4,6 +4,7 @@
 #include "analysis/analysisjobdispatcher.h"
 #include "dialogs/importsignalsselection.h"
 #include "dialogs/qvornaimportsignalsdialog.h"
+#include "dialogs/qvornaprogressdialog.h"
 #include "docks/qvornalogger.h"
 #include "docks/qvornanavigator.h"
 #include "docks/qvornapropertiesviewcontainer.h"
@@ -13,6 +14,7 @@
 #include "eegwindowfixture.h"
 #include "filecontentfixtures.h"
 #include "logcapture.h"
+#include "mainwindow/openingrules.h"
 #include "parameterdialogtest.h"
 #include "plot/qvornagraphicsaxessettings.h"
 #include "relabelled.h"
@@ -41,8 +43,10 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
+#include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDoubleSpinBox>
 #include <QtWidgets/QFileDialog>
@@ -391,6 +395,77 @@ TEST_F(Opening, EdfLengthIsRecordsTimesRecordDuration) {
   EXPECT_EQ(window->doc->importSelections.last()->endSeconds, 600.0);
   EXPECT_EQ(window->windowTitle(), QStringLiteral("s01.edf[*] - VORNA (Qt version)"));
   ASSERT_TRUE(waitIdle());
+}
+
+// A timing file of tens of thousands of lines is read while the window goes on handling its
+// events behind the progress window, which takes every input meanwhile (no second opening); the
+// opening goes on with the set the reader gives, and a file it refuses is told in its words.
+TEST_F(Opening, ALargeTimingFileIsReadBehindTheProgressWindow) {
+  struct Case {
+    const char* what;
+    int analysis;
+    const char* lastLine; // after the probes; empty: none
+  };
+  const Case cases[] = {
+      {"read", QVorna::VIEWRAW, ""},
+      {"refused at its end", QVorna::STARTLE, "1\tsoon\t2.0\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    const auto edf = writeEdf("s01.edf", 300, 2.0);
+    const QString path = QString::fromStdString(edf.string());
+    std::string text = "Condition\tStart\tEnd\tDuration\tSegmentNr\tConditionNr\nprobe:\n";
+    for (int k = 0; k < 40000; ++k)
+      text += "1\t" + std::to_string(k * 0.01) + "\t" + std::to_string(k * 0.01 + 0.005) +
+              "\t0.005\t" + std::to_string(k + 1) + "\t" + std::to_string(k + 1) + "\n";
+    text += c.lastLine;
+    const auto timing = edf.parent_path() / "s01.t";
+    vornaTest::writeBytes(timing, text);
+    ASSERT_GE(QFileInfo(QString::fromStdString(timing.string())).size(),
+              QVornaOpening::timingFileReadAside);
+    const vornaFileTypes::vornaTimingSet expected =
+        QVornaOpening::readTimingSetForDataFile(path, c.analysis, QVorna::BDF);
+    window->setAnalysisType(c.analysis, false);
+    window->doc->studyDefinition.RESULTS_StorageType = QStringLiteral("SQL");
+
+    bool opening = true;
+    QStringList seen; // what the window showed when the event posted before the opening ran
+    QTimer::singleShot(0, window.get(), [&] {
+      if (!opening)
+        return;
+      QVornaDialogs::QVornaProgressDialog* progress = window->progressDialog.data();
+      seen << (progress->isVisible() ? progress->msgLabel->text() : QStringLiteral("no progress"));
+      if (QApplication::activeModalWidget() != progress)
+        seen << QStringLiteral("input not taken");
+      if (window->doc->timingSet.conditions.count("probe"))
+        seen << QStringLiteral("already read");
+    });
+    vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+    window->openDataFile(path, false, true, 23);
+    opening = false;
+    EXPECT_EQ(seen.join(QLatin1Char('|')).toStdString(), "reading timing file s01.t ...");
+    EXPECT_FALSE(window->progressDialog->isVisible());
+    if (expected.error.empty()) {
+      ASSERT_EQ(expected.conditions.at("probe").size(), 40000u);
+      ASSERT_EQ(window->doc->timingSet.conditions.size(), 1u);
+      const auto& probes = window->doc->timingSet.conditions.at("probe");
+      ASSERT_EQ(probes.size(), 40000u);
+      EXPECT_DOUBLE_EQ(probes.back().start, expected.conditions.at("probe").back().start);
+      EXPECT_EQ(dataSetCount(), 1);
+      EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('|').toStdString();
+    } else {
+      ASSERT_EQ(boxes.texts.size(), 1);
+      EXPECT_TRUE(boxes.texts.front().contains(
+          QStringLiteral("the timing file of this recording is refused: ") +
+          QString::fromStdString(expected.error)))
+          << boxes.texts.front().toStdString();
+      EXPECT_NE(expected.error.find("line 40003"), std::string::npos) << expected.error;
+      EXPECT_EQ(dataSetCount(), 0);
+    }
+    ASSERT_TRUE(waitIdle());
+    TearDown();
+  }
 }
 
 TEST_F(Opening, NewWorkspaceForgetsTheTitleAndTheNavigatorOfTheLastFile) {
