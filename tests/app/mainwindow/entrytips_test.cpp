@@ -80,9 +80,10 @@ TEST(EntryTips, EveryEntrySaysWhatItDoesAndWhyItIsOff) {
     for (QAction* action : reachableEntries(*window)) {
       SCOPED_TRACE(name(action).toStdString());
       EXPECT_FALSE(action->statusTip().trimmed().isEmpty());
-      if (!action->isEnabled())
+      if (!action->isEnabled()) {
         EXPECT_NE(action->statusTip(), action->property("vornaOwnStatusTip").toString())
             << "off without a reason: " << action->statusTip().toStdString();
+      }
     }
     // The buttons of a bar each say what they do, not the bar's name.
     for (QToolBar* bar : window->findChildren<QToolBar*>(Qt::FindDirectChildrenOnly)) {
@@ -122,8 +123,9 @@ TEST(EntryTips, EveryEntrySaysWhatItDoesAndWhyItIsOff) {
       EXPECT_FALSE(seen.contains(tip)) << tip.toStdString();
       seen << tip;
     }
-    if (dock == window->dockEConfigEditor)
+    if (dock == window->dockEConfigEditor) {
       EXPECT_EQ(seen.size(), 11);
+    }
   }
 }
 

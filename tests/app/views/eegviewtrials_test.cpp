@@ -258,9 +258,9 @@ public:
   bool end() override { return true; }
   void updateState(const QPaintEngineState&) override {}
   void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-  void drawRects(const QRectF* rects, int count) override {
+  void drawRects(const QRectF* given, int count) override {
     for (int i = 0; i < count; ++i)
-      this->rects.append(state->transform().mapRect(rects[i]));
+      rects.append(state->transform().mapRect(given[i]));
   }
   Type type() const override { return QPaintEngine::User; }
   QList<QRectF> rects;
