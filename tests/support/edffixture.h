@@ -114,6 +114,22 @@ inline File threeRampSignals(const std::vector<std::string>& labels,
   return file;
 }
 
+// The three ramps as a BDF (24-bit ranges) with an empty status channel after them: the
+// smallest recording an EEG analysis on BDF opens.
+inline File threeRampSignalsWithStatus(const std::vector<std::string>& labels) {
+  File file = threeRampSignals(labels);
+  file.bdf = true;
+  for (Signal& signal : file.signals) {
+    signal.digitalMin = "-8388608";
+    signal.digitalMax = "8388607";
+  }
+  Signal status = file.signals.back();
+  status.label = "Status";
+  status.digital.assign(status.digital.size(), 0);
+  file.signals.push_back(status);
+  return file;
+}
+
 // An EDF (16 bits, 1 s records) of one signal of `samples` at `rate` Hz whose physical range is
 // -range ... +range; the samples of an incomplete last record are left out.
 inline File oneSignal(const std::string& label, const std::vector<double>& samples, int rate,

@@ -422,16 +422,7 @@ TEST(DesktopLayouts, ALayoutThatEndsAWaitingAnalysisAsksFirstAndSaysWhatItEnded)
        &QVornaMain::actionDesktopLayoutERPERF_Preprocessing, QMessageBox::Ok, false, false},
   };
   // A BDF recording of three EEG channels and its (empty) status channel.
-  edfFixture::File file = edfFixture::threeRampSignals({"Fz", "Cz", "Pz"});
-  file.bdf = true;
-  for (edfFixture::Signal& signal : file.signals) {
-    signal.digitalMin = "-8388608";
-    signal.digitalMax = "8388607";
-  }
-  edfFixture::Signal status = file.signals.back();
-  status.label = "Status";
-  status.digital.assign(status.digital.size(), 0);
-  file.signals.push_back(status);
+  const edfFixture::File file = edfFixture::threeRampSignalsWithStatus({"Fz", "Cz", "Pz"});
   const auto recording = vornaTest::scratchFile("layoutends", "s01.bdf");
   vornaTest::writeBytes(recording, edfFixture::image(file));
   std::ofstream(vornaTest::scratchFile("layoutends", "s01.qvcfg"))

@@ -1107,55 +1107,55 @@ TEST_F(Opening, AnAverageAfterOtherRecordingsShowsItsOwnRange) {
   ASSERT_EQ(dataSetCount(), 1) << boxes.texts.join(QLatin1Char('|')).toStdString();
 
   // The average: 73 channels, 256 points at 256 Hz, trigger at point 52.
-  constexpr int kChannels = 73, kPoints = 256, kTrigger = 52;
-  constexpr float kRate = 256.0F;
+  constexpr int kChannels = 73, kAveragePoints = 256, kAverageTrigger = 52;
+  constexpr float kAverageRate = 256.0F;
   window->setDataFormat(QVorna::DRIMS, true);
   window->setAnalysisType(QVorna::VIEWAVERAGE, true);
   scalpSeries::writeConfig(vornaTest::scratchFile("opening", "ranges73.qvcfg"),
                            scalpSeries::capAngles(kChannels));
-  arma::Mat<double> data(kChannels, kPoints);
+  arma::Mat<double> data(kChannels, kAveragePoints);
   for (arma::uword c = 0; c < data.n_rows; ++c)
     for (arma::uword s = 0; s < data.n_cols; ++s)
       data(c, s) = 4.0 * std::sin(0.05 * double(s) + 0.1 * double(c));
   const std::string average = vornaTest::scratchFile("opening", "ranges73.at").string();
   ASSERT_TRUE(vornaFileTypes::SaveDrimsAvgFile(vornaIo::vornaString(average), data, kChannels,
-                                               kPoints, {}, {}, kRate, {}, {}, 1, 0, kTrigger, 0,
-                                               -1, -1, 0, {})
+                                               kAveragePoints, {}, {}, kAverageRate, {}, {}, 1, 0,
+                                               kAverageTrigger, 0, -1, -1, 0, {})
                   .narrow.empty());
   boxes.texts.clear();
   window->openDataFile(QString::fromStdString(average), false, false, 23);
   ASSERT_TRUE(waitIdle());
   ASSERT_EQ(dataSetCount(), 1);
   ASSERT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('|')).toStdString();
-  ASSERT_EQ(nav.NPoints, kPoints);
-  ASSERT_EQ(nav.TriggerPoint, kTrigger);
+  ASSERT_EQ(nav.NPoints, kAveragePoints);
+  ASSERT_EQ(nav.TriggerPoint, kAverageTrigger);
   EXPECT_EQ(view.firstVisiblePoint, 0);
 
   // Its own range in points: the view -51 ... 204, the baseline -51 ... 0.
-  EXPECT_EQ(nav.MinTimeSpin->value(), 1 - kTrigger);
-  EXPECT_EQ(nav.MaxTimeSpin->value(), kPoints - kTrigger);
-  EXPECT_EQ(nav.MinTimeSpin->minimum(), 1 - kTrigger);
-  EXPECT_EQ(nav.MaxTimeSpin->maximum(), kPoints - kTrigger);
-  EXPECT_EQ(nav.MinBaselineSpin->value(), nav.MinBaseline - kTrigger);
-  EXPECT_EQ(nav.MaxBaselineSpin->value(), nav.MaxBaseline - kTrigger);
+  EXPECT_EQ(nav.MinTimeSpin->value(), 1 - kAverageTrigger);
+  EXPECT_EQ(nav.MaxTimeSpin->value(), kAveragePoints - kAverageTrigger);
+  EXPECT_EQ(nav.MinTimeSpin->minimum(), 1 - kAverageTrigger);
+  EXPECT_EQ(nav.MaxTimeSpin->maximum(), kAveragePoints - kAverageTrigger);
+  EXPECT_EQ(nav.MinBaselineSpin->value(), nav.MinBaseline - kAverageTrigger);
+  EXPECT_EQ(nav.MaxBaselineSpin->value(), nav.MaxBaseline - kAverageTrigger);
   EXPECT_LE(nav.MaxBaselineSpin->value(), 0);
-  EXPECT_EQ(nav.CursorPointSpin->value(), nav.CursorPoint - kTrigger);
+  EXPECT_EQ(nav.CursorPointSpin->value(), nav.CursorPoint - kAverageTrigger);
   // The overview's time axis: the epoch's -199.2 ... 796.9 ms.
-  const double ms = 1000.0 / double(kRate);
-  EXPECT_NEAR(nav.axisTimeTicks.lower, (1 - kTrigger) * ms, 0.1);
-  EXPECT_NEAR(nav.axisTimeTicks.upper, (kPoints - kTrigger) * ms, 0.1);
+  const double ms = 1000.0 / double(kAverageRate);
+  EXPECT_NEAR(nav.axisTimeTicks.lower, (1 - kAverageTrigger) * ms, 0.1);
+  EXPECT_NEAR(nav.axisTimeTicks.upper, (kAveragePoints - kAverageTrigger) * ms, 0.1);
 
   // The cursor typed at 100 points (390.6 ms) is taken, and the 3D view names the same time.
   QSpinBox& cursor = *nav.CursorPointSpin;
   cursor.setValue(100);
   Q_EMIT cursor.editingFinished();
-  EXPECT_EQ(nav.CursorPoint, kTrigger + 100);
+  EXPECT_EQ(nav.CursorPoint, kAverageTrigger + 100);
   ASSERT_TRUE(window->glViewer);
   EXPECT_EQ(QVorna3dHelpers::latencyString(window->glViewer->latencyInput()),
             QString::number(100 * ms, 'f', 1) + QStringLiteral(" ms"));
   // In milliseconds the boxes show the epoch's times.
   nav.OnPtsMsecButton(false);
-  EXPECT_EQ(nav.MinTimeSpin->value(), int(std::lround((1 - kTrigger) * ms)));
+  EXPECT_EQ(nav.MinTimeSpin->value(), int(std::lround((1 - kAverageTrigger) * ms)));
   EXPECT_EQ(nav.CursorPointSpin->value(), int(std::lround(100 * ms)));
   nav.OnPtsMsecButton(false);
 }
@@ -2358,15 +2358,15 @@ TEST_F(Opening, FilesWithoutASensorConfigurationOpenAndDrawTheirTraces) {
   answerer.start();
   vornaTest::TemporaryStudy study(*window);
   answerFileDialogsWithChosen();
-  constexpr int kAverageChannels = 5, kPoints = 100;
-  arma::Mat<double> averaged(kAverageChannels, kPoints);
+  constexpr int kAverageChannels = 5, kAveragePoints = 100;
+  arma::Mat<double> averaged(kAverageChannels, kAveragePoints);
   for (arma::uword c = 0; c < averaged.n_rows; ++c)
     for (arma::uword s = 0; s < averaged.n_cols; ++s)
       averaged(c, s) = 10.0 * double(c) + 0.1 * double(s) * double(c + 1);
   const std::string average = vornaTest::scratchFile("unconfigured", "s01.at").string();
   ASSERT_TRUE(vornaFileTypes::SaveDrimsAvgFile(vornaIo::vornaString(average), averaged,
-                                               kAverageChannels, kPoints, {}, {}, 250.0f, {}, {}, 1,
-                                               0, 20, 0, -1, -1, 0, {})
+                                               kAverageChannels, kAveragePoints, {}, {}, 250.0f, {},
+                                               {}, 1, 0, 20, 0, -1, -1, 0, {})
                   .narrow.empty());
   const struct {
     int format, analysis;
@@ -2462,18 +2462,9 @@ TEST_F(Opening, AConfigurationBesideTheRecordingIsTakenOrItsReadFailureNamedInEv
                                      "tests/library/formats/fixtures/gtec_events.hdf5",
                                  recording, std::filesystem::copy_options::overwrite_existing);
     } else {
-      edfFixture::File file = edfFixture::threeRampSignals({"Fz", "Cz", "Pz"});
-      file.bdf = c.kind == Bdf;
-      if (file.bdf) {
-        for (edfFixture::Signal& signal : file.signals) {
-          signal.digitalMin = "-8388608";
-          signal.digitalMax = "8388607";
-        }
-        edfFixture::Signal status = file.signals.back();
-        status.label = "Status";
-        status.digital.assign(status.digital.size(), 0);
-        file.signals.push_back(status);
-      }
+      const edfFixture::File file = c.kind == Bdf
+                                        ? edfFixture::threeRampSignalsWithStatus({"Fz", "Cz", "Pz"})
+                                        : edfFixture::threeRampSignals({"Fz", "Cz", "Pz"});
       vornaTest::writeBytes(recording, edfFixture::image(file));
     }
     const auto config = vornaTest::scratchFile(folder, "s01.qvcfg");
