@@ -134,6 +134,18 @@ vornaEgisHeader ReadEgisHeader(bool* error, vornaString* message, vornaString pa
     h.amplifierRange = 366;
   }
 
+  // The trials start at the header length: one beyond the file would have them read from bytes
+  // that are not there. Told before any list of the header is made.
+  if (h.headerBytes < 0) {
+    fail("the header length " + std::to_string(h.headerBytes) + " is negative.\n");
+    return h;
+  }
+  if (h.headerBytes > size) {
+    fail("the header length of " + std::to_string(h.headerBytes) +
+         " bytes lies beyond the end of the file (" + std::to_string(size) + " bytes).\n");
+    return h;
+  }
+
   const int C = categoryCount(h);
   const int N = channelCountOf(h);
   if (C < 0) {

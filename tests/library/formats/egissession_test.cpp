@@ -556,6 +556,48 @@ TEST(EgisHeader, BlocksThatDoNotFitNameTheirField) {
   }
 }
 
+// The trials start at the header length: one that puts them past the end of the file is refused
+// by the header reader itself, naming the field and its value, before a list of the header is
+// filled; a header length at the file's very end (a header without its trials yet, as the writer
+// leaves it) is read. Copies of the 16-bit fixture (662 bytes, its header length at byte 6).
+TEST(EgisHeader, AHeaderLengthPastTheFileIsRefusedNamingIt) {
+  vornaSys::DebugCapture capture;
+  const std::string full = session16() + std::string(2 * 30, '\0');
+  const struct {
+    const char* name;
+    int headerBytes;
+    const char* fault; // empty: the header is read
+  } cases[] = {
+      {"the fixture's own", 512, ""},
+      {"at the end of the file", 662, ""},
+      {"one byte past the end", 663,
+       "the header length of 663 bytes lies beyond the end of the file (662 bytes)."},
+      {"far past the end", 30000,
+       "the header length of 30000 bytes lies beyond the end of the file (662 bytes)."},
+      {"negative", -2, "the header length -2 is negative."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes = full;
+    bytes.replace(6, 2, egiFixture::be16(c.headerBytes));
+    bool error = false;
+    vornaString message;
+    const vornaEgisHeader h =
+        ReadEgisHeader(&error, &message, vornaString(egiFixture::place("length.ses", bytes)));
+    const std::string fault = c.fault;
+    EXPECT_EQ(error, !fault.empty()) << message.narrow;
+    EXPECT_EQ(h.headerBytes, c.headerBytes);
+    if (fault.empty()) {
+      EXPECT_EQ(h.categoryTrialCounts, (std::vector<int16_t>{3, 2}));
+      continue;
+    }
+    EXPECT_NE(message.narrow.find(fault), std::string::npos) << message.narrow;
+    EXPECT_TRUE(h.categoryLengths.empty());
+    EXPECT_TRUE(h.trialSpecs.empty());
+    EXPECT_EQ(h.channelScales.n_elem, 0u);
+  }
+}
+
 TEST(EgisHeader, SignalList) {
   vornaEgisHeader h;
   h.filePath = vornaString("/s.ses");
