@@ -15,9 +15,10 @@ namespace QVornaMainWindow {
 
 namespace {
 
-// Header texts are fixed-width fields padded with blanks or NULs.
+// Header texts are fixed-width fields padded with blanks or NULs, their bytes as the file holds
+// them: a Latin-1 byte is its own character (0xB5 the micro sign), as the library reads it.
 QString fieldText(const vornaIo::vornaString& field) {
-  QString text = QString::fromStdString(field.narrow);
+  QString text = vornaIo::vornaString(field.narrow).toQString();
   const qsizetype nul = text.indexOf(QChar(u'\0'));
   if (nul >= 0)
     text.truncate(nul);

@@ -1,6 +1,8 @@
 // Conversions of the two-half library text between narrow, wide, Qt and UTF-32 forms.
 #include "core/vornastring.h"
 
+#include <QtCore/QByteArrayView>
+
 #include <stdexcept>
 
 namespace vornaIo {
@@ -118,7 +120,13 @@ QString vornaString::toQString() const {
   if (!wide.empty())
     return QString(reinterpret_cast<const QChar*>(wide.data()),
                    static_cast<qsizetype>(wide.size()));
-  return QString::fromUtf8(narrow.data(), static_cast<qsizetype>(narrow.size()));
+  // Texts read from files (header labels, units, ids) hold their bytes as written, Latin-1 more
+  // often than UTF-8: bytes that are no UTF-8 read as Latin-1, each its own character, instead of
+  // replacement characters. Valid UTF-8 (any text that came from a QString) reads as UTF-8.
+  const QByteArrayView bytes(narrow.data(), static_cast<qsizetype>(narrow.size()));
+  if (!bytes.isValidUtf8())
+    return QString::fromLatin1(bytes);
+  return QString::fromUtf8(bytes);
 }
 
 vornaString vornaString::operator+(const vornaString& other) const {

@@ -58,6 +58,8 @@ public:
   // Copy whose narrow half is rebuilt from the low 8 bits of the wide half, unless only the
   // narrow half holds text.
   vornaString w2c() const;
+  // The wide half when it holds text, else the narrow half: as UTF-8 where it is valid UTF-8,
+  // else as Latin-1 (each byte one character).
   QString toQString() const;
 
   vornaString operator+(const vornaString& other) const;

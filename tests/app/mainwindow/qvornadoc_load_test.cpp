@@ -2,6 +2,7 @@
 #include "bytebuilder.h"
 #include "docks/qvornalogger.h"
 #include "document/qvornadoc.h"
+#include "edffixture.h"
 #include "mainwindow/qvornamain.h"
 #include "mainwindow/vornaresources.h"
 #include "relabelled.h"
@@ -377,6 +378,39 @@ TEST_F(DocumentLoad, BdfWindowMatchesMne) {
       ASSERT_NEAR(data(static_cast<arma::uword>(j)), kMneWindow[i][j],
                   1e-6 * std::abs(kMneWindow[i][j]) + 1e-6)
           << kMneWindowNames[i] << " sample " << j;
+  }
+}
+
+// Labels and physical dimensions that are not ASCII reach the traces as the file means them:
+// Latin-1 bytes as their own characters, a field written as UTF-8 as UTF-8; no replacement
+// characters in a trace's name or unit.
+TEST_F(AverageLoad, LatinOneLabelsAndUnitsReachTheTraces) {
+  window->setDataFormat(QVorna::BDF, false);
+  window->setAnalysisType(QVorna::VIEWRAW, false);
+  const auto path = vornaTest::scratchFile("docload", "latin1.edf");
+  vornaTest::writeBytes(
+      path, edfFixture::image(edfFixture::threeRampSignals({"Fp\xE4 \xF6\xFC", "\xB5V-chan", "Cz"},
+                                                           {"\xB5V", "\xC2\xB5V", "uV"})));
+  bool error = true;
+  vornaIo::vornaString message;
+  auto header = std::make_unique<vornaFileTypes::vornaBiosemiHeader>(
+      vornaFileTypes::ReadBiosemiHeader(&error, &message, vornaIo::vornaString(path.string())));
+  ASSERT_FALSE(error) << message.narrow;
+  auto* ds = new vornaData::vornaDataSet();
+  ds->signalList = vornaFileTypes::GetHeaderSignalList(*header);
+  ds->biosemiHeader = header.release();
+  doc->dataSets.append(ds);
+  queueJob({0, 1, 2}, 0, 0.0, 1.0);
+  ASSERT_TRUE(doc->loadAverageData(0));
+  ASSERT_EQ(ds->dataTraces.size(), 3u);
+  const QString names[] = {QString::fromUtf8("Fp\u00E4 \u00F6\u00FC"),
+                           QString::fromUtf8("\u00B5V-chan"), QStringLiteral("Cz")};
+  const QString units[] = {QString::fromUtf8("\u00B5V"), QString::fromUtf8("\u00B5V"),
+                           QStringLiteral("uV")};
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(ds->dataTraces[i]->Name.toQString().trimmed(), names[i]);
+    EXPECT_EQ(ds->dataTraces[i]->Unit.toQString(), units[i]);
   }
 }
 

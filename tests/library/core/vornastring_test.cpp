@@ -103,11 +103,36 @@ TEST(vornaString, ToQStringPrefersWideHalfAndDecodesNarrowAsUtf8) {
   both.wide = u"yz";
   EXPECT_EQ(both.toQString(), QStringLiteral("yz"));
   EXPECT_EQ(vornaString(bytes({0xC3, 0xA9})).toQString(), QString(QChar(0x00E9)));
-  EXPECT_EQ(vornaString(bytes({0xFF})).toQString(), QString(QChar(QChar::ReplacementCharacter)));
+  EXPECT_EQ(vornaString(bytes({0xFF})).toQString(), QString(QChar(0x00FF)));
 
   for (const QString& q : {QString(), QStringLiteral("plain"),
                            QString::fromUtf8("\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80")})
     EXPECT_EQ(vornaString(q).toQString(), q);
+}
+
+// Header texts keep the bytes their file holds: Latin-1 ones show as their characters, never as
+// replacement characters; a text that is valid UTF-8 (as some writers put it) shows as UTF-8.
+TEST(vornaString, ToQStringReadsBytesThatAreNoUtf8AsLatin1) {
+  const struct {
+    const char* name;
+    std::vector<unsigned char> bytes;
+    QString shown;
+  } cases[] = {
+      {"micro sign", {0xB5, 'V'}, QString::fromUtf8("\u00B5V")},
+      {"umlauts", {'F', 'p', 0xE4, ' ', 0xF6, 0xFC}, QString::fromUtf8("Fp\u00E4 \u00F6\u00FC")},
+      {"degree and a label after it",
+       {'T', 0xB0, 'C', '-', 'c', 'h'},
+       QString::fromUtf8("T\u00B0C-ch")},
+      {"a lead byte without its follower", {'a', 0xC3, 'b'}, QString::fromUtf8("a\u00C3b")},
+      {"cut UTF-8", {'x', 0xE2, 0x82}, QString::fromUtf8("x\u00E2\u0082")},
+      {"UTF-8 micro sign", {0xC2, 0xB5, 'V'}, QString::fromUtf8("\u00B5V")},
+      {"UTF-8 umlaut", {'F', 'p', 0xC3, 0xA4}, QString::fromUtf8("Fp\u00E4")},
+      {"ASCII", {'C', 'z'}, QStringLiteral("Cz")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(vornaString(c.bytes).toQString(), c.shown);
+  }
 }
 
 TEST(vornaString, ConcatenationJoinsEachHalfSeparately) {

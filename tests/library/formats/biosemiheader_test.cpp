@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -564,6 +566,69 @@ TEST(BiosemiHeader, RoundTripIsByteExact) {
     const auto again = vornaTest::scratchFile("biosemiheader", "roundtrip2.dat");
     WriteBiosemiHeader(vornaString(again.string()), readOk(out));
     EXPECT_EQ(vornaTest::readBytes(again), written) << name;
+  }
+}
+
+// Header texts that are not ASCII: every text field keeps the file's bytes, each shows as its
+// Latin-1 character (0xB5 the micro sign), a field written as UTF-8 as UTF-8, and the writer puts
+// the bytes back unchanged. Each case replaces one fixture text by another of its length.
+TEST(BiosemiHeader, TextsThatAreNotAsciiReadAsLatinOneAndWriteBackUnchanged) {
+  const auto shown = [](const char* utf8) { return QString::fromUtf8(utf8); };
+  const struct {
+    const char* name;
+    std::string from, to; // in the file image
+    std::function<vornaString(const vornaBiosemiHeader&)> field;
+    QString text; // the field as the program shows it
+  } cases[] = {
+      {"label", "Fz              ", std::string("Fp\xE4 \xF6\xFC") + std::string(10, ' '),
+       [](const vornaBiosemiHeader& h) { return h.labels[0]; }, shown("Fp\u00E4 \u00F6\u00FC")},
+      {"dimension", "uV      uV      ", "\xB5V      uV      ",
+       [](const vornaBiosemiHeader& h) { return h.physicalDimensions[0]; }, shown("\u00B5V")},
+      {"dimension in UTF-8", "uV      uV      ", "uV      \xC2\xB5V     ",
+       [](const vornaBiosemiHeader& h) { return h.physicalDimensions[1]; }, shown("\u00B5V")},
+      {"transducer", "electrode", "\xE9lectrode",
+       [](const vornaBiosemiHeader& h) { return h.transducerTypes[0]; }, shown("\u00E9lectrode")},
+      {"prefiltering", "HP:0.1Hz",
+       "HP\xB7"
+       "0.1Hz",
+       [](const vornaBiosemiHeader& h) { return h.prefilterings[0].deblankc(); },
+       shown("HP\u00B70.1Hz")},
+      {"patient", "subject ",
+       "s\xFC"
+       "bject ",
+       [](const vornaBiosemiHeader& h) {
+         return vornaString(h.subjectIdentification, 80).deblankc();
+       },
+       shown("s\u00FCbject")},
+      {"recording", "recording ",
+       "r\xE9"
+       "cording ",
+       [](const vornaBiosemiHeader& h) {
+         return vornaString(h.recordingIdentification, 80).deblankc();
+       },
+       shown("r\u00E9cording")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes = edfFixture::image(twoSignals());
+    const std::size_t at = bytes.find(c.from);
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(c.from.size(), c.to.size());
+    bytes.replace(at, c.to.size(), c.to);
+    const auto p = vornaTest::scratchFile("biosemiheader", "latin1.bdf");
+    vornaTest::writeBytes(p, bytes);
+    const vornaBiosemiHeader h = readOk(p);
+    EXPECT_EQ(c.field(h).toQString(), c.text);
+    if (std::string(c.name) == "label") {
+      EXPECT_EQ(GetHeaderSignalList(h).SignalNames[0].toQString(), c.text);
+    }
+
+    const auto out = vornaTest::scratchFile("biosemiheader", "latin1-written.bdf");
+    WriteBiosemiHeader(vornaString(out.string()), h);
+    const std::string written = vornaTest::readBytes(out);
+    const auto end = static_cast<std::size_t>(h.headerBytes);
+    ASSERT_GE(written.size(), end);
+    EXPECT_EQ(written.substr(0, end), bytes.substr(0, end));
   }
 }
 
