@@ -244,7 +244,7 @@ QString QVornaAnalysisThread::runViewResults(bool*, int, int) {
     return shortName(grouping, table) + QLatin1Char(' ') +
            (value.isNull() ? QStringLiteral("NULL") : value.toString());
   };
-  // A line of a panel so, for the log: "subject 6, session 2".
+  // A curve's group in those words, for the log: "subject 6, session 2".
   const auto groupOf = [&](const QVariant& line, const QVariant& plot) {
     QStringList parts;
     if (!lines.isEmpty())
