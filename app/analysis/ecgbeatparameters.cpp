@@ -42,6 +42,22 @@ double finiteOrNaN(double v) { return std::isfinite(v) ? v : kNaN; }
 
 double at(const arma::vec& v, arma::uword i) { return i < v.n_elem ? v(i) : kNaN; }
 
+// Millivolts per unit of an ECG trace whose unit reads `unit` ("uV", "µV", "Volts" ...); 1 for a
+// unit that names no voltage, whose values are kept as they are.
+double millivoltsPer(const QString& unit) {
+  QString u = unit.trimmed().toLower();
+  u.replace(QChar(0x00b5), QLatin1Char('u')).replace(QChar(0x03bc), QLatin1Char('u'));
+  if (u.endsWith(QLatin1String("volts")))
+    u.chop(1);
+  if (u == QLatin1String("uv") || u == QLatin1String("microvolt"))
+    return 1e-3;
+  if (u == QLatin1String("nv") || u == QLatin1String("nanovolt"))
+    return 1e-6;
+  if (u == QLatin1String("v") || u == QLatin1String("volt"))
+    return 1e3;
+  return 1.0; // mV, or no voltage named
+}
+
 QString threadTr(const char* text) {
   return QCoreApplication::translate("QVornaDataProcessing::QVornaAnalysisThread", text);
 }
@@ -101,6 +117,9 @@ arma::Mat<double> ecgBeatParameters(const vornaData::vornaDataSet& ds, QString* 
   // Before the P/Q/S/T stage there are no marks to read: those columns stay NaN.
   const bool marked = ecgBeatsMarked(ds);
 
+  // The amplitudes are stored in mV whatever the recording's unit: rows of recordings in µV
+  // and in mV stand in one table and are averaged together.
+  const double toMillivolts = millivoltsPer(ecg.Unit.toQString());
   const arma::uword n = rr.Time.n_elem;
   arma::Mat<double> p(n, ColumnCount);
   p.fill(kNaN);
@@ -116,7 +135,7 @@ arma::Mat<double> ecgBeatParameters(const vornaData::vornaDataSet& ds, QString* 
     if (!marked)
       continue;
     const double qt = at(perBeat[1]->Data, i);
-    p(i, Twa) = at(perBeat[0]->Data, i);
+    p(i, Twa) = at(perBeat[0]->Data, i) * toMillivolts;
     p(i, Qt) = qt;
     p(i, Pq) = at(perBeat[2]->Data, i);
     p(i, QtcBazett) = finiteOrNaN(qt / std::sqrt(ibi / 1000.0));
@@ -133,7 +152,7 @@ arma::Mat<double> ecgBeatParameters(const vornaData::vornaDataSet& ds, QString* 
       if (const vornaData::vornaEvent* e = event(static_cast<std::size_t>(list)))
         p(i, column) = e->EventTime;
     if (const vornaData::vornaEvent* b = event(5)) {
-      p(i, BaseLevel) = b->EventValueB;
+      p(i, BaseLevel) = b->EventValueB * toMillivolts;
       p(i, BaseStart) = b->EventTime;
       p(i, BaseEnd) = b->EventValueA;
       // The R sample as the RR trace places it; the P/Q/S/T stage puts the R list on the same
@@ -142,7 +161,7 @@ arma::Mat<double> ecgBeatParameters(const vornaData::vornaDataSet& ds, QString* 
       // (position / fs) on that sample.
       const double r = t * fs + 1e-6;
       if (r >= 0.0 && r < static_cast<double>(ecg.Data.n_elem))
-        p(i, Rwa) = ecg.Data(static_cast<arma::uword>(r)) - b->EventValueB;
+        p(i, Rwa) = (ecg.Data(static_cast<arma::uword>(r)) - b->EventValueB) * toMillivolts;
     }
   }
   return p;

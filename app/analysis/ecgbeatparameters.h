@@ -20,7 +20,8 @@ const QStringList& ecgBeatParameterNames();
 // The quantities of every R wave of the data set's ECG trace (trace 0); NaN marks a missing
 // value. An empty matrix and a non-empty *error when the data set holds no R-wave analysis.
 // Before the P/Q/S/T stage only ECG_RT, ECG_IBI, ECG_HR and ECG_RMAXTIME (the R time) carry
-// numbers.
+// numbers. The amplitudes (ECG_TWA, ECG_RWA, ECG_BASELEVEL) are in mV, converted from the ECG
+// trace's unit where it names a voltage (µV, V), as they are where it names none.
 arma::Mat<double> ecgBeatParameters(const vornaData::vornaDataSet& ds, QString* error);
 
 // Whether the data set holds the P/Q/S/T stage's per-beat results (a resumed session reloads its

@@ -54,7 +54,7 @@ int firstExtremum(const arma::vec& x, int first, int last, bool maximum) {
 
 struct BeatMarks {
   int pOnset = 0, qOnset = 0, s = 0, tPeak = 0, tOffset = 0;
-  double base = kNaN, twa = kNaN; // mV
+  double base = kNaN, twa = kNaN; // in the ECG trace's unit
   bool invalid = true;
 };
 
@@ -440,7 +440,10 @@ QString QVornaAnalysisThread::detectPqstWaves(bool* stopRequested) {
 
     // The per-beat traces follow the RR trace; a repeated run replaces its own earlier ones.
     const QStringList names{tr("T-wave amp."), tr("QT-interval"), tr("PQ-interval")};
-    const QStringList units{tr("mV"), tr("ms"), tr("ms")};
+    // The T-wave amplitude is a difference of ECG samples: it is in the ECG trace's unit (mV,
+    // as the readers give, where it has none).
+    const QString ecgUnit = ecg.Unit.toQString();
+    const QStringList units{ecgUnit.isEmpty() ? tr("mV") : ecgUnit, tr("ms"), tr("ms")};
     const arma::vec* values[3] = {&twa, &qt, &pq};
     auto& traces = ds->dataTraces;
     const bool roles = ds->traceRoles.size() == traces.size();

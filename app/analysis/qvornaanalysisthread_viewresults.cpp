@@ -239,22 +239,37 @@ QString QVornaAnalysisThread::runViewResults(bool*, int, int) {
       parts << plot.toString();
     return parts.join(QLatin1Char('_'));
   };
-  // The same in the user's words, for the log: "subject 6, session 2".
+  // A grouping value in the user's words: "subject 6".
+  const auto inWords = [&](const QString& grouping, const QVariant& value) {
+    return shortName(grouping, table) + QLatin1Char(' ') +
+           (value.isNull() ? QStringLiteral("NULL") : value.toString());
+  };
+  // A curve's group in those words, for the log: "subject 6, session 2".
   const auto groupOf = [&](const QVariant& line, const QVariant& plot) {
     QStringList parts;
-    const auto part = [&](const QString& asked, const QVariant& value) {
-      if (!asked.isEmpty())
-        parts << asked + QLatin1Char(' ') +
-                     (value.isNull() ? QStringLiteral("NULL") : value.toString());
-    };
-    part(shortName(lines, table), line);
-    part(shortName(plots, table), plot);
+    if (!lines.isEmpty())
+      parts << inWords(lines, line);
+    if (!plots.isEmpty())
+      parts << inWords(plots, plot);
     return parts.join(QStringLiteral(", "));
+  };
+  // A panel names the averaged value and its unit as the table stores them, and its plots value;
+  // a curve is named in the legend by its lines value.
+  const QString unit = resultColumnUnit(table.toLower(), y);
+  const QString valueName = unit.isEmpty()
+                                ? v.viewYColumn
+                                : v.viewYColumn + QStringLiteral(" [") + unit + QLatin1Char(']');
+  const auto panelOf = [&](const QVariant& plot) {
+    return plots.isEmpty() ? valueName : valueName + QStringLiteral(", ") + inWords(plots, plot);
+  };
+  const auto legendOf = [&](const QVariant& line) {
+    return lines.isEmpty() ? QString() : inWords(lines, line);
   };
   QStringList empty;
   for (const QVariant& plotValue : plotValues) {
     int opener = -1; // the position of the panel's first record in the set
-    for (const QVariant& lineValue : lineValues) {
+    for (qsizetype lineAt = 0; lineAt < lineValues.size(); ++lineAt) {
+      const QVariant& lineValue = lineValues.at(lineAt);
       QVariantList bound;
       if (!lines.isEmpty())
         bound << lineValue;
@@ -284,15 +299,18 @@ QString QVornaAnalysisThread::runViewResults(bool*, int, int) {
       record->regularlySampled = false;
       record->sampleTimes = arma::vec(times);
       record->sampleCount = static_cast<double>(averages.size());
-      record->unit = QStringLiteral("mV");
+      record->unit = unit;
       record->sourceExpression = label;
       record->signalName = nameOf(lineValue, plotValue);
+      record->legendName = legendOf(lineValue);
+      record->lineIndex = static_cast<int32_t>(lineAt);
       QMutexLocker lock(&document->documentMutex);
       const auto at = static_cast<int32_t>(set->signalRecords.size());
       if (opener < 0) {
         opener = at;
         record->ownPanel = true;
         record->valueLabel = label;
+        record->panelTitle = panelOf(plotValue);
       } else {
         ResultsSignal& first = *set->signalRecords.at(static_cast<size_t>(opener));
         first.overlays.push_back(at);

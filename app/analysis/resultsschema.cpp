@@ -29,6 +29,14 @@ enum class Kind {
 struct Column {
   QString name;
   Kind kind;
+  QString unit = {}; // of the stored values; empty where the column has none (counts, codes)
+};
+
+// A value column by its name and unit.
+struct Named {
+  Named(const char* n, const char* u = "") : name(n), unit(u) {}
+  const char* name;
+  const char* unit;
 };
 
 struct Table {
@@ -106,10 +114,10 @@ std::vector<Column> stampColumns() {
   return {{"time_abs", Kind::Stamp}, {"time_rel", Kind::Stamp}, {"millisecond", Kind::DoubleNN}};
 }
 
-std::vector<Column> doubles(std::initializer_list<const char*> names) {
+std::vector<Column> doubles(std::initializer_list<Named> names) {
   std::vector<Column> out;
-  for (const char* n : names)
-    out.push_back({QString::fromLatin1(n), Kind::Double});
+  for (const Named& n : names)
+    out.push_back({QString::fromLatin1(n.name), Kind::Double, QString::fromUtf8(n.unit)});
   return out;
 }
 
@@ -159,9 +167,24 @@ bool findTable(const QString& name, Table* out) {
   } else if (name == QLatin1String("ecg")) {
     *out = sessionTable(
         name, stampColumns(),
-        doubles({"ECG_IBI", "ECG_HR", "ECG_TWA", "ECG_PQ", "ECG_QT", "ECG_QTC_BAZETT", "ECG_RWA",
-                 "ECG_PONSETTIME", "ECG_QONSETTIME", "ECG_RMAXTIME", "ECG_SMINTIME", "ECG_TMAXTIME",
-                 "ECG_TOFFTIME", "ECG_BASELEVEL", "basestart", "baseend"}),
+        // The amplitudes are stored in millivolts whatever the recording's unit
+        // (ecgBeatParameters converts them), so rows of several recordings average alike.
+        doubles({{"ECG_IBI", "ms"},
+                 {"ECG_HR", "1/min"},
+                 {"ECG_TWA", "mV"},
+                 {"ECG_PQ", "ms"},
+                 {"ECG_QT", "ms"},
+                 {"ECG_QTC_BAZETT", "ms/\u221As"},
+                 {"ECG_RWA", "mV"},
+                 {"ECG_PONSETTIME", "s"},
+                 {"ECG_QONSETTIME", "s"},
+                 {"ECG_RMAXTIME", "s"},
+                 {"ECG_SMINTIME", "s"},
+                 {"ECG_TMAXTIME", "s"},
+                 {"ECG_TOFFTIME", "s"},
+                 {"ECG_BASELEVEL", "mV"},
+                 {"basestart", "s"},
+                 {"baseend", "s"}}),
         rowKey(name));
   } else if (name == QLatin1String("ecg_analysis")) {
     *out =
@@ -169,7 +192,11 @@ bool findTable(const QString& name, Table* out) {
                      stateKey(name));
   } else if (name == QLatin1String("eda")) {
     *out = sessionTable(name, stampColumns(),
-                        doubles({"EDA_SCL_R", "EDA_SCL_E", "EDA_SCL_EF", "EDA_TON", "EDA_PHAS"}),
+                        doubles({{"EDA_SCL_R", "\u00b5S"},
+                                 {"EDA_SCL_E", "\u00b5S"},
+                                 {"EDA_SCL_EF", "\u00b5S"},
+                                 {"EDA_TON", "\u00b5S"},
+                                 {"EDA_PHAS", "\u00b5S"}}),
                         rowKey(name));
   } else if (name == QLatin1String("eda_analysis")) {
     *out = sessionTable(name, {},
@@ -181,9 +208,11 @@ bool findTable(const QString& name, Table* out) {
                         stateKey(name), Kind::IntUnsigned);
   } else if (name == QLatin1String("startle")) {
     std::vector<Column> values = {{"STARTLE_TRIALINDEX", Kind::IntNN}};
-    for (const Column& c :
-         doubles({"STARTLE_AMPLITUDE", "STARTLE_AMPLITUDE_NORM", "STARTLE_LATENCY",
-                  "STARTLE_ONSETLATENCY", "STARTLE_BASELINEAMPLITUDE"}))
+    for (const Column& c : doubles({"STARTLE_AMPLITUDE",
+                                    "STARTLE_AMPLITUDE_NORM",
+                                    {"STARTLE_LATENCY", "ms"},
+                                    {"STARTLE_ONSETLATENCY", "ms"},
+                                    "STARTLE_BASELINEAMPLITUDE"}))
       values.push_back(c);
     values.push_back({"STARTLE_CONDITION", Kind::Int});
     values.push_back({"STARTLE_ISEDITED", Kind::Bool});
@@ -288,6 +317,16 @@ bool isTimeStampColumn(const QString& column) {
         return true;
   }
   return false;
+}
+
+QString resultColumnUnit(const QString& table, const QString& column) {
+  Table t;
+  if (!findTable(table, &t))
+    return {};
+  for (const Column& c : t.columns)
+    if (c.name == column)
+      return c.unit;
+  return {};
 }
 
 QString selectItem(const QString& column, const ResultsStatement& names) {

@@ -22,6 +22,9 @@ QStringList resultSchemaTables();
 inline constexpr int kSessionFileNameLength = 200;
 // Whether `column` is a time stamp column of a table of the schema (time_abs, endtime ...).
 bool isTimeStampColumn(const QString& column);
+// The unit of the values the schema's table `table` stores in `column` ("µS" for EDA_SCL_R),
+// empty for a column without one (counts, codes, text) or one the schema does not know.
+QString resultColumnUnit(const QString& table, const QString& column);
 // `column` as a select item under its own name: time stamps as ResultsStatement::stampItem gives
 // them, other columns quoted.
 QString selectItem(const QString& column, const ResultsStatement& names);

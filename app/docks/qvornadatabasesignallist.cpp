@@ -65,10 +65,19 @@ void QVornaDatabaseSignalList::OnUpdatePlot() {
     return;
   }
   const QString table = ui.sourceTableCombo->currentText();
-  for (const QListWidget* list : {ui.xList, ui.yList, ui.linesList, ui.plotsList})
+  // The refusal names the list that holds too many, by the label the user sees above it.
+  const std::pair<const QListWidget*, const QLabel*> lists[] = {{ui.xList, ui.label_10},
+                                                                {ui.yList, ui.label_8},
+                                                                {ui.linesList, ui.label_7},
+                                                                {ui.plotsList, ui.label_11}};
+  for (const auto& [list, label] : lists)
     if (list->count() > 1) {
-      QVornaUi::showMessage(this, QMessageBox::Critical, QVornaUi::kBoxTitle,
-                            tr("Multiple fields in grouping lists are not yet supported!"));
+      QVornaUi::showMessage(
+          this, QMessageBox::Critical, QVornaUi::kBoxTitle,
+          tr("\"%1\" holds %2 columns, but takes one: drag all but one of them back onto "
+             "\"Columns:\", then press \"update\".")
+              .arg(label->text())
+              .arg(list->count()));
       return;
     }
   // The results tables name their subject and session columns after the table.

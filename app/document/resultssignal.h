@@ -46,6 +46,13 @@ struct ResultsSignal {
   QString unit;
   QString sourceExpression; // the averaged column expression
   QString valueLabel;       // axis label of a panel's first record
+  // Result viewing: a panel's first record names the panel ("EDA_SCL_R [µS], session 1"), each
+  // record its curve in the panel's legend ("subject 5"; empty without a Lines column), and
+  // lineIndex is the place of its Lines value among the column's values, so that a line keeps
+  // its colour in every panel (-1 where the record is no line of a results plot).
+  QString panelTitle;
+  QString legendName;
+  int32_t lineIndex = -1;
   int64_t auxKey = -1;
   bool ownPanel = false;          // the record opens a panel of the view
   std::vector<bool> overlayFlags; // one per overlay

@@ -106,6 +106,8 @@ bool QVornaGraphicsAxesSettings::sourceAt(int index, GraphicsSignalSource& out) 
     out.markerLimit = 0; // results records never show sample markers
     out.name = s.signalName;
     out.unit = s.unit;
+    out.title = s.panelTitle;
+    out.legend = s.legendName;
     return true;
   }
   const vornaData::vornaDataSet* ds = document->dataSets.value(0, nullptr);

@@ -73,6 +73,9 @@ struct GraphicsSignalSource {
   const arma::vec* spectrumY = nullptr;
   QString name;
   QString unit;
+  // Results records: the panel's title and the curve's legend entry (empty for traces).
+  QString title;
+  QString legend;
   // values are a trace's recorded samples, which only the edit history changes in place (and
   // which may therefore be read through levels).
   bool recorded = false;

@@ -184,6 +184,7 @@ void QVornaGraphicsAxes::updateAll() {
   updateXLabel();
   updateSignalLabel();
   updateCurves();
+  updateLegend();
   updateEventItems();
   updateSegments();
   updateStartleItems();
@@ -604,9 +605,12 @@ void QVornaGraphicsAxes::updateSignalLabel() {
   const QVornaGraphicsAxesSettings& s = *settings;
   GraphicsSignalSource src;
   QString name = s.source(src) ? src.name : QString();
-  // A results panel draws the other lines of its plot too: it names every curve it holds.
+  // A results panel is titled by its value, unit and plots value; its legend names the curves.
+  // Without a title it names every curve it holds (it draws the other lines of its plot too).
   const bool results = s.dataOwner != 0 || s.analysisType == QVorna::VIEWRESULTS;
-  if (results && src.overlays && !src.overlays->empty()) {
+  if (results && !src.title.isEmpty()) {
+    name = src.title;
+  } else if (results && src.overlays && !src.overlays->empty()) {
     QStringList names{name};
     for (const int overlay : *src.overlays) {
       GraphicsSignalSource other;
@@ -638,6 +642,83 @@ void QVornaGraphicsAxes::updateSignalLabel() {
   signalLabel->show();
   if (yLabel && yLabel->isVisible())
     updateYLabel();
+}
+
+void QVornaGraphicsAxes::updateLegend() {
+  // Results panels only: one entry per curve that has a name, in the curve's pen, at the top
+  // right of the plot, so every line can be told by its colour in any panel.
+  struct Entry {
+    QString name;
+    QPen pen;
+  };
+  std::vector<Entry> entries;
+  const bool results =
+      settings && (settings->dataOwner != 0 || settings->analysisType == QVorna::VIEWRESULTS);
+  GraphicsSignalSource main;
+  if (results && signalAxes() && showElement(settings->hideCurves) && settings->source(main)) {
+    entries.push_back({main.legend, settings->curvePen});
+    if (main.overlays)
+      for (const int overlay : *main.overlays) {
+        GraphicsSignalSource other;
+        const QVornaGraphicsAxesSettings* pen =
+            document ? document->graphicsAxesSettings.value(overlay, nullptr) : nullptr;
+        if (settings->sourceAt(overlay, other))
+          entries.push_back({other.legend, pen ? pen->curvePen : settings->curvePen});
+      }
+    std::erase_if(entries, [](const Entry& e) { return e.name.isEmpty(); });
+  }
+  const int n = int(entries.size());
+  ensurePool(legendLabels, n, this, 25);
+  ensurePool(legendSwatches, n, this, 25);
+  hideAll(legendLabels, n);
+  hideAll(legendSwatches, n);
+  if (!legendBox) {
+    // A white box under the entries: a curve running through the corner does not cross a name.
+    legendBox = child<QGraphicsRectItem>(this, 24);
+    legendBox->setBrush(QBrush(Qt::white));
+    legendBox->setPen(QPen(QBrush(QColor(200, 200, 200)), 0));
+  }
+  legendBox->hide();
+  if (n == 0)
+    return;
+  const QVornaGraphicsAxesSettings& s = *settings;
+  const QRectF& plot = s.plotRect;
+  const double sx = unitsPerPixelX;
+  const double sy = unitsPerPixelY;
+  double y = plot.top() + 2.0 * sy;
+  QRectF box;
+  for (int i = 0; i < n; ++i) {
+    QGraphicsTextItem* label = legendLabels[i];
+    setLabelFont(label, s.tickLabelFont);
+    setLabelHtml(label, QStringLiteral("<body style=\"color:#444444\">") +
+                            entries[size_t(i)].name.toHtmlEscaped() + QStringLiteral("</body>"));
+    setLabelUnwrapped(label);
+    label->setTransform(QTransform::fromScale(0.5 * sx, 0.5 * sy));
+    const QRectF b = label->boundingRect();
+    const double height = 0.5 * sy * b.height();
+    const double x = plot.right() - 0.5 * sx * b.width() - 4.0 * sx;
+    label->setPos(x, y);
+    // The swatch: a stretch of the curve's line left of the name, three pixels thick.
+    QPen pen = entries[size_t(i)].pen;
+    pen.setCosmetic(true);
+    pen.setWidthF(3.0);
+    pen.setCapStyle(Qt::FlatCap);
+    QGraphicsLineItem* swatch = legendSwatches[i];
+    swatch->setPen(pen);
+    const double mid = y + 0.5 * height;
+    swatch->setLine(x - 24.0 * sx, mid, x - 2.0 * sx, mid);
+    // An entry that does not fit the plot's height is left out rather than drawn over the frame.
+    const bool fits = y + height <= plot.bottom();
+    label->setVisible(fits);
+    swatch->setVisible(fits);
+    if (fits)
+      box |= QRectF(QPointF(x - 26.0 * sx, y), QPointF(plot.right() - 2.0 * sx, y + height));
+    y += height;
+  }
+  if (!box.isEmpty()) {
+    legendBox->setRect(box);
+    legendBox->show();
+  }
 }
 
 } // namespace QVornaPlot

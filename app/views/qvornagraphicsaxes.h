@@ -107,6 +107,8 @@ public:
   void updateXLabel();
   void updateSignalLabel();
   void updateCurves();
+  // The legend of a results panel: a swatch of each curve's pen and its name.
+  void updateLegend();
   // Places the pooled event markers of every event list of the trace in the visible window.
   void updateEventItems();
   // A marker dropped offset (dx, dy) scene units away from where it was pressed: checks the new
@@ -155,6 +157,9 @@ public:
   QList<QGraphicsLineItem*> gridLines;
   QList<QGraphicsTextItem*> yTickLabels;
   QGraphicsTextItem* yLabel = nullptr;
+  QList<QGraphicsTextItem*> legendLabels;
+  QList<QGraphicsLineItem*> legendSwatches;
+  QGraphicsRectItem* legendBox = nullptr;
   QList<QGraphicsLineItem*> yTicks;
   QList<QGraphicsTextItem*> xTickLabels;
   QGraphicsTextItem* xLabel = nullptr;

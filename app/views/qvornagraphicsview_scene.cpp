@@ -237,6 +237,7 @@ void QVornaGraphicsView::buildScene() {
     bool visible = true;
     int eventLists = 0;
     QString unit;
+    int colour = -1; // a results line's colour index, the same in every panel
   };
   std::vector<Signal> signalList;
   if (results) {
@@ -244,7 +245,8 @@ void QVornaGraphicsView::buildScene() {
     // axes stays, for the index, without height or features.
     if (const ResultsSignalSet* set = doc->resultsSignalSets.value(0, nullptr))
       for (const auto& record : set->signalRecords)
-        signalList.push_back({record && record->ownPanel, 0, record ? record->unit : QString()});
+        signalList.push_back({record && record->ownPanel, 0, record ? record->unit : QString(),
+                              record ? record->lineIndex : -1});
   } else if (const vornaData::vornaDataSet* ds = doc->dataSets.value(0, nullptr)) {
     for (const vornaData::vornaDataTrace* trace : ds->dataTraces)
       signalList.push_back({trace ? trace->Visible : false,
@@ -267,6 +269,8 @@ void QVornaGraphicsView::buildScene() {
     s->tickLabelFont = arial(14, QFont::Normal);
     if (type == QVorna::STARTLE || (!results && visibleSignalCount > 9))
       s->curveColorName = graphicsCurveColorName(0);
+    else if (results && signalList[size_t(k)].colour >= 0)
+      s->curveColorName = graphicsCurveColorName(signalList[size_t(k)].colour);
     else
       s->curveColorName = graphicsCurveColorName(k);
     s->curvePenStyle = 1;
@@ -308,8 +312,8 @@ void QVornaGraphicsView::buildScene() {
     s->segmentLabelColor = QColor(150, 150, 150);
     s->segmentLabelFont = arial(12, QFont::Bold);
     s->analysisType = type;
-    // The amplitude axis is labelled with the signal's unit.
-    s->yLabelText = signalList[size_t(k)].unit;
+    // The amplitude axis is labelled with the signal's unit; a results panel's title carries it.
+    s->yLabelText = results ? QString() : signalList[size_t(k)].unit;
   }
 
   auto* ruler = new QVornaPlot::QVornaGraphicsAxesSettings(scales, doc);

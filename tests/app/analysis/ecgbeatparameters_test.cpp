@@ -201,4 +201,33 @@ TEST_F(EcgBeatParameters, ShortListsLeaveNaNAndMissingRWavesAreAnError) {
   EXPECT_FALSE(error.isEmpty());
 }
 
+// The amplitudes are stored in mV whatever unit the recording gives the ECG channel, so that rows
+// of recordings in µV and in mV average alike; the intervals and times are not touched.
+TEST_F(EcgBeatParameters, AmplitudesAreInMillivoltsWhateverTheTracesUnit) {
+  QString error;
+  const arma::mat inMillivolts = ecgBeatParameters(ds, &error);
+  ASSERT_EQ(error, QString());
+  const struct {
+    const char* unit;
+    double toMillivolts;
+  } cases[] = {{"mV", 1.0},          {"", 1.0},      {"uV", 1e-3}, {"\u00b5V", 1e-3},
+               {"\u03bcV ", 1e-3},   {"Volts", 1e3}, {"V", 1e3},   {"microvolts", 1e-3},
+               {"microsiemens", 1.0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.unit);
+    ds.dataTraces[0]->Unit = vornaIo::vornaString(QString::fromUtf8(c.unit));
+    const arma::mat p = ecgBeatParameters(ds, &error);
+    ASSERT_EQ(error, QString());
+    ASSERT_EQ(p.n_rows, inMillivolts.n_rows);
+    for (int column = 0; column < int(p.n_cols); ++column) {
+      SCOPED_TRACE(ecgBeatParameterNames()[column].toStdString());
+      const bool amplitude = column == TWA || column == RWA || column == BASELEVEL;
+      const arma::vec want =
+          inMillivolts.col(arma::uword(column)) * (amplitude ? c.toMillivolts : 1.0);
+      EXPECT_TRUE(vornaTest::allClose(arma::vec(p.col(arma::uword(column))), want,
+                                      vornaTest::relTol(1e-12)));
+    }
+  }
+}
+
 } // namespace

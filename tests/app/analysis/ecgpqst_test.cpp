@@ -196,6 +196,29 @@ TEST_F(EcgPqst, ListsAndTracesTakeTheirKindsNamesAndLooks) {
   EXPECT_EQ(trace(0).EventLists.size(), 7u);
 }
 
+// The T-wave amplitude is a difference of ECG samples: its axis names the ECG trace's unit, so a
+// recording in µV shows its 300 µV T waves as µV.
+TEST_F(EcgPqst, TheTWaveAmplitudeIsInTheEcgTracesUnit) {
+  const struct {
+    const char* ecgUnit;
+    const char* shown;
+    double scale; // of the synthetic ECG, which is in mV
+  } cases[] = {
+      {"mV", "mV", 1.0}, {"uV", "uV", 1000.0}, {"\u00b5V", "\u00b5V", 1000.0}, {"", "mV", 1.0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ecgUnit);
+    vornaTest::SyntheticEcg e = syntheticBeats(10);
+    e.samples *= c.scale;
+    load(e);
+    trace(0).Unit = vornaIo::vornaString(QString::fromUtf8(c.ecgUnit));
+    ASSERT_EQ(run(), QString());
+    ASSERT_EQ(ds().dataTraces.size(), 5u);
+    EXPECT_EQ(trace(2).Name.toQString(), QStringLiteral("T-wave amp."));
+    EXPECT_EQ(trace(2).Unit.toQString(), QString::fromUtf8(c.shown));
+    EXPECT_NEAR(trace(2).Data(3), 0.30 * c.scale, 0.01 * c.scale);
+  }
+}
+
 // Settings that move the Q and T marks; fixed offsets land within a sample (truncation).
 TEST_F(EcgPqst, SettingsPlaceTheQAndTMarksAsAsked) {
   const double fs = 1000.0;

@@ -633,7 +633,8 @@ TEST_P(TwoSubjectsRoad, SpectralShowsEachRecordingsOwnBeatsAndTheViewOnePanelOfB
     ASSERT_GT(n, 0u);
     EXPECT_NEAR(sum / double(n), subjects[k].meanMs, 20.0);
   }
-  // One panel, holding both curves and naming both subjects: the view keeps an axes per record,
+  // One panel, holding both curves, naming the value and its unit and, in its legend, both
+  // subjects: the view keeps an axes per record,
   // and shows those that have a panel of their own.
   std::vector<const QVornaPlot::QVornaGraphicsAxes*> shown;
   for (const QVornaPlot::QVornaGraphicsAxes* axes : road.window->graphicsView->axesList)
@@ -648,7 +649,12 @@ TEST_P(TwoSubjectsRoad, SpectralShowsEachRecordingsOwnBeatsAndTheViewOnePanelOfB
     drawn += curve && curve->isVisible() && !curve->path().isEmpty() ? 1 : 0;
   EXPECT_EQ(drawn, 2) << "both subjects' curves in the panel";
   ASSERT_NE(shown.front()->signalLabel, nullptr);
-  EXPECT_EQ(shown.front()->signalLabel->toPlainText(), QStringLiteral("1, 2"));
+  EXPECT_EQ(shown.front()->signalLabel->toPlainText(), QStringLiteral("ECG_IBI [ms]"));
+  QStringList legend;
+  for (const QGraphicsTextItem* label : shown.front()->legendLabels)
+    if (label->isVisible())
+      legend << label->toPlainText();
+  EXPECT_EQ(legend, (QStringList{QStringLiteral("subject 1"), QStringLiteral("subject 2")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, TwoSubjectsRoad,

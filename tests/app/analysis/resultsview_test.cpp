@@ -191,7 +191,7 @@ TEST_P(ResultsView, AveragesPerLinesAndPlotsValue) {
         vornaTest::allClose(s.sampleTimes, std::vector<double>{1.0, 2.0}, vornaTest::absTol(1e-9)));
     EXPECT_EQ(s.sampleRate, 1.0);
     EXPECT_EQ(s.sampleCount, 2.0);
-    EXPECT_EQ(s.unit, QStringLiteral("mV"));
+    EXPECT_EQ(s.unit, QString()) << "the table gives startle amplitudes no unit";
     EXPECT_EQ(s.overlays, i % 2 == 0 ? std::vector<int32_t>{static_cast<int32_t>(i + 1)}
                                      : std::vector<int32_t>{});
     EXPECT_EQ(s.overlayFlags.size(), i % 2 == 0 ? 1u : 0u);
@@ -320,6 +320,93 @@ TEST_P(ResultsView, EachLineOnceInThePanelOfItsPlotsValue) {
       EXPECT_TRUE(log().contains(QLatin1String(c.leftOut))) << log().toStdString();
     } else {
       EXPECT_FALSE(log().contains(QLatin1String("Left out"))) << log().toStdString();
+    }
+  }
+}
+
+// A panel names the averaged value with the unit its table stores it in, and its plots value;
+// each record names its curve by its lines value and keeps the place of that value, so that a
+// line has one colour in every panel, also where a panel lacks a line before it.
+TEST_P(ResultsView, PanelsNameValueAndUnitAndRecordsTheirLine) {
+  ASSERT_TRUE(thread.initResultsDatabase(QVorna::ECG));
+  ASSERT_TRUE(thread.initResultsDatabase(QVorna::EDA));
+  ASSERT_TRUE(thread.initResultsDatabase(QVorna::STARTLE));
+  // Subject 1 has no second session.
+  for (const auto& [subject, session] : std::vector<std::pair<int, int>>{{1, 1}, {2, 1}, {2, 2}}) {
+    registerRecording(subject, session);
+    for (int k = 0; k < 2; ++k) {
+      const double t = 1.0 + k;
+      ASSERT_EQ(insertRow(QStringLiteral("ecg"), t, QStringLiteral("ECG"),
+                          {{QStringLiteral("ECG_TWA"), 0.3}, {QStringLiteral("ECG_IBI"), 800.0}},
+                          subject, session),
+                QString());
+      ASSERT_EQ(insertRow(QStringLiteral("eda"), t, QStringLiteral("EDA"),
+                          {{QStringLiteral("EDA_SCL_R"), 4.0}}, subject, session),
+                QString());
+      ASSERT_EQ(insertRow(QStringLiteral("startle"), t, QStringLiteral("EMG"),
+                          {{QStringLiteral("STARTLE_TRIALINDEX"), k + 1},
+                           {QStringLiteral("STARTLE_AMPLITUDE"), 20.0},
+                           {QStringLiteral("STARTLE_LATENCY"), 45.0}},
+                          subject, session),
+                QString());
+    }
+  }
+  struct Record {
+    const char* title; // of a panel's first record; empty for the others
+    const char* legend;
+    int line;
+  };
+  const struct {
+    const char* table;
+    const char* y;
+    const char* unit;
+    const char* lines;
+    const char* plots;
+    std::vector<Record> records;
+  } cases[] = {
+      {"eda", "EDA_SCL_R", "\u00b5S", "", "", {{"EDA_SCL_R [\u00b5S]", "", 0}}},
+      {"ecg",
+       "ECG_TWA",
+       "mV",
+       "subject",
+       "",
+       {{"ECG_TWA [mV]", "subject 1", 0}, {"", "subject 2", 1}}},
+      {"ecg",
+       "ECG_IBI",
+       "ms",
+       "subject",
+       "session",
+       {{"ECG_IBI [ms], session 1", "subject 1", 0},
+        {"", "subject 2", 1},
+        {"ECG_IBI [ms], session 2", "subject 2", 1}}},
+      {"startle",
+       "STARTLE_LATENCY",
+       "ms",
+       "",
+       "subject",
+       {{"STARTLE_LATENCY [ms], subject 1", "", 0}, {"STARTLE_LATENCY [ms], subject 2", "", 0}}},
+      {"startle", "STARTLE_AMPLITUDE", "", "", "", {{"STARTLE_AMPLITUDE", "", 0}}},
+  };
+  ResultViewState& v = thread.resultViewState;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.table << " " << c.y << " by " << c.lines << "/" << c.plots);
+    v.viewSourceTable = QLatin1String(c.table);
+    v.viewXColumn = QStringLiteral("time_rel");
+    v.viewYColumn = QLatin1String(c.y);
+    v.viewLinesColumn = QLatin1String(c.lines);
+    v.viewPlotsColumn = QLatin1String(c.plots);
+    ASSERT_EQ(view(QStringLiteral("VIEWRESULTS_UpdateData")), QString())
+        << sqlTexts.join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(signals.signalRecords.size(), c.records.size());
+    for (size_t i = 0; i < c.records.size(); ++i) {
+      SCOPED_TRACE(i);
+      const ResultsSignal& s = *signals.signalRecords[i];
+      EXPECT_EQ(s.unit, QString::fromUtf8(c.unit));
+      EXPECT_EQ(s.panelTitle, QString::fromUtf8(c.records[i].title));
+      EXPECT_EQ(s.ownPanel, !s.panelTitle.isEmpty());
+      EXPECT_EQ(s.legendName, QLatin1String(c.records[i].legend));
+      EXPECT_EQ(s.lineIndex, c.records[i].line);
     }
   }
 }

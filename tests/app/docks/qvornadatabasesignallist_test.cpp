@@ -1,6 +1,6 @@
 // The database signal list: the request it hands to the analysis thread, the subject and session
-// suffixes, the refusal of several fields, blocked source-table changes and drops onto the
-// column list.
+// suffixes, the refusal of several fields naming their list, blocked source-table changes and drops
+// onto the column list.
 #include "analysis/qvornaanalysisthread.h"
 #include "docks/qvornadatabaseplotsignallist.h"
 #include "docks/qvornadatabasesignallist.h"
@@ -61,23 +61,50 @@ TEST(DatabaseSignalList, UpdateWritesTheRequestWithTableSuffixes) {
   EXPECT_EQ(d.thread.resultViewState.viewPlotsColumn, "subject_ecg");
 }
 
-TEST(DatabaseSignalList, SeveralFieldsInAListAreRefused) {
-  DockWithThread d;
-  d.choose(QStringLiteral("ecg"));
-  d.dock.ui.yList->addItem(QStringLiteral("ECG_HR"));
-  d.dock.ui.linesList->addItems({QStringLiteral("a"), QStringLiteral("b")});
-  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
-  d.dock.OnUpdatePlot();
-  EXPECT_EQ(boxes.texts, QStringList{"Multiple fields in grouping lists are not yet supported!"});
-  EXPECT_TRUE(d.thread.resultViewState.viewCommand.isEmpty());
-  EXPECT_TRUE(d.thread.resultViewState.viewYColumn.isEmpty());
+// The refusal names the list that holds several columns, whichever list it is, also where
+// another list holds one (two Y columns beside one Lines column).
+TEST(DatabaseSignalList, SeveralFieldsInAListAreRefusedNamingTheList) {
+  const struct {
+    const char* what;
+    QStringList x, y, lines, plots;
+    const char* said;
+  } cases[] = {
+      {"two Y, one Lines",
+       {"time_rel"},
+       {"ECG_HR", "ECG_IBI"},
+       {"subject"},
+       {},
+       "\"Y:\" holds 2 columns, but takes one: drag all but one of them back onto \"Columns:\", "
+       "then press \"update\"."},
+      {"two Lines", {"time_rel"}, {"ECG_HR"}, {"a", "b"}, {}, "\"Lines:\" holds 2 columns"},
+      {"three Plots", {"time_rel"}, {"ECG_HR"}, {}, {"a", "b", "c"}, "\"Plots:\" holds 3 columns"},
+      {"two X", {"time_rel", "time_abs"}, {"ECG_HR"}, {}, {"a"}, "\"X:\" holds 2 columns"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DockWithThread d;
+    d.choose(QStringLiteral("ecg"));
+    d.dock.ui.xList->clear();
+    d.dock.ui.xList->addItems(c.x);
+    d.dock.ui.yList->addItems(c.y);
+    d.dock.ui.linesList->addItems(c.lines);
+    d.dock.ui.plotsList->addItems(c.plots);
+    vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+    d.dock.OnUpdatePlot();
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts.front().startsWith(QLatin1String(c.said)))
+        << boxes.texts.front().toStdString();
+    EXPECT_TRUE(d.thread.resultViewState.viewCommand.isEmpty());
+    EXPECT_TRUE(d.thread.resultViewState.viewYColumn.isEmpty());
+  }
 
   // An empty Y list sends nothing and says what is missing.
-  d.dock.ui.yList->clear();
+  DockWithThread d;
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
   d.dock.OnUpdatePlot();
-  ASSERT_EQ(boxes.texts.size(), 2);
-  EXPECT_TRUE(boxes.texts.at(1).startsWith("Nothing to plot yet: drag the column to plot"));
-  EXPECT_EQ(boxes.titles.at(1), "Database signal list");
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_TRUE(boxes.texts.at(0).startsWith("Nothing to plot yet: drag the column to plot"));
+  EXPECT_EQ(boxes.titles.at(0), "Database signal list");
   EXPECT_TRUE(d.thread.resultViewState.viewCommand.isEmpty());
 }
 

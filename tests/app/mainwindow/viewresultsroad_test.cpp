@@ -44,6 +44,7 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace {
@@ -565,6 +566,27 @@ std::vector<QPointF> drawnPoints(const QVornaPlot::QVornaGraphicsAxes& axes, int
   return out;
 }
 
+// A value as a panel names it: the column and the unit its table stores it in.
+QString valueTitle(const QString& y) {
+  static const std::map<QString, QString> units{{QStringLiteral("ECG_HR"), "1/min"},
+                                                {QStringLiteral("ECG_IBI"), "ms"},
+                                                {QStringLiteral("EDA_SCL_R"), "\u00b5S"},
+                                                {QStringLiteral("STARTLE_AMPLITUDE"), ""},
+                                                {QStringLiteral("segmentindex"), ""}};
+  const auto unit = units.find(y);
+  EXPECT_NE(unit, units.end()) << y.toStdString();
+  return unit == units.end() || unit->second.isEmpty() ? y : y + " [" + unit->second + "]";
+}
+
+// The names a panel's legend shows, top to bottom.
+QStringList legendTexts(const QVornaPlot::QVornaGraphicsAxes& axes) {
+  QStringList out;
+  for (const QGraphicsTextItem* label : axes.legendLabels)
+    if (label->isVisible())
+      out << label->toPlainText();
+  return out;
+}
+
 class ViewResultsDock : public ViewResultsRoad {
 protected:
   // Empties `list` and drops `column` onto it (nothing for an empty name).
@@ -665,8 +687,16 @@ protected:
         EXPECT_TRUE(vornaTest::allClose(drawnY, storedY, vornaTest::absTol(1e-9 * span)))
             << "values";
       }
+      // The panel names the averaged value with its unit and its plots value; its legend names
+      // each line it draws.
       ASSERT_NE(axes.signalLabel, nullptr);
-      const QString full = names.join(QStringLiteral(", "));
+      const QString full =
+          valueTitle(r.y) + (r.plots.isEmpty() ? QString() : ", " + r.plots + " " + panels.back());
+      QStringList legend;
+      if (!r.lines.isEmpty())
+        for (const QString& name : names)
+          legend << r.lines + " " + name.section(QLatin1Char('_'), 0, 0);
+      EXPECT_EQ(legendTexts(axes), legend);
       // The whole of it, or its start with the whole in the tip.
       const QString label = axes.signalLabel->toPlainText();
       if (label != full) {
@@ -835,6 +865,104 @@ TEST_F(ViewResultsDock, EveryStepIsDrawnAsTheDockAsksWithItsRowsAtTheirStoredTim
                           kStartleTimes, vornaTest::absTol(0)));
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(fileDigest(database), stored) << "viewing changed the results database";
+}
+
+// The lines of subjects 5, 6 and 7 in one panel per session (subject 6 has no second session):
+// each panel names the value, its unit and its session, its legend names every line it draws in
+// the line's colour, and a subject's line has one colour in both panels. What a user sees: the
+// legend's swatches in those colours, each name beside its swatch, inside the plot.
+TEST_F(ViewResultsDock, PanelsNameValueAndUnitAndALineKeepsItsColourInEveryPanel) {
+  ASSERT_NO_FATAL_FAILURE(writeStudyRows(database));
+  window->resize(1280, 800);
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), 30000));
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  ASSERT_NO_FATAL_FAILURE(openViewer());
+  ASSERT_NO_FATAL_FAILURE(pickTable(QStringLiteral("ecg")));
+  ASSERT_NO_FATAL_FAILURE(choose(ui().yList, QStringLiteral("ECG_IBI")));
+  ASSERT_NO_FATAL_FAILURE(choose(ui().linesList, QStringLiteral("subject")));
+  ASSERT_NO_FATAL_FAILURE(choose(ui().plotsList, QStringLiteral("session")));
+  ASSERT_NO_FATAL_FAILURE(plot());
+  ASSERT_TRUE(vornaTest::waitUntilLaidOut(*window));
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('|')).toStdString();
+
+  const ResultsSignalSet& set = *window->doc->resultsSignalSets.first();
+  const auto& axesList = window->graphicsView->axesList;
+  ASSERT_EQ(axesList.size(), set.signalRecords.size());
+  const struct {
+    const char* title;
+    QStringList legend;
+  } panels[] = {{"ECG_IBI [ms], session 1", {"subject 5", "subject 6", "subject 7"}},
+                {"ECG_IBI [ms], session 2", {"subject 5", "subject 7"}}};
+  std::map<QString, QColor> colourOf; // a subject's line colour, as the first panel draws it
+  std::set<QRgb> colours;
+  size_t panel = 0;
+  QImage picture;
+  std::vector<std::pair<QPointF, QColor>> swatchesAt; // scene points of the swatches' middles
+  for (size_t k = 0; k < axesList.size(); ++k) {
+    const QVornaPlot::QVornaGraphicsAxes& axes = *axesList[k];
+    if (!set.signalRecords[k]->ownPanel)
+      continue;
+    SCOPED_TRACE(testing::Message() << "panel " << panel);
+    ASSERT_LT(panel, std::size(panels));
+    ASSERT_NE(axes.signalLabel, nullptr);
+    EXPECT_EQ(axes.signalLabel->toPlainText(), QLatin1String(panels[panel].title));
+    EXPECT_EQ(legendTexts(axes), panels[panel].legend);
+    const QStringList& legend = panels[panel].legend;
+    ASSERT_GE(axes.curveItems.size(), legend.size());
+    ASSERT_GE(axes.legendSwatches.size(), legend.size());
+    const QRectF plotRect = axes.settings->plotRect;
+    QRectF previous;
+    for (qsizetype j = 0; j < legend.size(); ++j) {
+      SCOPED_TRACE(legend[j].toStdString());
+      const QColor curve = axes.curveItems[j]->pen().color();
+      const QGraphicsLineItem& swatch = *axes.legendSwatches[j];
+      EXPECT_TRUE(swatch.isVisible());
+      EXPECT_EQ(swatch.pen().color(), curve) << "the swatch is the curve's colour";
+      if (!colourOf.count(legend[j])) {
+        colourOf[legend[j]] = curve;
+        EXPECT_TRUE(colours.insert(curve.rgb()).second) << "two lines share a colour";
+      }
+      EXPECT_EQ(curve, colourOf[legend[j]]) << "the line changed its colour";
+      // The entry stands inside the plot, below the one before, its name right of its swatch.
+      const QGraphicsTextItem& label = *axes.legendLabels[j];
+      const QRectF text = label.mapRectToParent(QVornaPlot::drawnTextRect(&label));
+      EXPECT_TRUE(plotRect.contains(text)) << "outside the plot";
+      EXPECT_TRUE(plotRect.contains(swatch.line().p1()) && plotRect.contains(swatch.line().p2()));
+      EXPECT_LT(swatch.line().p2().x(), text.left() + 1e-9);
+      EXPECT_FALSE(text.intersects(previous)) << "over the entry before";
+      previous = text;
+      swatchesAt.emplace_back(axes.mapToScene(swatch.line().center()), curve);
+      // On a box of its own, which a curve through the corner does not cross.
+      ASSERT_NE(axes.legendBox, nullptr);
+      EXPECT_TRUE(axes.legendBox->rect().contains(text));
+      EXPECT_GT(axes.legendBox->zValue(), axes.curveItems[j]->zValue());
+    }
+    ASSERT_NE(axes.legendBox, nullptr);
+    EXPECT_TRUE(axes.legendBox->isVisible());
+    EXPECT_TRUE(plotRect.contains(axes.legendBox->rect()));
+    ++panel;
+  }
+  EXPECT_EQ(panel, std::size(panels));
+
+  // The picture: each swatch's middle is drawn in its line's colour.
+  picture = window->graphicsView->grab().toImage();
+  ASSERT_FALSE(picture.isNull());
+  picture.save(vornaTest::screenshotPath("viewresults-legend.png"));
+  const vornaTest::PictureLook look = vornaTest::pictureLook(picture);
+  EXPECT_GT(look.colours, 4) << "next to one flat colour";
+  const double ratio = picture.devicePixelRatio();
+  for (const auto& [at, colour] : swatchesAt) {
+    QVornaMainWindow::QVornaGraphicsView& view = *window->graphicsView;
+    const QPoint pixel = view.viewport()->mapTo(&view, view.mapFromScene(at)) * ratio;
+    ASSERT_TRUE(picture.rect().contains(pixel));
+    const QColor drawn = picture.pixelColor(pixel);
+    EXPECT_LE(std::abs(drawn.red() - colour.red()) + std::abs(drawn.green() - colour.green()) +
+                  std::abs(drawn.blue() - colour.blue()),
+              12)
+        << "at " << pixel.x() << "," << pixel.y() << ": " << drawn.name().toStdString() << " for "
+        << colour.name().toStdString();
+  }
 }
 
 } // namespace
