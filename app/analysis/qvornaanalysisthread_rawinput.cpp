@@ -192,6 +192,10 @@ QString QVornaAnalysisThread::convertHistFile(bool& skipped, const QString& path
   vornaData::vornaDateTime histStart;
   const std::vector<vornaFileTypes::vornaTriggerBit> events = vornaFileTypes::ReadEgisHistSorted(
       &eventCount, &codeCount, &codes, &codeCounts, &histStart, vornaIo::vornaString(histPath));
+  // A history without events gives no epoch: refused here, before the timing file is written.
+  if (events.empty())
+    return redLine(tr("%1: no events found in the event history %2 - nothing to epoch!")
+                       .arg(path.toHtmlEscaped(), histPath.toHtmlEscaped()));
 
   vornaFileTypes::vornaTimingSet set;
   set.filePath = vornaIo::vornaString(timingPath);

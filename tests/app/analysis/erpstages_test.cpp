@@ -443,6 +443,36 @@ TEST_F(ErpEgiStage, HistoryCodesBeyondAConditionCodeAreRefusedNamingTheEvent) {
   }
 }
 
+// A history that holds no event is refused naming it: no timing file is written, and one an
+// earlier run left stays as it was.
+TEST_F(ErpEgiStage, AHistoryWithoutEventsIsRefusedNamingIt) {
+  for (const bool earlier : {false, true}) {
+    SCOPED_TRACE(earlier ? "an earlier timing file" : "none before");
+    qDeleteAll(doc.dataSets);
+    doc.dataSets.clear();
+    channel.logLines.clear();
+    const auto path = recording("quiet.RAW", 64, 1, 2);
+    const auto hist = path.parent_path() / "quiet.HIST";
+    vornaTest::writeBytes(hist, "EGI event history\nsubject 1\n261217 23:59:58.000 start\n");
+    const auto timing = path.parent_path() / "quiet.t";
+    std::filesystem::remove(timing);
+    const std::string kept = "Condition\tStart\tEnd\tDuration\tSegmentNr\tConditionNr\n"
+                             "default:\n1\t1\t1.005\n";
+    if (earlier)
+      vornaTest::writeBytes(timing, kept);
+    const QString refusal =
+        "<span style=\"color:#ff0000\">## " + QString::fromStdString(path.string()) +
+        ": no events found in the event history " + QString::fromStdString(hist.string()) +
+        " - nothing to epoch!<br></span>";
+    EXPECT_EQ(stage0(QVorna::EGI, path), refusal);
+    EXPECT_EQ(channel.logLines.back(), refusal);
+    if (earlier)
+      EXPECT_EQ(vornaTest::readBytes(timing), kept);
+    else
+      EXPECT_FALSE(std::filesystem::exists(timing));
+  }
+}
+
 TEST_F(ErpEgiStage, MissingHistoryIsANoticeAndAnUnnamableTimingFileAnError) {
   const auto path = recording("nohist.RAW", 64, 1, 2);
   EXPECT_EQ(stage0(QVorna::EGI, path), QString());
