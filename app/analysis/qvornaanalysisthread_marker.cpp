@@ -183,6 +183,25 @@ bool QVornaAnalysisThread::extractMarkerSegments(vornaFileTypes::vornaTimingSet&
     const auto rounded = [&x, p](long long i) {
       return vornaMatrix::round_d(x[static_cast<arma::uword>(i)] * (1.0 / p)) * p;
     };
+    // A channel whose values never change at the precision holds no trigger (a status channel
+    // at rest, an analog channel without pulses, its noise below the precision): it would give
+    // no segment, or one per wobble of the noise, and be saved as if it had given a result.
+    bool changes = false;
+    for (long long i = 0; i + 1 < n && !changes; ++i)
+      changes = !(rounded(i + 1) == rounded(i));
+    if (!changes) {
+      *error = n == 0
+                   ? tr("the marker channel \"%1\" holds no samples.").arg(trace->Name.toQString())
+                   : tr("the marker channel \"%1\" holds no triggers: at the precision %2 its "
+                        "%3 samples all hold %4, no change of code. Choose the channel that "
+                        "holds the triggers: Settings > Configure study > MARKER, \"MARKER "
+                        "channel label\".")
+                         .arg(trace->Name.toQString())
+                         .arg(p)
+                         .arg(n)
+                         .arg(rounded(0));
+      return false;
+    }
     for (long long i = 0; i + 1 < n; ++i)
       if (x[i + 1] - x[i] != 0.0) {
         starts.push_back(i + 1);

@@ -192,6 +192,10 @@ QString QVornaAnalysisThread::convertHistFile(bool& skipped, const QString& path
   vornaData::vornaDateTime histStart;
   const std::vector<vornaFileTypes::vornaTriggerBit> events = vornaFileTypes::ReadEgisHistSorted(
       &eventCount, &codeCount, &codes, &codeCounts, &histStart, vornaIo::vornaString(histPath));
+  // A history without events gives no epoch: refused here, before the timing file is written.
+  if (events.empty())
+    return redLine(tr("%1: no events found in the event history %2 - nothing to epoch!")
+                       .arg(path.toHtmlEscaped(), histPath.toHtmlEscaped()));
 
   vornaFileTypes::vornaTimingSet set;
   set.filePath = vornaIo::vornaString(timingPath);
@@ -242,6 +246,18 @@ QVornaAnalysisThread::createBdfTimingFile(bool& skipped,
     qCDebug(logCategory) << "timing file exists, continuing with next step.";
     return tr("timing file exists, continuing with next step.");
   }
+  // Without its status channel, or with one that never holds a code, the recording gives no
+  // epoch: refused here, before any file of the run is written, not three stages later.
+  const QString status = QStringLiteral("Status");
+  const auto noEvents = [&](const QString& why) {
+    return redLine(tr("%1: %2 - nothing to epoch!").arg(recording.toHtmlEscaped(), why));
+  };
+  const auto& labels = header.labels;
+  const std::size_t signalCount =
+      std::min(labels.size(), static_cast<std::size_t>(std::max(header.signalCount, 0)));
+  if (std::none_of(labels.begin(), labels.begin() + static_cast<std::ptrdiff_t>(signalCount),
+                   [&](const vornaIo::vornaString& l) { return l.toQString() == status; }))
+    return noEvents(tr("the recording holds no status channel \"%1\"").arg(status));
   QString failure;
   vornaFileTypes::StepFunctionCounts found;
   vornaFileTypes::vornaTimingSet set;
@@ -254,11 +270,11 @@ QVornaAnalysisThread::createBdfTimingFile(bool& skipped,
   }
   if (!failure.isEmpty())
     return redLine(failure.toHtmlEscaped());
-  // The user learns what the timing file holds: a recording without events is no silent
-  // success, nor are dropped level changes.
+  if (found.events == 0)
+    return noEvents(tr("no events found in the status channel \"%1\"").arg(status));
+  // The user learns what the timing file holds, dropped level changes included.
   const QString name = QFileInfo(recording).fileName().toHtmlEscaped();
-  QString line = found.events == 0 ? tr("%1: no events found in the status channel").arg(name)
-                 : found.events == 1
+  QString line = found.events == 1
                      ? tr("%1: 1 event found in the status channel").arg(name)
                      : tr("%1: %2 events found in the status channel").arg(name).arg(found.events);
   if (found.glitches > 0)

@@ -19,6 +19,20 @@ QString fileCount(qsizetype n, const char* one, const char* many) {
   return trMain(n == 1 ? one : many).arg(n);
 }
 
+// A failed file's reason as its summary line shows it, after the file's name: without the red
+// lines' "## " markers of the log, and without the file's name where the reason begins with it.
+QString shownReason(const QString& file, const QString& reason) {
+  static const QRegularExpression marker(QStringLiteral("(^|\\s)## "));
+  QString shown = reason;
+  shown.replace(marker, QStringLiteral("\\1"));
+  for (const QString& name : {file, QDir::toNativeSeparators(file)})
+    if (!name.isEmpty() && shown.startsWith(name + QStringLiteral(": "))) {
+      shown.remove(0, name.size() + 2);
+      break;
+    }
+  return shown;
+}
+
 } // namespace
 
 QString logLineText(const QString& htmlLine) {
@@ -88,7 +102,7 @@ Summary summarize(const std::vector<FileOutcome>& outcomes, bool halted) {
       ++s.processed;
     else if (o.state == FileOutcome::State::Failed) {
       ++s.failed;
-      failedLines << trMain("%1: %2").arg(o.file, o.reason);
+      failedLines << trMain("%1: %2").arg(o.file, shownReason(o.file, o.reason));
     } else {
       notReached << o.file;
     }

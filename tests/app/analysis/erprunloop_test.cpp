@@ -5,6 +5,7 @@
 // the jobs that end with an error (no events, a name of no known format).
 #include "erprunloop.h"
 
+#include "filesnapshot.h"
 #include "formats/biosemidata.h"
 
 namespace {
@@ -277,34 +278,81 @@ void expectEndedWith(const QStringList& lines, const QString& error, int finishe
   EXPECT_FALSE(lines.join('\n').contains("&lt;")) << log; // nothing shown as escaped markup
   EXPECT_EQ(finished, finishedBefore);
   EXPECT_EQ(canceled, 1);
-  EXPECT_EQ(queue.currentStage, stage - 1);
+  // The first stage has none before it: the resume button starts it again.
+  EXPECT_EQ(queue.currentStage, std::max(stage - 1, 0));
 }
 
-// A status channel that never leaves its idle level holds no events: filtering completes, and
-// the epoch stage ends the job naming the recording and the reason instead of leaving an empty
-// session file behind a "done.".
-TEST_F(ErpRunLoop, ARecordingWithoutEventsEndsTheJobAtTheEpochStage) {
-  const fs::path dir = folder("noevents");
-  constexpr int rate = 256, samples = 10 * rate;
+// A recording that gives no epoch is refused at the stage that reads its status channel, naming
+// the channel: a status channel that never leaves its idle level, or none at all. The job ends
+// there, before filtering, and no file is written: in an empty folder, and over the files of an
+// earlier good run of a recording under the same name, which stay byte for byte.
+TEST_F(ErpRunLoop, ARecordingWithoutCodesIsRefusedAtItsFirstStageAndWritesNothing) {
+  constexpr int rate = 256, samples = 20 * rate;
   const QStringList labels{"Fz", "Cz", "Pz"};
-  const edfFixture::File f =
-      erpRunLoop::statusRecording(labels, rate, samples, 0, eventSecond, eventCode, false);
-  Opened o{dir / "sub00104.edf", rate, samples, labels, std::vector<double>(3, 0.0)};
-  vornaTest::writeBytes(o.recording, edfFixture::image(f));
-  open(QVorna::BDF, o);
-  epochs.ERPERF_EpochsPreTrig = 51;
-  epochs.ERPERF_EpochsPostTrig = 204;
-  epochs.ERPERF_EpochsUseAllEventsStatus = true;
-  expectDone(runStage(0), 0);
-  expectDone(runStage(1), 1);
-  queue.currentStage = 2; // as the resume button leaves it
-  const QStringList lines = runStage(2);
-  expectEndedWith(lines,
-                  "<span style=\"color:#ff0000\">## " + qpath(o.recording) +
-                      ": no events found in the status channel - nothing to epoch!<br></span>",
-                  finishedBefore, finished, canceled, queue, 2);
-  EXPECT_FALSE(fs::exists(dir / "sub00104_r.lp.hp.SES"));
-  EXPECT_FALSE(fs::exists(dir / "sub00104_r.lp.hp.SES.CON"));
+  const struct {
+    const char* what;
+    bool bdf;
+    bool statusChannel;
+    const char* why;
+  } cases[] = {
+      {"a BDF status channel of zeros", true, true,
+       "no events found in the status channel \"Status\""},
+      {"an EDF status channel of zeros", false, true,
+       "no events found in the status channel \"Status\""},
+      {"no status channel", true, false, "the recording holds no status channel \"Status\""},
+  };
+  for (const auto& c : cases) {
+    for (const bool earlierRun : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (earlierRun ? ", over an earlier run" : ""));
+      const fs::path dir = folder(std::string("nocodes") + (c.bdf ? "b" : "e") +
+                                  (c.statusChannel ? "s" : "n") + (earlierRun ? "1" : "0"));
+      // The run's log goes to the study folder: the recording's folder holds only the run's files.
+      const fs::path study = dir.parent_path() / (dir.filename().string() + "study");
+      fs::remove_all(study);
+      fs::create_directories(study);
+      const std::string name = c.bdf ? "sub00104.bdf" : "sub00104.edf";
+      Opened o{dir / name, rate, samples, labels, std::vector<double>(3, 0.0)};
+      finished = canceled = 0;
+      doc.clearDataSets();
+      epochs.ERPERF_EpochsPreTrig = 51;
+      epochs.ERPERF_EpochsPostTrig = 204;
+      epochs.ERPERF_EpochsUseAllEventsStatus = true;
+      if (earlierRun) {
+        vornaTest::writeBytes(o.recording,
+                              edfFixture::image(erpRunLoop::statusRecording(
+                                  labels, rate, samples, kEvents, eventSecond, eventCode, c.bdf)));
+        open(QVorna::BDF, o);
+        job.studyFolder = qpath(study);
+        expectDone(runStage(0), 0);
+        expectDone(runStage(1), 1);
+        ASSERT_TRUE(fs::exists(dir / "sub00104.t"));
+        ASSERT_TRUE(fs::exists(dir / "sub00104_r.lp.hp.TAW"));
+        doc.clearDataSets();
+      }
+      edfFixture::File f =
+          erpRunLoop::statusRecording(labels, rate, samples, 0, eventSecond, eventCode, c.bdf);
+      if (!c.statusChannel)
+        f.signals.pop_back();
+      vornaTest::writeBytes(o.recording, edfFixture::image(f));
+      open(QVorna::BDF, o);
+      job.studyFolder = qpath(study);
+      const vornaTest::FolderBytes before = vornaTest::folderBytes(dir);
+      queue.currentStage = 0;
+      const QStringList lines = runStage(0);
+      expectEndedWith(lines,
+                      "<span style=\"color:#ff0000\">## " + qpath(o.recording) + ": " +
+                          QString(c.why) + " - nothing to epoch!<br></span>",
+                      finishedBefore, finished, canceled, queue, 0);
+      EXPECT_FALSE(lines.join('\n').contains("continue processing"))
+          << lines.join('\n').toStdString();
+      const vornaTest::FolderBytes after = vornaTest::folderBytes(dir);
+      std::string names;
+      for (const auto& [path, bytes] : after)
+        names += path.filename().string() + " ";
+      EXPECT_EQ(after.size(), before.size()) << names;
+      EXPECT_TRUE(after == before) << names;
+    }
+  }
 }
 
 // A recording whose name is neither EDF nor BDF is refused by the reordering; the text is

@@ -62,10 +62,10 @@ protected:
 };
 
 // Status at 8 Hz: code 5 from 0.25 s, code 9 from 1.5 s.
-std::filesystem::path writeBdf(const std::string& name, bool withStatus = true) {
+std::filesystem::path writeBdf(const std::string& name) {
   edfFixture::File f;
   f.signals = {{"Fz", 8, "-1", "1", "-8388608", "8388607", edfFixture::ramp(16, 0, 1)},
-               {withStatus ? "Status" : "Trigger",
+               {"Status",
                 8,
                 "-1",
                 "1",
@@ -137,10 +137,6 @@ TEST_F(ErpStages, OneSampleStatusPulsesAreEventsAndTheLogCountsThem) {
        {0, 0, 0, 0, 0, 0, 0, 7, 0, 0, 0, 0, 0, 0, 0, 0},
        {{7, 0.875}},
        "pulses.bdf: 1 event found in the status channel."},
-      {"no pulse",
-       std::vector<int32_t>(16, 0),
-       {},
-       "pulses.bdf: no events found in the status channel."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -154,8 +150,6 @@ TEST_F(ErpStages, OneSampleStatusPulsesAreEventsAndTheLogCountsThem) {
     std::filesystem::remove(timing);
     EXPECT_EQ(stage0(QVorna::BDF, recording), QString());
     EXPECT_EQ(channel.logLines.value(1), QLatin1String(c.said));
-    if (c.events.empty())
-      continue;
     vornaFileTypes::vornaTimingSet set;
     ASSERT_TRUE(set.read(vornaIo::vornaString(timing.string())));
     const auto& segments = set.conditions["default"];
@@ -202,13 +196,51 @@ TEST_F(ErpStages, AFoundTimingFileIsANoticeOnlyWithTheSkipSetting) {
   EXPECT_EQ(vornaTest::readBytes(timing), "kept");
 }
 
+// A recording that gives no event is refused by the stage, naming the status channel: one that
+// holds only its idle levels, or none at all. No timing file is written, and one an earlier run
+// left stays as it was.
+TEST_F(ErpStages, ARecordingWithoutCodesIsRefusedNamingItsStatusChannel) {
+  const struct {
+    const char* what;
+    std::vector<int32_t> status; // 16 samples at 8 Hz; empty: no status channel
+    const char* why;
+  } cases[] = {
+      {"zeros", std::vector<int32_t>(16, 0), "no events found in the status channel \"Status\""},
+      {"the idle levels",
+       {255, 255, 255, 254, 254, 255, 255, 255, 0, 0, 0, 255, 255, 255, 255, 255},
+       "no events found in the status channel \"Status\""},
+      {"no status channel", {}, "the recording holds no status channel \"Status\""},
+  };
+  for (const auto& c : cases) {
+    for (const bool earlier : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (earlier ? ", an earlier timing file" : ""));
+      channel.logLines.clear();
+      edfFixture::File f;
+      f.signals = {{"Fz", 8, "-1", "1", "-8388608", "8388607", edfFixture::ramp(16, 0, 1)}};
+      if (!c.status.empty())
+        f.signals.push_back({"Status", 8, "-1", "1", "-8388608", "8388607", c.status});
+      const auto recording = vornaTest::scratchFile("erpstages", "nocodes.bdf");
+      vornaTest::writeBytes(recording, edfFixture::image(f));
+      const auto timing = recording.parent_path() / "nocodes.t";
+      std::filesystem::remove(timing);
+      const std::string kept = "Condition\tStart\tEnd\tDuration\tSegmentNr\tConditionNr\n"
+                               "default:\n5\t0.25\t0.5\n";
+      if (earlier)
+        vornaTest::writeBytes(timing, kept);
+      const QString refusal = "<span style=\"color:#ff0000\">## " +
+                              QString::fromStdString(recording.string()) + ": " + c.why +
+                              " - nothing to epoch!<br></span>";
+      EXPECT_EQ(stage0(QVorna::BDF, recording), refusal);
+      EXPECT_EQ(channel.logLines, (QStringList{"extracting BDF status channel info ...", refusal}));
+      if (earlier)
+        EXPECT_EQ(vornaTest::readBytes(timing), kept);
+      else
+        EXPECT_FALSE(std::filesystem::exists(timing));
+    }
+  }
+}
+
 TEST_F(ErpStages, BdfFailuresEndTheStageWithALoggedError) {
-  // No status channel: the library's failure is the stage's error, no longer a silent success.
-  const auto noStatus = writeBdf("nostatus.bdf", false);
-  const QString missing = stage0(QVorna::BDF, noStatus);
-  EXPECT_TRUE(missing.contains("Status")) << missing.toStdString();
-  EXPECT_FALSE(std::filesystem::exists(noStatus.parent_path() / "nostatus.t"));
-  EXPECT_EQ(channel.logLines.size(), 2);
   // An unreadable header and a name without an EDF/BDF suffix are errors as well.
   EXPECT_FALSE(stage0(QVorna::BDF, vornaTest::scratchFile("erpstages", "absent.bdf")).isEmpty());
   const auto dat = vornaTest::scratchFile("erpstages", "status.dat");
@@ -408,6 +440,36 @@ TEST_F(ErpEgiStage, HistoryCodesBeyondAConditionCodeAreRefusedNamingTheEvent) {
     ASSERT_EQ(segments.size(), static_cast<std::size_t>(c.channels));
     for (int k = 0; k < c.channels; ++k)
       EXPECT_EQ(segments[static_cast<std::size_t>(k)].conditionCode, 1 << k) << k;
+  }
+}
+
+// A history that holds no event is refused naming it: no timing file is written, and one an
+// earlier run left stays as it was.
+TEST_F(ErpEgiStage, AHistoryWithoutEventsIsRefusedNamingIt) {
+  for (const bool earlier : {false, true}) {
+    SCOPED_TRACE(earlier ? "an earlier timing file" : "none before");
+    qDeleteAll(doc.dataSets);
+    doc.dataSets.clear();
+    channel.logLines.clear();
+    const auto path = recording("quiet.RAW", 64, 1, 2);
+    const auto hist = path.parent_path() / "quiet.HIST";
+    vornaTest::writeBytes(hist, "EGI event history\nsubject 1\n261217 23:59:58.000 start\n");
+    const auto timing = path.parent_path() / "quiet.t";
+    std::filesystem::remove(timing);
+    const std::string kept = "Condition\tStart\tEnd\tDuration\tSegmentNr\tConditionNr\n"
+                             "default:\n1\t1\t1.005\n";
+    if (earlier)
+      vornaTest::writeBytes(timing, kept);
+    const QString refusal =
+        "<span style=\"color:#ff0000\">## " + QString::fromStdString(path.string()) +
+        ": no events found in the event history " + QString::fromStdString(hist.string()) +
+        " - nothing to epoch!<br></span>";
+    EXPECT_EQ(stage0(QVorna::EGI, path), refusal);
+    EXPECT_EQ(channel.logLines.back(), refusal);
+    if (earlier)
+      EXPECT_EQ(vornaTest::readBytes(timing), kept);
+    else
+      EXPECT_FALSE(std::filesystem::exists(timing));
   }
 }
 

@@ -167,16 +167,52 @@ TEST_F(MarkerExtraction, ATypeOtherThanParametricReadsTheChannelsCodes) {
   }
 }
 
-TEST_F(MarkerExtraction, UnchangingChannelsGiveAnEmptyListUnderTheTag) {
-  // A channel at rest (0 throughout) holds no code either, but it gives no segment to refuse.
-  for (const arma::vec& x : {arma::vec{4, 4, 4, 4}, arma::vec{1}, arma::vec{}, arma::vec{0, 0}}) {
-    setMarker(x);
+// A channel whose values never change at the precision holds no trigger: a status channel at
+// rest, a code held throughout, an analog channel whose noise stays below the precision (around
+// 0 V or a 5 V rest). The stage refuses it naming the channel, and the document keeps the lists
+// it had.
+TEST_F(MarkerExtraction, AChannelWithoutTriggersIsRefusedNamingIt) {
+  arma::vec quiet(2000), high(2000);
+  for (arma::uword i = 0; i < quiet.n_elem; ++i) {
+    quiet[i] = 0.02 * std::sin(0.37 * static_cast<double>(i));
+    high[i] = 5.0 + quiet[i];
+  }
+  const struct {
+    const char* name;
+    const char* channel;
+    arma::vec x;
+    const char* refusal;
+  } cases[] = {
+      {"a status channel at rest", "Status", arma::vec(2000, arma::fill::zeros),
+       "the marker channel \"Status\" holds no triggers: at the precision 0.1 its 2000 samples "
+       "all hold 0, no change of code."},
+      {"a code held throughout", "Status", arma::vec{4, 4, 4, 4},
+       "the marker channel \"Status\" holds no triggers: at the precision 0.1 its 4 samples all "
+       "hold 4, no change of code."},
+      {"one sample", "Status", arma::vec{1},
+       "the marker channel \"Status\" holds no triggers: at the precision 0.1 its 1 samples all "
+       "hold 1, no change of code."},
+      {"no sample", "Status", arma::vec{}, "the marker channel \"Status\" holds no samples."},
+      {"an analog channel without pulses", "TRIG - AMI100C", quiet,
+       "the marker channel \"TRIG - AMI100C\" holds no triggers: at the precision 0.1 its 2000 "
+       "samples all hold 0, no change of code."},
+      {"an analog channel resting at 5 V", "TRIG - AMI100C", high,
+       "the marker channel \"TRIG - AMI100C\" holds no triggers: at the precision 0.1 its 2000 "
+       "samples all hold 5, no change of code."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    setRecording(QLatin1String(c.channel), c.x, 1000.0);
     doc.timingSet = {};
-    doc.timingSet.conditions["other"] = vornaTest::segments({{1, 0.0, 1.0}});
-    EXPECT_EQ(stage(0), QString());
-    EXPECT_TRUE(doc.timingSet.conditions.count("default"));
-    EXPECT_TRUE(stored().empty());
-    EXPECT_EQ(stored("other").size(), 1u); // other lists stay
+    doc.timingSet.conditions["default"] = vornaTest::segments({{1, 0, 1}});
+    doc.timingSet.conditions["other"] = vornaTest::segments({{2, 0, 1}});
+    const QString result = stage(0);
+    EXPECT_TRUE(result.startsWith(QLatin1String(c.refusal))) << result.toStdString();
+    if (!c.x.is_empty()) {
+      EXPECT_TRUE(result.contains(QStringLiteral("MARKER channel label"))) << result.toStdString();
+    }
+    EXPECT_TRUE(sameSegments(stored(), {{1, 0, 1}}));
+    EXPECT_TRUE(sameSegments(stored("other"), {{2, 0, 1}}));
   }
 }
 

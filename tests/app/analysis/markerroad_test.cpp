@@ -9,6 +9,7 @@
 #include "docks/qvornalogger.h"
 #include "edffixture.h"
 #include "erproad.h"
+#include "filesnapshot.h"
 #include "mainwindow/qvornamain.h"
 #include "menuopening.h"
 #include "peripheralroad.h"
@@ -179,6 +180,64 @@ TEST(MarkerRoadWindow, AnAcqChannelThatHoldsNoCodesIsRefusedNamingItAndWritesNoT
   EXPECT_FALSE(road.log().contains(QStringLiteral("segments found"))) << road.log().toStdString();
   EXPECT_FALSE(road.window->actionResumeAnalysis->isEnabled());
   EXPECT_FALSE(std::filesystem::exists(folder / "ABC00101.t"));
+}
+
+// The road of a BDF recording whose status channel holds only zeros, with the study's defaults:
+// the first stage refuses it naming the channel, in one box and the log, nothing is said found
+// or saved and no stage follows. No file is written beside it, in an empty study and over the
+// timing file an earlier run on a recording of the same name wrote, which stays byte for byte.
+TEST(MarkerRoadWindow, AStatusChannelOfZerosIsRefusedAtTheFirstStageAndWritesNothing) {
+  edfFixture::File bdf;
+  bdf.signals = {
+      {"Fz", 256, "-1", "1", "-8388608", "8388607", edfFixture::ramp(4 * 256, 0, 1)},
+      {"Status", 256, "-1", "1", "-8388608", "8388607", std::vector<int32_t>(4 * 256, 0)}};
+  const std::string zeros = edfFixture::image(bdf);
+  // The same recording with one trigger, code 3 for five samples from 1 s.
+  std::vector<int32_t>& status = bdf.signals.back().digital;
+  std::fill(status.begin() + 256, status.begin() + 261, 3);
+  const std::string codes = edfFixture::image(bdf);
+  for (const bool earlier : {false, true}) {
+    SCOPED_TRACE(earlier ? "over an earlier run" : "a new study");
+    vornaTest::MenuRoad road(&QVornaMainWindow::QVornaMain::actionAnalysisTypeMARKER,
+                             &QVornaMainWindow::QVornaMain::actiOnDataFormatBDF,
+                             QVornaData::QVornaDef());
+    const std::filesystem::path folder(road.path().toStdString());
+    const std::filesystem::path recording = folder / "ABC00101.bdf";
+    if (earlier) {
+      vornaTest::writeBytes(recording, codes);
+      ASSERT_NO_FATAL_FAILURE(road.runToTheEnd(recording, 1));
+      ASSERT_TRUE(std::filesystem::exists(folder / "ABC00101.t"));
+      road.boxes.texts.clear();
+    }
+    vornaTest::writeBytes(recording, zeros);
+    // The program's log is the study's, kept across runs: every other file is compared.
+    const auto files = [&folder] {
+      vornaTest::FolderBytes bytes = vornaTest::folderBytes(folder);
+      bytes.erase(folder / "qvornalog.html");
+      return bytes;
+    };
+    const vornaTest::FolderBytes before = files();
+    ASSERT_TRUE(road.open(recording)) << road.log().toStdString();
+    EXPECT_EQ(road.resumeToTheEnd(), 0);
+    // This run's lines: from its stage's announcement on.
+    const QString log =
+        road.log().mid(road.log().lastIndexOf(QStringLiteral("analyzing marker/trigger data")));
+    const QString refusal = QStringLiteral("the marker channel \"Status\" holds no triggers");
+    ASSERT_EQ(road.boxes.texts.size(), 1) << road.boxes.texts.join('|').toStdString();
+    EXPECT_TRUE(road.boxes.texts.front().contains(refusal))
+        << road.boxes.texts.front().toStdString();
+    EXPECT_TRUE(log.contains(refusal)) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("unable to continue"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("segments found"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("done."))) << log.toStdString();
+    EXPECT_FALSE(road.window->actionResumeAnalysis->isEnabled());
+    const vornaTest::FolderBytes after = files();
+    std::string names;
+    for (const auto& [path, bytes] : after)
+      names += path.filename().string() + " ";
+    EXPECT_EQ(after.size(), before.size()) << names;
+    EXPECT_TRUE(after == before) << names;
+  }
 }
 
 // The triggers of a BDF file's last signal (Status), read from its bytes: per change of the low

@@ -16,6 +16,7 @@
 #include "edffixture.h"
 #include "filecontentfixtures.h"
 #include "matfile.h"
+#include "statusrecording.h"
 #include "views/qvornaeegview.h"
 #include "views/qvornaeegviewrawhorznavigator.h"
 #include "views/qvornaeegviewrawvertnavigator.h"
@@ -573,6 +574,36 @@ TEST_F(AnalysisMenuRoads, ViewRawDrawsEveryChannelOfAnEgiRecordingFlatOrNot) {
     }
     EXPECT_EQ(window->controlState, 3);
     expectTheViewsControls();
+  }
+}
+
+// A BDF recording without codes, its status channel all zeros or missing, opens in VIEW RAW as
+// any other: no refusal, every channel's samples shown (the ERP/ERF road refuses it, VIEW RAW
+// has no codes to look for).
+TEST_F(AnalysisMenuRoads, ViewRawShowsABdfRecordingWithoutCodes) {
+  for (const bool statusChannel : {true, false}) {
+    SCOPED_TRACE(statusChannel ? "a status channel of zeros" : "no status channel");
+    edfFixture::File f =
+        edfFixture::statusRecording({"Fz", "Cz"}, 256, 4 * 256, 0, nullptr, nullptr);
+    if (!statusChannel)
+      f.signals.pop_back();
+    const auto bdf = vornaTest::scratchFile("analysismenuroads", "nocodes.bdf");
+    vornaTest::writeBytes(bdf, edfFixture::image(f));
+    choose(window->actiOnDataFormatBDF, window->actionAnalysisTypeVIEWRAW);
+    openQuietly(bdf);
+    ASSERT_EQ(window->doc->dataSets.size(), 1);
+    EXPECT_EQ(fileOf(0).toStdString(), bdf.string());
+    const vornaData::vornaDataSet& ds = dataSet(0);
+    ASSERT_GE(ds.dataTraces.size(), 2u);
+    for (std::size_t c = 0; c < 2; ++c) {
+      const vornaData::vornaDataTrace& trace = *ds.dataTraces[c];
+      EXPECT_EQ(trace.Name.toQString(), c == 0 ? QStringLiteral("Fz") : QStringLiteral("Cz"));
+      ASSERT_EQ(trace.Data.n_elem, 4u * 256u);
+      for (arma::uword i = 0; i < trace.Data.n_elem; ++i)
+        ASSERT_EQ(trace.Data[i], f.signals[c].digital[i]) << "channel " << c << " sample " << i;
+    }
+    const QString log = window->QVLog->logEdit->toPlainText();
+    EXPECT_FALSE(log.contains(QStringLiteral("unable to continue"))) << log.toStdString();
   }
 }
 

@@ -11,6 +11,7 @@
 #include "docks/qvornalogger.h"
 #include "document/qvornadoc.h"
 #include "edffixture.h"
+#include "mainwindow/batchsummary.h"
 #include "shell/names.h"
 #include "vornamainwindowtest.h"
 
@@ -868,6 +869,38 @@ TEST(BatchFailureReason, TheErrorLineOfEachWayARunEnds) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(QVornaBatch::failureReason(c.lines).toStdString(), c.reason);
+  }
+}
+
+// The summary line names the file, then its reason as the log's red lines gave it: without their
+// "## " markers, and without the file's name where the reason opens with it.
+TEST(BatchSummaryLine, AReasonIsShownWithoutTheLogsMarkersOrTheFilesNameItOpensWith) {
+  const QString file = QStringLiteral("/study/ERP00301.bdf");
+  const struct {
+    const char* what;
+    const char* reason;
+    const char* shown;
+  } cases[] = {
+      {"a red line opening with the file", "## /study/ERP00301.bdf: no events - nothing to epoch!",
+       "no events - nothing to epoch!"},
+      {"two red lines, the file in the second",
+       "## Unrecognized Biosemi file extension! ## /study/ERP00301.bdf",
+       "Unrecognized Biosemi file extension! /study/ERP00301.bdf"},
+      {"another file first", "/study/ERP00302.bdf: x", "/study/ERP00302.bdf: x"},
+      {"a plain reason", "GoodTrials = 0 of 60: no average written",
+       "GoodTrials = 0 of 60: no average written"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QVornaBatch::FileOutcome failed;
+    failed.file = file;
+    failed.state = QVornaBatch::FileOutcome::State::Failed;
+    failed.reason = QString::fromUtf8(c.reason);
+    const QVornaBatch::Summary summary = QVornaBatch::summarize({failed}, false);
+    const QString line = file + QStringLiteral(": ") + QString::fromUtf8(c.shown);
+    EXPECT_TRUE(summary.logLines.contains(line)) << summary.logLines.join('|').toStdString();
+    EXPECT_TRUE(summary.boxText.endsWith(QStringLiteral("\n") + line))
+        << summary.boxText.toStdString();
   }
 }
 

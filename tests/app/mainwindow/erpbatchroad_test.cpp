@@ -537,6 +537,81 @@ TEST(ErpBatchRoad, ATwoSecondRecordingIsReadToItsEndAndItsEpochsThatDoNotFitAreL
   }
 }
 
+// A batch of a recording without codes ahead of one with them: the first is refused at its
+// first stage, naming its status channel (one of zeros, or none at all), and leaves no file of
+// its run; the second goes on to its epochs, and the summary counts one of each.
+TEST(ErpBatchRoad, ARecordingWithoutCodesIsRefusedAtItsFirstStageAndTheNextGoesOn) {
+  constexpr int kRate = 256;
+  const struct {
+    const char* what;
+    bool statusChannel;
+    const char* why;
+  } cases[] = {
+      {"a status channel of zeros", true, "no events found in the status channel \"Status\""},
+      {"no status channel", false, "the recording holds no status channel \"Status\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ErpBatchWindow fresh("erpbatchnocodes");
+    auto& window = fresh.window;
+    const fs::path& study = fresh.study;
+    const QStringList labels{"Fz", "Cz", "Pz"};
+    // Events of codes 1 and 2 at 2 s and 4 s in the second recording; none in the first.
+    const auto second = [](int k) { return 2 + 2 * k; };
+    const auto code = [](int k) { return k + 1; };
+    edfFixture::File without =
+        edfFixture::statusRecording(labels, kRate, 8 * kRate, 0, second, code);
+    if (!c.statusChannel)
+      without.signals.pop_back();
+    const fs::path refused = study / "ERP00301.bdf";
+    const fs::path processed = study / "ERP00302.bdf";
+    vornaTest::writeBytes(refused, edfFixture::image(without));
+    vornaTest::writeBytes(processed, edfFixture::image(edfFixture::statusRecording(
+                                         labels, kRate, 8 * kRate, 2, second, code)));
+    std::string config = "Type\tName\tInRawFile\tRefWeight\tOccular\tTheta\tPhi\tRho\n";
+    for (int i = 0; i < labels.size(); ++i)
+      config += "EEG\t" + labels[i].toStdString() + "\tYes\t0\t0\t" + std::to_string(10 * (i + 1)) +
+                "\t" + std::to_string(40 * i) + "\t1\n";
+    for (const char* stem : {"ERP00301", "ERP00302"})
+      vornaTest::writeBytes(study / (std::string(stem) + ".qvcfg"), config);
+
+    QVornaData::QVornaDef def;
+    def.ERPERF_GeneralSampleRate = kRate;
+    predefineEveryStage(def, 26, 128, fs::path());
+    def.ERPERF_OccularDoCorrectionStatus = false;
+    // The run ends with the epochs.
+    def.ERPERF_GeneralContinueWithNextFileAfterStatus = true;
+    def.ERPERF_GeneralContinueWithNextFileAfterVal = 2;
+    fresh.holdStudy(def);
+    window->QVornaBatchMan->batchList = QStringList{qpath(refused), qpath(processed)};
+    // The refused recording's folder entries: its own name's files, as the user left them.
+    const auto itsFiles = [&study] {
+      std::set<std::string> names;
+      for (const auto& entry : fs::directory_iterator(study))
+        if (entry.path().filename().string().find("ERP00301") != std::string::npos)
+          names.insert(entry.path().filename().string());
+      return names;
+    };
+    const std::set<std::string> before = itsFiles();
+
+    vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+    QStringList dialogs;
+    ASSERT_NO_FATAL_FAILURE(fresh.runBatch(120000, &dialogs));
+    const QString log = window->QVLog->logEdit->toPlainText();
+    SCOPED_TRACE("log: " + log.toStdString());
+    SCOPED_TRACE("files: " + listing(study));
+    EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(' ').toStdString();
+    ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join('|').toStdString();
+    EXPECT_EQ(boxes.texts.front().toStdString(),
+              "Batch processing completed:\n\n1 file has been processed.\n\n1 file could not be "
+              "processed:\n" +
+                  refused.string() + ": " + c.why + " - nothing to epoch!");
+    EXPECT_EQ(itsFiles(), before);
+    EXPECT_EQ(readEpochs(study / "ERP00302_r.fl40.fh1.SES").size(), 2u);
+    window->applicationSettings = nullptr;
+  }
+}
+
 // One study (its low- and high-pass ticked with automatic orders, nothing designed) and one
 // 512 Hz recording, two roads: interactively, the filter prompt's dialog confirmed as it is shown
 // (and its question answered with its default), and as the batch takes it, the prompt off. Both

@@ -36,6 +36,7 @@
 #include <QtWidgets/QTextEdit>
 #include <QtWidgets/QToolBar>
 
+#include <algorithm>
 #include <fstream>
 
 namespace {
@@ -421,8 +422,10 @@ TEST(DesktopLayouts, ALayoutThatEndsAWaitingAnalysisAsksFirstAndSaysWhatItEnded)
       {"ERP/ERF preprocessing (the same view)",
        &QVornaMain::actionDesktopLayoutERPERF_Preprocessing, QMessageBox::Ok, false, false},
   };
-  // A BDF recording of three EEG channels and its (empty) status channel.
-  const edfFixture::File file = edfFixture::threeRampSignalsWithStatus({"Fz", "Cz", "Pz"});
+  // A BDF recording of three EEG channels and its status channel, one code at 2 s: the first
+  // stage refuses a recording without codes.
+  edfFixture::File file = edfFixture::threeRampSignalsWithStatus({"Fz", "Cz", "Pz"});
+  std::fill_n(file.signals.back().digital.begin() + 200, 5, 1);
   const auto recording = vornaTest::scratchFile("layoutends", "s01.bdf");
   vornaTest::writeBytes(recording, edfFixture::image(file));
   std::ofstream(vornaTest::scratchFile("layoutends", "s01.qvcfg"))
