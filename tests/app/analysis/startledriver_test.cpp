@@ -8,6 +8,7 @@
 #include "analysis/guitaskchannel.h"
 #include "analysis/qvornaanalysisthread.h"
 #include "analysis/startlescore.h"
+#include "analysis/startletrialtag.h"
 #include "analysisthreadtest.h"
 #include "dialogs/qvornaconfigurestudydialog.h"
 #include "dialogs/qvornafiltconfigdialog.h"
