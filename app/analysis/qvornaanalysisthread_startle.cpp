@@ -153,8 +153,8 @@ QString QVornaAnalysisThread::conditionStartleEmg(bool* stopRequested) {
                .arg(tag.toHtmlEscaped(), document->timingSet.filePath.toQString().toHtmlEscaped())
                .arg(it->second.size() - probes.size())});
     // A probe outside the EMG read has no trial to score: it is left out of the working set,
-    // which the save stores, so no row stands for it. The others keep their place in the file
-    // as their index: trials are matched by it across sessions and to their conditions.
+    // which the save stores, so no row stands for it. The others keep their place among the
+    // probes as their index: trials are matched by it across sessions and to their conditions.
     const double length = static_cast<double>(emg->Data.n_elem) / fs;
     const QString file = document->timingSet.filePath.toQString();
     where = tr("of \"%1\" in the timing file %2").arg(tag.toHtmlEscaped(), file.toHtmlEscaped());
