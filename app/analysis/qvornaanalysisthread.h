@@ -8,6 +8,7 @@
 #include "analysis/guitaskchannel.h"
 #include "analysis/icaoptions.h"
 #include "analysis/resultviewstate.h"
+#include "analysis/startletrialtag.h"
 #include "dialogs/artefactparametersreply.h"
 #include "dialogs/batchoptionsreply.h"
 #include "dialogs/edadecompositionreply.h"
@@ -415,8 +416,8 @@ public:
   // Why `set` gives no probes of `tag`: its own refusal when it was refused, else the missing tag.
   static QString startleTimingRefusal(const QString& tag,
                                       const vornaFileTypes::vornaTimingSet& set);
-  // The study's startle tag, the unset "INVALID" as none.
-  QString startleTag() const;
+  // The list of `set` that holds the trials for the study's startle tag.
+  StartleTrialList startleTrials(const vornaFileTypes::vornaTimingSet& set) const;
   // --- end of the startle engine ---
 
   // --- Marker engine ---
@@ -724,6 +725,9 @@ protected:
   // cannot store, a startle tag the timing file lacks): said before the database stage, which
   // registers the recording, so a refused run writes nothing.
   QString openingRefusal();
+  // For an ECG, EDA or STARTLE job, why its analysed channel holds no signal of the analysis's
+  // kind (the recording's status or annotation channel), naming it; else empty.
+  QString analysedChannelKindRefusal() const;
   virtual QString runEngine(bool* stopRequested, int stageIndex, int fileIndex);
   // The ".t" timing file of a MARKER job that modifies timing definitions, into the document.
   QString readTimingFile(int fileIndex);

@@ -116,8 +116,9 @@ QString QVornaAnalysisThread::detectRWaves(bool* stopRequested) {
       trace->DataCalc = trace->Data;
     }
     trace->Inverted = wasInverted;
-    return tr("no R-waves found: check the R-wave detection settings and run the R-wave "
-              "detection again.");
+    return tr("no R-waves found in \"%1\": check the R-wave detection settings and run the "
+              "R-wave detection again.")
+        .arg(trace->Name.toQString());
   }
 
   const arma::uword count = positions.size();

@@ -5,7 +5,10 @@
 #include "analysis/ocularsensors.h"
 #include "analysis/qvornaanalysisthread.h"
 #include "analysis/studysettingranges.h"
+#include "data/dataset.h"
 #include "document/qvornadoc.h"
+#include "formats/biosemidata.h"
+#include "formats/biosemiheader.h"
 #include "shell/libraryoutput.h"
 
 #include <QtCore/QDir>
@@ -381,17 +384,63 @@ void QVornaAnalysisThread::runStage(bool* stopRequested) {
   endChecks();
 }
 
+QString QVornaAnalysisThread::analysedChannelKindRefusal() const {
+  const char* what = analysisType == QVorna::ECG       ? "ECG"
+                     : analysisType == QVorna::EDA     ? "EDA"
+                     : analysisType == QVorna::STARTLE ? "EMG"
+                                                       : nullptr;
+  if (!what || !document)
+    return {};
+  QMutexLocker lock(&document->documentMutex);
+  const vornaData::vornaDataSet* ds = currentDataSet();
+  if (!ds)
+    return {};
+  const std::vector<vornaIo::vornaString>& names = ds->signalList.SignalNames;
+  for (qsizetype i = 0; i < selection.channels.size(); ++i) {
+    const ImportSignalsChannel& entry = selection.channels.at(i);
+    // Only the analysed channel must carry the signal; shown and reference channels may be any.
+    if (selection.roles.value(i, 0) != 0 || entry.isReference || entry.channel < 0 ||
+        entry.channel >= static_cast<int>(names.size()))
+      continue;
+    const QString label = names[static_cast<std::size_t>(entry.channel)].toQString().trimmed();
+    bool status = false;
+    bool annotations =
+        label == QLatin1String("EDF Annotations") || label == QLatin1String("BDF Annotations");
+    if (dataFormat == QVorna::BDF && ds->biosemiHeader) {
+      const vornaFileTypes::vornaBiosemiHeader& header = *ds->biosemiHeader;
+      const int signal = vornaFileTypes::BiosemiListedSignal(header, entry.channel);
+      status = signal >= 0 && signal == header.statusChannel;
+      annotations = annotations || (signal >= 0 && header.isAnnotationSignal(signal));
+    }
+    const QString kind = QString::fromLatin1(what);
+    if (status)
+      return tr("\"%1\" is the recording's status channel: it holds trigger codes, no %2 signal. "
+                "Open the recording again and choose its %2 channel (VIEW RAW shows the status "
+                "channel).")
+          .arg(label, kind);
+    if (annotations)
+      return tr("\"%1\" is the recording's annotation channel: it holds annotation texts, no %2 "
+                "signal. Open the recording again and choose its %2 channel.")
+          .arg(label, kind);
+  }
+  return {};
+}
+
 QString QVornaAnalysisThread::openingRefusal() {
+  // A trigger or annotation channel taken for the analysed one would be filtered and scored as a
+  // signal, and its rows stored: refused before anything is written.
+  if (!saveEdited)
+    if (const QString refusal = analysedChannelKindRefusal(); !refusal.isEmpty())
+      return refusal;
   // A study rate of 0 leaves the EDA channel at its own rate, known once it is read; another
   // rate was judged at the run's start, and the channel is brought to it only after this.
   if (analysisType == QVorna::EDA)
     return studyDefinition.EDA_AnalysisSampleRate > 0 ? QString() : storedEdaRateRefusal();
   if (analysisType == QVorna::STARTLE && document && !saveEdited) {
-    const QString tag = startleTag();
     QMutexLocker lock(&document->documentMutex);
     const vornaFileTypes::vornaTimingSet& set = document->timingSet;
-    if (set.conditions.find(tag.toStdString()) == set.conditions.end())
-      return startleTimingRefusal(tag, set);
+    if (set.conditions.find(startleTrials(set).tag.toStdString()) == set.conditions.end())
+      return startleTimingRefusal(shownStartleTag(studyDefinition.STARTLE_MarkerTag), set);
   }
   return {};
 }

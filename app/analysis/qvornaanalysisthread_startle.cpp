@@ -2,6 +2,7 @@
 // scores) and the EMG conditioning: marker pulses at the trial onsets, the filtered EMG, the
 // rectified EMG low-passed at 100 Hz and the smoothed rectified EMG that holds the scores.
 #include "analysis/qvornaanalysisthread.h"
+#include "analysis/startletrialtag.h"
 #include "data/dataset.h"
 #include "data/datatrace.h"
 #include "dialogs/storedfilterdesign.h"
@@ -113,9 +114,9 @@ QString QVornaAnalysisThread::startleTimingRefusal(const QString& tag,
   return startleTagRefusal(tag, set);
 }
 
-QString QVornaAnalysisThread::startleTag() const {
-  const QString tag = studyDefinition.STARTLE_MarkerTag;
-  return tag == QLatin1String("INVALID") ? QString() : tag;
+StartleTrialList
+QVornaAnalysisThread::startleTrials(const vornaFileTypes::vornaTimingSet& set) const {
+  return startleTrialList(studyDefinition.STARTLE_MarkerTag, set);
 }
 
 QString QVornaAnalysisThread::conditionStartleEmg(bool* stopRequested) {
@@ -128,25 +129,39 @@ QString QVornaAnalysisThread::conditionStartleEmg(bool* stopRequested) {
   vornaData::vornaDataTrace* emg = ds->dataTraces.front();
   const double fs = emg->SampleRate;
 
-  const QString tag = startleTag();
+  QString tag;
   std::vector<double> onsetList;
   QString where; // the tag and the timing file, as the log names a probe
   {
     QMutexLocker lock(&document->documentMutex);
     auto& conditions = document->timingSet.conditions;
+    const StartleTrialList list = startleTrials(document->timingSet);
+    tag = list.tag;
     const auto it = conditions.find(tag.toStdString());
     if (it == conditions.end())
-      return startleTimingRefusal(tag, document->timingSet);
+      return startleTimingRefusal(shownStartleTag(def.STARTLE_MarkerTag), document->timingSet);
+    std::vector<vornaData::vornaNamedIntervalF> probes;
+    for (const vornaData::vornaNamedIntervalF& segment : it->second)
+      if (!list.markedOnly || segment.conditionCode != 0)
+        probes.push_back(segment);
+    if (list.markedOnly)
+      appendLog(
+          {tr("no STARTLE marker tag is set: the %1 marked segments of \"%2\" in the "
+              "timing file %3 are the probes, its %4 stretches of code 0 between them are "
+              "left out.")
+               .arg(probes.size())
+               .arg(tag.toHtmlEscaped(), document->timingSet.filePath.toQString().toHtmlEscaped())
+               .arg(it->second.size() - probes.size())});
     // A probe outside the EMG read has no trial to score: it is left out of the working set,
-    // which the save stores, so no row stands for it. The others keep their place in the file
-    // as their index: trials are matched by it across sessions and to their conditions.
+    // which the save stores, so no row stands for it. The others keep their place among the
+    // probes as their index: trials are matched by it across sessions and to their conditions.
     const double length = static_cast<double>(emg->Data.n_elem) / fs;
     const QString file = document->timingSet.filePath.toQString();
     where = tr("of \"%1\" in the timing file %2").arg(tag.toHtmlEscaped(), file.toHtmlEscaped());
     std::vector<vornaData::vornaNamedIntervalF> kept;
     std::vector<int> indices;
     int nr = 0;
-    for (const vornaData::vornaNamedIntervalF& segment : it->second) {
+    for (const vornaData::vornaNamedIntervalF& segment : probes) {
       ++nr;
       if (segment.start >= 0.0 && segment.start < length) {
         // Overlapping probes are both scored; the log says why a baseline may not be quiet.

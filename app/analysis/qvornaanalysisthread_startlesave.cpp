@@ -38,18 +38,18 @@ QString QVornaAnalysisThread::saveStartleResults() {
     return tr("the data set holds no scored startle trials: run the first stage again.");
   vornaData::vornaDataTrace* smoothed = ds->dataTraces[4];
 
-  QString tag = studyDefinition.STARTLE_MarkerTag;
-  if (tag == QLatin1String("INVALID"))
-    tag.clear();
+  QString tag;
   std::vector<double> onsets;
   std::vector<int> conditions;
   std::vector<int> indices;
   {
     QMutexLocker lock(&document->documentMutex);
     const auto& map = document->timingSet.conditions;
+    tag = startleTrials(document->timingSet).tag;
     const auto it = map.find(tag.toStdString());
     if (it == map.end())
-      return startleTagRefusal(tag, document->timingSet);
+      return startleTagRefusal(shownStartleTag(studyDefinition.STARTLE_MarkerTag),
+                               document->timingSet);
     for (const vornaData::vornaNamedIntervalF& segment : it->second) {
       onsets.push_back(segment.start);
       conditions.push_back(segment.conditionCode);

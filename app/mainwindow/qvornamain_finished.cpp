@@ -3,6 +3,7 @@
 // or the graphics view with the properties tree, navigator and scorer; the canceled end; and the
 // control states of the analysis controls.
 #include "analysis/analysisjobdispatcher.h"
+#include "analysis/startletrialtag.h"
 #include "dialogs/calculate/qvornacalculatedialog.h"
 #include "docks/qvornadatabasesignallist.h"
 #include "docks/qvornalogger.h"
@@ -220,15 +221,18 @@ void QVornaMain::setupStartleDataSet(int index) {
     fillDataSetProperties(true);
   refreshProperties();
   const QVornaData::QVornaDef& def = doc->studyDefinition;
+  // The list the run scored: an unset tag reads the marker analysis's own.
+  const QString tag =
+      QVornaDataProcessing::startleTrialList(def.STARTLE_MarkerTag, doc->timingSet).tag;
   const std::vector<vornaData::vornaNamedIntervalF>& trials =
-      doc->timingSet.conditions[def.STARTLE_MarkerTag.toStdString()];
+      doc->timingSet.conditions[tag.toStdString()];
   const double duration = documentDuration();
   if (trials.empty()) {
     // Nothing to score: the whole recording stays visible, and the user is told why.
     if (QVLog)
       QVLog->appendHtml(
           tr("No startle trials found under the marker tag \"%1\": the whole recording is shown.")
-              .arg(def.STARTLE_MarkerTag)
+              .arg(tag)
               .toHtmlEscaped());
     setVisibleRange(*doc, 0.0, duration);
   } else {

@@ -185,7 +185,10 @@ TEST_F(EcgRWaves, CanceledDialogAndNoRWaveLeaveTheDataSetAsItWas) {
   setEcg(before);
   rWaveDialogAnswers(reply(0.0375, 5.0, 0.35, false, true));
   const QString result = stage(1);
-  EXPECT_TRUE(result.contains(QStringLiteral("no R-waves found"))) << result.toStdString();
+  // The refusal names the channel searched: a channel of another kind shows as such.
+  EXPECT_TRUE(result.startsWith(QStringLiteral("no R-waves found in \"ECG\": check the R-wave "
+                                               "detection settings")))
+      << result.toStdString();
   EXPECT_TRUE(log().contains(QStringLiteral("0 R-waves found!")));
   EXPECT_EQ(dataSet().dataTraces.size(), 1u);
   EXPECT_TRUE(ecg().EventLists.empty());

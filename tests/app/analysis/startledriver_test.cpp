@@ -8,6 +8,7 @@
 #include "analysis/guitaskchannel.h"
 #include "analysis/qvornaanalysisthread.h"
 #include "analysis/startlescore.h"
+#include "analysis/startletrialtag.h"
 #include "analysisthreadtest.h"
 #include "dialogs/qvornaconfigurestudydialog.h"
 #include "dialogs/qvornafiltconfigdialog.h"
@@ -29,6 +30,9 @@
 namespace {
 
 using QVornaDataProcessing::StartleScore;
+using QVornaDataProcessing::startleTrialList;
+using QVornaDataProcessing::StartleTrialList;
+using QVornaDataProcessing::startleValue;
 namespace ref = vornaTest::startle;
 
 class EngineThread : public QVornaDataProcessing::QVornaAnalysisThread {
@@ -572,8 +576,8 @@ TEST_F(StartleDriver, FiltersDesignedOnThePageOrNeverGiveTheSameScores) {
 }
 
 // A tag the timing definition does not hold is refused with the tags it holds and where the
-// STARTLE analysis's tag is set, by the scoring stage and the save alike: with the study's
-// defaults the STARTLE tag is empty while the marker analysis wrote "default". An empty tag the
+// STARTLE analysis's tag is set, by the scoring stage and the save alike; the unset tag of the
+// study's defaults reads the marker analysis's "default" where the file holds it. An empty tag the
 // file holds scores nothing.
 TEST_F(StartleDriver, AMissingMarkerTagIsNamedWithTheTagsHeldAndWhereItIsSet) {
   const QString where = QStringLiteral(" The tag of the STARTLE analysis is set under Settings > "
@@ -606,9 +610,10 @@ TEST_F(StartleDriver, AMissingMarkerTagIsNamedWithTheTagsHeldAndWhereItIsSet) {
     doc.timingSet.filePath = vornaIo::vornaString(file);
   }
   thread.studyDefinition.STARTLE_MarkerTag = QString();
-  EXPECT_EQ(stage(0), refusal(QString(), QStringLiteral("The timing file ") + file +
-                                             QStringLiteral(" holds the tags \"default\", "
-                                                            "\"startle\".")));
+  EXPECT_EQ(stage(0), QString());
+  EXPECT_EQ(trace(4).StartleTrials.size(), options.onsets.size());
+  doc.clearDataSets();
+  ref::putEmg(doc, emg, options.sampleRate);
   // The save of trials scored under a tag that is no longer the study's.
   thread.studyDefinition.STARTLE_MarkerTag = QStringLiteral("default");
   ASSERT_EQ(stage(0), QString());
@@ -633,6 +638,66 @@ TEST_F(StartleDriver, AMissingMarkerTagIsNamedWithTheTagsHeldAndWhereItIsSet) {
   ASSERT_EQ(dataSet().dataTraces.size(), 5u);
   EXPECT_TRUE(trace(4).StartleTrials.empty());
   EXPECT_EQ(arma::accu(trace(1).Data), 0.0);
+}
+
+// The study's tag unset (a new study's "INVALID", or emptied in the study dialog): the trials are
+// the marker analysis's list "default", of which the stretches of code 0 between the markers are
+// no probes; a list of the empty name (a hand-made file) is taken whole, and a tag that is set
+// takes its list whole, "default" too. The list left in the document is the one scored.
+TEST_F(StartleDriver, AnUnsetTagScoresTheMarkedSegmentsOfTheMarkerAnalysissList) {
+  // The marker analysis's list: each probe (codes 1 and 2) and the stretch of code 0 after it.
+  std::vector<double> marker;
+  std::vector<int> codes;
+  for (std::size_t k = 0; k < options.onsets.size(); ++k) {
+    marker.insert(marker.end(), {options.onsets[k], options.onsets[k] + 0.05});
+    codes.insert(codes.end(), {1 + static_cast<int>(k % 2), 0});
+  }
+  const std::vector<double> odd = {options.onsets[1], options.onsets[3]};
+  // The last stretch starts after the EMG's end: left out of a run that takes them.
+  const std::vector<double> inRecording(marker.begin(), marker.end() - 1);
+  const struct {
+    const char* tag;
+    bool emptyNamedList;      // the timing also holds a list of the empty name: `odd`
+    std::vector<double> want; // the onsets scored
+    const char* logged;       // a log line's words, or nullptr for none about the tag
+  } cases[] = {
+      {"INVALID", false, options.onsets, "no STARTLE marker tag is set: the 6 marked segments"},
+      {"", false, options.onsets, "its 6 stretches of code 0 between them are left out."},
+      {"default", false, inRecording, nullptr},
+      {"INVALID", true, odd, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << '"' << c.tag << (c.emptyNamedList ? "\", empty list" : "\""));
+    doc.clearDataSets();
+    ref::putEmg(doc, emg, options.sampleRate);
+    {
+      QMutexLocker lock(&doc.documentMutex);
+      doc.timingSet = vornaFileTypes::vornaTimingSet();
+    }
+    ref::putTrials(doc, "startle", options.onsets);
+    ref::putTrials(doc, "default", marker, codes);
+    if (c.emptyNamedList)
+      ref::putTrials(doc, "", odd);
+    thread.studyDefinition.STARTLE_MarkerTag = QString::fromLatin1(c.tag);
+    channel.logLines.clear();
+    ASSERT_EQ(stage(0), QString());
+    const auto& trials = trace(4).StartleTrials;
+    ASSERT_EQ(trials.size(), c.want.size());
+    for (std::size_t k = 0; k < trials.size(); ++k)
+      EXPECT_EQ(startleValue(trials[k], StartleScore::StartleOnset), c.want[k]) << k;
+    const QStringList told = log().filter(QStringLiteral("no STARTLE marker tag is set"));
+    if (c.logged) {
+      ASSERT_EQ(told.size(), 1) << log().join(u'\n').toStdString();
+      EXPECT_TRUE(told.front().contains(QLatin1String(c.logged))) << told.front().toStdString();
+    } else {
+      EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
+    }
+    const StartleTrialList list =
+        startleTrialList(thread.studyDefinition.STARTLE_MarkerTag, doc.timingSet);
+    QMutexLocker lock(&doc.documentMutex);
+    EXPECT_EQ(doc.timingSet.conditions[list.tag.toStdString()].size(), c.want.size());
+  }
 }
 
 TEST_F(StartleDriver, TheCursorBracketsTheStageAndAStopBetweenFiltersEndsIt) {
