@@ -70,12 +70,16 @@ TEST_F(EpochsDialog, TheStudysDefaultsLeftAsShownAreTakenAtEveryRate) {
       SCOPED_TRACE(std::to_string(c.rate) + (run ? " Hz, the run's recording" : " Hz, loaded"));
       loadRecording(run ? 1000 : c.rate);
       rig.thread.epochRate = run ? c.rate : 0.0;
-      bool notice = true;
-      ASSERT_TRUE(rig.run([&notice](QVornaEpochsDialog& d) {
+      bool notice = true, refused = true;
+      ASSERT_TRUE(rig.run([&notice, &refused](QVornaEpochsDialog& d) {
         notice = !d.epochNotice->isHidden();
         click(d.buttonBox->button(QDialogButtonBox::Ok));
+        refused = d.isVisible();
+        if (refused)
+          d.reject();
       }));
       EXPECT_FALSE(notice);
+      EXPECT_FALSE(refused);
       EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
       EXPECT_FALSE(rig.thread.epochsCanceled);
       EXPECT_EQ(handed.ERPERF_EpochsPreTrig, c.pre);
