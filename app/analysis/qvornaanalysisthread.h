@@ -550,6 +550,9 @@ public:
   // stages fill from the study, their setters for the dialogs, and the two steps. Both steps set
   // `canceled` and return an empty text when the user stops them at a progress point.
   EpochsReply epochSettings;
+  // The rate of the sequential file stage 2 cut last (0 before one is read): the study's points,
+  // meant at its data samplerate, are converted to it.
+  double epochRate = 0.0;
   OcularReply ocularSettings;
   void setEpochSettings(const EpochsReply& reply, bool canceled);
   void setOcularSettings(const OcularReply& reply, bool canceled);

@@ -147,8 +147,11 @@ QString QVornaAnalysisThread::runErpStage4(bool& canceled, int /*fileIndex*/) {
     ArtefactParametersReply& a = artefactParameters;
     a.ERPERF_ArtefactsUseTotalIntervalStatus = def.ERPERF_ArtefactsUseTotalIntervalStatus;
     a.ERPERF_ArtefactsUseOnlyStatus = def.ERPERF_ArtefactsUseOnlyStatus;
-    a.ERPERF_ArtefactsUseOnlyPreTrig = def.ERPERF_ArtefactsUseOnlyPreTrig;
-    a.ERPERF_ArtefactsUseOnlyPostTrig = def.ERPERF_ArtefactsUseOnlyPostTrig;
+    // The window's points are the study's at its data samplerate, as the epoch's are.
+    a.ERPERF_ArtefactsUseOnlyPreTrig = epochWindow::pointsAt(
+        def.ERPERF_ArtefactsUseOnlyPreTrig, def.ERPERF_GeneralSampleRate, epochRate);
+    a.ERPERF_ArtefactsUseOnlyPostTrig = epochWindow::pointsAt(
+        def.ERPERF_ArtefactsUseOnlyPostTrig, def.ERPERF_GeneralSampleRate, epochRate);
     a.ERPERF_ArtefactsCalcWithoutARStatus = def.ERPERF_ArtefactsCalcWithoutARStatus;
     a.ERPERF_ArtefactsCalcWithARStatus = def.ERPERF_ArtefactsCalcWithARStatus;
     a.ERPERF_ArtefactsFindBadChanStatus = def.ERPERF_ArtefactsFindBadChanStatus;

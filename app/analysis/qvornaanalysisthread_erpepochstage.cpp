@@ -3,10 +3,12 @@
 #include "analysis/erpstageoutputs.h"
 #include "analysis/ocularsensors.h"
 #include "analysis/qvornaanalysisthread.h"
+#include "dialogs/epochwindow.h"
 #include "document/qvornadoc.h"
 #include "document/sensorlabels.h"
 
 #include "core/vornastringlist.h"
+#include "formats/rawegisfile.h"
 
 #include <array>
 #include <vector>
@@ -25,22 +27,25 @@ void QVornaAnalysisThread::setOcularSettings(const OcularReply& reply, bool canc
 
 QString QVornaAnalysisThread::runErpStage2(bool& canceled, int fileIndex) {
   const QVornaData::QVornaDef& def = studyDefinition;
+  // The study's points are meant at its data samplerate: the recording's rate, from the file the
+  // epochs are cut from, gives them in its own points (an unreadable header is the step's to
+  // refuse).
+  {
+    bool error = false;
+    vornaIo::vornaString message;
+    const vornaFileTypes::vornaRawEgisHeader header =
+        vornaFileTypes::ReadRawEgisHeader(&error, &message, vornaIo::vornaString(workingFilePath));
+    epochRate = !error && header.samplingRate > 0 ? double(header.samplingRate) : 0.0;
+  }
+  const QString conversion = epochWindow::studyEpochConversion(def, epochRate);
   if (!def.ERPERF_EpochsPromptForSettingsStatus) {
     appendLog({tr("using predefined epoch settings. ")});
-    EpochsReply& e = epochSettings;
-    e.ERPERF_EpochsPreTrig = def.ERPERF_EpochsPreTrig;
-    e.ERPERF_EpochsPostTrig = def.ERPERF_EpochsPostTrig;
-    e.ERPERF_EpochsUseAllEventsStatus = def.ERPERF_EpochsUseAllEventsStatus;
-    e.ERPERF_EpochsUseOnlyEventsStatus = def.ERPERF_EpochsUseOnlyEventsStatus;
-    e.ERPERF_EpochsUseOnlyEvents = def.ERPERF_EpochsUseOnlyEvents;
-    e.ERPERF_EpochsSubdivideInNPartsStatus = def.ERPERF_EpochsSubdivideInNPartsStatus;
-    e.ERPERF_EpochsSubdivideNParts = def.ERPERF_EpochsSubdivideNParts;
-    e.ERPERF_EpochsIgnoreTrialsStatus = def.ERPERF_EpochsIgnoreTrialsStatus;
-    e.ERPERF_EpochsIgnoreEvents = def.ERPERF_EpochsIgnoreEvents;
-    e.ERPERF_SubtractBaseline = def.ERPERF_SubtractBaseline;
-    e.ERPERF_BaselineStart = def.ERPERF_BaselineStart;
-    e.ERPERF_BaselineEnd = def.ERPERF_BaselineEnd;
+    epochSettings = epochWindow::studyEpochsAt(def, epochRate);
+    if (!conversion.isEmpty())
+      appendLog({tr("%1, the recording's rate. ").arg(conversion)});
   } else {
+    if (!conversion.isEmpty())
+      appendLog({tr("%1, the recording's rate: the dialog offers these. ").arg(conversion)});
     appendLog({tr("prompting for epoch settings ... ")});
     postGuiTask(QStringLiteral("ERPERF_ConfigureEpochs"));
   }

@@ -13,6 +13,9 @@
 namespace QVornaMainWindow {
 class QVornaDoc;
 }
+namespace QVornaData {
+class QVornaDef;
+}
 
 // Samples are counted from the trigger (0; the epoch is -pre ... +post).
 namespace epochWindow {
@@ -79,6 +82,30 @@ inline bool baselineFits(const EpochsReply& e, double rate) {
   return b.first <= b.last && b.first >= -e.ERPERF_EpochsPreTrig &&
          b.last <= e.ERPERF_EpochsPostTrig;
 }
+
+// The study holds its epoch and its artefact window in points at its data samplerate (its
+// defaults, 25 points before the trigger and a baseline from -100 ms, are one window at 250 Hz): a
+// recording sampled otherwise gets the same time from the trigger, `points` counted to the
+// nearest point at `rate` (halves away from the trigger). Unchanged without either rate.
+inline int pointsAt(int points, double studyRate, double rate) {
+  if (!(std::isfinite(studyRate) && studyRate > 0.0 && std::isfinite(rate) && rate > 0.0) ||
+      studyRate == rate)
+    return points;
+  return static_cast<int>(std::lround(points * rate / studyRate));
+}
+
+// The epoch `held` at `studyRate` Hz, at a recording of `rate` Hz: its points converted
+// (pointsAt), the rest as held. A ticked baseline the epoch holds at the study's rate is held at
+// every rate: where rounding would leave its first or last sample out, the epoch takes the least
+// points that hold it. A baseline the epoch does not hold is left to be refused as it stands.
+EpochsReply epochsAt(EpochsReply held, double studyRate, double rate);
+// The study's epoch settings at a recording of `rate` Hz (epochsAt at its data samplerate).
+EpochsReply studyEpochsAt(const QVornaData::QVornaDef& def, double rate);
+
+// "the study's 25 pretrigger and 100 posttrigger points at its data samplerate of 250 Hz are 51
+// and 205 points at 512 Hz" when the epoch is converted for `rate`, else empty.
+QString epochConversion(const EpochsReply& held, double studyRate, double rate);
+QString studyEpochConversion(const QVornaData::QVornaDef& def, double rate);
 
 // "-48.8 ... 195.3 ms": the epoch of `pre` and `post` samples at `rate` Hz, to 0.1 ms.
 inline QString epochMs(int pre, int post, double rate) {

@@ -32,13 +32,17 @@ std::pair<int, int> QVornaArtefactParametersDialog::epochPoints() const {
   if (links.analysisThread)
     return {links.analysisThread->epochSettings.ERPERF_EpochsPreTrig,
             links.analysisThread->epochSettings.ERPERF_EpochsPostTrig};
-  if (links.doc)
-    return {links.doc->studyDefinition.ERPERF_EpochsPreTrig,
-            links.doc->studyDefinition.ERPERF_EpochsPostTrig};
+  if (links.doc) {
+    const EpochsReply e = epochWindow::studyEpochsAt(links.doc->studyDefinition, shownRate().rate);
+    return {e.ERPERF_EpochsPreTrig, e.ERPERF_EpochsPostTrig};
+  }
   return {0, 0};
 }
 
 epochWindow::ShownRate QVornaArtefactParametersDialog::shownRate() const {
+  // The run's recording, whose epochs are being cut, else the open one.
+  if (links.analysisThread && links.analysisThread->epochRate > 0.0)
+    return {links.analysisThread->epochRate, epochWindow::RateSource::Recording};
   return epochWindow::shownRate(
       links.doc, links.doc ? links.doc->studyDefinition.ERPERF_GeneralSampleRate : 0.0);
 }
@@ -68,8 +72,14 @@ void QVornaArtefactParametersDialog::fillFromSettings() {
   // when stored, and the enabled states follow the toggles the form links.
   ERPERF_useTotalIntervalArtefactsRadio->setChecked(def.ERPERF_ArtefactsUseTotalIntervalStatus);
   ERPERF_useOnlyArtefactsRadio->setChecked(def.ERPERF_ArtefactsUseOnlyStatus);
-  ERPERF_useOnlyPreTrigEdit->setValue(def.ERPERF_ArtefactsUseOnlyPreTrig);
-  ERPERF_useOnlyPostTrigEdit->setValue(def.ERPERF_ArtefactsUseOnlyPostTrig);
+  // The window's points are the study's at its data samplerate, as the epoch's are: offered in
+  // the recording's own points.
+  const double rate = shownRate().rate;
+  const double studyRate = def.ERPERF_GeneralSampleRate;
+  ERPERF_useOnlyPreTrigEdit->setValue(
+      epochWindow::pointsAt(def.ERPERF_ArtefactsUseOnlyPreTrig, studyRate, rate));
+  ERPERF_useOnlyPostTrigEdit->setValue(
+      epochWindow::pointsAt(def.ERPERF_ArtefactsUseOnlyPostTrig, studyRate, rate));
   ERPERF_calcWithoutARCheck->setChecked(def.ERPERF_ArtefactsCalcWithoutARStatus);
   ERPERF_calcWithARCheck->setChecked(def.ERPERF_ArtefactsCalcWithARStatus);
   ERPERF_findBadChanCheck->setChecked(def.ERPERF_ArtefactsFindBadChanStatus);

@@ -30,10 +30,10 @@ public:
   // Refuses, with a message naming the epoch, a "use only" window that does not lie inside it.
   void accept() override;
   // The epoch the window must lie in, in points before and after the trigger: the run's own
-  // (its epoch stage has set it) with an analysis thread, else the study's.
+  // (its epoch stage has set it) with an analysis thread, else the study's at the shown rate.
   std::pair<int, int> epochPoints() const;
-  // The rate the epoch is also told in ms at and where it comes from: the loaded recording's (its
-  // first trace's), else the study's design rate.
+  // The rate the epoch is also told in ms at and where it comes from: that of the recording the
+  // run cuts, else the loaded recording's (its first trace's), else the study's design rate.
   epochWindow::ShownRate shownRate() const;
   void fillFromSettings();
   void writeReply();

@@ -51,6 +51,9 @@ QVornaEpochsDialog::~QVornaEpochsDialog() = default;
 int QVornaEpochsDialog::exec() { return execWithStoredGeometry(*this, geometryKey()); }
 
 epochWindow::ShownRate QVornaEpochsDialog::shownRate() const {
+  // The run's recording, whose epochs are being cut, else the open one.
+  if (links.analysisThread && links.analysisThread->epochRate > 0.0)
+    return {links.analysisThread->epochRate, epochWindow::RateSource::Recording};
   return epochWindow::shownRate(
       links.doc, links.doc ? links.doc->studyDefinition.ERPERF_GeneralSampleRate : 0.0);
 }
@@ -104,8 +107,15 @@ void QVornaEpochsDialog::fillFromSettings() {
   ERPERF_useOnlyEventsEdit->setText(shownEventText(def.ERPERF_EpochsUseOnlyEvents));
   ERPERF_subdivideEventsCheck->setChecked(def.ERPERF_EpochsSubdivideInNPartsStatus);
   ERPERF_NPartsEdit->setValue(def.ERPERF_EpochsSubdivideNParts);
-  ERPERF_PreTrigEdit->setValue(def.ERPERF_EpochsPreTrig);
-  ERPERF_PostTrigEdit->setValue(def.ERPERF_EpochsPostTrig);
+  // The study's points are meant at its data samplerate: a recording sampled otherwise is
+  // offered the same window in its own points.
+  const double rate = shownRate().rate;
+  const EpochsReply atRate = epochWindow::studyEpochsAt(def, rate);
+  ERPERF_PreTrigEdit->setValue(atRate.ERPERF_EpochsPreTrig);
+  ERPERF_PostTrigEdit->setValue(atRate.ERPERF_EpochsPostTrig);
+  const QString conversion = epochWindow::studyEpochConversion(def, rate);
+  ERPERF_EpochWindowLabel->setToolTip(
+      conversion.isEmpty() ? QString() : conversion.left(1).toUpper() + conversion.mid(1) + '.');
   ERPERF_ignoreRAAACalibrationTrials->setChecked(def.ERPERF_EpochsIgnoreTrialsStatus);
   ERPERF_ignoreEventsEdit->setText(shownEventText(def.ERPERF_EpochsIgnoreEvents));
   ERPERF_SubtractBaselineGroup->setChecked(def.ERPERF_SubtractBaseline);

@@ -25,15 +25,16 @@ public:
   int exec() override;
   // Refuses, with a message, a baseline that does not lie inside the epoch at the shown rate.
   void accept() override;
-  // Widgets from the study definition the document holds.
+  // Widgets from the study definition the document holds, its points at the shown rate.
   void fillFromSettings();
   // Widgets, enabled or not, into `reply`.
   void writeReply();
   // The GUI task: fill, run, read back and hand the reply with the cancelled flag to the thread.
   void execForAnalysis();
 
-  // The rate the epoch is shown in ms at and where it comes from: the loaded recording's (its
-  // first trace's), else the study's design rate; 0 when neither is known.
+  // The rate the epoch is shown in ms at and where it comes from: that of the recording the run
+  // cuts, else the loaded recording's (its first trace's), else the study's design rate; 0 when
+  // none is known. The study's points are offered converted to it.
   epochWindow::ShownRate shownRate() const;
   // The epoch's points in ms beside them, at the shown rate.
   void showEpochMs();

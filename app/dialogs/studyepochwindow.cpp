@@ -36,9 +36,13 @@ EpochsReply shownEpochs(const QVornaConfigureStudyDialog& d) {
   return e;
 }
 
-// The open recording's rate, else the page's own (a study's recordings may be sampled otherwise).
+// The rate the page's points are meant at: the page's own data samplerate (a recording sampled
+// otherwise gets them converted to its own points); without one, the open recording's, whose
+// points they then are.
 epochWindow::ShownRate pageRate(const QVornaConfigureStudyDialog& d) {
-  return epochWindow::shownRate(d.links.doc, d.ERPERF_generalSampleRateSpin->value());
+  if (const int rate = d.ERPERF_generalSampleRateSpin->value(); rate > 0)
+    return {double(rate), epochWindow::RateSource::General};
+  return epochWindow::shownRate(d.links.doc, 0.0);
 }
 
 void showEpochWindowMs(QVornaConfigureStudyDialog& d, QLabel* label, QLabel* notice) {
@@ -64,7 +68,18 @@ void showEpochWindowMs(QVornaConfigureStudyDialog& d, QLabel* label, QLabel* not
   // label only warns, at the rate it names, whether or not a baseline is ticked.
   const bool outside = !epochWindow::baselineFits(e, rate);
   label->setStyleSheet(outside ? QStringLiteral("color: #ff0000;") : QString());
-  label->setToolTip(outside ? epochWindow::baselineRefusal(e, rate, source) : QString());
+  QStringList tip;
+  if (outside)
+    tip << epochWindow::baselineRefusal(e, rate, source);
+  // An open recording sampled otherwise gets the points in its own.
+  if (const double recording = epochWindow::openRecordingRate(d.links.doc);
+      source == epochWindow::RateSource::General && recording > 0.0) {
+    const QString conversion = epochWindow::epochConversion(e, rate, recording);
+    if (!conversion.isEmpty())
+      tip << conversion.left(1).toUpper() + conversion.mid(1) +
+                 QCoreApplication::translate("EpochsReply", ", the open recording's rate.");
+  }
+  label->setToolTip(tip.join(QLatin1Char(' ')));
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 #pragma once
 // The study configuration's epoch tab sets the epoch in points and the baseline in ms: beside
-// the points it shows the epoch in ms at the open recording's rate, else at the study's sample
-// rate, saying which, and marks a baseline that does not lie inside it there (whether or not a
-// baseline is ticked); a ticked one is said in words below the baseline box, with what to
-// change, from the moment the page shows it. OK and Apply
+// the points it shows the epoch in ms at the study's data samplerate, which its points are meant
+// at (recordings sampled otherwise get the same window in their own points; the label's tip
+// names them at an open recording's rate), else at the open recording's, saying which, and marks
+// a baseline that does not lie inside it there (whether or not a baseline is ticked); a ticked
+// one is said in words below the baseline box, with what to change, from the moment the page
+// shows it. OK and Apply
 // refuse an edit that leaves a ticked baseline or a "use only" artefact window outside the epoch
 // while its boxes can be changed on the page; the windows as the study held them, and a window
 // whose boxes are greyed (the run prompts for its settings), are taken (the run's epochs and

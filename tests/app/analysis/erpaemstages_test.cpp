@@ -181,6 +181,24 @@ TEST_F(ErpArtefactStages, Stage4WithoutAverageReferenceBuildsTheFirstMatrixOnly)
   EXPECT_EQ(channel.logLines[2], "loading data epochs from file:");
 }
 
+// The study's window is held in points at its data samplerate, as its epoch is: on a recording
+// cut at twice that rate (the epoch's 10 and 29 points there) its 5 and 14 points are 10 and 28.
+TEST_F(ErpArtefactStages, Stage4TakesThePredefinedWindowInTheRecordingsPoints) {
+  QVornaData::QVornaDef& d = thread.studyDefinition;
+  d.ERPERF_ArtefactsCalcWithARStatus = false;
+  d.ERPERF_ArtefactsUseTotalIntervalStatus = false;
+  d.ERPERF_ArtefactsUseOnlyPreTrig = 5;
+  d.ERPERF_ArtefactsUseOnlyPostTrig = 14;
+  thread.epochRate = 2.0 * d.ERPERF_GeneralSampleRate;
+  prepare("stage4-rate");
+  EXPECT_EQ(stage(4), QString());
+  ASSERT_GE(channel.logLines.size(), 2);
+  EXPECT_EQ(channel.logLines[1],
+            "calculate editing parameters  (no avg ref; 10 pretrig, 28 posttrig) ...");
+  EXPECT_EQ(thread.artefactParameters.ERPERF_ArtefactsUseOnlyPreTrig, 10);
+  EXPECT_EQ(thread.artefactParameters.ERPERF_ArtefactsUseOnlyPostTrig, 28);
+}
+
 TEST_F(ErpArtefactStages, AverageReferenceWithoutARecordingReferenceEndsStage4) {
   doc.sensorConfig.SensorRefWeight.assign(aemTest::kChannels, 0.0);
   const fs::path dir = prepare("stage4-noref");

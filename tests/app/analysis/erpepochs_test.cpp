@@ -813,13 +813,73 @@ TEST_F(ErpEpochStage, PredefinedSettingsAreSummarisedAndTheEpochsCut) {
   }
 }
 
-// The study's default epoch (25 points) is 48.8 ms at 512 Hz, shorter than its default baseline
+// The study's default epoch predefined, as a batch takes it, on recordings at the rates they come
+// in: its 25 and 100 points, meant at the study's 250 Hz, are cut as the same -100 ... 400 ms in
+// each recording's points, the log says so, and the baseline is taken off every epoch.
+TEST_F(ErpEpochStage, ThePredefinedDefaultsAreCutAtEveryRecordingsRate) {
+  const struct {
+    int rate, pre, post;
+  } cases[] = {{250, 25, 100}, {256, 26, 102}, {512, 51, 205}, {1024, 102, 410}, {2048, 205, 819}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rate);
+    const fs::path dir = folder("stage2rate" + std::to_string(c.rate));
+    erpFixture::writeTaw(dir / "s01.LP40.TAW", 7.5 * arma::ones<arma::Mat<double>>(2, 4 * c.rate),
+                         c.rate);
+    erpFixture::writeTiming(dir / "s01.t", {{"1", 1.0}, {"2", 2.5}});
+    thread.studyDefinition.ERPERF_EpochsPromptForSettingsStatus = false;
+    channel.logLines.clear();
+    ASSERT_EQ(stage2(dir / "s01.RAW", dir / "s01.LP40.TAW"), QString());
+    QStringList want{"using predefined epoch settings. "};
+    if (c.rate != 250)
+      want << QStringLiteral("the study's 25 pretrigger and 100 posttrigger points at its data "
+                             "samplerate of 250 Hz are %1 and %2 points at %3 Hz, the "
+                             "recording's rate. ")
+                  .arg(c.pre)
+                  .arg(c.post)
+                  .arg(c.rate);
+    want << QStringLiteral("extracting trigger based epochs (%1 pretrigger, %2 posttrigger), ")
+                .arg(c.pre)
+                .arg(c.post);
+    EXPECT_EQ(channel.logLines.mid(0, want.size()), want);
+    EXPECT_EQ(thread.epochSettings.ERPERF_EpochsPreTrig, c.pre);
+    EXPECT_EQ(thread.epochSettings.ERPERF_EpochsPostTrig, c.post);
+    const std::vector<arma::Mat<double>> trials =
+        sessionTrials(vornaTest::readBytes(dir / "s01.LP40.SES"), 2, c.pre + c.post + 1);
+    ASSERT_EQ(trials.size(), 2u);
+    for (const arma::Mat<double>& trial : trials)
+      EXPECT_EQ(arma::abs(trial).max(), 0.0);
+  }
+}
+
+// Prompted, the dialog is told the rate of the recording the epochs are cut from, and the log
+// says what it offers of the study's points.
+TEST_F(ErpEpochStage, ThePromptIsToldTheRateOfTheRecordingCut) {
+  const fs::path dir = folder("stage2prompt");
+  erpFixture::writeTaw(dir / "s01.LP40.TAW", arma::Mat<double>(1, 2048, arma::fill::zeros), 512);
+  erpFixture::writeTiming(dir / "s01.t", {{"1", 1.0}});
+  thread.studyDefinition.ERPERF_EpochsPromptForSettingsStatus = true;
+  double told = 0.0;
+  responder.on("ERPERF_ConfigureEpochs", [this, &told] {
+    told = thread.epochRate;
+    thread.setEpochSettings(EpochsReply{}, true);
+  });
+  EXPECT_EQ(stage2(dir / "s01.RAW", dir / "s01.LP40.TAW"), QString());
+  EXPECT_EQ(told, 512.0);
+  EXPECT_EQ(channel.logLines.mid(0, 2),
+            (QStringList{"the study's 25 pretrigger and 100 posttrigger points at its data "
+                         "samplerate of 250 Hz are 51 and 205 points at 512 Hz, the recording's "
+                         "rate: the dialog offers these. ",
+                         "prompting for epoch settings ... "}));
+}
+
+// A study whose 25 points are meant at 512 Hz (48.8 ms), shorter than its default baseline
 // (-100 ... 0 ms): the stage ends with the red line naming both, and cuts nothing.
 TEST_F(ErpEpochStage, APredefinedBaselineOutsideTheEpochEndsTheStage) {
   const fs::path dir = folder("stage2baseline");
   erpFixture::writeTaw(dir / "s01.LP40.TAW", arma::Mat<double>(1, 2048, arma::fill::zeros), 512);
   erpFixture::writeTiming(dir / "s01.t", {{"1", 1.0}});
   QVornaData::QVornaDef& def = thread.studyDefinition;
+  def.ERPERF_GeneralSampleRate = 512;
   def.ERPERF_EpochsPromptForSettingsStatus = false;
   ASSERT_TRUE(def.ERPERF_SubtractBaseline);
   ASSERT_EQ(def.ERPERF_EpochsPreTrig, 25);

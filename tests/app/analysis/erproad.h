@@ -7,6 +7,7 @@
 #include "generatedrecordings.h"
 
 #include "data/sensorconfigfiles.h"
+#include "dialogs/epochwindow.h"
 #include "dialogs/filterkindstate.h"
 #include "dialogs/qvornafiltconfigdialog.h"
 #include "formats/conditionfile.h"
@@ -103,6 +104,25 @@ inline std::optional<fs::path> recordings(std::string* why) {
   return made;
 }
 
+// Subject 1's recording and truth generated at `rate` Hz instead of 512, made once per test run
+// and rate; empty with `why` as recordings() says it.
+inline std::optional<fs::path> recordingsAt(int rate, std::string* why) {
+  static std::map<int, std::pair<std::optional<fs::path>, std::string>> made;
+  auto it = made.find(rate);
+  if (it == made.end()) {
+    std::string failure;
+    const std::string folder = "erproad" + std::to_string(rate);
+    std::optional<fs::path> dir = vornaTest::generatedRecordings(
+        folder.c_str(), "make_erp_road_recording.py",
+        {QStringLiteral("--rate"), QString::number(rate), QStringLiteral("1")}, true, 300000,
+        &failure);
+    it = made.emplace(rate, std::make_pair(dir, failure)).first;
+  }
+  if (why)
+    *why = it->second.second;
+  return it->second.first;
+}
+
 inline fs::path shippedConfiguration() {
   return vornaTest::sourceDir() / "resources" / "sensorcfg" / "BiosemiSBNeu_73.qvcfg";
 }
@@ -187,18 +207,23 @@ inline void storeDesign(QVornaData::QVornaDef& def, const QVornaDialogs::FilterK
 
 // A study whose every ERP/ERF dialog is predefined, as a batch needs it: the low- and high-pass
 // designed at the study's rate as the filter dialogs design them, the epoch of `pre` and `post`
-// points, the ocular regression on the cap's EOG channels EXG3-EXG8 of `cap`, and automatic
-// artefact parameters and thresholds.
-inline void predefineEveryStage(QVornaData::QVornaDef& def, int pre, int post,
-                                const fs::path& cap) {
+// points at recordings of `rate` Hz (held, as the study holds its points, at its data samplerate),
+// the ocular regression on the cap's EOG channels EXG3-EXG8 of `cap`, and automatic artefact
+// parameters and thresholds.
+inline void predefineEveryStage(QVornaData::QVornaDef& def, int pre, int post, const fs::path& cap,
+                                int rate = 512) {
   for (const DialogDesign& d : designAsTheDialogDoes(def, double(def.ERPERF_GeneralSampleRate)))
     storeDesign(def, d.state);
   def.ERPERF_FilterPromptForSettingsStatus = false;
   def.ERPERF_FilterUseTheSettingsStatus = true;
   def.ERPERF_EpochsPromptForSettingsStatus = false;
   def.ERPERF_EpochsUseTheSettingsStatus = true;
-  def.ERPERF_EpochsPreTrig = pre;
-  def.ERPERF_EpochsPostTrig = post;
+  const double held = double(def.ERPERF_GeneralSampleRate) / rate;
+  def.ERPERF_EpochsPreTrig = static_cast<int>(std::lround(pre * held));
+  def.ERPERF_EpochsPostTrig = static_cast<int>(std::lround(post * held));
+  const EpochsReply cut = epochWindow::studyEpochsAt(def, rate);
+  EXPECT_EQ(cut.ERPERF_EpochsPreTrig, pre) << "no study points give this epoch at " << rate;
+  EXPECT_EQ(cut.ERPERF_EpochsPostTrig, post) << "no study points give this epoch at " << rate;
   def.ERPERF_OccularPromptForSettingsStatus = false;
   def.ERPERF_OccularUseTheSettingsStatus = true;
   def.ERPERF_OccularDoCorrectionStatus = true;
@@ -369,12 +394,12 @@ inline bool inAveragingGroup(const std::string& corrected, const std::string& na
          name == corrected + ".TVM.AR";
 }
 
-// The points of an epoch of `pre` points before the event whose times lie in [startMs, endMs]
-// (both inclusive), 0-based.
+// The points of an epoch of `pre` points before the event from the one nearest to startMs to the
+// one nearest to endMs (halves away from the event), 0-based.
 inline std::pair<arma::uword, arma::uword> baselinePoints(int pre, int rate, double startMs,
                                                           double endMs) {
-  const auto first = static_cast<arma::uword>(std::ceil(pre + startMs * rate / 1000.0 - 1e-9));
-  const auto last = static_cast<arma::uword>(std::floor(pre + endMs * rate / 1000.0 + 1e-9));
+  const auto first = static_cast<arma::uword>(pre + std::lround(startMs * rate / 1000.0));
+  const auto last = static_cast<arma::uword>(pre + std::lround(endMs * rate / 1000.0));
   return {first, last};
 }
 

@@ -17,6 +17,7 @@
 #include "analysis/ocularsensors.h"
 #include "dialogs/artefactparametersreply.h"
 #include "dialogs/qvornaeditaemdialog.h"
+#include "dialogs/qvornaepochsdialog.h"
 #include "docks/qvornasensorconfigeditor.h"
 #include "formats/biosemidata.h"
 #include "mainwindow/qvornamain.h"
@@ -47,8 +48,10 @@ namespace {
 
 using namespace erpRoad;
 
-constexpr int kPre = 52;   // -101.6 ms at 512 Hz: the baseline -100 ... 0 ms lies in the epoch
-constexpr int kPost = 410; // +800.8 ms: the late component and its fall
+// -99.6 ms at 512 Hz (the study's 25 points at its 250 Hz): the baseline -100 ... 0 ms lies in
+// the epoch, its first sample -51 the one nearest to -100 ms.
+constexpr int kPre = 51;
+constexpr int kPost = 410;            // +800.8 ms: the late component and its fall
 constexpr double kBaselineTol = 1e-3; // uV
 // The averages carry what is left of the background EEG after 50-odd trials (1-2 uV at a
 // channel): a component matches within this many standard errors of the trials' mean, plus a
@@ -120,9 +123,8 @@ protected:
     return a;
   }
 
-  // The epochs dialog as it comes up from the definition, the window widened to -101.6 ...
-  // +800.8 ms (the default 25 / 100 points hold neither the baseline nor the late component at
-  // 512 Hz).
+  // The epochs dialog as it comes up from the definition, the window widened to -99.6 ...
+  // +800.8 ms (the study's defaults, -100 ... 400 ms, end before the late component's fall).
   EpochsReply epochsAsAnswered() const {
     const QVornaData::QVornaDef& d = job.studyDefinition;
     EpochsReply e;
@@ -227,10 +229,17 @@ protected:
     }
     responder.on(QStringLiteral("ERPERF_ConfigureFilter"),
                  [this, handed] { thread.setFilterDesigns(handed, false); });
-    responder.on(QStringLiteral("ERPERF_ConfigureEpochs"),
-                 [this] { thread.setEpochSettings(epochsAsAnswered(), false); });
-    responder.on(QStringLiteral("ERPERF_ConfigureOccular"),
-                 [this] { thread.setOcularSettings(ocularAsAnswered(), false); });
+    if (epochsAsShown)
+      answerEpochsAsShown();
+    else
+      responder.on(QStringLiteral("ERPERF_ConfigureEpochs"),
+                   [this] { thread.setEpochSettings(epochsAsAnswered(), false); });
+    responder.on(QStringLiteral("ERPERF_ConfigureOccular"), [this] {
+      // The ocular dialog as the study's defaults fill it: no correction.
+      OcularReply asShown;
+      asShown.doCorrection = job.studyDefinition.ERPERF_OccularDoCorrectionStatus;
+      thread.setOcularSettings(ocularCorrected ? ocularAsAnswered() : asShown, false);
+    });
     for (int stage = 0; stage <= 4; ++stage) {
       const QStringList lines = runStep(stage);
       expectDone(lines, stage);
@@ -238,6 +247,45 @@ protected:
         return false;
     }
     return true;
+  }
+
+  // The epochs task answered by the program's epochs dialog, in the GUI thread as the main window
+  // runs it: filled from the study, OK pressed on what it shows. What it showed is kept in
+  // `shownEpoch`; `epochRefused` when OK kept it open (it is then cancelled).
+  void answerEpochsAsShown() {
+    responder.on(QStringLiteral("ERPERF_ConfigureEpochs"), [this] {
+      QMetaObject::invokeMethod(
+          window.get(),
+          [this] {
+            QVornaDialogs::QVornaEpochsDialog dialog;
+            dialog.links.doc = &doc;
+            dialog.links.analysisThread = &thread;
+            QTimer::singleShot(0, &dialog, [this, &dialog] {
+              shownEpoch = {dialog.ERPERF_PreTrigEdit->value(),
+                            dialog.ERPERF_PostTrigEdit->value()};
+              epochNoticeShown = !dialog.epochNotice->isHidden();
+              dialog.buttonBox->button(QDialogButtonBox::Ok)->click();
+              epochRefused = dialog.isVisible();
+              if (epochRefused)
+                dialog.reject();
+            });
+            dialog.execForAnalysis();
+          },
+          Qt::BlockingQueuedConnection);
+    });
+  }
+
+  // A copy of subject 1's recording generated at `rate` Hz and its truth in a folder of its own
+  // (empty when it could not be made: the test has failed or skipped).
+  std::optional<fs::path> placeAt(const std::string& folderName, int rate) {
+    std::string why;
+    const auto made = rate == 512 ? recordings(&why) : recordingsAt(rate, &why);
+    if (!made)
+      return std::nullopt;
+    const fs::path dir = folder(folderName);
+    fs::copy_file(*made / "ERP00101.bdf", dir / "ERP00101.bdf");
+    truths[1] = readTruth(*made / "ERP00101.json");
+    return dir / "ERP00101.bdf";
   }
 
   // Stage 5's editing task answered in the GUI thread as the main window answers it: the main
@@ -287,6 +335,13 @@ protected:
   QString editingResult;
   std::map<int, Truth> truths;
   std::vector<QVornaFilterSet> designed;
+  // The epoch the road cuts, in the recording's points, and whether stage 3 corrects the eyes.
+  int epochPre = kPre, epochPost = kPost;
+  bool ocularCorrected = true;
+  // The epochs dialog of the program answers the epochs task (answerEpochsAsShown).
+  bool epochsAsShown = false;
+  std::pair<int, int> shownEpoch{-1, -1};
+  bool epochNoticeShown = false, epochRefused = false;
 };
 
 // The sensor configuration the road wrote beside the epochs of stage 2 of `stem` (its reference
@@ -356,13 +411,12 @@ double windowMean(const arma::Mat<double>& m, int r, arma::uword centre, arma::u
 // What an average of the condition should show at each EEG channel: the components, filtered as
 // the recording was, baseline-corrected over the epoch's baseline points.
 arma::Mat<double> expectedAverage(const Truth& truth, int code, const QStringList& labels,
-                                  const std::vector<QVornaFilterSet>& filters) {
+                                  const std::vector<QVornaFilterSet>& filters, int pre, int post) {
   const int rate = truth.rate;
   const int margin = 10 * rate; // room for the filters to settle on either side
-  const int n = 2 * margin + kPre + kPost + 1;
-  arma::Mat<double> out(static_cast<arma::uword>(labels.size()), kPre + kPost + 1,
-                        arma::fill::zeros);
-  const auto [b0, b1] = baselinePoints(kPre, rate, -100, 0);
+  const int n = 2 * margin + pre + post + 1;
+  arma::Mat<double> out(static_cast<arma::uword>(labels.size()), pre + post + 1, arma::fill::zeros);
+  const auto [b0, b1] = baselinePoints(pre, rate, -100, 0);
   for (int c = 0; c < labels.size(); ++c) {
     arma::Col<double> x(static_cast<arma::uword>(n), arma::fill::zeros);
     bool any = false;
@@ -373,7 +427,7 @@ arma::Mat<double> expectedAverage(const Truth& truth, int code, const QStringLis
       any = true;
       for (int i = -rate / 4; i < rate; ++i) {
         const double t = double(i) / rate - k.latency;
-        x(static_cast<arma::uword>(margin + kPre + i)) +=
+        x(static_cast<arma::uword>(margin + pre + i)) +=
             k.amplitude.at(code) * w->second * std::exp(-0.5 * t * t / (k.sigma * k.sigma));
       }
     }
@@ -381,7 +435,7 @@ arma::Mat<double> expectedAverage(const Truth& truth, int code, const QStringLis
       continue;
     for (const QVornaFilterSet& f : filters)
       x = f.filtered(x);
-    arma::Row<double> e = x.subvec(margin, margin + kPre + kPost).t();
+    arma::Row<double> e = x.subvec(margin, margin + pre + post).t();
     e -= arma::mean(e.cols(b0, b1));
     out.row(static_cast<arma::uword>(c)) = e;
   }
@@ -407,8 +461,8 @@ void ErpRoad::checkRoad(const fs::path& dir, const std::string& stem, const Trut
   QStringList averaged = labels;
   averaged.removeAll(QStringLiteral("Cz"));
   averaged << QStringLiteral("Cz");
-  const int points = kPre + kPost + 1;
-  const auto [b0, b1] = baselinePoints(kPre, truth.rate, -100, 0);
+  const int points = epochPre + epochPost + 1;
+  const auto [b0, b1] = baselinePoints(epochPre, truth.rate, -100, 0);
 
   // The epochs of stage 2 and the corrected ones of stage 3.
   std::vector<fs::path> sessions, corrected;
@@ -419,9 +473,11 @@ void ErpRoad::checkRoad(const fs::path& dir, const std::string& stem, const Trut
     (name.find("hv") != std::string::npos ? corrected : sessions).push_back(p);
   }
   ASSERT_EQ(sessions.size(), 1u);
-  ASSERT_EQ(corrected.size(), 1u);
+  // Without the correction stage 3 writes no epochs of its own: the later stages take stage 2's.
+  ASSERT_EQ(corrected.size(), ocularCorrected ? 1u : 0u);
   const std::vector<arma::Mat<double>> raw = readEpochs(sessions.front());
-  const std::vector<arma::Mat<double>> clean = readEpochs(corrected.front());
+  const std::vector<arma::Mat<double>> clean =
+      ocularCorrected ? readEpochs(corrected.front()) : raw;
   const std::vector<QString> conditions =
       readConditions(fs::path(sessions.front().string() + ".CON"));
 
@@ -459,8 +515,10 @@ void ErpRoad::checkRoad(const fs::path& dir, const std::string& stem, const Trut
   }
   before /= double(truth.blinkTrials.size());
   after /= double(truth.blinkTrials.size());
-  EXPECT_LE(after, (1.0 - kBlinkReduction) * before)
-      << "Fp1 peak-to-peak in blink trials: " << before << " -> " << after << " uV";
+  if (ocularCorrected) {
+    EXPECT_LE(after, (1.0 - kBlinkReduction) * before)
+        << "Fp1 peak-to-peak in blink trials: " << before << " -> " << after << " uV";
+  }
 
   // The editing: the noisy channel bad in (nearly) every trial.
   const std::vector<fs::path> weights = ownFiles(filesEndingIn(dir, ".WE"));
@@ -487,7 +545,7 @@ void ErpRoad::checkRoad(const fs::path& dir, const std::string& stem, const Trut
     const auto average = readAverage(files.front());
     ASSERT_TRUE(average);
     EXPECT_EQ(average->NPoints, points);
-    EXPECT_EQ(average->TrigPoint, kPre + 1) << "the event's point, counted from 1";
+    EXPECT_EQ(average->TrigPoint, epochPre + 1) << "the event's point, counted from 1";
     EXPECT_DOUBLE_EQ(average->SampRate, double(truth.rate));
     ASSERT_GE(average->AvgMat.n_rows, 64u);
     ASSERT_EQ(average->AvgMat.n_cols, static_cast<arma::uword>(points));
@@ -504,7 +562,8 @@ void ErpRoad::checkRoad(const fs::path& dir, const std::string& stem, const Trut
       for (int c = 0; c < we->channels; ++c)
         goodPerChannel[std::size_t(c)] += we->flags[std::size_t(k)][std::size_t(c)] == 1;
     }
-    EXPECT_GE(good, 40) << "good trials of 60";
+    // Uncorrected, the editing takes out most of the third of the trials that hold a blink.
+    EXPECT_GE(good, ocularCorrected ? 40 : 30) << "good trials of 60";
     ASSERT_GE(average->HeaderVector1.n_elem, 64u);
     for (int c = 0; c < 64; ++c) {
       EXPECT_LE(average->HeaderVector1(arma::uword(c)), good) << averaged[c].toStdString();
@@ -520,11 +579,11 @@ void ErpRoad::checkRoad(const fs::path& dir, const std::string& stem, const Trut
   // The components against the generator's, relative to channels without any.
   const arma::uword half = static_cast<arma::uword>(std::lround(0.010 * truth.rate));
   const auto at = [&](double seconds) {
-    return static_cast<arma::uword>(kPre + std::lround(seconds * truth.rate));
+    return static_cast<arma::uword>(epochPre + std::lround(seconds * truth.rate));
   };
   std::map<int, arma::Mat<double>> expected;
   for (int code : {1, 2})
-    expected[code] = expectedAverage(truth, code, labels, filters);
+    expected[code] = expectedAverage(truth, code, labels, filters, epochPre, epochPost);
   const auto relativeIn = [&](const QStringList& order, const arma::Mat<double>& m,
                               const QString& name, arma::uword point) {
     double far = 0.0;
@@ -643,6 +702,41 @@ TEST_F(ErpRoad, InteractiveRunOfStagesZeroToFiveWithTheStudyDefaults) {
     EXPECT_EQ(responder.count(task), 1) << task;
   checkRoad(bdf.parent_path(), "ERP00101", truth, filters);
   editWrittenConfiguration(bdf.parent_path(), "ERP00101");
+}
+
+// A new study's defaults, every prompt left as shown, on recordings at 512 and 2048 Hz: the
+// epochs dialog offers the study's 25 and 100 points (at its data samplerate, 250 Hz: -100 ...
+// 400 ms) in the recording's own points and OK takes them; the ocular dialog corrects nothing.
+// Every stage ends well and the averages hold the generator's components.
+TEST_F(ErpRoad, ANewStudysDefaultsLeftAsShownReachTheAveragesAtTheRecordingsRate) {
+  const struct { int rate, pre, post; } cases[] = {{512, 51, 205}, {2048, 205, 819}};
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rate) + " Hz");
+    const auto bdf = placeAt("defaults" + std::to_string(c.rate), c.rate);
+    if (!bdf)
+      GTEST_SKIP() << "no generated recording at " << c.rate << " Hz";
+    const Truth& truth = truths[1];
+    ASSERT_EQ(truth.rate, c.rate);
+    openRecording(*bdf);
+    epochsAsShown = true;
+    ocularCorrected = false;
+    epochPre = c.pre;
+    epochPost = c.post;
+    shownEpoch = {-1, -1};
+    if (!runStagesZeroToFour(c.rate))
+      return;
+    EXPECT_EQ(shownEpoch, std::make_pair(c.pre, c.post));
+    EXPECT_FALSE(epochNoticeShown);
+    EXPECT_FALSE(epochRefused);
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
+    const std::vector<QVornaFilterSet> filters = designed;
+    const QStringList lines = runStep(5);
+    ASSERT_FALSE(lines.isEmpty());
+    ASSERT_EQ(lines.back().trimmed(), "ERP/ERF analysis completed.")
+        << lines.join('\n').toStdString();
+    checkRoad(bdf->parent_path(), "ERP00101", truth, filters);
+  }
 }
 
 // The road after the marker analysis of the same recording: its timing file holds the marker

@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 """Writes a BioSemi-style BDF recording for the ERP/ERF road test, and its truth.
 
-    make_erp_road_recording.py FOLDER [SUBJECT ...]
+    make_erp_road_recording.py FOLDER [--rate HZ] [SUBJECT ...]
 
 For each subject number (default 1) FOLDER/ERP001NN.bdf (NN the number, two digits) is written:
 64 EEG channels with the 10-10 labels of the shipped configuration BiosemiSBNeu_73.qvcfg, EXG1-8
-and Status, 512 Hz, 150 s, in records of 1 s, 24-bit samples of 1/32 uV. The signals, in uV:
+and Status, 512 Hz (or HZ), 150 s, in records of 1 s, 24-bit samples of 1/32 uV. The signals, in uV:
 
 - background EEG: 1/f-like noise, correlated between neighbours (a few smooth
   sources), plus alpha over the back (about 5 uV per channel in all); every EEG and EXG channel has its own DC offset of tens of
@@ -235,11 +235,19 @@ def make(folder, subject):
 
 
 def main():
-    if len(sys.argv) < 2:
+    global RATE
+    args = sys.argv[1:]
+    if "--rate" in args:
+        at = args.index("--rate")
+        if at + 1 >= len(args) or not args[at + 1].isdigit() or int(args[at + 1]) < 64:
+            sys.exit("--rate takes a whole number of Hz, at least 64")
+        RATE = int(args[at + 1])
+        del args[at:at + 2]
+    if len(args) < 1:
         sys.exit(__doc__)
-    folder = sys.argv[1]
+    folder = args[0]
     os.makedirs(folder, exist_ok=True)
-    subjects = [int(s) for s in sys.argv[2:]] or [1]
+    subjects = [int(s) for s in args[1:]] or [1]
     for s in subjects:
         if not 0 <= s <= 99:
             sys.exit("subject numbers run from 0 to 99")

@@ -1,5 +1,6 @@
 // The artefact parameters dialog: its study defaults, the form's enabling links, clamping and
 // the reply handed to the thread.
+#include "dialogs/epochwindow.h"
 #include "dialogs/qvornaartefactparametersdialog.h"
 #include "parameterdialogtest.h"
 #include "vornamainwindowtest.h"
@@ -155,6 +156,32 @@ TEST_F(ArtefactParametersDialog, CancelEscapeAndCloseHandTheShownValuesAsCancell
     }));
     EXPECT_TRUE(rig.thread.artefactParametersCanceled);
     EXPECT_DOUBLE_EQ(handed.ERPERF_ArtefactsFindBadTrialsStdFac, 3.0);
+  }
+}
+
+// The study's "use only" window, 25 and 100 points at its 250 Hz as its epoch is, offered in the
+// points of the recording the run cuts, inside the epoch the run cut from the study's; chosen
+// and left as shown, OK hands it over.
+TEST_F(ArtefactParametersDialog, TheStudysWindowIsOfferedInTheRecordingsPoints) {
+  const struct {
+    double rate;
+    int pre, post;
+  } cases[] = {{250, 25, 100}, {256, 26, 102}, {512, 51, 205}, {1024, 102, 410}, {2048, 205, 819}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rate);
+    rig.thread.epochRate = c.rate;
+    rig.thread.epochSettings = epochWindow::studyEpochsAt(def, c.rate);
+    vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+    ASSERT_TRUE(rig.run([&c](Dialog& d) {
+      EXPECT_EQ(d.ERPERF_useOnlyPreTrigEdit->value(), c.pre);
+      EXPECT_EQ(d.ERPERF_useOnlyPostTrigEdit->value(), c.post);
+      click(d.ERPERF_useOnlyArtefactsRadio);
+      click(d.buttonBox->button(QDialogButtonBox::Ok));
+    }));
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('|').toStdString();
+    EXPECT_FALSE(rig.thread.artefactParametersCanceled);
+    EXPECT_EQ(handed.ERPERF_ArtefactsUseOnlyPreTrig, c.pre);
+    EXPECT_EQ(handed.ERPERF_ArtefactsUseOnlyPostTrig, c.post);
   }
 }
 

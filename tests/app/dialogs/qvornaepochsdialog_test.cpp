@@ -21,16 +21,21 @@ protected:
   QVornaData::QVornaDef& def = rig.doc.studyDefinition;
   const EpochsReply& handed = rig.thread.epochSettings;
 
-  // A loaded recording whose first trace is sampled at `rate`.
-  void loadRecording(double rate) { vornaTest::openRecordingAt(rig.doc, rate); }
+  // A loaded recording whose first trace is sampled at `rate`, in place of any loaded before.
+  void loadRecording(double rate) {
+    rig.doc.clearDataSets();
+    vornaTest::openRecordingAt(rig.doc, rate);
+  }
 };
 
 // The points are shown in ms beside them: at the loaded recording's rate, else at the study's,
-// and the label says which.
+// and the label says which; the study's points, meant at its data samplerate, are offered in the
+// recording's own, and the label's tip says so.
 TEST_F(EpochsDialog, TheEpochShowsInMsBesideItsPoints) {
   ASSERT_TRUE(rig.run([](QVornaEpochsDialog& d) {
     EXPECT_EQ(d.ERPERF_EpochWindowLabel->text(),
               "(-100.0 ... 400.0 ms at 250 Hz, the study's data samplerate)");
+    EXPECT_TRUE(d.ERPERF_EpochWindowLabel->toolTip().isEmpty());
     d.ERPERF_PreTrigEdit->setValue(52);
     EXPECT_EQ(d.ERPERF_EpochWindowLabel->text(),
               "(-208.0 ... 400.0 ms at 250 Hz, the study's data samplerate)");
@@ -39,18 +44,57 @@ TEST_F(EpochsDialog, TheEpochShowsInMsBesideItsPoints) {
   loadRecording(512);
   ASSERT_TRUE(rig.run([](QVornaEpochsDialog& d) {
     EXPECT_EQ(d.ERPERF_EpochWindowLabel->text(),
-              "(-48.8 ... 195.3 ms at 512 Hz, the open recording's rate)");
+              "(-99.6 ... 400.4 ms at 512 Hz, the open recording's rate)");
+    EXPECT_EQ(d.ERPERF_EpochWindowLabel->toolTip(),
+              "The study's 25 pretrigger and 100 posttrigger points at its data samplerate of "
+              "250 Hz are 51 and 205 points at 512 Hz.");
     d.ERPERF_PostTrigEdit->setValue(410);
     EXPECT_EQ(d.ERPERF_EpochWindowLabel->text(),
-              "(-48.8 ... 800.8 ms at 512 Hz, the open recording's rate)");
+              "(-99.6 ... 800.8 ms at 512 Hz, the open recording's rate)");
     click(d.buttonBox->button(QDialogButtonBox::Cancel));
   }));
 }
 
-// Opened on a 512 Hz recording, the study's defaults (25 points, a baseline from -100 ms) do not
-// fit: the dialog says so below the baseline box as it opens, with what to change; the change
-// takes the words away.
-TEST_F(EpochsDialog, DefaultsThatCannotRunOnTheRecordingAreSaidAsItOpens) {
+// A new study's epoch left as the dialog shows it at the rates recordings come in: the study's
+// 25 and 100 points at its 250 Hz offered as the same -100 ... 400 ms in the recording's points,
+// no words below the baseline box, and OK hands them over. The rate of the recording the run
+// cuts counts over that of the one loaded.
+TEST_F(EpochsDialog, TheStudysDefaultsLeftAsShownAreTakenAtEveryRate) {
+  const struct {
+    double rate;
+    int pre, post;
+  } cases[] = {{250, 25, 100}, {256, 26, 102}, {512, 51, 205}, {1024, 102, 410}, {2048, 205, 819}};
+  vornaTest::BoxAnswers boxes{QMessageBox::Ok};
+  for (const bool run : {false, true})
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::to_string(c.rate) + (run ? " Hz, the run's recording" : " Hz, loaded"));
+      loadRecording(run ? 1000 : c.rate);
+      rig.thread.epochRate = run ? c.rate : 0.0;
+      bool notice = true, refused = true;
+      ASSERT_TRUE(rig.run([&notice, &refused](QVornaEpochsDialog& d) {
+        notice = !d.epochNotice->isHidden();
+        click(d.buttonBox->button(QDialogButtonBox::Ok));
+        refused = d.isVisible();
+        if (refused)
+          d.reject();
+      }));
+      EXPECT_FALSE(notice);
+      EXPECT_FALSE(refused);
+      EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
+      EXPECT_FALSE(rig.thread.epochsCanceled);
+      EXPECT_EQ(handed.ERPERF_EpochsPreTrig, c.pre);
+      EXPECT_EQ(handed.ERPERF_EpochsPostTrig, c.post);
+      EXPECT_TRUE(handed.ERPERF_SubtractBaseline);
+      EXPECT_EQ(handed.ERPERF_BaselineStart, -100);
+      EXPECT_EQ(handed.ERPERF_BaselineEnd, 0);
+    }
+}
+
+// A study whose 25 points are meant at 512 Hz (48.8 ms, a baseline from -100 ms), opened on a
+// 512 Hz recording: the epoch does not hold the baseline, and the dialog says so below the
+// baseline box as it opens, with what to change; the change takes the words away.
+TEST_F(EpochsDialog, AnEpochThatCannotHoldTheBaselineIsSaidAsItOpens) {
+  def.ERPERF_GeneralSampleRate = 512;
   loadRecording(512);
   ASSERT_TRUE(rig.run([](QVornaEpochsDialog& d) {
     EXPECT_FALSE(d.epochNotice->isHidden());
@@ -64,9 +108,11 @@ TEST_F(EpochsDialog, DefaultsThatCannotRunOnTheRecordingAreSaidAsItOpens) {
   }));
 }
 
-// OK with a baseline outside the epoch says why and keeps the dialog open; once the epoch holds
-// it (or the baseline is unticked) OK hands the settings over.
+// OK with a baseline outside the epoch (the study's 25 points meant at 512 Hz) says why and keeps
+// the dialog open; once the epoch holds it (or the baseline is unticked) OK hands the settings
+// over.
 TEST_F(EpochsDialog, OkRefusesABaselineOutsideTheEpoch) {
+  def.ERPERF_GeneralSampleRate = 512;
   loadRecording(512);
   vornaTest::BoxAnswers boxes{QMessageBox::Ok};
   ASSERT_TRUE(rig.run([&boxes](QVornaEpochsDialog& d) {

@@ -1,5 +1,5 @@
-// The study configuration's epoch tab: its points shown in ms at the open recording's or the
-// study's sample rate, and a baseline window outside them marked.
+// The study configuration's epoch tab: its points shown in ms at the study's sample rate they are
+// meant at (at the open recording's without one), and a baseline window outside them marked.
 #include "dialogs/qvornaconfigurestudydialog.h"
 
 #include "openrecording.h"
@@ -52,11 +52,11 @@ TEST(StudyEpochWindow, ThePointsShowInMsAtTheStudysRateAndAnOutsideBaselineIsMar
       << label->toolTip().toStdString();
 }
 
-// With a recording open, the page tells the epoch at the recording's rate, not the study's: 100
-// and 400 points at 250 Hz are -400 ... 1600 ms, of a 512 Hz recording -195.3 ... 781.3 ms; the
-// baseline is marked, said and refused at that rate, and the label says whose rate it is. A
-// recording opened since the page was last filled counts at its next opening.
-TEST(StudyEpochWindow, WithARecordingOpenThePageTellsTheEpochAtItsRate) {
+// The page's points are the study's at its data samplerate, whatever recording is open: 100 and
+// 400 points at 250 Hz are -400 ... 1600 ms, marked, said and refused at that rate; the label's
+// tip names the points a 512 Hz recording open beside it gets (the same window in its own
+// points), and the page's rate changes the window the points are.
+TEST(StudyEpochWindow, WithARecordingOpenThePageTellsTheEpochAtTheStudysRate) {
   vornaTest::application();
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
@@ -77,27 +77,36 @@ TEST(StudyEpochWindow, WithARecordingOpenThePageTellsTheEpochAtItsRate) {
   ASSERT_NE(label, nullptr);
   ASSERT_NE(notice, nullptr);
   EXPECT_EQ(label->text(), "(-400.0 ... 1600.0 ms at 250 Hz, the study's data samplerate)");
+  EXPECT_TRUE(label->toolTip().isEmpty());
 
   vornaTest::openRecordingAt(doc, 512);
   dialog.setDefinition(folder.path(), definition);
-  EXPECT_EQ(label->text(), "(-195.3 ... 781.3 ms at 512 Hz, the open recording's rate)");
-  // The page's own rate is the study's, for the filters: it does not change the recording's.
+  EXPECT_EQ(label->text(), "(-400.0 ... 1600.0 ms at 250 Hz, the study's data samplerate)");
+  EXPECT_EQ(label->toolTip(), "The study's 100 pretrigger and 400 posttrigger points at its data "
+                              "samplerate of 250 Hz are 205 and 819 points at 512 Hz, the open "
+                              "recording's rate.");
   dialog.ERPERF_generalSampleRateSpin->setValue(1000);
-  EXPECT_EQ(label->text(), "(-195.3 ... 781.3 ms at 512 Hz, the open recording's rate)");
+  EXPECT_EQ(label->text(), "(-100.0 ... 400.0 ms at 1000 Hz, the study's data samplerate)");
   dialog.ERPERF_generalSampleRateSpin->setValue(250);
 
-  // -400 ms lies inside at 250 Hz, not at 512 Hz.
+  // -400 ms lies inside at the study's 250 Hz (and so in the 205 points at 512 Hz).
   dialog.ERPERF_BaselineStartEdit->setValue(-400);
+  EXPECT_TRUE(notice->isHidden()) << notice->text().toStdString();
+  dialog.OnApply();
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
+  // -410 ms does not.
+  dialog.ERPERF_BaselineStartEdit->setValue(-410);
   EXPECT_FALSE(notice->isHidden());
-  EXPECT_TRUE(notice->text().contains("(100 pretrigger and 400 posttrigger points at 512 Hz, the "
-                                      "open recording's rate)"))
+  EXPECT_TRUE(notice->text().contains("(100 pretrigger and 400 posttrigger points at 250 Hz, the "
+                                      "study's data samplerate)"))
       << notice->text().toStdString();
-  EXPECT_TRUE(label->toolTip().contains("-400 ... 0 ms does not lie inside the epoch -195.3"))
+  EXPECT_TRUE(label->toolTip().startsWith("The baseline window -410 ... 0 ms does not lie inside "
+                                          "the epoch -400.0"))
       << label->toolTip().toStdString();
   dialog.OnApply();
   ASSERT_EQ(boxes.texts.size(), 1);
-  EXPECT_TRUE(boxes.texts.front().contains("-400 ... 0 ms does not lie inside the epoch -195.3 "
-                                           "... 781.3 ms"))
+  EXPECT_TRUE(boxes.texts.front().contains("-410 ... 0 ms does not lie inside the epoch -400.0 "
+                                           "... 1600.0 ms"))
       << boxes.texts.front().toStdString();
 }
 

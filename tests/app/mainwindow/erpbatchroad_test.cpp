@@ -44,7 +44,9 @@ namespace {
 
 using namespace erpRoad;
 
-constexpr int kPre = 52;   // -101.6 ms at 512 Hz: the baseline -100 ... 0 ms lies in the epoch
+// -99.6 ms at 512 Hz (the study's 25 points at its 250 Hz): the baseline -100 ... 0 ms lies in
+// the epoch, its first sample -51 the one nearest to -100 ms.
+constexpr int kPre = 51;
 constexpr int kPost = 410; // +800.8 ms
 
 // The main window on a fresh study below the scratch folder `name`, ERP/ERF on BDF chosen, with
@@ -491,7 +493,7 @@ TEST(ErpBatchRoad, ATwoSecondRecordingIsReadToItsEndAndItsEpochsThatDoNotFitAreL
 
     QVornaData::QVornaDef def;
     def.ERPERF_GeneralSampleRate = kRate;
-    predefineEveryStage(def, 26, 128, fs::path());
+    predefineEveryStage(def, 26, 128, fs::path(), kRate);
     def.ERPERF_OccularDoCorrectionStatus = false;
     // The run ends with the epochs.
     def.ERPERF_GeneralContinueWithNextFileAfterStatus = true;

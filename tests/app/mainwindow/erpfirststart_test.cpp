@@ -43,9 +43,9 @@ namespace fs = std::filesystem;
 
 QString q(const fs::path& p) { return QString::fromStdString(p.string()); }
 
-// The study's epoch of 25 pretrigger points is 12 ms at the recording's 2048 Hz, which the
-// default baseline of -100 ... 0 ms does not fit: the dialog refuses it, and the user lengthens
-// the pretrigger part to 100 ms.
+// The pretrigger part of 100 ms at the recording's 2048 Hz, which the default baseline of
+// -100 ... 0 ms fits: the dialog offers the study's 25 points at its 250 Hz as these 205, and the
+// user sets them as typed.
 void lengthenPretrigger(QWidget& w) {
   if (w.objectName() != QLatin1String("QVornaEpochsDialog"))
     return;
