@@ -92,6 +92,13 @@ void keepSensorsOfTheRecording(QVornaMainWindow::QVornaDoc& document, const QStr
   const QStringList labels = QVornaOcular::matchingLabels(imported, toQStringList(header.labels));
   QMutexLocker lock(&document.documentMutex);
   vornaData::vornaSensorConfig& config = document.sensorConfig;
+  // Flags that do not mark its sensors are left as they are: the save refuses them in the
+  // user's words.
+  const auto present =
+      std::count_if(config.SensorInRawFile.begin(), config.SensorInRawFile.end(),
+                    [](const vornaIo::vornaString& f) { return f.narrow != "No"; });
+  if (!config.SensorInRawFile.empty() && present != config.NSensors)
+    return;
   QHash<QString, int> sensorOf;
   for (int i = static_cast<int>(config.SensorNames.size()) - 1; i >= 0; --i)
     sensorOf.insert(config.SensorNames[static_cast<std::size_t>(i)].toQString().trimmed().toLower(),
