@@ -7,6 +7,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFileInfo>
+#include <QtCore/QHash>
 #include <QtCore/QSet>
 
 #include <algorithm>
@@ -121,45 +122,112 @@ QStringList lackingSensors(const QStringList& configured, const QStringList& rec
   return lacking;
 }
 
+namespace {
+
+QString key(const QString& label) { return label.trimmed().toLower(); }
+
+bool isStatus(const QString& label) { return key(label) == QLatin1String("status"); }
+
+// The positions of `labels` other than Status.
+std::vector<int> nonStatus(const QStringList& labels) {
+  std::vector<int> at;
+  for (int i = 0; i < int(labels.size()); ++i)
+    if (!isStatus(labels.at(i)))
+      at.push_back(i);
+  return at;
+}
+
+} // namespace
+
+bool unlabelledRecording(const QStringList& recorded) {
+  for (int i = 0; i < int(recorded.size()); ++i) {
+    const QString label = recorded.at(i).trimmed();
+    if (isStatus(label))
+      continue;
+    const QString number = QString::number(i + 1);
+    if (!label.isEmpty() && label != number &&
+        label.compare(QStringLiteral("Signal ") + number, Qt::CaseInsensitive) != 0)
+      return false;
+  }
+  return true;
+}
+
+QStringList matchingLabels(const vornaData::vornaSensorConfig& config,
+                           const QStringList& recorded) {
+  if (!unlabelledRecording(recorded))
+    return recorded;
+  const QStringList names = config.SensorNames.toQStringList();
+  const std::vector<int> sensors = nonStatus(names);
+  const std::vector<int> channels = nonStatus(recorded);
+  if (sensors.empty() || sensors.size() != channels.size())
+    return recorded;
+  QStringList labels = recorded;
+  for (std::size_t k = 0; k < channels.size(); ++k)
+    labels[channels[k]] = names.at(sensors[k]);
+  return labels;
+}
+
 QStringList adoptRecordingLabels(vornaData::vornaSensorConfig& config,
                                  const QStringList& recorded) {
   QSet<QString> configured;
   for (const vornaIo::vornaString& name : config.SensorNames)
-    configured.insert(name.toQString().trimmed().toLower());
+    configured.insert(key(name.toQString()));
   QSet<QString> present;
   for (const QString& label : recorded)
-    present.insert(label.trimmed().toLower());
-  QStringList taken;
-  const qsizetype n =
-      std::min<qsizetype>(static_cast<qsizetype>(config.SensorNames.size()), recorded.size());
-  for (qsizetype i = 0; i < n; ++i) {
-    const auto k = static_cast<std::size_t>(i);
-    const QString name = config.SensorNames[k].toQString();
-    const QString own = recorded.at(i).trimmed();
-    const QString ownKey = own.toLower();
-    // Both sides unmatched at one position: the same input under another name.
-    if (own.isEmpty() || present.contains(name.trimmed().toLower()) ||
-        configured.contains(ownKey) || ownKey == QLatin1String("status"))
+    present.insert(key(label));
+  const QStringList names = config.SensorNames.toQStringList();
+  const std::vector<int> sensors = nonStatus(names);
+  const std::vector<int> channels = nonStatus(recorded);
+  const std::size_t n = std::min(sensors.size(), channels.size());
+  std::vector<std::size_t> places;
+  for (std::size_t k = 0; k < n; ++k) {
+    const QString name = key(names.at(sensors[k]));
+    const QString own = key(recorded.at(channels[k]));
+    if (name == own)
       continue;
-    config.SensorNames[k] = vornaIo::vornaString(own);
-    configured.insert(ownKey);
-    taken << name + QStringLiteral(" -> ") + own;
+    // A label of the other side at another place: the recording is laid out otherwise.
+    if (own.isEmpty() || present.contains(name) || configured.contains(own))
+      return {};
+    places.push_back(k);
+  }
+  QStringList taken;
+  for (const std::size_t k : places) {
+    const auto sensor = static_cast<std::size_t>(sensors[k]);
+    const QString own = recorded.at(channels[k]).trimmed();
+    taken << names.at(sensors[k]) + QStringLiteral(" -> ") + own;
+    config.SensorNames[sensor] = vornaIo::vornaString(own);
   }
   return taken;
+}
+
+std::vector<int> sensorsOfChannels(const vornaData::vornaSensorConfig& config,
+                                   const QStringList& recorded, const std::vector<int>& channels) {
+  const QStringList labels = matchingLabels(config, recorded);
+  QHash<QString, int> sensor;
+  for (int i = int(config.SensorNames.size()) - 1; i >= 0; --i) {
+    const QString name = config.SensorNames[std::size_t(i)].toQString();
+    if (!isStatus(name))
+      sensor.insert(key(name), i);
+  }
+  std::vector<int> out;
+  out.reserve(channels.size());
+  for (const int c : channels) {
+    const QString label = c >= 0 && c < int(labels.size()) ? labels.at(c) : QString();
+    out.push_back(isStatus(label) || key(label).isEmpty() ? -1 : sensor.value(key(label), -1));
+  }
+  return out;
 }
 
 bool configurationFits(vornaData::vornaSensorConfig config, const QStringList& recorded,
                        int channelCount) {
   const auto sensors = [&config] {
     QStringList names = config.SensorNames.toQStringList();
-    names.removeIf([](const QString& n) {
-      return n.trimmed().compare(QLatin1String("Status"), Qt::CaseInsensitive) == 0;
-    });
+    names.removeIf([](const QString& n) { return isStatus(n); });
     return names;
   };
   if (sensors().isEmpty())
     return false;
-  if (recorded.isEmpty())
+  if (recorded.isEmpty() || unlabelledRecording(recorded))
     return sensors().size() == channelCount;
   adoptRecordingLabels(config, recorded);
   return lackingSensors(sensors(), recorded).isEmpty();

@@ -12,6 +12,7 @@
 #include <QtCore/QStringList>
 
 #include <array>
+#include <vector>
 
 namespace vornaData {
 class vornaSensorConfig;
@@ -50,11 +51,27 @@ QStringList emptyReplyBoxes(const OcularReply& o, int count);
 // configuration order; "Status" is never counted.
 QStringList lackingSensors(const QStringList& configured, const QStringList& recorded);
 
-// Where a configured sensor's label is not in the recording but the recording holds, at the same
-// position, a channel the configuration does not know, that channel takes the sensor's place
-// under its own label (position, type, marking and reference weight stay). Returns the pairs
-// "configured -> recorded" taken over; the rest stays as it was.
+// Whether the recording names none of its channels: every label but "Status" is one the readers
+// give a channel the file does not name (empty, its 1-based number, "Signal 3").
+bool unlabelledRecording(const QStringList& recorded);
+
+// The labels a recording's channels are matched by: their own; for a recording without labels
+// whose channels (Status aside) are as many as the configured sensors (Status aside), the
+// configuration's names by position. Status keeps its label.
+QStringList matchingLabels(const vornaData::vornaSensorConfig& config, const QStringList& recorded);
+
+// Where the recording is laid out as the configuration (at every place both hold, the same label,
+// or a configured sensor the recording lacks beside a channel the configuration does not know)
+// the channel at such a place is the same input under another name: it takes the sensor's place
+// under its own label (position, type, marking and reference weight stay). A recording laid out
+// otherwise (other sensors, another order) takes nothing: no channel takes another's place.
+// Returns the pairs "configured -> recorded" taken over; the rest stays as it was.
 QStringList adoptRecordingLabels(vornaData::vornaSensorConfig& config, const QStringList& recorded);
+
+// For each of the recording's channels in `channels` (indices into `recorded`) the configured
+// sensor it is matched with by `matchingLabels` (case-insensitive; Status never), -1 for none.
+std::vector<int> sensorsOfChannels(const vornaData::vornaSensorConfig& config,
+                                   const QStringList& recorded, const std::vector<int>& channels);
 
 // Whether a recording can be read with `config`: with the recording's labels, every configured
 // sensor (Status aside) is among them once the recording's own labels took the places of

@@ -1,9 +1,11 @@
 // ERP/ERF stage 1: filter configuration, reordering into a sequential file (BDF recordings
 // rereferenced on the way), filtering, the adjusted sensor configuration and the reload.
 #include "analysis/erpstageoutputs.h"
+#include "analysis/ocularsensors.h"
 #include "analysis/qvornaanalysisthread.h"
 #include "analysis/recordedsensors.h"
 #include "document/qvornadoc.h"
+#include "shell/conversions.h"
 
 #include "core/vornafile.h"
 #include "data/dataset.h"
@@ -11,8 +13,10 @@
 #include "formats/biosemiheaderfile.h"
 
 #include <QtCore/QFileInfo>
+#include <QtCore/QHash>
 #include <QtCore/QSet>
 
+#include <algorithm>
 #include <vector>
 
 namespace QVornaDataProcessing {
@@ -72,28 +76,43 @@ ReferenceChoice chooseReferences(const vornaData::vornaSensorConfig& config) {
 }
 
 // The reordering keeps only the recording's channels that the configuration names, never its
-// status channel: a configured sensor the recording lacks (a channel it labels otherwise) and one
-// that names the status channel leave the configuration too, so that the configuration saved
-// beside the sequential file describes its channels.
-void keepSensorsOfTheRecording(QVornaMainWindow::QVornaDoc& document, const QString& recording) {
+// status channel, in the recording's order: a configured sensor the recording lacks (a channel it
+// labels otherwise) and one that names the status channel leave the configuration too, and the
+// rest stand as the channels of the sequential file do, so that the configuration saved beside it
+// names each row by its own channel's label. `imported` is the configuration the import matched
+// the recording with (by position for a recording without labels).
+void keepSensorsOfTheRecording(QVornaMainWindow::QVornaDoc& document, const QString& recording,
+                               const vornaData::vornaSensorConfig& imported) {
   bool error = false;
   vornaIo::vornaString message;
   const vornaFileTypes::vornaBiosemiHeader header =
       vornaFileTypes::ReadBiosemiHeader(&error, &message, vornaIo::vornaString(recording));
   if (error)
     return;
-  QSet<QString> recorded;
-  for (const vornaIo::vornaString& label : header.labels)
-    recorded.insert(label.toQString().trimmed().toLower());
-  recorded.remove(QStringLiteral("status"));
+  const QStringList labels = QVornaOcular::matchingLabels(imported, toQStringList(header.labels));
   QMutexLocker lock(&document.documentMutex);
   vornaData::vornaSensorConfig& config = document.sensorConfig;
-  std::vector<int> keep;
-  for (int i = 0; i < static_cast<int>(config.SensorNames.size()); ++i)
-    if (recorded.contains(config.SensorNames[static_cast<std::size_t>(i)].toQString().toLower()))
-      keep.push_back(i);
-  if (static_cast<int>(keep.size()) < config.NSensors)
-    keepRecordedSensors(config, keep);
+  // Flags that do not mark its sensors are left as they are: the save refuses them in the
+  // user's words.
+  const auto present =
+      std::count_if(config.SensorInRawFile.begin(), config.SensorInRawFile.end(),
+                    [](const vornaIo::vornaString& f) { return f.narrow != "No"; });
+  if (!config.SensorInRawFile.empty() && present != config.NSensors)
+    return;
+  QHash<QString, int> sensorOf;
+  for (int i = static_cast<int>(config.SensorNames.size()) - 1; i >= 0; --i)
+    sensorOf.insert(config.SensorNames[static_cast<std::size_t>(i)].toQString().trimmed().toLower(),
+                    i);
+  sensorOf.remove(QStringLiteral("status"));
+  std::vector<int> order;
+  for (const QString& label : labels) {
+    const QString key = label.trimmed().toLower();
+    if (key != QLatin1String("status") && sensorOf.contains(key))
+      order.push_back(sensorOf.value(key));
+  }
+  if (static_cast<int>(order.size()) < config.NSensors ||
+      !std::is_sorted(order.begin(), order.end()))
+    keepRecordedSensorsInOrder(config, order);
 }
 
 } // namespace
@@ -231,7 +250,7 @@ QString QVornaAnalysisThread::runErpStage1(bool& canceled, int fileIndex) {
   if (!result.isEmpty() || canceled)
     return incomplete(result);
   if (dataFormat == QVorna::BDF)
-    keepSensorsOfTheRecording(*document, recording);
+    keepSensorsOfTheRecording(*document, recording, selection.sensorConfig);
 
   if (!filterDesigns.isEmpty()) {
     QStringList names;

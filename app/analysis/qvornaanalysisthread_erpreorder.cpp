@@ -2,7 +2,9 @@
 // (channel after channel behind an EGI raw header) that the filter and epoch steps read whole.
 #include "analysis/bigendianfloats.h"
 #include "analysis/erpsteptext.h"
+#include "analysis/ocularsensors.h"
 #include "analysis/qvornaanalysisthread.h"
+#include "shell/conversions.h"
 #include "shell/logcategory.h"
 
 #include "core/workerpool.h"
@@ -348,10 +350,13 @@ QString QVornaAnalysisThread::TransBdfTaw(bool& canceled, bool& skipped, QString
     return redLine(tr("unknown file format!"));
   }
 
-  // Reference channels are found by label: the study's sensor order need not be the file's.
+  // Channels are found by label: the study's sensor order need not be the file's. A recording
+  // without labels is read with the names the import gave its channels by position.
+  const QStringList fileLabels =
+      QVornaOcular::matchingLabels(selection.sensorConfig, toQStringList(header.labels));
   const auto labelIndex = [&](const QString& label) {
-    for (std::size_t j = 0; j < header.labels.size(); ++j)
-      if (header.labels[j].toQString().trimmed().compare(label.trimmed(), Qt::CaseInsensitive) == 0)
+    for (qsizetype j = 0; j < fileLabels.size(); ++j)
+      if (fileLabels.at(j).trimmed().compare(label.trimmed(), Qt::CaseInsensitive) == 0)
         return static_cast<int>(j);
     return -1;
   };
@@ -376,7 +381,7 @@ QString QVornaAnalysisThread::TransBdfTaw(bool& canceled, bool& skipped, QString
   std::vector<int> kept;
   QStringList dropped;
   for (std::size_t j = 0; j < header.labels.size(); ++j) {
-    const QString label = header.labels[j].toQString().trimmed();
+    const QString label = fileLabels.value(static_cast<qsizetype>(j)).trimmed();
     const QString lower = label.toLower();
     const bool reference = referenceCount == 1 && static_cast<int>(j) == referenceRows.front();
     if (reference || lower == QLatin1String("status") || !keptLabels.contains(lower))

@@ -1,10 +1,12 @@
 // Data reading of the analysis thread: the selected channels of a job's file into the
 // document's data set (per channel, or as one block for whole EEG recordings and averages), or
 // the timing file of a MARKER job that modifies timing definitions.
+#include "analysis/ocularsensors.h"
 #include "analysis/qvornaanalysisthread.h"
 #include "analysis/recordedsensors.h"
 #include "document/channelunit.h"
 #include "document/qvornadoc.h"
+#include "shell/conversions.h"
 #include "shell/names.h"
 
 #include "core/vornastring.h"
@@ -563,6 +565,30 @@ QString QVornaAnalysisThread::prepareBdf(vornaData::vornaDataSet& ds, bool* read
   for (auto a = header.annotationSignals.rbegin(); a != header.annotationSignals.rend(); ++a)
     if (*a >= 0 && arma::uword(*a) < data.n_rows)
       data.shed_row(arma::uword(*a));
+  // The traces take the rows in the selection's order, which lists the channels in the
+  // configuration's order where the table shows them so: the rows follow, each channel's own
+  // (the rest behind them), so that no trace takes another channel's samples.
+  {
+    std::vector<arma::uword> order;
+    std::vector<bool> taken(data.n_rows, false);
+    bool moved = false;
+    for (const ImportSignalsChannel& entry : selection.channels) {
+      const auto c = static_cast<arma::uword>(entry.channel);
+      if (entry.channel < 0 || c >= data.n_rows || taken[c]) {
+        order.clear();
+        break;
+      }
+      moved = moved || c != order.size();
+      taken[c] = true;
+      order.push_back(c);
+    }
+    if (moved && !order.empty()) {
+      for (arma::uword r = 0; r < data.n_rows; ++r)
+        if (!taken[r])
+          order.push_back(r);
+      data = arma::Mat<double>(data.rows(arma::uvec(order)));
+    }
+  }
   ds.avgMat = std::move(data);
   ds.spareMat = ds.avgMat;
   // The marker rows count only with the status channel's matrix of the same window.
@@ -839,6 +865,19 @@ void QVornaAnalysisThread::shrinkSensorConfig() {
   for (const ImportSignalsChannel& entry : selection.channels)
     if (entry.channel >= 0)
       kept.push_back(entry.channel);
+  if (analysisType == QVorna::ERPERF && dataFormat == QVorna::BDF) {
+    // The loaded channels are the recording's, in the selection's order: each is its configured
+    // sensor by label (by position only for a recording without labels), so that the traces,
+    // the view and the configuration saved beside the stages' output name every row by its
+    // own label, whatever order and size the configuration has.
+    const vornaData::vornaDataSet* ds = currentDataSet();
+    if (!ds)
+      return;
+    const std::vector<int> sensors =
+        QVornaOcular::sensorsOfChannels(config, toQStringList(ds->signalList.SignalNames), kept);
+    keepRecordedSensorsInOrder(config, sensors);
+    return;
+  }
   // A configuration that names a channel the selection leaves out (the status channel of a
   // recording, say) keeps its raw-file flags in step with its sensors: it is saved beside the
   // stages' output.

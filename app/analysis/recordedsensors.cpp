@@ -60,4 +60,70 @@ void keepRecordedSensors(vornaData::vornaSensorConfig& config, std::vector<int> 
   config.NSensors = static_cast<int32_t>(config.SensorNames.size());
 }
 
+void keepRecordedSensorsInOrder(vornaData::vornaSensorConfig& config, std::vector<int> order) {
+  const int recorded = static_cast<int>(config.SensorNames.size());
+  std::vector<int> wanted;
+  std::vector<bool> seen(static_cast<std::size_t>(std::max(recorded, 0)), false);
+  for (int k : order)
+    if (k >= 0 && k < recorded && !seen[static_cast<std::size_t>(k)]) {
+      seen[static_cast<std::size_t>(k)] = true;
+      wanted.push_back(k);
+    }
+  keepRecordedSensors(config, wanted);
+  // After the keeping the sensors stand in their old order: sensor r of it is the r-th smallest
+  // of `wanted`; place each where `wanted` puts it.
+  std::vector<int> sorted = wanted;
+  std::sort(sorted.begin(), sorted.end());
+  const auto n = wanted.size();
+  std::vector<std::size_t> from(n); // new position i takes the kept sensor from[i]
+  for (std::size_t i = 0; i < n; ++i)
+    from[i] = static_cast<std::size_t>(std::lower_bound(sorted.begin(), sorted.end(), wanted[i]) -
+                                       sorted.begin());
+  bool identity = true;
+  for (std::size_t i = 0; i < n; ++i)
+    identity = identity && from[i] == i;
+  if (identity)
+    return;
+  const auto permute = [&](auto& list) {
+    if (list.size() != n)
+      return;
+    auto copy = list;
+    for (std::size_t i = 0; i < n; ++i)
+      list[i] = copy[from[i]];
+  };
+  permute(config.SensorNames);
+  permute(config.SensorTypes);
+  permute(config.SensorOccular);
+  permute(config.SensorRefWeight);
+  const auto rows = [&](arma::Mat<double>& m) {
+    if (m.n_rows != n)
+      return;
+    arma::uvec index(n);
+    for (std::size_t i = 0; i < n; ++i)
+      index(i) = from[i];
+    m = arma::Mat<double>(m.rows(index));
+  };
+  rows(config.SensorPosSpher);
+  rows(config.SensorPosCart);
+  // The flags other than "No" are the kept sensors' rows in their old order.
+  std::vector<std::size_t> present;
+  for (std::size_t f = 0; f < config.SensorInRawFile.size(); ++f)
+    if (config.SensorInRawFile[f].narrow != "No")
+      present.push_back(f);
+  if (present.size() == n) {
+    const vornaIo::vornaStringList flags = config.SensorInRawFile;
+    for (std::size_t i = 0; i < n; ++i)
+      config.SensorInRawFile[present[i]] = flags[present[from[i]]];
+  }
+  std::vector<int> to(n);
+  for (std::size_t i = 0; i < n; ++i)
+    to[from[i]] = static_cast<int>(i);
+  for (int32_t* index :
+       {&config.LVEOG_B_Index, &config.LVEOG_T_Index, &config.RVEOG_B_Index, &config.RVEOG_T_Index,
+        &config.HEOG_R_Index, &config.HEOG_L_Index, &config.REOG_RT_Index, &config.REOG_RB_Index,
+        &config.REOG_LT_Index, &config.REOG_LB_Index, &config.REOG_Ref_Index})
+    if (*index >= 0 && static_cast<std::size_t>(*index) < n)
+      *index = to[static_cast<std::size_t>(*index)];
+}
+
 } // namespace QVornaDataProcessing

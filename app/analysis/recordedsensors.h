@@ -19,4 +19,10 @@ namespace QVornaDataProcessing {
 // recording are renumbered, the ocular indices follow their sensors (-1 for a dropped one).
 void keepRecordedSensors(vornaData::vornaSensorConfig& config, std::vector<int> kept);
 
+// Keeps the recorded sensors at the positions `order` (among the recorded sensors; repeats after
+// the first and positions outside ignored) in that order, as the rows of data they describe
+// come: every per-sensor list, position row and raw-file flag moves with its sensor, the ocular
+// indices follow theirs (-1 for a dropped one).
+void keepRecordedSensorsInOrder(vornaData::vornaSensorConfig& config, std::vector<int> order);
+
 } // namespace QVornaDataProcessing

@@ -21,6 +21,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QLocale>
+#include <QtCore/QSet>
 #include <QtGui/QStandardItemModel>
 #include <QtWidgets/QButtonGroup>
 
@@ -247,9 +248,10 @@ void QVornaImportSignalsDialog::showSignalCount() {
         tr("Select signals and signal usage: (") +
         count(sensors, tr(" signal to display)"), tr(" signals to display)")));
   else if ((dataFormat == BDF || dataFormat == EGI) && a == ERPERF)
-    selectSignalsLabel->setText(
-        tr("Select signals and signal usage: (") +
-        count(sensors, tr(" signal to analyze)"), tr(" signals to analyze)")));
+    // A BDF recording is analysed in the configured sensors it holds, not in those it lacks.
+    selectSignalsLabel->setText(tr("Select signals and signal usage: (") +
+                                count(dataFormat == BDF ? analysedSensorCount() : sensors,
+                                      tr(" signal to analyze)"), tr(" signals to analyze)")));
   else
     selectSignalsLabel->setText(
         tr("Select signals and signal usage: (min. ") +
@@ -287,6 +289,8 @@ ImportSignalsSelection QVornaImportSignalsDialog::selectSignals(
   browsedConfiguration.clear();
   lackingSensors.clear();
   adoptedLabels.clear();
+  labelRefusal.clear();
+  matchLabels.clear();
   if (bdf && analysisType == ERPERF)
     meetRecordingLabels();
   const int signalCount = static_cast<int>(signalList.SignalNames.size());
@@ -345,6 +349,16 @@ ImportSignalsSelection QVornaImportSignalsDialog::selectSignals(
         result.failed = true;
         return result;
       }
+    }
+  }
+  if (!labelRefusal.isEmpty()) {
+    // The dialog stays open for another configuration; a silent opening ends here.
+    if (interactive) {
+      QVornaUi::showMessage(links.mainWindow, QMessageBox::Critical, windowTitle(), labelRefusal);
+    } else {
+      result.messages << labelRefusal;
+      result.failed = true;
+      return result;
     }
   }
   if (bdf && a == ERPERF)
@@ -507,6 +521,26 @@ ImportSignalsSelection QVornaImportSignalsDialog::selectSignals(
     }
   }
 
+  if (bdf && a == ERPERF && !currentConfig.isEmpty()) {
+    // Only the configured sensors the recording holds are analysed: a channel the configuration
+    // does not place has no sensor to stand under, and under another's it would carry that
+    // sensor's label and place.
+    QSet<QString> configured;
+    for (const vornaIo::vornaString& name : currentConfig.SensorNames)
+      configured.insert(name.toQString().trimmed().toLower());
+    configured.remove(QStringLiteral("status"));
+    const QStringList labels =
+        matchLabels.isEmpty() ? toQStringList(signalList.SignalNames) : matchLabels;
+    for (qsizetype i = result.channels.size() - 1; i >= 0; --i) {
+      const QString label = labels.value(result.channels.at(i).channel).trimmed().toLower();
+      if (label.isEmpty() || !configured.contains(label)) {
+        result.channels.removeAt(i);
+        result.roles.removeAt(i);
+        result.allChannels = false;
+      }
+    }
+  }
+
   // Data section.
   if (loadSectionFromSecondtoSecondRadio->isChecked()) {
     result.startSeconds = secondsIn(loadFromSecEdit);
@@ -570,9 +604,15 @@ void QVornaImportSignalsDialog::OnBrowseSensorConfiguration() {
   const bool bdfErp = dataFormat == BDF && a == ERPERF;
   lackingSensors.clear();
   adoptedLabels.clear();
+  labelRefusal.clear();
+  matchLabels.clear();
   // A chosen configuration meets the recording as one found for it does.
-  if (bdfErp)
+  if (bdfErp) {
     meetRecordingLabels();
+    if (!labelRefusal.isEmpty())
+      QVornaUi::showMessage(links.mainWindow ? static_cast<QWidget*>(links.mainWindow) : this,
+                            QMessageBox::Critical, windowTitle(), labelRefusal);
+  }
   const bool drimsView = a == WAVELET || a == VIEWEPOCH || a == VIEWAVERAGE || a == VIEWWAVELET;
   if ((dataFormat == DRIMS && drimsView) ||
       ((dataFormat == BDF || dataFormat == EGI) && a == ERPERF))
@@ -581,9 +621,11 @@ void QVornaImportSignalsDialog::OnBrowseSensorConfiguration() {
     selectSignalsLabel->setText(tr("Select signals and signal usage: (") +
                                 signalCountText(currentConfig.NSensors, tr(" signal to display)"),
                                                 tr(" signals to display)")));
-  if (channelModel && rowsFromConfiguration()) {
+  if (channelModel && (rowsFromConfiguration() || bdfErp)) {
     // Rows in the configuration's order are its sensors: those of the one before (none, when
-    // nothing fitted the recording) would leave no row to take.
+    // nothing fitted the recording) would leave no row to take. Rows of a BDF recording's own
+    // channels keep their labels (or, without labels, take the sensors' names by position):
+    // a channel never shows under the name of the sensor at its place in another montage.
     if (bdfErp)
       eegLabels = currentConfig.getEegChannelLabels();
     fillSignalModel(currentConfig);

@@ -89,6 +89,9 @@ public:
   // written to the log.
   QStringList lackingSensors;
   QStringList adoptedLabels;
+  // Why a recording without labels cannot be taken with the configuration (its channels and the
+  // sensors differ in number); empty where it can. Ok stays disabled while it is set.
+  QString labelRefusal;
   QStandardItemModel* model() const { return channelModel; }
   QVornaWidgets::QVornaSignalRoleDelegate* delegate() const { return roleDelegate; }
 
@@ -120,8 +123,10 @@ private:
   static QString signalCountText(int n, const QString& one, const QString& more);
   // The channel column's labels, row by row.
   void showChannelLabels(const QStringList& labels);
-  // Lets the recording's own labels take the places of configured sensors it names otherwise,
-  // so that its channels (EOG ones too) are kept, and logs what it lacks.
+  // Meets the recording's labels with the configuration: a labelled recording by its labels (its
+  // own labels take the places of configured sensors only where it is laid out as the
+  // configuration), logging what it lacks; one without labels by position where the counts
+  // agree, else refused with a way on.
   void meetRecordingLabels();
   QStandardItem* applyChannelLabels(const QStringList& candidates, const QStringList& references);
   void updateRowAppearance();
@@ -131,6 +136,11 @@ private:
   // The recording index of a table row (the row itself when the table shows the file's channels;
   // the index of the sensor's name in the signal list otherwise, -1 when the file has none).
   int recordingChannel(int row) const;
+  // The recording index of a channel by its label as matched with the configuration (a sensor's
+  // name taken by position for a recording without labels); -1 for none.
+  int matchedChannel(const QString& label) const;
+  // The configured EEG sensors the recording holds: the channels the analysis reads.
+  int analysedSensorCount() const;
   const std::vector<vornaData::vornaNamedIntervalF>* defaultSegments() const;
   void setSensorControlsVisible(bool configuration, bool sensorNames);
   bool fixedMarkerChannel() const;
@@ -148,6 +158,10 @@ private:
   QStandardItemModel* channelModel = nullptr; // child of the dialog, one per set-up
   bool updating = true;
   vornaIo::vornaStringList eegLabels;
+  // The recording's labels as matched with the current configuration (BDF recordings for
+  // ERP/ERF): its own, or the sensors' names by position for one without labels; empty where no
+  // meeting took place.
+  QStringList matchLabels;
   QStringList candidateNames; // as passed, unsplit
   QButtonGroup* channelRadios = nullptr;
   bool settingSection = false;   // while one section slot sets the three radios

@@ -12,6 +12,7 @@
 #include "widgets/qvornaimportsignalstableview.h"
 #include "widgets/qvornasignalroledelegate.h"
 
+#include <QtCore/QFileInfo>
 #include <QtGui/QStandardItemModel>
 #include <QtWidgets/QHeaderView>
 
@@ -51,12 +52,42 @@ void QVornaImportSignalsDialog::showChannelLabels(const QStringList& labels) {
 namespace {} // namespace
 
 void QVornaImportSignalsDialog::meetRecordingLabels() {
+  labelRefusal.clear();
+  matchLabels.clear();
   if (currentConfig.isEmpty())
     return;
   const QStringList recorded = toQStringList(signalList.SignalNames);
+  QVornaDockWidgets::QVornaLogger* log = links.mainWindow ? links.mainWindow->QVLog : nullptr;
+  if (QVornaOcular::unlabelledRecording(recorded)) {
+    // Without labels only the order can tell the sensors, and only where nothing is left over.
+    matchLabels = QVornaOcular::matchingLabels(currentConfig, recorded);
+    if (matchLabels == recorded) {
+      QStringList sensors = toQStringList(currentConfig.SensorNames);
+      sensors.removeIf([](const QString& n) {
+        return n.trimmed().compare(QLatin1String("Status"), Qt::CaseInsensitive) == 0;
+      });
+      QStringList channels = recorded;
+      channels.removeIf([](const QString& n) {
+        return n.trimmed().compare(QLatin1String("Status"), Qt::CaseInsensitive) == 0;
+      });
+      const QString name = QFileInfo(currentConfig.SourceFilePath.toQString()).fileName();
+      labelRefusal =
+          tr("The %1 channels of the recording carry no labels, and the sensor configuration "
+             "%2 places %3 sensors: without labels the channels are taken in the "
+             "configuration's order, one sensor each, so the counts must agree. Choose a "
+             "configuration of %1 sensors with \"browse\" beside \"using sensor configuration "
+             "file:\", or label the channels in the recording.")
+              .arg(channels.size())
+              .arg(name.isEmpty() ? QStringLiteral("(unnamed)") : name)
+              .arg(sensors.size());
+      if (log)
+        log->appendText(labelRefusal, false);
+    }
+    return;
+  }
+  matchLabels = recorded;
   lackingSensors = QVornaOcular::lackingSensors(toQStringList(currentConfig.SensorNames), recorded);
   adoptedLabels = QVornaOcular::adoptRecordingLabels(currentConfig, recorded);
-  QVornaDockWidgets::QVornaLogger* log = links.mainWindow ? links.mainWindow->QVLog : nullptr;
   if (!log || lackingSensors.isEmpty())
     return;
   log->appendText(tr("the recording lacks the configured sensors: ") +
@@ -66,6 +97,20 @@ void QVornaImportSignalsDialog::meetRecordingLabels() {
     log->appendText(tr("its own channels at their places take them: ") +
                         adoptedLabels.join(QStringLiteral(", ")),
                     false);
+}
+
+int QVornaImportSignalsDialog::analysedSensorCount() const {
+  if (!labelRefusal.isEmpty())
+    return 0;
+  const QStringList eeg = toQStringList(currentConfig.getEegChannelLabels());
+  const QStringList labels =
+      matchLabels.isEmpty() ? toQStringList(signalList.SignalNames) : matchLabels;
+  int held = 0;
+  for (const QString& name : eeg)
+    if (name.trimmed().compare(QLatin1String("Status"), Qt::CaseInsensitive) != 0 &&
+        labels.contains(name))
+      ++held;
+  return held;
 }
 
 QString QVornaImportSignalsDialog::roleText(const char* key) const {
@@ -79,8 +124,13 @@ bool QVornaImportSignalsDialog::rowsFromConfiguration() const {
 int QVornaImportSignalsDialog::recordingChannel(int row) const {
   if (!rowsFromConfiguration())
     return row;
-  const QString name = labelOf(*channelModel, row);
-  return vornaIo::IndexOf(signalList.SignalNames, vornaIo::vornaString(name));
+  return matchedChannel(labelOf(*channelModel, row));
+}
+
+int QVornaImportSignalsDialog::matchedChannel(const QString& label) const {
+  if (!matchLabels.isEmpty())
+    return static_cast<int>(matchLabels.indexOf(label));
+  return vornaIo::IndexOf(signalList.SignalNames, vornaIo::vornaString(label));
 }
 
 void QVornaImportSignalsDialog::fillSignalModel(const vornaData::vornaSensorConfig& config) {
@@ -93,6 +143,9 @@ void QVornaImportSignalsDialog::fillSignalModel(const vornaData::vornaSensorConf
   const QString ignore = roleText("ignore");
   const bool sensorLabels =
       dataFormat == QVorna::DRIMS || (dataFormat == QVorna::EGI && analysisType == QVorna::ERPERF);
+  // A BDF recording without labels shows the configuration's names where they are taken by
+  // position; a labelled one keeps its own.
+  const bool matched = dataFormat == QVorna::BDF && !matchLabels.isEmpty();
   const auto rateText = [this](int channel) {
     return channel < static_cast<int>(signalList.SamplingRates.size())
                ? QString::number(signalList.SamplingRates[static_cast<std::size_t>(channel)], 'g',
@@ -103,12 +156,12 @@ void QVornaImportSignalsDialog::fillSignalModel(const vornaData::vornaSensorConf
   for (int row = 0; row < rows; ++row)
     labels << (fromConfiguration || (sensorLabels && row < sensors)
                    ? config.SensorNames[static_cast<std::size_t>(row)].toQString()
+               : matched && row < matchLabels.size()
+                   ? matchLabels.at(row)
                    : signalList.SignalNames[static_cast<std::size_t>(row)].toQString());
   for (int row = 0; row < rows; ++row) {
     const QString& label = labels.at(row);
-    const int channel = fromConfiguration
-                            ? vornaIo::IndexOf(signalList.SignalNames, vornaIo::vornaString(label))
-                            : row;
+    const int channel = fromConfiguration ? matchedChannel(label) : row;
     QStandardItem* name = fixedItem(label);
     name->setCheckable(true);
     name->setCheckState(Qt::Unchecked);
@@ -263,6 +316,8 @@ bool QVornaImportSignalsDialog::checkRoles() {
     }
     const int analysed = assignedCounts.value(QStringLiteral("analyze1"));
     passed = dataFormat == QVorna::EGI ? analysed == sensors : analysed >= 1;
+    // Unlabelled channels that cannot be taken by position are refused, whatever the roles.
+    passed = passed && labelRefusal.isEmpty();
   } else {
     for (int row = 0; row < rows; ++row) {
       const QString usage = channelModel->item(row, 2)->text();

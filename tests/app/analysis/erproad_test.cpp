@@ -9,6 +9,7 @@
 #include "erproad.h"
 
 #include "aemfixture.h"
+#include "browsedimport.h"
 #include "failingwrites.h"
 #include "sensorfilerows.h"
 #include "timingwriterbench.h"
@@ -736,6 +737,185 @@ TEST_F(ErpRoad, ANewStudysDefaultsLeftAsShownReachTheAveragesAtTheRecordingsRate
     ASSERT_EQ(lines.back().trimmed(), "ERP/ERF analysis completed.")
         << lines.join('\n').toStdString();
     checkRoad(bdf->parent_path(), "ERP00101", truth, filters);
+  }
+}
+
+// A configuration of the user's own chosen with "browse" in the import dialog: the shipped cap's
+// sensors in reverse order, every third EEG sensor left out (but those the checks read), and two
+// the recording lacks (T9, T10) added. The dialog counts the sensors the recording holds; every
+// row of stage 2's epochs is the file's channel of its label (the file's samples read by hand,
+// less the reference Cz, filtered as the stage filters, cut at the events and baseline-corrected);
+// every average shows the generator's components at the channels that carry them and nothing at
+// channels without one.
+TEST_F(ErpRoad, AConfigurationOfAnotherOrderAndSizeChosenWithBrowseKeepsEveryLabelsData) {
+  const fs::path bdf = place("browsed", 1);
+  const Truth& truth = truths[1];
+  const QStringList components{"O1", "Oz",  "O2",  "POz", "Pz", "CPz", "PO3", "PO4",
+                               "Iz", "PO7", "PO8", "P1",  "P2", "CP1", "CP2"};
+  const QStringList quiet{"P7", "P8", "P9", "P10", "TP7", "TP8"};
+  QStringList kept = components + quiet + kFarChannels;
+  kept << "Cz"
+       << "Fp1"
+       << "Fp2"
+       << "EXG3"
+       << "EXG4"
+       << "EXG5"
+       << "EXG6"
+       << "EXG7"
+       << "EXG8";
+  // The file in the configuration's text form, row by row in the reverse order.
+  QStringList rows{"Type\tName\tInRawFile\tRefWeight\tOccular\tTheta\tPhi\tRho"};
+  QStringList own;
+  const auto number = [](double v) { return QString::number(v, 'g', 17); };
+  int eeg = 0;
+  for (int i = config.NSensors - 1; i >= 0; --i) {
+    const auto k = std::size_t(i);
+    const QString name = config.SensorNames[k].toQString();
+    if (!name.startsWith("EXG") && eeg++ % 3 == 0 && !kept.contains(name))
+      continue;
+    if (name.startsWith("EXG") && !kept.contains(name))
+      continue;
+    own << name;
+    rows << QStringList{config.SensorTypes[k].toQString(),
+                        name,
+                        "Yes",
+                        number(config.SensorRefWeight[k]),
+                        config.SensorOccular[k].toQString(),
+                        number(config.SensorPosSpher(k, 0)),
+                        number(config.SensorPosSpher(k, 1)),
+                        number(config.SensorPosSpher(k, 2))}
+                .join('\t');
+    if (name == "Fz")
+      for (const char* lacking : {"T9", "T10"})
+        rows << QStringList{"EEG",
+                            lacking,
+                            "Yes",
+                            "0",
+                            "0",
+                            "2.0",
+                            lacking[1] == '9' ? "3.1" : "0.1",
+                            "1"}
+                    .join('\t');
+  }
+  ASSERT_GT(own.size(), 40);
+  const fs::path mine = bdf.parent_path() / "mine.qvcfg";
+  vornaTest::writeBytes(mine, (rows.join('\n') + '\n').toStdString());
+
+  const browsedImport::Answer answer = browsedImport::importWithBrowse(
+      *window, bdf, mine, job.studyDefinition, double(truth.samples) / truth.rate);
+  ASSERT_TRUE(answer.accepted) << answer.countText.toStdString();
+  EXPECT_TRUE(answer.countText.contains(QStringLiteral("(%1 signals to analyze)").arg(own.size())))
+      << answer.countText.toStdString();
+  // The recording as the main window hands it to the analysis.
+  {
+    job.dataFormat = QVorna::BDF;
+    auto* ds = new vornaData::vornaDataSet();
+    ds->signalList = vornaFileTypes::GetHeaderSignalListERPERF(answer.header);
+    vornaFileTypes::vornaBiosemiHeader header = answer.header;
+    header.setEegChannelLabels(vornaIo::vornaStringList());
+    ds->biosemiHeader = new vornaFileTypes::vornaBiosemiHeader(header);
+    ds->fileFormat = ds->rawFileFormat = vornaFileTypes::vornaFormatEdfBdf;
+    ds->filePath = vornaIo::vornaString(bdf.string());
+    doc.clearDataSets();
+    doc.dataSets.append(ds);
+    doc.sensorConfig = answer.selection.sensorConfig;
+    doc.importSelections.append(new ImportSignalsSelection(answer.selection));
+    job.importSelection = answer.selection;
+    recording = bdf;
+  }
+  if (!runStagesZeroToFour(512.0))
+    return;
+  const std::vector<QVornaFilterSet> filters = designed;
+  const QStringList lines = runStep(5);
+  ASSERT_FALSE(lines.isEmpty());
+  EXPECT_EQ(lines.back().trimmed(), "ERP/ERF analysis completed.")
+      << lines.join('\n').toStdString();
+  const fs::path dir = bdf.parent_path();
+  SCOPED_TRACE("files: " + listing(dir));
+  const RunFileNames names = runFileNames(dir);
+  const auto sensorsOf = [](const fs::path& path) {
+    bool error = true;
+    vornaIo::vornaString message;
+    const vornaData::vornaSensorConfig c =
+        vornaFileTypes::ReadQVConfig(&error, &message, vornaIo::vornaString(path.string()), -1,
+                                     vornaFileTypes::vornaFormatUnknown, false);
+    EXPECT_FALSE(error) << path << ": " << message.narrow;
+    return c.SensorNames.toQStringList();
+  };
+
+  // Stage 2's epochs, row by row, against the file's channel of the row's label.
+  const browsedImport::HandRead file = browsedImport::readByHand(bdf);
+  const auto fileChannel = [&](const QString& label) {
+    const auto at = std::find(file.labels.begin(), file.labels.end(), label.toStdString());
+    EXPECT_NE(at, file.labels.end()) << label.toStdString();
+    return at == file.labels.end() ? arma::vec()
+                                   : arma::vec(file.values[std::size_t(at - file.labels.begin())]);
+  };
+  const fs::path epochFile = dir / names.epochFile;
+  const QStringList epochRows = sensorsOf(fs::path(epochFile).replace_extension(".qvcfg"));
+  QStringList wantRows = own;
+  wantRows.removeAll("Cz");
+  // The recording's order: the reverse of the configuration's.
+  std::reverse(wantRows.begin(), wantRows.end());
+  ASSERT_EQ(epochRows.join(' ').toStdString(), wantRows.join(' ').toStdString());
+  const std::vector<arma::Mat<double>> raw = readEpochs(epochFile);
+  ASSERT_EQ(raw.size(), truth.onsets.size());
+  ASSERT_EQ(raw.front().n_rows, arma::uword(epochRows.size()));
+  const auto [b0, b1] = baselinePoints(kPre, truth.rate, -100, 0);
+  const arma::vec cz = fileChannel("Cz");
+  for (int r = 0; r < epochRows.size(); ++r) {
+    SCOPED_TRACE("epoch row " + epochRows[r].toStdString());
+    arma::vec x = arma::conv_to<arma::vec>::from(
+        arma::conv_to<arma::fvec>::from(arma::vec(fileChannel(epochRows[r]) - cz)));
+    for (const QVornaFilterSet& f : filters)
+      x = arma::conv_to<arma::vec>::from(arma::conv_to<arma::fvec>::from(f.filtered(x)));
+    double worst = 0.0, scale = 0.0;
+    for (std::size_t k = 0; k < truth.onsets.size(); ++k) {
+      const auto first = arma::uword(truth.onsets[k] - kPre);
+      arma::rowvec want = x.subvec(first, first + kPre + kPost).t();
+      want -= arma::mean(want.cols(b0, b1));
+      worst = std::max(worst, arma::abs(raw[k].row(arma::uword(r)) - want).max());
+      scale = std::max(scale, arma::abs(want).max());
+    }
+    EXPECT_LE(worst, 1e-3 * scale + 1e-3) << "largest difference (uV) of " << scale;
+  }
+
+  // The averages: the components where the generator put them, nothing where it put none.
+  const QStringList averaged = sensorsOf(dir / (names.corrected + ".qvcfg"));
+  const arma::uword half = static_cast<arma::uword>(std::lround(0.010 * truth.rate));
+  const auto at = [&](double seconds) {
+    return static_cast<arma::uword>(kPre + std::lround(seconds * truth.rate));
+  };
+  const auto relativeIn = [&](const QStringList& order, const arma::Mat<double>& m,
+                              const QString& name, arma::uword point) {
+    double far = 0.0;
+    for (const QString& f : kFarChannels)
+      far += windowMean(m, row(order, f), point, half);
+    return windowMean(m, row(order, name), point, half) - far / kFarChannels.size();
+  };
+  for (int code : {1, 2}) {
+    SCOPED_TRACE("condition " + std::to_string(code));
+    const std::vector<fs::path> files =
+        filesEndingIn(dir, ".SES.at" + std::to_string(code) + ".ar");
+    ASSERT_EQ(files.size(), 1u);
+    const auto average = readAverage(files.front());
+    ASSERT_TRUE(average);
+    ASSERT_EQ(average->AvgMat.n_rows, arma::uword(averaged.size()))
+        << averaged.join(' ').toStdString();
+    const arma::Mat<double> expected = expectedAverage(truth, code, wantRows, filters);
+    for (const QString& name : components + quiet)
+      for (double latency : {0.100, 0.350}) {
+        const arma::uword p = at(latency);
+        std::vector<double> values;
+        for (std::size_t k = 0; k < truth.codes.size(); ++k)
+          if (truth.codes[k] == code)
+            values.push_back(relativeIn(epochRows, raw[k], name, p));
+        const double se = arma::stddev(arma::vec(values)) / std::sqrt(double(values.size()));
+        const double got = relativeIn(averaged, average->AvgMat, name, p);
+        const double want = relativeIn(wantRows, expected, name, p);
+        EXPECT_NEAR(got, want, kStandardErrors * se + kComponentSlack)
+            << name.toStdString() << " at " << latency * 1000 << " ms; standard error " << se;
+      }
   }
 }
 

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 namespace {
 
 QVornaData::QVornaDef eogStudy() {
@@ -92,19 +94,76 @@ TEST(OcularSensors, EmptyReplyBoxesOfUsedSectionsAreNamed) {
   EXPECT_TRUE(QVornaOcular::emptyReplyBoxes(o, 8).isEmpty());
 }
 
+// A recording laid out as its configuration (at every place the same label, or a configured
+// sensor it lacks beside a channel the configuration does not know) names some inputs its own
+// way: those channels take their sensors' places. One laid out otherwise (a configured label at
+// another place, other sensors) takes nothing: no channel stands in another's place.
 TEST(OcularSensors, RecordingLabelsTakeThePlacesOfUnmatchedConfiguredSensors) {
+  struct Case {
+    const char* what;
+    QStringList recorded;
+    QStringList lacking, taken, names;
+  };
+  const QStringList configured{"Fp1", "EXG1", "EXG2", "EXG3", "EXG4", "EXG5"};
+  const Case cases[] = {
+      {"two inputs renamed, the last one missing",
+       {"Fp1", "exg1", "REOG", "LEOG", "EXG4"},
+       {"EXG2", "EXG3", "EXG5"},
+       {"EXG2 -> REOG", "EXG3 -> LEOG"},
+       {"Fp1", "EXG1", "REOG", "LEOG", "EXG4", "EXG5"}},
+      {"a configured label at another place",
+       {"Fp1", "exg1", "REOG", "LEOG", "fp1"},
+       {"EXG2", "EXG3", "EXG4", "EXG5"},
+       {},
+       configured},
+      {"other sensors in another order",
+       {"Fp1", "EXG3", "T7", "EXG1"},
+       {"EXG2", "EXG4", "EXG5"},
+       {},
+       configured},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    vornaData::vornaSensorConfig config;
+    for (const QString& name : configured)
+      config.SensorNames.emplace_back(name);
+    config.NSensors = 6;
+    EXPECT_EQ(QVornaOcular::lackingSensors(config.SensorNames.toQStringList(), c.recorded)
+                  .join(' ')
+                  .toStdString(),
+              c.lacking.join(' ').toStdString());
+    EXPECT_EQ(QVornaOcular::adoptRecordingLabels(config, c.recorded).join(' ').toStdString(),
+              c.taken.join(' ').toStdString());
+    EXPECT_EQ(config.SensorNames.toQStringList().join(' ').toStdString(),
+              c.names.join(' ').toStdString());
+  }
+}
+
+// Channels without labels (empty, their number, "Signal n") are matched by position, and only
+// where they are as many as the configured sensors; labelled ones by their labels.
+TEST(OcularSensors, ChannelsWithoutLabelsAreMatchedByPositionOnlyWhereTheCountsAgree) {
   vornaData::vornaSensorConfig config;
-  for (const char* name : {"Fp1", "EXG1", "EXG2", "EXG3", "EXG4", "EXG5"})
+  for (const char* name : {"Fz", "Cz", "Pz", "Status"})
     config.SensorNames.emplace_back(QString::fromLatin1(name));
-  config.NSensors = 6;
-  // Position 4 holds "Fp1" again: a configured name, so no stand-in; EXG5 has no channel.
-  const QStringList recorded{"Fp1", "exg1", "REOG", "LEOG", "fp1"};
-  EXPECT_EQ(QVornaOcular::lackingSensors(config.SensorNames.toQStringList(), recorded),
-            (QStringList{"EXG2", "EXG3", "EXG4", "EXG5"}));
-  EXPECT_EQ(QVornaOcular::adoptRecordingLabels(config, recorded),
-            (QStringList{"EXG2 -> REOG", "EXG3 -> LEOG"}));
-  EXPECT_EQ(config.SensorNames.toQStringList(),
-            (QStringList{"Fp1", "EXG1", "REOG", "LEOG", "EXG4", "EXG5"}));
+  config.NSensors = 4;
+  struct Case {
+    QStringList recorded;
+    bool unlabelled;
+    std::vector<int> sensors; // per channel
+  };
+  const Case cases[] = {
+      {{"", "2", "Signal 3", "Status"}, true, {0, 1, 2, -1}},
+      {{"", ""}, true, {-1, -1}},
+      {{"Pz", "", "fz"}, false, {2, -1, 0}},
+      {{"Signal 2", "Cz"}, false, {-1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.recorded.join('|').toStdString());
+    EXPECT_EQ(QVornaOcular::unlabelledRecording(c.recorded), c.unlabelled);
+    std::vector<int> all(static_cast<std::size_t>(c.recorded.size()));
+    std::iota(all.begin(), all.end(), 0);
+    EXPECT_EQ(QVornaOcular::sensorsOfChannels(config, c.recorded, all), c.sensors);
+  }
 }
 
 TEST(OcularSensors, TheSharedBiosemiRecordingKeepsItsRenamedEogInputs) {
