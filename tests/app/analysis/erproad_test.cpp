@@ -902,7 +902,7 @@ TEST_F(ErpRoad, AConfigurationOfAnotherOrderAndSizeChosenWithBrowseKeepsEveryLab
     ASSERT_TRUE(average);
     ASSERT_EQ(average->AvgMat.n_rows, arma::uword(averaged.size()))
         << averaged.join(' ').toStdString();
-    const arma::Mat<double> expected = expectedAverage(truth, code, wantRows, filters);
+    const arma::Mat<double> expected = expectedAverage(truth, code, wantRows, filters, kPre, kPost);
     for (const QString& name : components + quiet)
       for (double latency : {0.100, 0.350}) {
         const arma::uword p = at(latency);
