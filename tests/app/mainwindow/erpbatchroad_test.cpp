@@ -579,7 +579,7 @@ TEST(ErpBatchRoad, ARecordingWithoutCodesIsRefusedAtItsFirstStageAndTheNextGoesO
 
     QVornaData::QVornaDef def;
     def.ERPERF_GeneralSampleRate = kRate;
-    predefineEveryStage(def, 26, 128, fs::path());
+    predefineEveryStage(def, 26, 128, fs::path(), kRate);
     def.ERPERF_OccularDoCorrectionStatus = false;
     // The run ends with the epochs.
     def.ERPERF_GeneralContinueWithNextFileAfterStatus = true;
