@@ -409,6 +409,16 @@ double windowMean(const arma::Mat<double>& m, int r, arma::uword centre, arma::u
   return arma::mean(m.row(static_cast<arma::uword>(r)).cols(centre - half, centre + half));
 }
 
+// The window mean at `name` less the mean of the far channels' window means: what a component
+// adds there, whatever the reference and the filters did to every channel alike.
+double relativeToFar(const QStringList& order, const arma::Mat<double>& m, const QString& name,
+                     arma::uword point, arma::uword half) {
+  double far = 0.0;
+  for (const QString& f : kFarChannels)
+    far += windowMean(m, row(order, f), point, half);
+  return windowMean(m, row(order, name), point, half) - far / kFarChannels.size();
+}
+
 // What an average of the condition should show at each EEG channel: the components, filtered as
 // the recording was, baseline-corrected over the epoch's baseline points.
 arma::Mat<double> expectedAverage(const Truth& truth, int code, const QStringList& labels,
@@ -587,10 +597,7 @@ void ErpRoad::checkRoad(const fs::path& dir, const std::string& stem, const Trut
     expected[code] = expectedAverage(truth, code, labels, filters, epochPre, epochPost);
   const auto relativeIn = [&](const QStringList& order, const arma::Mat<double>& m,
                               const QString& name, arma::uword point) {
-    double far = 0.0;
-    for (const QString& f : kFarChannels)
-      far += windowMean(m, row(order, f), point, half);
-    return windowMean(m, row(order, name), point, half) - far / kFarChannels.size();
+    return relativeToFar(order, m, name, point, half);
   };
   const auto relative = [&](const arma::Mat<double>& m, const QString& name, arma::uword point) {
     return &m == &expected[1] || &m == &expected[2] ? relativeIn(labels, m, name, point)
@@ -888,10 +895,7 @@ TEST_F(ErpRoad, AConfigurationOfAnotherOrderAndSizeChosenWithBrowseKeepsEveryLab
   };
   const auto relativeIn = [&](const QStringList& order, const arma::Mat<double>& m,
                               const QString& name, arma::uword point) {
-    double far = 0.0;
-    for (const QString& f : kFarChannels)
-      far += windowMean(m, row(order, f), point, half);
-    return windowMean(m, row(order, name), point, half) - far / kFarChannels.size();
+    return relativeToFar(order, m, name, point, half);
   };
   for (int code : {1, 2}) {
     SCOPED_TRACE("condition " + std::to_string(code));

@@ -458,6 +458,18 @@ TEST(ErpBatchRoad, TheShippedConfigurationWithTheStatusChannelBrowsedToRunsToThe
 // reads, run to its epochs: the read names the recording's own length, an event whose epoch
 // would end past the last sample is named in the log as left out and the others are cut; with
 // none that fits the epoch stage refuses in words naming the file. Never an index exception.
+// A study at the recordings' own rate that predefines every stage, corrects no eye movements and
+// ends each run with the epochs of 26 and 128 points.
+QVornaData::QVornaDef studyToTheEpochs(int rate) {
+  QVornaData::QVornaDef def;
+  def.ERPERF_GeneralSampleRate = rate;
+  predefineEveryStage(def, 26, 128, fs::path(), rate);
+  def.ERPERF_OccularDoCorrectionStatus = false;
+  def.ERPERF_GeneralContinueWithNextFileAfterStatus = true;
+  def.ERPERF_GeneralContinueWithNextFileAfterVal = 2;
+  return def;
+}
+
 TEST(ErpBatchRoad, ATwoSecondRecordingIsReadToItsEndAndItsEpochsThatDoNotFitAreLeftOut) {
   constexpr int kRate = 256;
   struct Case {
@@ -491,13 +503,7 @@ TEST(ErpBatchRoad, ATwoSecondRecordingIsReadToItsEndAndItsEpochsThatDoNotFitAreL
                 "\t" + std::to_string(40 * i) + "\t1\n";
     vornaTest::writeBytes(study / "ERP00201.qvcfg", config);
 
-    QVornaData::QVornaDef def;
-    def.ERPERF_GeneralSampleRate = kRate;
-    predefineEveryStage(def, 26, 128, fs::path(), kRate);
-    def.ERPERF_OccularDoCorrectionStatus = false;
-    // The run ends with the epochs.
-    def.ERPERF_GeneralContinueWithNextFileAfterStatus = true;
-    def.ERPERF_GeneralContinueWithNextFileAfterVal = 2;
+    QVornaData::QVornaDef def = studyToTheEpochs(kRate);
     bool failed = false;
     def.saveAll(&failed, qpath(study / "qvornadef.ini"));
     ASSERT_FALSE(failed);
@@ -577,13 +583,7 @@ TEST(ErpBatchRoad, ARecordingWithoutCodesIsRefusedAtItsFirstStageAndTheNextGoesO
     for (const char* stem : {"ERP00301", "ERP00302"})
       vornaTest::writeBytes(study / (std::string(stem) + ".qvcfg"), config);
 
-    QVornaData::QVornaDef def;
-    def.ERPERF_GeneralSampleRate = kRate;
-    predefineEveryStage(def, 26, 128, fs::path(), kRate);
-    def.ERPERF_OccularDoCorrectionStatus = false;
-    // The run ends with the epochs.
-    def.ERPERF_GeneralContinueWithNextFileAfterStatus = true;
-    def.ERPERF_GeneralContinueWithNextFileAfterVal = 2;
+    QVornaData::QVornaDef def = studyToTheEpochs(kRate);
     fresh.holdStudy(def);
     window->QVornaBatchMan->batchList = QStringList{qpath(refused), qpath(processed)};
     // The refused recording's folder entries: its own name's files, as the user left them.
