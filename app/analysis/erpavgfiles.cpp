@@ -126,19 +126,22 @@ bool EditingFile::read(const QString& path, QString* error) {
     *error = failure("The editing file is shorter than its header:", path);
     return false;
   }
-  channels = at(0);
-  trials = at(1);
-  const qint64 mt = qint64(channels) * trials;
-  if (channels < 1 || trials < 1 || bytes.size() < 4 + 4 * mt + 2 * qint64(trials)) {
+  // Read into a record of its own: a refused file leaves the one held before as it was.
+  EditingFile read;
+  read.channels = at(0);
+  read.trials = at(1);
+  const qint64 mt = qint64(read.channels) * read.trials;
+  if (read.channels < 1 || read.trials < 1 || bytes.size() < 4 + 4 * mt + 2 * qint64(read.trials)) {
     *error = failure("The editing file is shorter than its channel and trial counts say:", path);
     return false;
   }
-  flags.resize(static_cast<std::size_t>(mt));
+  read.flags.resize(static_cast<std::size_t>(mt));
   for (qint64 i = 0; i < mt; ++i)
-    flags[static_cast<std::size_t>(i)] = at(2 + i);
-  status.resize(static_cast<std::size_t>(trials));
-  for (int t = 0; t < trials; ++t)
-    status[static_cast<std::size_t>(t)] = at(2 + 2 * mt + t);
+    read.flags[static_cast<std::size_t>(i)] = at(2 + i);
+  read.status.resize(static_cast<std::size_t>(read.trials));
+  for (int t = 0; t < read.trials; ++t)
+    read.status[static_cast<std::size_t>(t)] = at(2 + 2 * mt + t);
+  *this = std::move(read);
   return true;
 }
 
@@ -187,6 +190,12 @@ bool EpochFile::open(const QString& path, QString* error) {
       return false;
     }
     trials += header.categoryTrialCounts[c];
+  }
+  // A rate below 1 Hz would give the average no time axis (and divide by it).
+  if (rate < 1) {
+    *error = failure("The epoch file's sampling rate is not above 0 Hz:", path) +
+             erpStep::redLine(averageTr("sampling rate %1").arg(rate));
+    return false;
   }
   floats = header.version == -1;
   dataOffset = header.headerBytes;

@@ -15,6 +15,8 @@
 #include <QtCore/QSaveFile>
 #include <QtCore/QTextStream>
 
+#include <algorithm>
+
 namespace QVornaDockWidgets {
 
 namespace {
@@ -121,6 +123,16 @@ void QVornaBatchManager::OnOpenBatchFile() {
                           QMessageBox::Ok);
     return;
   }
+  // A file of no entries would empty the batch without a word.
+  const bool listsNothing = std::all_of(read.entries.cbegin(), read.entries.cend(),
+                                        [](const QString& e) { return e.trimmed().isEmpty(); });
+  if (listsNothing) {
+    QVornaUi::showMessage(this, QMessageBox::Warning, boxTitle,
+                          tr("The batchfile %1 lists no file: the batch stays as it was.")
+                              .arg(QDir::toNativeSeparators(path)),
+                          QMessageBox::Ok);
+    return;
+  }
   // Read into a list of its own: a stop leaves the batch as it was before the opening, in step
   // with the table that still shows it.
   QStringList entries;
@@ -131,9 +143,10 @@ void QVornaBatchManager::OnOpenBatchFile() {
     if (!listed.open(QIODevice::ReadOnly)) {
       const QMessageBox::StandardButton answer = QVornaUi::showMessage(
           this, QMessageBox::Warning, boxTitle,
-          tr("The file in line %1\n %2 \n could not be opened for reading: %3.\n")
+          tr("The file in line %1 of the batchfile %2\n %3 \n could not be opened for "
+             "reading: %4.\n")
               .arg(line)
-              .arg(entry, listed.errorString()),
+              .arg(QDir::toNativeSeparators(path), entry, listed.errorString()),
           QString(), QMessageBox::Ok | QMessageBox::Ignore, QMessageBox::Ok);
       if (answer != QMessageBox::Ignore)
         return;

@@ -12,6 +12,7 @@
 #include "shell/userdialogs.h"
 #include "widgets/qvornasensortypedelegate.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QHeaderView>
@@ -330,7 +331,8 @@ void QVornaSensorConfigEditor::OnOpenSensorSet() {
   if (error) {
     QVornaUi::askWithButtons(
         this, QMessageBox::Critical, QVornaUi::kBoxTitle,
-        tr("Failed to read sensor configuration. The error message is:"), message.toQString(),
+        tr("Failed to read sensor configuration:\n\n%1\n").arg(QDir::toNativeSeparators(path)),
+        message.toQString(),
         {QVornaUi::RoleButton(QMessageBox::Ok, tr("OK"), QMessageBox::AcceptRole)},
         QMessageBox::Ok);
     return;

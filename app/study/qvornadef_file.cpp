@@ -121,6 +121,36 @@ const QVariant& absentMarker() {
   return marker;
 }
 
+// Whether a flag setting's value is one the store writes or a user types for it: true, false
+// (any case), 1 or 0. A value that is no text passes when it is a flag already.
+bool holdsStoredFlag(const QVariant& stored) {
+  if (stored.metaType().id() == QMetaType::Bool)
+    return true;
+  if (stored.metaType().id() != QMetaType::QString)
+    return stored.canConvert<bool>();
+  const QString text = stored.toString().trimmed();
+  return text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
+         text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 ||
+         text == QLatin1String("1") || text == QLatin1String("0");
+}
+
+// A number or flag setting whose text holds no value of its kind: read as its default (and
+// logged), never written back as what a conversion made of it (0, true), so the user's line
+// stays for the user to mend.
+bool holdsGarbledValue(const QVornaDefFieldEntry& entry, const QVariant& value) {
+  if (!value.isValid() || isPassword(entry))
+    return false;
+  switch (entry.type) {
+  case QMetaType::Int:
+  case QMetaType::Double:
+    return !QVornaShell::holdsStoredNumber(value, entry.type == QMetaType::Int);
+  case QMetaType::Bool:
+    return !holdsStoredFlag(value);
+  default:
+    return false;
+  }
+}
+
 // The file's value under `settingsKey`, or nothing when the file does not hold the key.
 std::optional<QVariant> fileValue(const QSettings& settings, const QString& settingsKey) {
   QVariant value = settings.value(settingsKey, absentMarker());
@@ -155,6 +185,16 @@ PresentValue presentValue(const QSettings& settings, const QVornaDefFieldEntry& 
 // file (it stays only when the store refuses it, so that it is not lost).
 void applyStoredValue(QVornaDef* def, QSettings& settings, const QString& settingsKey,
                       const QVornaDefFieldEntry& entry, const QVariant& inFile) {
+  if (entry.type == QMetaType::Bool && !holdsStoredFlag(inFile)) {
+    // Any other text would read as true: the default, and the log says so.
+    qCWarning(logCategory()).noquote()
+        << QStringLiteral("settings %1: the key \"%2\" holds \"%3\", not true or false: its "
+                          "default %4 is used")
+               .arg(settings.fileName(), settingsKey, inFile.toString(),
+                    entry.defaultValue.toString());
+    entry.setter(def, convertToFieldType(entry.defaultValue, entry.type));
+    return;
+  }
   if (!isPassword(entry)) {
     // A number setting that holds no number would read as 0: its default, and the log says so.
     const bool number = entry.type == QMetaType::Int || entry.type == QMetaType::Double;
@@ -586,8 +626,9 @@ void QVornaDef::checkAndRepair(bool* incomplete, int* count, QString* key, QStri
     const QVariant converted = convertToFieldType(value, entry.type);
     // A value whose conversion writes the very text the file holds is not written back: the
     // line stays as it stands.
-    if (present.settingsKey == own && converted.metaType() != value.metaType() &&
-        writesStoredText(value, converted)) {
+    if (holdsGarbledValue(entry, value) ||
+        (present.settingsKey == own && converted.metaType() != value.metaType() &&
+         writesStoredText(value, converted))) {
       held[std::size_t(n - 1)] = value;
     } else if (converted.metaType() != value.metaType() || present.settingsKey != own) {
       writeField(settings, own, entry, converted, filePath);

@@ -94,6 +94,12 @@ std::vector<vornaTriggerBit> ReadTimingFile(int32_t* eventCount, int32_t* codeCo
   const char* const blanks = "\t\n\v\f\r ";
   while (std::getline(in, line)) {
     ++lineNr;
+    // A text file holds no NUL byte: such a file is another file's bytes, and its lines would
+    // fall apart into conditions and rows of no meaning.
+    if (line.find('\0') != std::string::npos)
+      throw std::runtime_error("ReadTimingFile: timing file " + timingfileLocalPath(path) +
+                               ", line " + std::to_string(lineNr) +
+                               " holds binary bytes: it is no timing file.");
     // Blank lines separate blocks, and a condition line names the block that follows; neither
     // is an event.
     if (const auto colon = line.find(':'); colon != std::string::npos) {

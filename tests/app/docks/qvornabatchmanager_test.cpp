@@ -609,10 +609,11 @@ TEST_F(BatchDock, OpeningAskForEachUnreadableEntry) {
   answer = QMessageBox::Ok; // stop at line 2
   dock->OnOpenBatchFile();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(
-      boxes[0].text,
-      QStringLiteral("The file in line 2\n %1 \n could not be opened for reading: ").arg(missing) +
-          QStringLiteral("No such file or directory.\n"));
+  EXPECT_EQ(boxes[0].text,
+            QStringLiteral("The file in line 2 of the batchfile %1\n %2 \n could not be opened for "
+                           "reading: ")
+                    .arg(list, missing) +
+                QStringLiteral("No such file or directory.\n"));
   EXPECT_EQ(dock->batchList, QStringList{"/old/one.bdf"});
   EXPECT_EQ(shown(), QStringList{"/old/one.bdf"});
 

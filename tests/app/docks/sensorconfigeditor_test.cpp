@@ -388,7 +388,7 @@ TEST_F(SensorConfigEditor, AFailedOpenKeepsTheCurrentFileSoSaveWritesTheOldOne) 
     // Titled with the dock the editor is shown in.
     EXPECT_EQ(boxes.titles[0], QStringLiteral("sensor configuration"));
     EXPECT_TRUE(boxes.texts[0].startsWith(
-        QStringLiteral("Failed to read sensor configuration. The error message is:")));
+        QStringLiteral("Failed to read sensor configuration:\n\n%1\n").arg(other)));
     EXPECT_TRUE(boxes.texts[0].contains(
         QStringLiteral("Error in ReadSensorConfiguration: unknown file extension!")));
   }

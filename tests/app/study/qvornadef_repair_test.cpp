@@ -181,7 +181,8 @@ TEST_F(StudyDefRepair, CheckOfAMissingFile) {
 
 TEST_F(StudyDefRepair, StrictCheckStopsAtAMissingField) {
   const QString path = fileWithout(awkwardRecord(7), 7, "without7.ini");
-  // Flags and numbers stored in non-canonical forms before the gap are written back converted.
+  // Flags stored in non-canonical forms before the gap are written back converted; a number
+  // that is no number stays as typed (written back, it would be 0, a value nobody chose).
   {
     QSettings settings(path, QSettings::IniFormat);
     settings.setValue("ECG/ECG_FilterPromptForSettingsStatus", "1");
@@ -198,7 +199,7 @@ TEST_F(StudyDefRepair, StrictCheckStopsAtAMissingField) {
   EXPECT_EQ(group, QStringLiteral("ECG"));
   EXPECT_TRUE(sameFields(def, QVornaDef()));
   EXPECT_NE(fileText(path).find("ECG_FilterPromptForSettingsStatus=true\n"), std::string::npos);
-  EXPECT_NE(fileText(path).find("ECG_AnalysisSampleRate=0\n"), std::string::npos);
+  EXPECT_NE(fileText(path).find("ECG_AnalysisSampleRate=4x\n"), std::string::npos);
 }
 
 TEST_F(StudyDefRepair, LenientCheckRepairsAndLoads) {
