@@ -80,13 +80,14 @@ std::string parseRow(const std::string& line, SensorRow* row) {
     *n.value = *v;
     row->numberTexts[k] = std::string(w[n.word]);
   }
-  // Anything but "No" would count as in the raw file, and a radius of 0 or below puts the
-  // sensor at or through the head's centre.
+  // Anything but "No" would count as in the raw file, and a radius below 0 puts the sensor
+  // through the head's centre on its other side (a sensor at the centre, 0, is named by the
+  // users of the positions, which need a direction).
   if (row->inRawFile.narrow != "Yes" && row->inRawFile.narrow != "No")
     return "(sensor " + row->name.narrow + "): InRawFile \"" + std::string(w[2]) +
            "\" is neither Yes nor No.";
-  if (!(row->position[2] > 0))
-    return "(sensor " + row->name.narrow + "): Rho \"" + row->numberTexts[3] + "\" is not above 0.";
+  if (row->position[2] < 0)
+    return "(sensor " + row->name.narrow + "): Rho \"" + row->numberTexts[3] + "\" is below 0.";
   return {};
 }
 

@@ -89,7 +89,7 @@ struct Kind {
   const char* fileName;
   std::function<QByteArray(World&)> good;
   std::vector<FieldForm> fields;
-  // Reads the file at path; `before` is run first with a good file when something is open.
+  // Reads the file at path as the program does, into what the world holds open.
   std::function<Reading(World&, const QString& path)> read;
   bool emptyMayBeNothing = false; // an empty file is a list of nothing
   bool cutMayBeWhole = false;     // a file cut at a line end is a shorter list
@@ -426,10 +426,13 @@ TEST_F(OwnFilesBroken, EachFormIsRefusedNamingFileAndFieldOrReadWholeAndNothingI
         faults << QStringLiteral("%1: the good file is refused: %2")
                       .arg(QLatin1String(kind.name), first.told);
       for (const Form& form : formsOf(kind, good, ++seed)) {
-        if (!open)
-          window = vornaTest::mainWindow(), world.window = window.get();
-        else
-          writeAll(path, good), kind.read(world, path);
+        if (open) {
+          writeAll(path, good);
+          kind.read(world, path);
+        } else {
+          window = vornaTest::mainWindow();
+          world.window = window.get();
+        }
         writeAll(path, form.bytes);
         const Reading r = kind.read(world, path);
         const QString cell = QStringLiteral("%1, %2, %3: ")

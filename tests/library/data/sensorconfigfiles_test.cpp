@@ -238,6 +238,11 @@ TEST(SensorConfigFiles, TextReaderFailuresSetTheFlagAndTheMessage) {
        "Error in ReadQVConfig: line 2 (sensor M1): Rho \"1e999\" is not a number."},
       {"theta with a unit", "unit.qvcfg", "h\nEEG Fz Yes 1 0 0.5rad 0.5 1\r\n",
        "Error in ReadQVConfig: line 2 (sensor Fz): Theta \"0.5rad\" is not a number."},
+      // Any word but No counted as in the raw file; a radius below 0 flips the sensor.
+      {"in raw file", "maybe.qvcfg", "h\nEEG Fz Yes 1 0 0.5 0.5 1\nEEG Cz yes 1 0 0 0 1\n",
+       "Error in ReadQVConfig: line 3 (sensor Cz): InRawFile \"yes\" is neither Yes nor No."},
+      {"negative rho", "negative.qvcfg", "h\nEEG Fz Yes 1 0 0.5 0.5 -1\n",
+       "Error in ReadQVConfig: line 2 (sensor Fz): Rho \"-1\" is below 0."},
   };
   for (const auto& c : cases) {
     std::string p = path(c.name);
