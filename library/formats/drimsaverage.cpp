@@ -10,7 +10,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -130,16 +129,6 @@ bool fitsInt16(int64_t v) { return v >= -32768 && v <= 32767; }
 
 } // namespace
 
-namespace {
-
-std::string rateText(double rate) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", rate);
-  return text;
-}
-
-} // namespace
-
 vornaDrimsHeader ReadDrimsHeader(bool* error, vornaIo::vornaString* message,
                                  vornaIo::vornaString path) {
   vornaDrimsHeader h;
@@ -243,14 +232,6 @@ vornaDrimsHeader ReadDrimsHeader(bool* error, vornaIo::vornaString* message,
   h.SampRate = in.f32();
   if (!in.ok)
     return fail();
-  // Every time axis and filter of the average divides by the rate.
-  if (!(std::isfinite(h.SampRate) && h.SampRate > 0)) {
-    fail();
-    *message = vornaIo::vornaString("error in ReadDrimsHeader - file:\n" + p +
-                                    "\nholds the sampling rate " + rateText(h.SampRate) +
-                                    " Hz, not a rate above 0.\n");
-    return h;
-  }
 
   if (h.Version >= 2) {
     // Their values are read, not only their lengths: a copy written from this header (a value

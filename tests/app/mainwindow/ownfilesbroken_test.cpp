@@ -230,7 +230,8 @@ Kind editingKind() {
   return kind;
 }
 
-// ---- an average: its header as the program opens an average.
+// ---- an average: its header as the program opens an average. No field row: the statistics'
+// own maps hold sampling rates of 0 and NaN, so the header has no range the reader holds it to.
 Kind averageKind() {
   Kind kind{"average", "s01.SES.at1.ar", nullptr, {}, nullptr};
   kind.good = [](World& world) {
@@ -242,18 +243,6 @@ Kind averageKind() {
         3, 1, 5, -1, -1, 0, {});
     EXPECT_EQ(failure.narrow, "");
     return readAll(path);
-  };
-  // The sampling rate, 500 as a big-endian float, stands after the header vector and matrix.
-  const auto rateAt = [](const QByteArray& b) {
-    return b.lastIndexOf(QByteArray("\x43\xfa\0\0", 4));
-  };
-  kind.fields = {
-      {"sampling rate",
-       [rateAt](QByteArray b) { return b.replace(rateAt(b), 4, QByteArray(4, '\0')); }},
-      {"sampling rate",
-       [rateAt](QByteArray b) { return b.replace(rateAt(b), 4, QByteArray("\xff\xc0\0\0", 4)); }},
-      {"sampling rate",
-       [rateAt](QByteArray b) { return b.replace(rateAt(b), 4, QByteArray("\xc3\xfa\0\0", 4)); }},
   };
   kind.read = [](World&, const QString& path) {
     bool error = false;
