@@ -45,8 +45,8 @@ QString redLines(const QString& text) {
 } // namespace
 
 void QVornaEditAEMDialog::reportWriteFailure(const QString& text, bool silent) {
-  // The program's log holds every failure; a batch's run logs the returned text in the log dock
-  // (and the study's log) itself, an OK here.
+  // The program's log holds every failure. After an OK the log dock (and with it the study's
+  // log) gets it here; after an automatic editing the stage logs the returned text itself.
   qCWarning(logCategory).noquote() << "editing record not written:" << text.simplified();
   if (silent)
     return;

@@ -127,7 +127,7 @@ void QVornaMain::addHandSetRecordsToSummary(QVornaBatch::Summary& summary) {
   };
   add(tr("Editing records set by hand, replaced:"), replaced);
   add(tr("Editing records set by hand, kept (their recordings averaged with them):"), kept);
-  add(tr("Editing records set by hand, copied and then replaced:"), copies);
+  add(tr("Editing records set by hand, kept as copies:"), copies);
 }
 
 } // namespace QVornaMainWindow

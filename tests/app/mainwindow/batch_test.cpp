@@ -556,7 +556,7 @@ TEST_F(BatchRun, ARecordSetByHandIsAskedAboutOnceAtTheStartAndTheSummaryNamesIts
        QMessageBox::Save,
        true,
        {HandSet::KeepCopy, HandSet::KeepCopy},
-       "Editing records set by hand, copied and then replaced:\n%1 (kept as %1.BYHAND-1)"},
+       "Editing records set by hand, kept as copies:\n%1 (kept as %1.BYHAND-1)"},
       {"cancel", true, QMessageBox::Cancel, true, {}, ""},
       {"no record set by hand",
        false,
