@@ -19,6 +19,17 @@ struct AnalysisJobQueue {
   int currentStage = 0;
   bool batchRunning = false;
   int batchIndex = 0;
+  // What a batch's automatic artefact editing does with an editing record the user set by hand,
+  // asked once at the batch's start: replace it, keep it (the recording is averaged with it), or
+  // replace it after a copy beside it. And what became of each such record, for the summary.
+  enum class HandSetEditing { Replace, Keep, KeepCopy };
+  HandSetEditing handSetEditing = HandSetEditing::Replace;
+  struct HandSetRecord {
+    QString record;
+    QString copy; // KeepCopy: the copy's path
+    HandSetEditing fate = HandSetEditing::Replace;
+  };
+  std::vector<HandSetRecord> handSetRecords;
   // The run canceled last could not read its file's samples (set before it reports the cancel),
   // and the reason.
   bool readFailed = false;

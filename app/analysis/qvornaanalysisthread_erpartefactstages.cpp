@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -322,6 +323,47 @@ QString QVornaAnalysisThread::runErpStage5(bool& canceled, int /*fileIndex*/) {
     appendLog({tr("WE file exists, continuing with next step.")});
     task = QStringLiteral("ERPERF_EditAEMUpdateEConfig");
   }
+  // A record the user set by hand is replaced by a batch's automatic editing only as its start
+  // was answered.
+  std::optional<AnalysisJobQueue::HandSetRecord> handSet;
+  if (task == QLatin1String("ERPERF_DoEditAEMSilent") && batchRunning() && jobQueue &&
+      QFileInfo::exists(weights) &&
+      QFileInfo::exists(QVornaDialogs::EditAem::handSetMarkPath(weights))) {
+    handSet.emplace();
+    handSet->record = weights;
+    {
+      QMutexLocker lock(&jobQueue->mutex);
+      handSet->fate = jobQueue->handSetEditing;
+    }
+    const QString open = QStringLiteral("<span style=\"color:#610B0B\">## ");
+    const QString close = QStringLiteral("</span>");
+    if (handSet->fate == AnalysisJobQueue::HandSetEditing::Keep) {
+      appendLog(
+          {open +
+               tr("the editing record set by hand is kept; the recording is averaged with it:")
+                   .toHtmlEscaped() +
+               close,
+           open + weights.toHtmlEscaped() + close});
+      task = QStringLiteral("ERPERF_EditAEMUpdateEConfig");
+    } else if (handSet->fate == AnalysisJobQueue::HandSetEditing::KeepCopy) {
+      const QString failure = QVornaDialogs::EditAem::copyHandSetRecord(weights, &handSet->copy);
+      // Without its copy the record is not replaced: the stage fails, the record stays.
+      if (!failure.isEmpty()) {
+        QString html;
+        for (const QString& line : failure.split(QLatin1Char('\n')))
+          html += erpStep::redLine(line.toHtmlEscaped());
+        return html + erpStep::redLine(tr("The record set by hand stays as it is. Then start the "
+                                          "analysis of the recording again."));
+      }
+      {
+        QMutexLocker lock(&jobQueue->mutex);
+        jobQueue->handSetRecords.push_back(*handSet);
+      }
+      appendLog(
+          {open + tr("the editing record set by hand is kept as a copy:").toHtmlEscaped() + close,
+           open + handSet->copy.toHtmlEscaped() + close});
+    }
+  }
   const QString aemPath = currentAemPath;
   const bool averageReference = artefactParameters.ERPERF_ArtefactsCalcWithARStatus;
   const QString epochs = workingFilePath;
@@ -330,6 +372,7 @@ QString QVornaAnalysisThread::runErpStage5(bool& canceled, int /*fileIndex*/) {
   // together: they are taken before the editing writes its record.
   ErpStageOutputs outputs;
   for (const QString& path : {weights, QVornaDialogs::EditAem::trialIndexFilePath(weights),
+                              QVornaDialogs::EditAem::handSetMarkPath(weights),
                               QVornaDialogs::EditAem::companionNames(aemPath, 0).tvmFilePath})
     outputs.add(path);
   const erpAverage::FileNames names = erpAverage::fileNames(epochs, averageReference);
@@ -380,6 +423,12 @@ QString QVornaAnalysisThread::runErpStage5(bool& canceled, int /*fileIndex*/) {
   const QString ended =
       !result.isEmpty() || canceled || aemEditingCanceled ? result : reloadErpErfStage(5);
   settleErpOutputs(outputs, ended, canceled);
+  // A failed stage put the record back: only a completed one replaced or kept it.
+  if (handSet && handSet->fate != AnalysisJobQueue::HandSetEditing::KeepCopy && ended.isEmpty() &&
+      !canceled) {
+    QMutexLocker lock(&jobQueue->mutex);
+    jobQueue->handSetRecords.push_back(*handSet);
+  }
   return ended;
 }
 

@@ -178,8 +178,12 @@ public:
   // A new editing starts without the last one's approximation: errors, weights, codes and trial
   // states gone, the trial threshold slider back at its minimum, the tab empty.
   void forgetApproximation();
-  // Writes the WE and trial index files; silent shows no message box.
+  // Writes the WE and trial index files; silent shows no message box. OK marks the record as set
+  // by hand; the silent editing of a batch removes that mark with the record it replaces.
   QString saveWeFile(bool silent);
+  // A failed write of the editing record: the program's log always; unless silent (a batch's
+  // stage logs what it returns), the log dock's red lines and a box.
+  void reportWriteFailure(const QString& text, bool silent);
   // The WE file that stood beside the matrix when it was opened: an earlier run's editing, whose
   // threshold and edits the user may have set by hand. None when there was none or it could
   // not be read.

@@ -4,9 +4,12 @@
 
 #include "docks/qvornalogger.h"
 #include "mainwindow/qvornamain.h"
+#include "shell/logcategory.h"
 #include "shell/userdialogs.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtWidgets/QStatusBar>
 
 #include <algorithm>
@@ -30,7 +33,27 @@ bool storedAs(const arma::Mat<double>& matrix, const arma::Mat<double>& stored) 
   return true;
 }
 
+// A failure text (lines of plain text) as red lines of the log dock.
+QString redLines(const QString& text) {
+  QString html;
+  for (const QString& line : text.split(QLatin1Char('\n')))
+    html += QStringLiteral("<span style=\"color:#ff0000\">## ") + line.toHtmlEscaped() +
+            QStringLiteral("<br></span>");
+  return html;
+}
+
 } // namespace
+
+void QVornaEditAEMDialog::reportWriteFailure(const QString& text, bool silent) {
+  // The program's log holds every failure. After an OK the log dock (and with it the study's
+  // log) gets it here; after an automatic editing the stage logs the returned text itself.
+  qCWarning(logCategory).noquote() << "editing record not written:" << text.simplified();
+  if (silent)
+    return;
+  if (links.logger)
+    links.logger->appendWorkerLine(redLines(text), false);
+  QVornaUi::showMessage(this, QMessageBox::Critical, QStringLiteral("VORNA (Qt version)"), text);
+}
 
 bool QVornaEditAEMDialog::replacesEarlierRecord() const {
   if (!earlierRecord)
@@ -65,14 +88,18 @@ bool QVornaEditAEMDialog::mayReplaceEarlierRecord() {
 }
 
 QString QVornaEditAEMDialog::saveWeFile(bool silent) {
-  const QString title = QStringLiteral("VORNA (Qt version)");
   const bool replaced = replacesEarlierRecord();
   const QString failure =
       EditAem::writeWeFile(weFilePath, weightMatrix, editCodeMatrix, trialStatus);
   if (!failure.isEmpty()) {
-    if (!silent)
-      QVornaUi::showMessage(this, QMessageBox::Critical, title, failure);
-    return failure;
+    // The way on: the dialog stays open after a failed OK; a batch's editing fails its stage.
+    const QString text =
+        failure + QLatin1Char('\n') +
+        (silent ? translated("Then start the analysis of the recording again.")
+                : translated("Then click OK again; Cancel leaves the earlier run's files as they "
+                             "are."));
+    reportWriteFailure(text, silent);
+    return silent ? redLines(text) : text;
   }
   if (replaced && links.logger)
     links.logger->appendWorkerLine(
@@ -88,6 +115,21 @@ QString QVornaEditAEMDialog::saveWeFile(bool silent) {
         false);
   // The file is this editing's now: a second save in the same editing replaces nothing earlier.
   earlierRecord.reset();
+  // An OK is the user's own editing, which a batch asks before it replaces; an automatic editing
+  // is no longer one set by hand.
+  const QString mark = EditAem::handSetMarkPath(weFilePath);
+  if (!silent) {
+    if (const QString markFailure = EditAem::writeHandSetMark(weFilePath, keptTrials(trialStatus),
+                                                              static_cast<int>(trialStatus.size()));
+        !markFailure.isEmpty())
+      reportWriteFailure(markFailure + QLatin1Char('\n') +
+                             translated("The editing itself is saved; a batch will not know it "
+                                        "was set by hand and may replace it without asking."),
+                         false);
+  } else if (QFileInfo::exists(mark) && !QFile::remove(mark)) {
+    // A mark that stays would make a later batch ask about a record nobody set.
+    qCWarning(logCategory).noquote() << "the mark of a replaced hand-set editing stays:" << mark;
+  }
   const QString summary = EditAem::criterionSummary(
       absoluteCheck->isChecked(), maxStdCheck->isChecked(), minStdCheck->isChecked(),
       gradientCheck->isChecked(), flatCheck->isChecked());
@@ -107,15 +149,15 @@ QString QVornaEditAEMDialog::saveWeFile(bool silent) {
   const QString indexFailure = EditAem::writeTrialIndexFile(weFilePath, conditionFilePath, names,
                                                             &editCodeMatrix, &trialIndexPath);
   if (!indexFailure.isEmpty()) {
-    // A batch runs silently: a box there would stall it until someone clicks.
-    if (silent) {
-      if (links.logger)
-        links.logger->appendWorkerLine(QStringLiteral("<span style=\"color:#ff0000\">") +
-                                           indexFailure.toHtmlEscaped() + QStringLiteral("</span>"),
-                                       false);
-    } else {
-      QVornaUi::showMessage(this, QMessageBox::Critical, title, indexFailure);
-    }
+    const QString text =
+        indexFailure + QLatin1Char('\n') +
+        translated("The editing itself is saved; the trial index file is written again with the "
+                   "next editing of the recording.");
+    // A batch runs silently: a box there would stall it until someone clicks. Its run goes on,
+    // so the line is logged here.
+    reportWriteFailure(text, silent);
+    if (silent && links.logger)
+      links.logger->appendWorkerLine(redLines(text), false);
   } else if (links.logger) {
     links.logger->appendText(translated("saving detailed editing information to file:"), false);
     links.logger->appendText(trialIndexPath, false);

@@ -723,6 +723,12 @@ private:
   // Waits until the analysis thread's run has ended (NewVorna resets only an idle workspace).
   void waitForAnalysisEnd();
   void openBatchFile(const QString& path, int overrideAnalysis);
+  // At a batch's start, when its automatic artefact editing would replace editing records the
+  // user set by hand beside its recordings: one question (replace, keep, keep a copy, or cancel),
+  // its answer for every run of the batch. False when the batch is not to start.
+  bool askAboutHandSetEditing(int type);
+  // What became of those records, added to the batch's summary.
+  void addHandSetRecordsToSummary(QVornaBatch::Summary& summary);
   // The control states (0 idle ... 4 statistics done) that batch runs and launchers ask for;
   // ignored while a batch runs. Records the request until the control-state switch exists.
   void requestControlState(int state, bool remember, bool overrideSave, bool saveEnabled);

@@ -262,6 +262,12 @@ void QVornaMain::OnRunBatchProcessing(int overrideAnalysis) {
     refuseBatch(this, prompt);
     return;
   }
+  if (!askAboutHandSetEditing(type)) {
+    analysisTypeOverridden = false;
+    setBatchRunning(false);
+    requestControlState(0, true, false, false);
+    return;
+  }
 
   if (type == QVorna::ECG || type == QVorna::EDA) {
     if (!batchOptionsDialog->execForBatch()) {
@@ -363,7 +369,8 @@ void QVornaMain::noteBatchOutcome(bool failed, const QString& reason) {
 }
 
 QVornaBatch::Summary QVornaMain::reportBatchSummary(bool halted) {
-  const QVornaBatch::Summary summary = QVornaBatch::summarize(batchOutcomes, halted);
+  QVornaBatch::Summary summary = QVornaBatch::summarize(batchOutcomes, halted);
+  addHandSetRecordsToSummary(summary);
   const QString dashes(73, QLatin1Char('-'));
   QVLog->appendText(dashes, false);
   for (const QString& line : summary.logLines)

@@ -8,9 +8,11 @@
 #include "formats/triggerbit.h"
 #include "shell/logcategory.h"
 #include "shell/safesave.h"
+#include "shell/writefailure.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDataStream>
+#include <QtCore/QDateTime>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QSaveFile>
@@ -61,6 +63,22 @@ float toSingle(double v) {
 }
 
 constexpr int kMaxCount = 32767; // 16-bit signed counts of the WE file
+
+constexpr const char* kWeWriteFailure =
+    QT_TRANSLATE_NOOP("QVornaEditAEMDialog", "The editing record could not be written:");
+constexpr const char* kIndexWriteFailure = QT_TRANSLATE_NOOP(
+    "QVornaEditAEMDialog", "The editing record's trial index file could not be written:");
+constexpr const char* kMarkWriteFailure = QT_TRANSLATE_NOOP(
+    "QVornaEditAEMDialog", "The mark of an editing record set by hand could not be written:");
+constexpr const char* kCopyWriteFailure = QT_TRANSLATE_NOOP(
+    "QVornaEditAEMDialog", "The copy of an editing record set by hand could not be written:");
+
+// A failed write of a file of the editing record: what it is, the file, why and the remedy.
+QString writeFailureText(const char* what, const QString& path, const QString& systemReason) {
+  const QVornaShell::WriteFailure failure = QVornaShell::writeFailure(path, systemReason);
+  return tr(what) + QLatin1Char('\n') + path + QLatin1Char('\n') + failure.why + QLatin1Char(' ') +
+         failure.remedy;
+}
 
 } // namespace
 
@@ -295,10 +313,65 @@ QString writeWeFile(const QString& weFilePath, const arma::Mat<double>& weightMa
 
   QSaveFile file(weFilePath);
   if (!file.open(QIODevice::WriteOnly))
-    return tr("Failed to AWE file for writing:\n") + weFilePath;
+    return writeFailureText(kWeWriteFailure, weFilePath, file.errorString());
   debugLines("Start writing weight edit matrix to file:", weFilePath);
-  if (file.write(bytes) != bytes.size() || !QVornaShell::commitSaveFile(file))
-    return tr("Failed to AWE file for writing:\n") + weFilePath;
+  QString why;
+  if (file.write(bytes) != bytes.size()) {
+    why = file.errorString();
+    file.cancelWriting();
+    file.commit(); // removes the file beside
+    return writeFailureText(kWeWriteFailure, weFilePath, why);
+  }
+  if (!QVornaShell::commitSaveFile(file, &why))
+    return writeFailureText(kWeWriteFailure, weFilePath, why);
+  return {};
+}
+
+QString handSetMarkPath(const QString& weFilePath) {
+  return weFilePath.isEmpty() ? QString() : weFilePath + QStringLiteral(".BYHAND");
+}
+
+QString writeHandSetMark(const QString& weFilePath, int keptTrials, int trialCount) {
+  const QString path = handSetMarkPath(weFilePath);
+  QSaveFile file(path);
+  if (path.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Text))
+    return writeFailureText(kMarkWriteFailure, path, file.errorString());
+  const QByteArray text = QStringLiteral("The editing record %1 was set by hand in the artefact "
+                                         "editing dialog (%2 of %3 trials kept).\n")
+                              .arg(QFileInfo(weFilePath).fileName())
+                              .arg(keptTrials)
+                              .arg(trialCount)
+                              .toUtf8();
+  QString why;
+  if (file.write(text) != text.size()) {
+    why = file.errorString();
+    file.cancelWriting();
+    file.commit(); // removes the file beside
+    return writeFailureText(kMarkWriteFailure, path, why);
+  }
+  if (!QVornaShell::commitSaveFile(file, &why))
+    return writeFailureText(kMarkWriteFailure, path, why);
+  return {};
+}
+
+QString copyHandSetRecord(const QString& weFilePath, QString* copyPath) {
+  const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+  QString copy = weFilePath + QStringLiteral(".BYHAND-") + stamp;
+  // Neither name may be taken: the record's and its trial index file's copies go together.
+  const auto taken = [](const QString& path) {
+    return QFileInfo::exists(path) || QFileInfo::exists(path + QStringLiteral(".TXT"));
+  };
+  for (int n = 2; taken(copy); ++n)
+    copy = weFilePath + QStringLiteral(".BYHAND-") + stamp + QLatin1Char('-') + QString::number(n);
+  if (!QFile::copy(weFilePath, copy))
+    return writeFailureText(kCopyWriteFailure, copy, QString());
+  const QString index = trialIndexFilePath(weFilePath);
+  if (!index.isEmpty() && QFileInfo::exists(index) &&
+      !QFile::copy(index, copy + QStringLiteral(".TXT"))) {
+    QFile::remove(copy);
+    return writeFailureText(kCopyWriteFailure, copy + QStringLiteral(".TXT"), QString());
+  }
+  *copyPath = copy;
   return {};
 }
 
@@ -361,9 +434,11 @@ QString writeTrialIndexFile(const QString& weFilePath, const QString& conditionF
 
   const QString indexPath = trialIndexFilePath(weFilePath);
   debugLines("Start writing trial index matrix to file:", indexPath);
+  if (indexPath.isEmpty())
+    return tr("The WE file's name does not end in .WE: it has no trial index file:\n") + weFilePath;
   QSaveFile file(indexPath);
-  if (indexPath.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Text))
-    return tr("Failed to open trial index file for reading:\n") + indexPath;
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+    return writeFailureText(kIndexWriteFailure, indexPath, file.errorString());
   {
     QTextStream out(&file);
     const QChar tab(u'\t');
@@ -390,12 +465,14 @@ QString writeTrialIndexFile(const QString& weFilePath, const QString& conditionF
     }
     out.flush();
     if (out.status() != QTextStream::Ok) {
+      const QString why = file.errorString();
       file.cancelWriting();
-      return tr("Failed to open trial index file for reading:\n") + indexPath;
+      file.commit(); // removes the file beside
+      return writeFailureText(kIndexWriteFailure, indexPath, why);
     }
   }
-  if (!QVornaShell::commitSaveFile(file))
-    return tr("Failed to open trial index file for reading:\n") + indexPath;
+  if (QString why; !QVornaShell::commitSaveFile(file, &why))
+    return writeFailureText(kIndexWriteFailure, indexPath, why);
   if (trialIndexPath)
     *trialIndexPath = indexPath;
   return {};

@@ -78,7 +78,8 @@ QString createTvmFile(const QString& tvmFilePath, int channelCount, int trialCou
 // Weight edit file: 16-bit channel count n and trial count m, the n x m weights (1 keep, 0
 // reject) and the n x m edit codes, trial after trial, each truncated toward zero, then m trial
 // states (1 good). Written whole or not at all. Refuses matrices of different shapes, a status
-// list of another length, counts over 32767 and values that do not fit 16 bits.
+// list of another length, counts over 32767 and values that do not fit 16 bits. A failed write
+// names the file, why and the remedy, one line each.
 QString writeWeFile(const QString& weFilePath, const arma::Mat<double>& weightMatrix,
                     const arma::Mat<double>& editCodeMatrix,
                     const std::vector<int16_t>& trialStatus);
@@ -90,6 +91,19 @@ struct WeContents {
   arma::Mat<double> editCodeMatrix; // channelCount x trialCount
   std::vector<int16_t> trialStatus; // trialCount
 };
+// The mark beside a WE file that the user set it in the dialog (OK), not an automatic editing:
+// s01.AR.WE gives s01.AR.WE.BYHAND. The record itself does not say how it was made, and its
+// layout is read by others; the mark is a line of text that says it. A batch asks before its
+// automatic editing replaces a record so marked.
+QString handSetMarkPath(const QString& weFilePath);
+// Writes the mark (the trials the record keeps, for a reader of the folder); the failure text,
+// empty on success.
+QString writeHandSetMark(const QString& weFilePath, int keptTrials, int trialCount);
+// Copies a record set by hand, and its trial index file where there is one, beside itself under
+// a name no run reads or replaces (s01.AR.WE.BYHAND-20270102-093000, a number added where that
+// is taken). *copyPath gets the record's copy; the failure text, empty on success.
+QString copyHandSetRecord(const QString& weFilePath, QString* copyPath);
+
 // Reads a WE file back; counts are checked against the file's size first.
 QString readWeFile(const QString& weFilePath, WeContents* contents);
 

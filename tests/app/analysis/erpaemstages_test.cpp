@@ -543,6 +543,87 @@ TEST_F(ErpArtefactStagesToAverage, AReRunReplacesAnEarlierHandSetEditingOnlyWhen
   }
 }
 
+// A batch re-run over a record set by hand (its mark beside it, a trial more left out than the
+// study's thresholds leave), for each answer of the batch's start: replaced (the mark goes with
+// it), kept (the automatic editing does not run, the record and mark stay and the averages are
+// made from it) or copied beside itself and then replaced. Each is noted for the summary.
+TEST_F(ErpArtefactStagesToAverage, ABatchDoesWithARecordSetByHandWhatItsStartWasAnswered) {
+  using HandSet = AnalysisJobQueue::HandSetEditing;
+  const aemTest::Session session = aemTest::referenceSession();
+  const struct {
+    const char* what;
+    HandSet answer;
+  } cases[] = {{"replace", HandSet::Replace}, {"keep", HandSet::Keep}, {"copy", HandSet::KeepCopy}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(editAndAverage(std::string("batch-handset-") + c.what, session).toStdString(), "");
+    const fs::path weights = dir / "s1.SES.AR.WE";
+    const fs::path mark = dir / "s1.SES.AR.WE.BYHAND";
+    std::string record = vornaTest::readBytes(weights);
+    const std::size_t statusAt = 4 + 4 * static_cast<std::size_t>(counts[0] * counts[1]);
+    std::size_t first = statusAt;
+    while (first + 1 < record.size() && record[first + 1] != 1)
+      first += 2;
+    ASSERT_LT(first + 1, record.size());
+    record[first + 1] = 0;
+    vornaTest::writeBytes(weights, record);
+    vornaTest::writeBytes(mark, "set by hand\n");
+    // Trials alternate between conditions 11 and 12.
+    const std::string averaged = (first - statusAt) / 2 % 2 ? "s1.SES.at12.ar" : "s1.SES.at11.ar";
+    const std::string automatic = vornaTest::readBytes(dir / averaged);
+
+    thread.workingFilePath = qpath(dir / "s1.SES");
+    ASSERT_EQ(stage(4).toStdString(), "");
+    auto window = vornaTest::mainWindow(false);
+    if (!window->applicationSettings)
+      window->applicationSettings = &settings;
+    window->applicationSettings->legCoeffFolder = thread.appSettings.legCoeffFolder;
+    window->applicationSettings->invCoeffFolder = thread.appSettings.invCoeffFolder;
+    QVornaDialogs::QVornaEditAEMDialog dialog;
+    dialog.links.mainWindow = window.get();
+    responder.on("ERPERF_DoEditAEMSilent",
+                 [&] { editError = dialog.startEditing(channel.taskText, true, false); });
+    responder.on("ERPERF_EditAEMUpdateEConfig", [] {});
+    queue.batchRunning = true;
+    queue.handSetEditing = c.answer;
+    queue.handSetRecords.clear();
+    responder.tasks.clear();
+    channel.logLines.clear();
+    EXPECT_EQ(stage(5).toStdString(), "");
+    queue.batchRunning = false;
+    const QString log = channel.logLines.join(QLatin1Char('\n'));
+    ASSERT_EQ(queue.handSetRecords.size(), 1u) << log.toStdString();
+    const AnalysisJobQueue::HandSetRecord& noted = queue.handSetRecords.front();
+    EXPECT_EQ(noted.record, qpath(weights));
+    EXPECT_EQ(noted.fate, c.answer);
+    if (c.answer == HandSet::Keep) {
+      EXPECT_TRUE(responder.tasks.contains("ERPERF_EditAEMUpdateEConfig"));
+      EXPECT_FALSE(responder.tasks.contains("ERPERF_DoEditAEMSilent"));
+      EXPECT_TRUE(vornaTest::readBytes(weights) == record);
+      EXPECT_TRUE(fs::exists(mark));
+      EXPECT_TRUE(log.contains("the editing record set by hand is kept; the recording is "
+                               "averaged with it:"))
+          << log.toStdString();
+      // The trial the hand left out is missing from its condition's average.
+      EXPECT_FALSE(vornaTest::readBytes(dir / averaged) == automatic);
+    } else {
+      EXPECT_TRUE(responder.tasks.contains("ERPERF_DoEditAEMSilent"));
+      EXPECT_EQ(editError.toStdString(), "");
+      EXPECT_FALSE(vornaTest::readBytes(weights) == record);
+      EXPECT_FALSE(fs::exists(mark));
+    }
+    if (c.answer == HandSet::KeepCopy) {
+      ASSERT_FALSE(noted.copy.isEmpty());
+      EXPECT_TRUE(noted.copy.startsWith(qpath(weights) + ".BYHAND-")) << noted.copy.toStdString();
+      EXPECT_TRUE(vornaTest::readBytes(fs::path(noted.copy.toStdString())) == record);
+      EXPECT_TRUE(fs::exists(noted.copy.toStdString() + ".TXT"));
+      EXPECT_TRUE(log.contains(noted.copy)) << log.toStdString();
+    } else {
+      EXPECT_TRUE(noted.copy.isEmpty());
+    }
+  }
+}
+
 // The epoch file numbers the trials of all its cells in file order; cells of another length or
 // rate cannot be numbered as one run of trials, and the averaging refuses the file instead of
 // reading trials at the wrong places.

@@ -21,6 +21,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QSettings>
 #include <QtCore/QTimer>
@@ -519,6 +520,121 @@ TEST_F(BatchRun, AnErpErfRunContinuesWithTheNextFileAfterItsStage) {
   ASSERT_EQ(boxes.texts.size(), 1);
   EXPECT_EQ(boxes.texts.front().toStdString(),
             "Batch processing completed:\n\n2 files have been processed.");
+}
+
+// A batch whose automatic artefact editing would replace an editing record set by hand beside
+// one of its recordings asks once at its start: Cancel starts nothing; each other answer reaches
+// the editing stage of every file, and the summary names what became of the record (here the
+// stand-in's editing stage notes it as the real one does). Without such a record, or with the
+// editing prompted for, nothing is asked.
+TEST_F(BatchRun, ARecordSetByHandIsAskedAboutOnceAtTheStartAndTheSummaryNamesItsFate) {
+  using HandSet = AnalysisJobQueue::HandSetEditing;
+  const QString record =
+      QFileInfo(files[0]).path() + QStringLiteral("/s01001_r.fl40.fh1.SES.AR.WE");
+  const struct {
+    const char* what;
+    bool marked;
+    QMessageBox::StandardButton answer;
+    bool asked;
+    std::vector<HandSet> seen; // by each file's editing stage; empty: the batch did not start
+    const char* summary;       // the summary's last lines; empty: none about the record
+  } cases[] = {
+      {"replace",
+       true,
+       QMessageBox::Yes,
+       true,
+       {HandSet::Replace, HandSet::Replace},
+       "Editing records set by hand, replaced:\n%1"},
+      {"keep",
+       true,
+       QMessageBox::No,
+       true,
+       {HandSet::Keep, HandSet::Keep},
+       "Editing records set by hand, kept (their recordings averaged with them):\n%1"},
+      {"keep a copy",
+       true,
+       QMessageBox::Save,
+       true,
+       {HandSet::KeepCopy, HandSet::KeepCopy},
+       "Editing records set by hand, kept as copies:\n%1 (kept as %1.BYHAND-1)"},
+      {"cancel", true, QMessageBox::Cancel, true, {}, ""},
+      {"no record set by hand",
+       false,
+       QMessageBox::Cancel,
+       false,
+       {HandSet::Replace, HandSet::Replace},
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    vornaTest::writeBytes(record.toStdString(), "record");
+    QFile::remove(record + ".BYHAND");
+    if (c.marked)
+      vornaTest::writeBytes((record + ".BYHAND").toStdString(), "set by hand");
+    auto seen = std::make_shared<std::vector<HandSet>>();
+    window->analysisThread.work = [seen, record](QVornaAnalysisThread& t) {
+      if (t.stage == 5) {
+        QMutexLocker lock(&t.jobQueue->mutex);
+        seen->push_back(t.jobQueue->handSetEditing);
+        if (QFileInfo(t.fileList.value(0)).fileName() == QLatin1String("s01001.bdf") &&
+            QFileInfo::exists(record + ".BYHAND"))
+          t.jobQueue->handSetRecords.push_back(
+              {record,
+               t.jobQueue->handSetEditing == HandSet::KeepCopy ? record + ".BYHAND-1" : QString(),
+               t.jobQueue->handSetEditing});
+      }
+      Q_EMIT t.threadFinished();
+    };
+    writeStudy("[ERPERF]\nERPERF_FilterPromptForSettingsStatus=false\n"
+               "ERPERF_EpochsPromptForSettingsStatus=false\n"
+               "ERPERF_OccularPromptForSettingsStatus=false\n"
+               "ERPERF_ArtefactsPromptForSettingsStatus=false\n"
+               "ERPERF_ThresholdPromptForSettingsStatus=false\n");
+    window->setAnalysisType(QVorna::ERPERF, false);
+    setBatch({files[0], files[1]});
+    QStringList questions;
+    vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+    boxes.choose = [&](const QString& text) {
+      if (!text.startsWith("An editing record set by hand"))
+        return QMessageBox::Ok;
+      questions << text;
+      return c.answer;
+    };
+    run();
+    ASSERT_TRUE(waitForRunEnd()) << "the run did not end";
+    if (c.asked) {
+      ASSERT_EQ(questions.size(), 1);
+      EXPECT_TRUE(questions.front().contains(QStringLiteral("beside a recording of this "
+                                                            "batch:\n") +
+                                             record +
+                                             "\n\nThe batch's automatic artefact "
+                                             "editing would replace them."))
+          << questions.front().toStdString();
+      for (const char* answer : {"Replace: ", "Keep: ", "Keep a copy: ", "Cancel: "})
+        EXPECT_TRUE(questions.front().contains(answer)) << answer;
+    } else {
+      EXPECT_TRUE(questions.isEmpty()) << questions.join('|').toStdString();
+    }
+    EXPECT_EQ(*seen, c.seen);
+    if (c.seen.empty()) {
+      EXPECT_TRUE(boxes.texts.size() == questions.size()) << boxes.texts.join('|').toStdString();
+    } else {
+      ASSERT_FALSE(boxes.texts.isEmpty());
+      const QString summary = boxes.texts.back();
+      EXPECT_TRUE(summary.startsWith("Batch processing completed:\n\n2 files have been "
+                                     "processed."))
+          << summary.toStdString();
+      if (*c.summary)
+        EXPECT_TRUE(summary.endsWith("\n\n" + QString::fromLatin1(c.summary).arg(record)))
+            << summary.toStdString();
+      else
+        EXPECT_FALSE(summary.contains("Editing records")) << summary.toStdString();
+    }
+    TearDown();
+  }
+  QFile::remove(record);
+  QFile::remove(record + ".BYHAND");
 }
 
 TEST_F(BatchRun, AnOverrideLastsForTheRunOnly) {

@@ -253,6 +253,132 @@ TEST(ErpBatchStageGroups, AnAveragingThatFailsAtAnyOfItsFilesLeavesTheGoodRunsFi
   window->applicationSettings = nullptr;
 }
 
+// A batch run again over a recording whose editing record the user set by hand (a trial more
+// left out, marked as OK marks it), once for each answer to the one question of its start:
+// replaced, the record is the batch's and the mark is gone; kept, the record and mark stay as
+// they were and the averages are made from it; kept as a copy, the copy beside it holds the
+// hand-set record and the record is the batch's. The summary names what became of it.
+TEST(ErpBatchRoad, ARecordSetByHandIsReplacedKeptOrCopiedAsTheBatchsStartIsAnswered) {
+  std::string why;
+  const auto generated = recordings(&why);
+  if (!generated)
+    GTEST_SKIP() << why;
+  ErpBatchWindow fresh("erpbatchhandset");
+  auto& window = fresh.window;
+  const fs::path& study = fresh.study;
+  QVornaData::QVornaDef def;
+  predefineEveryStage(def, kPre, kPost, fresh.shippedCap72());
+  fresh.holdStudy(def);
+  fs::copy_file(*generated / "ERP00101.bdf", study / "ERP00101.bdf");
+  window->QVornaBatchMan->batchList = QStringList{qpath(study / "ERP00101.bdf")};
+  QStringList questions;
+  QMessageBox::StandardButton answer = QMessageBox::Cancel;
+  const auto runOnce = [&](QString* box) {
+    vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+    boxes.choose = [&](const QString& text) {
+      if (!text.startsWith("An editing record set by hand"))
+        return QMessageBox::Ok;
+      questions << text;
+      return answer;
+    };
+    QStringList dialogs;
+    ASSERT_NO_FATAL_FAILURE(fresh.runBatch(600000, &dialogs));
+    EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(' ').toStdString();
+    ASSERT_FALSE(boxes.texts.isEmpty());
+    *box = boxes.texts.back();
+  };
+  QString box;
+  ASSERT_NO_FATAL_FAILURE(runOnce(&box));
+  const QString processed = "Batch processing completed:\n\n1 file has been processed.";
+  ASSERT_EQ(box.toStdString(), processed.toStdString());
+  EXPECT_TRUE(questions.isEmpty());
+  SCOPED_TRACE("files: " + listing(study));
+  const std::vector<fs::path> records = filesEndingIn(study, ".AR.WE");
+  ASSERT_EQ(records.size(), 1u);
+  const fs::path weights = records.front();
+  const fs::path mark = weights.string() + ".BYHAND";
+  const std::string automatic = vornaTest::readBytes(weights);
+  ASSERT_GE(automatic.size(), 4u);
+  const auto counts = [&] {
+    const auto u = [&](std::size_t i) {
+      return static_cast<std::size_t>(static_cast<unsigned char>(automatic[i]) << 8 |
+                                      static_cast<unsigned char>(automatic[i + 1]));
+    };
+    return std::pair{u(0), u(2)};
+  }();
+  // The user left the first kept trial out as well.
+  std::string handSet = automatic;
+  std::size_t at = 4 + 4 * counts.first * counts.second;
+  while (at + 1 < handSet.size() && handSet[at + 1] != 1)
+    at += 2;
+  ASSERT_LT(at + 1, handSet.size());
+  handSet[at + 1] = 0;
+  // The averages of the automatic editing, one per condition.
+  const std::vector<fs::path> averages = filesEndingIn(study, ".ar");
+  ASSERT_EQ(averages.size(), 2u);
+  std::vector<std::string> automaticAverages;
+  for (const fs::path& p : averages)
+    automaticAverages.push_back(vornaTest::readBytes(p));
+
+  const std::string record = qpath(weights).toStdString();
+  const struct {
+    const char* what;
+    QMessageBox::StandardButton answer;
+    const char* summary;
+  } cases[] = {
+      {"replace", QMessageBox::Yes, "Editing records set by hand, replaced:\n%1"},
+      {"keep", QMessageBox::No,
+       "Editing records set by hand, kept (their recordings averaged with them):\n%1"},
+      {"keep a copy", QMessageBox::Save,
+       "Editing records set by hand, kept as copies:\n%1 (kept "
+       "as %1.BYHAND-"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    vornaTest::writeBytes(weights, handSet);
+    vornaTest::writeBytes(mark, "set by hand\n");
+    for (const fs::path& copy : filesEndingIn(study, ""))
+      if (copy.filename().string().find(".BYHAND-") != std::string::npos)
+        fs::remove(copy);
+    questions.clear();
+    answer = c.answer;
+    ASSERT_NO_FATAL_FAILURE(runOnce(&box));
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions.front().contains(QString::fromStdString(record)))
+        << questions.front().toStdString();
+    const QString expected =
+        processed + "\n\n" + QString::fromLatin1(c.summary).arg(QString::fromStdString(record));
+    EXPECT_TRUE(box.startsWith(expected)) << box.toStdString();
+    const std::string now = vornaTest::readBytes(weights);
+    bool averagesAsAutomatic = true;
+    for (std::size_t i = 0; i < averages.size(); ++i)
+      averagesAsAutomatic =
+          averagesAsAutomatic && vornaTest::readBytes(averages[i]) == automaticAverages[i];
+    // Kept, the hand's trial is missing from its condition's average.
+    EXPECT_EQ(averagesAsAutomatic, c.answer != QMessageBox::No);
+    if (c.answer == QMessageBox::No) {
+      EXPECT_TRUE(now == handSet);
+      EXPECT_TRUE(fs::exists(mark));
+    } else {
+      EXPECT_TRUE(now == automatic);
+      EXPECT_FALSE(fs::exists(mark));
+    }
+    std::vector<fs::path> copies;
+    for (const fs::path& p : filesEndingIn(study, ""))
+      if (p.filename().string().find(".AR.WE.BYHAND-") != std::string::npos &&
+          p.extension() != ".TXT")
+        copies.push_back(p);
+    if (c.answer == QMessageBox::Save) {
+      ASSERT_EQ(copies.size(), 1u);
+      EXPECT_TRUE(vornaTest::readBytes(copies.front()) == handSet);
+      EXPECT_TRUE(box.contains(qpath(copies.front()))) << box.toStdString();
+    } else {
+      EXPECT_TRUE(copies.empty());
+    }
+  }
+  window->applicationSettings = nullptr;
+}
+
 // A new study whose ocular correction the user predefines in Configure study with a recording
 // open: ERP/ERF > Occular, "Use the settings", Correct, horizontal and both vertical EOG ticked,
 // the sensor boxes left as the tab shows them (the EOG channels EXG3-EXG8 the recording's

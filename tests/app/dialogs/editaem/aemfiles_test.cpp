@@ -434,7 +434,8 @@ TEST(EditAemWe, UnstorableInputsAreRefusedAndTheOldFileStays) {
   }
   const QString unwritable = qpath(dir / "missing" / "s.WE");
   EXPECT_EQ(ea::writeWeFile(unwritable, f.weights, f.codes, f.status),
-            QStringLiteral("Failed to AWE file for writing:\n") + unwritable);
+            QStringLiteral("The editing record could not be written:\n") + unwritable +
+                QStringLiteral("\nIts folder does not exist. Make the folder again."));
 }
 
 TEST(EditAemWe, ShortOrMissingWeFilesAreNotReadBack) {
@@ -512,8 +513,10 @@ TEST_F(EditAemTrialIndex, FailuresNameTheFileThatFailed) {
             QStringLiteral("Failed to read condition file:\n") + missingCon);
   std::filesystem::create_directories(dir / "s01.AR.WE.TXT"); // the index name is taken
   EXPECT_EQ(ea::writeTrialIndexFile(we, con, {}, nullptr, nullptr),
-            QStringLiteral("Failed to open trial index file for reading:\n") +
-                qpath(dir / "s01.AR.WE.TXT"));
+            QStringLiteral("The editing record's trial index file could not be written:\n") +
+                qpath(dir / "s01.AR.WE.TXT") +
+                QStringLiteral("\nA folder of that name stands in its place. Rename or remove "
+                               "the folder."));
 }
 
 TEST(EditAemLogLine, SummaryListsCheckedCriteriaInTheirOrder) {

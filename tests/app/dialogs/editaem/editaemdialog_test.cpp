@@ -11,6 +11,7 @@
 #include "dialogs/qvornaeditaemdialog.h"
 #include "docks/qvornalogger.h"
 #include "document/qvornadoc.h"
+#include "logcapture.h"
 #include "mainwindow/vornaresources.h"
 #include "shell/dialogfont.h"
 #include "vornaapptest.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtTest/QSignalSpy>
@@ -279,6 +281,88 @@ TEST_F(EditAemDialog, ASilentEditSaysWhenItReplacesAnEarlierRecordThatDiffers) {
     logger.clear();
     ASSERT_EQ(d.startEditing(path, true, false).toStdString(), "");
     EXPECT_EQ(logger.logEdit->toPlainText().contains(said), c.says);
+  }
+}
+
+// OK marks the record it writes as set by hand; an automatic editing of the same matrix
+// replaces the record and takes the mark away.
+TEST_F(EditAemDialog, OkMarksItsRecordAsSetByHandAndAnAutomaticEditingUnmarksIt) {
+  QVornaEditAEMDialog& d = *dialog;
+  const QString path = complete("s06.aem", 4, 5);
+  ASSERT_EQ(d.startEditing(path, false, false).toStdString(), "");
+  d.calcApproxButton->setChecked(true);
+  d.OnCalcApproxButton();
+  const QString mark = d.weFilePath + QStringLiteral(".BYHAND");
+  QFile::remove(mark);
+  d.OnSaveButton();
+  ASSERT_TRUE(QFileInfo::exists(mark)) << boxes.texts.join('|').toStdString();
+  QFile text(mark);
+  ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(text.readAll().startsWith("The editing record s06.WE was set by hand"));
+  text.close();
+  ASSERT_EQ(d.startEditing(path, true, false).toStdString(), "");
+  EXPECT_FALSE(QFileInfo::exists(mark));
+}
+
+// A folder where the editing record goes. OK: the box, the log dock (and the study's log file
+// it keeps) and the program's log name the file, why and the way on, and the dialog stays open.
+// The automatic editing of a batch returns the same lines, the way on its own, for its stage to
+// log, and the program's log has them too.
+TEST_F(EditAemDialog, ARecordThatCannotBeWrittenIsNamedWithWhyAndTheWayOnInTheBoxAndBothLogs) {
+  QVornaEditAEMDialog& d = *dialog;
+  QVornaDockWidgets::QVornaLogger logger;
+  d.links.logger = &logger;
+  const QString studyLog = QString::fromStdString(
+      vornaTest::scratchFile("editaemdialog", "studylog/qvornalog.html").string());
+  QFile::remove(studyLog);
+  QDir().mkpath(QFileInfo(studyLog).path());
+  logger.setLogFilePath(studyLog);
+  const QString path = complete("s07.aem", 4, 5);
+  for (const bool silent : {false, true}) {
+    SCOPED_TRACE(silent ? "automatic" : "OK");
+    logger.clear();
+    boxes.texts.clear();
+    const QString weFile = QFileInfo(path).path() + QStringLiteral("/s07.WE");
+    QFile::remove(weFile);
+    ASSERT_TRUE(QDir().mkpath(weFile));
+    const QString head = QStringLiteral("The editing record could not be written:\n") + weFile +
+                         QStringLiteral("\nA folder of that name stands in its place. Rename or "
+                                        "remove the folder.\n");
+    const QString next = silent ? QStringLiteral("Then start the analysis of the recording again.")
+                                : QStringLiteral("Then click OK again; Cancel leaves the earlier "
+                                                 "run's files as they are.");
+    vornaTest::LogCapture programLog;
+    if (silent) {
+      const QString result = d.startEditing(path, true, false);
+      const QString shown = QVornaDockWidgets::QVornaLogger::workerLinePlain(result);
+      // Red lines of the log, each with the log's "## ".
+      EXPECT_EQ(shown.trimmed().toStdString(),
+                ("## " + QString(head + next).replace("\n", "\n## ")).toStdString());
+      EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('|').toStdString();
+    } else {
+      ASSERT_EQ(d.startEditing(path, false, false).toStdString(), "");
+      d.calcApproxButton->setChecked(true);
+      d.OnCalcApproxButton();
+      d.OnSaveButton();
+      ASSERT_EQ(boxes.texts.size(), 1);
+      EXPECT_EQ(boxes.texts.front().toStdString(), (head + next).toStdString());
+      EXPECT_TRUE(d.isVisible());
+      const QString dock = logger.logEdit->toPlainText();
+      EXPECT_TRUE(dock.contains(weFile) && dock.contains("A folder of that name stands") &&
+                  dock.contains(next))
+          << dock.toStdString();
+      QFile file(studyLog);
+      ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+      const QString kept = QString::fromUtf8(file.readAll());
+      EXPECT_TRUE(kept.contains(weFile) && kept.contains("A folder of that name stands") &&
+                  kept.contains(QString(next).toHtmlEscaped()))
+          << kept.toStdString();
+      d.reject();
+    }
+    const QString warning = (head + next).simplified();
+    EXPECT_TRUE(programLog.contains(warning)) << programLog.lines.join('\n').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(weFile + QStringLiteral(".BYHAND")));
+    QDir(weFile).removeRecursively();
   }
 }
 
