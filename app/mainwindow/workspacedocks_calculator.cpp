@@ -592,6 +592,8 @@ void readCalculatorGroups(QVornaMain& w, QSettings& s) {
                  [&d] { d.updateRecentFactorialDesignActions(); });
   readKeys(s, factorialDesignKeys(), w);
   s.endGroup();
+  // The design shown is the one the next opening fills from and a run takes: the study's.
+  d.takeWorkspaceDesign(s.fileName());
 }
 
 void writeCalculatorGroups(QVornaMain& w, QSettings& s) {
@@ -601,6 +603,11 @@ void writeCalculatorGroups(QVornaMain& w, QSettings& s) {
   writeKeys(s, calculatorKeys(), w);
   writeKeys(s, calculatorFilterKeys(), w);
   s.endGroup();
+  // A dialog on screen shows the design the user works on; a hidden one may still show an
+  // earlier opening's (its Cancel puts that back) or none yet: the workspace keeps the study's,
+  // the one the last run used or stored since.
+  if (!w.calculateDialog->isVisible())
+    w.calculateDialog->loadStudyDesign();
   s.beginGroup(QStringLiteral("FactorialDesign"));
   writeKeys(s, factorialDesignKeys(), w);
   s.endGroup();
