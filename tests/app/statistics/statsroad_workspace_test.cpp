@@ -1,10 +1,11 @@
 // The statistics road over a restart, as a user walks it offscreen: the six averages of the batch
 // opened through File > Open, Tools > ANOVA of the group and interval (its table in the statistics
-// log), then Tools > ANOVA with permutations over every sensor and point with only conditions
-// exchanged, left with its Cancel (which puts back what its opening showed: the single ANOVA's
-// design). A workspace saved then keeps the design the last run used; the program started again
-// and the workspace reopened, Windows > Stats dialog shows the last ANOVA's table, and Tools >
-// ANOVA with permutations shows the last run's design and runs it.
+// log), opened again and closed with R via Rserve chosen, then Tools > ANOVA with permutations
+// over every sensor and point with only conditions exchanged on the program's engine, left with
+// its Cancel (which puts back what its opening showed: the selected sensors and Rserve). A
+// workspace saved then keeps the design the last run used; the program started again and the
+// workspace reopened, Windows > Stats dialog shows the last ANOVA's table, and Tools > ANOVA with
+// permutations shows the last run's design and runs it.
 #include "designfilekeys.h"
 #include "dialogs/calculate/qvornacalculatedialog.h"
 #include "dialogs/qvornastatsdialog.h"
@@ -59,6 +60,7 @@ protected:
     window->actionRunANOVAWithPermutations->trigger();
     ASSERT_TRUE(dialog().isVisible());
     if (enter) {
+      EXPECT_TRUE(dialog().rserveBackendRadio->isChecked());
       enterThePermutationDesign(dialog(), kRunsAsked);
       dialog().permuteOnlyConditionsCheck->click();
     }
@@ -80,6 +82,12 @@ TEST_F(StatsRoadWorkspace, AReopenedWorkspaceShowsTheLastRunsDesignAndResultsAnd
                                                 [this] { return !boxes.texts.isEmpty(); });
   ASSERT_TRUE(single.finished) << log().toStdString() << boxes.texts.join('\n').toStdString();
   window->statsDialog->hide();
+  // Opened again, R via Rserve chosen and the dialog closed: the study keeps that choice, and
+  // the next opening shows it.
+  window->OnANOVA();
+  ASSERT_TRUE(dialog().isVisible());
+  dialog().rserveBackendRadio->click();
+  ASSERT_TRUE(dialog().close());
 
   ASSERT_NO_FATAL_FAILURE(runThePermutationSeries(true));
   QTest::mouseClick(dialog().cancelAnovaButton, Qt::LeftButton);
