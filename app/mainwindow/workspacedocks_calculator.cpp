@@ -11,6 +11,7 @@
 #include "study/qvornadeffieldtable.h"
 #include "widgets/qvornapixmaplabel.h"
 
+#include <QtCore/QFileInfo>
 #include <QtGui/QAction>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QLabel>
@@ -606,7 +607,7 @@ void writeCalculatorGroups(QVornaMain& w, QSettings& s) {
   // A dialog on screen shows the design the user works on; a hidden one may still show an
   // earlier opening's (its Cancel puts that back) or none yet: the workspace keeps the study's,
   // the one the last run used or stored since.
-  if (!w.calculateDialog->isVisible())
+  if (!w.calculateDialog->isVisible() && QFileInfo(w.calculateDialog->studyDesignFile()).isFile())
     w.calculateDialog->loadStudyDesign();
   s.beginGroup(QStringLiteral("FactorialDesign"));
   writeKeys(s, factorialDesignKeys(), w);
