@@ -15,6 +15,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QTextStream>
 #include <QtGui/QAction>
 #include <QtGui/QClipboard>
@@ -146,6 +147,48 @@ void QVornaStatsDialog::loadResults() {
     if (on)
       factorsList->addItem(name);
   show();
+}
+
+FactorialDesign QVornaStatsDialog::shownDesign(FactorialDesign design, int type) {
+  if (type == 7 || type == 8) {
+    for (bool FactorialDesign::*status :
+         {&FactorialDesign::SensorGroupsStatus, &FactorialDesign::IntervalsStatus,
+          &FactorialDesign::FirstCustomWithinStatus, &FactorialDesign::SecondCustomWithinStatus,
+          &FactorialDesign::ThirdCustomWithinStatus, &FactorialDesign::FourthCustomWithinStatus,
+          &FactorialDesign::FirstBetweenStatus, &FactorialDesign::SecondBetweenStatus,
+          &FactorialDesign::ThirdBetweenStatus})
+      design.*status = false;
+    design.DataFile.clear();
+  }
+  return design;
+}
+
+bool QVornaStatsDialog::loadStudyResults(const QString& studyFolder) {
+  if (studyFolder.trimmed().isEmpty())
+    return false;
+  FactorialDesign last;
+  if (!last.readDesignFile(QDir::cleanPath(QDir(studyFolder).filePath("RDesign.txt"))) ||
+      !hasDesignToRerun(last))
+    return false;
+  QFile file(last.ResultFile);
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    return false;
+  const QString text = QTextStream(&file).readAll();
+  const qsizetype start = text.lastIndexOf(kDocumentStart);
+  const QString document = start > 0 ? text.mid(start) : text;
+  if (document.trimmed().isEmpty())
+    return false;
+  // The log holds the ANOVAs' and the t-tests' documents in the order they ran: the last one
+  // says which it is by its title.
+  static const QRegularExpression tTestTitle(
+      QStringLiteral("<span class=\"left\"><b><u>[^<]*t-test[^<]*</b>"));
+  const bool tTest = tTestTitle.match(document).hasMatch();
+  resultCalculationType = !tTest                                                    ? 1
+                          : document.contains(QStringLiteral("permutation p from")) ? 8
+                                                                                    : 7;
+  setDesign(shownDesign(last, resultCalculationType));
+  loadResults();
+  return true;
 }
 
 void QVornaStatsDialog::saveSettings() const {

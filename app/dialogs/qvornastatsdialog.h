@@ -34,6 +34,14 @@ public:
   // Shows the result file's last document, the data file, the stored settings and the design's
   // factors in the short form, then shows the dialog.
   void loadResults();
+  // Before any run of the program's session: the last result document of the study in
+  // `studyFolder` with the design of its last run ("RDesign.txt", which names the document's
+  // file), shown as after that run; false, with nothing changed or shown, when the study holds
+  // no result document.
+  bool loadStudyResults(const QString& studyFolder);
+  // The design as the window shows it for a request of `type`: a t-test's document has no
+  // factors to group by and read no data file.
+  static FactorialDesign shownDesign(FactorialDesign design, int type);
   // Eight maps of the program's own backend ("VORNA"), else six R palettes.
   void fillColorMaps(const QString& backend);
   // The factors of the last single ANOVA on the program's engines, handed over in the GUI

@@ -170,23 +170,14 @@ void QVornaMain::OnSourceLocalization() {
 
 void QVornaMain::OnANOVAFinished() {
   if (calculateDialog && statsDialog) {
-    FactorialDesign design = calculateDialog->factorialDesign;
+    const FactorialDesign& design = calculateDialog->factorialDesign;
     const int type = calculateDialog->rThread.task->calculationType;
     // The window's title, rerun and change of design follow the request it shows.
     statsDialog->resultCalculationType = type == 7 || type == 8 ? type : 1;
     // A t-test's document has no factors to group by and read no data file: the design's are
     // those of the last ANOVA.
-    if (type == 7 || type == 8) {
-      for (bool FactorialDesign::*status :
-           {&FactorialDesign::SensorGroupsStatus, &FactorialDesign::IntervalsStatus,
-            &FactorialDesign::FirstCustomWithinStatus, &FactorialDesign::SecondCustomWithinStatus,
-            &FactorialDesign::ThirdCustomWithinStatus, &FactorialDesign::FourthCustomWithinStatus,
-            &FactorialDesign::FirstBetweenStatus, &FactorialDesign::SecondBetweenStatus,
-            &FactorialDesign::ThirdBetweenStatus})
-        design.*status = false;
-      design.DataFile.clear();
-    }
-    statsDialog->setDesign(design);
+    statsDialog->setDesign(
+        QVornaDialogs::QVornaStatsDialog::shownDesign(design, statsDialog->resultCalculationType));
     statsDialog->loadResults();
   }
   requestControlState(4, true, false, false);

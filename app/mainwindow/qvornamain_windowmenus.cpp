@@ -83,7 +83,15 @@ void QVornaMain::OnWindowsCentralWidget(bool visible) { setShown(centralTabWidge
 void QVornaMain::OnWindowsNavigator(bool visible) { setShown(dockNavigator, visible); }
 void QVornaMain::OnWindowsMapper(bool visible) { setShown(dockMapper, visible); }
 void QVornaMain::OnWindowsScoring(bool visible) { setShown(dockScoring, visible); }
-void QVornaMain::OnWindowsStatsDialog(bool visible) { setShown(statsDialog, visible); }
+void QVornaMain::OnWindowsStatsDialog(bool visible) {
+  // Opened before any run of this session (after a start), it shows the study's last results
+  // as that run left them, not an empty form.
+  if (visible && statsDialog &&
+      !QVornaDialogs::QVornaStatsDialog::hasDesignToRerun(*statsDialog->design) &&
+      statsDialog->loadStudyResults(studyFolder))
+    return;
+  setShown(statsDialog, visible);
+}
 void QVornaMain::OnWindowsSensorConfiguration(bool visible) {
   setShown(dockEConfigEditor, visible);
 }

@@ -11,6 +11,7 @@
 #include "study/qvornadeffieldtable.h"
 #include "widgets/qvornapixmaplabel.h"
 
+#include <QtCore/QFileInfo>
 #include <QtGui/QAction>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QLabel>
@@ -592,6 +593,8 @@ void readCalculatorGroups(QVornaMain& w, QSettings& s) {
                  [&d] { d.updateRecentFactorialDesignActions(); });
   readKeys(s, factorialDesignKeys(), w);
   s.endGroup();
+  // The design shown is the one the next opening fills from and a run takes: the study's.
+  d.takeWorkspaceDesign(s.fileName());
 }
 
 void writeCalculatorGroups(QVornaMain& w, QSettings& s) {
@@ -601,6 +604,11 @@ void writeCalculatorGroups(QVornaMain& w, QSettings& s) {
   writeKeys(s, calculatorKeys(), w);
   writeKeys(s, calculatorFilterKeys(), w);
   s.endGroup();
+  // A dialog on screen shows the design the user works on; a hidden one may still show an
+  // earlier opening's (its Cancel puts that back) or none yet: the workspace keeps the study's,
+  // the one the last run used or stored since.
+  if (!w.calculateDialog->isVisible() && QFileInfo(w.calculateDialog->studyDesignFile()).isFile())
+    w.calculateDialog->loadStudyDesign();
   s.beginGroup(QStringLiteral("FactorialDesign"));
   writeKeys(s, factorialDesignKeys(), w);
   s.endGroup();

@@ -236,6 +236,18 @@ public:
   // design group laid over it (its "NANOVAIntervals" as "NIntervals"); false when it cannot.
   static bool mergeDesignGroups(const QString& studyFile, const QString& workspaceFile,
                                 const QString& mergedFile);
+  // The study's design: the file of the design a statistics run last used ("RDesign.txt" in
+  // the study folder) where it is newer than the study definition, else the study definition
+  // (whose design group a store, a run's store and a workspace read write); empty without
+  // either.
+  QString studyDesignFile() const;
+  // The study's design in the record and the design controls, as the next ANOVA opening shows
+  // it; false (nothing changed) when the study has no design file.
+  bool loadStudyDesign();
+  // A workspace's design becomes the study's: the keys of its design group laid over the
+  // study's design and written into the study definition's design group where they change it.
+  // A workspace without design keys, or a study without a definition file, changes nothing.
+  void takeWorkspaceDesign(const QString& workspaceFile);
 
   // The four summary lines under the calculation list.
   void updateSummaryLabels();

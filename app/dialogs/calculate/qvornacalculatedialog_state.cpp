@@ -11,6 +11,7 @@
 #include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
 #include "shell/conversions.h"
+#include "shell/logcategory.h"
 #include "shell/safesave.h"
 #include "shell/settingsvalues.h"
 #include "shell/userdialogs.h"
@@ -531,6 +532,77 @@ bool QVornaCalculateDialog::mergeDesignGroups(const QString& studyFile,
   return merged.status() == QSettings::NoError;
 }
 
+namespace {
+
+// Whether the file at path is newer than the one at other (or other is none).
+bool newerFile(const QString& path, const QString& other) {
+  const QFileInfo info(path);
+  if (!info.isFile())
+    return false;
+  const QFileInfo than(other);
+  return other.isEmpty() || !than.isFile() || info.lastModified() > than.lastModified();
+}
+
+} // namespace
+
+QString QVornaCalculateDialog::studyDesignFile() const {
+  const QString definition = links.doc ? links.doc->studyDefinition.filePath : QString();
+  const QString studyFolder = links.mainWindow ? links.mainWindow->studyFolder : QString();
+  // Written beside the study definition when a run starts; after that run the study definition
+  // may hold an older design (the dialog hides after a run without storing).
+  const QString runDesign =
+      studyFolder.trimmed().isEmpty()
+          ? QString()
+          : QDir::cleanPath(QDir(studyFolder).filePath(QStringLiteral("RDesign.txt")));
+  if (!runDesign.isEmpty() && newerFile(runDesign, definition))
+    return runDesign;
+  return definition;
+}
+
+bool QVornaCalculateDialog::loadStudyDesign() {
+  const QString source = studyDesignFile();
+  if (source.isEmpty())
+    return false;
+  loadFactorialDesign(source);
+  return true;
+}
+
+void QVornaCalculateDialog::takeWorkspaceDesign(const QString& workspaceFile) {
+  const QString definition = links.doc ? links.doc->studyDefinition.filePath : QString();
+  const QString base = studyDesignFile();
+  if (definition.isEmpty() || base.isEmpty() || !QFileInfo(base).isFile())
+    return;
+  {
+    QSettings workspace(workspaceFile, QSettings::IniFormat);
+    workspace.beginGroup(kCalcDesignGroup);
+    QStringList keys = workspace.childKeys();
+    keys.removeAll(QStringLiteral("RecentDesigns"));
+    if (keys.isEmpty())
+      return;
+  }
+  QTemporaryDir scratch;
+  const QString mergedFile = scratch.filePath(QStringLiteral("design.ini"));
+  if (!scratch.isValid() || !mergeDesignGroups(base, workspaceFile, mergedFile))
+    return;
+  FactorialDesign taken;
+  FactorialDesign stored;
+  if (!taken.readDesignFile(mergedFile))
+    return;
+  taken.DesignFile = definition;
+  // A study definition whose design cannot be read is replaced by the workspace's.
+  if (!stored.readDesignFile(definition))
+    stored = FactorialDesign();
+  stored.DesignFile = definition;
+  if (designFileBytes(taken) == designFileBytes(stored))
+    return;
+  QString error;
+  if (!taken.writeDesignFile(definition, &error)) {
+    qCWarning(logCategory).noquote() << error;
+    if (links.logger)
+      links.logger->appendText(error.toHtmlEscaped(), true);
+  }
+}
+
 void QVornaCalculateDialog::fillControls() {
   fillingControls = true;
   const CalcFill fill = calcFillFor(calculationType);
@@ -581,42 +653,11 @@ void QVornaCalculateDialog::fillControls() {
       markerTablesRadio->setChecked(false);
     }
 
-    // The design a statistics run last used, written beside the study definition when the
-    // run started; after that run the study definition may hold an older one (the dialog hides
-    // after a run without storing), so the newer of the two is shown.
-    const QString studyFolder = links.mainWindow ? links.mainWindow->studyFolder : QString();
-    const QString runDesign =
-        studyFolder.trimmed().isEmpty()
-            ? QString()
-            : QDir::cleanPath(QDir(studyFolder).filePath(QStringLiteral("RDesign.txt")));
-    const QString workspace = links.mainWindow ? links.mainWindow->currentWorkspaceFile : QString();
-    const auto newerThan = [](const QString& path, const QString& other) {
-      const QFileInfo info(path);
-      if (!info.isFile())
-        return false;
-      const QFileInfo than(other);
-      return other.isEmpty() || !than.isFile() || info.lastModified() > than.lastModified();
-    };
+    // The study's design: the one a run last used or the one stored since (a workspace read
+    // stores its own), newest first.
     const bool designTypes = calculationType == 1 || calculationType == 2;
-    if (designTypes && !runDesign.isEmpty() && newerThan(runDesign, def.filePath) &&
-        (workspace.isEmpty() || newerThan(runDesign, workspace))) {
-      loadFactorialDesign(runDesign);
-    } else if (designTypes && !def.filePath.isEmpty()) {
-      // The design the last store wrote into the study definition, with what the current
-      // workspace keeps of a design laid over it.
-      bool merged = false;
-      if (!workspace.isEmpty()) {
-        QTemporaryDir scratch;
-        const QString mergedFile = scratch.filePath(QStringLiteral("design.ini"));
-        if (scratch.isValid() && mergeDesignGroups(def.filePath, workspace, mergedFile)) {
-          loadFactorialDesign(mergedFile);
-          factorialDesign.DesignFile = def.filePath; // the file the design was read from
-          merged = true;
-        }
-      }
-      if (!merged)
-        loadFactorialDesign(def.filePath);
-    }
+    if (designTypes)
+      loadStudyDesign();
     // The entry decides about permutations, whatever the last design held.
     if (designTypes)
       calcPermutationTestCheck->setChecked(calculationType == 2);

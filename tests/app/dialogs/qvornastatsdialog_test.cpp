@@ -8,6 +8,7 @@
 #include "document/qvornastatsview.h"
 #include "mainwindow/qvornamain.h"
 #include "statistics/anovaresultdocument.h"
+#include "statistics/ttestresultdocument.h"
 
 #include "eegsinedata.h"
 #include "screenshotlook.h"
@@ -123,6 +124,92 @@ TEST_F(StatsDialog, ShowsTheLastDocumentAndTheDesignsFactors) {
   std::filesystem::remove(design.ResultFile.toStdString());
   dialog->loadResults();
   EXPECT_TRUE(dialog->resultsEdit->toPlainText().contains("only"));
+}
+
+// Before any run of the session (after a start) the window shows the study's last results: the
+// design of its last run names the statistics log, whose last document shows under the title of
+// the test that wrote it (the ANOVA, the t-test, the t-test with permutations), with the factors
+// and the data file of an ANOVA's design. A study without a run's design or its log shows nothing.
+TEST_F(StatsDialog, AStudysLastDocumentShowsUnderItsOwnTitle) {
+  using namespace QVornaDataProcessing;
+  const QString folder = statsScratchPath("laststudy");
+  std::filesystem::remove_all(folder.toStdString());
+  std::filesystem::create_directories(folder.toStdString());
+  FactorialDesign last;
+  last.DesignFile = folder + QStringLiteral("/RDesign.txt");
+  last.ResultFile = folder + QStringLiteral("/qvornastatslog.html");
+  last.DataFile = folder + QStringLiteral("/RExport.txt");
+  last.StatisticsBackend = QStringLiteral("VORNA");
+  last.FirstCustomWithinStatus = true;
+  last.FirstCustomWithinName = QStringLiteral("condition");
+  EXPECT_FALSE(dialog->loadStudyResults(folder));
+  ASSERT_TRUE(last.writeDesignFile(QString()));
+  EXPECT_FALSE(dialog->loadStudyResults(folder));
+  EXPECT_FALSE(dialog->isVisible());
+
+  AnovaResultTable table;
+  table.names = {QByteArray("condition")};
+  table.ss = {2.5};
+  table.ms = {2.5};
+  table.df = {1.0};
+  table.errorSs = {0.5};
+  table.errorMs = {0.25};
+  table.errorDf = {2.0};
+  table.f = {10.0};
+  table.p = {0.0871};
+  const QDateTime when(QDate(2026, 1, 2), QTime(3, 4));
+  const QString anova =
+      anovaResultDocument(writeANOVAHeaderHtml(last), {table}, QString(), QString(), when);
+  TTestDocument paired;
+  paired.kind = TTestKind::Paired;
+  paired.firstSize = 3;
+  paired.rows = {{QStringLiteral("FzCz Pts5-12"), TTestResult{}, 0.0}};
+  TTestDocument permuted = paired;
+  permuted.permutations = 100;
+  const struct {
+    const char* what;
+    QString log;
+    int type;
+    QString title;
+    QStringList factors;
+    QString dataFile;
+  } cases[] = {
+      {"an ANOVA last",
+       tTestResultDocument(paired, QString(), when) + anova,
+       1,
+       QStringLiteral("VORNA (Qt version) - ANOVA results"),
+       {QStringLiteral("condition")},
+       last.DataFile},
+      {"a t-test last",
+       anova + tTestResultDocument(paired, QString(), when),
+       7,
+       QStringLiteral("VORNA (Qt version) - t-test results"),
+       {},
+       QString()},
+      {"a t-test with permutations last",
+       anova + tTestResultDocument(permuted, QString(), when),
+       8,
+       QStringLiteral("VORNA (Qt version) - t-test results"),
+       {},
+       QString()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    dialog->hide();
+    writeStatsText(last.ResultFile, c.log);
+    ASSERT_TRUE(dialog->loadStudyResults(folder));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->resultCalculationType, c.type);
+    EXPECT_EQ(dialog->windowTitle(), c.title);
+    EXPECT_EQ(dialog->resultsEdit->toPlainText().contains(QStringLiteral("paired t-test")),
+              c.type != 1);
+    QStringList factors;
+    for (int k = 0; k < dialog->factorsList->count(); ++k)
+      factors << dialog->factorsList->item(k)->text();
+    EXPECT_EQ(factors, c.factors);
+    EXPECT_EQ(dialog->dataFileEdit->text(), c.dataFile);
+    EXPECT_EQ(dialog->design->ResultFile, last.ResultFile);
+  }
 }
 
 TEST_F(StatsDialog, PlotSettingsDefaultsAndColourMapsPerBackend) {

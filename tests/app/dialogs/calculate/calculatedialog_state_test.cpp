@@ -11,6 +11,7 @@
 #include "dialogs/qvornastatsdialog.h"
 #include "docks/qvornanavigator.h"
 #include "document/qvornadoc.h"
+#include "mainwindow/workspacefiles.h"
 #include "study/qvornadeffieldtable.h"
 #include "vornamainwindowtest.h"
 #include "widgets/qvornapixmaplabel.h"
@@ -22,6 +23,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QLocale>
 #include <QtCore/QSet>
+#include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
@@ -516,6 +518,68 @@ TEST_F(CalculateDialogState, WorkspaceDesignKeysAreLaidOverTheStudyDefinitionsDe
   dialog->setCalculationType(1);
   dialog->fillControls();
   EXPECT_EQ(dialog->factorialDesign.DesignFile, definitionFile());
+}
+
+// A workspace read makes its design the study's, also over a design a run used later: the next
+// ANOVA opening shows it and the study file keeps it, so that a run takes what the opening shows.
+// A workspace without design keys leaves the study's design as it was.
+TEST_F(CalculateDialogState, AWorkspacesDesignBecomesTheStudysDesign) {
+  def().filePath = definitionFile();
+  FactorialDesign stored;
+  stored.NSubjects = 5;
+  stored.StatisticsBackend = QStringLiteral("VORNA");
+  ASSERT_TRUE(stored.writeDesignFile(definitionFile()));
+  FactorialDesign ran = stored;
+  ran.NSubjects = 3;
+  ran.AllSensorsAndTimePointsStatus = true;
+  const QString runDesign = QDir(study->path()).filePath(QStringLiteral("RDesign.txt"));
+  ASSERT_TRUE(ran.writeDesignFile(runDesign));
+  {
+    QFile file(definitionFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-60),
+                                 QFileDevice::FileModificationTime));
+  }
+  const QString withDesign = QDir(study->path()).filePath(QStringLiteral("design.vws"));
+  const QString withoutDesign = QDir(study->path()).filePath(QStringLiteral("plain.vws"));
+  for (const QString& path : {withDesign, withoutDesign}) {
+    QSettings w(path, QSettings::IniFormat);
+    w.setValue(QStringLiteral("AnalysisType"), int(QVorna::VIEWAVERAGE));
+    w.setValue(QStringLiteral("DataFormat"), int(QVorna::DRIMS));
+    w.setValue(QStringLiteral("FactorialDesign/RecentDesigns"), QStringList{"/r1.vfd"});
+    if (path == withDesign) {
+      w.setValue(QStringLiteral("FactorialDesign/NSubjects"), 7);
+      w.setValue(QStringLiteral("FactorialDesign/AllSensorsAndTimePointsStatus"), false);
+      w.setValue(QStringLiteral("FactorialDesign/SelectedSensorsAndTimePointsStatus"), true);
+      w.setValue(QStringLiteral("FactorialDesign/PermuteOnlyConditionsStatus"), true);
+    }
+  }
+  const auto opened = [&] {
+    window->doc->dataSets.append(stateDataSet(QStringLiteral("s01c1.at")));
+    window->OnANOVAWithPermutations();
+    EXPECT_TRUE(dialog->isVisible());
+  };
+  const auto studyDesign = [&] {
+    FactorialDesign d;
+    EXPECT_TRUE(d.readDesignFile(definitionFile()));
+    return d;
+  };
+
+  ASSERT_TRUE(QVornaMainWindow::readVORNAworkspace(*window, withDesign));
+  opened();
+  EXPECT_EQ(dialog->NSubjectsSpin->value(), 7);
+  EXPECT_TRUE(dialog->SelectedSensorsAndTimePointsRadio->isChecked());
+  EXPECT_TRUE(dialog->permuteOnlyConditionsCheck->isChecked());
+  EXPECT_EQ(studyDesign().NSubjects, 7);
+  EXPECT_TRUE(studyDesign().SelectedSensorsAndTimePointsStatus);
+  EXPECT_TRUE(studyDesign().PermuteOnlyConditionsStatus);
+  dialog->hide();
+
+  const QByteArray before = stateFileBytes(definitionFile());
+  ASSERT_TRUE(QVornaMainWindow::readVORNAworkspace(*window, withoutDesign));
+  EXPECT_EQ(stateFileBytes(definitionFile()), before);
+  opened();
+  EXPECT_EQ(dialog->NSubjectsSpin->value(), 7);
 }
 
 TEST_F(CalculateDialogState, ExecForAnovaPresetsEvokedDataAndStoresWhateverEndsIt) {
