@@ -283,16 +283,18 @@ void QVornaConfigureStudyDialog::OnVIEWAVERAGEDf2Spin(double value) { OnVIEWAVER
 // The viewer reads its four t thresholds from these spins. While the proportions are locked
 // (the button unchecked) each limit keeps its partner of the other sign at minus its value; the
 // partner's slot then refreshes, so a lower slot refreshes itself only when that did not happen.
+// A partner that holds its value already is not set again: the box being typed into would have
+// its text rewritten under the cursor.
 
 void QVornaConfigureStudyDialog::OnVIEWAVERAGEUpperMinTSpin(double value) {
   mirrorValue("upperMinTSpin", 11, value);
-  if (!lockedProportionsButton->isChecked())
+  if (!lockedProportionsButton->isChecked() && lowerMinTSpin->value() != -value)
     lowerMinTSpin->setValue(-value);
   refreshColourLimits();
 }
 void QVornaConfigureStudyDialog::OnVIEWAVERAGEUpperMaxTSpin(double value) {
   mirrorValue("upperMaxTSpin", 12, value);
-  if (!lockedProportionsButton->isChecked())
+  if (!lockedProportionsButton->isChecked() && lowerMaxTSpin->value() != -value)
     lowerMaxTSpin->setValue(-value);
   refreshColourLimits();
 }
@@ -300,7 +302,7 @@ void QVornaConfigureStudyDialog::OnVIEWAVERAGELowerMinTSpin(double value) {
   mirrorValue("lowerMinTSpin", 13, value);
   const double before = upperMinTSpin->value();
   const bool unlocked = lockedProportionsButton->isChecked();
-  if (!unlocked)
+  if (!unlocked && before != -value)
     upperMinTSpin->setValue(-value);
   if (unlocked || upperMinTSpin->value() == before)
     refreshColourLimits();
@@ -309,7 +311,7 @@ void QVornaConfigureStudyDialog::OnVIEWAVERAGELowerMaxTSpin(double value) {
   mirrorValue("lowerMaxTSpin", 14, value);
   const double before = upperMaxTSpin->value();
   const bool unlocked = lockedProportionsButton->isChecked();
-  if (!unlocked)
+  if (!unlocked && before != -value)
     upperMaxTSpin->setValue(-value);
   if (unlocked || upperMaxTSpin->value() == before)
     refreshColourLimits();

@@ -22,13 +22,17 @@ namespace QVornaDialogs {
 void QVornaConfigureStudyDialog::createMenuEditors() { menuEditorsCreated = true; }
 
 void QVornaConfigureStudyDialog::mirrorValue(const char* editor, int kind, double value) {
+  // A box that shows the value already is left alone: set again, the box being typed into would
+  // rewrite its text under the cursor ("0.2" of a typed "0.25" became "0.200", the 5 refused).
   const auto write = [value](QObject* target) {
     const QSignalBlocker blocker(target);
-    if (auto* spin = qobject_cast<QDoubleSpinBox*>(target))
-      spin->setValue(value);
-    else if (auto* whole = qobject_cast<QSpinBox*>(target))
-      whole->setValue(int(value));
-    else if (auto* combo = qobject_cast<QComboBox*>(target))
+    if (auto* spin = qobject_cast<QDoubleSpinBox*>(target)) {
+      if (spin->value() != value)
+        spin->setValue(value);
+    } else if (auto* whole = qobject_cast<QSpinBox*>(target)) {
+      if (whole->value() != int(value))
+        whole->setValue(int(value));
+    } else if (auto* combo = qobject_cast<QComboBox*>(target))
       combo->setCurrentIndex(int(value));
   };
   if (QObject* own = menuEditor<QObject>(editor))

@@ -4,6 +4,7 @@
 #include "docks/qvornalogger.h"
 #include "mainwindow/qvornamain.h"
 #include "shell/names.h"
+#include "shell/userdialogs.h"
 
 #include <QtCore/QMutexLocker>
 #include <QtWidgets/QLabel>
@@ -68,7 +69,7 @@ void QVornaMain::updateControlsForState(int state, bool remember, bool overrideS
       row.resume && resumeSavesEcgResults()
           ? tr("Resume analysis: compute the beat parameters and save the results (the last "
                "stage)")
-          : actionResumeAnalysis->text().remove(QLatin1Char('&')));
+          : QVornaUi::entryWords(actionResumeAnalysis->text()));
   bool save = row.save;
   // Viewing data leaves nothing to save while it runs.
   if (state == 3 && analysis >= QVorna::VIEWRAW && analysis <= QVorna::VIEWRESULTS)
@@ -94,7 +95,7 @@ QString QVornaMain::analysisEndedMessage(bool resumable) const {
   // The actions' own words, as the tool bar's buttons show them.
   const auto named = [](const QAction* a) {
     const QString keys = a->shortcut().toString(QKeySequence::NativeText);
-    return QStringLiteral("\"%1\"").arg(a->text().remove(QLatin1Char('&'))) +
+    return QStringLiteral("\"%1\"").arg(QVornaUi::entryWords(a->text())) +
            (keys.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(keys));
   };
   // The results view goes on in its dock: every plot is one short run.

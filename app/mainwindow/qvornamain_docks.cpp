@@ -3,6 +3,7 @@
 #include "mainwindow/qvornamain.h"
 #include "plot/qvornafigure.h"
 #include "shell/dialogfont.h"
+#include "shell/userdialogs.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QSet>
@@ -526,8 +527,7 @@ void QVornaMain::styleDockTabBar(QTabBar* bar) {
     return;
   const QStringList titles = dockTabTitles();
   for (int i = 0; i < bar->count(); ++i) {
-    QString text = bar->tabText(i);
-    text.remove(QLatin1Char('&'));
+    const QString text = QVornaUi::entryWords(bar->tabText(i));
     if (titles.contains(text)) {
       setDialogFont(bar);
       // Many docks tabbed together scroll their tabs rather than widen the side column (and

@@ -9,6 +9,7 @@
 #include "document/resultssignalset.h"
 #include "mainwindow/qvornamain.h"
 #include "shell/names.h"
+#include "shell/userdialogs.h"
 #include "viewer3d/qvornaglviewer.h"
 #include "views/qvornaeegview.h"
 #include "views/qvornaeegviewrawhorznavigator.h"
@@ -277,13 +278,19 @@ void QVornaMain::describeEntriesInStatusLine() {
           control->setStatusTip(control->toolTip());
   const QString noData = tr("%1: needs data: open a recording with File > Open datafile.");
   const auto off = [this](QAction* action, const QString& why) {
-    sayWhyWhenOff(action, why.arg(action->text().remove(QLatin1Char('&'))));
+    sayWhyWhenOff(action, why.arg(QVornaUi::entryWords(action->text())));
   };
   off(actionUndo, tr("%1: no edit to take back."));
   off(actionRedo, tr("%1: no edit taken back to do again."));
   off(actionSaveVorna, tr("%1: the workspace has no file yet; save it once with Save workspace "
                           "as."));
   off(actionResumeAnalysis, tr("%1: no analysis waits between its stages."));
+  for (QAction* action : {actionOpenDataFile, actionConfigureStudy})
+    off(action, tr("%1: needs a study folder: choose one with File > Select studyfolder (a "
+                   "folder holding a study definition)."));
+  off(actionBrowseStudyFolder,
+      tr("%1: the study folder stays while data are open or an analysis runs; start a new "
+         "workspace with File > New qvorna workspace to choose another."));
   off(action3dChannelGroupsHideRemaining, tr("%1: needs Show sensor group colors (3d) on."));
   for (QAction* action : {actionShowNTrials, actionShowTrialSelector, actionAxesArrVertical,
                           actionAxesArrTiled, actionAxesArrProjected})
@@ -306,7 +313,7 @@ void QVornaMain::updateERPERFToolsMenu() {
     enableWithTip(action, enable,
                   tr("%1: needs averages or wavelets opened (the analysis VIEWAVERAGE or "
                      "VIEWWAVELET, then File > Open datafile).")
-                      .arg(action->text().remove(QLatin1Char('&'))));
+                      .arg(QVornaUi::entryWords(action->text())));
 }
 
 void QVornaMain::followFrontViewWithTimeToolBar() {
@@ -355,7 +362,7 @@ void QVornaMain::disableEntriesWithoutBehaviour() {
   // Offered but doing nothing, they would answer a click with silence; the enabling steps leave
   // them out, so they stay off whatever is loaded.
   for (QAction* action : entriesWithoutBehaviour()) {
-    const QString tip = notBuiltTip(action->text().remove(QLatin1Char('&')));
+    const QString tip = notBuiltTip(QVornaUi::entryWords(action->text()));
     action->setEnabled(false);
     action->setToolTip(tip);
     action->setStatusTip(tip);
@@ -375,7 +382,7 @@ void QVornaMain::disableEntriesWithoutBehaviour() {
                       menuRecentSensorGroups, menuRecentBatchfiles, menuRecentIntervalfiles,
                       menuRecentPreprocessingfiles, menuRecentStatisticalDesigns}) {
     QAction* entry = menu->menuAction();
-    const QString tip = recentTip.arg(entry->text().remove(QLatin1Char('&')));
+    const QString tip = recentTip.arg(QVornaUi::entryWords(entry->text()));
     entry->setEnabled(false);
     entry->setToolTip(tip);
     entry->setStatusTip(tip);

@@ -1,5 +1,6 @@
 // The application object: settings, about dialog, and exceptions turned into reports.
 #include "shell/qvornaapplication.h"
+#include "widgets/numberentry.h"
 
 #include "shell/applicationsettings.h"
 #include "shell/logcategory.h"
@@ -13,7 +14,9 @@
 namespace QVornaMainWindow {
 
 QVornaApplication::QVornaApplication(int& argc, char** argv)
-    : QApplication(argc, argv), settings(new ApplicationSettings) {}
+    : QApplication(argc, argv), settings(new ApplicationSettings) {
+  QVornaWidgets::installNumberEntry(*this);
+}
 
 QVornaApplication::~QVornaApplication() {
   delete settings;

@@ -141,6 +141,18 @@ QString actionTitle(const QObject* sender, const QString& fallback) {
   return action && !action->iconText().isEmpty() ? action->iconText() : fallback;
 }
 
+QString entryWords(const QString& text) {
+  QString words;
+  words.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text.at(i) != QLatin1Char('&'))
+      words += text.at(i);
+    else if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('&'))
+      words += text.at(++i);
+  }
+  return words;
+}
+
 QString boxTitleOver(QWidget* parent, const QString& title) {
   // "VORNA (Qt version):" is the program's name as a heading, no more.
   QString bare = title.trimmed();

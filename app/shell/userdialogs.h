@@ -32,6 +32,9 @@ QString boxTitleOr(QWidget* parent, const QString& fallback);
 // The title of a box a slot asks: the text of the action that triggered it (`sender`), else
 // `fallback`.
 QString actionTitle(const QObject* sender, const QString& fallback);
+// An entry's words as the user reads them: its mnemonic marks gone, a doubled "&&" one "&"
+// ("Reduce && Decimate" reads "Reduce & Decimate").
+QString entryWords(const QString& text);
 
 // The answer a test gives for a box of this icon, title and text among these buttons.
 using Responder = std::function<QMessageBox::StandardButton(

@@ -5,6 +5,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QTextStream>
 
+#include <cmath>
 #include <stdexcept>
 
 namespace QVornaDataProcessing {
@@ -50,6 +51,13 @@ void appendEffect(AnovaResultTable& table, const QString& name,
 QString cell(double value, char format) {
   return QStringLiteral("<td class=\"right\"> ") + QString::number(value, format, 6) +
          QStringLiteral("</td>");
+}
+
+// Six decimals, as the other columns; a p that six decimals would show as 0 is written in
+// exponent form, so that 1.5e-10 does not read 0.000000.
+QString pText(double p) {
+  return std::abs(p) < 0.0000005 && p != 0.0 ? QString::number(p, 'g', 6)
+                                             : QString::number(p, 'f', 6);
 }
 
 } // namespace
@@ -222,8 +230,8 @@ QString anovaResultDocument(const AnovaHeaderHtml& header, const QList<AnovaResu
           << cell(table.ss.at(i), 'g') << cell(table.ms.at(i), 'g')
           << cell(table.errorSs.at(i), 'g') << cell(table.errorMs.at(i), 'g')
           << cell(table.df.at(i), 'g') << cell(table.errorDf.at(i), 'g') << cell(table.f.at(i), 'f')
-          << (p < 0.05 ? "<td class=\"signright\"> " : "<td class=\"right\"> ")
-          << QString::number(p, 'f', 6) << "</td></tr>";
+          << (p < 0.05 ? "<td class=\"signright\"> " : "<td class=\"right\"> ") << pText(p)
+          << "</td></tr>";
     }
   out << "</table></body></html>";
   out.flush();

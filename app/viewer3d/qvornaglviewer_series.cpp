@@ -274,7 +274,7 @@ QString QVornaGLViewer::noMapNote() const {
                           "been shown yet. Open it once with View > Windows > Mapper.");
   QString activate = QStringLiteral("Activate mapper");
   if (window && window->actionActivateMapper)
-    activate = window->actionActivateMapper->text().remove(QLatin1Char('&'));
+    activate = QVornaUi::entryWords(window->actionActivateMapper->text());
   const QString where = tr("on the mapper's tool bar (View > Windows > Mapper)");
   if (!links.doc || links.doc->dataSets.isEmpty())
     return tr("No map: no averages are open. Open them with their sensor configuration (File > "

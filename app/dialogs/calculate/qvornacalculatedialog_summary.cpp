@@ -107,7 +107,7 @@ void QVornaCalculateDialog::updateIntervalValueNote() {
   for (const QCheckBox* box : boxes) {
     if (!box->isChecked())
       continue;
-    const QString name = QLatin1Char('"') + box->text().remove(QLatin1Char('&')) + QLatin1Char('"');
+    const QString name = QLatin1Char('"') + QVornaUi::entryWords(box->text()) + QLatin1Char('"');
     if (taken.isEmpty())
       taken = name;
     else

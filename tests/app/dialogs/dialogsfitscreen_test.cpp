@@ -35,6 +35,7 @@
 #include "dialogs/qvornatimingeditordialog.h"
 #include "dialogs/studyfilterblocks.h"
 #include "document/qvornadoc.h"
+#include "everydialog.h"
 #include "mainwindow/qvornamain.h"
 #include "overlaps.h"
 #include "screenshotlook.h"
@@ -74,49 +75,8 @@
 namespace {
 
 using QVornaMainWindow::QVornaMain;
-
-// How the program reaches each dialog: the window's own, built on first use where it is so.
-struct FitDialogRow {
-  const char* what;
-  std::function<QDialog*(QVornaMain&)> open;
-};
-
-std::vector<FitDialogRow> fitDialogRows() {
-  using namespace QVornaDialogs;
-  return {
-      {"Configure study", [](QVornaMain& w) { return w.configureStudyDialog.get(); }},
-      {"Configure study's filter design",
-       [](QVornaMain& w) { return w.configureStudyDialog->filterDialog; }},
-      {"Calculate", [](QVornaMain& w) { return w.calculateDialog.get(); }},
-      {"Calculate's export list",
-       [](QVornaMain& w) { return w.calculateDialog->exportListDialog; }},
-      {"Options", [](QVornaMain& w) { return w.globalOptionsDialog.get(); }},
-      {"Installation error", [](QVornaMain& w) { return w.installationErrorDialog.get(); }},
-      {"Job done", [](QVornaMain& w) { return w.jobDoneDialog.get(); }},
-      {"R-wave detection", [](QVornaMain& w) { return w.rWaveDetectionDialog.get(); }},
-      {"PQST-wave detection", [](QVornaMain& w) { return w.pqstWaveDetectionDialog.get(); }},
-      {"Mirror channel group", [](QVornaMain& w) { return w.mirrorChannelGroupDialog.get(); }},
-      {"Interrupt ICA", [](QVornaMain& w) { return w.interruptIcaDialog.get(); }},
-      {"Raw tools", [](QVornaMain& w) { return w.rawToolsDialog.get(); }},
-      {"Epochs", [](QVornaMain& w) { return w.epochsDialog.get(); }},
-      {"Ocular correction", [](QVornaMain& w) { return w.occularDialog.get(); }},
-      {"Optimization", [](QVornaMain& w) { return w.optimizationDialog.get(); }},
-      {"Import sessions", [](QVornaMain& w) { return w.importSessionsDialog.get(); }},
-      {"Delete data", [](QVornaMain& w) { return w.deleteDataDialog.get(); }},
-      {"Timing editor", [](QVornaMain& w) { return w.timingEditorDialog.get(); }},
-      {"Decomposition", [](QVornaMain& w) { return w.decompositionDialog.get(); }},
-      {"Batch options", [](QVornaMain& w) { return w.batchOptionsDialog.get(); }},
-      {"Filter", [](QVornaMain& w) { return w.filtDialog.get(); }},
-      {"Filter's design", [](QVornaMain& w) { return w.filtDialog->configDialog; }},
-      {"Low-pass filter", [](QVornaMain& w) { return w.lowPassFiltDialog.get(); }},
-      {"Low-pass filter's design", [](QVornaMain& w) { return w.lowPassFiltDialog->configDialog; }},
-      {"Artefact parameters", [](QVornaMain& w) { return w.artefactParametersDialog.get(); }},
-      {"Don't ask me again", [](QVornaMain& w) { return w.dontAskMeAgainDialog.get(); }},
-      {"Import signals", [](QVornaMain& w) { return w.importSignalsDialog.data(); }},
-      {"Statistics", [](QVornaMain& w) { return w.statsDialog.data(); }},
-      {"Edit artefacts", [](QVornaMain& w) { return w.editAemDialog.data(); }},
-  };
-}
+using vornaTest::FitDialogRow;
+using vornaTest::fitDialogRows;
 
 // The widgets of a form (the form itself and every child, on show or not: the pages of a stack
 // and the docks not yet shown count too) whose size is capped below what their layouts need,

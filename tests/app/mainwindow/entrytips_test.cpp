@@ -2,11 +2,17 @@
 // buttons and the sensor docks' buttons each their own words, and an entry that is off says why.
 #include "mainwindow/qvornamain.h"
 #include "shell/names.h"
+#include "shell/userdialogs.h"
 #include "vornamainwindowtest.h"
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QSignalBlocker>
+#include <QtCore/QTemporaryDir>
 #include <QtGui/QUndoStack>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QDockWidget>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
@@ -83,6 +89,15 @@ TEST(EntryTips, EveryEntrySaysWhatItDoesAndWhyItIsOff) {
       if (!action->isEnabled()) {
         EXPECT_NE(action->statusTip(), action->property("vornaOwnStatusTip").toString())
             << "off without a reason: " << action->statusTip().toStdString();
+        // An entry's own words are no reason either (an action without tips shows them).
+        EXPECT_NE(action->statusTip(), QVornaUi::entryWords(action->text()))
+            << "off without a reason";
+        EXPECT_EQ(action->toolTip().toStdString(), action->statusTip().toStdString());
+      }
+      // A tip that names its entry names it as the menu shows it, "&" and all.
+      if (action->text().contains(QStringLiteral("&&"))) {
+        EXPECT_TRUE(action->statusTip().contains(QVornaUi::entryWords(action->text())))
+            << action->statusTip().toStdString();
       }
     }
     // The buttons of a bar each say what they do, not the bar's name.
@@ -127,6 +142,43 @@ TEST(EntryTips, EveryEntrySaysWhatItDoesAndWhyItIsOff) {
       EXPECT_EQ(seen.size(), 11);
     }
   }
+}
+
+// The study entries need a study folder, and the folder stays while data are open: off, each
+// says so; on again, its own words come back.
+TEST(EntryTips, TheStudyEntriesSayWhatTheyNeed) {
+  auto window = vornaTest::mainWindow();
+  QTemporaryDir study;
+  ASSERT_TRUE(study.isValid());
+  const auto chooseFolder = [&](const QString& folder) {
+    const QSignalBlocker quiet(window->studyFolderCombo);
+    window->studyFolderCombo->insertItem(0, folder);
+    window->studyFolderCombo->setCurrentIndex(0);
+    window->updateStudyFolderStatus();
+  };
+  chooseFolder(study.filePath(QStringLiteral("none")));
+  for (QAction* entry : {window->actionOpenDataFile, window->actionConfigureStudy}) {
+    SCOPED_TRACE(entry->objectName().toStdString());
+    ASSERT_FALSE(entry->isEnabled());
+    EXPECT_TRUE(entry->statusTip().contains(QStringLiteral("needs a study folder")))
+        << entry->statusTip().toStdString();
+    EXPECT_EQ(entry->toolTip().toStdString(), entry->statusTip().toStdString());
+  }
+  QFile definition(QDir(study.path()).filePath(QStringLiteral("qvornadef.ini")));
+  ASSERT_TRUE(definition.open(QIODevice::WriteOnly));
+  definition.close();
+  chooseFolder(study.path());
+  ASSERT_TRUE(window->actionOpenDataFile->isEnabled());
+  EXPECT_FALSE(window->actionOpenDataFile->statusTip().contains(QStringLiteral("needs")));
+  QAction& browse = *window->actionBrowseStudyFolder;
+  for (const int state : {1, 3, 0}) {
+    SCOPED_TRACE(state);
+    window->updateControlsForState(state, true, false, false);
+    EXPECT_EQ(browse.statusTip().contains(QStringLiteral("the study folder stays")),
+              !browse.isEnabled())
+        << browse.statusTip().toStdString();
+  }
+  EXPECT_TRUE(browse.isEnabled());
 }
 
 // Undo and Redo follow the edit history; off, they say there is nothing to take back or redo,

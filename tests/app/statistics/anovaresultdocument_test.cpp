@@ -168,7 +168,11 @@ TEST(AnovaResultDocument, RowsFormatsAndSignificance) {
   };
   const Case cases[] = {{0.049, "<td class=\"signright\"> 0.049000</td></tr>"},
                         {0.05, "<td class=\"right\"> 0.050000</td></tr>"},
-                        {4e-7, "<td class=\"signright\"> 0.000000</td></tr>"},
+                        // Six decimals would hide a p that small: it is shown as it is.
+                        {4e-7, "<td class=\"signright\"> 4e-07</td></tr>"},
+                        {1.5e-10, "<td class=\"signright\"> 1.5e-10</td></tr>"},
+                        {6e-7, "<td class=\"signright\"> 0.000001</td></tr>"},
+                        {0.0, "<td class=\"signright\"> 0.000000</td></tr>"},
                         {std::nan(""), "<td class=\"right\"> nan</td></tr>"}};
   const QDateTime when(QDate(2026, 1, 2), QTime(3, 4, 5));
   for (const Case& c : cases) {
