@@ -7,7 +7,6 @@
 #include "shell/channelconfiglookup.h"
 #include "shell/conversions.h"
 #include "shell/logcategory.h"
-#include "shell/names.h"
 #include "shell/userdialogs.h"
 
 #include <QtCore/QFile>
@@ -108,9 +107,6 @@ bool saveWorkspaceTo(QVornaMain& window, const QString& file) {
     return false;
   }
   window.statusBar()->showMessage(QVornaMain::tr("File saved"), 2000);
-  // The workspace now keeps the channels marked bad; in an analysis they wait for its next stage.
-  if (window.currentAnalysisType() != QVorna::ERPERF)
-    window.notedUnsavedEdits &= ~QVornaMain::MarkedChannels;
   return true;
 }
 
