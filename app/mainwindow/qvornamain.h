@@ -357,8 +357,8 @@ public:
   int unsavedEdits() const;
   void noteUnsavedEdit(UnsavedEdit kind);
   // A channel of the EEG view marked bad (or good again) by hand: work a saved workspace keeps,
-  // or the next stage of a waiting ERP/ERF analysis takes; where no stage takes it, the log says
-  // so at once.
+  // and the next stage of a waiting ERP/ERF analysis takes; in an analysis where no stage takes
+  // it, the log says so at once.
   void noteChannelMark(const QString& channel, bool bad);
   // The next stage takes the view's marks: an ERP/ERF analysis of a BDF recording waits after
   // its first stage.

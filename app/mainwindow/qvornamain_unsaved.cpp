@@ -28,13 +28,12 @@ bool QVornaMain::channelMarksReachNextStage() const {
 }
 
 void QVornaMain::noteChannelMark(const QString& channel, bool bad) {
-  // Outside an analysis the mark is the workspace's; in one, only the stage after the first
-  // takes it (its reordering leaves the channel out), and each later stage builds on files the
-  // marks of the view do not reach.
-  if (currentAnalysisType() != QVorna::ERPERF || channelMarksReachNextStage()) {
-    noteUnsavedEdit(MarkedChannels);
+  // The mark is the view's state that a workspace saves, whatever takes it further. In an
+  // analysis only the stage after the first takes it (its reordering leaves the channel out);
+  // each later stage builds on files the marks of the view do not reach, which is said at once.
+  noteUnsavedEdit(MarkedChannels);
+  if (currentAnalysisType() != QVorna::ERPERF || channelMarksReachNextStage())
     return;
-  }
   if (QVLog)
     QVLog->appendText(
         (bad ? tr("%1 marked bad in the view only: ") : tr("%1 marked good in the view only: "))

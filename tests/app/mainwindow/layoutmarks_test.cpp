@@ -267,8 +267,8 @@ TEST(LayoutMarks, AMarkInTheFirstStagesViewLeavesTheChannelOutOfTheSecondStage) 
   }
 }
 
-// A mark in a later stage's view reaches no stage: the log says so when it is made, and no
-// question treats it as work.
+// A mark in a later stage's view reaches no stage: the log says so when it is made. It is still
+// the view's state, which a reset asks about.
 TEST(LayoutMarks, AMarkNoStageTakesIsSaidSoAtOnce) {
   const ErpRecording recording = writeErpRecording("layoutmarkslater");
   auto window = vornaTest::mainWindow();
@@ -282,7 +282,7 @@ TEST(LayoutMarks, AMarkNoStageTakesIsSaidSoAtOnce) {
   markBad(*window, static_cast<int>(sensorNames(*window).indexOf(QStringLiteral("Pz"))));
   EXPECT_TRUE(window->QVLog->logEdit->toPlainText().simplified().contains(
       QStringLiteral("Pz marked bad in the view only: no stage takes a mark made here")));
-  EXPECT_FALSE(window->unsavedEdits() & QVornaMain::MarkedChannels);
+  EXPECT_TRUE(window->unsavedEdits() & QVornaMain::MarkedChannels);
 }
 
 } // namespace
