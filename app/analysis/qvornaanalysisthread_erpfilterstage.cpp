@@ -17,6 +17,7 @@
 #include <QtCore/QSet>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace QVornaDataProcessing {
@@ -113,6 +114,50 @@ void keepSensorsOfTheRecording(QVornaMainWindow::QVornaDoc& document, const QStr
   if (static_cast<int>(order.size()) < config.NSensors ||
       !std::is_sorted(order.begin(), order.end()))
     keepRecordedSensorsInOrder(config, order);
+}
+
+// The channels the user marked bad in the view of the stage before leave the configuration, so
+// that the reordering drops them as it drops a channel the configuration does not name, and the
+// configuration saved beside the new file no longer names them. The recording reference and the
+// ocular channels stay: the rereferencing and the ocular correction are built on them.
+void dropMarkedChannels(QVornaMainWindow::QVornaDoc& document, QStringList& dropped,
+                        QStringList& kept) {
+  QMutexLocker lock(&document.documentMutex);
+  const vornaData::vornaDataSet* shown = document.dataSets.value(0, nullptr);
+  if (!shown)
+    return;
+  QSet<QString> marked;
+  for (const auto& trace : shown->dataTraces)
+    if (trace && trace->Excluded != 0)
+      marked.insert(trace->Name.toQString().trimmed().toLower());
+  marked.remove(QStringLiteral("status"));
+  if (marked.isEmpty())
+    return;
+  vornaData::vornaSensorConfig& config = document.sensorConfig;
+  const std::array<int32_t, 11> ocular{
+      config.LVEOG_B_Index, config.LVEOG_T_Index, config.RVEOG_B_Index, config.RVEOG_T_Index,
+      config.HEOG_R_Index,  config.HEOG_L_Index,  config.REOG_RT_Index, config.REOG_RB_Index,
+      config.REOG_LT_Index, config.REOG_LB_Index, config.REOG_Ref_Index};
+  std::vector<int> keep;
+  const int sensors = static_cast<int>(config.SensorNames.size());
+  for (int i = 0; i < sensors; ++i) {
+    const QString name = config.SensorNames[static_cast<std::size_t>(i)].toQString().trimmed();
+    if (!marked.contains(name.toLower())) {
+      keep.push_back(i);
+      continue;
+    }
+    const bool reference = i < static_cast<int>(config.SensorRefWeight.size()) &&
+                           config.SensorRefWeight[static_cast<std::size_t>(i)] != 0.0;
+    const bool eye = std::find(ocular.begin(), ocular.end(), i) != ocular.end();
+    if (reference || eye) {
+      keep.push_back(i);
+      kept << name;
+    } else {
+      dropped << name;
+    }
+  }
+  if (!dropped.isEmpty())
+    keepRecordedSensors(config, keep);
 }
 
 } // namespace
@@ -214,6 +259,16 @@ QString QVornaAnalysisThread::runErpStage1(bool& canceled, int fileIndex) {
         tr("changing data order from interleaved to sequential..."), options,
         [&](bool& skipped) { return TransRawTaw(canceled, skipped, workingFilePath, recording); });
   } else if (dataFormat == QVorna::BDF) {
+    QStringList dropped;
+    QStringList kept;
+    dropMarkedChannels(*document, dropped, kept);
+    if (!dropped.isEmpty())
+      appendLog({tr("leaving out the channels marked bad in the view: ") +
+                 dropped.join(QStringLiteral(", ")).toHtmlEscaped()});
+    if (!kept.isEmpty())
+      appendLog({tr("kept though marked bad in the view (the recording reference or an ocular "
+                    "channel): ") +
+                 kept.join(QStringLiteral(", ")).toHtmlEscaped()});
     QStringList labels;
     ReferenceChoice choice;
     arma::Col<double> weights;

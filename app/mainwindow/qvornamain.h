@@ -145,7 +145,8 @@ public:
   // old mode's window state, brings the mode's view to the front and restores its window state.
   // `road` names the action that asked for it, the title of the reset's boxes. Without
   // `storeLeftMode` the caller has stored the old mode's window state already.
-  void switchGuiMode(int mode, const QString& road, bool storeLeftMode = true);
+  void switchGuiMode(int mode, const QString& road, bool storeLeftMode = true,
+                     const QString& alsoEnds = QString());
   // A desktop layout: the GUI mode changes, the loaded data stay while the view in front does.
   void switchDesktopLayout(int mode);
   void setupCentralView(int newMode);
@@ -350,26 +351,34 @@ public:
   enum UnsavedEdit {
     EditedSignals = 1,       // beats, events, markers or stretches on the edit history
     EditedStartleScores = 2, // trials decided in the scorer
-    MarkedChannels = 4,      // channels marked bad or good in a paused ERP/ERF analysis
+    MarkedChannels = 4,      // channels marked bad or good that a workspace or the next stage keeps
   };
   // The kinds held now (a bit set of UnsavedEdit).
   int unsavedEdits() const;
   void noteUnsavedEdit(UnsavedEdit kind);
+  // A channel of the EEG view marked bad (or good again) by hand: work a saved workspace keeps,
+  // and the next stage of a waiting ERP/ERF analysis takes; in an analysis where no stage takes
+  // it, the log says so at once.
+  void noteChannelMark(const QString& channel, bool bad);
+  // The next stage takes the view's marks: an ERP/ERF analysis of a BDF recording waits after
+  // its first stage.
+  bool channelMarksReachNextStage() const;
   // The workspace's edits are stored or gone: nothing more to ask about.
   void forgetUnsavedEdits();
   // Asks whether the unsaved edits are to be saved (where "Save edited data" can), discarded or
   // kept; true when the road may go on (nothing unsaved, saved, or discarded), false on Cancel
-  // or a failed save. The boxes are titled with `road`, the action that would drop the edits.
-  bool mayDiscardUnsavedEdits(const QString& road);
+  // or a failed save. The boxes are titled with `road`, the action that would drop the edits;
+  // `alsoEnds`, when given, says what else the road ends, in the same question.
+  bool mayDiscardUnsavedEdits(const QString& road, const QString& alsoEnds = QString());
   // The text of the action whose signal runs the current slot as its menu shows it, without the
   // mnemonic and the closing dots ("Open datafile"); `fallback` when no action triggered it.
   QString triggeringActionText(const QString& fallback) const;
   // NewVorna's reset, its boxes titled with `road` (the action that asked for the reset).
-  bool resetWorkspace(bool clearLog, const QString& road);
+  bool resetWorkspace(bool clearLog, const QString& road, const QString& alsoEnds = QString());
   // The questions of that reset alone: true when nothing stands in its way any more (no worker
   // runs, the unsaved work is saved, discarded or none); false when a worker still runs (its stop
   // asked for or not) or the user keeps the work. A save answered has ended its run on return.
-  bool mayResetWorkspace(const QString& road);
+  bool mayResetWorkspace(const QString& road, const QString& alsoEnds = QString());
   // The save the question waits for has ended (stored or not).
   void endUnsavedEditsSave(bool saved);
   // The job's last stage has ended: the channels marked bad have taken effect, and the edits

@@ -59,6 +59,8 @@ void QVornaMain::replacePropertiesView() {
 }
 
 void QVornaMain::clearErpErfData() {
+  // The view's marks leave with its data: the stage that asked for the reset has taken them.
+  notedUnsavedEdits &= ~MarkedChannels;
   if (eegView) {
     forgetRecording(*eegView);
     setZoomInEnabled(false);

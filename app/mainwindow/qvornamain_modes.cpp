@@ -75,11 +75,12 @@ void QVornaMain::runAnalysisTypeSlot(int analysis) {
     (this->*kAnalysisSlots[static_cast<std::size_t>(analysis)])();
 }
 
-void QVornaMain::switchGuiMode(int mode, const QString& road, bool storeLeftMode) {
+void QVornaMain::switchGuiMode(int mode, const QString& road, bool storeLeftMode,
+                               const QString& alsoEnds) {
   if (guiMode == mode)
     return;
   // No new layout over data that could not be cleared (a worker still runs).
-  if (!resetWorkspace(true, road))
+  if (!resetWorkspace(true, road, alsoEnds))
     return;
   if (storeLeftMode && guiMode != QVorna::InvalidGuiMode)
     writeWindowSettings();
@@ -137,7 +138,8 @@ void QVornaMain::switchDesktopLayout(int mode) {
         tr("Desktop layout: %1").arg(triggeringActionText(guiModeNames().value(mode)));
     // An analysis waiting between its stages is work the user expects a layout to keep: it is
     // ended only when the user says so, and the log (emptied by the reset) says what ended.
-    // Unsaved edits are asked about by the reset itself, once.
+    // Unsaved edits are asked about by the reset itself, in one question that also names the
+    // analysis that ends.
     QString ended;
     if (actionResumeAnalysis->isEnabled()) {
       QString file;
@@ -159,7 +161,12 @@ void QVornaMain::switchDesktopLayout(int mode) {
                                 QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;
     }
-    switchGuiMode(mode, road);
+    const QString ends =
+        ended.isEmpty()
+            ? tr("This desktop layout shows another view: it empties the workspace.")
+            : tr("This desktop layout shows another view: it ends %1 and empties the workspace.")
+                  .arg(ended);
+    switchGuiMode(mode, road, true, ends);
     if (!ended.isEmpty() && guiMode == mode && QVLog)
       QVLog->appendText(tr("%1 ended %2.").arg(road, ended), true);
   } else {

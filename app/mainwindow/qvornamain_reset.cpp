@@ -44,7 +44,7 @@ QString QVornaMain::triggeringActionText(const QString& fallback) const {
   return QVornaUi::actionTitle(sender(), fallback);
 }
 
-bool QVornaMain::mayResetWorkspace(const QString& road) {
+bool QVornaMain::mayResetWorkspace(const QString& road, const QString& alsoEnds) {
   if (calculateDialog.ifBuilt() && calculateDialog->rThread.isRunning()) {
     if (askToStop(this, road, tr("A statistical analysis is still running.")))
       OnStopAnova();
@@ -62,11 +62,11 @@ bool QVornaMain::mayResetWorkspace(const QString& road) {
       OnStopAnalysis();
     return false;
   }
-  return mayDiscardUnsavedEdits(road);
+  return mayDiscardUnsavedEdits(road, alsoEnds);
 }
 
-bool QVornaMain::resetWorkspace(bool clearLog, const QString& road) {
-  if (!mayResetWorkspace(road))
+bool QVornaMain::resetWorkspace(bool clearLog, const QString& road, const QString& alsoEnds) {
+  if (!mayResetWorkspace(road, alsoEnds))
     return false;
 
   // The next job brings its own settings into the thread again.

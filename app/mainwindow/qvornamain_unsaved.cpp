@@ -1,5 +1,6 @@
 // Unsaved editing work: what the workspace holds that is stored nowhere yet, and the one question
 // every road that resets or closes the workspace asks about it.
+#include "docks/qvornalogger.h"
 #include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
 #include "shell/names.h"
@@ -20,6 +21,29 @@ int QVornaMain::unsavedEdits() const {
 
 void QVornaMain::noteUnsavedEdit(UnsavedEdit kind) { notedUnsavedEdits |= kind; }
 
+bool QVornaMain::channelMarksReachNextStage() const {
+  return currentAnalysisType() == QVorna::ERPERF && actionResumeAnalysis &&
+         actionResumeAnalysis->isEnabled() && currentStage == 0 &&
+         currentDataFormat() == QVorna::BDF;
+}
+
+void QVornaMain::noteChannelMark(const QString& channel, bool bad) {
+  // The mark is the view's state that a workspace saves, whatever takes it further. In an
+  // analysis only the stage after the first takes it (its reordering leaves the channel out);
+  // each later stage builds on files the marks of the view do not reach, which is said at once.
+  noteUnsavedEdit(MarkedChannels);
+  if (currentAnalysisType() != QVorna::ERPERF || channelMarksReachNextStage())
+    return;
+  if (QVLog)
+    QVLog->appendText(
+        (bad ? tr("%1 marked bad in the view only: ") : tr("%1 marked good in the view only: "))
+                .arg(channel) +
+            tr("no stage takes a mark made here. Only a mark made after the first stage of a "
+               "BDF recording reaches the next stage, which leaves the channel out; the artefact "
+               "editing decides the bad channels of the averages."),
+        true);
+}
+
 void QVornaMain::forgetUnsavedEdits() {
   notedUnsavedEdits = 0;
   clearedEditsUnsaved = false;
@@ -27,7 +51,7 @@ void QVornaMain::forgetUnsavedEdits() {
     editUndoStack->setClean();
 }
 
-bool QVornaMain::mayDiscardUnsavedEdits(const QString& road) {
+bool QVornaMain::mayDiscardUnsavedEdits(const QString& road, const QString& alsoEnds) {
   const int kinds = unsavedEdits();
   if (kinds == 0)
     return true;
@@ -39,7 +63,7 @@ bool QVornaMain::mayDiscardUnsavedEdits(const QString& road) {
   if (kinds & MarkedChannels)
     held << tr("channels marked bad or good");
   // "Save edited data" stores the signals and scores of the job under way; marked channels take
-  // effect when the analysis goes on and have no save of their own.
+  // effect when the analysis goes on, or are kept by a saved workspace, and have no save here.
   bool jobUnderWay = false;
   {
     QMutexLocker lock(&analysisJobs.mutex);
@@ -49,6 +73,11 @@ bool QVornaMain::mayDiscardUnsavedEdits(const QString& road) {
                        actionSaveData && actionSaveData->isEnabled();
   const QString text =
       tr("The workspace holds unsaved work: %1.\n").arg(held.join(QStringLiteral(", "))) +
+      (alsoEnds.isEmpty() ? QString()
+                          : alsoEnds + QLatin1Char(' ') +
+                                (canSave ? tr("Unless saved, the unsaved work is lost.")
+                                         : tr("The unsaved work is lost.")) +
+                                QLatin1Char('\n')) +
       (canSave ? tr("Do you want to save your changes?")
                : tr("Do you want to discard your changes?"));
   const QMessageBox::StandardButton answer = QVornaUi::askToSaveChanges(this, road, text, canSave);

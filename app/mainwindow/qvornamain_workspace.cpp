@@ -520,8 +520,13 @@ bool writeVORNAworkspace(QVornaMain& w, const QString& path, QString* error) {
   // Written beside and renamed when complete: a failed save keeps the old workspace.
   QString why;
   if (QVornaShell::saveSettingsFile(
-          file, [&w](QSettings& settings) { writeWorkspaceKeys(w, settings); }, &why))
+          file, [&w](QSettings& settings) { writeWorkspaceKeys(w, settings); }, &why)) {
+    // The workspace keeps the channels marked bad now; in an analysis they wait for its next
+    // stage still.
+    if (w.currentAnalysisType() != QVorna::ERPERF)
+      w.notedUnsavedEdits &= ~QVornaMain::MarkedChannels;
     return true;
+  }
   if (error)
     *error = QVornaMain::tr("The workspace file\n%1\ncould not be written.").arg(file);
   qCWarning(logCategory) << "workspace not written:" << file << "-" << why;

@@ -277,9 +277,14 @@ void QVornaEEGView::defineChannelExcluded(int excluded) {
   vornaData::vornaDataTrace* trace = firstTrace(document, contextChannel);
   if (trace && trace->Excluded != excluded) {
     trace->Excluded = excluded;
-    // The mark is work of the user's that the next stage of the analysis takes up.
-    if (links.mainWindow && links.mainWindow->currentAnalysisType() == QVorna::ERPERF)
-      links.mainWindow->noteUnsavedEdit(QVornaMain::MarkedChannels);
+    // The mark is work of the user's: a saved workspace or the next stage keeps it.
+    if (links.mainWindow) {
+      // Named as the context menu names it.
+      QString name = channelLabels->value(int(contextChannel));
+      if (name.isEmpty() && size_t(contextChannel) < document->sensorConfig.SensorNames.size())
+        name = document->sensorConfig.SensorNames[size_t(contextChannel)].toQString();
+      links.mainWindow->noteChannelMark(name.trimmed(), excluded != 0);
+    }
   }
   refreshPixmap(nullptr, false);
 }
