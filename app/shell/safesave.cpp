@@ -15,6 +15,7 @@
 #include <QtCore/QTemporaryDir>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -210,7 +211,9 @@ SettingsFileSave::SettingsFileSave(const QString& path) {
     auto lock = std::make_unique<QLockFile>(candidate + QStringLiteral(".owner"));
     lock->setStaleLockTime(0);
     if (!lock->tryLock(0)) {
-      if (lock->error() != QLockFile::LockFailedError)
+      if (lock->error() == QLockFile::PermissionError)
+        unsaveable = saveTr("no file can be made beside it (%1)").arg(errorText(EACCES));
+      else if (lock->error() != QLockFile::LockFailedError)
         unsaveable = saveTr("no file can be made beside it");
       continue;
     }
