@@ -327,7 +327,7 @@ bool SettingsFileSave::commitBeside(QString* why) {
     return fail(saveTr("the file %1 could not be written").arg(target));
   QFile written(beside);
   if (!written.open(QIODevice::ReadOnly))
-    return fail(written.errorString());
+    return fail(saveTr("the file %1 could not be written: %2").arg(target, written.errorString()));
   QByteArray text = written.readAll();
   written.close();
   // No key to write leaves nothing for the settings class to write: the file holds none.
