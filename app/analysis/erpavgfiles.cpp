@@ -288,7 +288,7 @@ bool SessionWriter::open(const QString& path, const EpochFile& epochs, int chann
   bool reuse = false;
   if (QFileInfo::exists(path)) {
     // The rename would replace a file the user may not write: refused as its own open would be.
-    if (!QFileInfo(path).isWritable()) {
+    if (vornaSys::writeRefusal(QFile::encodeName(path).toStdString()) != 0) {
       *error = failure("Failed to open the approximated session file for writing:", path);
       besidePath.clear();
       return false;

@@ -19,9 +19,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace QVornaShell {
 
 namespace {
@@ -93,10 +90,8 @@ QString errorText(int error) {
 // Why this user may not write the file at `path` (as the system tells it), empty when they may.
 // Root may write a file whatever its mode: it is written then, its mode kept.
 QString notWritable(const QString& path) {
-  // By the effective user, the one whose rights an open has.
-  if (::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0)
-    return QString();
-  return saveTr("it is not writable (%1)").arg(errorText(errno));
+  const int refused = vornaSys::writeRefusal(nativeName(path));
+  return refused ? saveTr("it is not writable (%1)").arg(errorText(refused)) : QString();
 }
 
 // What a save of `target` leaves beside it when it is killed: the file beside

@@ -105,7 +105,7 @@ bool vornaFile::openReplacing(bool text) {
   }
   const std::filesystem::file_status status = std::filesystem::status(target, ec);
   if (std::filesystem::exists(status)) {
-    if (!QFileInfo(QFile::decodeName(target.c_str())).isWritable())
+    if (vornaSys::writeRefusal(target) != 0)
       return false;
     // A device or pipe holds no content to keep: written as it is.
     if (!std::filesystem::is_regular_file(status)) {

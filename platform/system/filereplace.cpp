@@ -33,6 +33,10 @@ std::string besideName(const std::string& target) {
   return target + ".saving-" + hex;
 }
 
+int writeRefusal(const std::string& path) {
+  return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
+}
+
 int takeAccessOf(int fd, const std::string& original) {
   if (fd < 0)
     return EBADF;

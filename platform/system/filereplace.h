@@ -15,6 +15,12 @@ namespace vornaSys {
 // caller makes it with an exclusive create and takes another name when it exists.
 VORNASYS_EXPORT std::string besideName(const std::string& target);
 
+// Whether this process may write the file at `path` as an open would tell (by its effective user:
+// root may write a file of any mode): 0, or the errno that says why not. A file that must not be
+// written is refused before a file beside it is made, since the rename would replace it all the
+// same.
+VORNASYS_EXPORT int writeRefusal(const std::string& path);
+
 // Gives the file open at `fd` (the file beside) the permission bits, owner and group of the file
 // at `original`, which need not exist (nothing to give then). The owner and group are given where
 // the user may give them (root; a group the user belongs to) and left otherwise; the permission

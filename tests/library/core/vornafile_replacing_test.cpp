@@ -54,8 +54,9 @@ TEST(vornaFileReplacing, CommittedWritingReplacesTheFileAndKeepsItsPermissionsAn
     const fs::path path = folder / "kept.dat";
     vornaTest::writeBytes(path, "old content that is longer than the new one");
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    if (geteuid() == 0)
+    if (geteuid() == 0) {
       ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    }
     struct stat before {};
     ASSERT_EQ(::stat(path.c_str(), &before), 0);
     ASSERT_TRUE(writeAndCommit(path, "new", text));
