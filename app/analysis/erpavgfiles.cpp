@@ -7,17 +7,16 @@
 #include "core/vornastring.h"
 #include "formats/egissessionfile.h"
 #include "shell/safesave.h"
+#include "system/filereplace.h"
 #include "system/positionalio.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFileInfo>
-#include <QtCore/QRandomGenerator>
 #include <QtCore/QtEndian>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <iterator>
 #include <system_error>
 #include <unistd.h>
@@ -268,14 +267,19 @@ SessionWriter::~SessionWriter() {
 bool SessionWriter::commit(QString* error) {
   file.close();
   const bool closed = file.error() == QFileDevice::NoError;
-  std::error_code ec;
-  if (closed)
-    std::filesystem::rename(QFile::encodeName(besidePath).toStdString(),
-                            QFile::encodeName(filePath).toStdString(), ec);
-  if (!closed || ec) {
+  // The replaced file keeps its mode, owner and group.
+  const int failed =
+      closed ? vornaSys::replaceKeepingAccess(QFile::encodeName(besidePath).toStdString(),
+                                              QFile::encodeName(filePath).toStdString())
+             : 0;
+  if (!closed || failed != 0) {
+    const QString reason =
+        closed ? QString::fromStdString(std::error_code(failed, std::generic_category()).message())
+               : file.errorString();
     QFile::remove(besidePath);
     besidePath.clear();
-    *error = failure("Failed to write the approximated session file:", filePath);
+    *error = failure("Failed to write the approximated session file:", filePath) +
+             erpStep::redLine(reason.toHtmlEscaped());
     return false;
   }
   besidePath.clear();
@@ -285,13 +289,19 @@ bool SessionWriter::commit(QString* error) {
 bool SessionWriter::open(const QString& path, const EpochFile& epochs, int channels,
                          QString* error) {
   filePath = path;
-  besidePath = path + QStringLiteral(".saving-") +
-               QString::number(QRandomGenerator::global()->generate(), 16);
+  besidePath =
+      QFile::decodeName(vornaSys::besideName(QFile::encodeName(path).toStdString()).c_str());
   K = channels;
   S = epochs.points;
   const int trials = epochs.trials;
   bool reuse = false;
   if (QFileInfo::exists(path)) {
+    // The rename would replace a file the user may not write: refused as its own open would be.
+    if (vornaSys::writeRefusal(QFile::encodeName(path).toStdString()) != 0) {
+      *error = failure("Failed to open the approximated session file for writing:", path);
+      besidePath.clear();
+      return false;
+    }
     bool failed = false;
     vornaIo::vornaString message;
     const vornaFileTypes::vornaEgisHeader old =

@@ -1,6 +1,7 @@
 #include "shell/safesave.h"
 
 #include "shell/inilines.h"
+#include "system/filereplace.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
@@ -8,12 +9,13 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QLockFile>
-#include <QtCore/QRandomGenerator>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSaveFile>
 #include <QtCore/QSettings>
+#include <QtCore/QTemporaryDir>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -79,6 +81,19 @@ std::filesystem::path nativePath(const QString& path) {
   return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
 
+std::string nativeName(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+QString errorText(int error) {
+  return QString::fromStdString(std::error_code(error, std::generic_category()).message());
+}
+
+// Why this user may not write the file at `path` (as the system tells it), empty when they may.
+// Root may write a file whatever its mode: it is written then, its mode kept.
+QString notWritable(const QString& path) {
+  const int refused = vornaSys::writeRefusal(nativeName(path));
+  return refused ? saveTr("it is not writable (%1)").arg(errorText(refused)) : QString();
+}
+
 // What a save of `target` leaves beside it when it is killed: the file beside
 // (`<name>.saving-<hex>`), the lock the settings class holds while it writes that file (".lock"),
 // the temporary it writes through (six letters or digits), and the lock that marks the file beside
@@ -141,12 +156,18 @@ void removeKilledSettingsTemporaries(const QString& path) {
 }
 
 bool commitSaveFile(QSaveFile& file, QString* why) {
-  if (!file.flush()) {
-    setWhy(why, file.errorString());
+  const auto cancel = [&](const QString& reason) {
+    setWhy(why, reason);
     file.cancelWriting();
     file.commit(); // removes the file beside
     return false;
-  }
+  };
+  if (!file.flush())
+    return cancel(file.errorString());
+  // The file put in place is new: it takes the replaced file's mode, owner and group.
+  if (const int failed = vornaSys::takeAccessOf(file.handle(), nativeName(file.fileName())))
+    return cancel(saveTr("the file %1 could not keep its permissions: %2")
+                      .arg(file.fileName(), errorText(failed)));
   if (!file.commit()) {
     setWhy(why, file.errorString());
     return false;
@@ -171,19 +192,23 @@ SettingsFileSave::SettingsFileSave(const QString& path) {
     if (!readable)
       unsaveable = in.errorString();
   }
+  if (readable && existed)
+    unsaveable = notWritable(target);
   // A new name beside the file, so that the rename stays on its file system. Where it can, the
   // name starts as a second link to the file: the settings read the old content through it, and
   // their own save replaces the link, never the file. Elsewhere it starts as a copy.
-  for (int attempt = 0; readable && attempt < 16 && beside.isEmpty(); ++attempt) {
-    const QString candidate = target + QStringLiteral(".saving-") +
-                              QString::number(QRandomGenerator::global()->generate(), 16);
+  for (int attempt = 0; readable && unsaveable.isEmpty() && attempt < 16 && beside.isEmpty();
+       ++attempt) {
+    const QString candidate = QFile::decodeName(vornaSys::besideName(nativeName(target)).c_str());
     if (QFileInfo::exists(candidate))
       continue;
     // Taken before the file exists, so that another save's cleanup never sees it unowned.
     auto lock = std::make_unique<QLockFile>(candidate + QStringLiteral(".owner"));
     lock->setStaleLockTime(0);
     if (!lock->tryLock(0)) {
-      if (lock->error() != QLockFile::LockFailedError)
+      if (lock->error() == QLockFile::PermissionError)
+        unsaveable = saveTr("no file can be made beside it (%1)").arg(errorText(EACCES));
+      else if (lock->error() != QLockFile::LockFailedError)
         unsaveable = saveTr("no file can be made beside it");
       continue;
     }
@@ -196,27 +221,49 @@ SettingsFileSave::SettingsFileSave(const QString& path) {
         break;
       }
     }
-    QFile out(candidate);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    if (!copyInto(candidate, oldText, &unsaveable)) {
       if (QFileInfo::exists(candidate))
         continue;
-      unsaveable = saveTr("no file can be made beside it (%1)").arg(out.errorString());
-      break;
-    }
-    const bool copied = out.write(oldText) == oldText.size() && out.flush();
-    out.close();
-    if (!copied || out.error() != QFileDevice::NoError) {
-      unsaveable = saveTr("no copy can be made beside it (%1)").arg(out.errorString());
-      QFile::remove(candidate);
       break;
     }
     beside = candidate;
-    if (existed)
-      QFile::setPermissions(beside, old.permissions());
   }
-  if (beside.isEmpty())
+  if (beside.isEmpty()) {
     owner.reset();
+    if (readable && unsaveable.isEmpty())
+      unsaveable = saveTr("no file can be made beside it");
+  }
+  // A file this user may not replace still gets its settings on a copy, in a folder of the
+  // program's own: the copy tells at commit whether the save changes anything. A save that
+  // changes nothing is then no failure (opening a study in a read-only folder writes nothing and
+  // says nothing); one that does is refused naming the file.
+  if (readable && beside.isEmpty()) {
+    scratch = std::make_unique<QTemporaryDir>();
+    const QString copy = scratch->isValid() ? scratch->filePath(old.fileName()) : QString();
+    QString ignored; // the reason the file itself may not be written stands
+    if (!copy.isEmpty() && copyInto(copy, oldText, &ignored))
+      beside = copy;
+    else
+      scratch.reset();
+  }
   store = std::make_unique<QSettings>(beside.isEmpty() ? path : beside, QSettings::IniFormat);
+}
+
+bool SettingsFileSave::copyInto(const QString& path, const QByteArray& text, QString* why) {
+  QFile out(path);
+  if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    if (!QFileInfo::exists(path))
+      *why = saveTr("no file can be made beside it (%1)").arg(out.errorString());
+    return false;
+  }
+  const bool copied = out.write(text) == text.size() && out.flush();
+  out.close();
+  if (!copied || out.error() != QFileDevice::NoError) {
+    *why = saveTr("no copy can be made beside it (%1)").arg(out.errorString());
+    QFile::remove(path);
+    return false;
+  }
+  return true;
 }
 
 SettingsFileSave::~SettingsFileSave() {
@@ -236,7 +283,7 @@ bool SettingsFileSave::commit(QString* why) {
   const bool saved = commitBeside(why);
   owner.reset();
   // A killed save's files stay until a later save of the same file succeeds.
-  if (saved && !beside.isEmpty())
+  if (saved && !beside.isEmpty() && !scratch)
     removeStaleLeftovers(target, beside);
   return saved;
 }
@@ -270,33 +317,36 @@ bool SettingsFileSave::commitBeside(QString* why) {
     setWhy(why, reason);
     return false;
   };
+  // Named by the user's file: the file beside is no name of theirs.
   if (!synced)
-    return fail(saveTr("the file %1 could not be written").arg(beside));
+    return fail(saveTr("the file %1 could not be written").arg(target));
   QFile written(beside);
   if (!written.open(QIODevice::ReadOnly))
-    return fail(written.errorString());
+    return fail(saveTr("the file %1 could not be written: %2").arg(target, written.errorString()));
   QByteArray text = written.readAll();
   written.close();
   // No key to write leaves nothing for the settings class to write: the file holds none.
   const bool nothingToWrite = keys == 0 && !iniHoldsKeys(text);
   if (!nothingToWrite && !wholeIniText(text, keys))
-    return fail(saveTr("the file %1 could not be written whole (is the disk full?)").arg(beside));
+    return fail(saveTr("the file %1 could not be written whole (is the disk full?)").arg(target));
   if (existed && text != oldText) {
     text = keptLines(text);
     if (text.isEmpty() && keys > 0)
-      return fail(saveTr("the file %1 could not be written whole (is the disk full?)").arg(beside));
+      return fail(saveTr("the file %1 could not be written whole (is the disk full?)").arg(target));
   }
   if (existed && text == oldText) { // nothing changed: the file and its time stay
     QFile::remove(beside);
     return true;
   }
-  if (existed && !QFileInfo(target).isWritable())
-    return fail(saveTr("the file %1 is not writable").arg(target));
-  std::error_code ec;
-  std::filesystem::rename(nativePath(beside), nativePath(target), ec);
-  if (ec)
-    return fail(saveTr("%1 could not replace %2: %3")
-                    .arg(beside, target, QString::fromStdString(ec.message())));
+  if (scratch)
+    return fail(saveTr("the file %1 could not be written: %2").arg(target, unsaveable));
+  if (existed) {
+    if (const QString reason = notWritable(target); !reason.isEmpty())
+      return fail(saveTr("the file %1 could not be written: %2").arg(target, reason));
+  }
+  // The file put in place keeps the replaced file's mode, owner and group.
+  if (const int failed = vornaSys::replaceKeepingAccess(nativeName(beside), nativeName(target)))
+    return fail(saveTr("the file %1 could not be replaced: %2").arg(target, errorText(failed)));
   return true;
 }
 

@@ -17,12 +17,13 @@
 class QLockFile;
 class QSaveFile;
 class QSettings;
+class QTemporaryDir;
 
 namespace QVornaShell {
 
 // Flushes and commits `file` (opened for writing); false, with the old file kept and the file
-// beside removed, when any write, the flush or the rename failed. *why (may be null) gets the
-// reason.
+// beside removed, when any write, the flush or the rename failed. The file put in place keeps the
+// replaced file's permission bits, owner and group. *why (may be null) gets the reason.
 bool commitSaveFile(QSaveFile& file, QString* why = nullptr);
 
 // An INI file saved as a whole: settings() works on a file beside `path` that starts as a copy
@@ -31,10 +32,10 @@ bool commitSaveFile(QSaveFile& file, QString* why = nullptr);
 // every key reached the disk. The file put in place is the old text with only the keys whose
 // values changed put in (inilines.h): every other line, comments and lines in a user's own form
 // among them, keeps its bytes. Unchanged content leaves `path` untouched; a link keeps pointing
-// at the replaced file, which keeps its permissions. A failure leaves `path` as it was. When no
-// file can be made beside `path` (a folder that takes no new file) the settings work on `path`
-// itself and the settings class refuses the write as before (it cannot make its own file there
-// either).
+// at the replaced file, which keeps its permissions, owner and group. A failure leaves `path` as
+// it was. A file this user may not write, or one in a folder that takes no new file, is never
+// replaced: the settings then work on a copy elsewhere, and commit() refuses a change, naming
+// `path` and the reason, while a save that changes nothing succeeds without a write.
 class SettingsFileSave {
 public:
   explicit SettingsFileSave(const QString& path);
@@ -53,6 +54,9 @@ private:
   // beside) put in, written to the file beside; `text` where that cannot be; empty when neither
   // could be written.
   QByteArray keptLines(const QByteArray& text);
+  // Makes a new file at `path` holding `text`; false, with *why saying why, when it cannot (and
+  // the file is not left behind).
+  static bool copyInto(const QString& path, const QByteArray& text, QString* why);
 
   QString target; // the file replaced (a link's target)
   QString beside; // the file written; empty when the settings work on the target itself
@@ -61,6 +65,8 @@ private:
   bool existed = false;
   bool done = false;
   std::unique_ptr<QLockFile> owner; // held while this save runs: marks `beside` as in use
+  // The folder of `beside` when the target may not be replaced (`unsaveable` says why).
+  std::unique_ptr<QTemporaryDir> scratch;
   std::unique_ptr<QSettings> store;
 };
 

@@ -196,14 +196,15 @@ void applyStoredValue(QVornaDef* def, QSettings& settings, const QString& settin
     return;
   }
   if (!isPassword(entry)) {
-    // A number setting that holds no number would read as 0: its default, and the log says so.
+    // A number setting that holds no number would read as 0: its default, and the log says so,
+    // naming the user's file (the settings may work on a file beside it).
     const bool number = entry.type == QMetaType::Int || entry.type == QMetaType::Double;
-    entry.setter(def, convertToFieldType(
-                          number ? QVornaShell::numberOrDefault(inFile, entry.defaultValue,
-                                                                entry.type == QMetaType::Int,
-                                                                settings.fileName(), settingsKey)
-                                 : inFile,
-                          entry.type));
+    entry.setter(
+        def, convertToFieldType(number ? QVornaShell::numberOrDefault(inFile, entry.defaultValue,
+                                                                      entry.type == QMetaType::Int,
+                                                                      def->filePath, settingsKey)
+                                       : inFile,
+                                entry.type));
     return;
   }
   if (!isClearTextPassword(inFile)) {

@@ -3,11 +3,11 @@
 
 #include "core/vornafatal.h"
 
+#include "system/filereplace.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-
-#include <QtCore/QRandomGenerator>
 
 #include <filesystem>
 #include <locale>
@@ -105,7 +105,7 @@ bool vornaFile::openReplacing(bool text) {
   }
   const std::filesystem::file_status status = std::filesystem::status(target, ec);
   if (std::filesystem::exists(status)) {
-    if (!QFileInfo(QFile::decodeName(target.c_str())).isWritable())
+    if (vornaSys::writeRefusal(target) != 0)
       return false;
     // A device or pipe holds no content to keep: written as it is.
     if (!std::filesystem::is_regular_file(status)) {
@@ -119,9 +119,7 @@ bool vornaFile::openReplacing(bool text) {
   }
   // Beside the file, so that the rename stays within one file system.
   for (int attempt = 0; attempt < 16 && replacingPath.empty(); ++attempt) {
-    const std::string candidate =
-        target + ".saving-" +
-        QString::number(QRandomGenerator::global()->generate(), 16).toStdString();
+    const std::string candidate = vornaSys::besideName(target);
     if (std::filesystem::exists(std::filesystem::symlink_status(candidate, ec)))
       continue;
     fileStream.open(candidate, mode);
@@ -152,11 +150,8 @@ bool vornaFile::commit() {
     std::filesystem::remove(temporary, ec);
     return false;
   }
-  const std::filesystem::file_status old = std::filesystem::status(target, ec);
-  if (!ec && std::filesystem::exists(old))
-    std::filesystem::permissions(temporary, old.permissions(), ec);
-  std::filesystem::rename(temporary, target, ec);
-  if (ec) {
+  // The replaced file's mode, owner and group stay.
+  if (vornaSys::replaceKeepingAccess(temporary, target) != 0) {
     std::filesystem::remove(temporary, ec);
     return false;
   }

@@ -48,13 +48,14 @@ public:
   // Writing that replaces the file only once it is complete: the writes go to a new file beside
   // the path (binary, or text as openTextFile gives it), and commit() renames that over the path
   // when every write succeeded, so a failed or interrupted save leaves the old content. False
-  // when the file beside could not be created. An empty path throws the text of the matching
-  // open. A file never committed (a failed write, close(),
-  // an exception, the object destroyed) is removed.
+  // when the file beside could not be created or the user may not write the file. An empty path
+  // throws the text of the matching open. A file never committed (a failed write, close(), an
+  // exception, the object destroyed) is removed.
   bool openReplacing(bool text = false);
   // Flushes and closes the file beside and renames it over the path (keeping the old file's
-  // permissions). False, with the old file untouched, when a write failed or the rename did not
-  // succeed; the file beside is removed either way.
+  // permissions, and its owner and group where the user may set them). False, with the old file
+  // untouched, when a write failed or the rename did not succeed; the file beside is removed either
+  // way.
   bool commit();
 
   // Put position when the last open mode holds `out`, else get position; -1 when there is none.

@@ -8,6 +8,7 @@
 #include "erpfixture.h"
 #include "filesnapshot.h"
 #include "formats/drimsaverage.h"
+#include "ordinaryuser.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,9 @@
 #include <limits>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using QVornaDataProcessing::erpAverage::fileNames;
@@ -690,6 +694,60 @@ TEST_F(ErpAvg, AStoppedRunKeepsTheEarlierApproximatedSession) {
   EXPECT_EQ(vornaTest::readBytes(approximated), earlier);
   for (const fs::directory_entry& e : fs::directory_iterator(dir))
     EXPECT_EQ(e.path().filename().string().find(".saving-"), std::string::npos) << e.path();
+}
+
+// Rewritten by a later run, the approximated session file keeps its mode, and the owner and
+// group where the user may set them (root's run leaves another user's file theirs); a file the
+// user may not write is refused.
+TEST_F(ErpAvg, ARerunKeepsTheApproximatedSessionsModeAndOwner) {
+  const int C = 16;
+  Scenario s = threeConditions(C);
+  s.flags = allGood(9, C);
+  write(s);
+  ASSERT_EQ(run(), QString());
+  const fs::path approximated = dir / "s1.SES.APP.SES";
+  ASSERT_EQ(::chmod(approximated.c_str(), 0640), 0);
+  if (geteuid() == 0) {
+    ASSERT_EQ(::chown(approximated.c_str(), 65534, 65534), 0);
+  }
+  struct stat before {};
+  ASSERT_EQ(::stat(approximated.c_str(), &before), 0);
+  const std::string earlier = vornaTest::readBytes(approximated);
+  for (arma::Mat<double>& trial : s.trials)
+    trial *= 2.0;
+  write(s);
+  ASSERT_EQ(run(), QString());
+  EXPECT_NE(vornaTest::readBytes(approximated), earlier);
+  struct stat after {};
+  ASSERT_EQ(::stat(approximated.c_str(), &after), 0);
+  EXPECT_EQ(after.st_mode & 07777, 0640u);
+  EXPECT_EQ(after.st_uid, before.st_uid);
+  EXPECT_EQ(after.st_gid, before.st_gid);
+
+  // An ordinary user's run is refused the file once it is read-only to them, naming it: the
+  // rename would have replaced it all the same. The file stays as it was.
+  for (arma::Mat<double>& trial : s.trials)
+    trial *= 0.5;
+  write(s);
+  ASSERT_EQ(::chmod(approximated.c_str(), 0444), 0);
+  for (const fs::path& reach : {vornaTest::scratchDir(), dir.parent_path()})
+    fs::permissions(reach, fs::perms::others_exec, fs::perm_options::add);
+  vornaTest::OrdinaryUser::hand(erpTest::qpath(dir));
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(dir))
+    vornaTest::OrdinaryUser::hand(erpTest::qpath(e.path()));
+  const std::string kept = vornaTest::readBytes(approximated);
+  QString text;
+  {
+    vornaTest::OrdinaryUser user;
+    if (!user.isActive())
+      GTEST_SKIP() << "root could not act as an ordinary user";
+    text = run();
+  }
+  EXPECT_TRUE(text.contains(QStringLiteral("Failed to open the approximated session file for "
+                                           "writing:")) &&
+              text.contains(erpTest::qpath(approximated)))
+      << text.toStdString();
+  EXPECT_EQ(vornaTest::readBytes(approximated), kept);
 }
 
 TEST_F(ErpAvg, SkipSettingKeepsConditionsWhoseAverageExists) {

@@ -1,7 +1,8 @@
 // Saves over a kept file: a write that fails on the way (a full disk), a folder that takes no new
 // file and an unchanged save all leave the old file as it was; a complete save replaces it, keeps
-// links and permissions, and leaves nothing beside.
+// links, permissions, owner and group, and leaves nothing beside. A refusal names the user's file.
 #include "failingwrites.h"
+#include "ordinaryuser.h"
 #include "vornatest.h"
 
 #include "shell/safesave.h"
@@ -18,7 +19,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <ostream>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -70,7 +75,9 @@ TEST(SafeSave, AFailedWriteKeepsTheOldFile) {
     textSaved = QVornaShell::commitSaveFile(file, &textWhy);
   }
   EXPECT_FALSE(iniSaved);
-  EXPECT_TRUE(iniWhy.contains(QStringLiteral("could not be written"))) << iniWhy.toStdString();
+  // The user's file is named, not the file beside it that the save wrote.
+  EXPECT_TRUE(iniWhy.startsWith(QStringLiteral("the file %1 could not be written").arg(ini)))
+      << iniWhy.toStdString();
   EXPECT_FALSE(textSaved);
   EXPECT_FALSE(textWhy.isEmpty());
   EXPECT_EQ(bytesOf(ini), kOldIni);
@@ -308,5 +315,142 @@ TEST(SafeSave, ASaveChangesOnlyTheLinesOfTheKeysItChanges) {
       read.insert(key, back.value(key));
     EXPECT_EQ(read, expected);
     EXPECT_EQ(entries(dir), QStringList({"copy.ini", "qvornadef.ini"}));
+  }
+}
+
+namespace {
+
+struct Access {
+  unsigned mode = 0;
+  uid_t user = 0;
+  gid_t group = 0;
+  bool operator==(const Access&) const = default;
+};
+
+Access accessOf(const QString& path) {
+  struct stat info {};
+  if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+    return {};
+  return {unsigned(info.st_mode & 07777), info.st_uid, info.st_gid};
+}
+
+std::ostream& operator<<(std::ostream& out, const Access& a) {
+  return out << std::oct << a.mode << std::dec << " " << a.user << ":" << a.group;
+}
+
+bool writableByMe(const QString& path) {
+  return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
+}
+
+// A folder the ordinary user of OrdinaryUser reaches (a temporary folder is its maker's alone).
+void openToOthers(const QTemporaryDir& dir) { ::chmod(QFile::encodeName(dir.path()), 0755); }
+
+} // namespace
+
+// A save puts a new file in place: it takes the mode, the owner and the group of the file it
+// replaces, for both kinds of save. Root writes a read-only file (its mode stays); another user
+// is refused it. The owner is kept where the user may set it (root: any; here shown on a file of
+// another user's).
+TEST(SafeSave, AReplacedFileKeepsItsModeOwnerAndGroup) {
+  const std::function<bool(const QString&, QString*)> writers[] = {
+      [](const QString& path, QString* why) {
+        return QVornaShell::saveSettingsFile(
+            path, [](QSettings& s) { s.setValue("Other/kept", 3); }, why);
+      },
+      [](const QString& path, QString* why) {
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) {
+          *why = file.errorString();
+          return false;
+        }
+        file.write("[General]\nold=1\n\n[Other]\nkept=3\n");
+        return QVornaShell::commitSaveFile(file, why);
+      }};
+  for (const unsigned mode : {0444u, 0400u, 0664u, 0640u}) {
+    for (int writer = 0; writer < 2; ++writer) {
+      SCOPED_TRACE(testing::Message() << "mode " << std::oct << mode << std::dec
+                                      << (writer ? ", a saved file" : ", a settings save"));
+      QTemporaryDir dir;
+      ASSERT_TRUE(dir.isValid());
+      const QString ini = dir.filePath(QStringLiteral("qvornadef.ini"));
+      writeFile(ini, kOldIni);
+      // Root hands the file to another user, whom a save must not take it from.
+      vornaTest::OrdinaryUser::hand(ini);
+      ASSERT_EQ(::chmod(QFile::encodeName(ini).constData(), mode), 0);
+      const Access before = accessOf(ini);
+      const bool mayWrite = writableByMe(ini);
+      QString why;
+      EXPECT_EQ(writers[writer](ini, &why), mayWrite) << why.toStdString();
+      EXPECT_EQ(accessOf(ini), before);
+      EXPECT_EQ(QSettings(ini, QSettings::IniFormat).value("Other/kept").toInt(), mayWrite ? 3 : 2);
+      EXPECT_EQ(entries(dir), QStringList({"qvornadef.ini"}));
+    }
+  }
+}
+
+// Refused as an ordinary user: a read-only file, and a file in a folder that takes no new file.
+// The refusal names the user's file and the reason, never the file beside; a save that changes
+// nothing is no refusal and writes nothing (a study opened there says nothing).
+TEST(SafeSave, ARefusalNamesTheUsersFileAndWhyAndAnUnchangedSaveIsNone) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  openToOthers(dir);
+  const QString readOnly = dir.filePath(QStringLiteral("readonly/qvornadef.ini"));
+  const QString closedFolder = dir.filePath(QStringLiteral("closed/qvornadef.ini"));
+  for (const QString& path : {readOnly, closedFolder}) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    writeFile(path, kOldIni);
+    vornaTest::OrdinaryUser::hand(path);
+  }
+  vornaTest::OrdinaryUser::hand(QFileInfo(readOnly).absolutePath());
+  ASSERT_EQ(::chmod(QFile::encodeName(readOnly).constData(), 0444), 0);
+  const QByteArray closed = QFile::encodeName(QFileInfo(closedFolder).absolutePath());
+  ASSERT_EQ(::chmod(closed.constData(), 0555), 0);
+  // Opened again at the end, so that the temporary folder goes whoever runs the test.
+  const std::unique_ptr<const char, void (*)(const char*)> reopen(
+      closed.constData(), [](const char* folder) { ::chmod(folder, 0755); });
+  const QDateTime old = QDateTime::currentDateTime().addDays(-2);
+  for (const QString& path : {readOnly, closedFolder}) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
+  }
+  const struct {
+    const char* name;
+    QString path;
+    QString reason;
+  } cases[] = {{"a read-only file", readOnly, QStringLiteral("it is not writable")},
+               {"a folder that takes no new file", closedFolder,
+                QStringLiteral("no file can be made beside it")}};
+  vornaTest::OrdinaryUser user;
+  if (!user.isActive())
+    GTEST_SKIP() << "root could not act as an ordinary user";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QString why;
+    EXPECT_FALSE(QVornaShell::saveSettingsFile(
+        c.path, [](QSettings& s) { s.setValue("Other/kept", 3); }, &why));
+    EXPECT_TRUE(why.startsWith(
+        QStringLiteral("the file %1 could not be written: %2").arg(c.path, c.reason)))
+        << why.toStdString();
+    EXPECT_FALSE(why.contains(QStringLiteral(".saving-"))) << why.toStdString();
+    // The settings class sees every key as set again, as a study's check of its file does.
+    why.clear();
+    EXPECT_TRUE(QVornaShell::saveSettingsFile(
+        c.path,
+        [](QSettings& s) {
+          for (const QString& key : s.allKeys())
+            s.setValue(key, s.value(key));
+        },
+        &why))
+        << why.toStdString();
+    QVornaShell::SettingsFileSave unchanged(c.path);
+    unchanged.settings().setValue("old", 1);
+    EXPECT_TRUE(unchanged.commit(&why)) << why.toStdString();
+    EXPECT_EQ(bytesOf(c.path), kOldIni);
+    EXPECT_EQ(QFileInfo(c.path).lastModified().toSecsSinceEpoch(), old.toSecsSinceEpoch());
+    EXPECT_EQ(
+        QDir(QFileInfo(c.path).absolutePath()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+        QStringList({"qvornadef.ini"}));
   }
 }

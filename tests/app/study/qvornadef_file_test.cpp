@@ -128,6 +128,14 @@ TEST_F(StudyDefFile, ANumberSettingThatHoldsNoNumberReadsAsItsDefaultAndIsLogged
                                   .arg(path, QLatin1String(c.key), QLatin1String(c.shown))))
         << c.key << "\n"
         << LogCapture::lines().join(QLatin1Char('\n')).toStdString();
+  // Completing the file works on a file beside it: the log still names the user's file.
+  LogCapture::lines().clear();
+  QVornaDef completed;
+  completed.loadAndComplete(nullptr, path, false);
+  const QString logged = LogCapture::lines().join(QLatin1Char('\n'));
+  EXPECT_TRUE(logged.contains(QStringLiteral("settings %1: the key").arg(path)) &&
+              !logged.contains(QStringLiteral(".saving-")))
+      << logged.toStdString();
 }
 
 TEST_F(StudyDefFile, SaveFieldSetsTheMemberAndWritesAtOnce) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,17 +45,28 @@ bool writeAndCommit(const fs::path& path, const std::string& content, bool text)
 
 } // namespace
 
-TEST(vornaFileReplacing, CommittedWritingReplacesTheFileAndKeepsItsPermissions) {
+// The owner and group stay too where the user may set them: root's save of another user's file
+// leaves it theirs.
+TEST(vornaFileReplacing, CommittedWritingReplacesTheFileAndKeepsItsPermissionsAndOwner) {
   for (const bool text : {false, true}) {
     SCOPED_TRACE(text ? "text" : "binary");
     const fs::path folder = freshFolder(text ? "commit_text" : "commit_binary");
     const fs::path path = folder / "kept.dat";
     vornaTest::writeBytes(path, "old content that is longer than the new one");
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    if (geteuid() == 0) {
+      ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    }
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
     ASSERT_TRUE(writeAndCommit(path, "new", text));
     EXPECT_EQ(vornaTest::readBytes(path), "new");
     EXPECT_EQ(fs::status(path).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
     EXPECT_EQ(listing(folder), "kept.dat;");
     // A file that did not exist is created.
     ASSERT_TRUE(writeAndCommit(folder / "new.dat", "first", text));
