@@ -112,7 +112,9 @@ QString lineName(QByteArrayView line, const QString& group, qsizetype number) {
 }
 
 // The file's text, line by line: text throughout, each line a group, a key with its value, a
-// comment or blank, and the last one ended (the settings class ends every line it writes).
+// comment or blank, and the last one ended (the settings class ends every line it writes). Lines
+// end as the settings class takes them (LF, CR LF or CR), a byte-order mark may lead, and a line
+// ending in a backslash goes on in the next.
 QString textOf(const QByteArray& text) {
   if (text.trimmed().isEmpty())
     return tr("the file is empty");
@@ -122,23 +124,27 @@ QString textOf(const QByteArray& text) {
     return tr("it holds bytes that are no text: it is no workspace");
   QString group;
   bool keys = false;
+  bool continued = false;
   qsizetype number = 0;
-  qsizetype start = 0;
+  qsizetype start = text.startsWith("\xef\xbb\xbf") ? 3 : 0;
   while (start < text.size()) {
     ++number;
-    qsizetype end = text.indexOf('\n', start);
-    const bool ended = end >= 0;
-    if (!ended)
-      end = text.size();
+    qsizetype end = start;
+    while (end < text.size() && text[end] != '\n' && text[end] != '\r')
+      ++end;
+    const bool ended = end < text.size();
     const QByteArrayView line = QByteArrayView(text).sliced(start, end - start);
-    start = end + 1;
+    start = end +
+            (ended && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
     for (const char c : line)
-      if ((static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r') || c == 0x7f)
+      if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7f)
         return tr("line %1 holds bytes that are no text: it is no workspace").arg(number);
     const QByteArrayView kept = line.trimmed();
     if (!ended)
       return tr("the file ends within %1: it was cut off").arg(lineName(kept, group, number));
-    if (kept.isEmpty() || kept.startsWith(';') || kept.startsWith('#'))
+    const bool goesOn = continued;
+    continued = kept.endsWith('\\');
+    if (goesOn || kept.isEmpty() || kept.startsWith(';') || kept.startsWith('#'))
       continue;
     if (kept.startsWith('[')) {
       if (!kept.endsWith(']'))

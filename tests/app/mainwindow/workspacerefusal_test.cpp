@@ -195,6 +195,34 @@ TEST_F(BrokenWorkspace, AWorkspaceThatCannotBeReadIsRefusedAndTheSessionStaysAsI
   EXPECT_EQ(window->currentDataFormat(), QVorna::DRIMS);
 }
 
+// The forms a good workspace may take by hand are read whole: a byte-order mark, CR LF or CR
+// line ends, comments and blank lines.
+TEST_F(BrokenWorkspace, TheHandMadeFormsOfAGoodWorkspaceAreReadWhole) {
+  const QByteArray saved = savedText();
+  QByteArray crlf = saved;
+  crlf.replace("\n", "\r\n");
+  QByteArray cr = saved;
+  cr.replace('\n', '\r');
+  const std::pair<const char*, QByteArray> forms[] = {
+      {"byte-order mark", "\xef\xbb\xbf" + saved},
+      {"CR LF", crlf},
+      {"CR", cr},
+      {"comments and blank lines", "; mine\n\n# also mine\n" + saved + "\n  \n"},
+  };
+  int n = 0;
+  for (const auto& [what, text] : forms) {
+    SCOPED_TRACE(what);
+    window->setAnalysisType(QVorna::ECG, true);
+    window->setDataFormat(QVorna::BDF, true);
+    vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+    EXPECT_TRUE(QVornaMainWindow::readVORNAworkspace(
+        *window, rawWorkspace(QStringLiteral("form%1.vws").arg(++n), text)));
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
+    EXPECT_EQ(window->currentAnalysisType(), QVorna::VIEWAVERAGE);
+    EXPECT_EQ(window->currentDataFormat(), QVorna::DRIMS);
+  }
+}
+
 // The reader refuses the same files when called directly (the command line, a reload): nothing
 // of them is applied.
 TEST_F(BrokenWorkspace, TheReaderItselfAppliesNothingOfARefusedFile) {
