@@ -160,8 +160,9 @@ public:
   // within the screen's available area, and moves back into that area where it grew past it.
   void fitScreenShareToBars();
   // Takes a stored geometry (the settings' or a workspace's) where it fits the available area
-  // of the screen it stands on; one stored on a larger screen is made as small as that area and
-  // moved into it, frame and all.
+  // of the screen that shows it; one stored on a larger screen is made as small as that area and
+  // moved into it, frame and all, and one no screen shows (a size below the least usable one, a
+  // position off every screen) is placed onto the nearest screen.
   void placeWithinScreen(QPoint position, QSize stored);
   // Enables the data-dependent actions and docks (data present for the current analysis type),
   // then the mapping actions.

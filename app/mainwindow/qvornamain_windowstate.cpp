@@ -4,6 +4,7 @@
 #include "mainwindow/windowstatetables.h"
 #include "shell/applicationsettings.h"
 #include "shell/names.h"
+#include "shell/screenplacement.h"
 #include "views/qvornaeegview.h"
 #include "views/qvornagraphicsview.h"
 
@@ -247,25 +248,11 @@ void QVornaMain::fitScreenShareToBars() {
 }
 
 void QVornaMain::placeWithinScreen(QPoint position, QSize stored) {
-  const QScreen* screen = QGuiApplication::screenAt(QRect(position, stored).center());
-  if (!screen)
-    screen = QGuiApplication::screenAt(position);
-  if (!screen)
-    screen = QGuiApplication::primaryScreen();
-  if (!screen) {
-    resize(stored);
-    move(position);
-    return;
-  }
-  const QRect area = screen->availableGeometry();
   // The frame a shown window has around its contents counts against the area too.
-  const QSize frame = frameGeometry().size() - geometry().size();
-  resize(stored.boundedTo(area.size() - frame));
-  const QSize whole = size() + frame;
-  move(std::clamp(position.x(), area.left(),
-                  std::max(area.left(), area.right() + 1 - whole.width())),
-       std::clamp(position.y(), area.top(),
-                  std::max(area.top(), area.bottom() + 1 - whole.height())));
+  const QVornaShell::ScreenPlacement placed =
+      QVornaShell::placeOnScreen(position, stored, frameGeometry().size() - geometry().size());
+  resize(placed.size);
+  move(placed.position);
 }
 
 } // namespace QVornaMainWindow

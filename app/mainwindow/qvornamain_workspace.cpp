@@ -8,6 +8,7 @@
 #include "document/qvornadatasetentry.h"
 #include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
+#include "mainwindow/workspacecheck.h"
 #include "mainwindow/workspacedocks.h"
 #include "mainwindow/workspacefiles.h"
 #include "mainwindow/workspacekeys.h"
@@ -47,7 +48,6 @@
 namespace QVornaMainWindow {
 
 using namespace Workspace;
-using QVornaShell::checkStoredValueFile;
 
 namespace {
 
@@ -280,6 +280,20 @@ bool workspaceReading() { return reading; }
 
 // A reader that throws while the workspace's files are read ends the reading with the workspace
 // and the reason named: nothing reaches the event loop.
+bool refuseUnreadableWorkspace(QVornaMain& w, const QString& path) {
+  const QString why = checkWorkspaceFile(path);
+  if (why.isEmpty())
+    return false;
+  qCWarning(logCategory).noquote() << "workspace not read:" << path << "-" << why;
+  if (w.QVLog)
+    w.QVLog->appendText(QVornaMain::tr("workspace not read: ") + path + QStringLiteral(": ") + why,
+                        true);
+  QVornaUi::showMessage(
+      &w, QMessageBox::Critical, workspaceBoxTitle(w),
+      QVornaMain::tr("The workspace %1 cannot be read and was not opened:\n\n%2").arg(path, why));
+  return true;
+}
+
 bool readVORNAworkspace(QVornaMain& w, const QString& path) try {
   if (reading) {
     qCWarning(logCategory) << "a workspace is being read; not opened:" << path;
@@ -287,17 +301,9 @@ bool readVORNAworkspace(QVornaMain& w, const QString& path) try {
   }
   reading = true;
   const auto done = qScopeGuard([] { reading = false; });
-  // Before the settings class sees the file: it decodes binary values the moment it reads it.
-  if (const QString why = checkStoredValueFile(path); !why.isEmpty()) {
-    qCWarning(logCategory).noquote() << "workspace not read:" << path << "-" << why;
-    if (w.QVLog)
-      w.QVLog->appendText(
-          QVornaMain::tr("workspace not read: ") + path + QStringLiteral(": ") + why, true);
-    QVornaUi::showMessage(
-        &w, QMessageBox::Critical, workspaceBoxTitle(w),
-        QVornaMain::tr("The workspace %1 cannot be read and was not opened:\n\n%2").arg(path, why));
+  // The whole file is checked before any of it is applied: refused, the window is as it was.
+  if (refuseUnreadableWorkspace(w, path))
     return false;
-  }
   if (w.eegView)
     w.eegView->hasData = false;
   if (w.glViewer)

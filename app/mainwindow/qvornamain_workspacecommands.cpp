@@ -57,7 +57,8 @@ void QVornaMain::OpenVorna() {
     return;
   const QString file = QVornaUi::chooseOpenFile(
       nullptr, tr("Select qvorna workspace:"), defPathSetting(1, QString()), workspaceFileFilter());
-  if (file.isEmpty() || !NewVorna(true))
+  // A file that cannot be read leaves the window as it is: nothing reset, no title changed.
+  if (file.isEmpty() || refuseUnreadableWorkspace(*this, file) || !NewVorna(true))
     return;
   setCurrentWorkspaceFile(*this, file);
   defPathSetting(2, folderOf(file));
@@ -69,9 +70,11 @@ void QVornaMain::OpenVorna() {
 void QVornaMain::openRecentVornaWorkspace() {
   const auto* action = qobject_cast<const QAction*>(sender());
   // A recent entry names its file: the reset's boxes are titled as the opening of a workspace.
-  if (!action || workspaceReading() || !resetWorkspace(true, actionOpenVorna->iconText()))
+  if (!action || workspaceReading())
     return;
   const QString file = action->data().toString();
+  if (refuseUnreadableWorkspace(*this, file) || !resetWorkspace(true, actionOpenVorna->iconText()))
+    return;
   // Refused, the window is reset all the same: no save may write that over a file.
   setCurrentWorkspaceFile(*this, readVORNAworkspace(*this, file) ? file : QString());
 }
@@ -210,6 +213,8 @@ void openCommandLineFiles(QVornaMain& w) {
       continue;
     }
     if (kind.workspace) {
+      if (refuseUnreadableWorkspace(w, argument))
+        continue;
       if (!w.NewVorna(true))
         return;
       w.OnAnalysisTypeVIEWAVERAGE();

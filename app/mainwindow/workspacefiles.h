@@ -12,10 +12,14 @@ namespace QVornaMainWindow {
 class QVornaMain;
 
 // Restores the working state from a workspace file (the caller has reset the window). Refused,
-// with false, while another read runs, and with an error box when a binary value of the file is
-// none the program writes (nothing of the file is read then); a path without a file reads as a
-// file without keys.
+// with false, while another read runs, and with an error box naming the file and the key when
+// the file cannot be read whole (empty, no text, cut off, a value out of its key's range, a
+// binary value none the program writes): nothing of the file is read then. A path without a
+// file reads as a file without keys.
 bool readVORNAworkspace(QVornaMain& window, const QString& path);
+// The same refusal, box and log lines, before anything is reset for the file: true when path
+// cannot be read whole.
+bool refuseUnreadableWorkspace(QVornaMain& window, const QString& path);
 // Writes the working state to path (empty: "qvorna.ini" in the program folder), replacing
 // whatever the file held. False, with the reason in *error, when the file was not written.
 bool writeVORNAworkspace(QVornaMain& window, const QString& path, QString* error = nullptr);

@@ -2,8 +2,10 @@
 #include "shell/applicationsettings.h"
 
 #include "mainwindow/qvornamain.h"
+#include "shell/logcategory.h"
 #include "shell/names.h"
 #include "shell/safesave.h"
+#include "shell/screenplacement.h"
 #include "shell/settingsvalues.h"
 
 #include <QtCore/QDir>
@@ -107,6 +109,26 @@ void ApplicationSettings::storeResourceRoot() const {
   store.sync();
 }
 
+void ApplicationSettings::placeGeometryOnScreen(const QString& storeFile, QSize frame) {
+  const QVornaShell::ScreenPlacement placed = QVornaShell::placeOnScreen(pos, size, frame);
+  if (!placed.moved)
+    return;
+  qCWarning(logCategory).noquote()
+      << QStringLiteral("%1: the keys \"pos\" and \"size\" hold %2,%3 %4x%5, which no screen "
+                        "shows: placed at %6,%7 %8x%9")
+             .arg(storeFile)
+             .arg(pos.x())
+             .arg(pos.y())
+             .arg(size.width())
+             .arg(size.height())
+             .arg(placed.position.x())
+             .arg(placed.position.y())
+             .arg(placed.size.width())
+             .arg(placed.size.height());
+  pos = placed.position;
+  size = placed.size;
+}
+
 void ApplicationSettings::read() {
   QSettings store(QString::fromLatin1(kSettingsOrganisation),
                   QString::fromLatin1(kSettingsApplication));
@@ -122,6 +144,10 @@ void ApplicationSettings::read() {
     const float h = static_cast<float>(screen.height());
     pos = screen.topLeft() + QPoint(static_cast<int>(w * 0.16666f), static_cast<int>(h * 0.16666f));
     size = QSize(static_cast<int>(w / 1.5f), static_cast<int>(h / 1.5f));
+  } else {
+    // A geometry no screen shows (a one-pixel window, one far off every screen) would come back
+    // at every start: it is placed onto a screen, as a window manager would.
+    placeGeometryOnScreen(store.fileName(), QSize(0, 0));
   }
   store.beginGroup(QStringLiteral("DataFormat"));
   dataFormat = QVornaShell::storedNumber(store, QStringLiteral("DataFormat"), 5, true).toInt();
@@ -210,6 +236,10 @@ void ApplicationSettings::write() {
   removeKilledSettingsSaves();
   QSettings store(QString::fromLatin1(kSettingsOrganisation),
                   QString::fromLatin1(kSettingsApplication));
+  // Only a geometry a screen shows is stored: the next start takes it as it is.
+  placeGeometryOnScreen(store.fileName(), mainWindow ? mainWindow->frameGeometry().size() -
+                                                           mainWindow->geometry().size()
+                                                     : QSize(0, 0));
   store.setValue(QStringLiteral("pos"), pos);
   store.setValue(QStringLiteral("size"), size);
 

@@ -142,4 +142,9 @@ public:
   // window. A language or default analysis the dialog's combo does not offer (no item selected)
   // keeps the record's value.
   void readFromGui();
+
+private:
+  // pos and size moved onto a screen that shows them (frame: what the shown window adds around
+  // its contents), logged with the store's file when they change.
+  void placeGeometryOnScreen(const QString& storeFile, QSize frame);
 };

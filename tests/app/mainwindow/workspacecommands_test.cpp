@@ -152,8 +152,9 @@ TEST_F(WorkspaceCommands, OpeningByDialogMovesTheStartFolderAndARecentOpenKeepsI
   EXPECT_EQ(window->windowTitle(), QStringLiteral("run1.vws[*] - VORNA (Qt version)"));
 }
 
-// A workspace refused for a value the program never writes stays no file of the window's: a
-// save would write the reset window over it.
+// A workspace refused for a value the program never writes stays no file of the window's (a save
+// would write the window over it); refused before anything is reset, the window keeps the file
+// it had, with its state.
 TEST_F(WorkspaceCommands, ARefusedWorkspaceDoesNotBecomeTheWindowsFile) {
   const QString file = path(QStringLiteral("refused.vws"));
   {
@@ -173,7 +174,7 @@ TEST_F(WorkspaceCommands, ARefusedWorkspaceDoesNotBecomeTheWindowsFile) {
   EXPECT_TRUE(window->currentWorkspaceFile.isEmpty());
   EXPECT_EQ(window->windowTitle(), QStringLiteral("untitled.vws[*] - VORNA (Qt version)"));
 
-  // Nor does the file the window had before stay its file: the window was reset for the read.
+  // The file the window had stays its file: nothing was reset for the refused one.
   QVornaMainWindow::setCurrentWorkspaceFile(*window, file);
   QVornaMainWindow::setCurrentWorkspaceFile(*window, other);
   ASSERT_EQ(recent(1)->data().toString(), file);
@@ -182,16 +183,16 @@ TEST_F(WorkspaceCommands, ARefusedWorkspaceDoesNotBecomeTheWindowsFile) {
     recent(1)->trigger();
     EXPECT_EQ(boxes.texts.filter(QLatin1String("cannot be read")).size(), 1);
   }
-  EXPECT_TRUE(window->currentWorkspaceFile.isEmpty());
+  EXPECT_EQ(window->currentWorkspaceFile, other);
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("other.vws[*] - VORNA (Qt version)"));
 
-  QVornaMainWindow::setCurrentWorkspaceFile(*window, other);
   {
     vornaTest::BoxAnswers boxes(QMessageBox::Ok);
     window->commandLineArguments = {QStringLiteral("qvorna"), file};
     window->parseCommandLineArguments();
     EXPECT_EQ(boxes.texts.filter(QLatin1String("cannot be read")).size(), 1);
   }
-  EXPECT_TRUE(window->currentWorkspaceFile.isEmpty());
+  EXPECT_EQ(window->currentWorkspaceFile, other);
 }
 
 TEST_F(WorkspaceCommands, NewMakesTheWindowUntitledAndKeepsTheRecentList) {
