@@ -711,6 +711,8 @@ public:
   // The run's progress in the status bar (recording, stage, time left) and its stop after the
   // recording at hand; built with the first run.
   QPointer<QVornaBatch::Progress> batchProgress;
+  // The window has accepted its close (File > Exit, its close button, a termination signal).
+  bool closeAccepted() const { return closingWindow; }
 
 private:
   // Sets batchRunning here and in the job queue the analysis thread reads.
