@@ -2,8 +2,9 @@
 // dialog or worker is left, and the program's event loop returns. A generated two-channel BDF
 // recording of five minutes (a synthetic ECG of known beats and an EDA curve of skin conductance
 // responses) runs through every stage of both analyses in the program's own start-up and loop,
-// once as a batch of one file and once opened and resumed stage by stage as a user does, into
-// SQLite results.
+// as a batch of one file and opened and resumed stage by stage as a user does, into SQLite
+// results; then Exit, also with Help > About and the calculation dialog (windows of no parent)
+// still shown, which kept the loop going.
 #include "analysis/qvornaanalysisthread.h"
 #include "dialogs/calculate/qvornacalculatedialog.h"
 #include "docks/qvornabatchmanager.h"
