@@ -93,7 +93,7 @@ QString openingReason(const QString& refusal, const QString& path) {
   return reason.isEmpty() ? refusal.simplified() : reason;
 }
 
-Summary summarize(const std::vector<FileOutcome>& outcomes, bool halted) {
+Summary summarize(const std::vector<FileOutcome>& outcomes, bool halted, bool stopped) {
   Summary s;
   QStringList failedLines;
   QStringList notReached;
@@ -107,8 +107,9 @@ Summary summarize(const std::vector<FileOutcome>& outcomes, bool halted) {
       notReached << o.file;
     }
   }
-  const QString title = halted ? trMain("Batch processing ended after a failure:")
-                               : trMain("Batch processing completed:");
+  const QString title = stopped  ? trMain("Batch processing stopped on request:")
+                        : halted ? trMain("Batch processing ended after a failure:")
+                                 : trMain("Batch processing completed:");
   const QString processed =
       fileCount(s.processed, "%1 file has been processed.", "%1 files have been processed.");
   s.logLines << title << processed;

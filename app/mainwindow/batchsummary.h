@@ -29,13 +29,14 @@ QString logLineText(const QString& htmlLine);
 QString openingReason(const QString& refusal, const QString& path);
 
 // The closing summary: the lines for the log (between dash lines), and the message box's text.
-// `halted`: the run ended at the failed file without going on to the files after it.
+// `halted`: the run ended at the failed file without going on to the files after it; `stopped`:
+// the user asked it to end after the file it had at hand.
 struct Summary {
   QStringList logLines;
   QString boxText;
   int processed = 0;
   int failed = 0;
 };
-Summary summarize(const std::vector<FileOutcome>& outcomes, bool halted);
+Summary summarize(const std::vector<FileOutcome>& outcomes, bool halted, bool stopped = false);
 
 } // namespace QVornaBatch

@@ -65,6 +65,9 @@ class QVornaAxesPropertiesDelegate;
 class QVornaDataSetPropertiesDelegate;
 } // namespace QVornaWidgets
 
+namespace QVornaBatch {
+class Progress;
+}
 namespace QVornaDialogs {
 class QVornaBatchOptionsDialog;
 class QVornaCalculateDialog;
@@ -715,6 +718,11 @@ public:
   void reportOpeningRefusal(const QString& text);
   // The text of the refusal of the batch file being opened (empty when none was reported).
   QString batchOpeningRefusal;
+  // The run's progress in the status bar (recording, stage, time left) and its stop after the
+  // recording at hand; built with the first run.
+  QPointer<QVornaBatch::Progress> batchProgress;
+  // The window has accepted its close (File > Exit, its close button, a termination signal).
+  bool closeAccepted() const { return closingWindow; }
 
 private:
   // Sets batchRunning here and in the job queue the analysis thread reads.
@@ -723,11 +731,16 @@ private:
   void resetBatchState();
   // A refused start: its box, then the run's flags and controls back to idle.
   void refuseBatch(QWidget* parent, const QString& text);
-  void endBatch(bool formA);
+  // stopped: the user asked the run to end after the recording that has just finished.
+  void endBatch(bool formA, bool stopped = false);
+  // The status bar's progress of the run, built when first needed.
+  QVornaBatch::Progress& batchProgressDisplay();
+  // Stage `stage` of the current batch file begins: the status bar says so.
+  void showBatchStage(int stage);
   // Records the outcome of the current batch file once (a later note for it is ignored).
   void noteBatchOutcome(bool failed, const QString& reason = QString());
   // The closing summary: written to the log (the progress bar and wait cursor end with it).
-  QVornaBatch::Summary reportBatchSummary(bool halted);
+  QVornaBatch::Summary reportBatchSummary(bool halted, bool stopped = false);
   void showBatchSummary(const QVornaBatch::Summary& summary);
   void stepBatchProgress();
   // Waits until the analysis thread's run has ended (NewVorna resets only an idle workspace).

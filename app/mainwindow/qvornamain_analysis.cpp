@@ -89,6 +89,10 @@ void QVornaMain::connectAnalysisThread() {
 }
 
 void QVornaMain::OnAnalysisProgress() {
+  // A batch's bar counts its stages (an ERP/ERF batch's job restarts it for every file): a
+  // stage's own ticks would move it round and round.
+  if (batchRunning && currentAnalysisType() != QVorna::ERPERF)
+    return;
   QProgressBar* bar = QVLog->logProgressBar;
   // The worker does not know the total: the bar counts in a circle.
   if (bar->value() == bar->maximum())

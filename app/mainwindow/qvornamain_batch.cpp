@@ -6,6 +6,7 @@
 #include "docks/qvornabatchmanager.h"
 #include "docks/qvornalogger.h"
 #include "document/qvornadoc.h"
+#include "mainwindow/batchprogress.h"
 #include "mainwindow/ocularbatchcheck.h"
 #include "mainwindow/openingrules.h"
 #include "mainwindow/qvornamain.h"
@@ -18,6 +19,9 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QStatusBar>
+
+#include <algorithm>
 
 namespace QVornaMainWindow {
 
@@ -49,6 +53,28 @@ void QVornaMain::resetBatchState() {
   setBatchIndex(-1);
   currentBatchFile.clear();
   analysisTypeOverridden = false;
+  if (batchProgress)
+    batchProgress->finish();
+}
+
+QVornaBatch::Progress& QVornaMain::batchProgressDisplay() {
+  if (!batchProgress) {
+    batchProgress = new QVornaBatch::Progress(this);
+    statusBar()->addPermanentWidget(batchProgress);
+    batchProgress->hide();
+  }
+  return *batchProgress;
+}
+
+void QVornaMain::showBatchStage(int stage) {
+  if (!batchProgress || batchIndex < 0)
+    return;
+  int stages = lastStageIndex() + 1;
+  // An ERP/ERF run that goes on with the next file after a stage runs the stages up to it.
+  const QVornaData::QVornaDef& def = doc->studyDefinition;
+  if (currentAnalysisType() == QVorna::ERPERF && def.ERPERF_GeneralContinueWithNextFileAfterStatus)
+    stages = std::clamp(def.ERPERF_GeneralContinueWithNextFileAfterVal + 1, 1, stages);
+  batchProgress->stageStarted(batchIndex, QFileInfo(currentBatchFile).fileName(), stage, stages);
 }
 
 void QVornaMain::refuseBatch(QWidget* parent, const QString& text) {
@@ -76,6 +102,7 @@ void QVornaMain::reportOpeningRefusal(const QString& text) {
 
 void QVornaMain::openBatchFile(const QString& path, int overrideAnalysis) {
   const int index = batchIndex;
+  showBatchStage(0);
   batchFileLog.clear();
   batchOpeningRefusal.clear();
   qsizetype queuedBefore = 0;
@@ -292,6 +319,7 @@ void QVornaMain::OnRunBatchProcessing(int overrideAnalysis) {
     bar->show();
   }
   setCursor(Qt::WaitCursor);
+  batchProgressDisplay().start(static_cast<int>(batchFiles.size()));
   openBatchFile(currentBatchFile, overrideAnalysis);
 }
 
@@ -318,6 +346,10 @@ void QVornaMain::advanceBatch() {
     return;
   const int type = currentAnalysisType();
   const QVornaData::QVornaDef& def = doc->studyDefinition;
+  // The user asked the run to end once the recording at hand is done: it is, so no other starts.
+  const auto stopAfterRecording = [this] {
+    return batchProgress && batchProgress->stopAfterCurrent();
+  };
   // NewVorna resets only an idle workspace: the run that reported must have ended first.
   const auto nextFile = [this](bool stepProgress) {
     waitForAnalysisEnd();
@@ -329,13 +361,14 @@ void QVornaMain::advanceBatch() {
   };
   if (type == QVorna::ERPERF && def.ERPERF_GeneralContinueWithNextFileAfterStatus) {
     if (def.ERPERF_GeneralContinueWithNextFileAfterVal > currentStage) {
+      showBatchStage(currentStage + 1);
       OnResumeAnalysis();
       return;
     }
     noteBatchOutcome(false);
     setBatchIndex(batchIndex + 1);
-    if (batchIndex == batchFiles.size()) {
-      endBatch(true);
+    if (batchIndex == batchFiles.size() || stopAfterRecording()) {
+      endBatch(true, batchIndex < batchFiles.size());
       return;
     }
     nextFile(false);
@@ -345,13 +378,14 @@ void QVornaMain::advanceBatch() {
   if (currentStage < last) {
     if (type != QVorna::ERPERF)
       stepBatchProgress();
+    showBatchStage(currentStage + 1);
     OnResumeAnalysis();
     return;
   }
   noteBatchOutcome(false);
   setBatchIndex(batchIndex + 1);
-  if (batchIndex == batchFiles.size()) {
-    endBatch(false);
+  if (batchIndex == batchFiles.size() || stopAfterRecording()) {
+    endBatch(false, batchIndex < batchFiles.size());
     return;
   }
   nextFile(type != QVorna::ERPERF);
@@ -366,10 +400,12 @@ void QVornaMain::noteBatchOutcome(bool failed, const QString& reason) {
   outcome.state =
       failed ? QVornaBatch::FileOutcome::State::Failed : QVornaBatch::FileOutcome::State::Processed;
   outcome.reason = reason;
+  if (batchProgress)
+    batchProgress->recordingEnded();
 }
 
-QVornaBatch::Summary QVornaMain::reportBatchSummary(bool halted) {
-  QVornaBatch::Summary summary = QVornaBatch::summarize(batchOutcomes, halted);
+QVornaBatch::Summary QVornaMain::reportBatchSummary(bool halted, bool stopped) {
+  QVornaBatch::Summary summary = QVornaBatch::summarize(batchOutcomes, halted, stopped);
   addHandSetRecordsToSummary(summary);
   const QString dashes(73, QLatin1Char('-'));
   QVLog->appendText(dashes, false);
@@ -387,10 +423,10 @@ void QVornaMain::showBatchSummary(const QVornaBatch::Summary& summary) {
                         actionRunBatchProcessing->iconText(), summary.boxText);
 }
 
-void QVornaMain::endBatch(bool formA) {
+void QVornaMain::endBatch(bool formA, bool stopped) {
   // The summary is taken while the outcomes are there; the box comes after the reset (form A)
   // or before it (form B).
-  const QVornaBatch::Summary summary = reportBatchSummary(false);
+  const QVornaBatch::Summary summary = reportBatchSummary(false, stopped);
   if (formA) {
     resetBatchState();
     showBatchSummary(summary);

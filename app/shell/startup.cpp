@@ -62,6 +62,19 @@ void installAppTranslation(QCoreApplication& app, const QString& localeText) {
   }
 }
 
+// Ends the event loop once the main window has accepted its close and gone.
+class QuitWithWindow : public QObject {
+public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Hide) {
+      auto* window = qobject_cast<QVornaMainWindow::QVornaMain*>(watched);
+      if (window && window->closeAccepted() && QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::quit();
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
+
 } // namespace
 
 QStringList translationRoots() {
@@ -162,6 +175,12 @@ int runQVorna(int argc, char** argv,
     window->commandLineArguments = arguments;
     window->parseCommandLineArguments();
   }
+  // A closed main window ends the program: the toolkit's own rule waits for every shown
+  // top-level window without a parent (Help > About, the calculation dialog, ...), which would
+  // keep the process going without its main window.
+  QuitWithWindow quitWithWindow;
+  if (window)
+    window->installEventFilter(&quitWithWindow);
   if (window && !QVornaShell::terminationRequested()) {
     window->show();
     windowShown = true;

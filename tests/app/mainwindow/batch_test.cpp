@@ -11,6 +11,7 @@
 #include "docks/qvornalogger.h"
 #include "document/qvornadoc.h"
 #include "edffixture.h"
+#include "mainwindow/batchprogress.h"
 #include "mainwindow/batchsummary.h"
 #include "shell/names.h"
 #include "vornamainwindowtest.h"
@@ -1200,6 +1201,131 @@ TEST_F(BatchRun, AStopEndsTheRunWithoutAskingAndFreesTheStop) {
   EXPECT_TRUE(window->doc->dataSets.isEmpty()) << "the stopped run's file is closed";
   EXPECT_EQ(window->batchIndex, -1);
   EXPECT_EQ(window->controlState, 0);
+}
+
+// The status bar tells the run as it goes: the recording at hand of all of them, its stage and
+// the time left from the recordings done. Each stand-in stage takes 30 s of the test's clock, so
+// a recording takes 2 min.
+TEST_F(BatchRun, TheStatusBarNamesTheRecordingItsStageAndTheTimeLeft) {
+  useStandInEngine();
+  // Each stage ticks as a working one does.
+  window->analysisThread.work = [standIn = window->analysisThread.work](QVornaAnalysisThread& t) {
+    for (int tick = 0; tick < 5; ++tick)
+      Q_EMIT t.progress();
+    standIn(t);
+  };
+  setBatch(files);
+  qint64 now = 0;
+  std::vector<std::string> shown;
+  QVornaBatch::Progress& progress = *new QVornaBatch::Progress(window.get());
+  window->batchProgress = &progress;
+  progress.clock = [&now] { return now; };
+  QObject::connect(&window->analysisThread, &QThread::started, window.get(), [&] {
+    shown.push_back(progress.text().toStdString());
+    now += 30000;
+  });
+  answerNextDialog(true);
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  run();
+  ASSERT_TRUE(window->batchRunning) << boxes.texts.join("|").toStdString();
+  EXPECT_TRUE(progress.isVisibleTo(window.get()));
+  ASSERT_TRUE(waitForRunEnd()) << "the run did not end";
+  const auto line = [](int file, int stage, const char* left) {
+    return "Batch: recording " + std::to_string(file) + " of 3 (s0" + std::to_string(file) +
+           "001.bdf), stage " + std::to_string(stage) + " of 4, " + left;
+  };
+  const char* const first = "time left known after the first recording";
+  const std::vector<std::string> expected = {
+      line(1, 1, first),
+      line(1, 2, first),
+      line(1, 3, first),
+      line(1, 4, first),
+      line(2, 1, "about 4 min left"), // 2 recordings of 2 min
+      line(2, 2, "about 4 min left"), // 3.5 min, rounded up
+      line(2, 3, "about 3 min left"),
+      line(2, 4, "about 3 min left"),
+      line(3, 1, "about 2 min left"),
+      line(3, 2, "about 2 min left"),
+      line(3, 3, "about 1 min left"),
+      line(3, 4, "less than a minute left"),
+  };
+  EXPECT_EQ(shown, expected);
+  // The worker's own ticks do not move the batch's bar: one step per stage as before.
+  EXPECT_EQ(played.bar, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+  EXPECT_FALSE(progress.isVisibleTo(window.get())) << "the run's end takes it away";
+}
+
+// The time left as the status bar words it, from the recordings done.
+TEST(BatchTimeLeft, TheMeanOfTheRecordingsDoneForEachLeftLessTheTimeOfTheOneAtHand) {
+  const struct {
+    qint64 doneMs;
+    int done;
+    qint64 currentMs;
+    int left;
+    const char* text;
+  } cases[] = {
+      {0, 0, 50000, 3, "time left known after the first recording"},
+      {120000, 1, 0, 2, "about 4 min left"},
+      {120000, 1, 250000, 2, "less than a minute left"}, // the one at hand takes longer
+      {60000, 2, 0, 1, "less than a minute left"},
+      {61000, 1, 0, 1, "about 2 min left"},
+      {3 * 3600000 + 60000, 4, 0, 5, "about 3 h 47 min left"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(QVornaBatch::timeLeftText(c.doneMs, c.done, c.currentMs, c.left).toStdString(),
+              c.text);
+  }
+}
+
+// "Stop after this recording" while the first of three runs: the first runs every stage to its
+// end, the other two are not started, and the summary names both.
+TEST_F(BatchRun, AStopAfterTheRecordingFinishesItAndStartsNoOther) {
+  useStandInEngine();
+  setBatch(files);
+  std::vector<std::string> shown;
+  QObject::connect(&window->analysisThread, &QThread::started, window.get(), [&] {
+    if (window->batchProgress)
+      shown.push_back(window->batchProgress->text().toStdString());
+  });
+  answerNextDialog(true);
+  vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+  run();
+  ASSERT_TRUE(window->batchRunning) << boxes.texts.join("|").toStdString();
+  ASSERT_TRUE(window->batchProgress);
+  QAction* stop = window->batchProgress->findChild<QAction*>("actionStopBatchAfterRecording");
+  ASSERT_TRUE(stop);
+  ASSERT_TRUE(stop->isEnabled());
+  stop->trigger();
+  EXPECT_FALSE(stop->isEnabled()) << "asked once";
+  ASSERT_TRUE(waitForRunEnd()) << "the run did not end";
+  EXPECT_EQ(ran(),
+            (std::vector<QString>{"s01001.bdf:0", "s01001.bdf:1", "s01001.bdf:2", "s01001.bdf:3"}));
+  ASSERT_EQ(shown.size(), 4u);
+  EXPECT_TRUE(
+      QString::fromStdString(shown.back()).endsWith("; the batch stops after this recording"))
+      << shown.back();
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_EQ(boxes.texts.front(), "Batch processing stopped on request:\n\n1 file has been "
+                                 "processed.\n\n2 files were not started:\n" +
+                                     files[1] + "\n" + files[2]);
+  EXPECT_TRUE(window->QVLog->logEdit->toPlainText().contains("2 files were not started:"));
+  EXPECT_EQ(window->batchIndex, -1);
+  EXPECT_EQ(window->controlState, 0);
+  EXPECT_TRUE(window->doc->dataSets.isEmpty());
+  // The next run starts with its stop offered again and runs every file (the end's new session
+  // took the study's settings from its file).
+  record->ran.clear();
+  QVornaData::QVornaDef& d = window->doc->studyDefinition;
+  d.ECG_ChannelName = QStringLiteral(" EKG ");
+  d.ECG_FilterPromptForSettingsStatus = false;
+  d.ECG_RPromptForSettingsStatus = false;
+  d.ECG_PQSTPromptForSettingsStatus = false;
+  answerNextDialog(true);
+  run();
+  EXPECT_TRUE(stop->isEnabled()) << boxes.texts.join("|").toStdString();
+  ASSERT_TRUE(waitForRunEnd()) << "the second run did not end";
+  EXPECT_EQ(ran().size(), 12u);
 }
 
 // --- Statistics launchers

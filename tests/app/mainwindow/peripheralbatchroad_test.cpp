@@ -10,6 +10,7 @@
 #include "docks/qvornalogger.h"
 #include "document/qvornadoc.h"
 #include "edffixture.h"
+#include "mainwindow/batchprogress.h"
 #include "mainwindow/qvornamain.h"
 #include "syntheticecg.h"
 #include "vornamainwindowtest.h"
@@ -21,6 +22,7 @@
 #include <QtWidgets/QPushButton>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -115,9 +117,10 @@ QVornaData::QVornaDef batchStudy() {
 }
 
 // A batch run from the menu's slot over `files`: the batch options dialog answered with OK, any
-// other dialog named and closed; every box answered OK. False when the run did not end.
+// other dialog named and closed; every box answered OK; `started` is called once the run has
+// started. False when the run did not end.
 bool runBatch(QVornaMainWindow::QVornaMain& window, const QStringList& files, QStringList* dialogs,
-              QStringList* boxes) {
+              QStringList* boxes, const std::function<void()>& started = {}) {
   window.QVornaBatchMan->batchList = files;
   vornaTest::ModalAnswerer answerer([&](QWidget& w) {
     if (w.objectName() == QLatin1String("QVornaBatchOptionsDialog")) {
@@ -130,6 +133,8 @@ bool runBatch(QVornaMainWindow::QVornaMain& window, const QStringList& files, QS
   answerer.start();
   vornaTest::BoxAnswers answers(QMessageBox::Ok);
   window.OnRunBatchProcessing(23);
+  if (started)
+    started();
   const bool ended = QTest::qWaitFor(
       [&] { return !window.batchRunning && !window.analysisThread.isRunning(); }, 600000);
   *boxes = answers.texts;
@@ -186,6 +191,56 @@ TEST(PeripheralBatchRoad, OnlyTheBatchLabelFindsTheChannelInEveryFile) {
                                           : static_cast<int>(kSeconds * def.EDA_AnalysisSampleRate))
           << "subject " << subject;
   }
+}
+
+// "Stop after this recording" while the first of three ECG recordings runs: its beats are all
+// stored, the other two recordings are not started (nothing of theirs is stored) and the summary
+// names both.
+TEST(PeripheralBatchRoad, AStopAfterTheFirstRecordingStoresItWholeAndStartsNoOther) {
+  std::string why;
+  const auto generated = periRoad::recordings(&why);
+  if (!generated)
+    GTEST_SKIP() << why;
+  auto window = vornaTest::mainWindow();
+  const fs::path study = vornaTest::scratchDir() / "peripheralbatchroad" / "stopafter";
+  fs::remove_all(study);
+  fs::create_directories(study);
+  QVornaData::QVornaDef def = batchStudy();
+  bool failed = false;
+  def.saveAll(&failed, qpath(study / "qvornadef.ini"));
+  ASSERT_FALSE(failed);
+  window->doc->studyDefinition = def;
+  window->studyFolder = qpath(study);
+  window->setAnalysisType(QVorna::ECG, false);
+  window->setDataFormat(QVorna::BDF, false);
+  QStringList files;
+  int beats = 0;
+  // Subject 3's generated EDA has another label: subject 4 (a flat EDA) takes its place.
+  for (const int subject : {1, 2, 4}) {
+    const int n = writeRecording(*generated, study, subject);
+    if (subject == 1)
+      beats = n;
+    files << qpath(study / ("PHY00" + std::to_string(subject) + "01.bdf"));
+  }
+  QString shownAtStop;
+  QStringList dialogs, boxes;
+  ASSERT_TRUE(runBatch(*window, files, &dialogs, &boxes, [&] {
+    ASSERT_TRUE(window->batchProgress);
+    window->batchProgress->stopAction->trigger();
+    shownAtStop = window->batchProgress->text();
+  })) << "the run did not end";
+  EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(' ').toStdString();
+  EXPECT_EQ(shownAtStop.toStdString(),
+            "Batch: recording 1 of 3 (PHY00101.bdf), stage 1 of 4, time left known after the "
+            "first recording; the batch stops after this recording");
+  ASSERT_EQ(boxes.size(), 1) << boxes.join('|').toStdString();
+  EXPECT_EQ(boxes.front(), "Batch processing stopped on request:\n\n1 file has been processed."
+                           "\n\n2 files were not started:\n" +
+                               files[1] + "\n" + files[2])
+      << window->QVLog->logEdit->toPlainText().toStdString();
+  EXPECT_EQ(storedRows(study, QStringLiteral("ecg"), 1), beats) << "the first recording whole";
+  for (const int subject : {2, 4})
+    EXPECT_EQ(storedRows(study, QStringLiteral("ecg"), subject), 0) << "subject " << subject;
 }
 
 // A g.tec recording has no channel check at the batch's start: its opening finds no channel of
