@@ -93,8 +93,11 @@ class UnsavedWork : public testing::Test {
 protected:
   void SetUp() override {
     workspace = QString::fromStdString(vornaTest::scratchFile("unsavedwork", "w.vws").string());
+    // A workspace of an ECG session with nothing open: an empty file would be refused before
+    // any question.
     QFile file(workspace);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_GT(file.write("[General]\nAnalysisType=0\n"), 0);
     previousFiles =
         QVornaUi::setFileResponder([this](const QString&, const QString&, const QString& filter) {
           return filter.contains(QStringLiteral("vws")) ? workspace : QString();
