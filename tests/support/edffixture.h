@@ -20,6 +20,24 @@ struct Signal {
   std::string dimension = "uV";   // the physical dimension field
 };
 
+// A 24-bit channel of `samples` (physical units, any container of numbers) over [low, high],
+// `perRecord` samples in each record.
+template <class Samples>
+Signal scaledSignal(const std::string& label, const std::string& unit, const Samples& samples,
+                    double low, double high, int perRecord) {
+  Signal s;
+  s.label = label;
+  s.dimension = unit;
+  s.samplesPerRecord = perRecord;
+  s.physicalMin = std::to_string(static_cast<int>(low));
+  s.physicalMax = std::to_string(static_cast<int>(high));
+  const double digitalMin = -8388608.0, digitalMax = 8388607.0;
+  for (const double v : samples)
+    s.digital.push_back(static_cast<int32_t>(
+        std::lround(digitalMin + (v - low) * (digitalMax - digitalMin) / (high - low))));
+  return s;
+}
+
 struct File {
   bool bdf = true;
   std::string date = "01.02.03";

@@ -352,6 +352,31 @@ TEST_F(ErpArtefactStages, Stage5FailsOnAnEditingErrorAndOnAMatrixWithoutSuffix) 
 // edit of the real dialog writes the weights file of the matrix, and the averaging reads it.
 class ErpArtefactStagesToAverage : public ErpArtefactStages {
 protected:
+  // The main window the editing dialog reads its coefficient folders from: the thread's.
+  std::unique_ptr<QVornaMainWindow::QVornaMain> windowWithTheThreadsCoefficients() {
+    auto window = vornaTest::mainWindow(false);
+    if (!window->applicationSettings)
+      window->applicationSettings = &settings;
+    window->applicationSettings->legCoeffFolder = thread.appSettings.legCoeffFolder;
+    window->applicationSettings->invCoeffFolder = thread.appSettings.invCoeffFolder;
+    return window;
+  }
+
+  // A hand-set threshold's record: the first trial the editing record keeps is left out too.
+  // Its index, or -1 when the record keeps none.
+  int leaveOutFirstKeptTrial(const fs::path& weights) const {
+    std::string record = vornaTest::readBytes(weights);
+    const std::size_t statusAt = 4 + 4 * static_cast<std::size_t>(counts[0] * counts[1]);
+    std::size_t first = statusAt;
+    while (first + 1 < record.size() && record[first + 1] != 1)
+      first += 2;
+    if (first + 1 >= record.size())
+      return -1;
+    record[first + 1] = 0;
+    vornaTest::writeBytes(weights, record);
+    return static_cast<int>((first - statusAt) / 2);
+  }
+
   // Stages 4 and 5 on the session in folder `name`, trials alternately of condition 11 and 12;
   // returns stage 5's result and leaves the matrix's counts in `counts`.
   QString editAndAverage(const std::string& name, const aemTest::Session& session) {
@@ -492,14 +517,8 @@ TEST_F(ErpArtefactStagesToAverage, AReRunReplacesAnEarlierHandSetEditingOnlyWhen
     ASSERT_EQ(editAndAverage(name, session).toStdString(), "");
     const fs::path weights = dir / "s1.SES.AR.WE";
     // The hand-set threshold of the earlier run left the first kept trial out as well.
-    std::string record = vornaTest::readBytes(weights);
-    const std::size_t statusAt = 4 + 4 * static_cast<std::size_t>(counts[0] * counts[1]);
-    std::size_t first = statusAt;
-    while (first + 1 < record.size() && record[first + 1] != 1)
-      first += 2;
-    ASSERT_LT(first + 1, record.size());
-    record[first + 1] = 0;
-    vornaTest::writeBytes(weights, record);
+    ASSERT_GE(leaveOutFirstKeptTrial(weights), 0);
+    const std::string record = vornaTest::readBytes(weights);
     const std::vector<fs::path> averages = {dir / "s1.SES.at11.ar", dir / "s1.SES.at12.ar",
                                             dir / "s1.SES.APP.SES"};
     std::vector<std::string> earlier;
@@ -509,11 +528,7 @@ TEST_F(ErpArtefactStagesToAverage, AReRunReplacesAnEarlierHandSetEditingOnlyWhen
     // The same recording run again, the threshold prompted for.
     thread.workingFilePath = qpath(dir / "s1.SES");
     ASSERT_EQ(stage(4).toStdString(), "");
-    auto window = vornaTest::mainWindow(false);
-    if (!window->applicationSettings)
-      window->applicationSettings = &settings;
-    window->applicationSettings->legCoeffFolder = thread.appSettings.legCoeffFolder;
-    window->applicationSettings->invCoeffFolder = thread.appSettings.invCoeffFolder;
+    auto window = windowWithTheThreadsCoefficients();
     QVornaDialogs::QVornaEditAEMDialog dialog;
     dialog.links.mainWindow = window.get();
     vornaTest::BoxAnswers boxes(QMessageBox::No);
@@ -559,26 +574,17 @@ TEST_F(ErpArtefactStagesToAverage, ABatchDoesWithARecordSetByHandWhatItsStartWas
     ASSERT_EQ(editAndAverage(std::string("batch-handset-") + c.what, session).toStdString(), "");
     const fs::path weights = dir / "s1.SES.AR.WE";
     const fs::path mark = dir / "s1.SES.AR.WE.BYHAND";
-    std::string record = vornaTest::readBytes(weights);
-    const std::size_t statusAt = 4 + 4 * static_cast<std::size_t>(counts[0] * counts[1]);
-    std::size_t first = statusAt;
-    while (first + 1 < record.size() && record[first + 1] != 1)
-      first += 2;
-    ASSERT_LT(first + 1, record.size());
-    record[first + 1] = 0;
-    vornaTest::writeBytes(weights, record);
+    const int trial = leaveOutFirstKeptTrial(weights);
+    ASSERT_GE(trial, 0);
+    const std::string record = vornaTest::readBytes(weights);
     vornaTest::writeBytes(mark, "set by hand\n");
     // Trials alternate between conditions 11 and 12.
-    const std::string averaged = (first - statusAt) / 2 % 2 ? "s1.SES.at12.ar" : "s1.SES.at11.ar";
+    const std::string averaged = trial % 2 ? "s1.SES.at12.ar" : "s1.SES.at11.ar";
     const std::string automatic = vornaTest::readBytes(dir / averaged);
 
     thread.workingFilePath = qpath(dir / "s1.SES");
     ASSERT_EQ(stage(4).toStdString(), "");
-    auto window = vornaTest::mainWindow(false);
-    if (!window->applicationSettings)
-      window->applicationSettings = &settings;
-    window->applicationSettings->legCoeffFolder = thread.appSettings.legCoeffFolder;
-    window->applicationSettings->invCoeffFolder = thread.appSettings.invCoeffFolder;
+    auto window = windowWithTheThreadsCoefficients();
     QVornaDialogs::QVornaEditAEMDialog dialog;
     dialog.links.mainWindow = window.get();
     responder.on("ERPERF_DoEditAEMSilent",

@@ -12,6 +12,7 @@
 #include "edffixture.h"
 #include "mainwindow/batchprogress.h"
 #include "mainwindow/qvornamain.h"
+#include "peripheralstudy.h"
 #include "syntheticecg.h"
 #include "vornamainwindowtest.h"
 
@@ -34,22 +35,6 @@ constexpr double kSeconds = 100.0; // the generated EDA subjects' length
 const char* const kEcgLabel = "EKG - ERS100C";
 const char* const kEdaLabel = "EDA - GSR100C";
 
-// A BDF channel of the samples (physical units) over [low, high], 1 s records.
-edfFixture::Signal bdfSignal(const std::string& label, const std::string& unit, const arma::vec& x,
-                             double low, double high) {
-  edfFixture::Signal s;
-  s.label = label;
-  s.dimension = unit;
-  s.samplesPerRecord = static_cast<int>(kRate);
-  s.physicalMin = std::to_string(static_cast<int>(low));
-  s.physicalMax = std::to_string(static_cast<int>(high));
-  const double digitalMin = -8388608.0, digitalMax = 8388607.0;
-  for (const double v : x)
-    s.digital.push_back(static_cast<int32_t>(
-        std::lround(digitalMin + (v - low) * (digitalMax - digitalMin) / (high - low))));
-  return s;
-}
-
 // PHY<subject>01.bdf in `folder`: the synthetic ECG (seed = subject) and the EDA curve of the
 // generated EDA<subject>01.acq, taken at 400 Hz; the ECG's beat count.
 int writeRecording(const fs::path& generated, const fs::path& folder, int subject) {
@@ -69,8 +54,8 @@ int writeRecording(const fs::path& generated, const fs::path& folder, int subjec
     eda(i) = eda2000(std::min<arma::uword>(5 * i, eda2000.n_elem - 1)); // 2000 Hz -> 400 Hz
   edfFixture::File file;
   file.duration = "1";
-  file.signals = {bdfSignal(kEcgLabel, "mV", ecg, -10, 10),
-                  bdfSignal(kEdaLabel, "uS", eda, -10, 40)};
+  file.signals = {edfFixture::scaledSignal(kEcgLabel, "mV", ecg, -10, 10, int(kRate)),
+                  edfFixture::scaledSignal(kEdaLabel, "uS", eda, -10, 40, int(kRate))};
   vornaTest::writeBytes(folder / ("PHY00" + std::to_string(subject) + "01.bdf"),
                         edfFixture::image(file));
   return static_cast<int>(o.ibisMs.size()) + 1;
@@ -78,42 +63,31 @@ int writeRecording(const fs::path& generated, const fs::path& folder, int subjec
 
 // Rows of `table` for the subject's first session in the study's results.sqlite.
 int storedRows(const fs::path& study, const QString& table, int subject) {
-  int rows = -1;
-  const QString connection = QStringLiteral("peripheralbatchroad-read");
-  {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-    db.setDatabaseName(qpath(study / "results.sqlite"));
-    if (db.open()) {
-      QSqlQuery q(db);
-      if (q.exec(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE subject_%1 = %2 AND session_%1 = 1")
-                     .arg(table)
-                     .arg(subject)) &&
-          q.next())
-        rows = q.value(0).toInt();
-    }
-    db.close();
-  }
-  QSqlDatabase::removeDatabase(connection);
-  return rows;
+  return vornaTest::storedSubjectRows(qpath(study / "results.sqlite"), table, subject);
 }
 
 // The study a user configures: results into SQLite in the study folder, no prompts, and only the
 // batch channel labels naming the recordings' channels.
 QVornaData::QVornaDef batchStudy() {
-  QVornaData::QVornaDef def;
-  def.RESULTS_StorageType = QStringLiteral("SQL");
-  def.RESULTS_Sql_Driver = QStringLiteral("QSQLITE");
-  def.RESULTS_Sql_FileInStudyFolderStatus = true;
-  def.RESULTS_Sql_FileInStudyFolder = QStringLiteral("results.sqlite");
-  def.ECG_FilterPromptForSettingsStatus = false;
-  def.ECG_RPromptForSettingsStatus = false;
-  def.ECG_PQSTPromptForSettingsStatus = false;
-  def.EDA_FilterPromptForSettingsStatus = false;
-  def.EDA_DecompositionPromptForSettingsStatus = false;
-  def.EDA_OptimizationPromptForSettingsStatus = false;
-  def.ECG_ChannelName = QString::fromLatin1(kEcgLabel);
-  def.EDA_ChannelName = QString::fromLatin1(kEdaLabel);
-  return def;
+  return vornaTest::peripheralSqliteStudy(kEcgLabel, kEdaLabel);
+}
+
+// A new study folder `name` holding batchStudy(), the window working in it on `analysis` and
+// `format`.
+fs::path batchStudyFolder(QVornaMainWindow::QVornaMain& window, const char* name, int analysis,
+                          int format) {
+  const fs::path study = vornaTest::scratchDir() / "peripheralbatchroad" / name;
+  fs::remove_all(study);
+  fs::create_directories(study);
+  QVornaData::QVornaDef def = batchStudy();
+  bool failed = false;
+  def.saveAll(&failed, qpath(study / "qvornadef.ini"));
+  EXPECT_FALSE(failed);
+  window.doc->studyDefinition = def;
+  window.studyFolder = qpath(study);
+  window.setAnalysisType(analysis, false);
+  window.setDataFormat(format, false);
+  return study;
 }
 
 // A batch run from the menu's slot over `files`: the batch options dialog answered with OK, any
@@ -202,17 +176,7 @@ TEST(PeripheralBatchRoad, AStopAfterTheFirstRecordingStoresItWholeAndStartsNoOth
   if (!generated)
     GTEST_SKIP() << why;
   auto window = vornaTest::mainWindow();
-  const fs::path study = vornaTest::scratchDir() / "peripheralbatchroad" / "stopafter";
-  fs::remove_all(study);
-  fs::create_directories(study);
-  QVornaData::QVornaDef def = batchStudy();
-  bool failed = false;
-  def.saveAll(&failed, qpath(study / "qvornadef.ini"));
-  ASSERT_FALSE(failed);
-  window->doc->studyDefinition = def;
-  window->studyFolder = qpath(study);
-  window->setAnalysisType(QVorna::ECG, false);
-  window->setDataFormat(QVorna::BDF, false);
+  const fs::path study = batchStudyFolder(*window, "stopafter", QVorna::ECG, QVorna::BDF);
   QStringList files;
   int beats = 0;
   // Subject 3's generated EDA has another label: subject 4 (a flat EDA) takes its place.
@@ -247,17 +211,7 @@ TEST(PeripheralBatchRoad, AStopAfterTheFirstRecordingStoresItWholeAndStartsNoOth
 // the batch's label, logs why and the summary names the file with those words.
 TEST(PeripheralBatchRoad, AFileWithoutTheChannelIsNamedWithTheReasonTheLogGives) {
   auto window = vornaTest::mainWindow();
-  const fs::path study = vornaTest::scratchDir() / "peripheralbatchroad" / "gtec";
-  fs::remove_all(study);
-  fs::create_directories(study);
-  QVornaData::QVornaDef def = batchStudy();
-  bool failed = false;
-  def.saveAll(&failed, qpath(study / "qvornadef.ini"));
-  ASSERT_FALSE(failed);
-  window->doc->studyDefinition = def;
-  window->studyFolder = qpath(study);
-  window->setAnalysisType(QVorna::ECG, false);
-  window->setDataFormat(QVorna::GTEC, false);
+  const fs::path study = batchStudyFolder(*window, "gtec", QVorna::ECG, QVorna::GTEC);
   // Channels Cz, Fz and Trig.
   const fs::path recording = study / "PHY00301.hdf5";
   fs::copy_file(vornaTest::sourceDir() / "tests/library/formats/fixtures/gtec_events.hdf5",

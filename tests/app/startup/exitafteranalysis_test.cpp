@@ -12,6 +12,7 @@
 #include "edffixture.h"
 #include "importsignalsanswer.h"
 #include "mainwindow/qvornamain.h"
+#include "peripheralstudy.h"
 #include "shell/startup.h"
 #include "syntheticecg.h"
 #include "vornaapptest.h"
@@ -27,8 +28,6 @@
 #include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QWindow>
-#include <QtSql/QSqlDatabase>
-#include <QtSql/QSqlQuery>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
@@ -46,21 +45,6 @@ constexpr double kRate = 400.0;    // Hz, both channels
 constexpr double kSeconds = 300.0; // long enough for every stage's loops, quick in CI
 const char* const kEcgLabel = "EKG";
 const char* const kEdaLabel = "EDA";
-
-edfFixture::Signal bdfSignal(const char* label, const char* unit, const arma::vec& x, double low,
-                             double high) {
-  edfFixture::Signal s;
-  s.label = label;
-  s.dimension = unit;
-  s.samplesPerRecord = static_cast<int>(kRate);
-  s.physicalMin = std::to_string(static_cast<int>(low));
-  s.physicalMax = std::to_string(static_cast<int>(high));
-  const double digitalMin = -8388608.0, digitalMax = 8388607.0;
-  for (const double v : x)
-    s.digital.push_back(static_cast<int32_t>(
-        std::lround(digitalMin + (v - low) * (digitalMax - digitalMin) / (high - low))));
-  return s;
-}
 
 // PHY00101.bdf in `folder`: the synthetic ECG (mV) and a tonic skin conductance of 5 uS with a
 // response of 0.5 uS every 15 s (rise 1 s, recovery 4 s); `beats` is the ECG's beat count.
@@ -83,50 +67,15 @@ QString writeRecording(const QString& folder, int* beats) {
   }
   edfFixture::File file;
   file.duration = "1";
-  file.signals = {bdfSignal(kEcgLabel, "mV", ecg, -10, 10),
-                  bdfSignal(kEdaLabel, "uS", eda, -10, 40)};
+  file.signals = {edfFixture::scaledSignal(kEcgLabel, "mV", ecg, -10, 10, int(kRate)),
+                  edfFixture::scaledSignal(kEdaLabel, "uS", eda, -10, 40, int(kRate))};
   const QString path = QDir(folder).filePath(QStringLiteral("PHY00101.bdf"));
   vornaTest::writeBytes(path.toStdString(), edfFixture::image(file));
   return path;
 }
 
-// Rows of `table` for subject 1, session 1 in the results file.
-int storedRows(const QString& results, const QString& table) {
-  int rows = -1;
-  const QString connection = QStringLiteral("exitafteranalysis-read");
-  {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-    db.setDatabaseName(results);
-    if (db.open()) {
-      QSqlQuery q(db);
-      if (q.exec(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE subject_%1 = 1 AND session_%1 = 1")
-                     .arg(table)) &&
-          q.next())
-        rows = q.value(0).toInt();
-    }
-    db.close();
-  }
-  QSqlDatabase::removeDatabase(connection);
-  return rows;
-}
-
 // Results into SQLite in the study folder, no prompts, the recording's channels named.
-QVornaData::QVornaDef study() {
-  QVornaData::QVornaDef def;
-  def.RESULTS_StorageType = QStringLiteral("SQL");
-  def.RESULTS_Sql_Driver = QStringLiteral("QSQLITE");
-  def.RESULTS_Sql_FileInStudyFolderStatus = true;
-  def.RESULTS_Sql_FileInStudyFolder = QStringLiteral("results.sqlite");
-  def.ECG_FilterPromptForSettingsStatus = false;
-  def.ECG_RPromptForSettingsStatus = false;
-  def.ECG_PQSTPromptForSettingsStatus = false;
-  def.EDA_FilterPromptForSettingsStatus = false;
-  def.EDA_DecompositionPromptForSettingsStatus = false;
-  def.EDA_OptimizationPromptForSettingsStatus = false;
-  def.ECG_ChannelName = QString::fromLatin1(kEcgLabel);
-  def.EDA_ChannelName = QString::fromLatin1(kEdaLabel);
-  return def;
-}
+QVornaData::QVornaDef study() { return vornaTest::peripheralSqliteStudy(kEcgLabel, kEdaLabel); }
 
 // What is left once the main window has taken File > Exit.
 struct AfterExit {
@@ -279,8 +228,9 @@ TEST(ExitAfterAnalysis, ExitAfterLongEcgAndEdaRunsEndsTheProgram) {
     EXPECT_EQ(after.poolTasks, 0);
     // Both analyses stored their results: the runs went through every stage.
     const QString results = QDir(folder.path()).filePath(QStringLiteral("results.sqlite"));
-    EXPECT_EQ(storedRows(results, QStringLiteral("ecg")), beats) << boxes.join('|').toStdString();
-    EXPECT_EQ(storedRows(results, QStringLiteral("eda")),
+    EXPECT_EQ(vornaTest::storedSubjectRows(results, QStringLiteral("ecg"), 1), beats)
+        << boxes.join('|').toStdString();
+    EXPECT_EQ(vornaTest::storedSubjectRows(results, QStringLiteral("eda"), 1),
               static_cast<int>(kSeconds * def.EDA_AnalysisSampleRate));
   }
 }
