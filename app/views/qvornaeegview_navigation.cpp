@@ -10,6 +10,7 @@
 #include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
 #include "shell/logcategory.h"
+#include "views/eegtracepyramid.h"
 #include "views/eegwindowreader.h"
 #include "views/qvornaeegviewrawhorznavigator.h"
 #include "views/qvornaeegviewrawvertnavigator.h"
@@ -21,6 +22,7 @@
 #include "formats/neuroscanheader.h"
 #include "formats/rawegisheader.h"
 #include "shell/names.h"
+#include "system/allocationpolicy.h"
 #include "widgets/qvornapushlabel.h"
 #include <QtCore/QSignalBlocker>
 #include <QtWidgets/QCheckBox>
@@ -37,7 +39,25 @@ namespace {
 
 using EegWindow::Caller;
 
+// What an armadillo object has allocated: a smaller size keeps the larger block it had.
+template <class M> std::size_t allocatedBytes(const M& m) {
+  return std::max<std::size_t>(m.n_alloc, m.n_elem) * sizeof(typename M::elem_type);
+}
+
 } // namespace
+
+std::size_t QVornaEEGView::heldSampleBytes() const {
+  const vornaData::vornaDataSet* ds = firstDataSet(document);
+  std::size_t total = tracePyramids ? tracePyramids->bytes() : 0;
+  if (!ds)
+    return total;
+  total += allocatedBytes(ds->avgMat) + allocatedBytes(ds->baselineMat) +
+           allocatedBytes(ds->markerMat) + allocatedBytes(ds->globalPower);
+  for (const vornaData::vornaDataTrace* trace : ds->dataTraces)
+    if (trace)
+      total += allocatedBytes(trace->Data) + allocatedBytes(trace->DataCalc);
+  return total;
+}
 
 void QVornaEEGView::updateChannelAxesCentres() {
   const float x = 0.9F / float(std::max(1, visibleChannelCount));
@@ -298,22 +318,42 @@ bool QVornaEEGView::changeTimeWindow(int first, int count, EegWindow::Caller cal
   {
     QMutexLocker lock(&document->documentMutex);
     // The corrected copy starts as the samples: a checked baseline is applied again at the
-    // end of the change (the navigator corrects every data set from its traces).
+    // end of the change (the navigator corrects every data set from its traces). Assigned
+    // afresh, as every block below: armadillo would keep a longer window's block for a
+    // shorter one.
+    ds->baselineMat.reset();
     ds->baselineMat = samples;
     ds->avgMat = std::move(samples);
     ds->markerMat = std::move(marks);
-    if (ds->markerRecord)
+    if (ds->markerRecord) {
+      ds->markerRecord->MarkerMat.reset();
       ds->markerRecord->MarkerMat = ds->markerMat;
+    }
     ds->pointCount = count;
     for (vornaData::vornaDataSet* set : document->dataSets)
-      if (set)
+      if (set) {
+        // A trace's samples of another length get a block of their own.
+        const arma::uword length = set->avgMat.n_cols;
+        for (vornaData::vornaDataTrace* trace : set->dataTraces)
+          if (trace && trace->Data.n_elem != length) {
+            trace->Data.reset();
+            trace->DataCalc.reset();
+          }
         set->commitAvgMat();
+      }
+    if (ds->globalPower.n_elem != n)
+      ds->globalPower.reset();
     try {
       ds->calcGlobalPower();
     } catch (const std::exception& e) {
       qCWarning(logCategory()) << "global power of the new window:" << e.what();
     }
   }
+  // The levels of samples that are gone are dropped, and what a shorter window freed goes
+  // back to the system: the allocation policy would keep it in the heap.
+  forgetStaleTraceLevels();
+  if (count < held)
+    vornaSys::returnFreeMemory();
   firstVisiblePoint = first;
   visiblePointCount = count;
   ++windowChanges;

@@ -179,6 +179,32 @@ TEST_F(EegNavigation, ScrollingAndResizingTheRecordingHoldsTheReadersSamples) {
   expectWindowIsTheRecording("whole");
 }
 
+// A longer window and back: the shorter window holds no more than it did before, the longer
+// window's blocks and the levels of its samples given back, and the samples are the file's.
+TEST_F(EegNavigation, AShorterWindowGivesTheLongerOnesMemoryBack) {
+  const std::string path = vornaTest::scratchFile("eegnavigation", "long.bdf").string();
+  ASSERT_TRUE(vornaTest::writeLibraryBdf(path, 120, 2048, 16));
+  show(vornaTest::edfBdfWindowDataSet(path, 10 * 2048));
+  const auto held = [&] {
+    view().refreshPixmap(nullptr, false);
+    return view().heldSampleBytes();
+  };
+  const std::size_t start = held();
+  ASSERT_GT(start, std::size_t(17 * 10 * 2048 * 8));
+  std::size_t longest = 0;
+  for (const double seconds : {60.0, 120.0, 30.0, 10.0}) {
+    typeSeconds(seconds);
+    ASSERT_EQ(shown().avgMat.n_cols, arma::uword(seconds * 2048)) << seconds;
+    const std::size_t now = held();
+    longest = std::max(longest, now);
+    // Each window's bytes follow its own length, not the longest one seen.
+    EXPECT_LE(double(now), double(start) * seconds / 10.0 * 1.05) << seconds << " s";
+  }
+  EXPECT_GT(longest, 10 * start);
+  EXPECT_LE(held(), start + start / 20);
+  expectWindowIsTheRecording("back to 10 s");
+}
+
 TEST_F(EegNavigation, AWindowThatCannotBeReadRestoresThePreviousOne) {
   const std::string path = vornaTest::scratchFile("eegnavigation", "restore.bdf").string();
   ASSERT_TRUE(vornaTest::writeLibraryBdf(path, 20, 512, 4));
