@@ -44,6 +44,44 @@ template <class M> std::size_t allocatedBytes(const M& m) {
   return std::max<std::size_t>(m.n_alloc, m.n_elem) * sizeof(typename M::elem_type);
 }
 
+// What commitAvgMat does (trace i's Data and DataCalc from row i of avgMat and baselineMat),
+// a stretch of columns at a time: a row of a column-major matrix strides by its row count, so
+// copied row by row a long window misses the cache at every sample. A trace whose length
+// changes gets a block of its own: armadillo would keep a longer window's block for a shorter.
+void commitWindowRows(vornaData::vornaDataSet& set) {
+  const arma::uword n = set.avgMat.n_cols;
+  if (set.baselineMat.n_cols != n) {
+    set.commitAvgMat();
+    return;
+  }
+  const arma::uword k =
+      std::min({arma::uword(set.dataTraces.size()), set.avgMat.n_rows, set.baselineMat.n_rows});
+  std::vector<std::pair<double*, double*>> rows(k, {nullptr, nullptr});
+  for (arma::uword i = 0; i < k; ++i)
+    if (vornaData::vornaDataTrace* t = set.dataTraces[i]) {
+      if (t->Data.n_elem != n)
+        t->Data.reset();
+      if (t->DataCalc.n_elem != n)
+        t->DataCalc.reset();
+      t->Data.set_size(n);
+      t->DataCalc.set_size(n);
+      rows[i] = {t->Data.memptr(), t->DataCalc.memptr()};
+    }
+  constexpr arma::uword kColumns = 64; // 64 columns of 256 rows: 128 KiB per matrix
+  for (arma::uword c0 = 0; c0 < n; c0 += kColumns) {
+    const arma::uword c1 = std::min(n, c0 + kColumns);
+    for (arma::uword c = c0; c < c1; ++c) {
+      const double* raw = set.avgMat.colptr(c);
+      const double* corrected = set.baselineMat.colptr(c);
+      for (arma::uword i = 0; i < k; ++i)
+        if (rows[i].first) {
+          rows[i].first[c] = raw[i];
+          rows[i].second[c] = corrected[i];
+        }
+    }
+  }
+}
+
 } // namespace
 
 std::size_t QVornaEEGView::heldSampleBytes() const {
@@ -331,16 +369,8 @@ bool QVornaEEGView::changeTimeWindow(int first, int count, EegWindow::Caller cal
     }
     ds->pointCount = count;
     for (vornaData::vornaDataSet* set : document->dataSets)
-      if (set) {
-        // A trace's samples of another length get a block of their own.
-        const arma::uword length = set->avgMat.n_cols;
-        for (vornaData::vornaDataTrace* trace : set->dataTraces)
-          if (trace && trace->Data.n_elem != length) {
-            trace->Data.reset();
-            trace->DataCalc.reset();
-          }
-        set->commitAvgMat();
-      }
+      if (set)
+        commitWindowRows(*set);
     if (ds->globalPower.n_elem != n)
       ds->globalPower.reset();
     try {

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace {
 
 using QVornaMainWindow::QVornaEEGView;
@@ -179,27 +181,52 @@ TEST_F(EegNavigation, ScrollingAndResizingTheRecordingHoldsTheReadersSamples) {
   expectWindowIsTheRecording("whole");
 }
 
-// A longer window and back: the shorter window holds no more than it did before, the longer
-// window's blocks and the levels of its samples given back, and the samples are the file's.
+// A longer window and back: each window holds what its own length needs, the longer ones'
+// blocks and the levels of their samples given back, and a window shown again is drawn as it
+// was the first time, from the file's samples.
 TEST_F(EegNavigation, AShorterWindowGivesTheLongerOnesMemoryBack) {
   const std::string path = vornaTest::scratchFile("eegnavigation", "long.bdf").string();
   ASSERT_TRUE(vornaTest::writeLibraryBdf(path, 120, 2048, 16));
+  QWidget* container = window->eegViewContainer;
+  container->resize(800, 600);
+  container->show();
   show(vornaTest::edfBdfWindowDataSet(path, 10 * 2048));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !view().resizeTimer->isActive(); }, 2000));
+  window->navigator->MinAmp = -250.0F;
+  window->navigator->MaxAmp = 250.0F;
+  // Away and back: the window read whole, its event marks from the file.
+  timeScroll().setValue(20 * 2048);
+  timeScroll().setValue(0);
   const auto held = [&] {
     view().refreshPixmap(nullptr, false);
     return view().heldSampleBytes();
   };
   const std::size_t start = held();
   ASSERT_GT(start, std::size_t(17 * 10 * 2048 * 8));
+  std::map<int, QImage> pictures; // each window's first picture
   std::size_t longest = 0;
-  for (const double seconds : {60.0, 120.0, 30.0, 10.0}) {
+  // Long windows are drawn from the levels of their samples, 10 s from the samples.
+  for (const int seconds : {60, 10, 120, 60, 30, 10}) {
     typeSeconds(seconds);
     ASSERT_EQ(shown().avgMat.n_cols, arma::uword(seconds * 2048)) << seconds;
     const std::size_t now = held();
     longest = std::max(longest, now);
-    // Each window's bytes follow its own length, not the longest one seen.
     EXPECT_LE(double(now), double(start) * seconds / 10.0 * 1.05) << seconds << " s";
+    for (std::size_t c = 0; c < shown().dataTraces.size(); ++c) {
+      const vornaData::vornaDataTrace& trace = *shown().dataTraces[c];
+      ASSERT_TRUE(arma::approx_equal(trace.Data, shown().avgMat.row(c).t(), "absdiff", 0.0));
+      ASSERT_TRUE(
+          arma::approx_equal(trace.DataCalc, shown().baselineMat.row(c).t(), "absdiff", 0.0));
+    }
+    if (const auto seen = pictures.find(seconds); seen != pictures.end())
+      EXPECT_EQ(view().cachedImage, seen->second) << seconds << " s again";
+    else
+      pictures[seconds] = view().cachedImage.copy();
   }
+  const QImage& first = pictures.at(10);
+  QImage plain = first.copy();
+  plain.fill(first.pixel(0, 0));
+  EXPECT_NE(first, plain) << "a picture with curves";
   EXPECT_GT(longest, 10 * start);
   EXPECT_LE(held(), start + start / 20);
   expectWindowIsTheRecording("back to 10 s");
