@@ -25,9 +25,12 @@
 #include "system/allocationpolicy.h"
 #include "widgets/qvornapushlabel.h"
 #include <QtCore/QSignalBlocker>
+#include <QtCore/QThread>
 #include <QtWidgets/QCheckBox>
 
 #include <algorithm>
+#include <cstring>
+#include <thread>
 
 namespace QVornaMainWindow {
 
@@ -44,12 +47,40 @@ template <class M> std::size_t allocatedBytes(const M& m) {
   return std::max<std::size_t>(m.n_alloc, m.n_elem) * sizeof(typename M::elem_type);
 }
 
+// Runs work(begin, end) over stretches of columns 0 .. n - 1 of a matrix of `rows` rows: a
+// long window on several threads, the calling one among them (copying it is bound by the
+// page faults of its new blocks, which threads take in parallel), a short one on this thread.
+template <class Work> void overColumnStretches(arma::uword n, arma::uword rows, Work work) {
+  constexpr arma::uword kSamplesPerThread = arma::uword(1) << 22;
+  constexpr arma::uword kMostThreads = 8;
+  const arma::uword cores = arma::uword(std::max(1, QThread::idealThreadCount()));
+  const arma::uword threads =
+      std::min({cores, kMostThreads,
+                std::max<arma::uword>(1, n * std::max<arma::uword>(rows, 1) / kSamplesPerThread)});
+  if (threads <= 1) {
+    work(arma::uword(0), n);
+    return;
+  }
+  const arma::uword stretch = (n + threads - 1) / threads;
+  std::vector<std::thread> helpers;
+  for (arma::uword t = 1; t < threads && t * stretch < n; ++t)
+    helpers.emplace_back(work, t * stretch, std::min(n, (t + 1) * stretch));
+  work(arma::uword(0), std::min(n, stretch));
+  for (std::thread& helper : helpers)
+    helper.join();
+}
+
 // What commitAvgMat does (trace i's Data and DataCalc from row i of avgMat and baselineMat),
 // a stretch of columns at a time: a row of a column-major matrix strides by its row count, so
-// copied row by row a long window misses the cache at every sample. A trace whose length
-// changes gets a block of its own: armadillo would keep a longer window's block for a shorter.
-void commitWindowRows(vornaData::vornaDataSet& set) {
+// copied row by row a long window misses the cache at every sample. With copyBaseline the
+// baselineMat is made a copy of avgMat in the same pass. A trace whose length changes gets a
+// block of its own: armadillo would keep a longer window's block for a shorter one.
+void commitWindowRows(vornaData::vornaDataSet& set, bool copyBaseline) {
   const arma::uword n = set.avgMat.n_cols;
+  if (copyBaseline) {
+    set.baselineMat.reset();
+    set.baselineMat.set_size(set.avgMat.n_rows, n);
+  }
   if (set.baselineMat.n_cols != n) {
     set.commitAvgMat();
     return;
@@ -67,19 +98,25 @@ void commitWindowRows(vornaData::vornaDataSet& set) {
       t->DataCalc.set_size(n);
       rows[i] = {t->Data.memptr(), t->DataCalc.memptr()};
     }
-  constexpr arma::uword kColumns = 64; // 64 columns of 256 rows: 128 KiB per matrix
-  for (arma::uword c0 = 0; c0 < n; c0 += kColumns) {
-    const arma::uword c1 = std::min(n, c0 + kColumns);
-    for (arma::uword c = c0; c < c1; ++c) {
-      const double* raw = set.avgMat.colptr(c);
-      const double* corrected = set.baselineMat.colptr(c);
-      for (arma::uword i = 0; i < k; ++i)
-        if (rows[i].first) {
-          rows[i].first[c] = raw[i];
-          rows[i].second[c] = corrected[i];
-        }
+  const arma::uword height = set.avgMat.n_rows;
+  overColumnStretches(n, height, [&](arma::uword begin, arma::uword end) {
+    constexpr arma::uword kColumns = 64; // 64 columns of 256 rows: 128 KiB per matrix
+    for (arma::uword c0 = begin; c0 < end; c0 += kColumns) {
+      const arma::uword c1 = std::min(end, c0 + kColumns);
+      if (copyBaseline)
+        std::memcpy(set.baselineMat.colptr(c0), set.avgMat.colptr(c0),
+                    (c1 - c0) * height * sizeof(double));
+      for (arma::uword c = c0; c < c1; ++c) {
+        const double* raw = set.avgMat.colptr(c);
+        const double* corrected = set.baselineMat.colptr(c);
+        for (arma::uword i = 0; i < k; ++i)
+          if (rows[i].first) {
+            rows[i].first[c] = raw[i];
+            rows[i].second[c] = corrected[i];
+          }
+      }
     }
-  }
+  });
 }
 
 } // namespace
@@ -286,7 +323,7 @@ bool QVornaEEGView::changeTimeWindow(int first, int count, EegWindow::Caller cal
   const auto n = arma::uword(count);
   // The new window is built beside the old one and replaces it only when all of it was read.
   // Every column is either kept or read, so nothing is cleared first.
-  arma::Mat<double> samples(rows, n);
+  arma::Mat<double> samples(rows, n, arma::fill::none);
   EegWindow::Marks marks(ds->markerMat.n_rows, n, arma::fill::zeros);
   const int lo = std::max(oldFirst, first);
   const int hi = std::min(oldFirst + held, first + count);
@@ -355,22 +392,19 @@ bool QVornaEEGView::changeTimeWindow(int first, int count, EegWindow::Caller cal
                                      ds->neuroscanHeader->setupBlock.channelCount, first, count);
   {
     QMutexLocker lock(&document->documentMutex);
-    // The corrected copy starts as the samples: a checked baseline is applied again at the
-    // end of the change (the navigator corrects every data set from its traces). Assigned
-    // afresh, as every block below: armadillo would keep a longer window's block for a
-    // shorter one.
-    ds->baselineMat.reset();
-    ds->baselineMat = samples;
     ds->avgMat = std::move(samples);
     ds->markerMat = std::move(marks);
     if (ds->markerRecord) {
-      ds->markerRecord->MarkerMat.reset();
+      ds->markerRecord->MarkerMat.reset(); // a block of its own length, as every one here
       ds->markerRecord->MarkerMat = ds->markerMat;
     }
     ds->pointCount = count;
     for (vornaData::vornaDataSet* set : document->dataSets)
       if (set)
-        commitWindowRows(*set);
+        // The window's corrected copy starts as its samples: a checked baseline is applied
+        // again at the end of the change (the navigator corrects every data set from its
+        // traces).
+        commitWindowRows(*set, set == ds);
     if (ds->globalPower.n_elem != n)
       ds->globalPower.reset();
     try {
