@@ -29,7 +29,6 @@
 #include <QtWidgets/QCheckBox>
 
 #include <algorithm>
-#include <cstring>
 #include <thread>
 
 namespace QVornaMainWindow {
@@ -72,21 +71,22 @@ template <class Work> void overColumnStretches(arma::uword n, arma::uword rows, 
 
 // What commitAvgMat does (trace i's Data and DataCalc from row i of avgMat and baselineMat),
 // a stretch of columns at a time: a row of a column-major matrix strides by its row count, so
-// copied row by row a long window misses the cache at every sample. With copyBaseline the
-// baselineMat is made a copy of avgMat in the same pass. A trace whose length changes gets a
-// block of its own: armadillo would keep a longer window's block for a shorter one.
-void commitWindowRows(vornaData::vornaDataSet& set, bool copyBaseline) {
+// copied row by row a long window misses the cache at every sample. The window's own data set
+// (window true) holds no baselineMat: its traces' DataCalc start as its samples and are the
+// only corrected copy, a long window's samples held once less. A trace whose length changes
+// gets a block of its own: armadillo would keep a longer window's block for a shorter one.
+void commitWindowRows(vornaData::vornaDataSet& set, bool window) {
   const arma::uword n = set.avgMat.n_cols;
-  if (copyBaseline) {
+  if (window) {
     set.baselineMat.reset();
-    set.baselineMat.set_size(set.avgMat.n_rows, n);
-  }
-  if (set.baselineMat.n_cols != n) {
+    set.baselineMat.set_size(set.avgMat.n_rows, 0);
+  } else if (set.baselineMat.n_cols != n) {
     set.commitAvgMat();
     return;
   }
+  const arma::Mat<double>& source = window ? set.avgMat : set.baselineMat;
   const arma::uword k =
-      std::min({arma::uword(set.dataTraces.size()), set.avgMat.n_rows, set.baselineMat.n_rows});
+      std::min({arma::uword(set.dataTraces.size()), set.avgMat.n_rows, source.n_rows});
   std::vector<std::pair<double*, double*>> rows(k, {nullptr, nullptr});
   for (arma::uword i = 0; i < k; ++i)
     if (vornaData::vornaDataTrace* t = set.dataTraces[i]) {
@@ -103,12 +103,9 @@ void commitWindowRows(vornaData::vornaDataSet& set, bool copyBaseline) {
     constexpr arma::uword kColumns = 64; // 64 columns of 256 rows: 128 KiB per matrix
     for (arma::uword c0 = begin; c0 < end; c0 += kColumns) {
       const arma::uword c1 = std::min(end, c0 + kColumns);
-      if (copyBaseline)
-        std::memcpy(set.baselineMat.colptr(c0), set.avgMat.colptr(c0),
-                    (c1 - c0) * height * sizeof(double));
       for (arma::uword c = c0; c < c1; ++c) {
         const double* raw = set.avgMat.colptr(c);
-        const double* corrected = set.baselineMat.colptr(c);
+        const double* corrected = source.colptr(c);
         for (arma::uword i = 0; i < k; ++i)
           if (rows[i].first) {
             rows[i].first[c] = raw[i];
@@ -401,9 +398,8 @@ bool QVornaEEGView::changeTimeWindow(int first, int count, EegWindow::Caller cal
     ds->pointCount = count;
     for (vornaData::vornaDataSet* set : document->dataSets)
       if (set)
-        // The window's corrected copy starts as its samples: a checked baseline is applied
-        // again at the end of the change (the navigator corrects every data set from its
-        // traces).
+        // The window's corrected samples start as its samples: a checked baseline is applied
+        // again at the end of the change (the navigator corrects every data set's traces).
         commitWindowRows(*set, set == ds);
     if (ds->globalPower.n_elem != n)
       ds->globalPower.reset();

@@ -107,8 +107,11 @@ public:
   std::vector<arma::Mat<double>> autoEditMats;
   arma::Mat<double> avgMat; // traces x samples, the traces' Data
   arma::Mat<double> spareMat;
-  arma::Mat<double> baselineMat; // traces x samples, the traces' DataCalc
-  arma::Mat<double> viewMat;     // traces x view points
+  // traces x samples, the traces' DataCalc. Its rows without columns: not held (a long window
+  // would hold its samples once more), the traces' DataCalc are then the only corrected copy.
+  arma::Mat<double> baselineMat;
+  bool holdsCorrectedCopy() const { return baselineMat.n_cols > 0 || baselineMat.n_rows == 0; }
+  arma::Mat<double> viewMat; // traces x view points
   arma::Mat<double> viewMatCopy;
   std::vector<arma::Mat<double>> waveletMats;     // per frequency: channels x samples
   std::vector<arma::Mat<double>> waveletCalcMats; // baseline-corrected / scaled / squared copies
@@ -172,8 +175,8 @@ public:
   void updateDataTraceTrials();
 
   // Wavelet data sets (fileFormat 15 or 16) correct waveletMats into waveletCalcMats, the
-  // others correct every trace and copy its DataCalc into baselineMat. oneOverF multiplies
-  // each wavelet matrix by its frequency first.
+  // others correct every trace and copy its DataCalc into baselineMat where it is held.
+  // oneOverF multiplies each wavelet matrix by its frequency first.
   void calcBaseline(int first, int last, bool oneOverF);
   void clearBaseline(bool oneOverF);
   void updateBaselineMat();

@@ -4,6 +4,7 @@
 // the same stretch; a window that cannot be read leaves the previous one.
 #include "docks/qvornanavigator.h"
 #include "document/qvornadoc.h"
+#include "views/eegtracepyramid.h"
 #include "views/qvornaeegview.h"
 #include "views/qvornaeegviewrawhorznavigator.h"
 #include "views/qvornaeegviewrawvertnavigator.h"
@@ -84,8 +85,15 @@ protected:
     ASSERT_EQ(want.n_cols, arma::uword(n)) << where;
     EXPECT_TRUE(arma::approx_equal(ds.avgMat, want, "absdiff", 0.0))
         << where << ": first " << first << ", " << n << " samples";
-    EXPECT_TRUE(arma::approx_equal(ds.baselineMat, want, "absdiff", 0.0)) << where;
-    ASSERT_EQ(ds.dataTraces.front()->DataCalc.n_elem, arma::uword(n)) << where;
+    // The corrected samples are the traces' own; a window the view read holds no second
+    // matrix of them (the loaded one may).
+    if (view().windowChanges > 0)
+      EXPECT_EQ(ds.baselineMat.n_elem, 0u) << where;
+    else
+      EXPECT_TRUE(arma::approx_equal(ds.baselineMat, want, "absdiff", 0.0)) << where;
+    for (std::size_t c = 0; c < ds.dataTraces.size(); ++c)
+      ASSERT_TRUE(arma::approx_equal(ds.dataTraces[c]->DataCalc, want.row(c).t(), "absdiff", 0.0))
+          << where << ", trace " << c;
     EXPECT_EQ(ds.dataTraces.back()->Data(arma::uword(n - 1)),
               want(want.n_rows - 1, arma::uword(n - 1)))
         << where;
@@ -212,11 +220,19 @@ TEST_F(EegNavigation, AShorterWindowGivesTheLongerOnesMemoryBack) {
     const std::size_t now = held();
     longest = std::max(longest, now);
     EXPECT_LE(double(now), double(start) * seconds / 10.0 * 1.05) << seconds << " s";
+    // The samples three times as doubles (avgMat, the traces' Data and DataCalc), no more; the
+    // levels under 3 bytes a sample; per column the event marks and the global power.
+    const std::size_t samples = shown().dataTraces.size() * std::size_t(seconds) * 2048;
+    const std::size_t levels = view().tracePyramids ? view().tracePyramids->bytes() : 0;
+    const std::size_t perColumn = (shown().markerMat.n_rows + 1) * sizeof(double);
+    EXPECT_LE(levels, 3 * samples) << seconds << " s";
+    EXPECT_LE(now, 3 * sizeof(double) * samples + levels + perColumn * std::size_t(seconds) * 2048 +
+                       (std::size_t(1) << 16))
+        << seconds << " s";
     for (std::size_t c = 0; c < shown().dataTraces.size(); ++c) {
       const vornaData::vornaDataTrace& trace = *shown().dataTraces[c];
       ASSERT_TRUE(arma::approx_equal(trace.Data, shown().avgMat.row(c).t(), "absdiff", 0.0));
-      ASSERT_TRUE(
-          arma::approx_equal(trace.DataCalc, shown().baselineMat.row(c).t(), "absdiff", 0.0));
+      ASSERT_TRUE(arma::approx_equal(trace.DataCalc, trace.Data, "absdiff", 0.0));
     }
     if (const auto seen = pictures.find(seconds); seen != pictures.end())
       EXPECT_EQ(view().cachedImage, seen->second) << seconds << " s again";
@@ -230,6 +246,40 @@ TEST_F(EegNavigation, AShorterWindowGivesTheLongerOnesMemoryBack) {
   EXPECT_GT(longest, 10 * start);
   EXPECT_LE(held(), start + start / 20);
   expectWindowIsTheRecording("back to 10 s");
+}
+
+// With the baseline box checked every new window's traces are corrected over its own first
+// second and its global power is their mean square; no second matrix of them is held.
+TEST_F(EegNavigation, ACheckedBaselineCorrectsEveryNewWindow) {
+  const std::string path = vornaTest::scratchFile("eegnavigation", "baseline.bdf").string();
+  ASSERT_TRUE(vornaTest::writeLibraryBdf(path, 40, 512, 4));
+  show(vornaTest::edfBdfWindowDataSet(path, 5 * 512));
+  QVornaDockWidgets::QVornaNavigator& nav = *window->navigator;
+  nav.MinBaseline = 1;
+  nav.MaxBaseline = 512;
+  nav.calcBaselineCheck->setCheckState(Qt::Checked);
+  nav.OnCalcBaselineStateChanged(Qt::Checked);
+  for (const int seconds : {20, 5, 30}) {
+    typeSeconds(seconds);
+    timeScroll().setValue(3 * 512);
+    vornaData::vornaDataSet& ds = shown();
+    const auto n = arma::uword(seconds * 512);
+    ASSERT_EQ(ds.avgMat.n_cols, n) << seconds << " s";
+    EXPECT_EQ(ds.baselineMat.n_elem, 0u) << seconds << " s";
+    const arma::Mat<double> want = vornaTest::edfBdfBlock(ds, view().firstVisiblePoint, int(n));
+    arma::Mat<double> corrected(want.n_rows, n);
+    for (std::size_t c = 0; c < ds.dataTraces.size(); ++c) {
+      const arma::Row<double> raw = want.row(c);
+      corrected.row(c) = raw - arma::mean(raw.head(512));
+      ASSERT_TRUE(arma::approx_equal(ds.dataTraces[c]->Data, raw.t(), "absdiff", 0.0));
+      ASSERT_TRUE(
+          arma::approx_equal(ds.dataTraces[c]->DataCalc, corrected.row(c).t(), "absdiff", 1e-9))
+          << seconds << " s, trace " << c;
+    }
+    EXPECT_GT(arma::abs(corrected - want).max(), 1e-6) << "a baseline that moves the traces";
+    const arma::Col<double> power = arma::mean(arma::square(corrected), 0).t();
+    EXPECT_TRUE(arma::approx_equal(ds.globalPower, power, "reldiff", 1e-9)) << seconds << " s";
+  }
 }
 
 TEST_F(EegNavigation, AWindowThatCannotBeReadRestoresThePreviousOne) {
