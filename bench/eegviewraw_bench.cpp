@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
       std::printf("viewraw %s resident: %.0f MB\n", step.name, statusMegabytes("VmRSS"));
       std::printf("viewraw %s held: %.0f MB (window %d samples)\n", step.name,
                   double(view.heldSampleBytes()) / (1024.0 * 1024.0),
-                  int(window.doc->dataSets.first()->avgMat.n_cols));
+                  window.doc->dataSets.first()->pointCount);
       std::fflush(stdout);
     }
   }

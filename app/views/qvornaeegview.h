@@ -44,6 +44,9 @@ class QVornaEEGViewRawHorzTopNavigator;
 
 // The document's first data set, or null (no document, or nothing opened).
 vornaData::vornaDataSet* firstDataSet(const QVornaDoc* doc);
+// The columns of a data set's samples: avgMat's, or its first trace's where avgMat is not held
+// (a window the view read).
+int heldColumns(const vornaData::vornaDataSet& ds);
 
 // The part of the canvas one zoom level shows, as fractions 0 ... 1 with y counted upward.
 struct ZoomRange {

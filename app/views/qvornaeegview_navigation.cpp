@@ -37,6 +37,15 @@ vornaData::vornaDataSet* firstDataSet(const QVornaDoc* doc) {
   return doc && !doc->dataSets.isEmpty() ? doc->dataSets.first() : nullptr;
 }
 
+int heldColumns(const vornaData::vornaDataSet& ds) {
+  if (ds.holdsSampleMatrix())
+    return int(ds.avgMat.n_cols);
+  for (const vornaData::vornaDataTrace* t : ds.dataTraces)
+    if (t)
+      return int(t->Data.n_elem);
+  return 0;
+}
+
 namespace {
 
 using EegWindow::Caller;
@@ -72,8 +81,8 @@ template <class Work> void overColumnStretches(arma::uword n, arma::uword rows, 
 // What commitAvgMat does (trace i's Data and DataCalc from row i of avgMat and baselineMat),
 // a stretch of columns at a time: a row of a column-major matrix strides by its row count, so
 // copied row by row a long window misses the cache at every sample. The window's own data set
-// (window true) holds no baselineMat: its traces' DataCalc start as its samples and are the
-// only corrected copy, a long window's samples held once less. A trace whose length changes
+// (window true) keeps neither matrix: its traces' Data and DataCalc start as its samples and
+// are their only copies, a long window's samples held twice less. A trace whose length changes
 // gets a block of its own: armadillo would keep a longer window's block for a shorter one.
 void commitWindowRows(vornaData::vornaDataSet& set, bool window) {
   const arma::uword n = set.avgMat.n_cols;
@@ -112,6 +121,28 @@ void commitWindowRows(vornaData::vornaDataSet& set, bool window) {
             rows[i].second[c] = corrected[i];
           }
       }
+    }
+  });
+  if (window) {
+    set.avgMat.reset();
+    set.avgMat.set_size(height, 0);
+  }
+}
+
+// Columns from .. from + width - 1 of the traces' Data into columns to .. of `samples` (row i
+// from trace i), a stretch of columns at a time as commitWindowRows.
+void keepTraceColumns(const vornaData::vornaDataSet& set, arma::uword from, arma::uword width,
+                      arma::Mat<double>& samples, arma::uword to) {
+  const arma::uword k = std::min<arma::uword>(set.dataTraces.size(), samples.n_rows);
+  std::vector<const double*> rows(k, nullptr);
+  for (arma::uword i = 0; i < k; ++i)
+    if (const vornaData::vornaDataTrace* t = set.dataTraces[i]; t && t->Data.n_elem >= from + width)
+      rows[i] = t->Data.memptr() + from;
+  overColumnStretches(width, samples.n_rows, [&](arma::uword begin, arma::uword end) {
+    for (arma::uword c = begin; c < end; ++c) {
+      double* out = samples.colptr(to + c);
+      for (arma::uword i = 0; i < samples.n_rows; ++i)
+        out[i] = i < k && rows[i] ? rows[i][c] : 0.0;
     }
   });
 }
@@ -230,7 +261,7 @@ void QVornaEEGView::OnNVisiblePointsEditingFinished() {
   }
   if (arranging)
     return;
-  const int held = int(ds->avgMat.n_cols);
+  const int held = heldColumns(*ds);
   const int total = std::max(held, int(ds->totalPointCount));
   const int count = std::clamp(int(seconds * firstTraceSampleRate()), 1, std::max(1, total));
   hasData = false;
@@ -285,9 +316,9 @@ void QVornaEEGView::OnFirstVisiblePointChanged(int val) {
   }
   keptSelection = QRect();
   qCDebug(logCategory()) << "new starting sample:" << val;
-  qCDebug(logCategory()) << "number of visible samples:" << ds->avgMat.n_cols;
+  const int n = heldColumns(*ds);
+  qCDebug(logCategory()) << "number of visible samples:" << n;
   const int old = firstVisiblePoint;
-  const int n = int(ds->avgMat.n_cols);
   hasData = false;
   if (val != old) {
     const bool overlap = old + n > val && old - n < val;
@@ -315,7 +346,7 @@ bool QVornaEEGView::changeTimeWindow(int first, int count, EegWindow::Caller cal
     return false;
   }
   const int oldFirst = firstVisiblePoint;
-  const int held = int(ds->avgMat.n_cols);
+  const int held = heldColumns(*ds);
   const arma::uword rows = ds->avgMat.n_rows;
   const auto n = arma::uword(count);
   // The new window is built beside the old one and replaces it only when all of it was read.
@@ -329,7 +360,10 @@ bool QVornaEEGView::changeTimeWindow(int first, int count, EegWindow::Caller cal
     const auto from = arma::uword(lo - oldFirst);
     const auto to = arma::uword(lo - first);
     const auto width = arma::uword(hi - lo);
-    samples.cols(to, to + width - 1) = ds->avgMat.cols(from, from + width - 1);
+    if (ds->holdsSampleMatrix())
+      samples.cols(to, to + width - 1) = ds->avgMat.cols(from, from + width - 1);
+    else
+      keepTraceColumns(*ds, from, width, samples, to);
     if (ds->markerMat.n_cols == arma::uword(held) && marks.n_rows > 0)
       marks.cols(to, to + width - 1) = ds->markerMat.cols(from, from + width - 1);
     if (first < lo)

@@ -105,7 +105,12 @@ public:
   std::vector<arma::Mat<double>> matrixList;
   // Artefact-editing matrices of an epoch file (its ".AEM" or ".AEM.AR" file), in file order.
   std::vector<arma::Mat<double>> autoEditMats;
-  arma::Mat<double> avgMat; // traces x samples, the traces' Data
+  // traces x samples, the traces' Data. Its rows without columns: not held (a long window
+  // would hold its samples once more), the traces' Data are then the only copy.
+  arma::Mat<double> avgMat;
+  bool holdsSampleMatrix() const { return avgMat.n_cols > 0 || avgMat.n_rows == 0; }
+  // avgMat, or where it is not held the matrix of the traces' Data (a null trace's row 0).
+  arma::Mat<double> sampleMatrix() const;
   arma::Mat<double> spareMat;
   // traces x samples, the traces' DataCalc. Its rows without columns: not held (a long window
   // would hold its samples once more), the traces' DataCalc are then the only corrected copy.

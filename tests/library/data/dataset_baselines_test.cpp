@@ -82,6 +82,11 @@ TEST(DataSetBaselines, WithoutAHeldCopyTheTracesAloneAreCorrected) {
     EXPECT_EQ(d.dataTraces[2]->DataCalc[c], 10.0 * (c + 1)) << c;
     EXPECT_DOUBLE_EQ(d.globalPower[c], 101.0 * (c + 1.0) * (c + 1.0) / 2.0) << c;
   }
+  // The sample matrix, not held either, is the traces' Data (0 for the null trace).
+  d.avgMat.set_size(3, 0);
+  EXPECT_TRUE(vornaTest::allClose(
+      d.sampleMatrix(),
+      arma::Mat<double>{{1, 2, 3, 4, 5, 6}, {0, 0, 0, 0, 0, 0}, {10, 20, 30, 40, 50, 60}}));
   // A trace shorter than the first one leaves no power to compute.
   d.dataTraces[2]->DataCalc.resize(4);
   EXPECT_THROW(d.calcGlobalPower(), std::out_of_range);
