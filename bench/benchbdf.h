@@ -24,7 +24,7 @@ constexpr int kRate = 2048;   // Hz, one-second records
 constexpr int kSeconds = 600; // records
 
 inline vornaFileTypes::vornaBiosemiHeader makeHeader(const std::string& path, int records,
-                                                     bool status = false) {
+                                                     bool status = false, int signals = kSignals) {
   vornaFileTypes::vornaBiosemiHeader h;
   h.filePath = vornaIo::vornaString(path);
   h.firstByte = static_cast<char>(0xFF);
@@ -37,12 +37,12 @@ inline vornaFileTypes::vornaBiosemiHeader makeHeader(const std::string& path, in
   h.fileKind = "bdf";
   h.recordCount = records;
   h.recordDuration = 1.0;
-  const int n = kSignals + (status ? 1 : 0);
+  const int n = signals + (status ? 1 : 0);
   h.signalCount = n;
   for (int c = 0; c < n; ++c) {
     std::string label = std::to_string(c + 1);
     label.insert(0, 1, 'E');
-    const bool trigger = c == kSignals;
+    const bool trigger = c == signals;
     h.labels.emplace_back(trigger ? std::string("Status") : label);
     h.transducerTypes.emplace_back(trigger ? "Triggers and Status" : "Active Electrode");
     h.physicalDimensions.emplace_back(trigger ? "Boolean" : "uV");
@@ -63,18 +63,19 @@ inline double eventStart(int k) { return 1.0 + 2.0 * k; }
 inline int eventCode(int k) { return 1 + k % 3; }
 
 // Header from the library's writer (no records), then the records appended as random bytes;
-// with events > 0 a Status channel follows the 64 channels.
-inline void writeRecording(const std::string& path, int events = 0) {
+// with events > 0 a Status channel follows the `signals` channels (64 unless given).
+inline void writeRecording(const std::string& path, int events = 0, int signals = kSignals) {
   const bool status = events > 0;
-  const int n = kSignals + (status ? 1 : 0);
-  vornaFileTypes::WriteBiosemiHeader(vornaIo::vornaString(path), makeHeader(path, 0, status));
+  const int n = signals + (status ? 1 : 0);
+  vornaFileTypes::WriteBiosemiHeader(vornaIo::vornaString(path),
+                                     makeHeader(path, 0, status, signals));
   const int fd = ::open(path.c_str(), O_RDWR);
   char count[9];
   std::snprintf(count, sizeof count, "%-8d", kSeconds);
   ::pwrite(fd, count, 8, 236);
   std::mt19937 gen(11);
   std::vector<unsigned char> record(static_cast<std::size_t>(n) * kRate * 3);
-  const std::size_t eeg = static_cast<std::size_t>(kSignals) * kRate * 3;
+  const std::size_t eeg = static_cast<std::size_t>(signals) * kRate * 3;
   const off_t start = static_cast<off_t>(256) * (n + 1);
   for (int k = 0; k < kSeconds; ++k) {
     for (std::size_t i = 0; i < eeg; ++i)

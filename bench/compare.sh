@@ -593,6 +593,24 @@ if wanted eegview && have bench_eegview; then
   report "eegview 600 s page first" ms "<= 300 ms" "${w[@]}" --
   report "eegview 600 s page refined" ms "levels ready" "${g[@]}" --
 fi
+# VIEW RAW's memory as its window of a 256 ch x 2048 Hz x 600 s BDF (0.94 GB, written by the
+# bench into a temporary folder) grows 10 -> 60 -> 300 -> 600 s and goes back to 10 s (no peer):
+# per window the time to its picture (ms), the peak resident memory during the change and the
+# resident memory after it (MB, VmHWM and VmRSS), and the bytes of the view's own sample
+# buffers (MB). One run, unpinned: the figures are memory.
+if wanted eegviewraw && have bench_eegviewraw; then
+  "$BIN/bench_eegviewraw" >"$WORK/r.txt" 2>&1
+  # The bound: twice the window's samples as 32-bit floats (256 x 2048 Hz x 8 bytes per second).
+  for step in "10 s" "60 s" "300 s" "600 s" "back 10 s"; do
+    bound=$(awk -v s="${step#back }" 'BEGIN { printf "%.0f", s * 256 * 2048 * 8 / 1048576 }')
+    report "viewraw $step picture" ms "<= 3000 ms" "$(figure "$WORK/r.txt" "viewraw $step picture:")" --
+    peak="<= $bound MB + start"
+    [ "$step" = "back 10 s" ] && peak="the 600 s window's at its start"
+    report "viewraw $step peak" MB "$peak" "$(figure "$WORK/r.txt" "viewraw $step peak:")" --
+    report "viewraw $step resident" MB "<= $bound MB + start" "$(figure "$WORK/r.txt" "viewraw $step resident:")" --
+    report "viewraw $step held" MB "<= $bound MB" "$(figure "$WORK/r.txt" "viewraw $step held:")" --
+  done
+fi
 # The graphics view's step through a 6 s and a 600 s window (8 traces of 1 h at 1000 Hz in
 # 1920 x 1080) on xcb under Xvfb, whose OpenGL is Mesa's llvmpipe: the view draws through the
 # raster viewport there (the bench's first line names it). No peer; ms, the median of the bench's

@@ -100,7 +100,7 @@ void QVornaCalculatorThread::readOpenedDataSets() {
   for (qsizetype i = 0; i < count; ++i) {
     appendLog({tr("adding loaded dataset ") + QString::number(i + 1) + QStringLiteral(" ...")});
     if (const vornaData::vornaDataSet* set = document->dataSets.value(openedDataSetIndex(i))) {
-      (*fileMatrices)[i] = set->avgMat;
+      (*fileMatrices)[i] = set->sampleMatrix();
       // The rate the calculate dialog designs its filters at for the first data set.
       if (!set->dataTraces.empty() && set->dataTraces.front())
         fileRates[i] = set->dataTraces.front()->SampleRate;

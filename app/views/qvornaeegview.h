@@ -44,6 +44,9 @@ class QVornaEEGViewRawHorzTopNavigator;
 
 // The document's first data set, or null (no document, or nothing opened).
 vornaData::vornaDataSet* firstDataSet(const QVornaDoc* doc);
+// The columns of a data set's samples: avgMat's, or its first trace's where avgMat is not held
+// (a window the view read).
+int heldColumns(const vornaData::vornaDataSet& ds);
 
 // The part of the canvas one zoom level shows, as fractions 0 ... 1 with y counted upward.
 struct ZoomRange {
@@ -159,6 +162,9 @@ public:
   // the reason; the data set unchanged) when a stretch cannot be read.
   bool changeTimeWindow(int first, int count, EegWindow::Caller caller, QString* why);
   int windowChanges = 0; // completed time-window changes
+  // Bytes allocated for the samples of the first data set's window (its matrices, marks, global
+  // power and traces, spare capacity included) and for the levels of the shown traces.
+  std::size_t heldSampleBytes() const;
   // Data held whole (epochs, averages): the scroll bar and the time tool bar move the shown
   // points (the navigator's MinTime ... MaxTime) rather than a window of the recording file.
   bool movesShownPoints() const;
@@ -345,6 +351,8 @@ public:
   void refreshTracePyramids();
   // The page has so many samples per device column that it is drawn from the levels.
   bool pageNeedsTraceLevels() const;
+  // Keeps only the levels of the document's traces as their samples are now.
+  void forgetStaleTraceLevels();
   // Stops a background build of the levels (before the document goes).
   void stopBuildingTraceLevels();
   int traceLevelsArrivals = 0; // background builds that ended with their levels ready

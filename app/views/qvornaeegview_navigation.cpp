@@ -10,6 +10,7 @@
 #include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
 #include "shell/logcategory.h"
+#include "views/eegtracepyramid.h"
 #include "views/eegwindowreader.h"
 #include "views/qvornaeegviewrawhorznavigator.h"
 #include "views/qvornaeegviewrawvertnavigator.h"
@@ -21,11 +22,14 @@
 #include "formats/neuroscanheader.h"
 #include "formats/rawegisheader.h"
 #include "shell/names.h"
+#include "system/allocationpolicy.h"
 #include "widgets/qvornapushlabel.h"
 #include <QtCore/QSignalBlocker>
+#include <QtCore/QThread>
 #include <QtWidgets/QCheckBox>
 
 #include <algorithm>
+#include <thread>
 
 namespace QVornaMainWindow {
 
@@ -33,11 +37,130 @@ vornaData::vornaDataSet* firstDataSet(const QVornaDoc* doc) {
   return doc && !doc->dataSets.isEmpty() ? doc->dataSets.first() : nullptr;
 }
 
+int heldColumns(const vornaData::vornaDataSet& ds) {
+  if (ds.holdsSampleMatrix())
+    return int(ds.avgMat.n_cols);
+  for (const vornaData::vornaDataTrace* t : ds.dataTraces)
+    if (t)
+      return int(t->Data.n_elem);
+  return 0;
+}
+
 namespace {
 
 using EegWindow::Caller;
 
+// What an armadillo object has allocated: a smaller size keeps the larger block it had.
+template <class M> std::size_t allocatedBytes(const M& m) {
+  return std::max<std::size_t>(m.n_alloc, m.n_elem) * sizeof(typename M::elem_type);
+}
+
+// Runs work(begin, end) over stretches of columns 0 .. n - 1 of a matrix of `rows` rows: a
+// long window on several threads, the calling one among them (copying it is bound by the
+// page faults of its new blocks, which threads take in parallel), a short one on this thread.
+template <class Work> void overColumnStretches(arma::uword n, arma::uword rows, Work work) {
+  constexpr arma::uword kSamplesPerThread = arma::uword(1) << 22;
+  constexpr arma::uword kMostThreads = 8;
+  const arma::uword cores = arma::uword(std::max(1, QThread::idealThreadCount()));
+  const arma::uword threads =
+      std::min({cores, kMostThreads,
+                std::max<arma::uword>(1, n * std::max<arma::uword>(rows, 1) / kSamplesPerThread)});
+  if (threads <= 1) {
+    work(arma::uword(0), n);
+    return;
+  }
+  const arma::uword stretch = (n + threads - 1) / threads;
+  std::vector<std::thread> helpers;
+  for (arma::uword t = 1; t < threads && t * stretch < n; ++t)
+    helpers.emplace_back(work, t * stretch, std::min(n, (t + 1) * stretch));
+  work(arma::uword(0), std::min(n, stretch));
+  for (std::thread& helper : helpers)
+    helper.join();
+}
+
+// What commitAvgMat does (trace i's Data and DataCalc from row i of avgMat and baselineMat),
+// a stretch of columns at a time: a row of a column-major matrix strides by its row count, so
+// copied row by row a long window misses the cache at every sample. The window's own data set
+// (window true) keeps neither matrix: its traces' Data and DataCalc start as its samples and
+// are their only copies, a long window's samples held twice less. A trace whose length changes
+// gets a block of its own: armadillo would keep a longer window's block for a shorter one.
+void commitWindowRows(vornaData::vornaDataSet& set, bool window) {
+  const arma::uword n = set.avgMat.n_cols;
+  if (window) {
+    set.baselineMat.reset();
+    set.baselineMat.set_size(set.avgMat.n_rows, 0);
+  } else if (set.baselineMat.n_cols != n) {
+    set.commitAvgMat();
+    return;
+  }
+  const arma::Mat<double>& source = window ? set.avgMat : set.baselineMat;
+  const arma::uword k =
+      std::min({arma::uword(set.dataTraces.size()), set.avgMat.n_rows, source.n_rows});
+  std::vector<std::pair<double*, double*>> rows(k, {nullptr, nullptr});
+  for (arma::uword i = 0; i < k; ++i)
+    if (vornaData::vornaDataTrace* t = set.dataTraces[i]) {
+      if (t->Data.n_elem != n)
+        t->Data.reset();
+      if (t->DataCalc.n_elem != n)
+        t->DataCalc.reset();
+      t->Data.set_size(n);
+      t->DataCalc.set_size(n);
+      rows[i] = {t->Data.memptr(), t->DataCalc.memptr()};
+    }
+  const arma::uword height = set.avgMat.n_rows;
+  overColumnStretches(n, height, [&](arma::uword begin, arma::uword end) {
+    constexpr arma::uword kColumns = 64; // 64 columns of 256 rows: 128 KiB per matrix
+    for (arma::uword c0 = begin; c0 < end; c0 += kColumns) {
+      const arma::uword c1 = std::min(end, c0 + kColumns);
+      for (arma::uword c = c0; c < c1; ++c) {
+        const double* raw = set.avgMat.colptr(c);
+        const double* corrected = source.colptr(c);
+        for (arma::uword i = 0; i < k; ++i)
+          if (rows[i].first) {
+            rows[i].first[c] = raw[i];
+            rows[i].second[c] = corrected[i];
+          }
+      }
+    }
+  });
+  if (window) {
+    set.avgMat.reset();
+    set.avgMat.set_size(height, 0);
+  }
+}
+
+// Columns from .. from + width - 1 of the traces' Data into columns to .. of `samples` (row i
+// from trace i), a stretch of columns at a time as commitWindowRows.
+void keepTraceColumns(const vornaData::vornaDataSet& set, arma::uword from, arma::uword width,
+                      arma::Mat<double>& samples, arma::uword to) {
+  const arma::uword k = std::min<arma::uword>(set.dataTraces.size(), samples.n_rows);
+  std::vector<const double*> rows(k, nullptr);
+  for (arma::uword i = 0; i < k; ++i)
+    if (const vornaData::vornaDataTrace* t = set.dataTraces[i]; t && t->Data.n_elem >= from + width)
+      rows[i] = t->Data.memptr() + from;
+  overColumnStretches(width, samples.n_rows, [&](arma::uword begin, arma::uword end) {
+    for (arma::uword c = begin; c < end; ++c) {
+      double* out = samples.colptr(to + c);
+      for (arma::uword i = 0; i < samples.n_rows; ++i)
+        out[i] = i < k && rows[i] ? rows[i][c] : 0.0;
+    }
+  });
+}
+
 } // namespace
+
+std::size_t QVornaEEGView::heldSampleBytes() const {
+  const vornaData::vornaDataSet* ds = firstDataSet(document);
+  std::size_t total = tracePyramids ? tracePyramids->bytes() : 0;
+  if (!ds)
+    return total;
+  total += allocatedBytes(ds->avgMat) + allocatedBytes(ds->baselineMat) +
+           allocatedBytes(ds->markerMat) + allocatedBytes(ds->globalPower);
+  for (const vornaData::vornaDataTrace* trace : ds->dataTraces)
+    if (trace)
+      total += allocatedBytes(trace->Data) + allocatedBytes(trace->DataCalc);
+  return total;
+}
 
 void QVornaEEGView::updateChannelAxesCentres() {
   const float x = 0.9F / float(std::max(1, visibleChannelCount));
@@ -138,7 +261,7 @@ void QVornaEEGView::OnNVisiblePointsEditingFinished() {
   }
   if (arranging)
     return;
-  const int held = int(ds->avgMat.n_cols);
+  const int held = heldColumns(*ds);
   const int total = std::max(held, int(ds->totalPointCount));
   const int count = std::clamp(int(seconds * firstTraceSampleRate()), 1, std::max(1, total));
   hasData = false;
@@ -193,9 +316,9 @@ void QVornaEEGView::OnFirstVisiblePointChanged(int val) {
   }
   keptSelection = QRect();
   qCDebug(logCategory()) << "new starting sample:" << val;
-  qCDebug(logCategory()) << "number of visible samples:" << ds->avgMat.n_cols;
+  const int n = heldColumns(*ds);
+  qCDebug(logCategory()) << "number of visible samples:" << n;
   const int old = firstVisiblePoint;
-  const int n = int(ds->avgMat.n_cols);
   hasData = false;
   if (val != old) {
     const bool overlap = old + n > val && old - n < val;
@@ -223,12 +346,12 @@ bool QVornaEEGView::changeTimeWindow(int first, int count, EegWindow::Caller cal
     return false;
   }
   const int oldFirst = firstVisiblePoint;
-  const int held = int(ds->avgMat.n_cols);
+  const int held = heldColumns(*ds);
   const arma::uword rows = ds->avgMat.n_rows;
   const auto n = arma::uword(count);
   // The new window is built beside the old one and replaces it only when all of it was read.
   // Every column is either kept or read, so nothing is cleared first.
-  arma::Mat<double> samples(rows, n);
+  arma::Mat<double> samples(rows, n, arma::fill::none);
   EegWindow::Marks marks(ds->markerMat.n_rows, n, arma::fill::zeros);
   const int lo = std::max(oldFirst, first);
   const int hi = std::min(oldFirst + held, first + count);
@@ -237,7 +360,10 @@ bool QVornaEEGView::changeTimeWindow(int first, int count, EegWindow::Caller cal
     const auto from = arma::uword(lo - oldFirst);
     const auto to = arma::uword(lo - first);
     const auto width = arma::uword(hi - lo);
-    samples.cols(to, to + width - 1) = ds->avgMat.cols(from, from + width - 1);
+    if (ds->holdsSampleMatrix())
+      samples.cols(to, to + width - 1) = ds->avgMat.cols(from, from + width - 1);
+    else
+      keepTraceColumns(*ds, from, width, samples, to);
     if (ds->markerMat.n_cols == arma::uword(held) && marks.n_rows > 0)
       marks.cols(to, to + width - 1) = ds->markerMat.cols(from, from + width - 1);
     if (first < lo)
@@ -297,23 +423,31 @@ bool QVornaEEGView::changeTimeWindow(int first, int count, EegWindow::Caller cal
                                      ds->neuroscanHeader->setupBlock.channelCount, first, count);
   {
     QMutexLocker lock(&document->documentMutex);
-    // The corrected copy starts as the samples: a checked baseline is applied again at the
-    // end of the change (the navigator corrects every data set from its traces).
-    ds->baselineMat = samples;
     ds->avgMat = std::move(samples);
     ds->markerMat = std::move(marks);
-    if (ds->markerRecord)
+    if (ds->markerRecord) {
+      ds->markerRecord->MarkerMat.reset(); // a block of its own length, as every one here
       ds->markerRecord->MarkerMat = ds->markerMat;
+    }
     ds->pointCount = count;
     for (vornaData::vornaDataSet* set : document->dataSets)
       if (set)
-        set->commitAvgMat();
+        // The window's corrected samples start as its samples: a checked baseline is applied
+        // again at the end of the change (the navigator corrects every data set's traces).
+        commitWindowRows(*set, set == ds);
+    if (ds->globalPower.n_elem != n)
+      ds->globalPower.reset();
     try {
       ds->calcGlobalPower();
     } catch (const std::exception& e) {
       qCWarning(logCategory()) << "global power of the new window:" << e.what();
     }
   }
+  // The levels of samples that are gone are dropped, and what a shorter window freed goes
+  // back to the system: the allocation policy would keep it in the heap.
+  forgetStaleTraceLevels();
+  if (count < held)
+    vornaSys::returnFreeMemory();
   firstVisiblePoint = first;
   visiblePointCount = count;
   ++windowChanges;

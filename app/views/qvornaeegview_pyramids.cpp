@@ -76,13 +76,7 @@ void QVornaEEGView::prepareTracePyramids(int index) {
         },
         Qt::DirectConnection);
   }
-  std::vector<const double*> current;
-  for (const vornaData::vornaDataSet* set : std::as_const(document->dataSets))
-    if (set)
-      for (const vornaData::vornaDataTrace* trace : set->dataTraces)
-        if (trace && trace->DataCalc.n_elem > 0)
-          current.push_back(trace->DataCalc.memptr());
-  tracePyramids->keepOnly(current);
+  forgetStaleTraceLevels();
   const vornaData::vornaDataSet* ds = document->dataSets.value(index, nullptr);
   if (!ds)
     return;
@@ -95,6 +89,18 @@ void QVornaEEGView::prepareTracePyramids(int index) {
     }
   tracePyramids->buildInBackground(values, counts, documentGuard(document.data()), this,
                                    [this] { traceLevelsReady(); });
+}
+
+void QVornaEEGView::forgetStaleTraceLevels() {
+  if (!tracePyramids || !document)
+    return;
+  std::vector<const double*> current;
+  for (const vornaData::vornaDataSet* set : std::as_const(document->dataSets))
+    if (set)
+      for (const vornaData::vornaDataTrace* trace : set->dataTraces)
+        if (trace && trace->DataCalc.n_elem > 0)
+          current.push_back(trace->DataCalc.memptr());
+  tracePyramids->keepOnly(current);
 }
 
 bool QVornaEEGView::pageNeedsTraceLevels() const {

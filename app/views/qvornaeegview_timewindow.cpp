@@ -28,7 +28,7 @@ bool QVornaEEGView::movesShownPoints() const {
       !(firstTraceSampleRate() > 0.0))
     return false;
   // A window of a longer recording moves through the file instead.
-  const int held = int(ds->avgMat.n_cols);
+  const int held = heldColumns(*ds);
   return held > 0 && int(ds->totalPointCount) <= held;
 }
 

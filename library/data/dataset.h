@@ -105,10 +105,18 @@ public:
   std::vector<arma::Mat<double>> matrixList;
   // Artefact-editing matrices of an epoch file (its ".AEM" or ".AEM.AR" file), in file order.
   std::vector<arma::Mat<double>> autoEditMats;
-  arma::Mat<double> avgMat; // traces x samples, the traces' Data
+  // traces x samples, the traces' Data. Its rows without columns: not held (a long window
+  // would hold its samples once more), the traces' Data are then the only copy.
+  arma::Mat<double> avgMat;
+  bool holdsSampleMatrix() const { return avgMat.n_cols > 0 || avgMat.n_rows == 0; }
+  // avgMat, or where it is not held the matrix of the traces' Data (a null trace's row 0).
+  arma::Mat<double> sampleMatrix() const;
   arma::Mat<double> spareMat;
-  arma::Mat<double> baselineMat; // traces x samples, the traces' DataCalc
-  arma::Mat<double> viewMat;     // traces x view points
+  // traces x samples, the traces' DataCalc. Its rows without columns: not held (a long window
+  // would hold its samples once more), the traces' DataCalc are then the only corrected copy.
+  arma::Mat<double> baselineMat;
+  bool holdsCorrectedCopy() const { return baselineMat.n_cols > 0 || baselineMat.n_rows == 0; }
+  arma::Mat<double> viewMat; // traces x view points
   arma::Mat<double> viewMatCopy;
   std::vector<arma::Mat<double>> waveletMats;     // per frequency: channels x samples
   std::vector<arma::Mat<double>> waveletCalcMats; // baseline-corrected / scaled / squared copies
@@ -172,8 +180,8 @@ public:
   void updateDataTraceTrials();
 
   // Wavelet data sets (fileFormat 15 or 16) correct waveletMats into waveletCalcMats, the
-  // others correct every trace and copy its DataCalc into baselineMat. oneOverF multiplies
-  // each wavelet matrix by its frequency first.
+  // others correct every trace and copy its DataCalc into baselineMat where it is held.
+  // oneOverF multiplies each wavelet matrix by its frequency first.
   void calcBaseline(int first, int last, bool oneOverF);
   void clearBaseline(bool oneOverF);
   void updateBaselineMat();

@@ -42,7 +42,8 @@ void vornaDataSet::calcBaseline(int first, int last, bool oneOverF) {
     if (!t)
       continue;
     t->calcBaseline(first, last);
-    baselineMat.row(i) = t->DataCalc.t();
+    if (holdsCorrectedCopy())
+      baselineMat.row(i) = t->DataCalc.t();
   }
 }
 
@@ -72,7 +73,8 @@ void vornaDataSet::clearBaseline(bool oneOverF) {
     if (!t)
       continue;
     t->clearBaseline();
-    baselineMat.row(i) = t->DataCalc.t();
+    if (holdsCorrectedCopy())
+      baselineMat.row(i) = t->DataCalc.t();
   }
 }
 

@@ -119,6 +119,19 @@ void vornaDataSet::updateAvgMat() {
     markerMat = markerRecord->MarkerMat;
 }
 
+arma::Mat<double> vornaDataSet::sampleMatrix() const {
+  if (holdsSampleMatrix())
+    return avgMat;
+  const auto lead = std::find_if(dataTraces.begin(), dataTraces.end(),
+                                 [](const vornaDataTrace* t) { return t != nullptr; });
+  const arma::uword n = lead != dataTraces.end() ? (*lead)->Data.n_elem : 0;
+  arma::Mat<double> m(avgMat.n_rows, n, arma::fill::zeros);
+  for (arma::uword i = 0; i < m.n_rows && i < dataTraces.size(); ++i)
+    if (const vornaDataTrace* t = dataTraces[i])
+      m.row(i).head(std::min(n, t->Data.n_elem)) = t->Data.head(std::min(n, t->Data.n_elem)).t();
+  return m;
+}
+
 void vornaDataSet::commitAvgMat() {
   const int32_t k =
       std::min({static_cast<int32_t>(dataTraces.size()), static_cast<int32_t>(avgMat.n_rows),

@@ -206,6 +206,30 @@ void vornaDataSet::calcGlobalPower() {
   }
   const arma::uword samples = lead->Data.n_elem;
   globalPower.set_size(samples);
+  if (!holdsCorrectedCopy() && rows.back() < baselineMat.n_rows) {
+    // No corrected copy held: the same sums from the traces' DataCalc, a stretch of samples at
+    // a time so that every trace's stretch stays in the cache while its sum is built.
+    for (const arma::uword r : rows)
+      if (dataTraces[r]->DataCalc.n_elem < samples) {
+        globalPower.fill(kNaN);
+        throw std::out_of_range(kIndexError);
+      }
+    const double n = static_cast<double>(rows.size());
+    constexpr arma::uword kStretch = 512;
+    for (arma::uword j0 = 0; j0 < samples; j0 += kStretch) {
+      const arma::uword j1 = std::min(samples, j0 + kStretch);
+      double* out = globalPower.memptr();
+      std::fill(out + j0, out + j1, 0.0);
+      for (const arma::uword r : rows) {
+        const double* x = dataTraces[r]->DataCalc.memptr();
+        for (arma::uword j = j0; j < j1; ++j)
+          out[j] += x[j] * x[j];
+      }
+      for (arma::uword j = j0; j < j1; ++j)
+        out[j] /= n;
+    }
+    return;
+  }
   if (baselineMat.n_rows <= rows.back()) {
     globalPower.fill(kNaN);
     throw std::out_of_range(kIndexError);

@@ -4,6 +4,7 @@
 // the same stretch; a window that cannot be read leaves the previous one.
 #include "docks/qvornanavigator.h"
 #include "document/qvornadoc.h"
+#include "views/eegtracepyramid.h"
 #include "views/qvornaeegview.h"
 #include "views/qvornaeegviewrawhorznavigator.h"
 #include "views/qvornaeegviewrawvertnavigator.h"
@@ -18,6 +19,8 @@
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
@@ -76,14 +79,25 @@ protected:
   void expectWindowIsTheRecording(const char* where) {
     vornaData::vornaDataSet& ds = shown();
     const int first = view().firstVisiblePoint;
-    const int n = int(ds.avgMat.n_cols);
+    const int n = QVornaMainWindow::heldColumns(ds);
     ASSERT_EQ(ds.pointCount, n) << where;
     const arma::Mat<double> want = vornaTest::edfBdfBlock(ds, first, n);
     ASSERT_EQ(want.n_cols, arma::uword(n)) << where;
-    EXPECT_TRUE(arma::approx_equal(ds.avgMat, want, "absdiff", 0.0))
-        << where << ": first " << first << ", " << n << " samples";
-    EXPECT_TRUE(arma::approx_equal(ds.baselineMat, want, "absdiff", 0.0)) << where;
-    ASSERT_EQ(ds.dataTraces.front()->DataCalc.n_elem, arma::uword(n)) << where;
+    // The samples are the traces' own; a window the view read holds no matrices of them (the
+    // loaded one may).
+    if (view().windowChanges > 0) {
+      EXPECT_EQ(ds.avgMat.n_elem, 0u) << where;
+      EXPECT_EQ(ds.baselineMat.n_elem, 0u) << where;
+    } else {
+      EXPECT_TRUE(arma::approx_equal(ds.avgMat, want, "absdiff", 0.0)) << where;
+      EXPECT_TRUE(arma::approx_equal(ds.baselineMat, want, "absdiff", 0.0)) << where;
+    }
+    for (std::size_t c = 0; c < ds.dataTraces.size(); ++c) {
+      ASSERT_TRUE(arma::approx_equal(ds.dataTraces[c]->Data, want.row(c).t(), "absdiff", 0.0))
+          << where << ": first " << first << ", " << n << " samples, trace " << c;
+      ASSERT_TRUE(arma::approx_equal(ds.dataTraces[c]->DataCalc, want.row(c).t(), "absdiff", 0.0))
+          << where << ", trace " << c;
+    }
     EXPECT_EQ(ds.dataTraces.back()->Data(arma::uword(n - 1)),
               want(want.n_rows - 1, arma::uword(n - 1)))
         << where;
@@ -145,7 +159,7 @@ TEST_F(EegNavigation, ScrollingAndResizingTheRecordingHoldsTheReadersSamples) {
   expectWindowIsTheRecording("start");
 
   typeSeconds(10); // grows 2560 -> 5120 at its end
-  EXPECT_EQ(shown().avgMat.n_cols, 5120u);
+  EXPECT_EQ(shown().sampleMatrix().n_cols, 5120u);
   EXPECT_EQ(timeScroll().maximum(), 20 * 512 - 5120);
   EXPECT_EQ(timeScroll().pageStep(), 5120);
   EXPECT_EQ(timeScroll().singleStep(), 51);
@@ -179,12 +193,105 @@ TEST_F(EegNavigation, ScrollingAndResizingTheRecordingHoldsTheReadersSamples) {
   expectWindowIsTheRecording("whole");
 }
 
+// A longer window and back: each window holds what its own length needs, the longer ones'
+// blocks and the levels of their samples given back, and a window shown again is drawn as it
+// was the first time, from the file's samples.
+TEST_F(EegNavigation, AShorterWindowGivesTheLongerOnesMemoryBack) {
+  const std::string path = vornaTest::scratchFile("eegnavigation", "long.bdf").string();
+  ASSERT_TRUE(vornaTest::writeLibraryBdf(path, 120, 2048, 16));
+  QWidget* container = window->eegViewContainer;
+  container->resize(800, 600);
+  container->show();
+  show(vornaTest::edfBdfWindowDataSet(path, 10 * 2048));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !view().resizeTimer->isActive(); }, 2000));
+  window->navigator->MinAmp = -250.0F;
+  window->navigator->MaxAmp = 250.0F;
+  // Away and back: the window read whole, its event marks from the file.
+  timeScroll().setValue(20 * 2048);
+  timeScroll().setValue(0);
+  const auto held = [&] {
+    view().refreshPixmap(nullptr, false);
+    return view().heldSampleBytes();
+  };
+  const std::size_t start = held();
+  ASSERT_GT(start, std::size_t(17 * 10 * 2048 * 8));
+  std::map<int, QImage> pictures; // each window's first picture
+  std::size_t longest = 0;
+  // Long windows are drawn from the levels of their samples, 10 s from the samples.
+  for (const int seconds : {60, 10, 120, 60, 30, 10}) {
+    typeSeconds(seconds);
+    ASSERT_EQ(shown().pointCount, seconds * 2048) << seconds;
+    const std::size_t now = held();
+    longest = std::max(longest, now);
+    EXPECT_LE(double(now), double(start) * seconds / 10.0 * 1.05) << seconds << " s";
+    // The samples twice as doubles (the traces' Data and DataCalc), no more; the levels under 3
+    // bytes a sample; per column the event marks and the global power.
+    const std::size_t samples = shown().dataTraces.size() * std::size_t(seconds) * 2048;
+    const std::size_t levels = view().tracePyramids ? view().tracePyramids->bytes() : 0;
+    const std::size_t perColumn = (shown().markerMat.n_rows + 1) * sizeof(double);
+    EXPECT_LE(levels, 3 * samples) << seconds << " s";
+    EXPECT_LE(now, 2 * sizeof(double) * samples + levels + perColumn * std::size_t(seconds) * 2048 +
+                       (std::size_t(1) << 16))
+        << seconds << " s";
+    for (std::size_t c = 0; c < shown().dataTraces.size(); ++c) {
+      const vornaData::vornaDataTrace& trace = *shown().dataTraces[c];
+      ASSERT_EQ(trace.Data.n_elem, arma::uword(seconds * 2048));
+      ASSERT_TRUE(arma::approx_equal(trace.DataCalc, trace.Data, "absdiff", 0.0));
+    }
+    if (const auto seen = pictures.find(seconds); seen != pictures.end())
+      EXPECT_EQ(view().cachedImage, seen->second) << seconds << " s again";
+    else
+      pictures[seconds] = view().cachedImage.copy();
+  }
+  const QImage& first = pictures.at(10);
+  QImage plain = first.copy();
+  plain.fill(first.pixel(0, 0));
+  EXPECT_NE(first, plain) << "a picture with curves";
+  EXPECT_GT(longest, 10 * start);
+  EXPECT_LE(held(), start + start / 20);
+  expectWindowIsTheRecording("back to 10 s");
+}
+
+// With the baseline box checked every new window's traces are corrected over its own first
+// second and its global power is their mean square; no second matrix of them is held.
+TEST_F(EegNavigation, ACheckedBaselineCorrectsEveryNewWindow) {
+  const std::string path = vornaTest::scratchFile("eegnavigation", "baseline.bdf").string();
+  ASSERT_TRUE(vornaTest::writeLibraryBdf(path, 40, 512, 4));
+  show(vornaTest::edfBdfWindowDataSet(path, 5 * 512));
+  QVornaDockWidgets::QVornaNavigator& nav = *window->navigator;
+  nav.MinBaseline = 1;
+  nav.MaxBaseline = 512;
+  nav.calcBaselineCheck->setCheckState(Qt::Checked);
+  nav.OnCalcBaselineStateChanged(Qt::Checked);
+  for (const int seconds : {20, 5, 30}) {
+    typeSeconds(seconds);
+    timeScroll().setValue(3 * 512);
+    vornaData::vornaDataSet& ds = shown();
+    const auto n = arma::uword(seconds * 512);
+    ASSERT_EQ(ds.pointCount, int(n)) << seconds << " s";
+    EXPECT_EQ(ds.baselineMat.n_elem, 0u) << seconds << " s";
+    const arma::Mat<double> want = vornaTest::edfBdfBlock(ds, view().firstVisiblePoint, int(n));
+    arma::Mat<double> corrected(want.n_rows, n);
+    for (std::size_t c = 0; c < ds.dataTraces.size(); ++c) {
+      const arma::Row<double> raw = want.row(c);
+      corrected.row(c) = raw - arma::mean(raw.head(512));
+      ASSERT_TRUE(arma::approx_equal(ds.dataTraces[c]->Data, raw.t(), "absdiff", 0.0));
+      ASSERT_TRUE(
+          arma::approx_equal(ds.dataTraces[c]->DataCalc, corrected.row(c).t(), "absdiff", 1e-9))
+          << seconds << " s, trace " << c;
+    }
+    EXPECT_GT(arma::abs(corrected - want).max(), 1e-6) << "a baseline that moves the traces";
+    const arma::Col<double> power = arma::mean(arma::square(corrected), 0).t();
+    EXPECT_TRUE(arma::approx_equal(ds.globalPower, power, "reldiff", 1e-9)) << seconds << " s";
+  }
+}
+
 TEST_F(EegNavigation, AWindowThatCannotBeReadRestoresThePreviousOne) {
   const std::string path = vornaTest::scratchFile("eegnavigation", "restore.bdf").string();
   ASSERT_TRUE(vornaTest::writeLibraryBdf(path, 20, 512, 4));
   show(vornaTest::edfBdfWindowDataSet(path, 2560));
   timeScroll().setValue(1000);
-  const arma::Mat<double> held = shown().avgMat;
+  const arma::Mat<double> held = shown().sampleMatrix();
   const arma::Col<double> power = shown().globalPower;
   const int changes = view().windowChanges;
   shown().biosemiHeader->filePath = vornaIo::vornaString("/nonexistent/restore.bdf");
@@ -192,12 +299,12 @@ TEST_F(EegNavigation, AWindowThatCannotBeReadRestoresThePreviousOne) {
     timeScroll().setValue(v);
     EXPECT_EQ(view().firstVisiblePoint, 1000);
     EXPECT_EQ(timeScroll().value(), 1000);
-    EXPECT_TRUE(arma::approx_equal(shown().avgMat, held, "absdiff", 0.0));
+    EXPECT_TRUE(arma::approx_equal(shown().sampleMatrix(), held, "absdiff", 0.0));
     EXPECT_TRUE(arma::approx_equal(shown().globalPower, power, "absdiff", 0.0));
     EXPECT_TRUE(view().hasData) << "the view stays ready";
   }
   typeSeconds(8);
-  EXPECT_EQ(shown().avgMat.n_cols, 2560u);
+  EXPECT_EQ(shown().sampleMatrix().n_cols, 2560u);
   EXPECT_EQ(shown().pointCount, 2560);
   EXPECT_DOUBLE_EQ(secondsSpin().value(), 5.0);
   EXPECT_EQ(view().windowChanges, changes);
@@ -244,7 +351,8 @@ TEST_F(EegNavigation, TawWindowsAndTheirEventMarks) {
     vornaIo::vornaString message;
     vornaFileTypes::ReadTawBlockData(&message, all, header, v, v + 1000);
     ASSERT_EQ(all.n_cols, 1000u);
-    EXPECT_TRUE(arma::approx_equal(shown().avgMat, all.rows(arma::uvec{0, 2}), "absdiff", 0.0))
+    EXPECT_TRUE(
+        arma::approx_equal(shown().sampleMatrix(), all.rows(arma::uvec{0, 2}), "absdiff", 0.0))
         << v;
     ASSERT_EQ(shown().markerMat.n_cols, 1000u);
     expectMark(1, 3000, v);
@@ -266,7 +374,7 @@ TEST_F(EegNavigation, TrialWindowTakesTheBarsValuesAsTrials) {
   typeSeconds(7);
   EXPECT_EQ(view().visiblePointCount, 7) << "a count of trials, not seconds x rate";
   EXPECT_EQ(view().windowChanges, changes);
-  EXPECT_EQ(shown().avgMat.n_cols, 100u);
+  EXPECT_EQ(shown().sampleMatrix().n_cols, 100u);
 }
 
 TEST_F(EegNavigation, RealEdfRecordingsScrollToTheReadersSamples) {
@@ -280,8 +388,8 @@ TEST_F(EegNavigation, RealEdfRecordingsScrollToTheReadersSamples) {
     // And the independent reader's values (single precision in the reference file).
     // (The reference leaves out the annotation signal, the file's last.)
     const arma::Mat<double> want = reference.cols(arma::uword(v), arma::uword(v + 1023));
-    EXPECT_TRUE(
-        arma::approx_equal(shown().avgMat.rows(0, want.n_rows - 1), want, "both", 1e-6, 1e-6))
+    EXPECT_TRUE(arma::approx_equal(shown().sampleMatrix().rows(0, want.n_rows - 1), want, "both",
+                                   1e-6, 1e-6))
         << v;
   }
   window->doc->reset();

@@ -59,6 +59,39 @@ TEST(DataSetBaselines, MissingBaselineRowStopsAfterThatTracesCorrection) {
   EXPECT_THROW(d.calcBaseline(1, 6, false), std::logic_error);
 }
 
+// A baselineMat with its rows and no columns is not held: the traces alone are corrected, and
+// the global power is their mean square.
+TEST(DataSetBaselines, WithoutAHeldCopyTheTracesAloneAreCorrected) {
+  vornaDataSet d;
+  ordinaryDataSet(d);
+  d.baselineMat.set_size(3, 0);
+  d.calcBaseline(1, 6, false);
+  EXPECT_EQ(d.baselineMat.n_rows, 3u);
+  EXPECT_EQ(d.baselineMat.n_cols, 0u);
+  d.calcGlobalPower();
+  ASSERT_EQ(d.globalPower.n_elem, 6u);
+  for (arma::uword c = 0; c < 6; ++c) {
+    const double a = (c + 1) - 3.5;
+    EXPECT_DOUBLE_EQ(d.dataTraces[0]->DataCalc[c], a) << c;
+    EXPECT_DOUBLE_EQ(d.globalPower[c], (a * a + 100.0 * a * a) / 2.0) << c;
+  }
+  d.clearBaseline(false);
+  EXPECT_EQ(d.baselineMat.n_cols, 0u);
+  d.calcGlobalPower();
+  for (arma::uword c = 0; c < 6; ++c) {
+    EXPECT_EQ(d.dataTraces[2]->DataCalc[c], 10.0 * (c + 1)) << c;
+    EXPECT_DOUBLE_EQ(d.globalPower[c], 101.0 * (c + 1.0) * (c + 1.0) / 2.0) << c;
+  }
+  // The sample matrix, not held either, is the traces' Data (0 for the null trace).
+  d.avgMat.set_size(3, 0);
+  EXPECT_TRUE(vornaTest::allClose(
+      d.sampleMatrix(),
+      arma::Mat<double>{{1, 2, 3, 4, 5, 6}, {0, 0, 0, 0, 0, 0}, {10, 20, 30, 40, 50, 60}}));
+  // A trace shorter than the first one leaves no power to compute.
+  d.dataTraces[2]->DataCalc.resize(4);
+  EXPECT_THROW(d.calcGlobalPower(), std::out_of_range);
+}
+
 // Wavelet data set: 3 frequencies of 2 channels x 4 samples; header f = 4 + 0.5 k Hz.
 struct WaveletFixture {
   vornaDataSet d;
