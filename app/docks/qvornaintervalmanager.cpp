@@ -9,6 +9,7 @@
 #include "data/dataset.h"
 
 #include <QtCore/QTimer>
+#include <QtGui/QAction>
 
 namespace QVornaDockWidgets {
 
@@ -59,6 +60,7 @@ QVornaIntervalManager::QVornaIntervalManager(QWidget* parent, Qt::WindowFlags fl
   f.table = intervalTable;
   f.countSpin = NIntervalSpin;
   f.countNote = NIntervalSpinNote;
+  f.tableNote = intervalTableNote;
   f.fixedRadio = fixedLengthRadio;
   f.customRadio = customLengthRadio;
   f.moreButton = moreButton;
@@ -77,6 +79,20 @@ void QVornaIntervalManager::createMeanLabel() {
   MeanIntervalLabel =
       new QVornaWidgets::QVornaMeanIntervalLabel(this, QStringLiteral("MeanIntervalLabel"));
   meanLabel = MeanIntervalLabel;
+}
+
+void QVornaIntervalManager::OnCustomLengthRadio(bool checked) {
+  customRadio(checked);
+  // The file buttons act as the main window's interval-file actions: a button enabled over a
+  // disabled action shows its tip and does nothing. The files fill the custom table, so the
+  // actions work while it is chosen (and not in mapper mode, which takes the radios).
+  if (QVornaMainWindow::QVornaMain* window = links.mainWindow) {
+    const bool on = checked && customLengthRadio->isEnabledTo(this);
+    for (QAction* action : {window->actionOpenIntervalFile, window->actionSaveIntervalFile,
+                            window->actionSetIntervalFile, window->actionClearIntervalFile})
+      if (action)
+        action->setEnabled(on);
+  }
 }
 
 void QVornaIntervalManager::OnExpensiveUpdateTimerTimeout() {

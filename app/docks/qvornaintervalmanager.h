@@ -88,7 +88,7 @@ public Q_SLOTS:
   void OnNIntervalsValueChanged(int d) { countValueChanged(d); }
   void OnNIntervalsSpinEditingFinished() { countEditingFinished(); }
   void OnFixedLengthRadio(bool checked) { fixedRadio(checked); }
-  void OnCustomLengthRadio(bool checked) { customRadio(checked); }
+  void OnCustomLengthRadio(bool checked);
   void OnIntervalSplitterMoved(int, int) { layoutControls(); }
   void OnMoreIntervalButton(bool checked) { moreToggled(checked); }
   void OnAddCustomIntervalButton(bool) {}

@@ -143,6 +143,8 @@ void QVornaSpanManager::createMarkerControls() {
   spanCount = userCount = pointCount;
   if (form.countNote)
     form.countNote->hide();
+  if (form.tableNote)
+    form.tableNote->hide();
   createMeanLabel();
   if (meanLabel) {
     const QSize half(captionSize.width() / 2, captionSize.height() / 2);
@@ -513,6 +515,9 @@ void QVornaSpanManager::customRadio(bool checked) {
 void QVornaSpanManager::moreToggled(bool checked) {
   if (form.moreButton)
     form.moreButton->setText(checked ? tr("less") : tr("more"));
+  // The words of a refused value belong to the table they stand beside.
+  if (!checked)
+    setTableNote(QString());
   layoutControls();
 }
 

@@ -60,6 +60,7 @@ public:
     QTableWidget* table = nullptr;
     QSpinBox* countSpin = nullptr;
     QLabel* countNote = nullptr; // beside the count box: why the range cuts the count
+    QLabel* tableNote = nullptr; // beside the table: why a typed value was refused
     QRadioButton* fixedRadio = nullptr;
     QRadioButton* customRadio = nullptr;
     QPushButton* moreButton = nullptr;
@@ -145,9 +146,11 @@ public:
   // A first or last point typed into the table (column 0 or 1 of row): a whole number inside
   // the data (1 ... pointCount) that keeps the row's first point at or before its last becomes
   // the cell's text, and the defined windows, the views and the items follow. Anything else is
-  // refused with a warning that says why (shown once the cell's editor has closed); the cell
-  // keeps its value. False when refused.
+  // refused with the words of why beside the table (without a note there, a warning shown once
+  // the cell's editor has closed); the cell keeps its value. False when refused.
   bool applyCellEdit(int row, int column, const QString& text);
+  // The note beside the table: shown with `words`, hidden when they are empty.
+  void setTableNote(const QString& words);
   void setFirst3d(int point, bool deferRefresh);
   void setLast3d(int point, bool deferRefresh);
   // After either bound moved: the count limit, the spans and the views follow; a moved first

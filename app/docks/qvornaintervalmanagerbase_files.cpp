@@ -22,6 +22,7 @@ void QVornaSpanManager::setFile() {
   if (updatesBlocked || !form.table)
     return;
   QTableWidget& table = *form.table;
+  setTableNote(QString()); // the table is taken over as it stands
   defSpans.clear();
   QList<int> rows; // the table rows the windows come from
   for (int r = 0; r < table.rowCount(); ++r) {

@@ -91,8 +91,10 @@ bool QVornaSpanManager::applyCellEdit(int row, int column, const QString& text) 
     return false;
   QTableWidgetItem* cell = table->item(row, column);
   const QString before = cell ? cell->text() : QString();
-  if (text == before)
+  if (text == before) {
+    setTableNote(QString());
     return true; // nothing typed: a row read from a file keeps even an unchecked value
+  }
   bool whole = false;
   const int point = text.trimmed().toInt(&whole);
   bool otherWhole = false;
@@ -110,14 +112,20 @@ bool QVornaSpanManager::applyCellEdit(int row, int column, const QString& text) 
   if (!refusal.isEmpty()) {
     const QString kept =
         before.isEmpty() ? tr("The cell stays empty.") : tr("The cell keeps %1.").arg(before);
+    const QString message = refusal + QLatin1Char('\n') + kept;
+    if (form.tableNote) {
+      setTableNote(message);
+      return false;
+    }
     // Shown once the editor has closed: a box opened while the view commits would take the
     // editor's focus, and the view would close and delete the editor under the commit.
-    QTimer::singleShot(0, this, [this, message = refusal + QLatin1Char('\n') + kept] {
+    QTimer::singleShot(0, this, [this, message] {
       QVornaUi::showMessage(this, QMessageBox::Warning, QStringLiteral("VORNA (Qt version):"),
                             message);
     });
     return false;
   }
+  setTableNote(QString());
   const QString value = QString::number(point);
   if (cell)
     cell->setText(value);
@@ -127,6 +135,13 @@ bool QVornaSpanManager::applyCellEdit(int row, int column, const QString& text) 
   commitTable();
   rebuildItems();
   return true;
+}
+
+void QVornaSpanManager::setTableNote(const QString& words) {
+  if (!form.tableNote)
+    return;
+  form.tableNote->setText(words);
+  form.tableNote->setVisible(!words.isEmpty());
 }
 
 QBrush QVornaSpanManager::newColorCellBrush() const {

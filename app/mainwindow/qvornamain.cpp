@@ -261,7 +261,10 @@ void QVornaMain::closeEvent(QCloseEvent* event) {
 }
 
 void QVornaMain::completeSetup() {
-  // The interval table and its file buttons wait until a custom interval set is asked for.
+  // The interval table and its file buttons wait until a custom interval set is asked for, with
+  // the "more" button up: one press shows them.
+  if (QVornaIntervalMan)
+    QVornaIntervalMan->moreButton->setChecked(false);
   if (QVornaIntervalMan)
     for (QWidget* widget : std::initializer_list<QWidget*>{
              QVornaIntervalMan->intervalTable, QVornaIntervalMan->clearIntervalFileButton,

@@ -490,9 +490,13 @@ void QVornaGLViewer::renderHead() {
   if (!isRenderable() || !m_litReady || m_headMesh.indexCount < 1)
     return;
   QOpenGLShaderProgram& p = *m_litProgram;
-  // Colours count only when they were uploaded in this context.
+  // Colours count only when they were uploaded in this context, and only while the mapper is
+  // on: switched off, it shows the plain head under the words of how to map again, whatever
+  // colours of the last map are still uploaded.
+  const bool mapperOff =
+      mainWindow && !mainWindow->isActionChecked(QStringLiteral("ActivateMapper"));
   const bool scalar =
-      m_headColorVbo.isCreated() && m_headHasColors && colorUploadSerial == ctxSerial;
+      !mapperOff && m_headColorVbo.isCreated() && m_headHasColors && colorUploadSerial == ctxSerial;
   m_lastHeadUniformColor = !scalar;
   const QVornaDialogs::QVornaConfigureStudyDialog* dialog =
       mainWindow ? mainWindow->configureStudyDialog.data() : nullptr;

@@ -82,6 +82,7 @@ protected:
   }
   void TearDown() override {
     QVornaUi::setResponder({});
+    QVornaUi::setFileResponder({});
     window.reset();
   }
   void load(int sets = 2, int channels = 3, int points = 125) {
@@ -677,9 +678,81 @@ TEST_F(IntervalDock, IntervalFiles) {
   EXPECT_TRUE(dock->DefIntervals.empty());
 }
 
+// The table and its file buttons as the "more" button shows them.
+bool tableShown(const QVornaIntervalManager& dock) {
+  return dock.intervalTable->isVisibleTo(&dock) &&
+         dock.clearIntervalFileButton->isVisibleTo(&dock) &&
+         dock.openIntervalFileButton->isVisibleTo(&dock) &&
+         dock.saveIntervalFileButton->isVisibleTo(&dock) &&
+         dock.setIntervalFileButton->isVisibleTo(&dock);
+}
+
+// A fresh dock: the table waits behind "more", and one press shows it, one more hides it.
+TEST_F(IntervalDock, OnePressOfMoreShowsTheTableOfAFreshDock) {
+  window->show();
+  EXPECT_FALSE(tableShown(*dock));
+  EXPECT_EQ(dock->moreButton->text().toStdString(), "more");
+  dock->moreButton->click();
+  EXPECT_TRUE(tableShown(*dock));
+  EXPECT_EQ(dock->moreButton->text().toStdString(), "less");
+  dock->moreButton->click();
+  EXPECT_FALSE(tableShown(*dock));
+  EXPECT_EQ(dock->moreButton->text().toStdString(), "more");
+}
+
+// The custom mode's file buttons as a user presses them, docked and floating, also after the
+// mapper was switched off in fixed mode (which switches the fixed mode's file entries off): the
+// open button asks for an interval file and reads it into the table, the clear button empties
+// it.
+TEST_F(IntervalDock, TheCustomModesOpenButtonReadsAnIntervalFileIntoTheTable) {
+  window->show();
+  window->dockIntervals->show();
+  QStringList captions;
+  QString answer;
+  QVornaUi::setFileResponder([&](const QString& caption, const QString&, const QString&) {
+    captions << caption;
+    return answer;
+  });
+  load(2, 3, 513);
+  dock->NPoints = 513;
+  window->updateDataActions(); // the dock is on with data
+  ASSERT_TRUE(dock->isEnabled());
+  window->toolDeactivateMapper();
+  dock->customLengthRadio->click();
+  dock->moreButton->click();
+  const struct {
+    bool floating;
+    const char* content;
+    QList<QPair<int, int>> rows;
+  } cases[] = {
+      {false, "5 20 30 40", {{5, 20}, {30, 40}}},
+      {true, "7 9\n100 513 600 700", {{7, 9}, {100, 513}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.floating ? "floating" : "docked");
+    window->dockIntervals->setFloating(c.floating);
+    ASSERT_TRUE(tableShown(*dock));
+    ASSERT_TRUE(dock->openIntervalFileButton->isEnabled());
+    captions.clear();
+    warnings.clear();
+    answer = file(c.content);
+    dock->openIntervalFileButton->click();
+    EXPECT_EQ(captions, QStringList{QStringLiteral("Select intervalfile:")});
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+    EXPECT_EQ(rows(*dock->intervalTable), c.rows);
+    EXPECT_EQ(dock->DefIntervals.size(), size_t(c.rows.size()));
+  }
+  dock->clearIntervalFileButton->click();
+  EXPECT_EQ(dock->intervalTable->rowCount(), 0);
+  EXPECT_TRUE(dock->DefIntervals.empty());
+  // Back in fixed mode the file entries rest: the table is the custom mode's.
+  dock->fixedLengthRadio->click();
+  EXPECT_FALSE(window->actionOpenIntervalFile->isEnabled());
+}
+
 // A point typed into the interval table, as the user types it into the cell's editor; returns once
-// the editor has closed and `until` holds (the commit, or a refusal's box, which comes through the
-// event loop).
+// the editor has closed and `until` holds (the commit, or the words of a refusal, which may come
+// through the event loop).
 void typeIntoCell(QTableWidget& table, int row, int column, const QString& text,
                   const std::function<bool()>& until) {
   QTableWidgetItem* item = table.item(row, column);
@@ -730,7 +803,10 @@ TEST_F(IntervalDock, AnEditedCellIsCheckedAndBecomesTheIntervalTheCalculationRea
   calculate->OnAutoGetIntervals();
   EXPECT_EQ(calculate->IntevalsLabelsEdit->text().toStdString(), "Pts15-20 Pts207-420");
 
-  // Ends the other entry paths would not take: a warning that says why, nothing changes.
+  // Ends the other entry paths would not take: the words of why beside the table, nothing
+  // changes.
+  QLabel* note = dock->intervalTableNote;
+  EXPECT_FALSE(note->isVisibleTo(dock));
   const struct {
     int row, column;
     const char* text;
@@ -745,16 +821,21 @@ TEST_F(IntervalDock, AnEditedCellIsCheckedAndBecomesTheIntervalTheCalculationRea
   };
   for (const auto& r : refused) {
     SCOPED_TRACE(r.text);
-    warnings.clear();
+    note->clear();
     const QString before = table.item(r.row, r.column)->text();
     typeIntoCell(table, r.row, r.column, QString::fromLatin1(r.text),
-                 [this] { return !warnings.isEmpty(); });
-    ASSERT_EQ(warnings.size(), 1);
-    EXPECT_EQ(warnings.first(), QLatin1String(r.why) + QStringLiteral("\nThe cell keeps ") +
-                                    before + QLatin1Char('.'));
+                 [note] { return !note->text().isEmpty(); });
+    EXPECT_TRUE(note->isVisibleTo(dock));
+    EXPECT_EQ(note->text(), QLatin1String(r.why) + QStringLiteral("\nThe cell keeps ") + before +
+                                QLatin1Char('.'));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
     EXPECT_EQ(table.item(r.row, r.column)->text(), before);
     EXPECT_EQ(defined(), (QList<QPair<int, int>>{{15, 20}, {207, 420}}));
   }
+  // A value taken puts the words away.
+  typeIntoCell(table, 0, 1, QStringLiteral("25"), reads(0, 1, "25"));
+  EXPECT_FALSE(note->isVisibleTo(dock));
+  EXPECT_EQ(defined(), (QList<QPair<int, int>>{{15, 25}, {207, 420}}));
 }
 
 TEST_F(IntervalDock, WhileBlockedNothingChangesTheWindows) {

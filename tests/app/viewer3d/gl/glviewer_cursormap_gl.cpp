@@ -206,6 +206,45 @@ TEST_F(CursorMap, ANewWorkspaceLeavesNoMapOnTheHead) {
   EXPECT_TRUE(viewer->CorticalMapList.isEmpty());
 }
 
+// Switched off, the mapper's own picture drops the map as the 3D tab does: the head plain under
+// the words of how to map again, no colour and no legend, docked, floated and after a change
+// that marks the head's colours for upload again; switched on again, the map is back.
+TEST_F(CursorMap, DeactivationLeavesThePlainHeadAndTheWordsOnTheMapper) {
+  window->actionActivateMapper->trigger();
+  ASSERT_NO_FATAL_FAILURE(expectMapOf(window->navigator->CursorPoint));
+  window->actionDeactivateMapper->trigger();
+  ASSERT_FALSE(window->actionActivateMapper->isChecked());
+  const auto expectNoMap = [this] {
+    ASSERT_TRUE(vornaTest::waitForFrame(*viewer)) << "no frame";
+    const QImage image = viewer->grabFramebuffer();
+    EXPECT_TRUE(viewer->m_lastHeadUniformColor) << "the last map kept on the head";
+    EXPECT_LT(colouredHeadPixels(image), 50) << "coloured pixels on the mapper";
+    ASSERT_EQ(viewer->m_paintedTexts.size(), 1) << "a legend or latency beside the words";
+    EXPECT_TRUE(viewer->m_paintedTexts.first().text.startsWith(QStringLiteral("No map: press")))
+        << viewer->m_paintedTexts.first().text.toStdString();
+  };
+  {
+    SCOPED_TRACE("docked");
+    expectNoMap();
+  }
+  {
+    SCOPED_TRACE("colours marked for upload");
+    viewer->m_headColorsDirty = true;
+    expectNoMap();
+  }
+  {
+    SCOPED_TRACE("floated");
+    const int serial = viewer->ctxSerial;
+    window->mapperDock->setFloating(true);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return viewer->m_glReady && viewer->ctxSerial > serial; }, 30000))
+        << "no new context";
+    expectNoMap();
+  }
+  window->actionActivateMapper->trigger();
+  expectMapOf(window->navigator->CursorPoint);
+}
+
 TEST_F(CursorMap, PicturesWaitForTheMapOfTheActivation) {
   // The mapper switched on, its map not yet made: no grey pictures on the 3D view.
   window->setActionCheck(QStringLiteral("ActivateMapper"), true, false);
