@@ -74,15 +74,24 @@ QString failureReason(const QStringList& htmlLines) {
 }
 
 QString openingReason(const QString& refusal, const QString& path) {
+  // "error in ReadBiosemiHeader - file:", "error reading g.tec file": the reader's own heading.
   static const QRegularExpression heading(
-      QStringLiteral("^error in [A-Za-z_:]+\\s*(-\\s*(file:?)?)?\\s*"),
+      QStringLiteral("^error (in [A-Za-z_:]+\\s*(-\\s*(file:?)?)?|reading( [\\w.]+)? file)\\s*"),
       QRegularExpression::CaseInsensitiveOption);
   const QString native = QDir::toNativeSeparators(path);
   QStringList kept;
   for (QString line : refusal.split(QLatin1Char('\n'))) {
     line = line.trimmed();
-    line.remove(heading);
-    line = line.trimmed();
+    if (line.contains(heading)) {
+      line.remove(heading);
+      line = line.trimmed();
+      // The heading's path, when the reason follows it on the same line ("<path>: <reason>").
+      for (const QString& name : {path, native})
+        if (!name.isEmpty() && line.startsWith(name + QLatin1Char(':'))) {
+          line = line.mid(name.size() + 1).trimmed();
+          break;
+        }
+    }
     if (line.isEmpty() || line == path || line == native ||
         line.compare(QLatin1String("The file"), Qt::CaseInsensitive) == 0 ||
         line.compare(QLatin1String("cannot be opened:"), Qt::CaseInsensitive) == 0)

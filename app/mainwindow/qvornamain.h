@@ -867,6 +867,8 @@ public:
   // order; the menus take the check states from these lists each time they open.
   QList<std::pair<QAction*, QWidget*>> toolbarsMenuWidgets() const;
   QList<std::pair<QAction*, QWidget*>> windowsMenuWidgets() const;
+  // The statistics dialog's entry follows the dialog, however it was shown or closed.
+  void followStatsDialogInWindowsMenu();
 public Q_SLOTS:
   void updateToolbarsMenu();
   void updateWindowsMenu();

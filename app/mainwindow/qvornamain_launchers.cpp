@@ -45,6 +45,7 @@ struct QVornaMain::LauncherSpec {
 void QVornaMain::connectStatisticsLaunchers() {
   if (!statsDialog)
     statsDialog = new QVornaDialogs::QVornaStatsDialog(this);
+  followStatsDialogInWindowsMenu();
 }
 
 void QVornaMain::launchStatistics(const LauncherSpec& spec) {

@@ -184,9 +184,10 @@ QVornaMain::OpenStep QVornaMain::readHeadersOnOpening(int format, int analysis, 
   const auto headerFailed = [&] {
     if (!error)
       return false;
-    // A workspace being read names the file among those it leaves out and keeps the rest.
+    // A workspace being read names the file among those it leaves out and keeps the rest; its
+    // box puts the file before the reason, so the reader's heading and path are left out.
     if (workspaceReading()) {
-      openingError = message.toQString().trimmed();
+      openingError = QVornaBatch::openingReason(message.toQString(), path);
       return true;
     }
     // The reader's message begins with its function's name and the path: the box says the
@@ -473,7 +474,7 @@ QVornaMain::OpenStep QVornaMain::readHeadersOnOpening(int format, int analysis, 
 } catch (...) {
   const QString reason = QVornaShell::currentExceptionText();
   if (workspaceReading()) {
-    openingError = reason;
+    openingError = QVornaBatch::openingReason(reason, path);
     return OpenStep::Refused;
   }
   reportOpeningRefusal(QVornaOpening::openingRefusal(path, reason));

@@ -4,6 +4,9 @@
 #include "dialogs/qvornastatsdialog.h"
 #include "mainwindow/qvornamain.h"
 
+#include <QtCore/QEvent>
+#include <QtCore/QPointer>
+#include <QtCore/QSignalBlocker>
 #include <QtWidgets/QDockWidget>
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QTabWidget>
@@ -23,6 +26,34 @@ void checkByVisibility(const QList<std::pair<QAction*, QWidget*>>& entries) {
     if (action && widget)
       action->setChecked(widget->isVisible());
 }
+
+// Keeps a window's checkable entry in step with the window, whichever way it was shown or hidden
+// (its own OK, Cancel or close button, a finished run): an entry left checked after the window
+// closed would take the next press for "hide" and show nothing. The check is set without
+// toggling, so the entry's slot does not run again for a change the window made itself.
+class EntryFollowsWindow : public QObject {
+public:
+  static constexpr const char* kName = "vornaEntryFollowsWindow";
+  EntryFollowsWindow(QAction* entry, QWidget* window) : QObject(window), entry_(entry) {
+    setObjectName(QLatin1String(kName));
+    window->installEventFilter(this);
+  }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const bool shown = event->type() == QEvent::Show;
+    // A window minimised is hidden spontaneously and still open.
+    const bool hidden = event->type() == QEvent::Hide && !event->spontaneous();
+    if (entry_ && (shown || hidden) && entry_->isChecked() != shown) {
+      const QSignalBlocker quiet(entry_.data());
+      entry_->setChecked(shown);
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+private:
+  QPointer<QAction> entry_;
+};
 
 } // namespace
 
@@ -55,6 +86,16 @@ QList<std::pair<QAction*, QWidget*>> QVornaMain::windowsMenuWidgets() const {
           {actionWindowsProperties, QVornaPropertiesWnd},
           {actionWindowsDatabaseSignalList, dockDatabaseSignalList},
           {actionWindowsScoring, dockScoring}};
+}
+
+void QVornaMain::followStatsDialogInWindowsMenu() {
+  if (!statsDialog || !actionShowStatsDialog ||
+      statsDialog->findChild<QObject*>(QLatin1String(EntryFollowsWindow::kName),
+                                       Qt::FindDirectChildrenOnly))
+    return;
+  new EntryFollowsWindow(actionShowStatsDialog, statsDialog);
+  const QSignalBlocker quiet(actionShowStatsDialog);
+  actionShowStatsDialog->setChecked(statsDialog->isVisible());
 }
 
 void QVornaMain::updateToolbarsMenu() { checkByVisibility(toolbarsMenuWidgets()); }

@@ -7,6 +7,7 @@
 #include "docks/qvornapropertiesviewcontainer.h"
 #include "document/qvornadatasetentry.h"
 #include "document/qvornadoc.h"
+#include "mainwindow/batchsummary.h"
 #include "mainwindow/qvornamain.h"
 #include "mainwindow/workspacecheck.h"
 #include "mainwindow/workspacedocks.h"
@@ -147,7 +148,8 @@ QStringList readDataSets(QVornaMain& w, QSettings& settings, int analysis) {
         dataSet->waveletHeader = header.release();
       }
       if (failed || entry.filePath.toQString().isEmpty()) {
-        const QString why = message.toQString().trimmed();
+        const QString why =
+            QVornaBatch::openingReason(message.toQString(), entry.filePath.toQString());
         unread << entry.filePath.toQString() + (why.isEmpty() ? QString() : ": " + why);
         qCWarning(logCategory).noquote()
             << "workspace: data set" << i + 1 << "left out:" << unread.last();

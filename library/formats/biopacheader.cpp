@@ -636,17 +636,30 @@ vornaBiopacHeader ReadBiopacHeader(bool* error, vornaIo::vornaString* message,
   if (h.ForeignLength < 0)
     failAt(f, "the foreign data length is negative!");
   const int64_t foreignBytes = std::max<int64_t>(0, int64_t{h.ForeignLength} - fieldBytes);
+  const std::string foreignLength = "the foreign data length " + std::to_string(h.ForeignLength);
   if (start + fieldBytes + foreignBytes + 4 * int64_t{h.ChannelCount} > fileSize)
-    failAt(f, "the foreign data block reaches beyond the end of the file!");
+    failAt(f, foreignLength + " reaches beyond the end of the file (" + std::to_string(fileSize) +
+                  " bytes): it is damaged or truncated!");
   w.values(start + fieldBytes, h.ForeignData, static_cast<std::size_t>(foreignBytes));
 
   const int64_t typeStart = start + fieldBytes + foreignBytes;
+  // The fewest bytes the channels' samples can take (2 a sample): a foreign block that leaves
+  // less than that reads its data types from inside the samples, and the fault is its length,
+  // not a type.
+  int64_t fewestSampleBytes = 0;
+  for (std::size_t c = 0; c < n; ++c)
+    fewestSampleBytes += 2 * int64_t{std::max<int32_t>(0, h.BufferLengths[c])};
   for (std::size_t c = 0; c < n; ++c) {
     w.value(typeStart + 4 * static_cast<int64_t>(c), h.SampleSizes[c]);
     w.value(typeStart + 4 * static_cast<int64_t>(c) + 2, h.SampleTypes[c]);
     h.SampleSizeColumn[c] = h.SampleSizes[c];
     h.SampleTypeColumn[c] = h.SampleTypes[c];
-    if (h.SampleTypes[c] != 1 && h.SampleTypes[c] != 2)
+    const bool knownType = h.SampleTypes[c] == 1 || h.SampleTypes[c] == 2;
+    if ((!knownType || !knownDataType(h.SampleSizes[c], h.SampleTypes[c])) &&
+        typeStart + 4 * int64_t{h.ChannelCount} + fewestSampleBytes > fileSize)
+      failAt(f, foreignLength + " leaves too little of the file (" + std::to_string(fileSize) +
+                    " bytes) for the samples its channels declare: it is damaged!");
+    if (!knownType)
       failAt(f, "unknown channel data type!");
     if (!knownDataType(h.SampleSizes[c], h.SampleTypes[c]))
       failAt(f, "a channel's sample size does not fit its data type (8 bytes for doubles, 2 for "

@@ -187,7 +187,8 @@ struct VORNA_EXPORT vornaBiopacChannelInfo {
 // a file that is compressed, whose version makes sense in neither byte order or is not one of
 // the versions whose layouts the reader knows (30 to 132, the text naming it), that declares no
 // channels or a sample interval that is not a number above zero, or whose counts and lengths
-// reach beyond the end of the file.
+// reach beyond the end of the file (the foreign data length among them, also where it leaves too
+// little of the file for the samples).
 VORNA_EXPORT vornaBiopacHeader ReadBiopacHeader(bool* error, vornaIo::vornaString* message,
                                                 vornaIo::vornaString path);
 

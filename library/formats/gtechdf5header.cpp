@@ -86,10 +86,17 @@ std::uint64_t gtechdf5headerDecode(const unsigned char* p, std::size_t width) {
   return value;
 }
 
+// `what` lies beyond the end of the file: a file cut short, or one whose numbers are damaged.
+[[noreturn]] void refuseBeyondTheEnd(const FileLimits& limits, const std::string& what) {
+  throw std::length_error(what + " lies beyond the end of the file (" +
+                          std::to_string(limits.size) +
+                          " bytes): the file is damaged or truncated");
+}
+
 std::vector<unsigned char> fileBytes(const FileLimits& limits, std::uint64_t offset,
                                      std::uint64_t count, const std::string& what) {
   if (offset > limits.size || count > limits.size - offset)
-    throw std::length_error(what + " lies beyond the end of the file");
+    refuseBeyondTheEnd(limits, what);
   std::vector<unsigned char> bytes(static_cast<std::size_t>(count));
   std::ifstream in(limits.path, std::ios::binary);
   in.seekg(static_cast<std::streamoff>(offset));
@@ -126,7 +133,7 @@ void checkStorage(const FileLimits& limits, const H5::DataSet& ds, hsize_t eleme
       throw std::length_error(what + " claims more data than the file holds");
     const haddr_t offset = ds.getOffset();
     if (offset != HADDR_UNDEF && (offset > limits.size || bytes > limits.size - offset))
-      throw std::length_error(what + " lies beyond the end of the file");
+      refuseBeyondTheEnd(limits, what);
     return;
   }
   case H5D_CHUNKED: {
@@ -218,10 +225,17 @@ void checkVariableString(const FileLimits& limits, const H5::DataSet& ds, const 
 }
 
 void requireInFile(const FileLimits& limits, std::uint64_t address, std::uint64_t bytes,
-                   const char* what) {
+                   const std::string& what) {
   if (address > limits.size || bytes > limits.size - address)
-    throw std::length_error(std::string(what) + " lies beyond the end of the file");
+    refuseBeyondTheEnd(limits, what);
 }
+
+// The HDF5 structures in the words of a user who knows the file's groups and data sets: each
+// named after the object it belongs to ("RawData/Samples", the root group).
+std::string headerOf(const std::string& object) { return "the HDF5 header of " + object; }
+std::string memberListOf(const std::string& group) { return "the member list of " + group; }
+const char* const kFileHeader = "the HDF5 file header";
+const char* const kDriverInformation = "the driver information the HDF5 file header names";
 
 struct HeaderMessage {
   std::uint64_t type = 0;
@@ -234,11 +248,15 @@ struct HeaderMessage {
 // continuation blocks; each message and block must lie in the file. Messages: type (2 bytes),
 // size (2), flags and 3 reserved, data; a continuation message (0x10) gives the address and
 // length of the next block. Headers of a later version are left to the library.
+// `object` names the group or data set in the refusals.
 template <class Visit>
-void forEachHeaderMessage(const FileLimits& limits, std::uint64_t at, Visit&& visit) {
+void forEachHeaderMessage(const FileLimits& limits, std::uint64_t at, const std::string& object,
+                          Visit&& visit) {
   constexpr std::size_t kMaxBlocks = 64;
-  requireInFile(limits, at, 16, "an object header");
-  const std::vector<unsigned char> h = fileBytes(limits, at, 16, "an object header");
+  const std::string header = headerOf(object);
+  const std::string continuation = "the continuation of " + header;
+  requireInFile(limits, at, 16, header);
+  const std::vector<unsigned char> h = fileBytes(limits, at, 16, header);
   if (h[0] != 1)
     return;
   // Every message of each block counts, whatever the header's message count says, and every
@@ -249,25 +267,25 @@ void forEachHeaderMessage(const FileLimits& limits, std::uint64_t at, Visit&& vi
       {at + 16, gtechdf5headerDecode(h.data() + 8, 4)}};
   for (std::size_t b = 0; b < blocks.size() && b < kMaxBlocks; ++b) {
     const std::uint64_t block = blocks[b].first;
-    requireInFile(limits, block, blocks[b].second,
-                  b == 0 ? "an object header" : "an object header's continuation");
+    requireInFile(limits, block, blocks[b].second, b == 0 ? header : continuation);
     const std::uint64_t blockEnd = block + blocks[b].second;
     for (std::uint64_t p = block; p + 8 <= blockEnd;) {
-      const std::vector<unsigned char> m = fileBytes(limits, p, 8, "an object header");
+      const std::vector<unsigned char> m = fileBytes(limits, p, 8, header);
       HeaderMessage message;
       message.type = gtechdf5headerDecode(m.data(), 2);
       message.bytes = gtechdf5headerDecode(m.data() + 2, 2);
       message.flags = m[4];
       message.data = p + 8;
       if (message.bytes > blockEnd - p - 8)
-        throw std::length_error("an object header message lies beyond its header");
+        throw std::length_error(header + " holds a message longer than the header: the file is "
+                                         "damaged");
       if (message.type == 0x10) {
         const std::vector<unsigned char> d =
-            fileBytes(limits, p + 8, limits.addrSize + limits.lengthSize, "a continuation message");
+            fileBytes(limits, p + 8, limits.addrSize + limits.lengthSize, continuation);
         const std::uint64_t next = gtechdf5headerDecode(d.data(), limits.addrSize);
         const std::uint64_t length =
             gtechdf5headerDecode(d.data() + limits.addrSize, limits.lengthSize);
-        requireInFile(limits, next, length, "an object header's continuation");
+        requireInFile(limits, next, length, continuation);
         blocks.emplace_back(next, length);
       }
       visit(message);
@@ -293,7 +311,7 @@ std::optional<FileLimits> checkSuperblock(const std::string& path) {
   limits.size = size;
   static const unsigned char signature[8] = {0x89, 'H', 'D', 'F', '\r', '\n', 0x1a, '\n'};
   for (std::uint64_t at = 0; at + 24 <= size; at = at == 0 ? 512 : 2 * at) {
-    const std::vector<unsigned char> head = fileBytes(limits, at, 24, "the superblock");
+    const std::vector<unsigned char> head = fileBytes(limits, at, 24, kFileHeader);
     if (std::memcmp(head.data(), signature, 8) != 0)
       continue;
     const int version = head[8];
@@ -307,8 +325,7 @@ std::optional<FileLimits> checkSuperblock(const std::string& path) {
     limits.lengthSize = lengthSize;
     // Base, free-space, end-of-file and driver information addresses after the fixed part.
     const std::uint64_t fixed = version == 0 ? 24 : 28;
-    const std::vector<unsigned char> a =
-        fileBytes(limits, at + fixed, 4 * addrSize, "the superblock");
+    const std::vector<unsigned char> a = fileBytes(limits, at + fixed, 4 * addrSize, kFileHeader);
     const std::uint64_t base = gtechdf5headerDecode(a.data(), addrSize);
     const std::uint64_t driver = gtechdf5headerDecode(a.data() + 3 * addrSize, addrSize);
     const std::uint64_t undefined =
@@ -318,11 +335,11 @@ std::optional<FileLimits> checkSuperblock(const std::string& path) {
       constexpr std::uint64_t header = 16;
       for (const std::uint64_t from : {at, base}) {
         if (from > size || driver > size - from)
-          throw std::length_error("the driver information block lies beyond the end of the file");
+          refuseBeyondTheEnd(limits, kDriverInformation);
         const std::vector<unsigned char> d =
-            fileBytes(limits, from + driver, header, "the driver information block");
+            fileBytes(limits, from + driver, header, kDriverInformation);
         requireInFile(limits, from + driver + header, gtechdf5headerDecode(d.data() + 4, 4),
-                      "the driver information block");
+                      kDriverInformation);
       }
     }
     if (at != 0)
@@ -342,68 +359,101 @@ public:
   explicit GroupTreeCheck(const FileLimits& limits) : limits_(limits) {}
 
   void run() {
-    const std::vector<unsigned char> sb = fileBytes(limits_, 0, 9, "the superblock");
+    const std::vector<unsigned char> sb = fileBytes(limits_, 0, 9, kFileHeader);
     if (sb[8] > 1)
       return;
     // Signature, versions, sizes, the two K values of version 0 (and 4 more bytes of version
     // 1), flags, four addresses, then the root's symbol table entry.
     const std::uint64_t entry = (sb[8] == 0 ? 24 : 28) + 4 * limits_.addrSize;
-    visitEntry(entry, 0);
+    visitEntry(entry, 0, std::string(), kFileHeader);
   }
 
 private:
+  // Where a group's local heap keeps its members' names.
+  struct Names {
+    std::uint64_t data = 0;
+    std::uint64_t bytes = 0;
+    bool valid = false;
+  };
+
   std::size_t entryBytes() const { return limits_.lengthSize + limits_.addrSize + 24; }
 
-  void require(std::uint64_t address, std::uint64_t bytes, const char* what) const {
+  void require(std::uint64_t address, std::uint64_t bytes, const std::string& what) const {
     requireInFile(limits_, address, bytes, what);
   }
 
+  // The object at `path` ("" for the root group, "RawData/Samples" below it) in the refusals.
+  static std::string objectWords(const std::string& path) {
+    return path.empty() ? std::string("the root group") : "\"" + path + "\"";
+  }
+  static std::string membersOf(const std::string& path) {
+    return memberListOf(path.empty() ? std::string("the root group")
+                                     : "the group \"" + path + "\"");
+  }
+
+  // The name kept at `offset` of a group's heap; "(unnamed)" where the heap holds none there.
+  std::string memberName(const Names& names, std::uint64_t offset, const std::string& what) const {
+    constexpr std::uint64_t kLongestName = 256;
+    if (!names.valid || offset >= names.bytes)
+      return "(unnamed)";
+    const std::vector<unsigned char> b =
+        fileBytes(limits_, names.data + offset, std::min(names.bytes - offset, kLongestName), what);
+    const auto end = std::find(b.begin(), b.end(), static_cast<unsigned char>(0));
+    if (end == b.end() || end == b.begin())
+      return "(unnamed)";
+    return std::string(b.begin(), end);
+  }
+
   // A symbol table entry: a group that caches its B-tree and heap addresses has them checked.
-  void visitEntry(std::uint64_t at, int depth) {
-    require(at, entryBytes(), "a symbol table entry");
-    const std::vector<unsigned char> e =
-        fileBytes(limits_, at, entryBytes(), "a symbol table entry");
+  // `where` is what holds the entry, for a refusal.
+  void visitEntry(std::uint64_t at, int depth, const std::string& path, const std::string& where) {
+    require(at, entryBytes(), where);
+    const std::vector<unsigned char> e = fileBytes(limits_, at, entryBytes(), where);
     const std::size_t cache = limits_.lengthSize + limits_.addrSize;
     const std::uint64_t header =
         gtechdf5headerDecode(e.data() + limits_.lengthSize, limits_.addrSize);
-    require(header, 1, "an object header");
-    visitObjectHeader(header, depth);
+    require(header, 1, headerOf(objectWords(path)));
+    visitObjectHeader(header, depth, path);
     if (gtechdf5headerDecode(e.data() + cache, 4) != 1)
       return;
     const std::uint64_t tree = gtechdf5headerDecode(e.data() + cache + 8, limits_.addrSize);
     const std::uint64_t heap =
         gtechdf5headerDecode(e.data() + cache + 8 + limits_.addrSize, limits_.addrSize);
-    visitHeap(heap);
-    visitTree(tree, depth);
+    const Names names = visitHeap(heap, path);
+    visitTree(tree, depth, path, names);
   }
 
   // The symbol table message of a group's object header is what the library walks, whatever
   // the entry caches.
-  void visitObjectHeader(std::uint64_t at, int depth) {
+  void visitObjectHeader(std::uint64_t at, int depth, const std::string& path) {
     if (depth > kMaxDepth || !seenHeaders_.insert(at).second)
       return;
-    forEachHeaderMessage(limits_, at, [&](const HeaderMessage& m) {
+    const std::string object = objectWords(path);
+    forEachHeaderMessage(limits_, at, object, [&](const HeaderMessage& m) {
       if (m.type == 0x11 && m.bytes >= 2 * limits_.addrSize) {
         const std::vector<unsigned char> d =
-            fileBytes(limits_, m.data, 2 * limits_.addrSize, "a symbol table message");
-        visitHeap(gtechdf5headerDecode(d.data() + limits_.addrSize, limits_.addrSize));
-        visitTree(gtechdf5headerDecode(d.data(), limits_.addrSize), depth + 1);
+            fileBytes(limits_, m.data, 2 * limits_.addrSize, headerOf(object));
+        const Names names =
+            visitHeap(gtechdf5headerDecode(d.data() + limits_.addrSize, limits_.addrSize), path);
+        visitTree(gtechdf5headerDecode(d.data(), limits_.addrSize), depth + 1, path, names);
       }
     });
   }
 
   // A group's local heap: its data segment must lie in the file (the library takes a block of
   // the claimed size, all but 2^64 bytes for a damaged one).
-  void visitHeap(std::uint64_t at) {
+  Names visitHeap(std::uint64_t at, const std::string& path) {
+    const std::string what = membersOf(path);
     const std::size_t header = 8 + 2 * limits_.lengthSize + limits_.addrSize;
-    require(at, header, "a group's heap");
-    const std::vector<unsigned char> h = fileBytes(limits_, at, header, "a group's heap");
+    require(at, header, what);
+    const std::vector<unsigned char> h = fileBytes(limits_, at, header, what);
     if (std::memcmp(h.data(), "HEAP", 4) != 0)
-      return; // not a heap: the library refuses it itself
+      return {}; // not a heap: the library refuses it itself
     const std::uint64_t bytes = gtechdf5headerDecode(h.data() + 8, limits_.lengthSize);
     const std::uint64_t data =
         gtechdf5headerDecode(h.data() + 8 + 2 * limits_.lengthSize, limits_.addrSize);
-    require(data, bytes, "a group's heap");
+    require(data, bytes, what);
+    const Names names{data, bytes, true};
     // The free list: each free block holds the offset of the next (1 ends the list) and its own
     // size. The library follows it without remembering where it has been, taking memory for
     // every step, so a list that comes back to a block never ends.
@@ -414,56 +464,62 @@ private:
              gtechdf5headerDecode(h.data() + 8 + limits_.lengthSize, limits_.lengthSize);
          block != kEnd;) {
       if (block >= bytes)
-        return; // refused by the library itself
+        return names; // refused by the library itself
       if (entry > bytes - block)
-        throw std::length_error("a group's heap has a free block beyond its end");
+        throw std::length_error(what + " has a free block beyond its end: the file is damaged");
       if (!visited.insert(block).second)
-        throw std::length_error("a group's heap has a free list that comes back on itself");
-      const std::vector<unsigned char> f =
-          fileBytes(limits_, data + block, entry, "a group's heap");
+        throw std::length_error(what + " has a free list that comes back on itself: the file is "
+                                       "damaged");
+      const std::vector<unsigned char> f = fileBytes(limits_, data + block, entry, what);
       block = gtechdf5headerDecode(f.data(), limits_.lengthSize);
       if (block == 0)
-        return; // refused by the library itself
+        return names; // refused by the library itself
     }
+    return names;
   }
 
-  void visitTree(std::uint64_t at, int depth) {
+  void visitTree(std::uint64_t at, int depth, const std::string& path, const Names& names) {
     // Nested deeper than any file holds, or visited before: a cycle stops here.
     if (depth > kMaxDepth || !seen_.insert(at).second)
       return;
+    const std::string what = membersOf(path);
     const std::size_t nodeHeader = 8 + 2 * limits_.addrSize;
-    require(at, nodeHeader, "a group's B-tree node");
-    const std::vector<unsigned char> h =
-        fileBytes(limits_, at, nodeHeader, "a group's B-tree node");
+    require(at, nodeHeader, what);
+    const std::vector<unsigned char> h = fileBytes(limits_, at, nodeHeader, what);
     if (std::memcmp(h.data(), "TREE", 4) != 0 || h[4] != 0)
       return; // not a group node: the library refuses it itself
     const int level = h[5];
     const std::uint64_t used = gtechdf5headerDecode(h.data() + 6, 2);
     const std::size_t pair = limits_.lengthSize + limits_.addrSize;
-    require(at, nodeHeader + used * pair + limits_.lengthSize, "a group's B-tree node");
-    const std::vector<unsigned char> body =
-        fileBytes(limits_, at + nodeHeader, used * pair, "a group's B-tree node");
+    require(at, nodeHeader + used * pair + limits_.lengthSize, what);
+    const std::vector<unsigned char> body = fileBytes(limits_, at + nodeHeader, used * pair, what);
     for (std::uint64_t i = 0; i < used; ++i) {
       const std::uint64_t child =
           gtechdf5headerDecode(body.data() + i * pair + limits_.lengthSize, limits_.addrSize);
       if (level > 0)
-        visitTree(child, depth + 1);
+        visitTree(child, depth + 1, path, names);
       else
-        visitSymbols(child, depth + 1);
+        visitSymbols(child, depth + 1, path, names);
     }
   }
 
-  void visitSymbols(std::uint64_t at, int depth) {
+  void visitSymbols(std::uint64_t at, int depth, const std::string& path, const Names& names) {
     if (depth > kMaxDepth || !seen_.insert(at).second)
       return;
-    require(at, 8, "a group's symbol node");
-    const std::vector<unsigned char> h = fileBytes(limits_, at, 8, "a group's symbol node");
+    const std::string what = membersOf(path);
+    require(at, 8, what);
+    const std::vector<unsigned char> h = fileBytes(limits_, at, 8, what);
     if (std::memcmp(h.data(), "SNOD", 4) != 0)
       return;
     const std::uint64_t count = gtechdf5headerDecode(h.data() + 6, 2);
-    require(at + 8, count * entryBytes(), "a group's symbol node");
+    require(at + 8, count * entryBytes(), what);
     for (std::uint64_t i = 0; i < count; ++i) {
-      visitEntry(at + 8 + i * entryBytes(), depth + 1);
+      const std::uint64_t entry = at + 8 + i * entryBytes();
+      // The entry begins with the offset of the member's name in the group's heap.
+      const std::vector<unsigned char> e = fileBytes(limits_, entry, limits_.lengthSize, what);
+      const std::string name =
+          memberName(names, gtechdf5headerDecode(e.data(), limits_.lengthSize), what);
+      visitEntry(entry, depth + 1, path.empty() ? name : path + "/" + name, what);
     }
   }
 
@@ -493,18 +549,18 @@ void checkDataSetHeader(const FileLimits& limits, std::uint64_t at, const std::s
     const int kind = c & 0x0F;
     return kind == 0 || kind == 1 || kind == 3;
   };
-  forEachHeaderMessage(limits, at, [&](const HeaderMessage& m) {
+  forEachHeaderMessage(limits, at, what, [&](const HeaderMessage& m) {
     if (m.type == 0x0003) {
       if (m.flags & 0x02)
         throw std::length_error(what + " has its type stored elsewhere");
       const std::vector<unsigned char> t =
-          fileBytes(limits, m.data, std::min<std::uint64_t>(m.bytes, 9), "a datatype message");
+          fileBytes(limits, m.data, std::min<std::uint64_t>(m.bytes, 9), headerOf(what));
       if (t.empty() || ((t[0] & 0x0F) == 9 ? t.size() < 9 || !plainClass(t[8]) : !plainClass(t[0])))
         throw std::length_error(what + " has a type the reader does not take");
     } else if (m.type == 0x0007) {
       throw std::length_error(what + " is stored in external files");
     } else if (m.type == 0x000B) {
-      const std::vector<unsigned char> d = fileBytes(limits, m.data, m.bytes, "a filter message");
+      const std::vector<unsigned char> d = fileBytes(limits, m.data, m.bytes, headerOf(what));
       if (d.size() < 2)
         throw std::length_error(what + " has a damaged filter message");
       const int version = d[0];

@@ -1135,6 +1135,9 @@ TEST(BatchOpeningReason, TheRefusalsOwnWordsWithoutReaderNameOrPath) {
        "bad record count"},
       {"plain words on two lines", QStringLiteral("No sensor configuration\nfor 8 channels."),
        "No sensor configuration for 8 channels."},
+      {"a reader's heading with the path on the reason's line",
+       "error reading g.tec file " + path + ": the file is not an HDF5 file",
+       "the file is not an HDF5 file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -7,6 +7,7 @@
 #include "docks/qvornatexteditor.h"
 #include "document/qvornadoc.h"
 #include "document/resultssignalset.h"
+#include "mainwindow/workspacefiles.h"
 #include "shell/names.h"
 #include "viewer3d/qvornaglviewer.h"
 #include "views/qvornaeegview.h"
@@ -14,7 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QHelpEvent>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QDockWidget>
+#include <QtWidgets/QToolTip>
 
 #include <functional>
 
@@ -297,6 +302,37 @@ TEST(EntriesNotDone, StayOffWithATipSayingThisVersionDoesNotDoThem) {
       }
     }
   w.doc->reset();
+}
+
+// File > Recent files, off, says why in the File menu also once a recent workspace is listed
+// below it ("1 ws_raw_bad.vws"): the list being filled keeps the entry's tip, and the menu shows
+// it where the pointer rests.
+TEST(EntriesNotDone, RecentFilesShowsItsTipWithAWorkspaceListed) {
+  auto window = vornaTest::mainWindow();
+  QVornaMainWindow::QVornaMain& w = *window;
+  const auto workspace = vornaTest::scratchFile("recenttip", "ws_raw_bad.vws");
+  vornaTest::writeBytes(workspace, "[General]\n");
+  QVornaMainWindow::setCurrentWorkspaceFile(w, QString::fromStdString(workspace.string()));
+  QAction* listed = w.recentFileActions[QVornaMainWindow::QVornaMain::RecentWorkspaces][0];
+  ASSERT_TRUE(listed && listed->isVisible());
+  EXPECT_EQ(listed->text(), QStringLiteral("&1 ws_raw_bad.vws"));
+  QAction* entry = w.menuRecentFiles->menuAction();
+  const QString tip = QStringLiteral("Recent files: this version keeps only the list of recent "
+                                     "workspaces, at the end of the File menu.");
+  EXPECT_FALSE(entry->isEnabled());
+  EXPECT_EQ(entry->toolTip(), tip);
+  EXPECT_EQ(entry->statusTip(), tip);
+  // The menu as the user opens it, the pointer resting on the entry.
+  w.show();
+  w.menuFile->popup(QPoint(0, 0));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.menuFile));
+  const QRect place = w.menuFile->actionGeometry(entry);
+  ASSERT_TRUE(place.isValid());
+  QHelpEvent help(QEvent::ToolTip, place.center(), w.menuFile->mapToGlobal(place.center()));
+  QApplication::sendEvent(w.menuFile, &help);
+  EXPECT_EQ(QToolTip::text(), tip);
+  QToolTip::hideText();
+  w.menuFile->hide();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The Toolbars and Windows menus: one connection per entry, check states that follow the widgets
 // when a menu opens, and entries that show and hide their widget.
+#include "dialogs/qvornastatsdialog.h"
 #include "shell/names.h"
 #include "vornamainwindowtest.h"
 
@@ -10,6 +11,7 @@
 #include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDockWidget>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolBar>
@@ -122,6 +124,40 @@ TEST_F(WindowMenus, OpeningMenuChecksEntriesByVisibility) {
   };
   checkAll(kToolbarEntries, window->menuToolbars);
   checkAll(kWindowEntries, window->menuWindows);
+}
+
+// The statistics window closed with its own OK or close button: the entry View > Windows >
+// Stats dialog follows it, so one press shows the window again (left checked, the press would
+// only have unchecked it). A window shown by a finished run checks the entry: a press hides it.
+TEST_F(WindowMenus, StatsDialogEntryShowsTheDialogAtOnePressAfterItsOk) {
+  QAction* entry = action("actionShowStatsDialog");
+  QWidget* dialog = window->statsDialog;
+  ASSERT_NE(dialog, nullptr);
+  auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("pushButton"));
+  ASSERT_NE(ok, nullptr);
+  ASSERT_EQ(ok->text(), QStringLiteral("OK"));
+  for (const bool byOk : {true, false}) {
+    SCOPED_TRACE(byOk ? "OK" : "closed");
+    entry->trigger();
+    ASSERT_TRUE(dialog->isVisible());
+    if (byOk)
+      ok->click();
+    else
+      dialog->close();
+    ASSERT_FALSE(dialog->isVisible());
+    Q_EMIT window->menuWindows->aboutToShow();
+    EXPECT_FALSE(entry->isChecked());
+    entry->trigger();
+    EXPECT_TRUE(dialog->isVisible()) << "the first press showed nothing";
+    EXPECT_TRUE(entry->isChecked());
+    entry->trigger();
+    EXPECT_FALSE(dialog->isVisible());
+  }
+  dialog->show();
+  Q_EMIT window->menuWindows->aboutToShow();
+  EXPECT_TRUE(entry->isChecked());
+  entry->trigger();
+  EXPECT_FALSE(dialog->isVisible());
 }
 
 // Every entry View > Toolbars offers, in every analysis (whose layout first hides all tool bars

@@ -14,6 +14,7 @@
 #include "views/qvornaeegview.h"
 
 #include "data/datatrace.h"
+#include "formats/biopacheader.h"
 #include "formats/drimsaverage.h"
 #include "formats/waveletfile.h"
 
@@ -682,6 +683,78 @@ TEST_F(WorkspaceFile, ADataFileWhoseReaderThrowsIsLeftOutWithTheReason) {
       cut + QStringLiteral(": the header declares more channels than the file can hold")))
       << boxes.texts[0].toStdString();
   EXPECT_FALSE(QVornaMainWindow::workspaceReading());
+}
+
+// A broken file of each reader, named by a workspace and opened through the data opening, is
+// refused in the words the window shows: the file once, then the field the reader found wrong,
+// without the reader's own heading ("error in ReadBiosemiHeader - file:", "error reading g.tec
+// file") or its path again.
+TEST_F(WorkspaceFile, AFileAReaderRefusesIsNamedOnceWithTheFieldInTheUsersWords) {
+  const std::filesystem::path fixtures =
+      vornaTest::sourceDir() / "tests" / "library" / "formats" / "fixtures";
+  // The g.tec recording's superblock (version 0, 8-byte addresses) names its driver
+  // information at 48.
+  std::string gtec = vornaTest::readBytes(fixtures / "gtec_events.hdf5");
+  for (int k = 0; k < 8; ++k)
+    gtec[48 + std::size_t(k)] = k == 5 ? '\x01' : '\0'; // 2^40
+  // The AcqKnowledge file's 16-bit foreign data length, before its data types.
+  std::string acq = vornaTest::readBytes(fixtures / "acq_v45_equal.acq");
+  {
+    bool error = false;
+    vornaIo::vornaString message;
+    const vornaFileTypes::vornaBiopacHeader h = vornaFileTypes::ReadBiopacHeader(
+        &error, &message, vornaIo::vornaString((fixtures / "acq_v45_equal.acq").string()));
+    ASSERT_FALSE(error);
+    const std::size_t foreign =
+        std::size_t(h.DataStart - 4 * h.ChannelCount - std::max(0, h.ForeignLength - 4) - 4);
+    acq[foreign] = '\xff';
+    acq[foreign + 1] = '\x7f';
+  }
+  const struct {
+    const char* name;
+    int format;
+    std::string bytes;
+    QString reason;
+  } cases[] = {
+      {"short.bdf", QVorna::BDF, "0       " + std::string(92, ' '),
+       QStringLiteral("the file is shorter than the fixed header (256 bytes).")},
+      {"driver.hdf5", QVorna::GTEC, gtec,
+       QStringLiteral("the driver information the HDF5 file header names lies beyond the end of "
+                      "the file (%1 bytes): the file is damaged or truncated")
+           .arg(gtec.size())},
+      {"foreign.acq", QVorna::ACQ, acq,
+       QStringLiteral("the foreign data length 32767 reaches beyond the end of the file (%1 "
+                      "bytes): it is damaged or truncated!")
+           .arg(acq.size())},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString file = path(QString::fromLatin1(c.name));
+    vornaTest::writeBytes(file.toStdString(), c.bytes);
+    {
+      vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+      ASSERT_TRUE(QVornaMainWindow::readVORNAworkspace(
+          *window, workspace(QStringLiteral("refused.vws"), layout(QVorna::VIEWRAW, c.format),
+                             dataSets({file}, 4))));
+      EXPECT_EQ(dataSetCount(), 0);
+      EXPECT_EQ(boxes.texts.join(QLatin1Char('|')).toStdString(),
+                (QStringLiteral("These data files of the workspace could not be read and were "
+                                "left out:\n\n") +
+                 file + QStringLiteral(": ") + c.reason)
+                    .toStdString());
+    }
+    {
+      vornaTest::TemporaryStudy study(*window); // an interactive opening needs one
+      vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+      window->openDataFile(file, true, false, 23);
+      ASSERT_TRUE(vornaTest::waitUntilIdle(*window, 20000));
+      EXPECT_EQ(boxes.texts.join(QLatin1Char('|')).toStdString(),
+                (QStringLiteral("The file\n\n") + file +
+                 QStringLiteral("\n\ncannot be opened:\n\n") + c.reason)
+                    .toStdString());
+    }
+    ASSERT_TRUE(window->NewVorna(true));
+  }
 }
 
 // --- The writer --------------------------------------------------------------------------------

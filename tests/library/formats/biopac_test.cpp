@@ -700,6 +700,56 @@ TEST(BiopacHeader, SampleCountsForeignLengthAndSampleSizesAreNamed) {
   }
 }
 
+// A foreign data length the file cannot hold was told as whatever it sent the reader to: beyond
+// the end of the file as a block without a number, within it as an "unknown channel data type!"
+// read from inside the samples. Each is refused naming the length and the file's size, and the
+// data types themselves only where the length leaves room for the samples.
+TEST(BiopacHeader, AForeignDataLengthTheFileCannotHoldIsNamed) {
+  for (const char* name : {"acq_v35_rate100.acq", "acq_v38_variable.acq", "acq_v45_equal.acq",
+                           "acq_v45_variable_bigendian.acq", "acq_v84_variable.acq",
+                           "acq_v128_variable_bigendian.acq"}) {
+    SCOPED_TRACE(name);
+    const auto file = formatFixtures::path(name);
+    const std::string original = vornaTest::readBytes(file);
+    const vornaBiopacHeader h = readHeader(file);
+    const auto size = static_cast<int64_t>(original.size());
+    const int64_t n = h.ChannelCount;
+    const int fieldBytes = h.FileVersion >= 68 ? 8 : 4;
+    const int64_t types = h.DataStart - 4 * n;
+    const int64_t foreign = types - std::max<int64_t>(0, h.ForeignLength - fieldBytes) - fieldBytes;
+    const auto put = [&](std::string& bytes, int64_t at, int64_t value, int width) {
+      const auto u = static_cast<uint64_t>(value);
+      for (int k = 0; k < width; ++k)
+        bytes[static_cast<std::size_t>(at + (h.ByteSwapped ? width - 1 - k : k))] =
+            static_cast<char>((u >> (8 * k)) & 0xFF);
+    };
+    const std::string sizeText = std::to_string(size);
+    // The largest length the field holds reaches beyond each of these files.
+    const int64_t largest = fieldBytes == 8 ? INT32_MAX : INT16_MAX;
+    std::string beyond = original;
+    put(beyond, foreign, largest, fieldBytes / 2);
+    EXPECT_EQ(headerFailure(beyond), "the foreign data length " + std::to_string(largest) +
+                                         " reaches beyond the end of the file (" + sizeText +
+                                         " bytes): it is damaged or truncated!");
+    // A length that puts the data types at the end of the file, on bytes that are no type.
+    const int64_t intoSamples = size - 4 * n - foreign;
+    ASSERT_LE(intoSamples, largest);
+    std::string inside = original;
+    put(inside, foreign, intoSamples, fieldBytes / 2);
+    for (int64_t at = size - 4 * n; at < size; ++at)
+      inside[static_cast<std::size_t>(at)] = '\x7f';
+    EXPECT_EQ(headerFailure(inside), "the foreign data length " + std::to_string(intoSamples) +
+                                         " leaves too little of the file (" + sizeText +
+                                         " bytes) for the samples its channels declare: it is "
+                                         "damaged!");
+    // The same bytes at the place the file's own length gives are a data type refused as such.
+    std::string badType = original;
+    for (int64_t at = types; at < types + 4; ++at)
+      badType[static_cast<std::size_t>(at)] = '\x7f';
+    EXPECT_EQ(headerFailure(badType), "unknown channel data type!");
+  }
+}
+
 // A header length that no header of the version can have (100 in a 4.1 file, whose channel
 // headers are 1,716 bytes; 20, 0 or -8 for the channel headers or 8 for the graph header of a 3.8
 // file) sent the reader to the fixed layout: on to bytes that are no data types ("unknown channel

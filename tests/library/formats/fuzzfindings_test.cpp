@@ -83,15 +83,15 @@ TEST(FuzzFindings, EachIsRefusedWithTheReadersError) {
       // A root group whose B-tree names the undefined address (all ones) for its symbol node: the
       // HDF5 library copied from a null buffer when counting the group's members.
       {"gtechdf5", "found-undefined-symbol-node.hdf5", gtecHeader,
-       "a group's symbol node lies beyond the end of the file"},
+       "the member list of the root group lies beyond the end of the file"},
       // A root group whose object header gives the undefined address for its B-tree and heap
       // (the superblock's cached copy was sound): the library walked the header's.
       {"gtechdf5", "found-undefined-group-tree.hdf5", gtecHeader,
-       "a group's heap lies beyond the end of the file"},
+       "the member list of the root group lies beyond the end of the file"},
       // A group's local heap claiming all but 2^64 bytes: the HDF5 library asked for a block that
       // large before looking a data set up in it.
       {"gtechdf5", "found-heap-beyond-the-file.hdf5", gtecHeader,
-       "a group's heap lies beyond the end of the file"},
+       "the member list of the group \"RawData\" lies beyond the end of the file"},
       // A text whose datatype message the HDF5 library decodes while opening it, copying a name
       // from it with strdup past the message's end.
       {"gtechdf5", "found-text-of-another-type.hdf5", gtecHeader,
@@ -109,27 +109,28 @@ TEST(FuzzFindings, EachIsRefusedWithTheReadersError) {
       // its count covers: the library read the continuation's address from the bytes after it
       // anyway and asked 2^51 bytes for a block at 2^63.
       {"gtechdf5", "found-continuation-in-a-short-message.hdf5", gtecHeader,
-       "an object header's continuation lies beyond the end of the file"},
+       "the continuation of the HDF5 header of \"RawData/Samples\" lies beyond the end of the "
+       "file"},
       // No samples but over a billion channels: a signal list of that many names.
       {"gtechdf5", "found-channels-without-samples.hdf5", gtecHeader,
        "claims more channels than the reader takes"},
       // A group's local heap whose free list comes back to a block: the HDF5 library followed it,
       // taking memory at every step, for as long as it was let.
       {"gtechdf5", "found-free-list-coming-back.hdf5", gtecHeader,
-       "a group's heap has a free list that comes back on itself"},
+       "the member list of the group \"RawData\" has a free list that comes back on itself"},
       // A superblock naming a driver information block of 1.6 GB in an 11 KB file: the HDF5
       // library read that much, zeros past the end, while opening it.
       {"gtechdf5", "found-driver-information-of-1.6-GB.hdf5", gtecHeader,
-       "the driver information block lies beyond the end of the file"},
+       "the driver information the HDF5 file header names lies beyond the end of the file"},
       // A superblock at the file's start stating a base address of 173: the HDF5 library takes
       // its addresses from where it found the superblock instead and read the driver
       // information block at 255, which claims 4 GB, while opening the file.
       {"gtechdf5", "found-driver-information-of-4-GB-under-another-base.hdf5", gtecHeader,
-       "the driver information block lies beyond the end of the file"},
+       "the driver information the HDF5 file header names lies beyond the end of the file"},
       // A root group header whose continuation claims 171 GB: the HDF5 library asked for that
       // much while opening the file, before any check made after opening could run.
       {"gtechdf5", "found-root-continuation-of-171-GB.hdf5", gtecHeader,
-       "an object header's continuation lies beyond the end of the file"},
+       "the continuation of the HDF5 header of the root group lies beyond the end of the file"},
       // An event table's object header the HDF5 library fails to load (and loses memory on).
       {"gtechdf5", "found-object-header-leak.hdf5", gtecHeader, "error reading g.tec file"},
       // Record length less block word overflowed int before the chain was found to leave the file.

@@ -261,3 +261,52 @@ TEST(GTecHdf5Damaged, DataSetHeadersAreCheckedBeforeOpening) {
     EXPECT_NE(message.narrow.find(c.expected), std::string::npos) << message.narrow;
   }
 }
+
+// A structure of the file that lies beyond its end is refused in the words of a user who knows
+// the file's groups and data sets: the HDF5 file header's driver information, the header of the
+// root group or of "RawData/Samples", the root group's member list, each with the file's size.
+TEST(GTecHdf5Damaged, WhatLiesBeyondTheEndIsNamedAfterItsObject) {
+  const Layout base = layout();
+  ASSERT_GT(base.file.size(), 96u);
+  // Superblock version 0 with 8-byte addresses: base, free space, end of file and driver
+  // information addresses from 24, then the root's symbol table entry (name offset, object
+  // header address, cache type, reserved, B-tree and heap addresses).
+  ASSERT_EQ(base.file[8], 0);
+  ASSERT_EQ(base.file[13], 8);
+  constexpr std::size_t kDriver = 48, kRootHeader = 64, kRootTree = 80;
+  const hid_t f =
+      H5Fopen(formatFixtures::path("gtec_events.hdf5").c_str(), H5F_ACC_RDONLY, H5P_DEFAULT);
+  H5O_info_t samples;
+  ASSERT_GE(H5Oget_info_by_name2(f, "/RawData/Samples", &samples, H5O_INFO_BASIC, H5P_DEFAULT), 0);
+  H5Fclose(f);
+  // Its symbol table entry, in the member list of "RawData": the address after the name offset.
+  std::size_t samplesEntry = 0;
+  for (const std::size_t at : findAll(base.file, le(samples.addr, 8)))
+    if (at > kRootTree)
+      samplesEntry = at;
+  ASSERT_GT(samplesEntry, 0u);
+  const std::string beyond = " lies beyond the end of the file (" +
+                             std::to_string(base.file.size()) +
+                             " bytes): the file is damaged or truncated";
+  const struct {
+    const char* name;
+    std::size_t at;
+    std::string told;
+  } cases[] = {
+      {"driver information", kDriver, "the driver information the HDF5 file header names" + beyond},
+      {"root group's header", kRootHeader, "the HDF5 header of the root group" + beyond},
+      {"root group's members", kRootTree, "the member list of the root group" + beyond},
+      {"header of the samples", samplesEntry, "the HDF5 header of \"RawData/Samples\"" + beyond},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes damaged = base.file;
+    putLe(damaged, c.at, std::uint64_t(1) << 40, 8);
+    const vornaString path(write(damaged, "beyond.hdf5"));
+    bool error = false;
+    vornaString message;
+    vornaFileTypes::ReadGTecHdf5Header(&error, &message, path);
+    EXPECT_TRUE(error);
+    EXPECT_EQ(message.narrow, "error reading g.tec file " + path.narrow + ": " + c.told);
+  }
+}
