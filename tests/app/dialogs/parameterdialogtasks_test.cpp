@@ -106,7 +106,7 @@ TEST_F(ParameterDialogTasks, EachParameterTaskRunsItsDialogAndHandsTheCancelledF
 }
 
 TEST_F(ParameterDialogTasks, ArtefactAndOcularDialogsShareOnePlaceEachItsOwnSize) {
-  const QRect moved(140, 90, 700, 760);
+  const QRect moved(40, 30, 700, 520);
   vornaTest::ModalAnswerer first(QStringLiteral("QVornaArtefactParametersDialog"),
                                  [&](QWidget& modal) {
                                    modal.setGeometry(moved);
