@@ -114,7 +114,8 @@ void growToPageShown(QWidget& dialog) {
   const QScreen* screen = screenOf(dialog);
   if (!screen || scrolledShortfall(dialog) <= 0)
     return;
-  const int room = screen->availableGeometry().height() - frameExtent(dialog).height();
+  const QRect free = screen->availableGeometry();
+  const int room = free.height() - frameExtent(dialog).height();
   if (room <= dialog.height())
     return;
   const int before = dialog.height();
@@ -123,7 +124,12 @@ void growToPageShown(QWidget& dialog) {
     dialog.resize(dialog.width(), before);
     dialog.setProperty(kFormSize, dialog.size());
   }
-  centreOnParent(dialog);
+  // Where it stands, moved up only as far as the grown part needs to stay on the screen.
+  const QPoint at = dialog.frameGeometry().topLeft();
+  const int whole = dialog.height() + frameExtent(dialog).height();
+  const int top = std::clamp(at.y(), free.top(), std::max(free.top(), free.bottom() + 1 - whole));
+  if (top != at.y())
+    dialog.move(at.x(), top);
 }
 
 // Keeps the content of a scroll area as wide as the room (at least as wide as it must be) and as
@@ -378,8 +384,10 @@ int execWithSharedPlace(QDialog& dialog, const QString& placeKey, const QString&
   const QSize before = dialog.size();
   const QSize own = dialogMemoryStore().value(sizeKey).toSize();
   const QByteArray geometry = dialogMemoryStore().value(placeKey).toByteArray();
-  if (!geometry.isEmpty() && dialog.restoreGeometry(geometry))
-    dialog.resize(own.isValid() ? own : before);
+  if (!geometry.isEmpty() && dialog.restoreGeometry(geometry) && !own.isValid())
+    dialog.resize(before);
+  if (own.isValid())
+    dialog.resize(own);
   dialog.setProperty(kPlaceOnly, !own.isValid());
   const int result = dialog.QDialog::exec();
   saveDialogGeometry(dialog, placeKey);
