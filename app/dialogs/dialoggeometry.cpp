@@ -5,6 +5,7 @@
 #include <QtCore/QEvent>
 #include <QtCore/QPointer>
 #include <QtCore/QSettings>
+#include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtGui/QWindow>
@@ -64,6 +65,73 @@ bool insideScreen(const QWidget& dialog) {
                         dialog.frameGeometry().topLeft(), dialog.size() + frameExtent(dialog)));
 }
 
+// Marks of a dialog that opens at its form's height (openAtFormsHeight), and of one sized so.
+constexpr char kOpensAtFormsHeight[] = "vornaOpensAtFormsHeight";
+constexpr char kSizedToForm[] = "vornaSizedToForm";
+// The size sizeToForm gave: a dialog shorter than that the user made so.
+constexpr char kFormSize[] = "vornaFormSize";
+// Only the place of a geometry shared with another dialog was restored, not a size of its own.
+constexpr char kPlaceOnly[] = "vornaPlaceOnly";
+
+// How much taller than its room the content of a scroll area that scrollWhereTaller made is.
+int scrolledShortfall(const QWidget& dialog) {
+  int shortfall = 0;
+  for (const QScrollArea* scroll : dialog.findChildren<QScrollArea*>()) {
+    const QWidget* content = scroll->widget();
+    if (content && scroll->property(kOpensAtFormsHeight).isValid() && scroll->isVisibleTo(&dialog))
+      shortfall = std::max(shortfall, content->height() - scroll->viewport()->height());
+  }
+  return shortfall;
+}
+
+// The form's height: its layout's size hint, grown by what its scrolled pages lack, within the
+// screen. The scroll areas' own hints count a few lines only; the page shown needs its whole
+// height. Nested areas get their room in turn, so a few rounds.
+void sizeToForm(QWidget& dialog, int room) {
+  int height = std::max(dialog.sizeHint().height(), dialog.minimumSizeHint().height());
+  if (const QLayout* own = dialog.layout(); own && own->hasHeightForWidth())
+    height = std::max(height, own->totalHeightForWidth(dialog.width()));
+  const auto bounded = [&](int h) {
+    return std::clamp(std::min(h, room), dialog.minimumHeight(),
+                      std::max(dialog.minimumHeight(), dialog.maximumHeight()));
+  };
+  height = bounded(height);
+  for (int round = 0; round < 6; ++round) {
+    dialog.resize(dialog.width(), height);
+    const int grown = bounded(height + std::max(0, scrolledShortfall(dialog)));
+    if (grown == height)
+      break;
+    height = grown;
+  }
+  dialog.setProperty(kFormSize, dialog.size());
+}
+
+// A page taller than the one the dialog opened at grows the dialog as far as the screen allows,
+// unless the user made it shorter; a shorter page leaves it as it is.
+void growToPageShown(QWidget& dialog) {
+  if (!dialog.isVisible() || dialog.height() < dialog.property(kFormSize).toSize().height())
+    return;
+  const QScreen* screen = screenOf(dialog);
+  if (!screen || scrolledShortfall(dialog) <= 0)
+    return;
+  const QRect free = screen->availableGeometry();
+  const int room = free.height() - frameExtent(dialog).height();
+  if (room <= dialog.height())
+    return;
+  const int before = dialog.height();
+  sizeToForm(dialog, room);
+  if (dialog.height() < before) {
+    dialog.resize(dialog.width(), before);
+    dialog.setProperty(kFormSize, dialog.size());
+  }
+  // Where it stands, moved up only as far as the grown part needs to stay on the screen.
+  const QPoint at = dialog.frameGeometry().topLeft();
+  const int whole = dialog.height() + frameExtent(dialog).height();
+  const int top = std::clamp(at.y(), free.top(), std::max(free.top(), free.bottom() + 1 - whole));
+  if (top != at.y())
+    dialog.move(at.x(), top);
+}
+
 // Keeps the content of a scroll area as wide as the room (at least as wide as it must be) and as
 // tall as the room or, where that is more, as the page shown needs: a short page shows no scroll
 // bar, a tall one scrolls.
@@ -112,6 +180,11 @@ private:
       page->setSizePolicy(policy);
     }
     fit();
+    // Once the page is laid out.
+    QTimer::singleShot(0, this, [this] {
+      if (QWidget* window = scroll->window(); window && window->property(kSizedToForm).toBool())
+        growToPageShown(*window);
+    });
   }
 
   static int neededHeight(const QWidget& widget, int width) {
@@ -160,6 +233,16 @@ public:
       auto* widget = static_cast<QWidget*>(watched);
       if (!widget->isWindow() || !qobject_cast<QDialog*>(widget))
         break;
+      // Never opened and no geometry of its own restored (which moves it): as tall as its form
+      // needs, not as its form file.
+      const bool restored =
+          widget->testAttribute(Qt::WA_Moved) && !widget->property(kPlaceOnly).toBool();
+      if (widget->property(kOpensAtFormsHeight).toBool() && !restored &&
+          !widget->property(kSizedToForm).toBool()) {
+        widget->setProperty(kSizedToForm, true);
+        if (const QScreen* screen = screenOf(*widget))
+          sizeToForm(*widget, screen->availableGeometry().height() - frameExtent(*widget).height());
+      }
       // A place of its own (restored or moved) is kept where the window fits there; one left
       // on a larger screen or by a larger form is centred again.
       if (!widget->testAttribute(Qt::WA_Moved) || !insideScreen(*widget)) {
@@ -217,6 +300,8 @@ void centreOnParent(QWidget& dialog) {
   dialog.move(at);
 }
 
+void openAtFormsHeight(QDialog& dialog) { dialog.setProperty(kOpensAtFormsHeight, true); }
+
 void growToLayout(QWidget& form) {
   if (!form.layout())
     return;
@@ -252,6 +337,8 @@ QScrollArea* scrollWhereTaller(QWidget& content) {
     return nullptr;
   auto* scroll = new QScrollArea;
   scroll->setObjectName(content.objectName() + QStringLiteral("ScrollArea"));
+  // Its page counts for the height a dialog opens at.
+  scroll->setProperty(kOpensAtFormsHeight, true);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setSizePolicy(content.sizePolicy());
   if (splitter)
@@ -291,6 +378,25 @@ void saveDialogGeometry(const QWidget& dialog, const QString& key) {
   QSettings store = dialogMemoryStore();
   store.setValue(key, dialog.saveGeometry());
   store.sync();
+}
+
+int execWithSharedPlace(QDialog& dialog, const QString& placeKey, const QString& sizeKey) {
+  const QSize before = dialog.size();
+  const QSize own = dialogMemoryStore().value(sizeKey).toSize();
+  const QByteArray geometry = dialogMemoryStore().value(placeKey).toByteArray();
+  if (!geometry.isEmpty() && dialog.restoreGeometry(geometry) && !own.isValid())
+    dialog.resize(before);
+  if (own.isValid())
+    dialog.resize(own);
+  dialog.setProperty(kPlaceOnly, !own.isValid());
+  const int result = dialog.QDialog::exec();
+  saveDialogGeometry(dialog, placeKey);
+  if (!settingsStoresRetired()) {
+    QSettings store = dialogMemoryStore();
+    store.setValue(sizeKey, dialog.size());
+    store.sync();
+  }
+  return result;
 }
 
 int execWithStoredGeometry(QDialog& dialog, const QString& key) {

@@ -27,6 +27,11 @@ void centreOnParent(QWidget& dialog);
 // never smaller than its minimum size.
 void fitIntoScreen(QWidget& dialog);
 
+// The dialog opens, the first time it shows without a stored geometry, as tall as its form
+// needs: its layout's size hint, and more where a page of its scrolled parts would scroll else,
+// within the screen. Its width stays the form's.
+void openAtFormsHeight(QDialog& dialog);
+
 // A form whose size its form file caps (fixed, or a largest size) grows to what its layout needs
 // with the fonts in use: a fixed size stays fixed, only never smaller than the layout.
 void growToLayout(QWidget& form);
@@ -51,5 +56,10 @@ void saveDialogGeometry(const QWidget& dialog, const QString& key);
 // Restores the geometry, runs QDialog's own modal loop, stores the geometry whatever the result
 // and returns the result. For the dialogs' exec overrides: never goes through their override.
 int execWithStoredGeometry(QDialog& dialog, const QString& key);
+
+// The same for dialogs that share a place: the geometry under placeKey gives the position (where
+// the last of them was left), the size stored under sizeKey the dialog's own size; without one it
+// opens at its form's size, not at the size of another form.
+int execWithSharedPlace(QDialog& dialog, const QString& placeKey, const QString& sizeKey);
 
 } // namespace QVornaDialogs

@@ -21,12 +21,16 @@ QVornaArtefactParametersDialog::QVornaArtefactParametersDialog(QWidget* parent,
     : QDialog(parent, flags) {
   setupUi(this);
   applyDialogFont(this, children());
+  // Its form file is taller than its rows need.
+  openAtFormsHeight(*this);
   buttonBox->button(QDialogButtonBox::Ok)->setDefault(true);
 }
 
 QVornaArtefactParametersDialog::~QVornaArtefactParametersDialog() = default;
 
-int QVornaArtefactParametersDialog::exec() { return execWithStoredGeometry(*this, geometryKey()); }
+int QVornaArtefactParametersDialog::exec() {
+  return execWithSharedPlace(*this, geometryKey(), QStringLiteral("ArtefactParametersDialogSize"));
+}
 
 std::pair<int, int> QVornaArtefactParametersDialog::epochPoints() const {
   if (links.analysisThread)

@@ -176,6 +176,8 @@ QVornaConfigureStudyDialog::QVornaConfigureStudyDialog(QVornaMainWindow::QVornaM
   // The tallest pages (the ERP/ERF tabs, the average view's) are taller than a small screen.
   scrollWhereTaller(*stackedWidget);
   widenForTabRows();
+  // Its form file is as tall as a large screen, whatever page shows.
+  openAtFormsHeight(*this);
 }
 
 // Wide enough that every page's row of tabs shows whole (the ERP/ERF page's is the longest),

@@ -25,6 +25,8 @@ QVornaEditAEMDialog::QVornaEditAEMDialog(QWidget* parent, Qt::WindowFlags flags)
   applyDialogFont(this, children());
   // Its criteria rows are taller than a small screen: they scroll, the buttons stay in view.
   scrollWhereTaller(*widget);
+  // Not the form file's height, which is that of a large screen.
+  openAtFormsHeight(*this);
   // The form is laid out for narrower fonts than the dialog font of this platform: where a row
   // of check boxes needs more than the form's width, the dialog takes that width so that no
   // text is cut.

@@ -38,6 +38,8 @@ QVornaOccularDialog::QVornaOccularDialog(QWidget* parent, Qt::WindowFlags flags)
     : QDialog(parent, flags) {
   setupUi(this);
   applyDialogFont(this, children());
+  // Its form file is taller than its rows need.
+  openAtFormsHeight(*this);
   connect(ERPERF_CapCombo, &QComboBox::currentIndexChanged, this,
           &QVornaOccularDialog::OnSensorConfigComboIndexChanged);
   // A ticked radial section is applied, so it must not look greyed: its sensors follow the
@@ -52,7 +54,9 @@ QVornaOccularDialog::QVornaOccularDialog(QWidget* parent, Qt::WindowFlags flags)
 
 QVornaOccularDialog::~QVornaOccularDialog() = default;
 
-int QVornaOccularDialog::exec() { return execWithStoredGeometry(*this, geometryKey()); }
+int QVornaOccularDialog::exec() {
+  return execWithSharedPlace(*this, geometryKey(), QStringLiteral("OcularDialogSize"));
+}
 
 QList<QComboBox*> QVornaOccularDialog::channelCombos() const {
   return {ERPERF_LHEOGEdit,           ERPERF_RHEOGEdit,          ERPERF_LVEOGTopEdit,

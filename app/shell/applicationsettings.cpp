@@ -136,14 +136,13 @@ void ApplicationSettings::read() {
   pos = store.value(QStringLiteral("pos"), QPoint(0, 0)).toPoint();
   size = store.value(QStringLiteral("size"), QSize(-1, -1)).toSize();
   // A stored position of (0, 0) is a real position; only a first start (no position) or an
-  // unusable size places the window, in the primary screen's own coordinates.
+  // unusable size places the window: over most of the primary screen, so that its docks and
+  // tool bars have room.
   placedByScreen = (!posStored || size.isEmpty()) && QGuiApplication::primaryScreen();
   if (placedByScreen) {
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    const float w = static_cast<float>(screen.width());
-    const float h = static_cast<float>(screen.height());
-    pos = screen.topLeft() + QPoint(static_cast<int>(w * 0.16666f), static_cast<int>(h * 0.16666f));
-    size = QSize(static_cast<int>(w / 1.5f), static_cast<int>(h / 1.5f));
+    const QVornaShell::ScreenPlacement first = QVornaShell::firstPlacement();
+    pos = first.position;
+    size = first.size;
   } else {
     // A geometry no screen shows (a one-pixel window, one far off every screen) would come back
     // at every start: it is placed onto a screen, as a window manager would.

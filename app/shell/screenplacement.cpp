@@ -65,4 +65,14 @@ ScreenPlacement placeOnScreen(QPoint position, QSize size, QSize frame) {
   return {at, placed, at != position || placed != size};
 }
 
+ScreenPlacement firstPlacement() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen)
+    return {};
+  const QRect area = screen->availableGeometry();
+  const QPoint margin(area.width() / 20, area.height() / 20);
+  const QSize size(area.width() - 2 * margin.x(), area.height() - 2 * margin.y());
+  return placeOnScreen(area.topLeft() + margin, size);
+}
+
 } // namespace QVornaShell

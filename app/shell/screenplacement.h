@@ -23,4 +23,9 @@ struct ScreenPlacement {
 // frame: what a shown window adds around its contents. Without a screen the geometry as stored.
 ScreenPlacement placeOnScreen(QPoint position, QSize size, QSize frame = QSize(0, 0));
 
+// Where a window goes when nothing is stored: most of the primary screen's free area, a
+// twentieth of it left free on each side for the window's frame and the desktop around it. Null
+// without a screen.
+ScreenPlacement firstPlacement();
+
 } // namespace QVornaShell

@@ -280,6 +280,8 @@ QVornaCalculateDialog::QVornaCalculateDialog(QVornaMainWindow::QVornaMain* mainW
       tab->setRowStretch(0, 1);
   }
   scrollWhereTaller(*calculateTabWidget);
+  // Its form file is taller than the tab shown needs.
+  openAtFormsHeight(*this);
 }
 
 // The factorial design's editors: every change of a factor's name, labels or cell count.

@@ -105,8 +105,8 @@ TEST_F(ParameterDialogTasks, EachParameterTaskRunsItsDialogAndHandsTheCancelledF
     }
 }
 
-TEST_F(ParameterDialogTasks, ArtefactAndOcularDialogsShareOneGeometry) {
-  const QRect moved(140, 90, 700, 760);
+TEST_F(ParameterDialogTasks, ArtefactAndOcularDialogsShareOnePlaceEachItsOwnSize) {
+  const QRect moved(40, 30, 700, 520);
   vornaTest::ModalAnswerer first(QStringLiteral("QVornaArtefactParametersDialog"),
                                  [&](QWidget& modal) {
                                    modal.setGeometry(moved);
@@ -116,6 +116,7 @@ TEST_F(ParameterDialogTasks, ArtefactAndOcularDialogsShareOneGeometry) {
   ASSERT_EQ(first.answered, 1);
   EXPECT_EQ(geometryStore().value(QStringLiteral("OccularDialogGeometry")).toByteArray(),
             window->artefactParametersDialog->saveGeometry());
+  // The ocular dialog opens where the other was left, at its own form's size, not the other's.
   QRect shown;
   vornaTest::ModalAnswerer second(QStringLiteral("QVornaOccularDialog"), [&](QWidget& modal) {
     shown = modal.geometry();
@@ -123,16 +124,30 @@ TEST_F(ParameterDialogTasks, ArtefactAndOcularDialogsShareOneGeometry) {
   });
   window->occularDialog->exec();
   ASSERT_EQ(second.answered, 1);
-  EXPECT_EQ(shown, moved);
+  EXPECT_EQ(shown.topLeft(), moved.topLeft());
+  EXPECT_EQ(shown.width(), 634);
+  EXPECT_EQ(shown.height(), window->occularDialog->sizeHint().height());
+  // The artefact parameters come back at the size they were left at, where the ocular was.
+  QRect again;
+  vornaTest::ModalAnswerer third(QStringLiteral("QVornaArtefactParametersDialog"),
+                                 [&](QWidget& modal) {
+                                   again = modal.geometry();
+                                   static_cast<QDialog&>(modal).reject();
+                                 });
+  window->artefactParametersDialog->exec();
+  ASSERT_EQ(third.answered, 1);
+  EXPECT_EQ(again, QRect(shown.topLeft(), moved.size()));
 }
 
+// Never opened: the epochs dialog at its form's size; the ocular and artefact dialogs, whose
+// form files are taller than their rows, at their form's width and the height their rows need.
 TEST_F(ParameterDialogTasks, ADialogNeverOpenedOpensAtItsFormSize) {
   const struct Case {
     QDialog* dialog;
-    QSize form;
+    QSize form; // a height of -1: its layout's size hint
   } cases[] = {{window->epochsDialog, QSize(496, 458)},
-               {window->occularDialog, QSize(634, 729)},
-               {window->artefactParametersDialog, QSize(601, 605)}};
+               {window->occularDialog, QSize(634, -1)},
+               {window->artefactParametersDialog, QSize(601, -1)}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dialog->objectName().toStdString());
     clearGeometryStore();
@@ -143,8 +158,12 @@ TEST_F(ParameterDialogTasks, ADialogNeverOpenedOpensAtItsFormSize) {
     });
     c.dialog->exec();
     ASSERT_EQ(answer.answered, 1);
-    EXPECT_EQ(shown, c.form);
+    const int height = c.form.height() < 0 ? c.dialog->sizeHint().height() : c.form.height();
+    EXPECT_EQ(shown, QSize(c.form.width(), height));
   }
+  // Below the form files' heights.
+  EXPECT_LT(window->occularDialog->height(), 729);
+  EXPECT_LT(window->artefactParametersDialog->height(), 605);
 }
 
 TEST_F(ParameterDialogTasks, ClosingTheWindowWhileADialogAsksCancelsTheTaskOnce) {

@@ -473,15 +473,19 @@ TEST_F(OcularDialog, Screenshot) {
   writeConfig(folder / "s07.qvcfg", kMarked);
   openRecording(folder / "s07.bdf");
   QImage picture;
-  ASSERT_TRUE(run([&picture](QVornaOccularDialog& d) {
+  int needed = 0;
+  ASSERT_TRUE(run([&picture, &needed](QVornaOccularDialog& d) {
     picture = d.grab().toImage();
+    needed = d.sizeHint().height();
     click(d.okButton);
   }));
   const fs::path out =
       vornaTest::buildDir() / VORNA_TEST_OUTPUT_REL / "screenshots" / "ocular_dialog.png";
   fs::create_directories(out.parent_path());
   ASSERT_TRUE(picture.save(qpath(out)));
-  EXPECT_EQ(picture.size(), QSize(634, 729) * picture.devicePixelRatio());
+  // The form's width, as tall as its rows need (less than the form file's 729).
+  EXPECT_EQ(picture.size(), QSize(634, needed) * picture.devicePixelRatio());
+  EXPECT_LT(needed, 729);
   // Not one flat colour: the form's texts and frames are drawn.
   QSet<QRgb> colours;
   for (int y = 0; y < picture.height(); y += 3)

@@ -45,9 +45,9 @@ TEST(ApplicationSettings, FirstStartTakesTheDefaultsAndPlacesTheWindowOnTheScree
   EXPECT_EQ(s.openFolderCommand, QStringLiteral("xdg-open"));
   EXPECT_EQ(s.inkscapeExecutablePath, QStringLiteral("inkscape"));
   EXPECT_EQ(s.rHome, QStringLiteral("/usr/lib/R"));
-  // A sixth in from the 1920 x 1080 screen's origin, two thirds of its size.
-  EXPECT_EQ(s.pos, QPoint(319, 179));
-  EXPECT_EQ(s.size, QSize(1280, 720));
+  // Over most of the 1920 x 1080 screen: a twentieth of it free on each side.
+  EXPECT_EQ(s.pos, QPoint(96, 54));
+  EXPECT_EQ(s.size, QSize(1728, 972));
 }
 
 TEST(ApplicationSettings, TheFirstStartsAnswerIsStoredWhenGivenNotAtExit) {
@@ -115,8 +115,8 @@ TEST(ApplicationSettings, StoredValuesComeBackOnTheNextStart) {
       .setValue(QStringLiteral("size"), QSize(0, 0));
   ApplicationSettings third;
   third.read();
-  EXPECT_EQ(third.pos, QPoint(319, 179));
-  EXPECT_EQ(third.size, QSize(1280, 720));
+  EXPECT_EQ(third.pos, QPoint(96, 54));
+  EXPECT_EQ(third.size, QSize(1728, 972));
 }
 
 // A stored number that is garbled (edited by hand, cut short) reads as its default, not as 0

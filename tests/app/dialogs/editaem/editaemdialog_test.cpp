@@ -27,6 +27,7 @@
 #include <QtCore/QFileInfo>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
+#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QToolTip>
 
 #include <cmath>
@@ -213,8 +214,13 @@ TEST_F(EditAemDialog, InteractiveEditOpensAtItsSizeWithOkOffUntilCalcApprox) {
   ASSERT_EQ(d.startEditing(path, false, false).toStdString(), "");
   EXPECT_TRUE(d.isVisible());
   EXPECT_FALSE(d.isModal());
-  // The form's size (wider only where this platform's dialog font needs it).
-  EXPECT_EQ(d.size(), QSize(std::max(660, d.layout()->minimumSize().width()), 955));
+  // The form's width (wider only where this platform's dialog font needs it), and as tall as
+  // its rows need: below the form file's height, its criteria rows not scrolled.
+  EXPECT_EQ(d.width(), std::max(660, d.layout()->minimumSize().width()));
+  EXPECT_LT(d.height(), 955);
+  const auto* rows = d.findChild<QScrollArea*>(QStringLiteral("widgetScrollArea"));
+  ASSERT_TRUE(rows);
+  EXPECT_LE(rows->widget()->height(), rows->viewport()->height());
   EXPECT_EQ(d.fileText->text(), path);
   EXPECT_FALSE(d.okButton->isEnabled());
   d.calcApproxButton->setChecked(true);
@@ -563,10 +569,11 @@ TEST_F(EditAemDialog, ScreenshotOfTheDialogOnAFixture) {
   EXPECT_EQ(d.badTrialsText->text(), QStringLiteral("  2  "));
   const QImage picture = d.grab().toImage();
   ASSERT_TRUE(picture.save(vornaTest::screenshotPath("editaem-dialog.png")));
-  // The form's size, wider only where this platform's dialog font needs it; every text whole.
+  // The form's width, wider only where this platform's dialog font needs it, as tall as its rows
+  // need; every text whole.
   EXPECT_GE(picture.width(), 660);
   EXPECT_EQ(picture.width(), std::max(660, d.layout()->minimumSize().width()));
-  EXPECT_EQ(picture.height(), 955);
+  EXPECT_LT(picture.height(), 955);
   EXPECT_EQ(vornaTest::clippedTexts(&d), QStringList());
   EXPECT_GT(vornaTest::pictureLook(picture).colours, 20);
   // The absolute map (red) and the maximum-std map (green) show their rejected rows and
