@@ -101,9 +101,19 @@ std::vector<Marked> markedProcesses() {
   return found;
 }
 
+// None twice in a row: a process in the middle of its exec shows no environment for a moment,
+// and one look then missed a process just started in the background.
 bool waitForNone(std::chrono::milliseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!markedProcesses().empty()) {
+  int emptyLooks = 0;
+  while (emptyLooks < 2) {
+    if (markedProcesses().empty()) {
+      ++emptyLooks;
+      if (emptyLooks < 2)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      continue;
+    }
+    emptyLooks = 0;
     if (std::chrono::steady_clock::now() >= deadline)
       return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
