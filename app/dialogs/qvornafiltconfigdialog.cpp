@@ -159,6 +159,7 @@ QVornaFiltConfigDialog::QVornaFiltConfigDialog(QWidget* parent, Qt::WindowFlags 
   // value taken by the box or a new run clears it.
   auto* noteRows = new QVBoxLayout;
   noteRows->setObjectName(QStringLiteral("edgeNoteRows"));
+  noteRows->setContentsMargins(ui.horizontalLayout_2->contentsMargins());
   ui.gridLayout_3->addLayout(noteRows, ui.gridLayout_3->rowCount(), 0, 1,
                              ui.gridLayout_3->columnCount());
   const struct {
@@ -170,6 +171,8 @@ QVornaFiltConfigDialog::QVornaFiltConfigDialog(QWidget* parent, Qt::WindowFlags 
                {ui.FStopSpin2, &fStop2Note}};
   for (const auto& n : notes) {
     auto* note = new QLabel(this);
+    // Made after the form's font was set: as the status line above it.
+    note->setFont(ui.FilterStatusLabel->font());
     note->setObjectName(n.box->objectName() + QStringLiteral("Note"));
     note->setWordWrap(true);
     note->hide();
