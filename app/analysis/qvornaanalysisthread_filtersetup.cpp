@@ -4,6 +4,7 @@
 #include "study/qvornadeffieldtable.h"
 
 #include "data/datatrace.h"
+#include "dialogs/designmisses.h"
 #include "dialogs/storedfilterdesign.h"
 #include "document/qvornadoc.h"
 #include "shell/conversions.h"
@@ -55,6 +56,12 @@ QString QVornaAnalysisThread::setUpFilters(const FilterSetup& setup, double samp
         return applied.error;
       if (!complete)
         appendLog({applied.note.toHtmlEscaped()});
+      // A design short of what its settings ask (a fixed order) is applied as the study keeps
+      // it; the log says what it misses, as the design dialog said.
+      if (const QString shortfall =
+              QVornaDialogs::shortfallNote(applied.design, stored, sampleRate);
+          !shortfall.isEmpty())
+        appendLog({shortfall.toHtmlEscaped()});
       designs.append(std::move(applied.design));
     }
     logDesignNotes(designs);

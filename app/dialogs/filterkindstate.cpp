@@ -3,11 +3,13 @@
 
 #include "data/dataset.h"
 #include "data/datatrace.h"
+#include "dialogs/designmisses.h"
 #include "dialogs/qvornafiltconfigdialog.h"
 #include "dialogs/storedfilterdesign.h"
 #include "document/qvornadoc.h"
 #include "shell/conversions.h"
 #include "study/qvornadeffieldtable.h"
+#include "widgets/numberentry.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -34,7 +36,17 @@ QVariant setting(const QVornaData::QVornaDef& def, const QString& group, const Q
   return entry ? entry->getter(&def) : QVariant();
 }
 
-QString g(double x) { return QString::number(x, 'g', 6); }
+// The edges (Hz) in the summary labels, as the number boxes show numbers: the user's locale.
+void showEdges(const FilterKindWidgets& widgets, const Vector_d& pass, const Vector_d& stop) {
+  const auto join = [](const Vector_d& edges) {
+    QStringList shown;
+    for (double edge : edges)
+      shown << QVornaWidgets::shownNumber(edge);
+    return shown.join(QStringLiteral("  "));
+  };
+  widgets.passLabel->setText(QStringLiteral("FPass: ") + join(pass));
+  widgets.stopLabel->setText(QStringLiteral("FStop: ") + join(stop));
+}
 
 // The study dialog stores a filter's picture relative to the study folder, the folder of the
 // definition's file; absolute and resource paths stand as they are.
@@ -133,10 +145,8 @@ bool configureKind(QVornaFiltConfigDialog& dialog, FilterKindState& state,
   widgets.typeLabel->setText(QStringLiteral("Type: ") + state.Type);
   widgets.orderLabel->setText(QStringLiteral("Order: ") + QString::number(state.Order));
   if (isBand(state.kind)) {
-    widgets.passLabel->setText(QStringLiteral("FPass: ") + f(p.at(0)) + QStringLiteral("  ") +
-                               f(p.at(1)));
-    widgets.stopLabel->setText(QStringLiteral("FStop: ") + f(s.at(0)) + QStringLiteral("  ") +
-                               f(s.at(1)));
+    showEdges(widgets, Vector_d{half * p.at(0), half * p.at(1)},
+              Vector_d{half * s.at(0), half * s.at(1)});
     const bool stopBand = state.kind == QLatin1String("StopBand");
     state.TypeStr = f(p.at(0)) + QLatin1Char('-') + f(p.at(1)) + QStringLiteral("hz ") + n +
                     (stopBand ? QStringLiteral(" stopband") : QStringLiteral(" PassBand"));
@@ -144,14 +154,36 @@ bool configureKind(QVornaFiltConfigDialog& dialog, FilterKindState& state,
     state.ShortTypeStr = (stopBand ? QStringLiteral("fsb") : QStringLiteral("fpb")) + f(p.at(0)) +
                          QLatin1Char('t') + f(p.at(1));
   } else {
-    widgets.passLabel->setText(QStringLiteral("FPass: ") + f(p.at(0)));
-    widgets.stopLabel->setText(QStringLiteral("FStop: ") + f(s.at(0)));
+    showEdges(widgets, Vector_d{half * p.at(0)}, Vector_d{half * s.at(0)});
     const bool low = state.kind == QLatin1String("LowPass");
     state.TypeStr = f(p.at(0)) + QStringLiteral("hz ") + n +
                     (low ? QStringLiteral(" lowpass") : QStringLiteral(" highpass"));
     state.ShortTypeStr = (low ? QStringLiteral("fl") : QStringLiteral("fh")) + f(p.at(0));
   }
+  // A design short of its settings (a fixed order) is the user's choice; the run's log says
+  // what it misses, as the dialog said.
+  StoredFilter asked;
+  asked.kind = state.kind;
+  asked.pass = p * half;
+  asked.stop = s * half;
+  asked.rPass = ui.RPassSpin->value();
+  asked.rStop = ui.RStopSpin->value();
+  state.Note = shortfallNote(state.filterSet(), asked, dialog.sampRate);
   return true;
+}
+
+void showKindSettings(const FilterKindState& state, const FilterKindWidgets& widgets) {
+  widgets.typeLabel->setText(QStringLiteral("Type: ") + state.Type);
+  widgets.orderLabel->setText(QStringLiteral("Order: ") + QString::number(state.Order));
+  const Vector_d& f = state.DefFreq;
+  if (isBand(state.kind) && f.n_elem >= 4) {
+    if (state.kind == QLatin1String("StopBand"))
+      showEdges(widgets, Vector_d{f(0), f(3)}, Vector_d{f(1), f(2)});
+    else
+      showEdges(widgets, Vector_d{f(1), f(2)}, Vector_d{f(0), f(3)});
+  } else if (!isBand(state.kind) && f.n_elem >= 2) {
+    showEdges(widgets, Vector_d{f(0)}, Vector_d{f(1)});
+  }
 }
 
 void loadKind(const QVornaData::QVornaDef& def, const QString& group, const QString& prefix,
@@ -228,15 +260,11 @@ void loadKind(const QVornaData::QVornaDef& def, const QString& group, const QStr
     state.DefFreq = Vector_d{value("FPass").toDouble(), value("FStop").toDouble()};
   }
   state.DefRip = Vector_d{value("RPass").toDouble(), value("RStop").toDouble()};
-  if (band) {
-    widgets.passLabel->setText(QStringLiteral("FPass: ") + g(value("F1Pass").toDouble()) +
-                               QStringLiteral("  ") + g(value("F2Pass").toDouble()));
-    widgets.stopLabel->setText(QStringLiteral("FStop: ") + g(value("F1Stop").toDouble()) +
-                               QStringLiteral("  ") + g(value("F2Stop").toDouble()));
-  } else {
-    widgets.passLabel->setText(QStringLiteral("FPass: ") + g(value("FPass").toDouble()));
-    widgets.stopLabel->setText(QStringLiteral("FStop: ") + g(value("FStop").toDouble()));
-  }
+  if (band)
+    showEdges(widgets, Vector_d{value("F1Pass").toDouble(), value("F2Pass").toDouble()},
+              Vector_d{value("F1Stop").toDouble(), value("F2Stop").toDouble()});
+  else
+    showEdges(widgets, Vector_d{value("FPass").toDouble()}, Vector_d{value("FStop").toDouble()});
   state.TypeStr = value("TypeStr").toString();
   state.ShortTypeStr = value("ShortTypeStr").toString();
   state.Wn = stringToVector(value("Wn").toString());
@@ -259,6 +287,11 @@ void loadKind(const QVornaData::QVornaDef& def, const QString& group, const QStr
   widgets.orderLabel->setText(QStringLiteral("Order: ") + QString::number(state.Order));
   state.AutoOrderStatus = value("AutoOrderStatus").toBool();
   state.Type = value("Type").toString();
+  if (enabled && applied.error.isEmpty() && !state.Num.is_empty()) {
+    QVornaFilterSet design = state.filterSet();
+    design.note.clear();
+    state.Note = joinedNotes(applied.note, shortfallNote(design, stored, sampleRate));
+  }
 }
 
 void dropForeignDesign(QVornaFiltConfigDialog& dialog, FilterKindState& state,

@@ -73,6 +73,10 @@ bool& configuredFlag(QVornaFiltConfigDialog& dialog, const QString& kind);
 bool configureKind(QVornaFiltConfigDialog& dialog, FilterKindState& state,
                    const FilterKindWidgets& widgets, double sampleRate, int analysisType);
 
+// Shows the kind's family, order and offered edges in its summary labels: what its configure
+// button opens with.
+void showKindSettings(const FilterKindState& state, const FilterKindWidgets& widgets);
+
 // Loads the kind's settings with the key prefix (e.g. "ERPERF_FilterLowPass") from the study
 // definition. An enabled filter becomes the kind's design (configured, group checked): its stored
 // coefficients, or, with none stored, the design its shown settings give at sampleRate (settings

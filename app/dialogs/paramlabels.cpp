@@ -1,7 +1,7 @@
 #include "dialogs/paramlabels.h"
+#include "widgets/numberentry.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QLocale>
 #include <QtCore/QVariant>
 #include <QtWidgets/QLabel>
 
@@ -11,8 +11,9 @@ namespace {
 
 QString paramLabelTr(const char* text) { return QCoreApplication::translate("QObject", text); }
 
+// As the number boxes beside the labels show their values: no group separators.
 QString paramLabelFormatted(double value, int precision) {
-  return QLocale().toString(value, 'g', precision);
+  return QVornaWidgets::shownNumber(value, precision);
 }
 
 // The text after the first ':', trimmed; the whole text when there is none.

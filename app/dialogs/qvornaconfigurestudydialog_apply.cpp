@@ -12,6 +12,7 @@
 #include "shell/conversions.h"
 #include "study/qvornadeffieldtable.h"
 #include "viewer3d/qvornaglviewer.h"
+#include "widgets/numberentry.h"
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -67,12 +68,9 @@ QString studyMarkerChoice(const QComboBox* combo) {
   return combo->itemData(index).toString();
 }
 
-// Numbers typed into text fields: the C-locale syntax; what does not read is 0.
-double studyTextNumber(const QString& text) {
-  bool ok = false;
-  const double value = text.toDouble(&ok);
-  return ok ? value : 0.0;
-}
+// Numbers typed into text fields: "." or "," as the decimal separator, as in the number boxes;
+// what does not read is 0.
+double studyTextNumber(const QString& text) { return QVornaWidgets::typedNumber(text); }
 int studyTextInteger(const QString& text) {
   bool ok = false;
   const int value = text.toInt(&ok, 10);

@@ -9,6 +9,7 @@
 #include "analysis/resultsstatement.h"
 #include "dialogs/dialoggeometry.h"
 #include "dialogs/ocularalgorithmchoice.h"
+#include "dialogs/paramlabels.h"
 #include "dialogs/qvornafiltconfigdialog.h"
 #include "dialogs/studyepochwindow.h"
 #include "dialogs/studyheldnumbers.h"
@@ -16,6 +17,7 @@
 #include "shell/channelconfiglookup.h"
 #include "shell/conversions.h"
 #include "shell/logcategory.h"
+#include "widgets/numberentry.h"
 #include "widgets/qvornapixmaplabel.h"
 
 #include <QtCore/QDir>
@@ -28,30 +30,23 @@ namespace QVornaDialogs {
 
 namespace {
 
-// A number as the pages and summary labels show a stored value: the locale-independent general
-// format with 6 significant digits ('.' as decimal separator), integers in decimal.
-QString fillNumberText(double value) { return QString::number(value, 'g', 6); }
+// A number as the pages' text fields show a stored value: as the number boxes beside them, in
+// the user's locale, with 6 significant digits (Apply reads either separator); integers in
+// decimal.
+QString fillNumberText(double value) { return QVornaWidgets::shownNumber(value); }
 QString fillNumberText(int value) { return QString::number(value); }
 
 // What a filter block shows of its stored filter, as texts.
 struct FillFilterTexts {
   QString type;
   bool status = false;
-  QString fPass, fStop, rStop, rPass; // for band filters fPass and fStop are "first/second"
+  bool band = false;
+  double fPass[2] = {0, 0}, fStop[2] = {0, 0}; // the second only for band filters
+  double rStop = 0, rPass = 0;
   bool autoOrder = false;
   int order = 0;
   QString num, den, wn, typeStr, shortTypeStr, pixmap;
 };
-
-// Label texts only: a property an earlier design left on the label (the exact value a
-// configure slot keeps) would otherwise win over the text when the page is read back.
-void fillSummaryLabel(QLabel* label, const QString& text) {
-  if (!label)
-    return;
-  for (const char* name : {"kind", "rawValue", "rawKey", "rawPair"})
-    label->setProperty(name, QVariant());
-  label->setText(text);
-}
 
 // The stored preview of a filter: a study-folder-relative path is resolved against the folder;
 // a missing file leaves the label's placeholder.
@@ -75,15 +70,24 @@ void fillFilterBlock(QObject* root, const QString& prefix, QGroupBox* group,
   const auto edit = [&](const char* role) {
     return root->findChild<QLineEdit*>(prefix + QLatin1String(role));
   };
-  fillSummaryLabel(label("FPass"), QStringLiteral("FPass: ") + t.fPass);
-  fillSummaryLabel(label("FStop"), QStringLiteral("FStop: ") + t.fStop);
-  fillSummaryLabel(label("RStop"), QStringLiteral("AStop: ") + t.rStop);
-  fillSummaryLabel(label("RPass"), QStringLiteral("APass: ") + t.rPass);
-  fillSummaryLabel(label("AutoOrder"),
-                   QStringLiteral("AutoOrder: ") +
-                       (t.autoOrder ? QStringLiteral("yes") : QStringLiteral("no")));
-  fillSummaryLabel(label("Order"), QStringLiteral("Order: ") + fillNumberText(t.order));
-  fillSummaryLabel(label("Type"), QStringLiteral("Type: ") + t.type);
+  // Shown in the user's locale beside the number boxes; what OK stores is kept as the labels'
+  // properties, so the stored form never depends on the locale.
+  if (QLabel* pass = label("FPass"))
+    t.band ? setParamLabelNumberPair(pass, "FPass", t.fPass[0], t.fPass[1], 6)
+           : setParamLabelNumber(pass, "FPass", t.fPass[0], 6);
+  if (QLabel* stop = label("FStop"))
+    t.band ? setParamLabelNumberPair(stop, "FStop", t.fStop[0], t.fStop[1], 6)
+           : setParamLabelNumber(stop, "FStop", t.fStop[0], 6);
+  if (QLabel* attenuation = label("RStop"))
+    setParamLabelNumber(attenuation, "AStop", t.rStop, 6);
+  if (QLabel* ripple = label("RPass"))
+    setParamLabelNumber(ripple, "APass", t.rPass, 6);
+  if (QLabel* autoOrder = label("AutoOrder"))
+    setParamLabelBool(autoOrder, "AutoOrder", t.autoOrder);
+  if (QLabel* order = label("Order"))
+    setParamLabelNumber(order, "Order", t.order, 6);
+  if (QLabel* type = label("Type"))
+    setParamLabelEnum(type, "Type", t.type, t.type);
   const std::pair<const char*, const QString*> stores[] = {{"Num", &t.num},
                                                            {"Den", &t.den},
                                                            {"Wn", &t.wn},
@@ -96,19 +100,15 @@ void fillFilterBlock(QObject* root, const QString& prefix, QGroupBox* group,
     group->setChecked(t.status);
   auto* graph =
       root->findChild<QVornaWidgets::QVornaPixmapLabel*>(prefix + QLatin1String("ResponseGraph"));
+  const QString shownPass = t.band ? QVornaWidgets::shownNumber(t.fPass[0]) + QLatin1Char('/') +
+                                         QVornaWidgets::shownNumber(t.fPass[1])
+                                   : QVornaWidgets::shownNumber(t.fPass[0]);
   // Until a design has drawn its response, the preview names the filter the labels describe:
   // its method (without the "(IIR)" the label adds) over its pass band.
   if (graph)
     graph->setFallbackText(t.type.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty) +
-                           QLatin1Char('\n') + t.fPass + QStringLiteral(" Hz"));
+                           QLatin1Char('\n') + shownPass + QStringLiteral(" Hz"));
   fillPreviewImage(graph, t.pixmap, studyFolder);
-}
-
-// A stored setting of the block as the summary labels show it: whole numbers as they are,
-// others in the general format with six significant digits.
-QString fillStudyFilterNumber(const QVariant& value) {
-  return value.metaType().id() == QMetaType::Int ? fillNumberText(value.toInt())
-                                                 : fillNumberText(value.toDouble());
 }
 
 // A filter block filled from its stored filter (see studyfilterblocks.h). Apply writes the
@@ -130,17 +130,18 @@ void fillStudyFilter(QVornaConfigureStudyDialog& dialog, const char* section, co
   FillFilterTexts t;
   t.type = stored("Type").toString();
   t.status = stored("Status").toBool();
+  t.band = block->band;
   if (block->band) {
-    t.fPass = fillStudyFilterNumber(stored("F1Pass")) + QLatin1Char('/') +
-              fillStudyFilterNumber(stored("F2Pass"));
-    t.fStop = fillStudyFilterNumber(stored("F1Stop")) + QLatin1Char('/') +
-              fillStudyFilterNumber(stored("F2Stop"));
+    t.fPass[0] = stored("F1Pass").toDouble();
+    t.fPass[1] = stored("F2Pass").toDouble();
+    t.fStop[0] = stored("F1Stop").toDouble();
+    t.fStop[1] = stored("F2Stop").toDouble();
   } else {
-    t.fPass = fillStudyFilterNumber(stored("FPass"));
-    t.fStop = fillStudyFilterNumber(stored("FStop"));
+    t.fPass[0] = stored("FPass").toDouble();
+    t.fStop[0] = stored("FStop").toDouble();
   }
-  t.rStop = fillStudyFilterNumber(stored("RStop"));
-  t.rPass = fillStudyFilterNumber(stored("RPass"));
+  t.rStop = stored("RStop").toDouble();
+  t.rPass = stored("RPass").toDouble();
   t.autoOrder = stored("AutoOrderStatus").toBool();
   t.order = stored("Order").toInt();
   // An automatic order with nothing designed yet shows what the design computes at the page's

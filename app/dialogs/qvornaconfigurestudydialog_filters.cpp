@@ -133,9 +133,12 @@ double filterBlockEdge(const Vector_d& edges, int i, double nyquist) {
   return i < int(edges.n_elem) ? edges(i) * nyquist : 0.0;
 }
 
-// A label's text after every occurrence of its prefix is removed (the text blocks' reading).
-QString filterBlockTextValue(const QLabel* label, const char* prefix) {
-  return label ? label->text().remove(QLatin1String(prefix)) : QString();
+// AutoOrder as the label keeps it; a label without the property reads "yes" after its ':'.
+bool filterBlockAutoOrder(const QLabel* label) {
+  const QVariant raw = label ? label->property("rawValue") : QVariant();
+  if (raw.isValid())
+    return raw.toBool();
+  return label && label->text().section(QLatin1Char(':'), 1).trimmed() == QLatin1String("yes");
 }
 
 // A summary label's text after its first ':', trimmed (the whole text without one).
@@ -200,52 +203,38 @@ void QVornaConfigureStudyDialog::runFilterBlockDesign(int blockIndex) {
   const bool band = isBandKind(block.kind);
   const bool summary = block.labels == FilterBlockLabels::Summary;
 
+  // Every block's labels keep what they show as properties (the fill and the designs write
+  // them so); the shown text is in the user's locale and is never read back.
   FilterBlockPreset preset;
-  if (summary) {
-    QLabel* type = blockLabel("Type");
-    const QVariant key = type ? type->property("rawKey") : QVariant();
-    preset.family = key.isValid() ? key.toString() : filterBlockSummaryValue(type);
-    if (band) {
-      const auto [p1, p2] = paramLabelNumberPair(blockLabel("FPass"));
-      const auto [s1, s2] = paramLabelNumberPair(blockLabel("FStop"));
-      // The design dialog takes the edges in increasing frequency.
-      preset.edges = qstrcmp(block.kind, "StopBand") == 0 ? Vector_d{p1, s1, s2, p2}
-                                                          : Vector_d{s1, p1, p2, s2};
-    } else {
-      preset.edges =
-          Vector_d{paramLabelNumber(blockLabel("FPass")), paramLabelNumber(blockLabel("FStop"))};
-    }
-    preset.ripples =
-        Vector_d{paramLabelNumber(blockLabel("RPass")), paramLabelNumber(blockLabel("RStop"))};
-    QLabel* autoOrder = blockLabel("AutoOrder");
-    const QVariant rawAuto = autoOrder ? autoOrder->property("rawValue") : QVariant();
-    preset.autoOrder =
-        rawAuto.isValid()
-            ? rawAuto.toBool()
-            : autoOrder && autoOrder->text().contains(QLatin1String("yes"), Qt::CaseInsensitive);
-    preset.order = int(std::trunc(paramLabelNumber(blockLabel("Order"))));
+  QLabel* type = blockLabel("Type");
+  const QVariant key = type ? type->property("rawKey") : QVariant();
+  preset.family = key.isValid() ? key.toString() : filterBlockSummaryValue(type);
+  if (band) {
+    const auto [p1, p2] = paramLabelNumberPair(blockLabel("FPass"));
+    const auto [s1, s2] = paramLabelNumberPair(blockLabel("FStop"));
+    // The design dialog takes the edges in increasing frequency.
+    preset.edges =
+        qstrcmp(block.kind, "StopBand") == 0 ? Vector_d{p1, s1, s2, p2} : Vector_d{s1, p1, p2, s2};
   } else {
-    preset.family = filterBlockTextValue(blockLabel("Type"), "Type: ");
-    if (band) {
-      const Vector_d pass = filterTextNumbers(filterBlockTextValue(blockLabel("FPass"), "FPass: ")
-                                                  .replace(QLatin1Char('/'), QLatin1Char(' ')),
-                                              2);
-      const Vector_d stop = filterTextNumbers(filterBlockTextValue(blockLabel("FStop"), "FStop: ")
-                                                  .replace(QLatin1Char('/'), QLatin1Char(' ')),
-                                              2);
-      preset.edges = Vector_d{pass(0), stop(0), stop(1), pass(1)};
-    } else {
-      preset.edges =
-          Vector_d{filterBlockTextNumber(filterBlockTextValue(blockLabel("FPass"), "FPass: ")),
-                   filterBlockTextNumber(filterBlockTextValue(blockLabel("FStop"), "FStop: "))};
-    }
-    preset.ripples =
-        Vector_d{filterBlockTextNumber(filterBlockTextValue(blockLabel("RPass"), "APass: ")),
-                 filterBlockTextNumber(filterBlockTextValue(blockLabel("RStop"), "AStop: "))};
-    preset.autoOrder =
-        filterBlockTextValue(blockLabel("AutoOrder"), "AutoOrder: ") == QLatin1String("yes");
+    preset.edges =
+        Vector_d{paramLabelNumber(blockLabel("FPass")), paramLabelNumber(blockLabel("FStop"))};
+  }
+  preset.ripples =
+      Vector_d{paramLabelNumber(blockLabel("RPass")), paramLabelNumber(blockLabel("RStop"))};
+  // A label without a kept value (none the fill or a design wrote) is read from its text: a
+  // summary block leniently, a text block exactly.
+  QLabel* autoLabel = blockLabel("AutoOrder");
+  const QVariant rawAuto = autoLabel ? autoLabel->property("rawValue") : QVariant();
+  preset.autoOrder =
+      rawAuto.isValid() ? rawAuto.toBool()
+      : summary ? autoLabel && autoLabel->text().contains(QLatin1String("yes"), Qt::CaseInsensitive)
+                : filterBlockAutoOrder(autoLabel);
+  QLabel* orderLabel = blockLabel("Order");
+  if (summary || (orderLabel && orderLabel->property("rawValue").isValid())) {
+    preset.order = int(std::trunc(paramLabelNumber(orderLabel)));
+  } else {
     bool ok = false;
-    const int order = filterBlockTextValue(blockLabel("Order"), "Order: ").trimmed().toInt(&ok, 10);
+    const int order = orderLabel ? filterBlockSummaryValue(orderLabel).toInt(&ok, 10) : 0;
     preset.order = ok ? order : 0;
   }
   QString wnText;
@@ -298,52 +287,30 @@ void QVornaConfigureStudyDialog::runFilterBlockDesign(int blockIndex) {
   const double rPass = ui.RPassSpin->value();
   const double rStop = ui.RStopSpin->value();
   const bool autoOrder = ui.autoOrderCheck->isChecked();
-  if (summary) {
-    setParamLabelEnum(blockLabel("Type"), "Type", family, family);
-    setFilterOrderLabel(blockLabel("Order"), order);
-    if (band) {
-      setParamLabelNumberPair(blockLabel("FPass"), "FPass", p1, p2, 6);
-      setParamLabelNumberPair(blockLabel("FStop"), "FStop", s1, s2, 6);
-    } else {
-      setParamLabelNumber(blockLabel("FPass"), "FPass", p1, 6);
-      setParamLabelNumber(blockLabel("FStop"), "FStop", s1, 6);
-    }
-    setParamLabelNumber(blockLabel("RPass"), "APass", rPass, 6);
-    setParamLabelNumber(blockLabel("RStop"), "AStop", rStop, 6);
-    setParamLabelBool(blockLabel("AutoOrder"), "AutoOrder", autoOrder);
+  setParamLabelEnum(blockLabel("Type"), "Type", family, family);
+  setFilterOrderLabel(blockLabel("Order"), order);
+  if (band) {
+    setParamLabelNumberPair(blockLabel("FPass"), "FPass", p1, p2, 6);
+    setParamLabelNumberPair(blockLabel("FStop"), "FStop", s1, s2, 6);
   } else {
-    const auto setText = [&](const char* role, const QString& text) {
-      if (QLabel* shown = blockLabel(role))
-        shown->setText(text);
-    };
-    setText("Type", QStringLiteral("Type: ") + family);
-    if (band) {
-      setText("FPass", QStringLiteral("FPass: ") + filterBlockNumberText(p1) + QLatin1Char('/') +
-                           filterBlockNumberText(p2));
-      setText("FStop", QStringLiteral("FStop: ") + filterBlockNumberText(s1) + QLatin1Char('/') +
-                           filterBlockNumberText(s2));
-    } else {
-      setText("FPass", QStringLiteral("FPass: ") + filterBlockNumberText(p1));
-      setText("FStop", QStringLiteral("FStop: ") + filterBlockNumberText(s1));
+    setParamLabelNumber(blockLabel("FPass"), "FPass", p1, 6);
+    setParamLabelNumber(blockLabel("FStop"), "FStop", s1, 6);
+  }
+  setParamLabelNumber(blockLabel("RPass"), "APass", rPass, 6);
+  setParamLabelNumber(blockLabel("RStop"), "AStop", rStop, 6);
+  setParamLabelBool(blockLabel("AutoOrder"), "AutoOrder", autoOrder);
+  // The startle page's own control shows the designed edge; its change slot enables Apply.
+  if (!summary && block.visibleEdge) {
+    QObject* visible = findChild<QObject*>(QLatin1String(block.visibleEdge));
+    if (auto* cutOff = qobject_cast<QDoubleSpinBox*>(visible)) {
+      cutOff->setValue(p1);
+    } else if (auto* centre = qobject_cast<QComboBox*>(visible)) {
+      // The mains frequency the pass edges lie around; a tie at 55 Hz counts as 60 Hz.
+      const double c = 0.5 * (p1 + p2);
+      const QString mains =
+          std::abs(c - 60) > std::abs(c - 50) ? QStringLiteral("50") : QStringLiteral("60");
+      centre->setCurrentIndex(centre->findText(mains, Qt::MatchExactly | Qt::MatchCaseSensitive));
     }
-    // The startle page's own control shows the designed edge; its change slot enables Apply.
-    if (block.visibleEdge) {
-      QObject* visible = findChild<QObject*>(QLatin1String(block.visibleEdge));
-      if (auto* cutOff = qobject_cast<QDoubleSpinBox*>(visible)) {
-        cutOff->setValue(p1);
-      } else if (auto* centre = qobject_cast<QComboBox*>(visible)) {
-        // The mains frequency the pass edges lie around; a tie at 55 Hz counts as 60 Hz.
-        const double c = 0.5 * (p1 + p2);
-        const QString mains =
-            std::abs(c - 60) > std::abs(c - 50) ? QStringLiteral("50") : QStringLiteral("60");
-        centre->setCurrentIndex(centre->findText(mains, Qt::MatchExactly | Qt::MatchCaseSensitive));
-      }
-    }
-    setText("RPass", QStringLiteral("APass: ") + filterBlockNumberText(rPass));
-    setText("RStop", QStringLiteral("AStop: ") + filterBlockNumberText(rStop));
-    setText("AutoOrder", QStringLiteral("AutoOrder: ") +
-                             (autoOrder ? QStringLiteral("yes") : QStringLiteral("no")));
-    setText("Order", QStringLiteral("Order: ") + QString::number(order));
   }
   const auto [typeStr, shortTypeStr] = filterBlockDescriptions(block.kind, p1, p2, order, family);
   setStore("ShortTypeStr", shortTypeStr);
@@ -430,33 +397,30 @@ void QVornaConfigureStudyDialog::moveStartleStopBand(const QString& mains) {
   const auto blockLabel = [&](const char* role) {
     return findChild<QLabel*>(stem + QLatin1String(role));
   };
-  const auto edges = [&](const char* role, const char* prefix) {
-    return filterTextNumbers(
-        filterBlockTextValue(blockLabel(role), prefix).replace(QLatin1Char('/'), QLatin1Char(' ')),
-        2);
+  const auto edges = [&](const char* role) {
+    const auto [first, second] = paramLabelNumberPair(blockLabel(role));
+    return Vector_d{first, second};
   };
   StoredFilter f;
   f.kind = QStringLiteral("StopBand");
-  f.pass = edges("FPass", "FPass: ");
-  f.stop = edges("FStop", "FStop: ");
+  f.pass = edges("FPass");
+  f.stop = edges("FStop");
   const double centre = 0.5 * (f.stop(0) + f.stop(1));
   const double around = std::abs(centre - 60) > std::abs(centre - 50) ? 50.0 : 60.0;
   if (around == target)
     return;
   f.pass += target - around;
   f.stop += target - around;
-  const auto pair = [](const Vector_d& v) {
-    return filterBlockNumberText(v(0)) + QLatin1Char('/') + filterBlockNumberText(v(1));
-  };
-  blockLabel("FPass")->setText(QStringLiteral("FPass: ") + pair(f.pass));
-  blockLabel("FStop")->setText(QStringLiteral("FStop: ") + pair(f.stop));
+  setParamLabelNumberPair(blockLabel("FPass"), "FPass", f.pass(0), f.pass(1), 6);
+  setParamLabelNumberPair(blockLabel("FStop"), "FStop", f.stop(0), f.stop(1), 6);
 
-  f.family = filterBlockTextValue(blockLabel("Type"), "Type: ");
-  f.autoOrder =
-      filterBlockTextValue(blockLabel("AutoOrder"), "AutoOrder: ") == QLatin1String("yes");
-  f.order = filterBlockTextValue(blockLabel("Order"), "Order: ").trimmed().toInt();
-  f.rPass = filterBlockTextNumber(filterBlockTextValue(blockLabel("RPass"), "APass: "));
-  f.rStop = filterBlockTextNumber(filterBlockTextValue(blockLabel("RStop"), "AStop: "));
+  QLabel* type = blockLabel("Type");
+  const QVariant key = type ? type->property("rawKey") : QVariant();
+  f.family = key.isValid() ? key.toString() : filterBlockSummaryValue(type);
+  f.autoOrder = filterBlockAutoOrder(blockLabel("AutoOrder"));
+  f.order = int(std::trunc(paramLabelNumber(blockLabel("Order"))));
+  f.rPass = paramLabelNumber(blockLabel("RPass"));
+  f.rStop = paramLabelNumber(blockLabel("RStop"));
   f.sampleRate = STARTLEAnalysisSamplingRateSpin->value();
   const AppliedFilter design = settingsDesign(f, f.sampleRate);
   const auto setStore = [&](const char* role, const QString& text) {
@@ -469,7 +433,7 @@ void QVornaConfigureStudyDialog::moveStartleStopBand(const QString& mains) {
     setStore("Wn", vectorToString(design.wn));
     setStore("TypeStr", design.design.typeStr);
     setStore("ShortTypeStr", design.design.shortTypeStr);
-    blockLabel("Order")->setText(QStringLiteral("Order: ") + QString::number(design.order));
+    setFilterOrderLabel(blockLabel("Order"), design.order);
   } else {
     // No design here: the run designs it from these edges at the EMG's rate, or says why not.
     for (const char* role : {"Num", "Den", "Wn"})

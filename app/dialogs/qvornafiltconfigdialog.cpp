@@ -11,9 +11,11 @@
 #include "plot/qvornaaxes.h"
 #include "plot/qvornafigureplotarea.h"
 #include "shell/dialogfont.h"
+#include "widgets/numberentry.h"
 
 #include <QtCore/QDebug>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
 #include <sstream>
@@ -42,6 +44,15 @@ int typeCode(const QString& filtType) {
   if (filtType == QLatin1String("HighPass"))
     return 3;
   return 4;
+}
+
+// The highest order a family designs reliably here; 0 for a family not known.
+unsigned orderLimit(const QString& family) {
+  if (family == QLatin1String("butterworth (IIR)"))
+    return 80;
+  if (family == QLatin1String("elliptic (IIR)"))
+    return 40;
+  return isFir(family) ? 15000 : 0;
 }
 
 bool isBandType(const QString& filtType) {
@@ -143,7 +154,14 @@ QVornaFiltConfigDialog::QVornaFiltConfigDialog(QWidget* parent, Qt::WindowFlags 
       r.box->partnerSpin = r.partner;
       r.box->nyquistFreq = 250.0;
     }
-  // A note row beneath each edge row; a value taken by the box or a new run clears it.
+  // Each edge's note on a row of its own beneath the status line, across the whole dialog: in
+  // the narrow column of the edge boxes a wrapped note was cut and ran over the next rows. A
+  // value taken by the box or a new run clears it.
+  auto* noteRows = new QVBoxLayout;
+  noteRows->setObjectName(QStringLiteral("edgeNoteRows"));
+  noteRows->setContentsMargins(ui.horizontalLayout_2->contentsMargins());
+  ui.gridLayout_3->addLayout(noteRows, ui.gridLayout_3->rowCount(), 0, 1,
+                             ui.gridLayout_3->columnCount());
   const struct {
     QDoubleSpinBox* box;
     QLabel** note;
@@ -153,15 +171,13 @@ QVornaFiltConfigDialog::QVornaFiltConfigDialog(QWidget* parent, Qt::WindowFlags 
                {ui.FStopSpin2, &fStop2Note}};
   for (const auto& n : notes) {
     auto* note = new QLabel(this);
+    // Made after the form's font was set: as the status line above it.
+    note->setFont(ui.FilterStatusLabel->font());
     note->setObjectName(n.box->objectName() + QStringLiteral("Note"));
     note->setWordWrap(true);
     note->hide();
     *n.note = note;
-    for (int i = 0; i < ui._3->count(); ++i)
-      if (QLayout* row = ui._3->itemAt(i)->layout(); row && row->indexOf(n.box) >= 0) {
-        ui._3->insertWidget(i + 1, note);
-        break;
-      }
+    noteRows->addWidget(note);
     if (auto* edge = qobject_cast<QVornaFilterFreqSpinBox*>(n.box))
       connect(edge, &QVornaFilterFreqSpinBox::refused, this,
               [this, edge, note](double typed) { noteRefusedEdge(edge, note, typed); });
@@ -253,7 +269,7 @@ void QVornaFiltConfigDialog::prepareRun(const QString& FiltType, double SampRate
   initializing = true;
   for (QLabel* note : {fPassNote, fStopNote, fPass2Note, fStop2Note})
     note->hide();
-  ui.SampRateEdit->setText(QString::number(SampRate, 'g', 6));
+  ui.SampRateEdit->setText(QVornaWidgets::shownNumber(SampRate));
   ui.FiltTypeLabel->setText(FiltType);
   ui.filterTypeCombo->setCurrentIndex(ui.filterTypeCombo->findText(filterMethod));
   filtType = FiltType;
@@ -345,7 +361,8 @@ void QVornaFiltConfigDialog::noteRefusedEdge(QDoubleSpinBox* box, QLabel* note, 
            : b == ui.FPassSpin2 ? tr("second FPass")
                                 : tr("second FStop");
   };
-  const auto hz = [](double f) { return QString::number(f, 'g', 6); };
+  // As the boxes show their numbers: the user's locale.
+  const auto hz = [](double f) { return QVornaWidgets::shownNumber(f); };
   const std::vector<QDoubleSpinBox*> edges = edgesInOrder();
   const auto at = std::find(edges.begin(), edges.end(), box);
   if (at == edges.end())
@@ -368,16 +385,8 @@ void QVornaFiltConfigDialog::noteRefusedEdge(QDoubleSpinBox* box, QLabel* note, 
 
 void QVornaFiltConfigDialog::checkFilterOrder(const QString& filterMethod, int Order) {
   const auto value = static_cast<unsigned>(Order);
-  unsigned limit = 0;
-  if (filterMethod == QLatin1String("butterworth (IIR)"))
-    limit = 80;
-  else if (filterMethod == QLatin1String("elliptic (IIR)"))
-    limit = 40;
-  else if (isFir(filterMethod))
-    limit = 15000;
-  else
-    return;
-  if (value > limit)
+  const unsigned limit = orderLimit(filterMethod);
+  if (limit > 0 && value > limit)
     throw 2;
 }
 
@@ -495,8 +504,8 @@ void QVornaFiltConfigDialog::designFilter() {
         ui.FilterStatusLabel->setText(
             tr("Warning: these edges make no band-stop, which needs FPass < FStop < second "
                "FStop < second FPass (here %1 / %2 / %3 / %4 Hz)!")
-                .arg(QString::number(pass[0], 'g', 6), QString::number(stop[0], 'g', 6),
-                     QString::number(stop[1], 'g', 6), QString::number(pass[1], 'g', 6)));
+                .arg(QVornaWidgets::shownNumber(pass[0]), QVornaWidgets::shownNumber(stop[0]),
+                     QVornaWidgets::shownNumber(stop[1]), QVornaWidgets::shownNumber(pass[1])));
       configureScaling(filtType, sampRate, rip, rangeType);
       setAttenuationLines(double(kNFft), rip, passFreqVec, stopFreqVec, sampRate);
       setDesignValid(true);
@@ -506,7 +515,14 @@ void QVornaFiltConfigDialog::designFilter() {
       if (code == 1) {
         ui.FilterStatusLabel->setText(tr("Filter settings seem inadequate!"));
       } else if (code == 2) {
-        ui.FilterStatusLabel->setText(tr("Warning: bad filter settings!"));
+        // The order is the one setting to blame: named with the range it must lie in, as the
+        // edges' notes name theirs.
+        ui.FilterStatusLabel->setText(
+            tr("Warning: bad filter settings! Order %1 not taken: the %2 design takes orders 1 "
+               "... %3.")
+                .arg(order)
+                .arg(family)
+                .arg(orderLimit(family)));
       } else {
         ui.FilterStatusLabel->setText(tr("unknown error during filter configuration!"));
         return;

@@ -1,5 +1,6 @@
 // The filter design dialog's display steps: coefficient table, test filtering, responses, view
 // limits, tolerance lines, view presets and the pixmaps of the three plots.
+#include "dialogs/designmisses.h"
 #include "dialogs/qvornafiltconfigdialog.h"
 #include "shell/conversions.h"
 
@@ -104,49 +105,10 @@ Vector_d QVornaFiltConfigDialog::magnitudeAt(const Vector_d& hz) const {
 
 void QVornaFiltConfigDialog::checkEdges(const Vector_d& rip) {
   const double N = 0.5 * sampRate;
-  const double ripple = rip.at(0);
-  const double stop = rip.at(1);
-  const auto hz = [](double f) { return QString::number(f, 'g', 6); };
-  const auto db = [](double v) { return QString::number(v, 'f', 1); };
-  const Vector_d pass = passFreqVec * N;
-  const Vector_d stopEdges = stopFreqVec * N;
-  const Vector_d passMag = magnitudeAt(pass);
-  const Vector_d stopMag = magnitudeAt(stopEdges);
-  // The pass band's peak gain: its edges and the full view's frequencies inside it (the
-  // responses of this design, computed just before).
-  const Vector_d& grid = freqVec;
-  const Vector_d& gridMag = magVec;
-  const auto inPassBand = [&](double f) {
-    if (filtType == QLatin1String("LowPass"))
-      return f <= pass.at(0);
-    if (filtType == QLatin1String("HighPass"))
-      return f >= pass.at(0);
-    if (filtType == QLatin1String("PassBand"))
-      return f >= pass.at(0) && f <= pass.at(1);
-    return f <= pass.at(0) || f >= pass.at(1); // band-stop
-  };
-  double peak = -std::numeric_limits<double>::infinity();
-  for (double m : passMag)
-    if (std::isfinite(m))
-      peak = std::max(peak, m);
-  for (arma::uword i = 0; i < std::min(grid.n_elem, gridMag.n_elem); ++i)
-    if (std::isfinite(gridMag[i]) && inPassBand(grid[i]))
-      peak = std::max(peak, gridMag[i]);
-  QStringList misses;
-  for (arma::uword i = 0; i < pass.n_elem; ++i) {
-    const double below = peak - passMag[i];
-    if (!(below <= ripple + 1e-9))
-      misses << tr("pass edge %1 Hz is %2 dB below the peak, %3 dB over the %4 dB ripple asked")
-                    .arg(hz(pass[i]), db(below), db(below - ripple), db(ripple));
-  }
-  for (arma::uword i = 0; i < stopEdges.n_elem; ++i) {
-    const double m = stopMag[i];
-    // A zero of the response (-inf dB) meets any attenuation.
-    const double shortfall = std::isnan(m) ? kNaN : m + stop;
-    if (!(shortfall <= 1e-9))
-      misses << tr("stop edge %1 Hz is at %2 dB, %3 dB short of the %4 dB asked")
-                    .arg(hz(stopEdges[i]), db(m), db(shortfall), db(stop));
-  }
+  // The numbers in the user's locale, as the edge boxes beside the status show theirs.
+  const QStringList misses =
+      designMisses(numVec, denVec, sosMat, filtType, passFreqVec * N, stopFreqVec * N, rip.at(0),
+                   rip.at(1), sampRate, QLocale());
   if (misses.isEmpty())
     ui.FilterStatusLabel->setText(tr("Filter settings seem ok!"));
   else

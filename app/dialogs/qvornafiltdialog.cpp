@@ -93,6 +93,10 @@ void QVornaFiltDialog::updateFilterLabels() {
                {&passBand, &passBandWidgets}};
   for (const auto& k : kinds)
     dropForeignDesign(*configDialog, *k.state, *k.widgets, sampleRate, analysisType);
+  // The band pass keeps its own settings and designs; its labels show them (a design taken over
+  // has labelled them already).
+  if (!configuredFlag(*configDialog, passBand.kind))
+    showKindSettings(passBand, passBandWidgets);
   if (!links.doc)
     return;
   const QVornaData::QVornaDef& def = links.doc->studyDefinition;

@@ -15,6 +15,7 @@
 #include "shell/logcategory.h"
 #include "shell/names.h"
 #include "shell/userdialogs.h"
+#include "widgets/numberentry.h"
 #include "widgets/qvornaimportsignalstableview.h"
 #include "widgets/qvornasignalroledelegate.h"
 
@@ -36,12 +37,12 @@ namespace QVornaDialogs {
 
 namespace {
 
-// Section bounds typed by the user: read the same on every machine; empty or no number is 0.
-double secondsIn(const QLineEdit* edit) {
-  bool ok = false;
-  const double value = QLocale::c().toDouble(edit->text().trimmed(), &ok);
-  return ok ? value : 0.0;
-}
+// Section bounds typed by the user: "." or "," as the decimal separator, as in the number boxes,
+// on every machine; empty or no number is 0.
+double secondsIn(const QLineEdit* edit) { return QVornaWidgets::typedNumber(edit->text()); }
+
+// Seconds as the bounds' fields and the data section's line show them: the user's locale.
+QString shownSeconds(double seconds) { return QVornaWidgets::shownNumber(seconds, 2, 'f'); }
 
 } // namespace
 
@@ -152,8 +153,8 @@ void QVornaImportSignalsDialog::OnPredefinedSegmentChanged(int index) {
   if (!segments || index < 0 || index >= static_cast<int>(segments->size()))
     return;
   const vornaData::vornaNamedIntervalF& segment = (*segments)[static_cast<std::size_t>(index)];
-  loadFromSecEditPredefined->setText(QString::number(segment.start, 'f', 2));
-  loadToSecEditPredefined->setText(QString::number(segment.end, 'f', 2));
+  loadFromSecEditPredefined->setText(shownSeconds(segment.start));
+  loadToSecEditPredefined->setText(shownSeconds(segment.end));
 }
 
 void QVornaImportSignalsDialog::OnSelectionChanged(const QItemSelection& selected,
@@ -381,9 +382,9 @@ ImportSignalsSelection QVornaImportSignalsDialog::selectSignals(
 
   // Data section.
   selectDataSectionLabel->setText(tr("Select data section:  ( total file length is ") +
-                                  QString::number(duration, 'f', 2) + tr(" seconds)"));
-  loadFromSecEdit->setText(QStringLiteral("0.00"));
-  loadToSecEdit->setText(QString::number(duration, 'f', 2));
+                                  shownSeconds(duration) + tr(" seconds)"));
+  loadFromSecEdit->setText(shownSeconds(0.0));
+  loadToSecEdit->setText(shownSeconds(duration));
   predefinedSegmentsCombo->clear();
   // The bounds of the last file's segment must not stand beside a file that has none.
   loadFromSecEditPredefined->clear();

@@ -9,6 +9,7 @@
 
 #include "shell/conversions.h"
 #include "shell/names.h"
+#include "widgets/numberentry.h"
 #include "widgets/qvornaimportsignalstableview.h"
 #include "widgets/qvornasignalroledelegate.h"
 
@@ -148,8 +149,8 @@ void QVornaImportSignalsDialog::fillSignalModel(const vornaData::vornaSensorConf
   const bool matched = dataFormat == QVorna::BDF && !matchLabels.isEmpty();
   const auto rateText = [this](int channel) {
     return channel < static_cast<int>(signalList.SamplingRates.size())
-               ? QString::number(signalList.SamplingRates[static_cast<std::size_t>(channel)], 'g',
-                                 6)
+               ? QVornaWidgets::shownNumber(
+                     signalList.SamplingRates[static_cast<std::size_t>(channel)])
                : QString();
   };
   QStringList labels;

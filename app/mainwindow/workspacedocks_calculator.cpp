@@ -9,6 +9,7 @@
 #include "mainwindow/workspacekeys.h"
 #include "mainwindow/workspacerows.h"
 #include "study/qvornadeffieldtable.h"
+#include "widgets/numberentry.h"
 #include "widgets/qvornapixmaplabel.h"
 
 #include <QtCore/QFileInfo>
@@ -213,19 +214,23 @@ void setLabel(QLabel* label, const QString& text, const char* property, const QV
 void applyFilter(Dialog& d, const FilterPage& page, const FilterRecord& r) {
   if (page.band) {
     setLabel(page.fPass,
-             QStringLiteral("FPass: ") + number(r.pass1) + QLatin1Char('/') + number(r.pass2),
+             QStringLiteral("FPass: ") + QVornaWidgets::shownNumber(r.pass1) + QLatin1Char('/') +
+                 QVornaWidgets::shownNumber(r.pass2),
              "rawPair", QVariantList{r.pass1, r.pass2}, "numberPair");
     setLabel(page.fStop,
-             QStringLiteral("FStop: ") + number(r.stop1) + QLatin1Char('/') + number(r.stop2),
+             QStringLiteral("FStop: ") + QVornaWidgets::shownNumber(r.stop1) + QLatin1Char('/') +
+                 QVornaWidgets::shownNumber(r.stop2),
              "rawPair", QVariantList{r.stop1, r.stop2}, "numberPair");
   } else {
-    setLabel(page.fPass, QStringLiteral("FPass: ") + number(r.pass1), "rawValue", r.pass1,
-             "number");
-    setLabel(page.fStop, QStringLiteral("FStop: ") + number(r.stop1), "rawValue", r.stop1,
-             "number");
+    setLabel(page.fPass, QStringLiteral("FPass: ") + QVornaWidgets::shownNumber(r.pass1),
+             "rawValue", r.pass1, "number");
+    setLabel(page.fStop, QStringLiteral("FStop: ") + QVornaWidgets::shownNumber(r.stop1),
+             "rawValue", r.stop1, "number");
   }
-  setLabel(page.rStop, QStringLiteral("AStop: ") + number(r.rStop), "rawValue", r.rStop, "number");
-  setLabel(page.rPass, QStringLiteral("APass: ") + number(r.rPass), "rawValue", r.rPass, "number");
+  setLabel(page.rStop, QStringLiteral("AStop: ") + QVornaWidgets::shownNumber(r.rStop), "rawValue",
+           r.rStop, "number");
+  setLabel(page.rPass, QStringLiteral("APass: ") + QVornaWidgets::shownNumber(r.rPass), "rawValue",
+           r.rPass, "number");
   setLabel(page.autoOrder,
            QStringLiteral("AutoOrder: ") +
                (r.autoOrder ? QStringLiteral("yes") : QStringLiteral("no")),

@@ -2,6 +2,7 @@
 #include "widgets/numberentry.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QLocale>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QDoubleSpinBox>
 #include <QtWidgets/QLineEdit>
@@ -93,6 +94,26 @@ QString wholeNumbersWord(QChar separator) {
                                      "Whole numbers only: the \"%1\" typed and the digits after "
                                      "it are not taken.")
       .arg(separator);
+}
+
+QString shownNumber(double value, int precision, char format) {
+  QLocale locale;
+  locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+  return locale.toString(value, format, precision);
+}
+
+double typedNumber(const QString& text, bool* ok) {
+  QString number = text.trimmed();
+  // One separator at most: with two, one of them would be a group separator.
+  if (number.count(QLatin1Char('.')) + number.count(QLatin1Char(',')) <= 1)
+    number.replace(QLatin1Char(','), QLatin1Char('.'));
+  QLocale c = QLocale::c();
+  c.setNumberOptions(QLocale::RejectGroupSeparator);
+  bool read = false;
+  const double value = c.toDouble(number, &read);
+  if (ok)
+    *ok = read;
+  return read ? value : 0.0;
 }
 
 } // namespace QVornaWidgets

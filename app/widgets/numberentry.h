@@ -19,4 +19,14 @@ void installNumberEntry(QCoreApplication& application);
 // The word a box of whole numbers shows when a separator is typed into it.
 QString wholeNumbersWord(QChar separator);
 
+// A number shown beside the number boxes: in the default locale, as the boxes show theirs
+// (without group separators), in the general format with at most precision significant digits
+// (format 'f': precision decimals). What is stored is never this text.
+QString shownNumber(double value, int precision = 6, char format = 'g');
+
+// A number typed into a text field, read as the boxes read theirs: "." or "," as the decimal
+// separator, no group separator, blanks around ignored. ok is false (and 0 returned) for anything
+// else, so "1.000,5" is no number rather than a thousand times off.
+double typedNumber(const QString& text, bool* ok = nullptr);
+
 } // namespace QVornaWidgets

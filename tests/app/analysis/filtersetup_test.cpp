@@ -411,6 +411,51 @@ TEST_F(FilterSetup, EveryFilterTickedButNeverDesignedIsDesignedFromItsSettings) 
   }
 }
 
+// A fixed order the design dialog calls short of the attenuation asked is applied as the study
+// keeps it, and the run's log says what it misses, as the dialog said: stored as designed, and
+// switched on without a design.
+TEST_F(FilterSetup, AStoredDesignShortOfItsSettingsIsLoggedWithWhatItMisses) {
+  for (const bool designed : {true, false}) {
+    SCOPED_TRACE(designed ? "stored coefficients" : "no coefficients");
+    QVornaData::QVornaDef& def = thread.studyDefinition;
+    def = QVornaData::QVornaDef();
+    def.ERPERF_FilterPromptForSettingsStatus = false;
+    def.ERPERF_FilterHighPassStatus = def.ERPERF_FilterStopBandStatus =
+        def.ERPERF_FilterPassBandStatus = false;
+    def.ERPERF_FilterLowPassStatus = true;
+    def.ERPERF_GeneralSampleRate = 500;
+    def.ERPERF_FilterLowPassType = QStringLiteral("butterworth (IIR)");
+    def.ERPERF_FilterLowPassAutoOrderStatus = false;
+    def.ERPERF_FilterLowPassOrder = 2;
+    def.ERPERF_FilterLowPassFPass = 40;
+    def.ERPERF_FilterLowPassFStop = 49.5;
+    def.ERPERF_FilterLowPassRPass = 3;
+    def.ERPERF_FilterLowPassRStop = 45;
+    def.ERPERF_FilterLowPassNum = def.ERPERF_FilterLowPassDen = QStringLiteral("INVALID");
+    const QVornaDialogs::AppliedFilter want = QVornaDialogs::settingsDesign(
+        QVornaDialogs::readStoredFilter(def, QStringLiteral("ERPERF"), QStringLiteral("LowPass")),
+        500);
+    ASSERT_TRUE(want.error.isEmpty()) << want.error.toStdString();
+    if (designed) {
+      def.ERPERF_FilterLowPassNum = vectorToString(want.design.b);
+      def.ERPERF_FilterLowPassDen = vectorToString(want.design.a);
+      def.ERPERF_FilterLowPassWn = vectorToString(want.wn);
+      def.ERPERF_FilterLowPassTypeStr = want.design.typeStr;
+      def.ERPERF_FilterLowPassShortTypeStr = want.design.shortTypeStr;
+    }
+    channel.logLines.clear();
+    ASSERT_EQ(thread.setUpFilters(erp, 500), QString());
+    ASSERT_EQ(thread.filterDesigns.size(), 1);
+    const QStringList notes =
+        channel.logLines.filter(QStringLiteral(": the design misses what was asked: "));
+    ASSERT_EQ(notes.size(), 1) << channel.logLines.join(u'\n').toStdString();
+    const QRegularExpression line(QStringLiteral(
+        "^.+lowpass: the design misses what was asked: stop edge 49\\.5 Hz is at -[0-9]+\\.[0-9] "
+        "dB, [0-9]+\\.[0-9] dB short of the 45\\.0 dB asked\\.$"));
+    EXPECT_TRUE(line.match(notes.front()).hasMatch()) << notes.front().toStdString();
+  }
+}
+
 // Every filter stage's log line names the edges its design meets (the pass edges its settings
 // give: "30" for a high-pass passing from 30 Hz, "49-51" for a notch), never its stop edges; in
 // every analysis with filters, whether the design is stored at the data's rate, stored at
@@ -707,7 +752,7 @@ TEST_F(FilterSetup, DesignsOfAnotherRateAreMadeAnewWithTheSameEdges) {
         "the stored high-pass filter was designed at 250 Hz; the data are sampled at " + r +
             " Hz: designed anew at " + r + " Hz with the same edges 1/0.5 Hz as " +
             thread.filterDesigns[1].typeStr + "."};
-    EXPECT_EQ(channel.logLines.mid(1), notes);
+    EXPECT_EQ(channel.logLines.mid(1), notes) << channel.logLines.join(u'\n').toStdString();
     for (const QVornaFilterSet& design : thread.filterDesigns)
       EXPECT_TRUE(vornaMath::SectionsStable(design.sos)) << rate;
     const arma::mat& lowSos = thread.filterDesigns[0].sos;

@@ -310,18 +310,17 @@ TEST_F(StudyDialogApply, PreviewPathsAreCopiedWhetherOrNotTheFilterWasDesigned) 
   EXPECT_EQ(def.SPECTRAL_FilterHighPassPixmap, "");
 }
 
-TEST_F(StudyDialogApply, MarkerTextsReadAsCLocaleNumbers) {
+// Either separator is the decimal one, as in the number boxes; two are no number.
+TEST_F(StudyDialogApply, MarkerTextsReadEitherSeparatorAsTheDecimalOne) {
   struct MarkerCase {
     const char* text;
     int minLength;
     double maxLength;
     int parts;
   };
-  const MarkerCase cases[] = {{"2.9", 2, 2.9, 0},
-                              {"-2.9", -2, -2.9, 0},
-                              {"abc", 0, 0, 0},
-                              {"7", 7, 7, 7},
-                              {"1,5", 0, 0, 0}};
+  const MarkerCase cases[] = {{"2.9", 2, 2.9, 0},  {"-2.9", -2, -2.9, 0}, {"abc", 0, 0, 0},
+                              {"7", 7, 7, 7},      {"1,5", 1, 1.5, 0},    {" 0,25 ", 0, 0.25, 0},
+                              {"1.000,5", 0, 0, 0}};
   QVornaDef& def = dialog.workingDefinition;
   for (const MarkerCase& c : cases) {
     SCOPED_TRACE(c.text);

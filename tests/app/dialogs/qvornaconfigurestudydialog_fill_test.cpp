@@ -60,7 +60,8 @@ protected:
   QVornaConfigureStudyDialog dialog{nullptr};
 };
 
-// The locale of the running program never reaches the summaries: they are read back as numbers.
+// The summaries show the stored numbers in the locale of the number boxes beside them; what
+// Apply stores is read from the values they keep, never from the shown text.
 class StudyDialogFillLocale : public StudyDialogFill,
                               public ::testing::WithParamInterface<const char*> {
 protected:
@@ -70,10 +71,11 @@ protected:
     QLocale::setDefault(QLocale(QString::fromLatin1(GetParam())));
   }
   void TearDown() override { QLocale::setDefault(previous); }
+  bool german() const { return qstrcmp(GetParam(), "de_DE") == 0; }
   QLocale previous;
 };
 
-TEST_P(StudyDialogFillLocale, FilterSummariesShowTheStoredNumbers) {
+TEST_P(StudyDialogFillLocale, FilterSummariesShowTheStoredNumbersInTheBoxesLocale) {
   definition.ECG_FilterStopBandF1Pass = 48;
   definition.ECG_FilterStopBandF2Pass = 52;
   definition.ECG_FilterStopBandF1Stop = 49.5;
@@ -86,36 +88,57 @@ TEST_P(StudyDialogFillLocale, FilterSummariesShowTheStoredNumbers) {
   definition.ERPERF_FilterPassBandF1Pass = 45;
   definition.ERPERF_FilterPassBandF2Pass = 55;
   definition.STARTLE_FilterLowPass2RStop = 5;
+  definition.STARTLE_FilterStopBandF1Stop = 49.5;
+  definition.STARTLE_FilterStopBandF2Stop = 50.5;
   definition.SPECTRAL_FilterHighPassFPass = 0.0333333333;
+  definition.ERPERF_FilterLowPassFStop = 1250.5; // no group separator beside the boxes
   open();
   const struct {
     const char* label;
-    const char* text;
+    const char* c;
+    const char* de;
   } cases[] = {
-      {"ECG_StopBandFPass", "FPass: 48/52"}, {"ECG_StopBandFStop", "FStop: 49.5/50.5"},
-      {"ECG_LowPassFPass", "FPass: 0.5"},    {"ECG_LowPassAutoOrder", "AutoOrder: no"},
-      {"ECG_LowPassOrder", "Order: 7"},      {"ECG_LowPassType", "Type: elliptic (IIR)"},
-      {"EDA_LowPassFPass", "FPass: 1"},      {"ERPERF_PassBandFPass", "FPass: 45/55"},
-      {"STARTLE_LowPass2RStop", "AStop: 5"}, {"SPECTRAL_HighPassFPass", "FPass: 0.0333333"},
+      {"ECG_StopBandFPass", "FPass: 48/52", "FPass: 48/52"},
+      {"ECG_StopBandFStop", "FStop: 49.5/50.5", "FStop: 49,5/50,5"},
+      {"ECG_LowPassFPass", "FPass: 0.5", "FPass: 0,5"},
+      {"ECG_LowPassAutoOrder", "AutoOrder: no", "AutoOrder: no"},
+      {"ECG_LowPassOrder", "Order: 7", "Order: 7"},
+      {"ECG_LowPassType", "Type: elliptic (IIR)", "Type: elliptic (IIR)"},
+      {"EDA_LowPassFPass", "FPass: 1", "FPass: 1"},
+      {"ERPERF_PassBandFPass", "FPass: 45/55", "FPass: 45/55"},
+      {"ERPERF_LowPassFStop", "FStop: 1250.5", "FStop: 1250,5"},
+      {"STARTLE_LowPass2RStop", "AStop: 5", "AStop: 5"},
+      {"STARTLE_StopBandFStop", "FStop: 49.5/50.5", "FStop: 49,5/50,5"},
+      {"SPECTRAL_HighPassFPass", "FPass: 0.0333333", "FPass: 0,0333333"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     QLabel* shown = label(QString::fromLatin1(c.label));
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->text(), QString::fromLatin1(c.text));
+    EXPECT_EQ(shown->text(), QString::fromLatin1(german() ? c.de : c.c));
   }
   EXPECT_DOUBLE_EQ(QVornaDialogs::paramLabelNumber(label(QStringLiteral("ECG_LowPassFPass"))), 0.5);
   const auto pair =
       QVornaDialogs::paramLabelNumberPair(label(QStringLiteral("ERPERF_PassBandFPass")));
   EXPECT_DOUBLE_EQ(pair.first, 45);
   EXPECT_DOUBLE_EQ(pair.second, 55);
+  // What was filled is stored back exactly, whatever the shown text.
+  ASSERT_TRUE(dialog.applyToDefinition());
+  const QVornaData::QVornaDef& stored = dialog.workingDefinition;
+  EXPECT_EQ(stored.ECG_FilterStopBandF1Stop, 49.5);
+  EXPECT_EQ(stored.ECG_FilterStopBandF2Stop, 50.5);
+  EXPECT_EQ(stored.STARTLE_FilterStopBandF1Stop, 49.5);
+  EXPECT_EQ(stored.ECG_FilterLowPassFPass, 0.5);
+  EXPECT_EQ(stored.ERPERF_FilterLowPassFStop, 1250.5);
+  EXPECT_EQ(stored.SPECTRAL_FilterHighPassFPass, 0.0333333333);
+  EXPECT_EQ(stored.ECG_FilterLowPassOrder, 7);
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, StudyDialogFillLocale, ::testing::Values("C", "de_DE"));
 
-TEST_F(StudyDialogFill, AnEarlierDesignsKeptValuesGiveWayToTheFilledText) {
+TEST_F(StudyDialogFill, AnEarlierDesignsKeptValuesGiveWayToTheFilledOnes) {
   // A design of the last visit keeps its exact value on the label; the next study's fill must not
-  // leave it to win over the text.
+  // leave it to win over what it shows.
   QLabel* fPass = dialog.EDA_LowPassFPass;
   QVornaDialogs::setParamLabelNumber(fPass, "FPass", 2.9, 6);
   QLabel* band = dialog.ECG_StopBandFPass;
@@ -128,9 +151,10 @@ TEST_F(StudyDialogFill, AnEarlierDesignsKeptValuesGiveWayToTheFilledText) {
   open();
   EXPECT_DOUBLE_EQ(QVornaDialogs::paramLabelNumber(fPass), 2.0);
   EXPECT_EQ(QVornaDialogs::paramLabelNumberPair(band), std::make_pair(48.0, 52.0));
-  for (QLabel* l : {fPass, band, static_cast<QLabel*>(dialog.ECG_LowPassAutoOrder)})
-    for (const char* name : {"kind", "rawValue", "rawKey", "rawPair"})
-      EXPECT_FALSE(l->property(name).isValid()) << l->objectName().toStdString() << " " << name;
+  EXPECT_EQ(fPass->text(), QStringLiteral("FPass: 2"));
+  EXPECT_EQ(band->text(), QStringLiteral("FPass: 48/52"));
+  EXPECT_EQ(dialog.ECG_LowPassAutoOrder->property("rawValue"), QVariant(false));
+  EXPECT_EQ(dialog.ECG_LowPassAutoOrder->text(), QStringLiteral("AutoOrder: no"));
 }
 
 TEST_F(StudyDialogFill, PreviewPathsAreKeptAndTheirPicturesShown) {

@@ -452,8 +452,12 @@ TEST_F(StudyDialogFilterBlocks, TextBlocksReadTheirLabelsAsWrittenAndSummaryBloc
   // The same unusual texts on a summary block and a text block.
   for (const char* stem : {"ECG_LowPass", "STARTLE_LowPass"}) {
     const QByteArray s(stem);
+    // Texts without the values the fill keeps, as an older page left them.
     const auto set = [&](const char* role, const char* shown) {
-      dialog.findChild<QLabel*>(QString::fromLatin1(s + role))->setText(QLatin1String(shown));
+      QLabel* label = dialog.findChild<QLabel*>(QString::fromLatin1(s + role));
+      for (const char* name : {"kind", "rawValue", "rawKey", "rawPair"})
+        label->setProperty(name, QVariant());
+      label->setText(QLatin1String(shown));
     };
     set("AutoOrder", "AutoOrder: Yes");
     set("Order", "Order: 12.5");
@@ -497,8 +501,9 @@ TEST_F(StudyDialogFilterBlocks, AStartleDesignShowsItsEdgesAsTextsAndOnTheCutOff
   EXPECT_EQ(text("STARTLE_LowPassAutoOrder"), "AutoOrder: no");
   EXPECT_EQ(store("STARTLE_LowPassShortTypeStr"), "fl30");
   EXPECT_EQ(store("STARTLE_LowPassTypeStr"), "30hz 4th order butterworth (IIR) lowpass");
-  // Texts only: Apply reads them as they stand.
-  EXPECT_FALSE(dialog.STARTLE_LowPassFPass->property("rawValue").isValid());
+  // The edges are kept as values, as on every block: Apply reads those, never the shown text
+  // (in the user's locale); the coefficient records are texts.
+  EXPECT_EQ(dialog.STARTLE_LowPassFPass->property("rawValue"), QVariant(30.0));
   EXPECT_FALSE(dialog.STARTLE_LowPassNum->property("rawValue").isValid());
   EXPECT_EQ(dialog.previewImagePaths[StudyDialog::StartleLowPass1Preview],
             ".qvornastudy/filters/STARTLE_LowPass1.png");

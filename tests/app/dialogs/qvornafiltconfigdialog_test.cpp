@@ -13,6 +13,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QLocale>
 #include <QtTest/QTest>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
@@ -309,11 +310,23 @@ TEST_F(FiltConfig, AnEdgeTypedPastItsNeighbourIsNotTakenAndTheNoteSaysWhy) {
     // handing over the old value through the default button.
     EXPECT_TRUE(note->isVisible());
     EXPECT_EQ(note->text(), QString::fromLatin1(c.note));
-    // The note sits beneath the row of the box it speaks of.
+    // The note has a row of its own across the dialog, beneath every edge field: wrapped whole,
+    // over no label or box of the edge column.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    EXPECT_GT(note->mapTo(dialog.get(), QPoint()).y(), box->mapTo(dialog.get(), QPoint()).y());
-    EXPECT_LT(note->mapTo(dialog.get(), QPoint()).y(),
-              box->mapTo(dialog.get(), QPoint()).y() + 3 * box->height());
+    const QRect noteRect(note->mapTo(dialog.get(), QPoint()), note->size());
+    EXPECT_TRUE(note->wordWrap());
+    EXPECT_GE(note->height(), note->heightForWidth(note->width()));
+    EXPECT_GE(noteRect.width(), dialog->width() / 2);
+    for (QWidget* field : std::initializer_list<QWidget*>{
+             ui.FPassLabel, ui.FPassSpin, ui.FPassLabel2, ui.FPassSpin2, ui.FStopLabel,
+             ui.FStopSpin, ui.FStopLabel2, ui.FStopSpin2, ui.RPassLabel, ui.RStopLabel,
+             ui.FilterStatusLabel, ui.okButton}) {
+      const QRect fieldRect(field->mapTo(dialog.get(), QPoint()), field->size());
+      EXPECT_FALSE(field->isVisible() && noteRect.intersects(fieldRect))
+          << field->objectName().toStdString();
+      if (field->isVisible())
+        EXPECT_GE(noteRect.top(), fieldRect.top()) << field->objectName().toStdString();
+    }
 
     box->selectAll();
     QTest::keyClicks(box, QString::number(c.taken));
@@ -321,6 +334,35 @@ TEST_F(FiltConfig, AnEdgeTypedPastItsNeighbourIsNotTakenAndTheNoteSaysWhy) {
     EXPECT_DOUBLE_EQ(box->value(), c.taken);
     EXPECT_TRUE(note->isHidden());
   }
+}
+
+// The notes and the status beside the boxes write their numbers as the boxes do.
+TEST_F(FiltConfig, NotesAndStatusWriteNumbersInTheBoxesLocale) {
+  const QLocale previous;
+  for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany)}) {
+    SCOPED_TRACE(locale.name().toStdString());
+    QLocale::setDefault(locale);
+    const bool german = locale.language() == QLocale::German;
+    dialog = std::make_unique<QVornaFiltConfigDialog>();
+    run("LowPass", 500, {30.5, 40.5}, {3, 40}, 2, false, "butterworth (IIR)");
+    EXPECT_TRUE(status().contains(german ? QStringLiteral("stop edge 40,5 Hz is at -")
+                                         : QStringLiteral("stop edge 40.5 Hz is at -")))
+        << status().toStdString();
+    dialog->show();
+    QDoubleSpinBox* box = dialog->ui.FStopSpin;
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("20"));
+    QTest::keyClick(box, Qt::Key_Return);
+    const auto* note = dialog->findChild<QLabel*>(QStringLiteral("FStopSpinNote"));
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->text().toStdString(),
+              german
+                  ? "20 Hz not taken: FStop must lie above FPass (30,5 Hz); it stays at 40,5 Hz."
+                  : "20 Hz not taken: FStop must lie above FPass (30.5 Hz); it stays at 40.5 Hz.");
+    dialog.reset();
+  }
+  QLocale::setDefault(previous);
 }
 
 // A band-stop needs FPass < FStop < second FStop < second FPass. Edges out of that order still
@@ -365,7 +407,9 @@ TEST_F(FiltConfig, AnOrderAboveTheLimitKeepsTheShownDesignAndSwitchesOkOff) {
   const Vector_d shown = dialog->numVec;
   const QString firstCell = ui.coefficientsTable->item(0, 0)->text();
   ui.OrderSpin->setValue(81);
-  EXPECT_EQ(status(), QStringLiteral("Warning: bad filter settings!"));
+  // The order is named with the range it must lie in, as the edges' notes name theirs.
+  EXPECT_EQ(status(), QStringLiteral("Warning: bad filter settings! Order 81 not taken: the "
+                                     "butterworth (IIR) design takes orders 1 ... 80."));
   EXPECT_EQ(ui.coefficientsTable->rowCount(), 5);
   EXPECT_EQ(ui.coefficientsTable->item(0, 0)->text(), firstCell);
   EXPECT_TRUE(arma::approx_equal(dialog->numVec, shown, "absdiff", 0.0));

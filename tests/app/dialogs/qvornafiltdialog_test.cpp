@@ -22,6 +22,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QLocale>
 #include <QtCore/QSettings>
 #include <QtTest/QTest>
 
@@ -139,6 +140,65 @@ TEST_F(FilterDialogs, AnAcceptedDesignIsSummarisedAndCoded) {
   ASSERT_EQ(thread.filterDesigns.size(), 2);
   EXPECT_EQ(thread.filterDesigns[0].b.n_elem, 5u);
   EXPECT_EQ(thread.filterDesigns[1].a.n_elem, 5u);
+}
+
+// The summaries beside the designs show what their configure buttons open with, in the locale of
+// the number boxes: the band pass, which keeps its own settings, shows them as well.
+TEST_F(FilterDialogs, EverySummaryShowsItsValuesInTheBoxesLocale) {
+  QVornaData::QVornaDef& def = doc.studyDefinition;
+  def.ERPERF_FilterStopBandF1Pass = 49;
+  def.ERPERF_FilterStopBandF1Stop = 49.5;
+  def.ERPERF_FilterStopBandF2Stop = 50.5;
+  def.ERPERF_FilterStopBandF2Pass = 51;
+  const QLocale previous;
+  for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany)}) {
+    SCOPED_TRACE(locale.name().toStdString());
+    QLocale::setDefault(locale);
+    const bool german = locale.language() == QLocale::German;
+    runTask(QVorna::ERPERF, [&](QVornaFiltDialog& d) {
+      const struct {
+        QLabel* label;
+        const char* c;
+        const char* de;
+      } cases[] = {
+          {d.ui.stopBandFPass, "FPass: 49  51", "FPass: 49  51"},
+          {d.ui.stopBandFStop, "FStop: 49.5  50.5", "FStop: 49,5  50,5"},
+          {d.ui.passBandType, "Type: hamming (FIR)", "Type: hamming (FIR)"},
+          {d.ui.passBandOrder, "Order: 250", "Order: 250"},
+          {d.ui.passBandFPass, "FPass: 0.1  45", "FPass: 0,1  45"},
+          {d.ui.passBandFStop, "FStop: 0.05  47", "FStop: 0,05  47"},
+      };
+      for (const auto& c : cases)
+        EXPECT_EQ(c.label->text().toStdString(), german ? c.de : c.c);
+      QTest::mouseClick(d.ui.buttonCancel, Qt::LeftButton);
+    });
+  }
+  QLocale::setDefault(previous);
+}
+
+// A fixed order short of the attenuation asked is the user's choice: the design goes to the run
+// with what it misses, for the run's log, in the words the design dialog used.
+TEST_F(FilterDialogs, AShortFixedOrderDesignCarriesWhatItMissesToTheRun) {
+  runTask(QVorna::ERPERF, [&](QVornaFiltDialog& d) {
+    DesignAnswer design([](QVornaFiltConfigDialog& c) {
+      manualButterworth(c, 2);
+      c.ui.RStopSpin->setValue(45);
+      EXPECT_TRUE(
+          c.ui.FilterStatusLabel->text().contains(QStringLiteral("dB short of the 45.0 dB asked")))
+          << c.ui.FilterStatusLabel->text().toStdString();
+    });
+    d.ui.lowPassGroup->setChecked(true);
+    ASSERT_EQ(design.answered(), 1);
+    QTest::mouseClick(d.ui.buttonOk, Qt::LeftButton);
+  });
+  ASSERT_EQ(thread.filterDesigns.size(), 1);
+  const QString note = thread.filterDesigns[0].note;
+  EXPECT_TRUE(note.startsWith(QStringLiteral(
+      "40hz 2nd order butterworth (IIR) lowpass: the design misses what was asked: stop edge 50 Hz "
+      "is at -")))
+      << note.toStdString();
+  EXPECT_TRUE(note.endsWith(QStringLiteral("dB short of the 45.0 dB asked.")))
+      << note.toStdString();
 }
 
 TEST_F(FilterDialogs, TheBandPassHasItsOwnCodeAndIsHandedOverLast) {

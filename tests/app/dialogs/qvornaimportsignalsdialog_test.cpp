@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QLocale>
 #include <QtCore/QSettings>
 #include <QtGui/QStandardItemModel>
 
@@ -507,7 +508,33 @@ TEST_F(ImportDialog, PredefinedSegmentsOfDefaultFillTheCombo) {
   EXPECT_FALSE(s.predefinedSegment);
 }
 
-TEST_F(ImportDialog, SectionBoundsAreReadInTheCLocale) {
+// The rates in the table and the section's seconds show in the locale of the number boxes; the
+// seconds shown come back as the same numbers.
+TEST_F(ImportDialog, RatesAndSecondsShowInTheBoxesLocale) {
+  const QLocale previous;
+  for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany)}) {
+    SCOPED_TRACE(locale.name().toStdString());
+    QLocale::setDefault(locale);
+    const bool german = locale.language() == QLocale::German;
+    prepare(QVorna::EGI, QVorna::ECG, {"EKG"}, 3.90625);
+    dialog->loadSectionFromSecondtoSecondRadio->setEnabled(true);
+    dialog->loadSectionFromSecondtoSecondRadio->setChecked(true);
+    vornaTest::ModalAnswerer answerer(QStringLiteral("QVornaImportSignalsDlg"), [&](QWidget&) {
+      EXPECT_EQ(model().item(0, 1)->text(), german ? "3,90625" : "3.90625");
+      EXPECT_EQ(dialog->loadToSecEdit->text(), german ? "60,00" : "60.00");
+      EXPECT_EQ(dialog->loadFromSecEdit->text(), german ? "0,00" : "0.00");
+      EXPECT_TRUE(dialog->selectDataSectionLabel->text().contains(german ? "60,00" : "60.00"));
+      click(dialog->okButton);
+    });
+    const ImportSignalsSelection s = select(QVorna::ECG, {"EKG"}, true);
+    EXPECT_EQ(s.startSeconds, 0.0);
+    EXPECT_EQ(s.endSeconds, 60.0);
+  }
+  QLocale::setDefault(previous);
+}
+
+// Either separator is the decimal one, as in the number boxes, on every machine.
+TEST_F(ImportDialog, SectionBoundsReadEitherSeparatorAsTheDecimalOne) {
   prepare(QVorna::EGI, QVorna::ECG, {"EKG"});
   dialog->loadSectionFromSecondtoSecondRadio->setEnabled(true);
   dialog->loadSectionFromSecondtoSecondRadio->setChecked(true);
@@ -518,7 +545,7 @@ TEST_F(ImportDialog, SectionBoundsAreReadInTheCLocale) {
   });
   const ImportSignalsSelection s = select(QVorna::ECG, {"EKG"}, true);
   EXPECT_EQ(s.startSeconds, 1.5);
-  EXPECT_EQ(s.endSeconds, 0.0); // not a number
+  EXPECT_EQ(s.endSeconds, 2.5);
   EXPECT_EQ(s.channels.size(), 1);
 }
 

@@ -169,4 +169,42 @@ TEST(NumberEntry, AStudyValueTypedUnderAGermanLocaleIsStoredWithAPoint) {
   }
 }
 
+// Numbers shown beside the boxes follow the boxes' locale, without group separators; numbers
+// typed into text fields read either separator as the decimal one, never a group separator.
+TEST(NumberEntry, NumbersShownAndTypedOutsideTheBoxes) {
+  const struct {
+    double value;
+    int precision;
+    char format;
+    const char* c;
+    const char* de;
+  } shown[] = {{49.5, 6, 'g', "49.5", "49,5"},
+               {3.90625, 6, 'g', "3.90625", "3,90625"},
+               {1250.5, 6, 'g', "1250.5", "1250,5"},
+               {86400, 2, 'f', "86400.00", "86400,00"},
+               {250, 6, 'g', "250", "250"}};
+  const struct {
+    const char* text;
+    double value;
+    bool ok;
+  } typed[] = {{"0.25", 0.25, true},  {"0,25", 0.25, true},    {" 2,5 ", 2.5, true},
+               {"-1,5", -1.5, true},  {"7", 7, true},          {"1.000,5", 0, false},
+               {"1,000.5", 0, false}, {"1.000.000", 0, false}, {"abc", 0, false},
+               {"", 0, false}};
+  for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany)}) {
+    SCOPED_TRACE(locale.name().toStdString());
+    const DefaultLocale inUse(locale);
+    const bool german = locale.language() == QLocale::German;
+    for (const auto& c : shown)
+      EXPECT_EQ(QVornaWidgets::shownNumber(c.value, c.precision, c.format).toStdString(),
+                german ? c.de : c.c);
+    for (const auto& c : typed) {
+      SCOPED_TRACE(c.text);
+      bool ok = !c.ok;
+      EXPECT_EQ(QVornaWidgets::typedNumber(QString::fromLatin1(c.text), &ok), c.value);
+      EXPECT_EQ(ok, c.ok);
+    }
+  }
+}
+
 } // namespace

@@ -458,7 +458,9 @@ TEST_F(CalculateDialogState, LocaleFormattedLabelsStoreTheirValues) {
   const QString shownStop = dialog->CALCULATE_LowPassFStop->text();
   dialog->storeControls();
   QLocale::setDefault(previous);
-  EXPECT_EQ(shown, QStringLiteral("FPass: 1.500"));
+  // As the number boxes show numbers: no group separator, which beside a decimal comma would
+  // read as a point.
+  EXPECT_EQ(shown, QStringLiteral("FPass: 1500"));
   EXPECT_EQ(shownStop, QStringLiteral("FStop: 1,5"));
   EXPECT_EQ(def().CALCULATE_FilterLowPassFPass, 1500.0);
   EXPECT_EQ(def().CALCULATE_FilterLowPassFStop, 1.5);
