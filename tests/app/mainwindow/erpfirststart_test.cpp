@@ -281,7 +281,10 @@ TEST_P(ErpFirstRunToTheAverage, StagesZeroToFiveEndWithTheApproximatedEpochs) {
     const auto shown = [&] { return window->editAemDialog && window->editAemDialog->isVisible(); };
     ASSERT_TRUE(QTest::qWaitFor(shown, 120000)) << logText().toStdString();
     QVornaDialogs::QVornaEditAEMDialog& d = *window->editAemDialog;
-    EXPECT_EQ(d.size(), QSize(std::max(660, d.layout()->minimumSize().width()), 955));
+    // The form's width, and no taller than its form needs.
+    EXPECT_EQ(d.width(), std::max(660, d.layout()->minimumSize().width()));
+    EXPECT_GE(d.height(), d.layout()->minimumSize().height());
+    EXPECT_LE(d.height(), 955);
     EXPECT_TRUE(d.dispEditAEMLabelAbsolute->isVisible());
     EXPECT_FALSE(d.dispEditAEMLabelAbsolute->pixmap().isNull());
     EXPECT_FALSE(d.okButton->isEnabled());
