@@ -9,6 +9,7 @@
 #include "scalpseries.h"
 #include "views/qvornaeegview.h"
 #include "views/qvornaeegviewboxes.h"
+#include "views/qvornaeegviewrawhorznavigator.h"
 #include "vornamainwindowtest.h"
 
 #include "data/dataset.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <QtTest/QTest>
+#include <QtWidgets/QScrollBar>
 
 #include <cmath>
 #include <vector>
@@ -103,13 +105,15 @@ QStringList faults(const QVornaMainWindow::QVornaEEGView& view) {
 // An average of 8 sensors at 250 Hz, 200 points, its trigger at point 39, and an eight-signal
 // EDF recording of 20 s at 100 Hz (the view shows a window of it): each opened through the menu
 // and shown in every desktop layout that puts the EEG view in front.
+constexpr int kSensors = 32;
+
 class ViewTextsApart : public ::testing::Test {
 protected:
   void SetUp() override {
     window = vornaTest::mainWindow();
     study = std::make_unique<vornaTest::TemporaryStudy>(*window);
     scalpSeries::writeConfig(vornaTest::scratchFile("textsapart", "avg.qvcfg"),
-                             scalpSeries::capAngles(8));
+                             scalpSeries::capAngles(kSensors));
     window->resize(1280, 800);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -119,14 +123,14 @@ protected:
   bool openAverage() {
     window->setDataFormat(QVorna::DRIMS, false);
     window->setAnalysisType(QVorna::VIEWAVERAGE, true);
-    arma::Mat<double> data(8, 200);
+    arma::Mat<double> data(kSensors, 200);
     for (arma::uword c = 0; c < data.n_rows; ++c)
       for (arma::uword p = 0; p < data.n_cols; ++p)
         data(c, p) = 9.0 * std::sin(0.05 * double(p) + double(c));
     const auto path = vornaTest::scratchFile("textsapart", "avg.at");
     const bool saved =
-        vornaFileTypes::SaveDrimsAvgFile(vornaIo::vornaString(path.string()), data, 8, 200, {}, {},
-                                         250.0F, {}, {}, 1, 0, 39, 0, -1, -1, 0, {})
+        vornaFileTypes::SaveDrimsAvgFile(vornaIo::vornaString(path.string()), data, kSensors, 200,
+                                         {}, {}, 250.0F, {}, {}, 1, 0, 39, 0, -1, -1, 0, {})
             .toQString()
             .isEmpty();
     return saved && vornaTest::openThroughMenu(*window, path);
@@ -189,6 +193,14 @@ TEST_F(ViewTextsApart, InEveryDesktopLayoutWithARecordingAndAnAverage) {
       window->setActionCheck(QStringLiteral("FormatGlobalPower"), true, true);
       ASSERT_TRUE(settle());
       expectApart("with the legend and the global-power box");
+      if (auto* navigator = window->eegView->horzNavigator.data(); !average && navigator) {
+        // The recording's last seconds: times of two digits before the point.
+        QScrollBar* scroll = navigator->FirstVisiblePointScroll;
+        scroll->setValue(scroll->maximum());
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(settle());
+        expectApart("at the recording's end");
+      }
     }
   }
   EXPECT_GE(shown, 18);
