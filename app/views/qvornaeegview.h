@@ -269,8 +269,7 @@ public:
   int widgetHeight = 0;
   int stackOffset = 0; // pixels: top and height of the stacked channel panels
   int stackHeight = 0;
-  static constexpr int kStackMarginTop = 5; // pixels above the stack where no box is shown
-  int marginTop = kStackMarginTop;          // the stack's top margin, below the boxes shown
+  int marginTop = 5;
   int marginBottom = 8;
   int marginLeft = 55;
   int marginRight = 20;

@@ -330,24 +330,6 @@ void QVornaEEGView::paintPanels(QPainter& painter, bool wavelet) {
   const QRect square = panelSquare();
   // Before the first resize the stack takes the whole height.
   const int stackTop = stackHeight > 0 ? stackOffset : 0;
-  if (vertical) {
-    // The stacked rows start below the legend and global-power boxes at the view's top, so that
-    // neither covers a row's name, ticks or curve; a view too low for that keeps its rows whole.
-    int top = kStackMarginTop;
-    for (const QWidget* box :
-         {static_cast<QWidget*>(legendBox), static_cast<QWidget*>(globalPowerBox)})
-      if (box && box->isVisibleTo(this))
-        top = std::max(top, box->geometry().bottom() + 1 + kStackMarginTop - stackTop);
-    const int stack = stackHeight > 0 ? stackHeight : height();
-    if (top > stack / 2)
-      top = kStackMarginTop;
-    if (top != marginTop) {
-      marginTop = top;
-      // The page's rows fit the new height once this picture is done.
-      QMetaObject::invokeMethod(
-          this, [this] { fitChannelPage(); }, Qt::QueuedConnection);
-    }
-  }
   const int stackW = width() - marginLeft - marginRight;
   const int stackH = (stackHeight > 0 ? stackHeight : height()) - marginTop - marginBottom;
   if (vertical) {

@@ -32,7 +32,7 @@ struct Item {
   QRectF bounds;
   QRectF room;
   QRectF own;          // a tick label's panel: it stands by it and over no other panel
-  bool opaque = false; // a box that hides what it stands on: over no panel's curves
+  bool opaque = false; // a box laid over the view: it may touch another one
 };
 
 QString describe(const Item& item) {
@@ -86,10 +86,6 @@ QStringList faults(const QVornaMainWindow::QVornaEEGView& view) {
       for (const QRectF& panel : view.paintRecord.panels)
         if (panel != a.own && overlap(a.bounds, panel))
           found << describe(a) + QStringLiteral(" over another panel");
-    if (a.opaque)
-      for (const QRectF& plot : view.paintRecord.plots)
-        if (overlap(a.bounds, plot))
-          found << describe(a) + QStringLiteral(" over a panel's curves");
     // Two numbers closer than a quarter of a line's height read as one ("0.0000.500"); the box's
     // own texts stand in it.
     for (std::size_t j = i + 1; j < items.size(); ++j)

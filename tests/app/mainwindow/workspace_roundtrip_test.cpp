@@ -160,21 +160,17 @@ TEST_F(WorkspaceRoundTrip, APhysiologicalRecordingIsDrawnAgainFromItsWorkspace) 
 
 namespace {
 
-// The size the 2D view draws its channel names in ("1: E1"), read from its paint record: the
-// height of the tallest name as drawn (a name too long for its box is written smaller), in the
-// view's pixels, and whether the names' font is set in pixels. The font's own size is in the
-// text layer's units, which follow the stack's height (the boxes over the view take some).
-struct NameSize {
-  double height = -1.0;
-  bool inPixels = false;
-};
-NameSize channelNameSize(QVornaMainWindow::QVornaEEGView& view) {
+// The size of the font the 2D view draws its channel names in ("1: E1"), read from its paint
+// record: the largest among the names (a name too long for its box is written smaller, by its
+// measured width), in pixels or points, whichever the font is set in (its stretch, which undoes
+// the canvas' squeeze, follows the view's width).
+std::pair<int, double> channelNameSize(QVornaMainWindow::QVornaEEGView& view) {
   view.paintRecord.clear();
   view.refreshPixmap(nullptr, false);
-  NameSize largest;
+  std::pair<int, double> largest{-1, -1.0};
   for (const auto& text : view.paintRecord.texts)
-    if (text.text.contains(QStringLiteral(": ")) && text.bounds.height() > largest.height)
-      largest = {text.bounds.height(), text.font.pixelSize() > 0};
+    if (text.text.contains(QStringLiteral(": ")))
+      largest = std::max(largest, std::pair{text.font.pixelSize(), text.font.pointSizeF()});
   return largest;
 }
 
@@ -189,14 +185,14 @@ TEST_F(WorkspaceRoundTrip, ChannelNamesKeepTheirSizeOverAReopenAndALayoutChange)
   window->setAnalysisType(QVorna::VIEWRAW, true);
   window->openDataFile(QString::fromStdString(bdf), false, true, 23);
   ASSERT_TRUE(waitUntilShown(*window));
-  const NameSize first = channelNameSize(*window->eegView);
-  ASSERT_TRUE(first.inPixels) << "stacked names are sized in pixels";
+  const std::pair<int, double> first = channelNameSize(*window->eegView);
+  ASSERT_GT(first.first, 0) << "stacked names are sized in pixels";
   const QString file = dir.filePath(QStringLiteral("names.vws"));
   ASSERT_TRUE(QVornaMainWindow::writeVORNAworkspace(*window, file));
   ASSERT_TRUE(window->NewVorna(true));
   ASSERT_TRUE(QVornaMainWindow::readVORNAworkspace(*window, file));
   ASSERT_TRUE(waitUntilShown(*window));
-  EXPECT_NEAR(channelNameSize(*window->eegView).height, first.height, 0.5) << "after the reopening";
+  EXPECT_EQ(channelNameSize(*window->eegView), first) << "after the reopening";
   for (QAction* layout :
        {window->actionDesktopLayoutERPERF, window->actionDesktopLayoutERPERF_Preprocessing}) {
     SCOPED_TRACE(layout->objectName().toStdString());
@@ -204,7 +200,7 @@ TEST_F(WorkspaceRoundTrip, ChannelNamesKeepTheirSizeOverAReopenAndALayoutChange)
     ASSERT_TRUE(waitUntilShown(*window));
     ASSERT_EQ(window->doc->dataSets.size(), 1) << "the layout keeps the recording";
     EXPECT_TRUE(window->isActionChecked(QStringLiteral("AxesArrVertical")));
-    EXPECT_NEAR(channelNameSize(*window->eegView).height, first.height, 0.5);
+    EXPECT_EQ(channelNameSize(*window->eegView), first);
   }
 }
 
