@@ -161,9 +161,19 @@ void QVornaGLViewer::drawLegendCaptions() {
   if (!isRenderable())
     return;
   const int n = int(std::min(m_legendCaptions.size(), m_legendCaptionPositions.size()));
-  for (int i = 0; i < n; ++i)
-    renderText(m_legendCaptionPositions[i].x(), m_legendCaptionPositions[i].y(),
-               m_legendCaptions[i], m_legendCaptionFont, m_legendCaptionPen.color());
+  for (int i = 0; i < n; ++i) {
+    const QPoint at = m_legendCaptionPositions[i];
+    {
+      // On a plate of the background: where the head reaches under the bar (a narrow mapper) a
+      // value stays readable, its minus too, instead of vanishing into the map's colours.
+      QPainter painter(this);
+      painter.fillRect(paintedBox(at.x(), at.y(), m_legendCaptions[i], m_legendCaptionFont)
+                           .adjusted(-1, -1, 1, 1),
+                       Qt::white);
+    }
+    renderText(at.x(), at.y(), m_legendCaptions[i], m_legendCaptionFont,
+               m_legendCaptionPen.color());
+  }
 }
 
 QVorna3dHelpers::LatencyInput QVornaGLViewer::latencyInput() const {

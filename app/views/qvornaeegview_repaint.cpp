@@ -186,16 +186,20 @@ void QVornaEEGView::placeLabelBox() {
   // At most the 100 pixels it always had: more names scroll.
   const QSize box(std::min(width() / 2, list->maximumWidth()),
                   std::min(100, rows * rowHeight + 2 * list->frameWidth()));
-  QList<QRectF> taken = paintRecord.plots;
+  QList<QRectF> texts;
   for (const QVornaEEGViewPaintRecord::Text& text : paintRecord.texts)
-    taken.append(text.bounds);
+    texts.append(text.bounds);
   for (const QLineF& tick : paintRecord.ticks)
-    taken.append(QRectF(tick.p1(), tick.p2()).normalized().adjusted(-1, -1, 1, 1));
+    texts.append(QRectF(tick.p1(), tick.p2()).normalized().adjusted(-1, -1, 1, 1));
   for (const QWidget* other : {static_cast<QWidget*>(legendBox),
                                static_cast<QWidget*>(globalPowerBox), trialSelector.data()})
     if (other && other->isVisibleTo(this))
-      taken.append(QRectF(other->geometry()));
-  const std::optional<QPoint> at = freePlace(size(), taken, box, 4);
+      texts.append(QRectF(other->geometry()));
+  // Clear of the curves where the panels leave room; where they fill the view (the stacked rows),
+  // over the curves but never over a text, a tick or another box.
+  std::optional<QPoint> at = freePlace(size(), paintRecord.plots + texts, box, 4);
+  if (!at)
+    at = freePlace(size(), texts, box, 4);
   labelBox->setGeometry(QRect(at.value_or(QPoint(10, height() - 10 - box.height())), box));
 }
 

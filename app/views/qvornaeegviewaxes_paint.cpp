@@ -649,6 +649,16 @@ void QVornaEEGViewAxes::paintXTickLabels(QPainter* painter) {
   if (!usableRate(sr))
     return;
   const double f = static_cast<double>(sr) / 1000.0;
+  // A label that would touch one beside it reads as one long number with it ("0.0000.500"): it
+  // is left out. Those centred on their ticks go first, those moved in from the strip's ends
+  // take what room is left. Extents in the text layer's x, with a blank's width between two.
+  struct Label {
+    QRectF box;
+    QString text;
+    double left, right;
+  };
+  std::vector<Label> centred, moved;
+  const double blank = textSize(painter, painter->font(), QStringLiteral(" ")).width();
   for (int i = 0; i <= *xTickCount; ++i) {
     const double x = xTick(*this, i, f);
     if (!finite(x) || x < L || x > R)
@@ -666,11 +676,24 @@ void QVornaEEGViewAxes::paintXTickLabels(QPainter* painter) {
     const double top = std::min(B - 3.0 * h + height, tickEnd - gap);
     const double bottom = -(top - height) / ts; // the text layer's y, down
     const double width = std::max(3.0 * w / ts, size.width());
-    drawLabel(*this, painter,
-              QRectF(stripLabelLeft(x / ts, width, L / ts, R / ts), bottom - height / ts, width,
-                     height / ts),
-              Qt::AlignHCenter | Qt::AlignBottom | kNoClip, text);
+    const double left = stripLabelLeft(x / ts, width, L / ts, R / ts);
+    const QRectF box(left, bottom - height / ts, width, height / ts);
+    const double middle = box.center().x();
+    Label label{box, text, middle - size.width() / 2.0, middle + size.width() / 2.0};
+    (left == x / ts - width / 2.0 ? centred : moved).push_back(std::move(label));
   }
+  std::vector<std::pair<double, double>> taken;
+  for (const std::vector<Label>* labels : {&centred, &moved})
+    for (const Label& label : *labels) {
+      const bool touches = std::any_of(taken.cbegin(), taken.cend(), [&](const auto& other) {
+        return label.left < other.second + blank && other.first < label.right + blank;
+      });
+      if (touches)
+        continue;
+      drawLabel(*this, painter, label.box, Qt::AlignHCenter | Qt::AlignBottom | kNoClip,
+                label.text);
+      taken.emplace_back(label.left, label.right);
+    }
 }
 
 QFont QVornaEEGViewAxes::miniatureTickLabelFont(const QFont* configured, const QFont& text) {

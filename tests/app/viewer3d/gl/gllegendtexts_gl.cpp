@@ -14,6 +14,7 @@
 
 #include <QtTest/QTest>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -106,6 +107,39 @@ TEST_F(LegendTextsOnMap, TheLatencyStandsClearOfTheLegendTitleAtEveryWidth) {
     EXPECT_FALSE(latency.intersects(titleBox))
         << viewer->m_lastLatencyText.toStdString() << " over " << title.toStdString();
     EXPECT_TRUE(viewer->rect().contains(latency));
+  }
+}
+
+// However narrow the mapper, where the head reaches under the colour bar: each caption is drawn
+// on the background, none of the map's colours inside its box (the "-2.00" stays whole, its
+// minus too).
+TEST_F(LegendTextsOnMap, TheCaptionsStayReadableOverTheHeadAtEveryWidth) {
+  for (const int width : {800, 320, 240}) {
+    SCOPED_TRACE(width);
+    viewer->setMinimumSize(width, 600);
+    viewer->setMaximumSize(width, 600);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return viewer->width() == width; }, 5000));
+    viewer->m_legendDirty = true;
+    viewer->updateLegend();
+    EXPECT_TRUE(vornaTest::waitForFrame(*viewer));
+    const QImage frame = viewer->grabFramebuffer();
+    ASSERT_FALSE(viewer->m_legendCaptions.isEmpty());
+    for (const auto& painted : viewer->m_paintedTexts) {
+      if (!viewer->m_legendCaptions.contains(painted.text))
+        continue;
+      SCOPED_TRACE(painted.text.toStdString());
+      // The captions are grey on white: a pixel of clear colour is the map's.
+      int coloured = 0;
+      const QRect box = painted.box & frame.rect();
+      for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) {
+          const QColor c = frame.pixelColor(x, y);
+          const int spread =
+              std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()});
+          coloured += spread > 40;
+        }
+      EXPECT_EQ(coloured, 0);
+    }
   }
 }
 
