@@ -6,6 +6,7 @@
 
 #include "benchbdf.h"
 #include "benchguiapp.h"
+#include "benchrawview.h"
 #include "docks/qvornanavigator.h"
 #include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
@@ -41,48 +42,6 @@ template <class Step> double timed(Step step) {
   return double(clock.nsecsElapsed()) * 1e-6;
 }
 
-// The document holds the first `seconds` of the recording as a continuous window.
-bool loadRecording(QVornaMainWindow::QVornaMain& window, const std::string& path, int seconds) {
-  window.NewVorna(true);
-  bool error = false;
-  vornaIo::vornaString message;
-  auto* header = new vornaFileTypes::vornaBiosemiHeader(
-      vornaFileTypes::ReadBiosemiHeader(&error, &message, vornaIo::vornaString(path)));
-  auto* ds = new vornaData::vornaDataSet;
-  ds->biosemiHeader = header;
-  if (error)
-    return false;
-  ds->fileFormat = vornaFileTypes::vornaFormatEdfBdf;
-  ds->filePath = header->filePath;
-  for (int c = 0; c < header->signalCount; ++c) {
-    ds->signalList.SignalNames.push_back(header->labels[std::size_t(c)]);
-    auto* trace = new vornaData::vornaDataTrace;
-    trace->Name = header->labels[std::size_t(c)];
-    trace->SampleRate = header->samplingRate;
-    ds->dataTraces.push_back(trace);
-  }
-  if (!vornaFileTypes::ReadBdfBlockData(&message, ds->avgMat, *header, 0,
-                                        seconds * benchBdf::kRate))
-    return false;
-  ds->baselineMat = ds->avgMat;
-  ds->pointCount = int(ds->avgMat.n_cols);
-  ds->totalPointCount = header->sampleCount;
-  ds->sampleRate = header->samplingRate;
-  ds->commitAvgMat();
-  ds->calcGlobalPower();
-  window.doc->dataSets.append(ds);
-  window.dataSetCount = 1;
-  QVornaMainWindow::QVornaEEGView& view = *window.eegView;
-  view.setupAfterAnalysis(0, QString(), false, true, false);
-  view.arrangeAxes();
-  view.resizeTimer->stop();
-  view.hasData = true;
-  // The recording's random samples span the whole digital range: so do the panels.
-  window.navigator->MinAmp = -262144.0F;
-  window.navigator->MaxAmp = 262144.0F;
-  return true;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -100,7 +59,7 @@ int main(int argc, char** argv) {
   const std::string path =
       (std::filesystem::temp_directory_path() / "vorna_bench_eegscroll.bdf").string();
   benchBdf::writeRecording(path);
-  if (!loadRecording(window, path, 10)) {
+  if (!benchRawView::loadRecording(window, path, 10)) {
     std::fprintf(stderr, "the recording could not be loaded\n");
     return 1;
   }

@@ -3,6 +3,7 @@
 // empty. The test runs on the test screen and, as a child process each, on a 1280 x 800 and a
 // 2560 x 1440 screen.
 #include "../study/memorycredentialstore.h"
+#include "childrun.h"
 #include "data/dataset.h"
 #include "dialogs/calculate/qvornacalculatedialog.h"
 #include "dialogs/qvornaartefactparametersdialog.h"
@@ -160,20 +161,14 @@ TEST(DialogFirstSizeOnOtherScreens, OnA1280x800AndA2560x1440Screen) {
   vornaTest::application();
   for (const char* size : {"1280x800", "2560x1440"}) {
     SCOPED_TRACE(size);
-    QProcess run;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("VORNA_TEST_SCREEN"), QString::fromLatin1(size));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    run.setProcessEnvironment(environment);
-    run.setProcessChannelMode(QProcess::MergedChannels);
-    run.start(QCoreApplication::applicationFilePath(),
-              {QStringLiteral("--gtest_filter=DialogFirstSize.*")});
-    ASSERT_TRUE(run.waitForStarted(30000));
-    ASSERT_TRUE(run.waitForFinished(300000));
-    const QString output = QString::fromLocal8Bit(run.readAll());
-    EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains(QLatin1String("[  PASSED  ] 1 test"))) << output.toStdString();
+    const vornaTest::ChildRun run = vornaTest::runTestsAsChild(
+        QStringLiteral("DialogFirstSize.*"),
+        {{QStringLiteral("VORNA_TEST_SCREEN"), QString::fromLatin1(size)}});
+    ASSERT_TRUE(run.ended) << run.output.toStdString();
+    EXPECT_EQ(run.status, QProcess::NormalExit);
+    EXPECT_EQ(run.code, 0) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QLatin1String("[  PASSED  ] 1 test")))
+        << run.output.toStdString();
   }
 }
 

@@ -2,6 +2,7 @@
 // its frame lies inside the screen's free area and its middle on the window's middle. The test
 // runs on the test screen and, as a child process each, on a 1280 x 800 and a 1366 x 768 screen.
 #include "../study/memorycredentialstore.h"
+#include "childrun.h"
 #include "clippedtexts.h"
 #include "data/dataset.h"
 #include "dialogs/calculate/qvornacalculatedialog.h"
@@ -590,21 +591,14 @@ TEST(DialogsFitSmallScreens, OnA1280x800AndA1366x768Screen) {
   vornaTest::application();
   for (const char* size : {"1280x800", "1366x768"}) {
     SCOPED_TRACE(size);
-    QProcess run;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("VORNA_TEST_SCREEN"), QString::fromLatin1(size));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    run.setProcessEnvironment(environment);
-    run.setProcessChannelMode(QProcess::MergedChannels);
-    run.start(QCoreApplication::applicationFilePath(),
-              {QStringLiteral("--gtest_filter=DialogsFitTheScreen.*")});
-    ASSERT_TRUE(run.waitForStarted(30000));
-    ASSERT_TRUE(run.waitForFinished(300000));
-    const QString output = QString::fromLocal8Bit(run.readAll());
-    EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains(QLatin1String("[  PASSED  ]"))) << output.toStdString();
-    EXPECT_FALSE(output.contains(QLatin1String("[  SKIPPED ]"))) << output.toStdString();
+    const vornaTest::ChildRun run = vornaTest::runTestsAsChild(
+        QStringLiteral("DialogsFitTheScreen.*"),
+        {{QStringLiteral("VORNA_TEST_SCREEN"), QString::fromLatin1(size)}});
+    ASSERT_TRUE(run.ended) << run.output.toStdString();
+    EXPECT_EQ(run.status, QProcess::NormalExit);
+    EXPECT_EQ(run.code, 0) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QLatin1String("[  PASSED  ]"))) << run.output.toStdString();
+    EXPECT_FALSE(run.output.contains(QLatin1String("[  SKIPPED ]"))) << run.output.toStdString();
   }
 }
 
