@@ -11,6 +11,7 @@
 #include "dialogs/qvornaeditaemdialog.h"
 #include "dialogs/qvornaocculardialog.h"
 #include "document/qvornadoc.h"
+#include "everydialog.h"
 #include "mainwindow/qvornamain.h"
 #include "vornamainwindowtest.h"
 
@@ -46,20 +47,7 @@ bool somePartScrolls(const QDialog& dialog) {
 
 class DialogFirstSize : public ::testing::Test {
 protected:
-  void SetUp() override {
-    // Never opened on this machine: no geometry stored.
-    QSettings memory(QStringLiteral("VORNA"), QStringLiteral("VORNA (Qt version)"));
-    memory.clear();
-    memory.sync();
-    window = vornaTest::mainWindow();
-    free = window->screen()->availableGeometry();
-    window->show();
-    QApplication::processEvents();
-    const QSize frame = window->frameGeometry().size() - window->size();
-    window->move(free.topLeft());
-    window->resize(free.size() - frame);
-    QApplication::processEvents();
-  }
+  void SetUp() override { window = vornaTest::windowOverTheFreeArea(&free); }
 
   // As it opens: inside the screen, and no taller than its layout's size hint unless every
   // pixel above it goes to a scrolled page that needs it (a little shorter, a part scrolls).

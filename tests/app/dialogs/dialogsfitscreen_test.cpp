@@ -108,19 +108,7 @@ QStringList cappedBelowTheirLayouts(QWidget& form) {
 class DialogsFitTheScreen : public ::testing::Test {
 protected:
   void SetUp() override {
-    // Where the dialogs were left by other tests does not count here.
-    QSettings memory(QStringLiteral("VORNA"), QStringLiteral("VORNA (Qt version)"));
-    memory.clear();
-    memory.sync();
-    window = vornaTest::mainWindow();
-    free = window->screen()->availableGeometry();
-    // As a user keeps it on a small desktop: the whole free area, frame and all.
-    window->show();
-    QApplication::processEvents();
-    const QSize frame = window->frameGeometry().size() - window->size();
-    window->move(free.topLeft());
-    window->resize(free.size() - frame);
-    QApplication::processEvents();
+    window = vornaTest::windowOverTheFreeArea(&free);
     ASSERT_TRUE(free.contains(window->frameGeometry()));
   }
 

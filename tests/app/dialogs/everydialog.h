@@ -31,10 +31,16 @@
 #include "dialogs/qvornatimingeditordialog.h"
 #include "dialogs/studyfilterblocks.h"
 #include "mainwindow/qvornamain.h"
+#include "vornamainwindowtest.h"
 
+#include <QtCore/QRect>
+#include <QtCore/QSettings>
+#include <QtGui/QScreen>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace vornaTest {
@@ -93,6 +99,23 @@ inline std::vector<FitDialogRow> fitDialogRows() {
       {"Statistics", [](QVornaMainWindow::QVornaMain& w) { return w.statsDialog.data(); }},
       {"Edit artefacts", [](QVornaMainWindow::QVornaMain& w) { return w.editAemDialog.data(); }},
   };
+}
+
+// A main window over the whole free area of its screen, frame and all, as a user keeps it on a
+// small desktop, with no dialog geometry stored; `free` is that area.
+inline std::unique_ptr<QVornaMainWindow::QVornaMain> windowOverTheFreeArea(QRect* free) {
+  QSettings memory(QStringLiteral("VORNA"), QStringLiteral("VORNA (Qt version)"));
+  memory.clear();
+  memory.sync();
+  auto window = mainWindow();
+  *free = window->screen()->availableGeometry();
+  window->show();
+  QApplication::processEvents();
+  const QSize frame = window->frameGeometry().size() - window->size();
+  window->move(free->topLeft());
+  window->resize(free->size() - frame);
+  QApplication::processEvents();
+  return window;
 }
 
 } // namespace vornaTest
