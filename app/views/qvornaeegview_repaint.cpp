@@ -4,6 +4,7 @@
 #include "docks/qvornanavigator.h"
 #include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
+#include "plot/devicepictures.h"
 #include "views/eegtracepyramid.h"
 #include "views/freeplace.h"
 #include "views/qvornaeegaxesdatapainter.h"
@@ -214,12 +215,17 @@ void QVornaEEGView::refreshPixmap(QPaintDevice* paintDevice, bool isSvgPrinting)
   paintRecord.clear();
   // The cached image is painted over again when nothing else holds it: a fresh one of a large
   // view is megabytes of new pages to fault in on every repaint.
+  // The picture has the screen's pixels, not the widget's logical ones: at a ratio of 2 a
+  // logical-sized one would be scaled up and every trace and name blurred.
+  const qreal ratio = devicePixelRatioF();
+  const QSize pixels = QVornaPlot::pictureSize(size(), ratio);
   QImage image;
-  if (!paintDevice && cachedImage.size() == rect().size() &&
+  if (!paintDevice && cachedImage.size() == pixels && cachedImage.devicePixelRatio() == ratio &&
       cachedImage.format() == QImage::Format_ARGB32_Premultiplied && cachedImage.isDetached())
     image = std::exchange(cachedImage, QImage());
   else
-    image = QImage(rect().width(), rect().height(), QImage::Format_ARGB32_Premultiplied);
+    image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(ratio);
   if (zoomRanges.isEmpty() || channelAxes.isEmpty()) {
     image.fill(Qt::white);
     // An export of the empty view is a white picture rather than no file at all.
