@@ -2,8 +2,8 @@
 // VIEW AVERAGE layouts over a recording and an average of 64 scalp and 8 EXG channels, the picture
 // the view paints has the screen's pixels (twice its logical size at a ratio of 2), and no sensor
 // name of the rows, grid or scalp arrangement is written below the smallest readable size; a
-// dialog's plot area keeps its picture in the screen's pixels too. Ratio 2 runs in a
-// test process of its own, started with QT_SCALE_FACTOR=2.
+// dialog's plot area keeps its picture in the screen's pixels too. Ratio 2 (QT_SCALE_FACTOR=2)
+// and 1.5 (QT_FONT_DPI=144) run in test processes of their own.
 #include "docks/qvornanavigator.h"
 #include "document/qvornadoc.h"
 #include "edffixture.h"
@@ -182,27 +182,36 @@ TEST(ViewPictures, AreMadeAtTheScreensPixelRatioWithEveryNameReadable) {
   checkPicturesAt(asked ? std::atof(asked) : 1.0);
 }
 
-// The same on a screen of twice the density, in a test process of its own: the scale factor is
-// read when the application starts.
-TEST(ViewPictures, AtTwiceTheDensity) {
+// The same on a screen of twice the density and with a font resolution of 144 dpi (a ratio of
+// 1.5), each in a test process of its own: both are read when the application starts.
+TEST(ViewPictures, AtTwiceTheDensityAndAtALargerFontResolution) {
   if (std::getenv("VORNA_TEST_PIXEL_RATIO"))
     GTEST_SKIP() << "run at one ratio already";
   vornaTest::application();
-  QProcess run;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert(QStringLiteral("VORNA_TEST_PIXEL_RATIO"), QStringLiteral("2"));
-  environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
-  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  run.setProcessEnvironment(environment);
-  run.setProcessChannelMode(QProcess::MergedChannels);
-  run.start(QCoreApplication::applicationFilePath(),
-            {QStringLiteral("--gtest_filter=ViewPictures.AreMade*")});
-  ASSERT_TRUE(run.waitForStarted(30000));
-  ASSERT_TRUE(run.waitForFinished(300000));
-  const QString output = QString::fromLocal8Bit(run.readAll());
-  EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
-  EXPECT_TRUE(output.contains(QLatin1String("[  PASSED  ] 1 test"))) << output.toStdString();
+  struct Screen {
+    const char* variable;
+    const char* value;
+    const char* ratio;
+  };
+  for (const Screen& screen :
+       {Screen{"QT_SCALE_FACTOR", "2", "2"}, Screen{"QT_FONT_DPI", "144", "1.5"}}) {
+    SCOPED_TRACE(screen.variable);
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("VORNA_TEST_PIXEL_RATIO"), QString::fromLatin1(screen.ratio));
+    environment.insert(QString::fromLatin1(screen.variable), QString::fromLatin1(screen.value));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    run.setProcessEnvironment(environment);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--gtest_filter=ViewPictures.AreMade*")});
+    ASSERT_TRUE(run.waitForStarted(30000));
+    ASSERT_TRUE(run.waitForFinished(300000));
+    const QString output = QString::fromLocal8Bit(run.readAll());
+    EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QLatin1String("[  PASSED  ] 1 test"))) << output.toStdString();
+  }
 }
 
 } // namespace viewPictures
