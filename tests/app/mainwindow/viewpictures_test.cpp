@@ -152,6 +152,15 @@ void checkPicturesAt(double ratio) {
       EXPECT_EQ(picture.size(),
                 QSize(std::lround(view->width() * ratio), std::lround(view->height() * ratio)));
       EXPECT_DOUBLE_EQ(picture.devicePixelRatio(), ratio);
+      if (arrangement == window->actionAxesArrProjected) {
+        // A picture of another ratio (the window was on another screen) is made again before
+        // it is shown.
+        view->cachedImage.setDevicePixelRatio(3.0 * ratio);
+        view->repaint();
+        EXPECT_DOUBLE_EQ(view->cachedImage.devicePixelRatio(), ratio);
+        EXPECT_EQ(view->cachedImage.size(),
+                  QSize(std::lround(view->width() * ratio), std::lround(view->height() * ratio)));
+      }
       // The smallest size follows the font resolution of the picture.
       const double smallest = kSmallestNamePoints * picture.logicalDpiY() / 72.0;
       for (const auto& text : view->paintRecord.texts) {
@@ -175,6 +184,10 @@ void checkPicturesAt(double ratio) {
   plot.render();
   EXPECT_EQ(plot.image.size(), QSize(std::lround(301 * ratio), std::lround(200 * ratio)));
   EXPECT_DOUBLE_EQ(plot.image.devicePixelRatio(), ratio);
+  plot.image.setDevicePixelRatio(3.0 * ratio);
+  plot.repaint();
+  EXPECT_DOUBLE_EQ(plot.image.devicePixelRatio(), ratio);
+  EXPECT_EQ(plot.image.size(), QSize(std::lround(301 * ratio), std::lround(200 * ratio)));
 }
 
 TEST(ViewPictures, AreMadeAtTheScreensPixelRatioWithEveryNameReadable) {
