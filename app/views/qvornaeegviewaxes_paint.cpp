@@ -513,11 +513,13 @@ QSizeF textSize(QPainter* painter, const QFont& font, const QString& text) {
   return size;
 }
 
-// The smallest size a name is written in, in points of the painter's device: below it the
-// glyphs run together. Points follow the font resolution the user has set.
+// The smallest size a name is written in, in points on the screen: below it the glyphs run
+// together. A larger font resolution or scale factor makes the screen's pixels denser, and the
+// smallest size keeps its points.
 constexpr double kSmallestLabelPoints = 7.0;
 
-// Device pixels per logical unit of the painter, up the text's lines.
+// The widget's pixels per logical unit of the painter, up the text's lines (the screen's pixel
+// ratio lies beyond).
 double verticalScale(const QPainter* painter) {
   const QTransform t = painter->combinedTransform();
   const double sy = std::hypot(t.m21(), t.m22());
@@ -565,7 +567,7 @@ std::optional<QFont> fittedFont(QPainter* painter, const QFont& font, const QStr
   return fitted;
 }
 
-// The smallest stacked name's font size, in the painter's device pixels.
+// The smallest stacked name's font size, in the widget's pixels.
 double smallestStackedNamePixels(const QPainter* painter) {
   const int dpi = painter->device() ? painter->device()->logicalDpiY() : 0;
   return kSmallestLabelPoints * (dpi > 0 ? dpi : 96) / 72.0;
