@@ -56,7 +56,7 @@ void paintDataInside(QVornaEEGViewAxes& a, QPainter& painter, int analysisType, 
   painter.save();
   painter.setClipRect(area, Qt::IntersectClip);
   if (record)
-    record->plots.append(painter.combinedTransform().mapRect(area));
+    record->plots.append(QVornaPlot::widgetTransform(&painter).mapRect(area));
   a.paintData(&painter, analysisType, dataStage);
   painter.restore();
 }
@@ -340,12 +340,14 @@ void QVornaEEGView::paintPanels(QPainter& painter, bool wavelet) {
       // A clip beyond the whole image rather than none: unclipped, the raster engine draws thin
       // lines pixel by pixel through its span blender, several times slower for the same pixels.
       const QPaintDevice* device = painter.device();
-      const QRectF beyond = QRectF(painter.viewport())
-                                .united(QRectF(0, 0, width(), height()))
-                                .united(QRectF(0, 0, device->width(), device->height()));
-      painter.setClipRect(
-          painter.combinedTransform().inverted().mapRect(beyond.adjusted(-64, -64, 64, 64)),
-          Qt::ReplaceClip);
+      const QRectF beyond =
+          QRectF(painter.viewport())
+              .united(QRectF(0, 0, width(), height()))
+              .united(QRectF(0, 0, device->width() / QVornaPlot::pixelRatioOf(&painter),
+                             device->height() / QVornaPlot::pixelRatioOf(&painter)));
+      painter.setClipRect(QVornaPlot::widgetTransform(&painter).inverted().mapRect(
+                              beyond.adjusted(-64, -64, 64, 64)),
+                          Qt::ReplaceClip);
     } else {
       painter.setClipping(false);
     }
@@ -407,7 +409,7 @@ void QVornaEEGView::paintPanels(QPainter& painter, bool wavelet) {
   const double pitch = stackedRows && panelCentres.size() >= 2
                            ? std::abs(panelCentres[1].y() - panelCentres[0].y()) * canvasHeight
                            : 0.0;
-  const QTransform canvasToDevice = painter.combinedTransform();
+  const QTransform canvasToDevice = QVornaPlot::widgetTransform(&painter);
   const auto roomOf = [&](const QVornaEEGViewAxes& a, bool row) {
     if (!row || !(pitch > 0.0))
       return canvasToDevice.mapRect(a.plotRect);

@@ -8,6 +8,7 @@
 #include "docks/qvornaintervalmanager.h"
 #include "docks/qvornanavigator.h"
 #include "mainwindow/qvornamain.h"
+#include "plot/devicepictures.h"
 #include "views/eeglabellayouts.h"
 
 #include "core/vornastring.h"
@@ -414,7 +415,7 @@ void QVornaEEGViewAxes::paintXTicks(QPainter* painter) {
       const QLineF tick(QPointF(x, T), QPointF(x, T - len));
       painter->drawLine(tick);
       if (paintRecord)
-        paintRecord->ticks.append(painter->combinedTransform().map(tick));
+        paintRecord->ticks.append(QVornaPlot::widgetTransform(painter).map(tick));
     }
     return;
   }
@@ -494,7 +495,7 @@ void drawLabel(const Axes& a, QPainter* painter, const QRectF& box, int flags, c
   if (bounds)
     *bounds = drawn;
   if (a.paintRecord) {
-    const QTransform toDevice = painter->combinedTransform();
+    const QTransform toDevice = QVornaPlot::widgetTransform(painter);
     a.paintRecord->texts.append({text, toDevice.mapRect(box), toDevice.mapRect(drawn),
                                  painter->font(), (flags & Qt::TextDontClip) == 0, QRectF(),
                                  QRectF()});
@@ -521,7 +522,7 @@ constexpr double kSmallestLabelPoints = 7.0;
 // The widget's pixels per logical unit of the painter, up the text's lines (the screen's pixel
 // ratio lies beyond).
 double verticalScale(const QPainter* painter) {
-  const QTransform t = painter->combinedTransform();
+  const QTransform t = QVornaPlot::widgetTransform(painter);
   const double sy = std::hypot(t.m21(), t.m22());
   return sy > 0.0 && std::isfinite(sy) ? sy : 1.0;
 }
@@ -581,7 +582,7 @@ double smallestStackedNamePixels(const QPainter* painter) {
 QFont stackedNameFont(QPainter* painter, const QFont& font, double rowHeight) {
   constexpr double kRowShare = 0.85;
   constexpr double kStackedNameMaxPixels = 14.0;
-  const QTransform t = painter->combinedTransform();
+  const QTransform t = QVornaPlot::widgetTransform(painter);
   const double sx = std::hypot(t.m11(), t.m12()); // device pixels per logical unit
   const double sy = std::hypot(t.m21(), t.m22());
   if (!(sx > 0.0) || !(sy > 0.0) || !(rowHeight > 0.0) || !std::isfinite(sx / sy))
@@ -770,9 +771,10 @@ void QVornaEEGViewAxes::paintTickLabelsAtTicks(QPainter* painter, const QFont& f
   times = times && finite(timesY);
   // Placed by where the ticks stand on the device, then written there in device pixels: a
   // panel's canvas is scaled far down, and text scaled with it would be a few pixels high.
-  const QTransform toDevice = painter->combinedTransform();
+  const QTransform toDevice = QVornaPlot::widgetTransform(painter);
   const QPaintDevice* device = painter->device();
-  QRectF room(0.0, 0.0, device->width(), device->height());
+  QRectF room(0.0, 0.0, device->width() / QVornaPlot::pixelRatioOf(painter),
+              device->height() / QVornaPlot::pixelRatioOf(painter));
   // A label the clip would cut is left out, never shown in part.
   if (painter->hasClipping())
     room = room.intersected(toDevice.mapRect(painter->clipBoundingRect()));
@@ -896,7 +898,7 @@ void QVornaEEGViewAxes::paintChannelName(QPainter* painter) {
     const double right = (plotRect.left() - 10.0 * g) / ts;
     double left = (plotRect.left() - 90.0 * g) / ts;
     bool invertible = false;
-    const QTransform toText = painter->combinedTransform().inverted(&invertible);
+    const QTransform toText = QVornaPlot::widgetTransform(painter).inverted(&invertible);
     if (invertible) {
       const QPointF a = toText.map(QPointF(1.0, 0.0));
       const QPointF b = toText.map(QPointF(2.0, 0.0));
@@ -1062,8 +1064,8 @@ void QVornaEEGViewAxes::paintCursorReadout(QPainter* painter, const QFont& font,
   const std::vector<CursorValue> values = cursorValues(*this, &x);
   if (values.empty())
     return;
-  const QPointF at = painter->combinedTransform().map(QPointF(x, plotRect.bottom()));
-  const QRectF panel = painter->combinedTransform().mapRect(plotRect);
+  const QPointF at = QVornaPlot::widgetTransform(painter).map(QPointF(x, plotRect.bottom()));
+  const QRectF panel = QVornaPlot::widgetTransform(painter).mapRect(plotRect);
   painter->save();
   painter->resetTransform();
   painter->setViewTransformEnabled(false);
