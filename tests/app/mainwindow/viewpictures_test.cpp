@@ -152,6 +152,12 @@ void checkPicturesAt(double ratio) {
       EXPECT_EQ(picture.size(),
                 QSize(std::lround(view->width() * ratio), std::lround(view->height() * ratio)));
       EXPECT_DOUBLE_EQ(picture.devicePixelRatio(), ratio);
+      // What the picture holds is recorded in the widget's pixels, whatever the ratio: the
+      // panels lie within the view.
+      const QRectF within = QRectF(view->rect()).adjusted(-1, -1, 1, 1);
+      ASSERT_FALSE(view->paintRecord.plots.isEmpty());
+      for (const QRectF& plot : view->paintRecord.plots)
+        EXPECT_TRUE(within.contains(plot)) << plot.x() << " " << plot.y() << " " << plot.width();
       if (arrangement == window->actionAxesArrProjected) {
         // A picture of another ratio (the window was on another screen) is made again before
         // it is shown.
