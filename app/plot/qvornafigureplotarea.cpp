@@ -2,6 +2,7 @@
 // and after a wheel zoom.
 #include "plot/qvornafigureplotarea.h"
 
+#include "plot/devicepictures.h"
 #include "plot/qvornaaxes.h"
 #include "shell/logcategory.h"
 
@@ -83,7 +84,11 @@ void QVornaFigurePlotArea::setBackgroundColor(const QColor& colour) {
 }
 
 void QVornaFigurePlotArea::render(QPaintDevice* device, bool endPainting) {
-  image = QImage(width(), height(), QImage::Format_ARGB32_Premultiplied);
+  // In the screen's pixels: a picture of the logical size would be scaled up and blurred on a
+  // high-density screen. The axes keep drawing in the widget's logical pixels.
+  const qreal ratio = devicePixelRatioF();
+  image = QImage(QVornaPlot::pictureSize(size(), ratio), QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(ratio);
   // Without a colour of its own the area starts clear, never with whatever memory held.
   image.fill(backgroundSet ? backgroundColour : QColor(Qt::transparent));
   if (!renderEnabled)
@@ -103,11 +108,15 @@ void QVornaFigurePlotArea::OnAxesChanged() {
 }
 
 void QVornaFigurePlotArea::paintEvent(QPaintEvent*) {
+  // On a screen of another pixel density the picture is made again rather than scaled.
+  if (!image.isNull() && image.devicePixelRatio() != devicePixelRatioF())
+    render();
   QPainter painter(this);
   // Drawn whole: before the first picture, or after a resize the picture has not followed yet,
   // the rest of the area shows its background, never what lies behind the window.
   if (backgroundSet)
-    for (const QRect& rest : QRegion(rect()).subtracted(QRect(QPoint(0, 0), image.size())))
+    for (const QRect& rest :
+         QRegion(rect()).subtracted(QRect(QPoint(0, 0), image.deviceIndependentSize().toSize())))
       painter.fillRect(rest, backgroundColour);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   painter.drawImage(0, 0, image);

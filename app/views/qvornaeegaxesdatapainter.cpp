@@ -3,6 +3,7 @@
 // bars of the artefact matrix and the wavelet picture. Canvas units, y up.
 #include "views/qvornaeegaxesdatapainter.h"
 
+#include "plot/devicepictures.h"
 #include "views/eegtracepyramid.h"
 #include "views/qvornaeegviewaxes.h"
 
@@ -296,7 +297,7 @@ public:
         !pen.isCosmetic() || pen.widthF() > 1.0 || pen.color().alpha() != 255 ||
         painter->testRenderHint(QPainter::Antialiasing) || painter->opacity() != 1.0 ||
         painter->compositionMode() != QPainter::CompositionMode_SourceOver ||
-        image->devicePixelRatio() != 1.0 || !painter->combinedTransform().isIdentity())
+        !painter->combinedTransform().isIdentity())
       return false;
     QRect area = image->rect();
     if (painter->hasClipping()) {
@@ -480,7 +481,7 @@ template <class Draw> bool drawInImage(QPainter* painter, const DeviceMap& map, 
     device.setCosmetic(true);
     painter->setPen(device);
   }
-  painter->resetTransform();
+  QVornaPlot::drawInDevicePixels(painter);
   ImageCanvas canvas;
   const bool open = canvas.open(painter);
   if (open)
@@ -504,7 +505,7 @@ void drawDevicePolyline(QPainter* painter, const QPolygonF& points, const Device
     device.setCosmetic(true);
     painter->setPen(device);
   }
-  painter->resetTransform();
+  QVornaPlot::drawInDevicePixels(painter);
   const QPen drawn = painter->pen();
   ImageCanvas canvas;
   if (canvas.open(painter)) {

@@ -156,6 +156,10 @@ void QVornaEEGView::dragLeaveEvent(QDragLeaveEvent*) {}
 void QVornaEEGView::dropEvent(QDropEvent*) {}
 
 void QVornaEEGView::paintEvent(QPaintEvent*) {
+  // Moved to a screen of another pixel density: the picture is made again at the new one before
+  // it is shown, rather than scaled.
+  if (!cachedImage.isNull() && cachedImage.devicePixelRatio() != devicePixelRatioF())
+    refreshPixmap(nullptr, false);
   QPainter painter(this);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   painter.drawImage(0, 0, cachedImage);

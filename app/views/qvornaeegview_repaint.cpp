@@ -4,6 +4,7 @@
 #include "docks/qvornanavigator.h"
 #include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
+#include "plot/devicepictures.h"
 #include "views/eegtracepyramid.h"
 #include "views/freeplace.h"
 #include "views/qvornaeegaxesdatapainter.h"
@@ -55,7 +56,7 @@ void paintDataInside(QVornaEEGViewAxes& a, QPainter& painter, int analysisType, 
   painter.save();
   painter.setClipRect(area, Qt::IntersectClip);
   if (record)
-    record->plots.append(painter.combinedTransform().mapRect(area));
+    record->plots.append(QVornaPlot::widgetTransform(&painter).mapRect(area));
   a.paintData(&painter, analysisType, dataStage);
   painter.restore();
 }
@@ -218,12 +219,17 @@ void QVornaEEGView::refreshPixmap(QPaintDevice* paintDevice, bool isSvgPrinting)
   paintRecord.clear();
   // The cached image is painted over again when nothing else holds it: a fresh one of a large
   // view is megabytes of new pages to fault in on every repaint.
+  // The picture has the screen's pixels, not the widget's logical ones: at a ratio of 2 a
+  // logical-sized one would be scaled up and every trace and name blurred.
+  const qreal ratio = devicePixelRatioF();
+  const QSize pixels = QVornaPlot::pictureSize(size(), ratio);
   QImage image;
-  if (!paintDevice && cachedImage.size() == rect().size() &&
+  if (!paintDevice && cachedImage.size() == pixels && cachedImage.devicePixelRatio() == ratio &&
       cachedImage.format() == QImage::Format_ARGB32_Premultiplied && cachedImage.isDetached())
     image = std::exchange(cachedImage, QImage());
   else
-    image = QImage(rect().width(), rect().height(), QImage::Format_ARGB32_Premultiplied);
+    image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(ratio);
   if (zoomRanges.isEmpty() || channelAxes.isEmpty()) {
     image.fill(Qt::white);
     // An export of the empty view is a white picture rather than no file at all.
@@ -338,12 +344,14 @@ void QVornaEEGView::paintPanels(QPainter& painter, bool wavelet) {
       // A clip beyond the whole image rather than none: unclipped, the raster engine draws thin
       // lines pixel by pixel through its span blender, several times slower for the same pixels.
       const QPaintDevice* device = painter.device();
-      const QRectF beyond = QRectF(painter.viewport())
-                                .united(QRectF(0, 0, width(), height()))
-                                .united(QRectF(0, 0, device->width(), device->height()));
-      painter.setClipRect(
-          painter.combinedTransform().inverted().mapRect(beyond.adjusted(-64, -64, 64, 64)),
-          Qt::ReplaceClip);
+      const QRectF beyond =
+          QRectF(painter.viewport())
+              .united(QRectF(0, 0, width(), height()))
+              .united(QRectF(0, 0, device->width() / QVornaPlot::pixelRatioOf(&painter),
+                             device->height() / QVornaPlot::pixelRatioOf(&painter)));
+      painter.setClipRect(QVornaPlot::widgetTransform(&painter).inverted().mapRect(
+                              beyond.adjusted(-64, -64, 64, 64)),
+                          Qt::ReplaceClip);
     } else {
       painter.setClipping(false);
     }
@@ -405,7 +413,7 @@ void QVornaEEGView::paintPanels(QPainter& painter, bool wavelet) {
   const double pitch = stackedRows && panelCentres.size() >= 2
                            ? std::abs(panelCentres[1].y() - panelCentres[0].y()) * canvasHeight
                            : 0.0;
-  const QTransform canvasToDevice = painter.combinedTransform();
+  const QTransform canvasToDevice = QVornaPlot::widgetTransform(&painter);
   const auto roomOf = [&](const QVornaEEGViewAxes& a, bool row) {
     if (!row || !(pitch > 0.0))
       return canvasToDevice.mapRect(a.plotRect);

@@ -8,6 +8,7 @@
 #include "docks/qvornaintervalmanager.h"
 #include "docks/qvornanavigator.h"
 #include "mainwindow/qvornamain.h"
+#include "plot/devicepictures.h"
 #include "views/eeglabellayouts.h"
 
 #include "core/vornastring.h"
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace QVornaMainWindow {
@@ -413,7 +415,7 @@ void QVornaEEGViewAxes::paintXTicks(QPainter* painter) {
       const QLineF tick(QPointF(x, T), QPointF(x, T - len));
       painter->drawLine(tick);
       if (paintRecord)
-        paintRecord->ticks.append(painter->combinedTransform().map(tick));
+        paintRecord->ticks.append(QVornaPlot::widgetTransform(painter).map(tick));
     }
     return;
   }
@@ -493,7 +495,7 @@ void drawLabel(const Axes& a, QPainter* painter, const QRectF& box, int flags, c
   if (bounds)
     *bounds = drawn;
   if (a.paintRecord) {
-    const QTransform toDevice = painter->combinedTransform();
+    const QTransform toDevice = QVornaPlot::widgetTransform(painter);
     a.paintRecord->texts.append({text, toDevice.mapRect(box), toDevice.mapRect(drawn),
                                  painter->font(), (flags & Qt::TextDontClip) == 0, QRectF(),
                                  QRectF()});
@@ -512,51 +514,87 @@ QSizeF textSize(QPainter* painter, const QFont& font, const QString& text) {
   return size;
 }
 
+// The smallest size a name is written in, in points on the screen: below it the glyphs run
+// together. A larger font resolution or scale factor makes the screen's pixels denser, and the
+// smallest size keeps its points.
+constexpr double kSmallestLabelPoints = 7.0;
+
+// The widget's pixels per logical unit of the painter, up the text's lines (the screen's pixel
+// ratio lies beyond).
+double verticalScale(const QPainter* painter) {
+  const QTransform t = QVornaPlot::widgetTransform(painter);
+  const double sy = std::hypot(t.m21(), t.m22());
+  return sy > 0.0 && std::isfinite(sy) ? sy : 1.0;
+}
+
+// The font's size in points of the painter's device (a pixel size converted).
+double pointsOf(const QPainter* painter, const QFont& font) {
+  if (font.pointSizeF() > 0.0)
+    return font.pointSizeF();
+  const int dpi = painter->device() ? painter->device()->logicalDpiY() : 0;
+  return font.pixelSize() * 72.0 / (dpi > 0 ? dpi : 96);
+}
+
 // The font, made smaller where it must be so that one line of text fits room (the painter's
-// logical units); never larger than it was.
-QFont fittedFont(QPainter* painter, const QFont& font, const QString& text, const QSizeF& room) {
+// logical units), and never smaller on the screen than kSmallestLabelPoints: a font the layout
+// scales below that is written at that size. Nothing when the text does not fit at that size.
+// It shrinks in fractions of a point, so that a painter scaled up does not make it jump.
+std::optional<QFont> fittedFont(QPainter* painter, const QFont& font, const QString& text,
+                                const QSizeF& room) {
   QFont fitted = font;
-  const bool points = font.pointSizeF() > 0.0;
+  const double smallest = kSmallestLabelPoints / verticalScale(painter);
+  if (pointsOf(painter, fitted) < smallest)
+    fitted.setPointSizeF(smallest);
+  const auto fits = [&](const QSizeF& need) {
+    return need.width() <= room.width() && need.height() <= room.height();
+  };
   for (int attempt = 0; attempt < 8; ++attempt) {
     const QSizeF need = textSize(painter, fitted, text);
-    if (need.width() <= room.width() && need.height() <= room.height())
-      break;
+    if (fits(need))
+      return fitted;
     if (need.width() <= 0.0 || need.height() <= 0.0 || room.width() <= 0.0 || room.height() <= 0.0)
-      break;
+      return fitted;
+    const double current = pointsOf(painter, fitted);
+    if (current <= smallest * (1.0 + 1e-9))
+      return std::nullopt;
     // Glyph sizes do not shrink quite in proportion (hinting): a little more each round.
     const double factor =
         std::min(room.width() / need.width(), room.height() / need.height()) * 0.97;
-    if (points) {
-      const double size = fitted.pointSizeF() * factor;
-      if (size < 0.5)
-        break;
-      fitted.setPointSizeF(size);
-    } else {
-      const int size = static_cast<int>(fitted.pixelSize() * factor);
-      if (size < 1)
-        break;
-      fitted.setPixelSize(size);
-    }
+    fitted.setPointSizeF(std::max(current * factor, smallest));
   }
+  if (!fits(textSize(painter, fitted, text)) &&
+      pointsOf(painter, fitted) <= smallest * (1.0 + 1e-9))
+    return std::nullopt;
   return fitted;
+}
+
+// The smallest stacked name's font size, in the widget's pixels.
+double smallestStackedNamePixels(const QPainter* painter) {
+  const int dpi = painter->device() ? painter->device()->logicalDpiY() : 0;
+  return kSmallestLabelPoints * (dpi > 0 ? dpi : 96) / 72.0;
 }
 
 // The stacked names' font. The stack's canvas is squeezed far more in height than in width, so
 // the configured font would come out a few pixels high and stretched wide whatever the rows'
 // height: this one is undistorted (its stretch undoes the squeeze) and fills most of a row of
-// `rowHeight` logical units, at most kStackedNameMaxPixels high on the screen.
+// `rowHeight` logical units, at most kStackedNameMaxPixels high on the screen; not below the
+// smallest label size where a row holds a line of it.
 QFont stackedNameFont(QPainter* painter, const QFont& font, double rowHeight) {
   constexpr double kRowShare = 0.85;
   constexpr double kStackedNameMaxPixels = 14.0;
-  const QTransform t = painter->combinedTransform();
+  const QTransform t = QVornaPlot::widgetTransform(painter);
   const double sx = std::hypot(t.m11(), t.m12()); // device pixels per logical unit
   const double sy = std::hypot(t.m21(), t.m22());
   if (!(sx > 0.0) || !(sy > 0.0) || !(rowHeight > 0.0) || !std::isfinite(sx / sy))
     return font;
+  const double smallest = smallestStackedNamePixels(painter);
   const double pixels = std::min(kRowShare * rowHeight * sy, kStackedNameMaxPixels);
   QFont sized = font;
   // The bounding height of a line is about 1.2 times the font's pixel size.
-  sized.setPixelSize(std::max(1, static_cast<int>(pixels / 1.2 / sy)));
+  if (pixels < 1.2 * smallest && 1.2 * smallest <= rowHeight * sy)
+    sized.setPixelSize(std::max(1, static_cast<int>(std::ceil(smallest / sy))));
+  else
+    sized.setPixelSize(std::max(1, static_cast<int>(pixels / 1.2 / sy)));
   sized.setStretch(std::clamp(static_cast<int>(std::lround(100.0 * sy / sx)), 1, 4000));
   return sized;
 }
@@ -756,9 +794,10 @@ void QVornaEEGViewAxes::paintTickLabelsAtTicks(QPainter* painter, const QFont& f
   times = times && finite(timesY);
   // Placed by where the ticks stand on the device, then written there in device pixels: a
   // panel's canvas is scaled far down, and text scaled with it would be a few pixels high.
-  const QTransform toDevice = painter->combinedTransform();
+  const QTransform toDevice = QVornaPlot::widgetTransform(painter);
   const QPaintDevice* device = painter->device();
-  QRectF room(0.0, 0.0, device->width(), device->height());
+  QRectF room(0.0, 0.0, device->width() / QVornaPlot::pixelRatioOf(painter),
+              device->height() / QVornaPlot::pixelRatioOf(painter));
   // A label the clip would cut is left out, never shown in part.
   if (painter->hasClipping())
     room = room.intersected(toDevice.mapRect(painter->clipBoundingRect()));
@@ -855,8 +894,19 @@ void QVornaEEGViewAxes::paintChannelName(QPainter* painter) {
     return;
   if (channelIndex < 0 || channelIndex >= static_cast<int>(channelNames->size()))
     return;
-  const QString text = QString::number(channelIndex + 1) + QStringLiteral(": ") +
-                       (*channelNames)[static_cast<size_t>(channelIndex)].toQString().trimmed();
+  const QString label = (*channelNames)[static_cast<size_t>(channelIndex)].toQString().trimmed();
+  QString text = QString::number(channelIndex + 1) + QStringLiteral(": ") + label;
+  // The name in a font that fits room at a readable size: the numbered name, else the sensor's
+  // label alone (the number is the shorter loss); nothing when neither can be read there.
+  const auto readable = [&](const QFont& font, const QSizeF& room) {
+    for (const QString& candidate : {text, label}) {
+      if (const std::optional<QFont> fitted = fittedFont(painter, font, candidate, room)) {
+        text = candidate;
+        return fitted;
+      }
+    }
+    return std::optional<QFont>();
+  };
   painter->setPen(*channelLabelPen);
   painter->setFont(*labelFont);
   painter->setBrush(Qt::NoBrush);
@@ -871,7 +921,7 @@ void QVornaEEGViewAxes::paintChannelName(QPainter* painter) {
     const double right = (plotRect.left() - 10.0 * g) / ts;
     double left = (plotRect.left() - 90.0 * g) / ts;
     bool invertible = false;
-    const QTransform toText = painter->combinedTransform().inverted(&invertible);
+    const QTransform toText = QVornaPlot::widgetTransform(painter).inverted(&invertible);
     if (invertible) {
       const QPointF a = toText.map(QPointF(1.0, 0.0));
       const QPointF b = toText.map(QPointF(2.0, 0.0));
@@ -880,8 +930,19 @@ void QVornaEEGViewAxes::paintChannelName(QPainter* painter) {
     const double row = nameRowHeight > 0.0 ? nameRowHeight : plotRect.height();
     const double height = std::min(2.0 * fh, row / ts);
     const QRectF box(left, -cy / ts - height / 2.0, right - left, height);
-    painter->setFont(
-        fittedFont(painter, stackedNameFont(painter, *labelFont, height), text, box.size()));
+    // A name that cannot be read at the smallest size is shortened or left out rather than
+    // written smaller.
+    const QFont rowFont = stackedNameFont(painter, *labelFont, height);
+    const std::optional<QFont> fitted =
+        rowFont.pixelSize() * verticalScale(painter) + 0.5 < smallestStackedNamePixels(painter)
+            ? std::nullopt
+            : readable(rowFont, box.size());
+    if (!fitted) {
+      if (channelIndex < channelLabelRects->size())
+        (*channelLabelRects)[channelIndex] = QRectF();
+      return;
+    }
+    painter->setFont(*fitted);
     QRectF bounds;
     drawLabel(*this, painter, box, Qt::AlignRight | Qt::AlignVCenter | kNoClip, text, &bounds);
     if (channelIndex < channelLabelRects->size())
@@ -894,8 +955,17 @@ void QVornaEEGViewAxes::paintChannelName(QPainter* painter) {
   // No wider than its panel (a longer name is written smaller), so that the names of panels side
   // by side stay apart.
   const double room = plotRect.width() / ts;
-  if (room > 0.0)
-    painter->setFont(fittedFont(painter, *labelFont, text, QSizeF(room, 3.0 * fh)));
+  if (room > 0.0) {
+    // A name that cannot be read at the smallest size is shortened or left out rather than
+    // written smaller.
+    const std::optional<QFont> fitted = readable(*labelFont, QSizeF(room, 3.0 * fh));
+    if (!fitted) {
+      if (channelIndex < channelLabelRects->size())
+        (*channelLabelRects)[channelIndex] = QRectF();
+      return;
+    }
+    painter->setFont(*fitted);
+  }
   const double width =
       std::max<double>(*channelLabelWidth, textSize(painter, painter->font(), text).width());
   const QRectF box =
@@ -1017,8 +1087,8 @@ void QVornaEEGViewAxes::paintCursorReadout(QPainter* painter, const QFont& font,
   const std::vector<CursorValue> values = cursorValues(*this, &x);
   if (values.empty())
     return;
-  const QPointF at = painter->combinedTransform().map(QPointF(x, plotRect.bottom()));
-  const QRectF panel = painter->combinedTransform().mapRect(plotRect);
+  const QPointF at = QVornaPlot::widgetTransform(painter).map(QPointF(x, plotRect.bottom()));
+  const QRectF panel = QVornaPlot::widgetTransform(painter).mapRect(plotRect);
   painter->save();
   painter->resetTransform();
   painter->setViewTransformEnabled(false);

@@ -6,6 +6,7 @@
 #include "docks/qvornapropertiesview.h"
 #include "document/qvornadoc.h"
 #include "mainwindow/qvornamain.h"
+#include "plot/devicepictures.h"
 #include "viewer3d/maplegend.h"
 #include "views/qvornaeegview.h"
 
@@ -207,7 +208,7 @@ void QVornaEEGViewGPBox::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setWindow(0, 340, 340, -340);
   gpAxes.updateGeometry();
-  paintRecord.panels.append(painter.combinedTransform().mapRect(gpAxes.plotRect));
+  paintRecord.panels.append(QVornaPlot::widgetTransform(&painter).mapRect(gpAxes.plotRect));
   QVornaMain* main = view->mainWindow;
   const auto layer = [main](const char* key) {
     return main && main->isActionChecked(QLatin1String(key));
@@ -237,7 +238,7 @@ void QVornaEEGViewGPBox::paintEvent(QPaintEvent*) {
     // The curves stay inside the panel.
     painter.save();
     painter.setClipRect(gpAxes.plotRect, Qt::IntersectClip);
-    paintRecord.plots.append(painter.combinedTransform().mapRect(gpAxes.plotRect));
+    paintRecord.plots.append(QVornaPlot::widgetTransform(&painter).mapRect(gpAxes.plotRect));
     gpAxes.paintData(&painter, main->currentAnalysisType(), -1);
     painter.restore();
   }

@@ -369,10 +369,12 @@ TEST(EegViewScreenshot, TheRecordingsOwnLabelsAndTracesOverTheWholePage) {
       int names = 0;
       for (const auto& t : view.paintRecord.texts) {
         const QRegularExpressionMatch m = numbered.match(t.text);
-        if (!m.hasMatch())
+        // A name without room for its number at a readable size is the sensor's label alone.
+        const int own =
+            m.hasMatch() ? m.captured(1).toInt() - 1 : int(labels.indexOf(t.text.trimmed()));
+        if (own < 0)
           continue;
         ++names;
-        const int own = m.captured(1).toInt() - 1;
         ASSERT_TRUE(own >= 0 && own < panels.size()) << t.text.toStdString();
         // On its panel's upper edge or just inside it, from its left edge.
         const QRectF& p = panels[own];

@@ -313,9 +313,20 @@ TEST_F(EegView, ProjectedPageOfTheShipped72ChannelCapIsDrawn) {
   EXPECT_TRUE(page.save(
       dir + QStringLiteral("/eegview-projected72-%1.png").arg(QGuiApplication::platformName())));
   EXPECT_EQ(view->panelCentres, arranged);
-  // The names as drawn: none over another, each within its panel's width. Also with the larger
-  // names a page of a few stacked channels leaves (its label scale stays with the view).
+  // The names as drawn: none over another, each within its panel's width, none below 7 points
+  // on the screen (a name without room for its number at that size is the sensor's label
+  // alone). Also with the larger names a page of a few stacked channels leaves (its label scale
+  // stays with the view).
   const QRegularExpression numbered(QStringLiteral("^(\\d+): "));
+  const auto ownPanel = [&](const QString& text) {
+    const QRegularExpressionMatch m = numbered.match(text);
+    if (m.hasMatch())
+      return m.captured(1).toInt() - 1;
+    for (int i = 0; i < n; ++i)
+      if (window->doc->sensorConfig.SensorNames[size_t(i)].toQString().trimmed() == text)
+        return i;
+    return -1;
+  };
   for (const float scale : {view->labelScale, 10.0F}) {
     SCOPED_TRACE(testing::Message() << "label scale " << scale);
     view->labelScale = scale;
@@ -323,14 +334,22 @@ TEST_F(EegView, ProjectedPageOfTheShipped72ChannelCapIsDrawn) {
     const QList<QRectF>& plots = view->paintRecord.plots;
     ASSERT_EQ(plots.size(), n);
     std::vector<std::pair<QString, QRectF>> names;
+    const QImage& picture = view->cachedImage;
     for (const auto& t : view->paintRecord.texts) {
-      const QRegularExpressionMatch m = numbered.match(t.text);
-      if (!m.hasMatch())
+      const int own = ownPanel(t.text);
+      if (own < 0)
         continue;
       names.emplace_back(t.text, t.bounds);
-      const int own = m.captured(1).toInt() - 1;
       ASSERT_TRUE(own >= 0 && own < n) << t.text.toStdString();
       EXPECT_LE(t.bounds.width(), plots[own].width() + 0.5) << t.text.toStdString();
+      // The font's size on the screen: its size in the painter's units times the painter's
+      // scale, read off the line laid out.
+      const QFontMetricsF metrics(t.font, &picture);
+      const double em = t.font.pixelSize() > 0 ? double(t.font.pixelSize())
+                                               : t.font.pointSizeF() * picture.logicalDpiY() / 72.0;
+      EXPECT_GE(em * t.bounds.height() / metrics.height(),
+                0.95 * 7.0 * picture.logicalDpiY() / 72.0)
+          << t.text.toStdString();
     }
     EXPECT_GE(names.size(), size_t(n) * 9 / 10) << "names left out";
     QStringList over;
@@ -738,7 +757,11 @@ protected:
     const QRegularExpression numbered(QStringLiteral("^(\\d+): "));
     for (const auto& t : view->paintRecord.texts) {
       const QRegularExpressionMatch m = numbered.match(t.text);
-      const int own = m.hasMatch() ? m.captured(1).toInt() - 1 : -1;
+      int own = m.hasMatch() ? m.captured(1).toInt() - 1 : -1;
+      // A name without room for its number at a readable size is the sensor's label alone.
+      for (int i = 0; own < 0 && i < n; ++i)
+        if (window->doc->sensorConfig.SensorNames[size_t(i)].toQString().trimmed() == t.text)
+          own = i;
       if (own >= 0 && own < n)
         page.names[own] = t.bounds;
     }

@@ -433,3 +433,53 @@ TEST_F(DataPanel, SvgKeepsEveryPoint) {
 }
 
 } // namespace
+
+namespace {
+
+// At a pixel ratio of 2 (a high-density screen) the curves are drawn in the screen's pixels
+// where they lie at a ratio of 1: each ink pixel of the fine picture lies within a pixel of ink
+// of the coarse one, and ink is drawn along the whole panel.
+struct FineDataPanel : DataPanel {
+  void check(int samples) {
+    vornaData::vornaDataTrace& trace = addChannel(samples, Qt::black);
+    settings.timeEnd = samples;
+    for (arma::uword i = 0; i < trace.DataCalc.n_elem; ++i)
+      trace.DataCalc(i) = 5.0 + 8.0 * std::sin(20.0 * double(i) / samples);
+    QVornaEEGViewAxes axes = settings.panel(QVornaEEGViewAxes::Channel);
+    CanvasImage coarse;
+    axes.paintData(&coarse.painter, 0, -1);
+    coarse.end();
+    QImage fine(1200, 1200, QImage::Format_ARGB32_Premultiplied);
+    fine.setDevicePixelRatio(2.0);
+    fine.fill(Qt::white);
+    {
+      // The view's own way: window and viewport both set, the viewport in widget pixels.
+      QPainter painter(&fine);
+      painter.setWindow(-300, 300, 600, -600);
+      painter.setViewport(0, 0, 600, 600);
+      axes.paintData(&painter, 0, -1);
+    }
+    int ink = 0, stray = 0;
+    QSet<int> columns;
+    for (int y = 0; y < fine.height(); ++y)
+      for (int x = 0; x < fine.width(); ++x) {
+        if (fine.pixelColor(x, y) == QColor(Qt::white))
+          continue;
+        ++ink;
+        columns.insert(x / 2);
+        bool near = false;
+        for (int dy = -1; dy <= 1 && !near; ++dy)
+          for (int dx = -1; dx <= 1 && !near; ++dx)
+            near = coarse.image.valid(x / 2 + dx, y / 2 + dy) &&
+                   coarse.image.pixelColor(x / 2 + dx, y / 2 + dy) != QColor(Qt::white);
+        stray += near ? 0 : 1;
+      }
+    EXPECT_GT(columns.size(), 450);
+    EXPECT_EQ(stray, 0) << "of " << ink;
+  }
+};
+
+TEST_F(FineDataPanel, ShortPageAtAPixelRatioOfTwo) { check(201); }
+TEST_F(FineDataPanel, DensePageAtAPixelRatioOfTwo) { check(20001); }
+
+} // namespace

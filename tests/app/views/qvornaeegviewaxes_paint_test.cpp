@@ -506,15 +506,42 @@ TEST_F(ChannelPanel, TimeStripTicksKeepClearOfTheTexts) {
 
 // A stacked channel name keeps inside the view and inside its row of the stack: its box starts
 // no further left than the picture's edge and is no taller than the row; a name too large for it
-// is written smaller, in the font it was drawn with.
-TEST_F(ChannelPanel, StackedNameFitsItsRowInsideTheView) {
-  settings.channelNames.assign(12, vornaIo::vornaString(std::string("Ergo-Left")));
+// is written smaller, in the font it was drawn with, never below 7 points: one that cannot be
+// read there (too long for the room, or its row too low) is left out.
+TEST_F(ChannelPanel, StackedNameTooSmallToReadIsLeftOut) {
   auto window = vornaTest::mainWindow();
   settings.mainWindow = window.get();
   window->setActionCheck(QStringLiteral("AxesArrVertical"), true, false);
   settings.widgetWidth = 10000; // one canvas unit per pixel: the name ends at L - 10
   settings.channelLabelRects = QList<QRectF>(12, QRectF());
-  for (const auto& [pixels, row] : {std::pair{12, 40.0}, {40, 40.0}, {40, 12.0}}) {
+  struct Unread {
+    const char* name;
+    double row;
+  };
+  for (const Unread& unread : {Unread{"Ergo-Left-Outer", 40.0}, Unread{"Cz", 6.0}}) {
+    SCOPED_TRACE(unread.name);
+    settings.channelNames.assign(12, vornaIo::vornaString(std::string(unread.name)));
+    settings.labelFont.setPixelSize(40);
+    settings.paintRecord.clear();
+    settings.channelLabelRects[11] = QRectF(1, 1, 1, 1);
+    TextImage out;
+    QVornaEEGViewAxes name = panel(QVornaEEGViewAxes::Channel, 11);
+    name.nameRowHeight = unread.row;
+    name.paintChannelName(&out.painter);
+    EXPECT_TRUE(settings.paintRecord.texts.isEmpty());
+    EXPECT_TRUE(settings.channelLabelRects[11].isNull());
+  }
+  settings.mainWindow = nullptr;
+}
+
+TEST_F(ChannelPanel, StackedNameFitsItsRowInsideTheView) {
+  settings.channelNames.assign(12, vornaIo::vornaString(std::string("Cz")));
+  auto window = vornaTest::mainWindow();
+  settings.mainWindow = window.get();
+  window->setActionCheck(QStringLiteral("AxesArrVertical"), true, false);
+  settings.widgetWidth = 10000; // one canvas unit per pixel: the name ends at L - 10
+  settings.channelLabelRects = QList<QRectF>(12, QRectF());
+  for (const auto& [pixels, row] : {std::pair{12, 40.0}, {40, 40.0}, {40, 16.0}}) {
     SCOPED_TRACE(pixels);
     SCOPED_TRACE(row);
     settings.labelFont.setPixelSize(pixels);
@@ -525,7 +552,7 @@ TEST_F(ChannelPanel, StackedNameFitsItsRowInsideTheView) {
     name.paintChannelName(&out.painter);
     ASSERT_EQ(settings.paintRecord.texts.size(), 1);
     const auto& t = settings.paintRecord.texts.front();
-    EXPECT_EQ(t.text, QStringLiteral("12: Ergo-Left"));
+    EXPECT_EQ(t.text, QStringLiteral("12: Cz"));
     EXPECT_TRUE(within(t.bounds, t.box));
     EXPECT_TRUE(within(t.bounds, QRectF(out.image.rect())));
     EXPECT_LE(t.bounds.height(), row + 0.5);
@@ -535,6 +562,7 @@ TEST_F(ChannelPanel, StackedNameFitsItsRowInsideTheView) {
     const QSizeF need = out.painter.boundingRect(QRectF(), Qt::TextSingleLine, t.text).size();
     EXPECT_LE(need.width(), t.box.width() + 0.5);
     EXPECT_LE(need.height(), t.box.height() + 0.5);
+    EXPECT_GE(QFontInfo(t.font).pointSizeF(), 7.0 - 1e-6);
     // The view's hit tests read the same rectangle, in the text layer's units.
     EXPECT_EQ(settings.channelLabelRects[11].translated(300.0, 300.0), t.bounds);
   }
