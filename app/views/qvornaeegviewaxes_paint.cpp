@@ -579,7 +579,7 @@ double smallestStackedNamePixels(const QPainter* painter) {
 // height: this one is undistorted (its stretch undoes the squeeze) and fills most of a row of
 // `rowHeight` logical units, at most kStackedNameMaxPixels high on the screen; not below the
 // smallest label size where a row holds a line of it.
-QFont stackedNameFont(QPainter* painter, const QFont& font, double rowHeight) {
+QFont stackedNameFont(QPainter* painter, const QFont& font, double rowHeight, bool floored = true) {
   constexpr double kRowShare = 0.85;
   constexpr double kStackedNameMaxPixels = 14.0;
   const QTransform t = QVornaPlot::widgetTransform(painter);
@@ -591,7 +591,7 @@ QFont stackedNameFont(QPainter* painter, const QFont& font, double rowHeight) {
   const double pixels = std::min(kRowShare * rowHeight * sy, kStackedNameMaxPixels);
   QFont sized = font;
   // The bounding height of a line is about 1.2 times the font's pixel size.
-  if (pixels < 1.2 * smallest && 1.2 * smallest <= rowHeight * sy)
+  if (floored && pixels < 1.2 * smallest && 1.2 * smallest <= rowHeight * sy)
     sized.setPixelSize(std::max(1, static_cast<int>(std::ceil(smallest / sy))));
   else
     sized.setPixelSize(std::max(1, static_cast<int>(pixels / 1.2 / sy)));
@@ -937,12 +937,14 @@ void QVornaEEGViewAxes::paintChannelName(QPainter* painter) {
         rowFont.pixelSize() * verticalScale(painter) + 0.5 < smallestStackedNamePixels(painter)
             ? std::nullopt
             : readable(rowFont, box.size());
-    if (!fitted) {
-      if (channelIndex < channelLabelRects->size())
-        (*channelLabelRects)[channelIndex] = QRectF();
-      return;
+    if (fitted) {
+      painter->setFont(*fitted);
+    } else {
+      // A stack too dense for the smallest size still names every row, by the sensor's label in
+      // the size its row allows: rows without names could not be told apart at all.
+      text = label;
+      painter->setFont(stackedNameFont(painter, *labelFont, height, false));
     }
-    painter->setFont(*fitted);
     QRectF bounds;
     drawLabel(*this, painter, box, Qt::AlignRight | Qt::AlignVCenter | kNoClip, text, &bounds);
     if (channelIndex < channelLabelRects->size())

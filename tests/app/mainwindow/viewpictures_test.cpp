@@ -4,6 +4,7 @@
 // name of the rows, grid or scalp arrangement is written below the smallest readable size; a
 // dialog's plot area keeps its picture in the screen's pixels too. Ratio 2 (QT_SCALE_FACTOR=2)
 // and 1.5 (QT_FONT_DPI=144) run in test processes of their own.
+#include "childrun.h"
 #include "docks/qvornanavigator.h"
 #include "document/qvornadoc.h"
 #include "edffixture.h"
@@ -215,21 +216,15 @@ TEST(ViewPictures, AtTwiceTheDensityAndAtALargerFontResolution) {
   for (const Screen& screen :
        {Screen{"QT_SCALE_FACTOR", "2", "2"}, Screen{"QT_FONT_DPI", "144", "1.5"}}) {
     SCOPED_TRACE(screen.variable);
-    QProcess run;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("VORNA_TEST_PIXEL_RATIO"), QString::fromLatin1(screen.ratio));
-    environment.insert(QString::fromLatin1(screen.variable), QString::fromLatin1(screen.value));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    run.setProcessEnvironment(environment);
-    run.setProcessChannelMode(QProcess::MergedChannels);
-    run.start(QCoreApplication::applicationFilePath(),
-              {QStringLiteral("--gtest_filter=ViewPictures.AreMade*")});
-    ASSERT_TRUE(run.waitForStarted(30000));
-    ASSERT_TRUE(run.waitForFinished(300000));
-    const QString output = QString::fromLocal8Bit(run.readAll());
-    EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains(QLatin1String("[  PASSED  ] 1 test"))) << output.toStdString();
+    const vornaTest::ChildRun run = vornaTest::runTestsAsChild(
+        QStringLiteral("ViewPictures.AreMade*"),
+        {{QStringLiteral("VORNA_TEST_PIXEL_RATIO"), QString::fromLatin1(screen.ratio)},
+         {QString::fromLatin1(screen.variable), QString::fromLatin1(screen.value)}});
+    ASSERT_TRUE(run.ended) << run.output.toStdString();
+    EXPECT_EQ(run.status, QProcess::NormalExit);
+    EXPECT_EQ(run.code, 0) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QLatin1String("[  PASSED  ] 1 test")))
+        << run.output.toStdString();
   }
 }
 

@@ -504,32 +504,32 @@ TEST_F(ChannelPanel, TimeStripTicksKeepClearOfTheTexts) {
   }
 }
 
-// A stacked channel name keeps inside the view and inside its row of the stack: its box starts
-// no further left than the picture's edge and is no taller than the row; a name too large for it
-// is written smaller, in the font it was drawn with, never below 7 points: one that cannot be
-// read there (too long for the room, or its row too low) is left out.
-TEST_F(ChannelPanel, StackedNameTooSmallToReadIsLeftOut) {
+// A stacked channel name that cannot be read at 7 points (too long for the room, or its row too
+// low) is still written, by the sensor's label alone in the size its row allows: a dense stack
+// without names could not be told apart at all. It keeps inside its row.
+TEST_F(ChannelPanel, StackedNameTooSmallToReadKeepsItsLabelInItsRow) {
   auto window = vornaTest::mainWindow();
   settings.mainWindow = window.get();
   window->setActionCheck(QStringLiteral("AxesArrVertical"), true, false);
   settings.widgetWidth = 10000; // one canvas unit per pixel: the name ends at L - 10
   settings.channelLabelRects = QList<QRectF>(12, QRectF());
-  struct Unread {
+  struct Dense {
     const char* name;
     double row;
   };
-  for (const Unread& unread : {Unread{"Ergo-Left-Outer", 40.0}, Unread{"Cz", 6.0}}) {
-    SCOPED_TRACE(unread.name);
-    settings.channelNames.assign(12, vornaIo::vornaString(std::string(unread.name)));
+  for (const Dense& dense : {Dense{"Ergo-Left-Outer", 40.0}, Dense{"Cz", 6.0}}) {
+    SCOPED_TRACE(dense.name);
+    settings.channelNames.assign(12, vornaIo::vornaString(std::string(dense.name)));
     settings.labelFont.setPixelSize(40);
     settings.paintRecord.clear();
-    settings.channelLabelRects[11] = QRectF(1, 1, 1, 1);
+    settings.channelLabelRects[11] = QRectF();
     TextImage out;
     QVornaEEGViewAxes name = panel(QVornaEEGViewAxes::Channel, 11);
-    name.nameRowHeight = unread.row;
+    name.nameRowHeight = dense.row;
     name.paintChannelName(&out.painter);
-    EXPECT_TRUE(settings.paintRecord.texts.isEmpty());
-    EXPECT_TRUE(settings.channelLabelRects[11].isNull());
+    ASSERT_EQ(settings.paintRecord.texts.size(), 1);
+    EXPECT_EQ(settings.paintRecord.texts.front().text.toStdString(), dense.name);
+    EXPECT_FALSE(settings.channelLabelRects[11].isNull());
   }
   settings.mainWindow = nullptr;
 }
