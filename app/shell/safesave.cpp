@@ -4,6 +4,7 @@
 #include "system/filereplace.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDateTime>
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -155,6 +156,21 @@ void removeKilledSettingsTemporaries(const QString& path) {
                         << folder.filePath(name);
 }
 
+namespace {
+
+// Qt's settings objects know a file they have read by its size and time: a file put in place of
+// one of its size within the same millisecond would be read back as the old text in this
+// process. The new file is dated a millisecond after the one it replaced.
+void dateAfter(const QString& path, const QDateTime& replaced) {
+  if (!replaced.isValid() || QFileInfo(path).lastModified() > replaced)
+    return;
+  QFile file(path);
+  if (file.open(QIODevice::ReadOnly))
+    file.setFileTime(replaced.addMSecs(1), QFileDevice::FileModificationTime);
+}
+
+} // namespace
+
 bool commitSaveFile(QSaveFile& file, QString* why) {
   const auto cancel = [&](const QString& reason) {
     setWhy(why, reason);
@@ -168,10 +184,12 @@ bool commitSaveFile(QSaveFile& file, QString* why) {
   if (const int failed = vornaSys::takeAccessOf(file.handle(), nativeName(file.fileName())))
     return cancel(saveTr("the file %1 could not keep its permissions: %2")
                       .arg(file.fileName(), errorText(failed)));
+  const QDateTime replaced = QFileInfo(file.fileName()).lastModified();
   if (!file.commit()) {
     setWhy(why, file.errorString());
     return false;
   }
+  dateAfter(file.fileName(), replaced);
   return true;
 }
 
@@ -345,8 +363,10 @@ bool SettingsFileSave::commitBeside(QString* why) {
       return fail(saveTr("the file %1 could not be written: %2").arg(target, reason));
   }
   // The file put in place keeps the replaced file's mode, owner and group.
+  const QDateTime replaced = QFileInfo(target).lastModified();
   if (const int failed = vornaSys::replaceKeepingAccess(nativeName(beside), nativeName(target)))
     return fail(saveTr("the file %1 could not be replaced: %2").arg(target, errorText(failed)));
+  dateAfter(target, replaced);
   return true;
 }
 

@@ -382,7 +382,10 @@ TEST(SafeSave, AReplacedFileKeepsItsModeOwnerAndGroup) {
       QString why;
       EXPECT_EQ(writers[writer](ini, &why), mayWrite) << why.toStdString();
       EXPECT_EQ(accessOf(ini), before);
-      EXPECT_EQ(QSettings(ini, QSettings::IniFormat).value("Other/kept").toInt(), mayWrite ? 3 : 2);
+      // The bytes, not a QSettings: Qt keeps a read INI file by its path, size and time, and a
+      // file of the same size replaced within the same millisecond would read as the old one.
+      EXPECT_TRUE(bytesOf(ini).contains(mayWrite ? "kept=3" : "kept=2"))
+          << bytesOf(ini).toStdString();
       EXPECT_EQ(entries(dir), QStringList({"qvornadef.ini"}));
     }
   }
