@@ -10,11 +10,27 @@
 #include "formats/biosemiheaderfile.h"
 #include "formats/fileformat.h"
 #include "mainwindow/qvornamain.h"
+#include "shell/names.h"
 #include "views/qvornaeegview.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtWidgets/QWidget>
 
 #include <string>
 
 namespace benchRawView {
+
+// VIEW RAW of BDF data in stacked rows, its view shown at 1920 x 1080.
+inline void showStackedRawView(QVornaMainWindow::QVornaMain& window) {
+  window.setDataFormat(QVorna::BDF, false);
+  window.setAnalysisType(QVorna::VIEWRAW, false);
+  window.actionSensorformatDefault->setChecked(true);
+  window.setActionCheck(QStringLiteral("AxesArrVertical"), true, false);
+  QWidget* container = window.eegViewContainer;
+  container->resize(1920, 1080);
+  container->show();
+  QCoreApplication::processEvents();
+}
 
 // The document holds the first `seconds` of the recording as a continuous window.
 inline bool loadRecording(QVornaMainWindow::QVornaMain& window, const std::string& path,

@@ -47,14 +47,7 @@ template <class Step> double timed(Step step) {
 int main(int argc, char** argv) {
   const BenchGuiApp gui(argc, argv);
   QVornaMainWindow::QVornaMain window(nullptr, Qt::WindowFlags(), nullptr);
-  window.setDataFormat(QVorna::BDF, false);
-  window.setAnalysisType(QVorna::VIEWRAW, false);
-  window.actionSensorformatDefault->setChecked(true);
-  window.setActionCheck(QStringLiteral("AxesArrVertical"), true, false);
-  QWidget* container = window.eegViewContainer;
-  container->resize(1920, 1080);
-  container->show();
-  QCoreApplication::processEvents();
+  benchRawView::showStackedRawView(window);
 
   const std::string path =
       (std::filesystem::temp_directory_path() / "vorna_bench_eegscroll.bdf").string();

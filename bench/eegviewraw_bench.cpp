@@ -66,14 +66,7 @@ int main(int argc, char** argv) {
   benchBdf::writeRecording(path, 0, kChannels);
   {
     QVornaMainWindow::QVornaMain window(nullptr, Qt::WindowFlags(), nullptr);
-    window.setDataFormat(QVorna::BDF, false);
-    window.setAnalysisType(QVorna::VIEWRAW, false);
-    window.actionSensorformatDefault->setChecked(true);
-    window.setActionCheck(QStringLiteral("AxesArrVertical"), true, false);
-    QWidget* container = window.eegViewContainer;
-    container->resize(1920, 1080);
-    container->show();
-    QCoreApplication::processEvents();
+    benchRawView::showStackedRawView(window);
     if (!benchRawView::loadRecording(window, path, 10)) {
       std::fprintf(stderr, "the recording could not be loaded\n");
       return 1;
