@@ -203,7 +203,7 @@ int QVornaSpanManager::firstDataSetPointCount() const {
     return ds.waveletHeader ? int(ds.waveletHeader->NPoints) : 0;
   // Trace kinds and every other kind: the points of the first trace.
   if (!ds.dataTraces.empty() && ds.dataTraces.front())
-    return int(ds.dataTraces.front()->Data.n_elem);
+    return int(ds.dataTraces.front()->sampleCount());
   return ds.waveletHeader ? int(ds.waveletHeader->NPoints) : 0;
 }
 

@@ -210,6 +210,15 @@ bool QVornaNavigator::scanData(int scaleType, int waveletChannels, float* lo, fl
     for (const vornaData::vornaDataTrace* trace : ds->dataTraces)
       if (trace && trace->Name.toQString().trimmed() != QLatin1String("Status")) {
         foldFinite(trace->ViewMat.memptr(), trace->ViewMat.n_elem, range);
+        if (trace->DataCalc.n_elem == 0 && trace->holdsFloatWindow()) {
+          const vornaData::vornaSampleView x = trace->shown();
+          for (arma::uword j = 0; j < x.size; ++j)
+            if (const double v = x[j]; std::isfinite(v)) {
+              range.lo = std::min(range.lo, v);
+              range.hi = std::max(range.hi, v);
+            }
+          continue;
+        }
         const arma::Col<double>& v = trace->DataCalc.n_elem > 0 ? trace->DataCalc : trace->Data;
         foldFinite(v.memptr(), v.n_elem, range);
       }

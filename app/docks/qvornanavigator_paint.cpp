@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -191,6 +192,8 @@ void QVornaNavigator::paintEvent(QPaintEvent* event) {
                           double(s),
                           double(pixelsPerPoint)};
   std::vector<std::pair<const QPen*, const arma::Col<double>*>> curves;
+  // A long window's float samples as doubles, while they are drawn.
+  std::deque<arma::Col<double>> converted;
   for (qsizetype k = 0; k < sets.size(); ++k) {
     const vornaData::vornaDataSet* ds = sets.at(k);
     if (!ds || k >= dataSetPens.size() || !dataSetPens.at(k))
@@ -202,7 +205,10 @@ void QVornaNavigator::paintEvent(QPaintEvent* event) {
       if (navChannelIndex < 0 || size_t(navChannelIndex) >= ds->dataTraces.size() ||
           !ds->dataTraces[size_t(navChannelIndex)])
         continue;
-      signal = &ds->dataTraces[size_t(navChannelIndex)]->DataCalc;
+      const vornaData::vornaDataTrace* trace = ds->dataTraces[size_t(navChannelIndex)];
+      signal = &trace->DataCalc;
+      if (trace->DataCalc.is_empty() && trace->holdsFloatWindow())
+        signal = &converted.emplace_back(trace->shown().column());
     }
     const int n = std::min(NPoints, static_cast<int>(signal->n_elem));
     if (n < 1)

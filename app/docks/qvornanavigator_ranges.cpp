@@ -804,7 +804,7 @@ void QVornaNavigator::updateDataInfo() {
   } else if (ds && !ds->dataTraces.empty() && ds->dataTraces.front()) {
     const vornaData::vornaDataTrace& t = *ds->dataTraces.front();
     nChanEdit->setText(QString::number(ds->dataTraces.size()));
-    nPointsEdit->setText(QString::number(t.Data.n_elem));
+    nPointsEdit->setText(QString::number(t.sampleCount()));
     SampRateEdit->setText(QString::number(t.SampleRate, 'g', 6));
   } else {
     // Nothing loaded: no stale numbers.

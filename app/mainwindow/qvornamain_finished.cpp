@@ -86,7 +86,7 @@ double QVornaMain::documentDuration() const {
   if (!ds || ds->dataTraces.empty() || !ds->dataTraces.front())
     return 0.0;
   const vornaData::vornaDataTrace& trace = *ds->dataTraces.front();
-  return trace.SampleRate > 0.0 ? double(trace.Data.n_elem) / trace.SampleRate : 0.0;
+  return trace.SampleRate > 0.0 ? double(trace.sampleCount()) / trace.SampleRate : 0.0;
 }
 
 void QVornaMain::refreshProperties() {

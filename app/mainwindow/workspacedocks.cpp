@@ -86,7 +86,7 @@ int loadedPointCount(const vornaData::vornaDataSet& ds) {
   } else {
     for (const vornaData::vornaDataTrace* trace : ds.dataTraces)
       if (trace)
-        take(trace->Data.n_elem);
+        take(trace->sampleCount());
   }
   return int(std::min<arma::uword>(points, arma::uword(std::numeric_limits<int>::max())));
 }

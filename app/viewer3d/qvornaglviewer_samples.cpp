@@ -37,14 +37,18 @@ QList<arma::mat> QVornaGLViewer::sampleSpanViews() const {
       if (!trace)
         continue;
       // DataCalc is what the view matrices average; before any baseline it is still empty.
-      const arma::vec& x = trace->DataCalc.n_elem ? trace->DataCalc : trace->Data;
-      const int n = int(x.n_elem);
+      const vornaData::vornaSampleView x =
+          trace->DataCalc.n_elem || trace->holdsFloatWindow() ? trace->shown() : trace->recorded();
+      const int n = int(x.size);
       if (n == 0)
         continue;
       // A span past the end of a shorter data set ends with its last sample.
       const int last = std::min(m_sampleSpan.last, n);
       const int first = std::min(m_sampleSpan.first, last);
-      column(row, 0) = arma::mean(x.subvec(arma::uword(first - 1), arma::uword(last - 1)));
+      double sum = 0.0;
+      for (int j = first - 1; j < last; ++j)
+        sum += x[arma::uword(j)];
+      column(row, 0) = sum / double(last - first + 1);
     }
     views << column;
   }
@@ -61,7 +65,7 @@ bool QVornaGLViewer::chooseSamples(int first, int last) {
   const vornaData::vornaDataSet* set = links.doc->dataSets.first();
   if (!set || std::none_of(set->dataTraces.begin(), set->dataTraces.end(),
                            [](const vornaData::vornaDataTrace* trace) {
-                             return trace && (trace->DataCalc.n_elem || trace->Data.n_elem);
+                             return trace && (trace->DataCalc.n_elem || trace->sampleCount());
                            }))
     return false;
   m_sampleSpan = {first, last};

@@ -67,12 +67,46 @@ inline void foldBlock(const double* x, long long n, double& lo, double& hi) {
   hi = std::max(hi, h);
 }
 
+// The same over floats less an offset: the extremes of the floats, then the offset.
+inline void foldBlock(const float* x, double offset, long long n, double& lo, double& hi) {
+  constexpr float kInfF = std::numeric_limits<float>::infinity();
+  float l = kInfF;
+  float h = -kInfF;
+  for (long long i = 0; i < n; ++i) {
+    const float v = x[i];
+    l = v < l ? v : l;
+    h = v > h ? v : h;
+  }
+  if (l == -kInfF || h == kInfF) {
+    l = kInfF;
+    h = -kInfF;
+    for (long long m = 0; m < n; ++m)
+      if (std::isfinite(x[m])) {
+        l = std::min(l, x[m]);
+        h = std::max(h, x[m]);
+      }
+  }
+  if (l <= h) {
+    lo = std::min(lo, static_cast<double>(l) - offset);
+    hi = std::max(hi, static_cast<double>(h) - offset);
+  }
+}
+
+inline void foldBlock(const EegSamples& x, long long begin, long long n, double& lo, double& hi) {
+  if (n <= 0)
+    return;
+  if (x.doubles)
+    foldBlock(x.doubles + begin, n, lo, hi);
+  else
+    foldBlock(x.floats + begin, x.offset, n, lo, hi);
+}
+
 } // namespace tracelevels
 
 void EegTracePyramid::clear() {
   levels.clear();
   blocks.clear();
-  source = nullptr;
+  source = EegSamples();
   count = 0;
 }
 
@@ -83,9 +117,10 @@ std::size_t EegTracePyramid::bytes() const {
   return total;
 }
 
-long long EegTracePyramid::prepare(const double* values, long long n) {
+long long EegTracePyramid::prepare(const EegSamples& values) {
   clear();
-  if (!values || n <= 0)
+  const auto n = static_cast<long long>(values.size);
+  if (!values.address() || n <= 0)
     return 0;
   source = values;
   count = n;
@@ -111,7 +146,7 @@ void EegTracePyramid::buildPiece(long long piece) {
       double hi = -tracelevels::kInf;
       if (k == 0) {
         const long long s = b * tracelevels::kBlock;
-        tracelevels::foldBlock(source + s, std::min(tracelevels::kBlock, count - s), lo, hi);
+        tracelevels::foldBlock(source, s, std::min(tracelevels::kBlock, count - s), lo, hi);
       } else {
         const double* below = levels[static_cast<size_t>(k - 1)].get();
         lo = below[4 * b];
@@ -128,12 +163,11 @@ void EegTracePyramid::buildPiece(long long piece) {
 }
 
 void EegTracePyramid::buildAll(const std::vector<EegTracePyramid*>& pyramids,
-                               const std::vector<const double*>& values,
-                               const std::vector<long long>& counts, QThreadPool* pool) {
+                               const std::vector<EegSamples>& values, QThreadPool* pool) {
   // One queue of the pieces of every trace, so that the threads wait for each other once.
   std::vector<std::pair<EegTracePyramid*, long long>> pieces;
   for (size_t i = 0; i < pyramids.size(); ++i) {
-    const long long n = pyramids[i]->prepare(values[i], counts[i]);
+    const long long n = pyramids[i]->prepare(values[i]);
     for (long long p = 0; p < n; ++p)
       pieces.emplace_back(pyramids[i], p);
   }
@@ -153,12 +187,12 @@ void EegTracePyramid::buildAll(const std::vector<EegTracePyramid*>& pyramids,
     pool->waitForDone();
 }
 
-void EegTracePyramid::build(const double* values, long long n, QThreadPool* pool) {
+void EegTracePyramid::build(const EegSamples& values, QThreadPool* pool) {
   EegTracePyramid* self = this;
-  buildAll({self}, {values}, {n}, pool);
+  buildAll({self}, {values}, pool);
 }
 
-bool EegTracePyramid::range(const double* values, long long begin, long long end, double& lo,
+bool EegTracePyramid::range(const EegSamples& values, long long begin, long long end, double& lo,
                             double& hi) const {
   lo = tracelevels::kInf;
   hi = -tracelevels::kInf;
@@ -170,11 +204,11 @@ bool EegTracePyramid::range(const double* values, long long begin, long long end
       (begin + tracelevels::kBlock - 1) / tracelevels::kBlock; // whole blocks a .. z - 1 lie inside
   long long z = end / tracelevels::kBlock;
   if (a >= z || levels.empty()) {
-    tracelevels::foldBlock(values + begin, end - begin, lo, hi);
+    tracelevels::foldBlock(values, begin, end - begin, lo, hi);
     return lo <= hi;
   }
-  tracelevels::foldBlock(values + begin, a * tracelevels::kBlock - begin, lo, hi);
-  tracelevels::foldBlock(values + z * tracelevels::kBlock, end - z * tracelevels::kBlock, lo, hi);
+  tracelevels::foldBlock(values, begin, a * tracelevels::kBlock - begin, lo, hi);
+  tracelevels::foldBlock(values, z * tracelevels::kBlock, end - z * tracelevels::kBlock, lo, hi);
   const int top = static_cast<int>(levels.size()) - 1;
   for (int k = 0; a < z; ++k) {
     const double* level = levels[static_cast<size_t>(k)].get();
@@ -204,7 +238,8 @@ int EegTracePyramid::levelWithBlocksOf(long long samples) const {
   return level;
 }
 
-long long EegTracePyramid::firstFinite(const double* values, long long begin, long long end) const {
+long long EegTracePyramid::firstFinite(const EegSamples& values, long long begin,
+                                       long long end) const {
   begin = std::max(begin, 0LL);
   end = std::min(end, count);
   long long i = begin;
@@ -222,7 +257,8 @@ long long EegTracePyramid::firstFinite(const double* values, long long begin, lo
   return -1;
 }
 
-long long EegTracePyramid::lastFinite(const double* values, long long begin, long long end) const {
+long long EegTracePyramid::lastFinite(const EegSamples& values, long long begin,
+                                      long long end) const {
   begin = std::max(begin, 0LL);
   end = std::min(end, count);
   long long i = end; // the samples before i are left
@@ -252,11 +288,12 @@ EegTracePyramids::~EegTracePyramids() {
   pool.waitForDone();
 }
 
-void EegTracePyramids::probe(const double* values, long long count, std::vector<double>& out) {
+void EegTracePyramids::probe(const EegSamples& values, std::vector<double>& out) {
+  const auto count = static_cast<long long>(values.size);
   out.clear();
   out.push_back(static_cast<double>(count));
   for (int i = 0; i < kProbes; ++i)
-    out.push_back(values[(count - 1) * i / (kProbes - 1)]);
+    out.push_back(values[static_cast<arma::uword>((count - 1) * i / (kProbes - 1))]);
 }
 
 bool EegTracePyramids::sameSamples(const std::vector<double>& a, const std::vector<double>& b) {
@@ -264,12 +301,12 @@ bool EegTracePyramids::sameSamples(const std::vector<double>& a, const std::vect
   return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
 }
 
-EegTracePyramids::Entry& EegTracePyramids::entryFor(const double* values, long long count,
-                                                    bool& current) {
+EegTracePyramids::Entry& EegTracePyramids::entryFor(const EegSamples& values, bool& current) {
   thread_local std::vector<double> now;
-  probe(values, count, now);
-  Entry& entry = entries[values];
-  current = entry.pyramid.sampleCount() == count && sameSamples(entry.probes, now);
+  probe(values, now);
+  Entry& entry = entries[values.address()];
+  current = entry.pyramid.sampleCount() == static_cast<long long>(values.size) &&
+            sameSamples(entry.probes, now);
   if (!current)
     entry.probes = now;
   return entry;
@@ -283,55 +320,55 @@ void EegTracePyramids::forgetAfterWindowedRebuilds() {
   seenRebuilds = rebuilds;
 }
 
-const EegTracePyramid* EegTracePyramids::of(const double* values, long long count) {
-  if (!values || count < EegTracePyramid::kMinSamples)
+const EegTracePyramid* EegTracePyramids::of(const EegSamples& values) {
+  const auto count = static_cast<long long>(values.size);
+  if (!values.address() || count < EegTracePyramid::kMinSamples)
     return nullptr;
   forgetAfterWindowedRebuilds();
   // Being built in the background: drawn from the samples meanwhile, without a wait.
-  if (job && inBackground(values))
+  if (job && inBackground(values.address()))
     return nullptr;
   if (painting)
-    if (const auto it = entries.find(values); it != entries.end() &&
-                                              it->second.currentIn == repaint &&
-                                              it->second.pyramid.sampleCount() == count)
+    if (const auto it = entries.find(values.address()); it != entries.end() &&
+                                                        it->second.currentIn == repaint &&
+                                                        it->second.pyramid.sampleCount() == count)
       return &it->second.pyramid;
   bool current = false;
-  Entry& entry = entryFor(values, count, current);
+  Entry& entry = entryFor(values, current);
   if (!current) {
-    entry.pyramid.build(values, count, &pool);
+    entry.pyramid.build(values, &pool);
     ++buildCount;
   }
   return &entry.pyramid;
 }
 
-void EegTracePyramids::update(const std::vector<const double*>& values,
-                              const std::vector<long long>& counts) {
+void EegTracePyramids::update(const std::vector<EegSamples>& values) {
   forgetAfterWindowedRebuilds();
   takeFinished();
   std::vector<EegTracePyramid*> stale;
-  std::vector<const double*> from;
-  std::vector<long long> sizes;
-  for (size_t i = 0; i < values.size() && i < counts.size(); ++i) {
-    if (!values[i] || counts[i] < EegTracePyramid::kMinSamples)
+  std::vector<EegSamples> from;
+  std::vector<const void*> addresses;
+  for (const EegSamples& v : values) {
+    if (!v.address() || static_cast<long long>(v.size) < EegTracePyramid::kMinSamples)
       continue;
-    if (job && inBackground(values[i]))
+    if (job && inBackground(v.address()))
       continue;
     bool current = false;
-    Entry& entry = entryFor(values[i], counts[i], current);
+    Entry& entry = entryFor(v, current);
     // Built below when stale: current from then on in this repaint.
     entry.currentIn = painting ? repaint : 0;
-    if (current || std::find(from.begin(), from.end(), values[i]) != from.end())
+    if (current || std::find(addresses.begin(), addresses.end(), v.address()) != addresses.end())
       continue;
     stale.push_back(&entry.pyramid);
-    from.push_back(values[i]);
-    sizes.push_back(counts[i]);
+    from.push_back(v);
+    addresses.push_back(v.address());
   }
-  EegTracePyramid::buildAll(stale, from, sizes, &pool);
+  EegTracePyramid::buildAll(stale, from, &pool);
   buildCount += static_cast<int>(stale.size());
 }
 
-void EegTracePyramids::keepOnly(const std::vector<const double*>& current) {
-  const auto listed = [&](const double* values) {
+void EegTracePyramids::keepOnly(const std::vector<const void*>& current) {
+  const auto listed = [&](const void* values) {
     return std::find(current.begin(), current.end(), values) != current.end();
   };
   for (auto it = entries.begin(); it != entries.end();) {
@@ -343,7 +380,7 @@ void EegTracePyramids::keepOnly(const std::vector<const double*>& current) {
   // A background build's other traces are never taken in.
   if (job)
     for (const auto& item : job->items)
-      if (!listed(item->values))
+      if (!listed(item->values.address()))
         item->taken = true;
 }
 
@@ -385,12 +422,13 @@ void EegTracePyramids::runJob(Job& job) {
       break;
     EegTracePyramid& levels = item->pyramid;
     // Sizes and allocates the levels; reads no sample yet.
-    const long long pieces = levels.prepare(item->values, item->count);
+    const long long pieces = levels.prepare(item->values);
     long long p = 0;
     for (; p < pieces; ++p) {
       if (!lockGuard(job))
         break;
-      const bool there = !job.guard.stillThere || job.guard.stillThere(item->values, item->count);
+      const bool there =
+          !job.guard.stillThere || job.guard.stillThere(item->values.address(), item->count);
       if (there)
         levels.buildPiece(p);
       if (job.guard.mutex)
@@ -435,7 +473,7 @@ void EegTracePyramids::takeFinished(std::vector<std::unique_ptr<Job::Item>>* unf
   }
   for (const auto& item : job->items)
     if (!item->taken && item->done.load(std::memory_order_acquire)) {
-      Entry& entry = entries[item->values];
+      Entry& entry = entries[item->values.address()];
       entry.pyramid = std::move(item->pyramid);
       entry.probes = std::move(item->probes);
       entry.currentIn = 0;
@@ -454,7 +492,7 @@ void EegTracePyramids::takeFinished(std::vector<std::unique_ptr<Job::Item>>* unf
   job.reset();
 }
 
-bool EegTracePyramids::inBackground(const double* values) {
+bool EegTracePyramids::inBackground(const void* values) {
   takeFinished();
   if (!job)
     return false;
@@ -483,30 +521,30 @@ bool EegTracePyramids::building() {
                      [](const auto& item) { return !item->taken; });
 }
 
-void EegTracePyramids::buildInBackground(const std::vector<const double*>& values,
-                                         const std::vector<long long>& counts, SampleGuard guard,
+void EegTracePyramids::buildInBackground(const std::vector<EegSamples>& values, SampleGuard guard,
                                          QObject* context, std::function<void()> ready) {
   forgetAfterWindowedRebuilds();
   takeFinished();
   std::vector<std::unique_ptr<Job::Item>> stale;
   std::vector<double> now;
-  for (size_t i = 0; i < values.size() && i < counts.size(); ++i) {
-    if (!values[i] || counts[i] < EegTracePyramid::kMinSamples)
+  for (const EegSamples& v : values) {
+    const auto count = static_cast<long long>(v.size);
+    if (!v.address() || count < EegTracePyramid::kMinSamples)
       continue;
-    probe(values[i], counts[i], now);
-    if (const auto it = entries.find(values[i]); it != entries.end() &&
-                                                 it->second.pyramid.sampleCount() == counts[i] &&
-                                                 sameSamples(it->second.probes, now))
+    probe(v, now);
+    if (const auto it = entries.find(v.address()); it != entries.end() &&
+                                                   it->second.pyramid.sampleCount() == count &&
+                                                   sameSamples(it->second.probes, now))
       continue; // current
     auto item = std::make_unique<Job::Item>();
-    item->values = values[i];
-    item->count = counts[i];
+    item->values = v;
+    item->count = count;
     item->probes = now;
     stale.push_back(std::move(item));
   }
   // A running build that has all of them, their samples as when it took them, goes on.
   if (building() && std::all_of(stale.begin(), stale.end(), [&](const auto& item) {
-        const auto it = job->byValues.find(item->values);
+        const auto it = job->byValues.find(item->values.address());
         return it != job->byValues.end() && !it->second->taken &&
                it->second->count == item->count && sameSamples(it->second->probes, item->probes);
       }))
@@ -519,9 +557,9 @@ void EegTracePyramids::buildInBackground(const std::vector<const double*>& value
   }
   auto next = std::make_shared<Job>();
   const auto add = [&](std::unique_ptr<Job::Item> item) {
-    if (next->byValues.count(item->values))
+    if (next->byValues.count(item->values.address()))
       return;
-    next->byValues[item->values] = item.get();
+    next->byValues[item->values.address()] = item.get();
     next->items.push_back(std::move(item));
   };
   for (auto& item : stale)

@@ -4,6 +4,8 @@
 // column; with these levels a column's lowest and highest value take a few entries instead of a
 // walk over its samples, so a repaint costs about the same whatever the page length.
 
+#include "data/datatrace.h"
+
 #include <QtCore/QThreadPool>
 
 #include <algorithm>
@@ -27,6 +29,15 @@ class QObject;
 
 namespace QVornaMainWindow {
 
+// A trace's samples as the levels read them: doubles, or a long window's floats less an offset.
+using EegSamples = vornaData::vornaSampleView;
+inline EegSamples eegSamples(const double* values, long long count) {
+  EegSamples s;
+  s.doubles = values;
+  s.size = values && count > 0 ? static_cast<arma::uword>(count) : 0;
+  return s;
+}
+
 class EegTracePyramid {
 public:
   // Blocks of the first level hold 1 << kBaseShift samples.
@@ -36,11 +47,13 @@ public:
 
   // Builds the levels of values[0 .. count - 1], spreading the blocks over pool's threads (and
   // the calling one); without a pool on the calling thread alone.
-  void build(const double* values, long long count, QThreadPool* pool);
-  // Builds pyramids[i] from values[i][0 .. counts[i] - 1], all in one go over pool's threads.
+  void build(const EegSamples& values, QThreadPool* pool);
+  void build(const double* values, long long n, QThreadPool* pool) {
+    build(eegSamples(values, n), pool);
+  }
+  // Builds pyramids[i] from values[i], all in one go over pool's threads.
   static void buildAll(const std::vector<EegTracePyramid*>& pyramids,
-                       const std::vector<const double*>& values,
-                       const std::vector<long long>& counts, QThreadPool* pool);
+                       const std::vector<EegSamples>& values, QThreadPool* pool);
   void clear();
 
   long long sampleCount() const { return count; }
@@ -50,7 +63,11 @@ public:
 
   // The lowest and highest finite sample of values[begin .. end - 1] (values the samples the
   // levels were built from); false when none is finite.
-  bool range(const double* values, long long begin, long long end, double& lo, double& hi) const;
+  bool range(const EegSamples& values, long long begin, long long end, double& lo,
+             double& hi) const;
+  bool range(const double* values, long long begin, long long end, double& lo, double& hi) const {
+    return range(eegSamples(values, count), begin, end, lo, hi);
+  }
   // Samples per block of level k.
   static long long blockSize(int level) { return 1LL << (kBaseShift + level); }
   // The highest level whose blocks hold at most `samples` samples, -1 when none does.
@@ -94,20 +111,26 @@ public:
     return l <= h;
   }
   // The first and the last finite sample of values[begin .. end - 1], -1 when none is.
-  long long firstFinite(const double* values, long long begin, long long end) const;
-  long long lastFinite(const double* values, long long begin, long long end) const;
+  long long firstFinite(const EegSamples& values, long long begin, long long end) const;
+  long long lastFinite(const EegSamples& values, long long begin, long long end) const;
+  long long firstFinite(const double* values, long long begin, long long end) const {
+    return firstFinite(eegSamples(values, count), begin, end);
+  }
+  long long lastFinite(const double* values, long long begin, long long end) const {
+    return lastFinite(eegSamples(values, count), begin, end);
+  }
 
 private:
   friend class EegTracePyramids; // builds pieces on its background thread
   // Sizes the levels for values[0 .. n - 1]; the number of pieces buildPiece builds them in.
-  long long prepare(const double* values, long long n);
+  long long prepare(const EegSamples& values);
   void buildPiece(long long piece);
 
   // Level k: blocks[k] blocks of 1 << (kBaseShift + k) samples, two entries (lowest, highest)
   // each; a block without a finite sample holds (+inf, -inf).
   std::vector<std::unique_ptr<double[]>> levels;
   std::vector<long long> blocks;
-  const double* source = nullptr; // while building
+  EegSamples source; // while building
   long long count = 0;
 };
 
@@ -124,7 +147,7 @@ public:
   // the address of a trace's count samples; when not, that trace's build ends.
   struct SampleGuard {
     QMutex* mutex = nullptr;
-    std::function<bool(const double* values, long long count)> stillThere;
+    std::function<bool(const void* values, long long count)> stillThere;
   };
 
   EegTracePyramids();
@@ -134,10 +157,16 @@ public:
 
   // The current levels of values[0 .. count - 1], built (on every core) when missing or stale;
   // null for traces too short to need them. GUI thread.
-  const EegTracePyramid* of(const double* values, long long count);
+  const EegTracePyramid* of(const EegSamples& values);
+  const EegTracePyramid* of(const double* values, long long count) {
+    return of(eegSamples(values, count));
+  }
   // Builds the levels of every trace listed (values[i][0 .. counts[i] - 1]) that has none or
   // stale ones, all in one go on every core.
-  void update(const std::vector<const double*>& values, const std::vector<long long>& counts);
+  void update(const std::vector<EegSamples>& values);
+  void update(const std::vector<const double*>& values, const std::vector<long long>& counts) {
+    update(samplesOf(values, counts));
+  }
   // A repaint: from begin to end, traces update found current are not probed again by of(),
   // as nothing changes samples while the view paints.
   void beginRepaint() {
@@ -152,9 +181,13 @@ public:
   // or stale ones (and of those a build still running has not finished), and returns at once.
   // Until a trace's levels are done, of() gives null for it and update() leaves it alone.
   // `ready` runs on context's thread when the build has ended without a cancel. GUI thread.
+  void buildInBackground(const std::vector<EegSamples>& values, SampleGuard guard, QObject* context,
+                         std::function<void()> ready);
   void buildInBackground(const std::vector<const double*>& values,
                          const std::vector<long long>& counts, SampleGuard guard, QObject* context,
-                         std::function<void()> ready);
+                         std::function<void()> ready) {
+    buildInBackground(samplesOf(values, counts), std::move(guard), context, std::move(ready));
+  }
   // Ends a background build, from any thread: waits only for the piece being built (a fraction
   // of a millisecond). The traces it finished keep their levels.
   void cancel();
@@ -166,9 +199,9 @@ public:
   // A background build runs with traces left to build. GUI thread.
   bool building();
   // values' levels are being built in the background. GUI thread.
-  bool inBackground(const double* values);
+  bool inBackground(const void* values);
   // Keeps only the levels of the sample arrays listed; the others' memory is returned.
-  void keepOnly(const std::vector<const double*>& current);
+  void keepOnly(const std::vector<const void*>& current);
   void clear();
 
   std::size_t bytes() const;
@@ -178,10 +211,17 @@ public:
   int backgroundBuilds() const { return backgroundCount; }
 
 private:
+  static std::vector<EegSamples> samplesOf(const std::vector<const double*>& values,
+                                           const std::vector<long long>& counts) {
+    std::vector<EegSamples> out;
+    for (size_t i = 0; i < values.size() && i < counts.size(); ++i)
+      out.push_back(eegSamples(values[i], counts[i]));
+    return out;
+  }
   // One background build: its traces, each built whole or not at all.
   struct Job {
     struct Item {
-      const double* values = nullptr;
+      EegSamples values;
       long long count = 0;
       std::vector<double> probes; // taken before the build read a sample
       EegTracePyramid pyramid;
@@ -189,7 +229,7 @@ private:
       bool taken = false;            // GUI thread: moved into the entries, or not wanted
     };
     std::vector<std::unique_ptr<Item>> items;
-    std::unordered_map<const double*, Item*> byValues; // fixed before the worker starts
+    std::unordered_map<const void*, Item*> byValues; // fixed before the worker starts
     SampleGuard guard;
     const std::atomic<bool>* held = nullptr;
     std::uint64_t rebuildsAtStart = 0;
@@ -212,16 +252,16 @@ private:
     std::vector<double> probes;
     std::uint64_t currentIn = 0; // the repaint whose update found the levels current
   };
-  static void probe(const double* values, long long count, std::vector<double>& out);
+  static void probe(const EegSamples& values, std::vector<double>& out);
   static bool sameSamples(const std::vector<double>& a, const std::vector<double>& b);
   // The entry of values when it is current; otherwise the entry to build, its probes taken.
-  Entry& entryFor(const double* values, long long count, bool& current);
+  Entry& entryFor(const EegSamples& values, bool& current);
 
   // Drops every entry once a trace's samples were rebuilt in a window: such an edit can miss
   // all probes.
   void forgetAfterWindowedRebuilds();
 
-  std::unordered_map<const double*, Entry> entries;
+  std::unordered_map<const void*, Entry> entries;
   std::uint64_t seenRebuilds = 0;
   std::uint64_t repaint = 1;
   bool painting = false;

@@ -750,7 +750,7 @@ struct CurveMapping {
   // reads the samples. The same picture to within a pixel. False for pages too short for it.
   bool drawFromLevels(int first, int begin, int end, long long xOffset, const DeviceMap& device,
                       ImageCanvas& canvas, const EegTracePyramid& levels,
-                      const double* values) const {
+                      const EegSamples& values) const {
     const ColumnStarts& spans = columnStarts(begin, end, xOffset, device);
     const size_t columnCount = spans.starts.size() - 1;
     if (columnCount == 0 ||
@@ -806,8 +806,8 @@ struct CurveMapping {
         canvas.column(runColumn, runTop, runBottom);
         const long long a = levels.lastFinite(values, runFrom, runTo);
         const long long b = levels.firstFinite(values, from, to);
-        canvas.line(QPointF(deviceX(a), deviceY(values[a])),
-                    QPointF(deviceX(b), deviceY(values[b])));
+        canvas.line(QPointF(deviceX(a), deviceY(values[static_cast<arma::uword>(a)])),
+                    QPointF(deviceX(b), deviceY(values[static_cast<arma::uword>(b)])));
       }
       runColumn = c;
       runTop = rowTop;
@@ -827,7 +827,7 @@ struct CurveMapping {
   // replaces it; a few reads per column instead of a walk over hundreds of samples. False for
   // pages too short for it.
   bool drawCoarse(int first, int n, long long size, long long xOffset, const DeviceMap& device,
-                  ImageCanvas& canvas, const double* values) const {
+                  ImageCanvas& canvas, const EegSamples& values) const {
     const auto [begin, end] = sampleRange(first, n, size);
     const ColumnStarts& spans = columnStarts(begin, end, xOffset, device);
     const size_t columnCount = spans.starts.size() - 1;
@@ -847,7 +847,7 @@ struct CurveMapping {
       double hi = -lo;
       const long long to = base + spans.starts[i + 1];
       for (long long k = base + spans.starts[i]; k < to; k += stride)
-        if (const double v = values[k]; std::isfinite(v)) {
+        if (const double v = values[static_cast<arma::uword>(k)]; std::isfinite(v)) {
           lo = std::min(lo, v);
           hi = std::max(hi, v);
         }
@@ -876,11 +876,14 @@ struct CurveMapping {
   template <class Value>
   void drawColumns(int first, int n, long long size, long long xOffset, Value value,
                    const DeviceMap& device, ImageCanvas& canvas,
-                   const EegTracePyramid* levels = nullptr, const double* values = nullptr) const {
+                   const EegTracePyramid* levels = nullptr,
+                   const EegSamples* samples = nullptr) const {
     const auto [begin, end] = sampleRange(first, n, size);
-    if (levels && values &&
-        drawFromLevels(first, begin, end, xOffset, device, canvas, *levels, values))
+    if (levels && samples &&
+        drawFromLevels(first, begin, end, xOffset, device, canvas, *levels, *samples))
       return;
+    // Doubles are walked straight; a float window's through value.
+    const double* values = samples ? samples->doubles : nullptr;
     const long long base = static_cast<long long>(first) - 1;
     const auto deviceX = [&](int j) { return device.sx * xAt(xOffset, j) + device.dx; };
     const auto deviceY = [&](double v) { return device.sy * yAt(v) + device.dy; };
@@ -1042,7 +1045,7 @@ void withPenAndClip(QPainter* painter, const QPen& pen, const QRect* clip, Draw 
 template <class Value>
 void drawSamples(QPainter* painter, const QPen& pen, const CurveMapping& mapping, int first, int n,
                  long long size, long long xOffset, Value value, const QRect* clip,
-                 EegTracePyramids* pyramids = nullptr, const double* values = nullptr) {
+                 EegTracePyramids* pyramids = nullptr, const EegSamples* values = nullptr) {
   if (n <= 0 || size <= 0)
     return;
   withPenAndClip(painter, pen, clip, [&] {
@@ -1057,12 +1060,12 @@ void drawSamples(QPainter* painter, const QPen& pen, const CurveMapping& mapping
     const bool longPage =
         pyramids && values &&
         mapping.samplesPerColumn(first, n, size, xOffset, device) >= kLevelsFromSamples;
-    const EegTracePyramid* levels = longPage ? pyramids->of(values, size) : nullptr;
+    const EegTracePyramid* levels = longPage ? pyramids->of(*values) : nullptr;
     // Levels on their way: a coarse picture now rather than a walk over every sample.
-    const bool coarse = longPage && !levels && pyramids->inBackground(values);
+    const bool coarse = longPage && !levels && pyramids->inBackground(values->address());
     if (mapping.denseOn(first, n, size, xOffset, device) &&
         drawInImage(painter, device, [&](ImageCanvas& canvas) {
-          if (coarse && mapping.drawCoarse(first, n, size, xOffset, device, canvas, values))
+          if (coarse && mapping.drawCoarse(first, n, size, xOffset, device, canvas, *values))
             return;
           mapping.drawColumns(first, n, size, xOffset, value, device, canvas, levels, values);
         }))
@@ -1107,13 +1110,23 @@ void paintChannelCurves(const Axes& a, QPainter* painter, const CurveMapping& ma
       const int bits = reference->Excluded; // bit k: artefact criterion k failed
       // The shown samples are the calculated (baseline-corrected) ones; ViewMat holds the
       // per-interval levels.
-      const double* values = trace->DataCalc.memptr();
-      const auto sample = [values](long long k) { return values[k]; };
-      const long long size = static_cast<long long>(trace->DataCalc.n_elem);
+      const EegSamples values = trace->shown();
+      const long long size = static_cast<long long>(values.size);
+      // Doubles read straight; a long window's floats less their offset.
+      const auto withSample = [&](auto draw) {
+        if (const double* d = values.doubles)
+          draw([d](long long k) { return d[k]; });
+        else
+          draw([f = values.floats, o = values.offset](long long k) {
+            return static_cast<double>(f[k]) - o;
+          });
+      };
       if (bits == 0) {
         if (const QPen* pen = curvePen(a, i))
-          drawSamples(painter, *pen, mapping, first, n, size, 0, sample, clip, a.tracePyramids,
-                      values);
+          withSample([&](auto sample) {
+            drawSamples(painter, *pen, mapping, first, n, size, 0, sample, clip, a.tracePyramids,
+                        &values);
+          });
         continue;
       }
       if (analysisType != QVorna::ERPERF || dataStage != kLastErpStage)
@@ -1129,8 +1142,10 @@ void paintChannelCurves(const Axes& a, QPainter* painter, const CurveMapping& ma
         if (bit < pens.size()) {
           CurveMapping shifted = mapping;
           shifted.shift = kSpread[static_cast<size_t>(k)] * step;
-          drawSamples(painter, pens.at(bit), shifted, first, n, size, 0, sample, clip,
-                      a.tracePyramids, values);
+          withSample([&](auto sample) {
+            drawSamples(painter, pens.at(bit), shifted, first, n, size, 0, sample, clip,
+                        a.tracePyramids, &values);
+          });
         }
         ++k;
       }

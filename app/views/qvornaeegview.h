@@ -161,7 +161,18 @@ public:
   // the old window shares, reads the rest, renews the marks and the global power. False (with
   // the reason; the data set unchanged) when a stretch cannot be read.
   bool changeTimeWindow(int first, int count, EegWindow::Caller caller, QString* why);
+  // changeTimeWindow's long windows, held as floats.
+  bool changeFloatWindow(int first, int count, EegWindow::Caller caller, QString* why);
+  void renewEventMarks(const vornaData::vornaDataSet& set, int first, int count,
+                       EegWindow::Marks& marks) const;
+  static void commitWindowMarks(vornaData::vornaDataSet& set, EegWindow::Marks marks, int count);
+  static void renewGlobalPower(vornaData::vornaDataSet& set);
+  void windowChanged(int first, int count, int held);
   int windowChanges = 0; // completed time-window changes
+  // A window of at least this many samples (channels x columns) is held in its traces as 32-bit
+  // floats, read in blocks: the samples once, a quarter of two copies of doubles.
+  static constexpr std::size_t kFloatWindowSamples = std::size_t(1) << 24;
+  static inline std::size_t floatWindowSamples = kFloatWindowSamples;
   // Bytes allocated for the samples of the first data set's window (its matrices, marks, global
   // power and traces, spare capacity included) and for the levels of the shown traces.
   std::size_t heldSampleBytes() const;

@@ -43,7 +43,7 @@ int QVornaEEGView::firstTraceSampleCount() const {
       document && !document->dataSets.isEmpty() ? document->dataSets.first() : nullptr;
   if (!ds || ds->dataTraces.empty() || !ds->dataTraces.front())
     return 0;
-  return static_cast<int>(ds->dataTraces.front()->Data.n_elem);
+  return static_cast<int>(ds->dataTraces.front()->sampleCount());
 }
 
 double QVornaEEGView::firstTraceSampleRate() const {

@@ -42,7 +42,7 @@ int heldColumns(const vornaData::vornaDataSet& ds) {
     return int(ds.avgMat.n_cols);
   for (const vornaData::vornaDataTrace* t : ds.dataTraces)
     if (t)
-      return int(t->Data.n_elem);
+      return int(t->sampleCount());
   return 0;
 }
 
@@ -99,6 +99,9 @@ void commitWindowRows(vornaData::vornaDataSet& set, bool window) {
   std::vector<std::pair<double*, double*>> rows(k, {nullptr, nullptr});
   for (arma::uword i = 0; i < k; ++i)
     if (vornaData::vornaDataTrace* t = set.dataTraces[i]) {
+      t->WindowData.reset();
+      t->WindowCalc.reset();
+      t->WindowOffset = 0.0;
       if (t->Data.n_elem != n)
         t->Data.reset();
       if (t->DataCalc.n_elem != n)
@@ -134,15 +137,34 @@ void commitWindowRows(vornaData::vornaDataSet& set, bool window) {
 void keepTraceColumns(const vornaData::vornaDataSet& set, arma::uword from, arma::uword width,
                       arma::Mat<double>& samples, arma::uword to) {
   const arma::uword k = std::min<arma::uword>(set.dataTraces.size(), samples.n_rows);
-  std::vector<const double*> rows(k, nullptr);
+  std::vector<vornaData::vornaSampleView> rows(k);
   for (arma::uword i = 0; i < k; ++i)
-    if (const vornaData::vornaDataTrace* t = set.dataTraces[i]; t && t->Data.n_elem >= from + width)
-      rows[i] = t->Data.memptr() + from;
+    if (const vornaData::vornaDataTrace* t = set.dataTraces[i];
+        t && t->sampleCount() >= from + width)
+      rows[i] = t->recorded();
   overColumnStretches(width, samples.n_rows, [&](arma::uword begin, arma::uword end) {
     for (arma::uword c = begin; c < end; ++c) {
       double* out = samples.colptr(to + c);
       for (arma::uword i = 0; i < samples.n_rows; ++i)
-        out[i] = i < k && rows[i] ? rows[i][c] : 0.0;
+        out[i] = i < k && !rows[i].empty() ? rows[i][from + c] : 0.0;
+    }
+  });
+}
+
+// Transposes block (channels x m doubles) into columns at .. at + m - 1 of the traces' new
+// float rows, a stretch of columns at a time as commitWindowRows.
+void blockIntoFloatRows(const arma::Mat<double>& block, std::vector<arma::Col<float>>& rows,
+                        arma::uword at) {
+  const arma::uword k = std::min<arma::uword>(rows.size(), block.n_rows);
+  overColumnStretches(block.n_cols, block.n_rows, [&](arma::uword begin, arma::uword end) {
+    constexpr arma::uword kColumns = 64;
+    for (arma::uword c0 = begin; c0 < end; c0 += kColumns) {
+      const arma::uword c1 = std::min(end, c0 + kColumns);
+      for (arma::uword i = 0; i < k; ++i) {
+        float* out = rows[i].memptr() + at;
+        for (arma::uword c = c0; c < c1; ++c)
+          out[c] = static_cast<float>(block.at(i, c));
+      }
     }
   });
 }
@@ -158,7 +180,8 @@ std::size_t QVornaEEGView::heldSampleBytes() const {
            allocatedBytes(ds->markerMat) + allocatedBytes(ds->globalPower);
   for (const vornaData::vornaDataTrace* trace : ds->dataTraces)
     if (trace)
-      total += allocatedBytes(trace->Data) + allocatedBytes(trace->DataCalc);
+      total += allocatedBytes(trace->Data) + allocatedBytes(trace->DataCalc) +
+               allocatedBytes(trace->WindowData) + allocatedBytes(trace->WindowCalc);
   return total;
 }
 
@@ -349,6 +372,8 @@ bool QVornaEEGView::changeTimeWindow(int first, int count, EegWindow::Caller cal
   const int held = heldColumns(*ds);
   const arma::uword rows = ds->avgMat.n_rows;
   const auto n = arma::uword(count);
+  if (rows > 0 && rows == ds->dataTraces.size() && rows * n >= floatWindowSamples)
+    return changeFloatWindow(first, count, caller, why);
   // The new window is built beside the old one and replaces it only when all of it was read.
   // Every column is either kept or read, so nothing is cleared first.
   arma::Mat<double> samples(rows, n, arma::fill::none);
@@ -411,38 +436,157 @@ bool QVornaEEGView::changeTimeWindow(int first, int count, EegWindow::Caller cal
       marks(arma::span(0, r - 1), arma::span(at, last)) = block.statusBits.rows(0, r - 1);
     }
   }
-  // Marks kept by the data set's own event sources are renewed over the whole window.
-  if ((ds->fileFormat == vornaFileTypes::vornaFormatEgiRaw ||
-       ds->fileFormat == vornaFileTypes::vornaFormatEgiTransposed) &&
-      ds->rawEgisHeader && !ds->eventHistory.empty())
-    marks = EegWindow::eventTimeMarks(ds->eventHistory, ds->rawEgisHeader->startDateTime,
-                                      ds->rawEgisHeader->samplingRate, first, count);
-  else if (ds->fileFormat == vornaFileTypes::vornaFormatNeuroscanCnt && ds->neuroscanHeader &&
-           ds->neuroscanEventTable)
-    marks = EegWindow::cntEventMarks(*ds->neuroscanEventTable,
-                                     ds->neuroscanHeader->setupBlock.channelCount, first, count);
+  renewEventMarks(*ds, first, count, marks);
   {
     QMutexLocker lock(&document->documentMutex);
     ds->avgMat = std::move(samples);
-    ds->markerMat = std::move(marks);
-    if (ds->markerRecord) {
-      ds->markerRecord->MarkerMat.reset(); // a block of its own length, as every one here
-      ds->markerRecord->MarkerMat = ds->markerMat;
-    }
-    ds->pointCount = count;
+    commitWindowMarks(*ds, std::move(marks), count);
     for (vornaData::vornaDataSet* set : document->dataSets)
       if (set)
         // The window's corrected samples start as its samples: a checked baseline is applied
         // again at the end of the change (the navigator corrects every data set's traces).
         commitWindowRows(*set, set == ds);
-    if (ds->globalPower.n_elem != n)
-      ds->globalPower.reset();
-    try {
-      ds->calcGlobalPower();
-    } catch (const std::exception& e) {
-      qCWarning(logCategory()) << "global power of the new window:" << e.what();
-    }
+    renewGlobalPower(*ds);
   }
+  windowChanged(first, count, held);
+  return true;
+}
+
+bool QVornaEEGView::changeFloatWindow(int first, int count, EegWindow::Caller caller,
+                                      QString* why) {
+  vornaData::vornaDataSet* ds = firstDataSet(document);
+  const int oldFirst = firstVisiblePoint;
+  const int held = heldColumns(*ds);
+  const arma::uword rows = ds->avgMat.n_rows;
+  const auto n = arma::uword(count);
+  // The new rows are built beside the old ones and replace them only when all was read; the
+  // recording is read a block of columns at a time, so no window of doubles is ever held.
+  std::vector<arma::Col<float>> next(rows);
+  for (arma::Col<float>& row : next)
+    row.set_size(n);
+  EegWindow::Marks marks(ds->markerMat.n_rows, n, arma::fill::zeros);
+  const int lo = std::max(oldFirst, first);
+  const int hi = std::min(oldFirst + held, first + count);
+  std::vector<std::pair<int, int>> spans;
+  if (lo < hi) {
+    const auto from = arma::uword(lo - oldFirst);
+    const auto to = arma::uword(lo - first);
+    const auto width = arma::uword(hi - lo);
+    const bool matrix = ds->holdsSampleMatrix();
+    for (arma::uword i = 0; i < rows; ++i) {
+      float* out = next[i].memptr() + to;
+      const vornaData::vornaDataTrace* t = ds->dataTraces[i];
+      if (matrix) {
+        for (arma::uword c = 0; c < width; ++c)
+          out[c] = float(ds->avgMat(i, from + c));
+      } else if (t && t->holdsFloatWindow() && t->WindowData.n_elem >= from + width) {
+        std::copy_n(t->WindowData.memptr() + from, width, out);
+      } else if (const vornaData::vornaSampleView x =
+                     t ? t->recorded() : vornaData::vornaSampleView();
+                 x.size >= from + width) {
+        for (arma::uword c = 0; c < width; ++c)
+          out[c] = float(x[from + c]);
+      } else {
+        std::fill_n(out, width, 0.0F);
+      }
+    }
+    if (ds->markerMat.n_cols == arma::uword(held) && marks.n_rows > 0)
+      marks.cols(to, to + width - 1) = ds->markerMat.cols(from, from + width - 1);
+    if (first < lo)
+      spans.emplace_back(first, lo);
+    if (hi < first + count)
+      spans.emplace_back(hi, first + count);
+  } else {
+    spans.emplace_back(first, first + count);
+  }
+  if (caller == Caller::LaterMove || caller == Caller::EarlierMove)
+    qCDebug(logCategory()) << (caller == Caller::LaterMove ? "reading partially later data ..."
+                                                           : "reading partially earlier data ...");
+  // About 8 MB of doubles per block.
+  const auto blockColumns = arma::uword(std::max<arma::uword>(1, (arma::uword(1) << 20) / rows));
+  arma::Mat<double> chunk(rows, std::min<arma::uword>(blockColumns, n), arma::fill::none);
+  for (const auto& [begin, end] : spans)
+    for (int b0 = begin; b0 < end; b0 += int(blockColumns)) {
+      const auto m = arma::uword(std::min<int>(end - b0, int(blockColumns)));
+      const auto at = arma::uword(b0 - first);
+      EegWindow::Block block;
+      block.samples = arma::Mat<double>(chunk.memptr(), rows, m, false, true);
+      if (!EegWindow::readBlock(*ds, b0, m, &block, why))
+        return false;
+      if (block.samples.n_cols == m && block.samples.n_rows > 0) {
+        blockIntoFloatRows(block.samples, next, at);
+        for (arma::uword i = block.samples.n_rows; i < rows; ++i)
+          std::fill_n(next[i].memptr() + at, m, 0.0F);
+      } else { // a format without a reader: the new columns stay 0
+        for (arma::Col<float>& row : next)
+          std::fill_n(row.memptr() + at, m, 0.0F);
+      }
+      if (!block.statusBits.is_empty() && marks.n_rows > 0) {
+        const arma::uword r = std::min<arma::uword>(marks.n_rows, block.statusBits.n_rows);
+        marks(arma::span(0, r - 1), arma::span(at, at + m - 1)) = block.statusBits.rows(0, r - 1);
+      }
+    }
+  chunk.reset();
+  renewEventMarks(*ds, first, count, marks);
+  {
+    QMutexLocker lock(&document->documentMutex);
+    ds->avgMat.reset();
+    ds->avgMat.set_size(rows, 0);
+    ds->baselineMat.reset();
+    ds->baselineMat.set_size(rows, 0);
+    commitWindowMarks(*ds, std::move(marks), count);
+    for (arma::uword i = 0; i < rows; ++i)
+      if (vornaData::vornaDataTrace* t = ds->dataTraces[i]) {
+        t->Data.reset();
+        t->DataCalc.reset();
+        t->WindowCalc.reset();
+        t->WindowOffset = 0.0; // a checked baseline is applied again at the end of the change
+        t->WindowData = std::move(next[i]);
+      }
+    for (vornaData::vornaDataSet* set : document->dataSets)
+      if (set && set != ds)
+        commitWindowRows(*set, false);
+    renewGlobalPower(*ds);
+  }
+  windowChanged(first, count, held);
+  return true;
+}
+
+void QVornaEEGView::renewEventMarks(const vornaData::vornaDataSet& set, int first, int count,
+                                    EegWindow::Marks& marks) const {
+  // Marks kept by the data set's own event sources are renewed over the whole window.
+  if ((set.fileFormat == vornaFileTypes::vornaFormatEgiRaw ||
+       set.fileFormat == vornaFileTypes::vornaFormatEgiTransposed) &&
+      set.rawEgisHeader && !set.eventHistory.empty())
+    marks = EegWindow::eventTimeMarks(set.eventHistory, set.rawEgisHeader->startDateTime,
+                                      set.rawEgisHeader->samplingRate, first, count);
+  else if (set.fileFormat == vornaFileTypes::vornaFormatNeuroscanCnt && set.neuroscanHeader &&
+           set.neuroscanEventTable)
+    marks = EegWindow::cntEventMarks(*set.neuroscanEventTable,
+                                     set.neuroscanHeader->setupBlock.channelCount, first, count);
+}
+
+void QVornaEEGView::commitWindowMarks(vornaData::vornaDataSet& set, EegWindow::Marks marks,
+                                      int count) {
+  set.markerMat = std::move(marks);
+  if (set.markerRecord) {
+    set.markerRecord->MarkerMat.reset(); // a block of its own length, as every one here
+    set.markerRecord->MarkerMat = set.markerMat;
+  }
+  set.pointCount = count;
+}
+
+void QVornaEEGView::renewGlobalPower(vornaData::vornaDataSet& set) {
+  if (set.globalPower.n_elem != arma::uword(heldColumns(set)))
+    set.globalPower.reset();
+  try {
+    set.calcGlobalPower();
+  } catch (const std::exception& e) {
+    qCWarning(logCategory()) << "global power of the new window:" << e.what();
+  }
+}
+
+void QVornaEEGView::windowChanged(int first, int count, int held) {
   // The levels of samples that are gone are dropped, and what a shorter window freed goes
   // back to the system: the allocation policy would keep it in the heap.
   forgetStaleTraceLevels();
@@ -454,7 +598,6 @@ bool QVornaEEGView::changeTimeWindow(int first, int count, EegWindow::Caller cal
   // A window of the recording, or the whole of it again: the time tool bar follows.
   if (mainWindow)
     mainWindow->followFrontViewWithTimeToolBar();
-  return true;
 }
 
 void QVornaEEGView::reportWindowFailure(const QString& why) {

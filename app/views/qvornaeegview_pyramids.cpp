@@ -28,10 +28,12 @@ EegTracePyramids::SampleGuard documentGuard(QVornaDoc* doc) {
   EegTracePyramids::SampleGuard guard;
   guard.mutex = &doc->documentMutex;
   guard.stillThere = [doc, lastSet = qsizetype(-1),
-                      lastTrace = std::size_t(0)](const double* values, long long count) mutable {
+                      lastTrace = std::size_t(0)](const void* values, long long count) mutable {
     const auto matches = [&](const vornaData::vornaDataTrace* trace) {
-      return trace && trace->DataCalc.memptr() == values &&
-             static_cast<long long>(trace->DataCalc.n_elem) == count;
+      if (!trace)
+        return false;
+      const vornaData::vornaSampleView shown = trace->shown();
+      return shown.address() == values && static_cast<long long>(shown.size) == count;
     };
     const QList<vornaData::vornaDataSet*>& sets = std::as_const(doc->dataSets);
     if (lastSet >= 0 && lastSet < sets.size() && sets.at(lastSet) &&
@@ -80,26 +82,23 @@ void QVornaEEGView::prepareTracePyramids(int index) {
   const vornaData::vornaDataSet* ds = document->dataSets.value(index, nullptr);
   if (!ds)
     return;
-  std::vector<const double*> values;
-  std::vector<long long> counts;
+  std::vector<EegSamples> values;
   for (const vornaData::vornaDataTrace* trace : ds->dataTraces)
-    if (trace) {
-      values.push_back(trace->DataCalc.memptr());
-      counts.push_back(static_cast<long long>(trace->DataCalc.n_elem));
-    }
-  tracePyramids->buildInBackground(values, counts, documentGuard(document.data()), this,
+    if (trace)
+      values.push_back(trace->shown());
+  tracePyramids->buildInBackground(values, documentGuard(document.data()), this,
                                    [this] { traceLevelsReady(); });
 }
 
 void QVornaEEGView::forgetStaleTraceLevels() {
   if (!tracePyramids || !document)
     return;
-  std::vector<const double*> current;
+  std::vector<const void*> current;
   for (const vornaData::vornaDataSet* set : std::as_const(document->dataSets))
     if (set)
       for (const vornaData::vornaDataTrace* trace : set->dataTraces)
-        if (trace && trace->DataCalc.n_elem > 0)
-          current.push_back(trace->DataCalc.memptr());
+        if (trace && !trace->shown().empty())
+          current.push_back(trace->shown().address());
   tracePyramids->keepOnly(current);
 }
 
@@ -126,17 +125,14 @@ void QVornaEEGView::refreshTracePyramids() {
     return;
   if (!pageNeedsTraceLevels())
     return;
-  std::vector<const double*> values;
-  std::vector<long long> counts;
+  std::vector<EegSamples> values;
   const int shown = std::min(mainWindow->dataSetCount, static_cast<int>(document->dataSets.size()));
   for (int i = 0; i < shown; ++i)
     if (const vornaData::vornaDataSet* set = document->dataSets.at(i); set && set->visible)
       for (const vornaData::vornaDataTrace* trace : set->dataTraces)
-        if (trace) {
-          values.push_back(trace->DataCalc.memptr());
-          counts.push_back(static_cast<long long>(trace->DataCalc.n_elem));
-        }
-  tracePyramids->update(values, counts);
+        if (trace)
+          values.push_back(trace->shown());
+  tracePyramids->update(values);
 }
 
 } // namespace QVornaMainWindow

@@ -598,7 +598,7 @@ void QVornaEEGView::setupAfterAnalysis(int index, const QString& name, bool rest
           wavelet ? QVornaEEGViewAxes::GlobalPowerWavelet : QVornaEEGViewAxes::GlobalPower;
     if (navigator && !wavelet && !first->dataTraces.empty() && first->dataTraces.front()) {
       const vornaData::vornaDataTrace& trace = *first->dataTraces.front();
-      const int s = static_cast<int>(trace.Data.n_elem);
+      const int s = static_cast<int>(trace.sampleCount());
       navigator->setNavigationParameters(float(trace.SampleRate), int(first->dataTraces.size()), s,
                                          1, s, 1, 1, 1, s, -1, -1.0, -1.0, -1.0);
     } else if (navigator && wavelet && first->waveletHeader) {

@@ -1052,9 +1052,10 @@ std::vector<CursorValue> cursorValues(const Axes& a, double* x) {
     const vornaData::vornaDataTrace* trace = ds->dataTraces[static_cast<size_t>(a.channelIndex)];
     if (!trace || trace->Excluded != 0 || k >= pens.size() || !pens.at(k))
       continue;
-    if (sample < 0 || sample >= static_cast<qsizetype>(trace->DataCalc.n_elem))
+    const vornaData::vornaSampleView shown = trace->shown();
+    if (sample < 0 || sample >= static_cast<qsizetype>(shown.size))
       continue;
-    const double v = trace->DataCalc(static_cast<arma::uword>(sample));
+    const double v = shown[static_cast<arma::uword>(sample)];
     if (finite(v))
       values.push_back({k, v, pens.at(k)});
   }

@@ -107,7 +107,7 @@ void QVornaAxesPropertiesDelegate::fitRange(int group, int item, PropertyEditor&
     // A trace without a usable sampling rate has no duration or Nyquist frequency.
     if (!(t->SampleRate > 0.0) || !std::isfinite(t->SampleRate))
       return;
-    editor.maximum = baseline ? double(t->Data.n_elem) / t->SampleRate : 0.5 * t->SampleRate;
+    editor.maximum = baseline ? double(t->sampleCount()) / t->SampleRate : 0.5 * t->SampleRate;
     return;
   }
 }

@@ -124,11 +124,14 @@ arma::Mat<double> vornaDataSet::sampleMatrix() const {
     return avgMat;
   const auto lead = std::find_if(dataTraces.begin(), dataTraces.end(),
                                  [](const vornaDataTrace* t) { return t != nullptr; });
-  const arma::uword n = lead != dataTraces.end() ? (*lead)->Data.n_elem : 0;
+  const arma::uword n = lead != dataTraces.end() ? (*lead)->sampleCount() : 0;
   arma::Mat<double> m(avgMat.n_rows, n, arma::fill::zeros);
   for (arma::uword i = 0; i < m.n_rows && i < dataTraces.size(); ++i)
-    if (const vornaDataTrace* t = dataTraces[i])
-      m.row(i).head(std::min(n, t->Data.n_elem)) = t->Data.head(std::min(n, t->Data.n_elem)).t();
+    if (const vornaDataTrace* t = dataTraces[i]) {
+      const vornaSampleView x = t->recorded();
+      for (arma::uword j = 0; j < std::min(n, x.size); ++j)
+        m(i, j) = x[j];
+    }
   return m;
 }
 

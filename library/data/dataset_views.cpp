@@ -84,7 +84,7 @@ bool buildTraceViews(vornaDataSet& set, const vornaDataTrace* lead, bool drawabl
     set.globalPowerView.reset();
     return false;
   }
-  if (lead->Data.n_elem != set.globalPower.n_elem)
+  if (lead->sampleCount() != set.globalPower.n_elem)
     set.calcGlobalPower();
 
   const arma::uword rows = set.dataTraces.size();
@@ -122,7 +122,7 @@ bool buildTraceViews(vornaDataSet& set, const vornaDataTrace* lead, bool drawabl
 
 void vornaDataSet::calcViewMat(int first, int step, int count) {
   const vornaDataTrace* lead = firstNonNull(dataTraces);
-  const bool drawable = count > 0 && step > 0 && lead && !lead->Data.is_empty();
+  const bool drawable = count > 0 && step > 0 && lead && lead->sampleCount() > 0;
   if (!buildTraceViews(*this, lead, drawable, static_cast<arma::uword>(std::max(count, 0)), 0.0,
                        [&](vornaDataTrace& t) { t.calcViewMat(first, step, count); }))
     return;
@@ -200,17 +200,21 @@ void vornaDataSet::calcGlobalPower() {
     if (dataTraces[i])
       rows.push_back(i);
   const vornaDataTrace* lead = firstNonNull(dataTraces);
-  if (!lead || lead->Data.n_elem < 1) {
+  if (!lead || lead->sampleCount() < 1) {
     globalPower.reset();
     return;
   }
-  const arma::uword samples = lead->Data.n_elem;
+  const arma::uword samples = lead->sampleCount();
   globalPower.set_size(samples);
   if (!holdsCorrectedCopy() && rows.back() < baselineMat.n_rows) {
-    // No corrected copy held: the same sums from the traces' DataCalc, a stretch of samples at
-    // a time so that every trace's stretch stays in the cache while its sum is built.
+    // No corrected copy held: the same sums from the traces' shown samples, a stretch of
+    // samples at a time so that every trace's stretch stays in the cache while its sum is built.
+    std::vector<vornaSampleView> shown;
+    shown.reserve(rows.size());
     for (const arma::uword r : rows)
-      if (dataTraces[r]->DataCalc.n_elem < samples) {
+      shown.push_back(dataTraces[r]->shown());
+    for (const vornaSampleView& x : shown)
+      if (x.size < samples) {
         globalPower.fill(kNaN);
         throw std::out_of_range(kIndexError);
       }
@@ -220,10 +224,17 @@ void vornaDataSet::calcGlobalPower() {
       const arma::uword j1 = std::min(samples, j0 + kStretch);
       double* out = globalPower.memptr();
       std::fill(out + j0, out + j1, 0.0);
-      for (const arma::uword r : rows) {
-        const double* x = dataTraces[r]->DataCalc.memptr();
-        for (arma::uword j = j0; j < j1; ++j)
-          out[j] += x[j] * x[j];
+      for (const vornaSampleView& x : shown) {
+        if (const double* d = x.doubles) {
+          for (arma::uword j = j0; j < j1; ++j)
+            out[j] += d[j] * d[j];
+          continue;
+        }
+        const float* f = x.floats;
+        for (arma::uword j = j0; j < j1; ++j) {
+          const double v = static_cast<double>(f[j]) - x.offset;
+          out[j] += v * v;
+        }
       }
       for (arma::uword j = j0; j < j1; ++j)
         out[j] /= n;
@@ -314,11 +325,11 @@ void vornaDataSet::calcGroupMat(std::vector<std::vector<int>> groups) {
   const bool fromMatrix = width >= 1;
   if (!fromMatrix) {
     const vornaDataTrace* lead = firstNonNull(dataTraces);
-    if (!lead || lead->DataCalc.n_elem < 1) {
+    if (!lead || lead->shown().size < 1) {
       resetGroups();
       return;
     }
-    width = lead->DataCalc.n_elem;
+    width = lead->shown().size;
   }
   const arma::uword g = groups.size();
   groupMat.set_size(g, width);
@@ -340,7 +351,7 @@ void vornaDataSet::calcGroupMat(std::vector<std::vector<int>> groups) {
     const auto channel = [&](arma::uword p) -> arma::Col<double> {
       if (fromMatrix)
         return baselineMat.row(p).t();
-      return dataTraces[p]->DataCalc;
+      return dataTraces[p]->shown().column();
     };
     arma::Col<double> sum = channel(kept[0]);
     arma::Col<double> squares = arma::square(sum);

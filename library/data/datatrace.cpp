@@ -48,6 +48,9 @@ void vornaDataTrace::forTransferredMembers(Target& t, Source& s, Fn fn) {
   fn(t.AuxMatrixE, s.AuxMatrixE);
   fn(t.AuxMatrixF, s.AuxMatrixF);
   fn(t.AuxMatrixG, s.AuxMatrixG);
+  fn(t.WindowData, s.WindowData);
+  fn(t.WindowCalc, s.WindowCalc);
+  fn(t.WindowOffset, s.WindowOffset);
   fn(t.SpectrumFrequencies, s.SpectrumFrequencies);
   fn(t.SpectrumAmplitude, s.SpectrumAmplitude);
   fn(t.SpectrumPhase, s.SpectrumPhase);
@@ -127,10 +130,52 @@ vornaDataTrace& vornaDataTrace::operator=(vornaDataTrace&& other) {
 
 void vornaDataTrace::clear() { *this = vornaDataTrace(); }
 
+void vornaSampleView::copy(arma::uword begin, arma::uword end, double* out) const {
+  end = std::min(end, size);
+  if (doubles) {
+    std::copy(doubles + begin, doubles + std::max(begin, end), out);
+    return;
+  }
+  for (arma::uword i = begin; i < end; ++i)
+    *out++ = static_cast<double>(floats[i]) - offset;
+}
+
+arma::Col<double> vornaSampleView::column() const {
+  arma::Col<double> c(size, arma::fill::none);
+  copy(0, size, c.memptr());
+  return c;
+}
+
+vornaSampleView vornaDataTrace::shown() const {
+  vornaSampleView v;
+  if (DataCalc.n_elem > 0) {
+    v.doubles = DataCalc.memptr();
+    v.size = DataCalc.n_elem;
+  } else if (holdsFloatWindow()) {
+    const bool calculated = WindowCalc.n_elem == WindowData.n_elem;
+    v.floats = calculated ? WindowCalc.memptr() : WindowData.memptr();
+    v.offset = calculated ? 0.0 : WindowOffset;
+    v.size = WindowData.n_elem;
+  }
+  return v;
+}
+
+vornaSampleView vornaDataTrace::recorded() const {
+  vornaSampleView v;
+  if (Data.n_elem > 0) {
+    v.doubles = Data.memptr();
+    v.size = Data.n_elem;
+  } else if (WindowData.n_elem > 0) {
+    v.floats = WindowData.memptr();
+    v.size = WindowData.n_elem;
+  }
+  return v;
+}
+
 int vornaDataTrace::findNearestIndex(double t) const {
   arma::uword n = Time.n_elem;
   if (n == 0) {
-    n = Data.n_elem;
+    n = sampleCount();
     if (n == 0 || !Equidistant)
       return -1;
   } else if (!Equidistant) {

@@ -60,6 +60,27 @@ public:
   ~vornaStartleTrial() = default;
 };
 
+// A trace's samples in whichever form it holds them: doubles, or 32-bit floats less an offset.
+class VORNA_EXPORT vornaSampleView {
+public:
+  const double* doubles = nullptr;
+  const float* floats = nullptr;
+  double offset = 0.0; // subtracted from the floats
+  arma::uword size = 0;
+
+  double operator[](arma::uword i) const {
+    return doubles ? doubles[i] : static_cast<double>(floats[i]) - offset;
+  }
+  bool empty() const { return size == 0; }
+  // Where the samples lie: the same address holds the same samples until they are changed.
+  const void* address() const {
+    return doubles ? static_cast<const void*>(doubles) : static_cast<const void*>(floats);
+  }
+  // Samples begin .. end - 1 as doubles into out.
+  void copy(arma::uword begin, arma::uword end, double* out) const;
+  arma::Col<double> column() const;
+};
+
 class VORNA_EXPORT vornaDataTrace {
 public:
   bool Equidistant = true;
@@ -89,6 +110,13 @@ public:
   arma::Mat<double> AuxMatrixE;
   arma::Mat<double> AuxMatrixF;
   arma::Mat<double> AuxMatrixG;
+  // A long window of a recording as the EEG view holds it: its samples as 32-bit floats in the
+  // place of Data and DataCalc (both then empty), a quarter of the memory of the two. The shown
+  // samples are WindowData less WindowOffset (the baseline), or WindowCalc where filters or a
+  // difference changed them.
+  arma::Col<float> WindowData;
+  arma::Col<float> WindowCalc;
+  double WindowOffset = 0.0;
   arma::Col<double> SpectrumFrequencies; // Hz, bins 0 .. N/2
   arma::Col<double> SpectrumAmplitude;   // 2 |X(k)|, bins 0 .. N/2, not divided by N
   arma::Col<double> SpectrumPhase;       // degrees, unwrapped, all N bins
@@ -137,6 +165,16 @@ public:
 
   // Back to the defaults, except StartleTrialsOriginal.
   void clear();
+
+  // How many samples it holds, in either form.
+  arma::uword sampleCount() const { return Data.n_elem > 0 ? Data.n_elem : WindowData.n_elem; }
+  // Its samples are held as the floats of a long window.
+  bool holdsFloatWindow() const { return Data.n_elem == 0 && WindowData.n_elem > 0; }
+  // The samples the views show (DataCalc, or the float window's shown samples); empty when
+  // neither is held.
+  vornaSampleView shown() const;
+  // The samples as recorded (Data, or the float window's).
+  vornaSampleView recorded() const;
 
   // Sample index nearest to time t (seconds), -1 when there is none.
   int findNearestIndex(double t) const;

@@ -35,8 +35,15 @@ int64_t clampedPosition(double rate, double t, int64_t n) {
 
 void vornaDataTrace::updateCalculations(double t0, double t1) {
   windowedRebuildCount.fetch_add(1, std::memory_order_relaxed);
-  DataCalc = Data;
-  const int64_t n = static_cast<int64_t>(Data.n_elem);
+  // A float window's calculated samples are floats too.
+  const bool floats = holdsFloatWindow();
+  if (floats) {
+    WindowCalc.reset();
+    WindowOffset = 0.0;
+  } else {
+    DataCalc = Data;
+  }
+  const int64_t n = static_cast<int64_t>(sampleCount());
   // A NaN rate (a new trace) is no rate: DataCalc stays the plain copy.
   if (n == 0 || !(SampleRate > 0.0))
     return;
@@ -46,8 +53,11 @@ void vornaDataTrace::updateCalculations(double t0, double t1) {
   const int64_t first = std::max(std::min(i0, i1) - kWindowMargin, int64_t{0});
   const int64_t last = std::min(std::max(i0, i1) + kWindowMargin, n - 1);
 
-  arma::Col<double> w =
-      Data.subvec(static_cast<arma::uword>(first), static_cast<arma::uword>(last));
+  arma::Col<double> w = floats
+                            ? arma::conv_to<arma::Col<double>>::from(WindowData.subvec(
+                                  static_cast<arma::uword>(first), static_cast<arma::uword>(last)))
+                            : arma::Col<double>(Data.subvec(static_cast<arma::uword>(first),
+                                                            static_cast<arma::uword>(last)));
   const arma::uword len = w.n_elem;
 
   if (BaselineActive) {
@@ -89,7 +99,16 @@ void vornaDataTrace::updateCalculations(double t0, double t1) {
     SpectrumPhase = vornaMath::unwrap(vornaMath::angle(spectrum), M_PI) * (180.0 / M_PI);
   }
 
-  DataCalc.subvec(static_cast<arma::uword>(first), static_cast<arma::uword>(last)) = w;
+  if (!floats) {
+    DataCalc.subvec(static_cast<arma::uword>(first), static_cast<arma::uword>(last)) = w;
+    return;
+  }
+  // As with doubles, only the rebuilt stretch is calculated: the rest shows the samples read.
+  if (!BaselineActive && !LowPassActive && !HighPassActive && !Differentiate)
+    return;
+  WindowCalc = WindowData;
+  WindowCalc.subvec(static_cast<arma::uword>(first), static_cast<arma::uword>(last)) =
+      arma::conv_to<arma::Col<float>>::from(w);
 }
 
 std::uint64_t vornaDataTrace::windowedRebuilds() {

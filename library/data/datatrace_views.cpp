@@ -10,7 +10,8 @@ namespace vornaData {
 namespace {
 
 // Mean of x[first .. last] (positions from 0, both included, first <= last inside x).
-double datatraceViewsBlockMean(const double* x, arma::uword first, arma::uword last) {
+template <class Samples>
+double datatraceViewsBlockMean(const Samples& x, arma::uword first, arma::uword last) {
   double sum = 0.0;
   for (arma::uword i = first; i <= last; ++i)
     sum += x[i];
@@ -20,7 +21,7 @@ double datatraceViewsBlockMean(const double* x, arma::uword first, arma::uword l
 } // namespace
 
 void vornaDataTrace::calcBaseline(int a, int b) {
-  const arma::uword n = Data.n_elem;
+  const arma::uword n = sampleCount();
   if (n == 0) {
     clearBaseline();
     return;
@@ -33,6 +34,17 @@ void vornaDataTrace::calcBaseline(int a, int b) {
                            : static_cast<int64_t>(n) - 1;
   if (last < first) {
     clearBaseline();
+    return;
+  }
+  if (holdsFloatWindow()) {
+    // A float window keeps its baseline as the offset of its shown samples.
+    Baseline = datatraceViewsBlockMean(recorded(), static_cast<arma::uword>(first),
+                                       static_cast<arma::uword>(last));
+    WindowOffset = Baseline;
+    WindowCalc.reset();
+    BaselineActive = true;
+    BaselineBegin = lo;
+    BaselineEnd = hi;
     return;
   }
   Baseline = datatraceViewsBlockMean(Data.memptr(), static_cast<arma::uword>(first),
@@ -52,11 +64,17 @@ void vornaDataTrace::clearBaseline() {
   BaselineBegin = -1;
   BaselineEnd = -1;
   Baseline = 0.0;
+  if (holdsFloatWindow()) {
+    WindowOffset = 0.0;
+    WindowCalc.reset();
+    return;
+  }
   DataCalc = Data;
 }
 
 void vornaDataTrace::calcViewMat(int first, int step, int count) {
-  const arma::uword n = DataCalc.n_elem;
+  const vornaSampleView x = shown();
+  const arma::uword n = x.size;
   if (count <= 0 || step <= 0 || n == 0) {
     ViewMat.reset();
     return;
@@ -71,11 +89,10 @@ void vornaDataTrace::calcViewMat(int first, int step, int count) {
   if (step == 1) {
     // One sample per view point (the raw view of a whole window): a copy.
     const arma::uword taken = std::min(static_cast<arma::uword>(count), n - s0);
-    std::copy_n(DataCalc.memptr() + s0, taken, ViewMat.memptr());
+    x.copy(static_cast<arma::uword>(s0), static_cast<arma::uword>(s0) + taken, ViewMat.memptr());
     return;
   }
   // Block ends in 64 bits: a 32-bit product could wrap and land back inside the samples.
-  const double* x = DataCalc.memptr();
   for (int k = 0; k < count; ++k) {
     const int64_t i = s0 + static_cast<int64_t>(k) * step;
     const int64_t end = i + step - 1;
@@ -87,13 +104,13 @@ void vornaDataTrace::calcViewMat(int first, int step, int count) {
 }
 
 void vornaDataTrace::calcCustomViewMat(std::vector<vornaInterval> intervals) {
-  const arma::uword n = DataCalc.n_elem;
+  const vornaSampleView x = shown();
+  const arma::uword n = x.size;
   if (n == 0 || intervals.empty()) {
     ViewMat.reset();
     return;
   }
   ViewMat.set_size(intervals.size());
-  const double* x = DataCalc.memptr();
   for (std::size_t k = 0; k < intervals.size(); ++k) {
     const int32_t f = intervals[k].begin;
     const int32_t g = intervals[k].end;

@@ -26,16 +26,31 @@ namespace {
 
 using QVornaMainWindow::QVornaEEGView;
 
-class EegNavigation : public testing::Test {
+// Every case twice: the view holding its window as doubles (a short window), and as the floats a
+// long one is held in (every window here).
+class EegNavigation : public testing::TestWithParam<bool> {
 protected:
+  static bool floats() { return GetParam(); }
+  // How far a sample may lie from the reader's: none as doubles, a float's rounding of the
+  // largest one as floats.
+  static double tolerance(const arma::Mat<double>& want) {
+    return floats() ? 1e-7 * std::max(1.0, arma::abs(want).max()) : 0.0;
+  }
+  static bool near(const arma::Col<double>& got, const arma::Col<double>& want, double within) {
+    return got.n_elem == want.n_elem && (got.is_empty() || arma::abs(got - want).max() <= within);
+  }
   void SetUp() override {
+    QVornaEEGView::floatWindowSamples = floats() ? 1 : QVornaEEGView::kFloatWindowSamples;
     window = vornaTest::mainWindow();
     window->setDataFormat(QVorna::BDF, false);
     window->setAnalysisType(QVorna::VIEWRAW, false);
     window->setActionCheck(QStringLiteral("AxesArrVertical"), true, false);
     view().resize(800, 600);
   }
-  void TearDown() override { window->doc->reset(); }
+  void TearDown() override {
+    window->doc->reset();
+    QVornaEEGView::floatWindowSamples = QVornaEEGView::kFloatWindowSamples;
+  }
   QVornaEEGView& view() { return *window->eegView; }
   QScrollBar& timeScroll() { return *view().horzNavigator->FirstVisiblePointScroll; }
   QScrollBar& channelScroll() { return *view().vertNavigator->FirstVisibleChannelScroll; }
@@ -92,22 +107,30 @@ protected:
       EXPECT_TRUE(arma::approx_equal(ds.avgMat, want, "absdiff", 0.0)) << where;
       EXPECT_TRUE(arma::approx_equal(ds.baselineMat, want, "absdiff", 0.0)) << where;
     }
+    const double within = tolerance(want);
     for (std::size_t c = 0; c < ds.dataTraces.size(); ++c) {
-      ASSERT_TRUE(arma::approx_equal(ds.dataTraces[c]->Data, want.row(c).t(), "absdiff", 0.0))
+      const vornaData::vornaDataTrace& trace = *ds.dataTraces[c];
+      // A window the view read holds it in one form only.
+      if (view().windowChanges > 0) {
+        EXPECT_EQ(trace.holdsFloatWindow(), floats()) << where;
+      }
+      ASSERT_TRUE(near(trace.recorded().column(), want.row(c).t(), within))
           << where << ": first " << first << ", " << n << " samples, trace " << c;
-      ASSERT_TRUE(arma::approx_equal(ds.dataTraces[c]->DataCalc, want.row(c).t(), "absdiff", 0.0))
+      ASSERT_TRUE(near(trace.shown().column(), want.row(c).t(), within))
           << where << ", trace " << c;
     }
-    EXPECT_EQ(ds.dataTraces.back()->Data(arma::uword(n - 1)),
-              want(want.n_rows - 1, arma::uword(n - 1)))
+    EXPECT_NEAR(ds.dataTraces.back()->recorded()[arma::uword(n - 1)],
+                want(want.n_rows - 1, arma::uword(n - 1)), within)
         << where;
     const arma::Col<double> power = arma::mean(arma::square(want), 0).t();
-    EXPECT_TRUE(arma::approx_equal(ds.globalPower, power, "reldiff", 1e-12)) << where;
+    EXPECT_TRUE(
+        arma::approx_equal(ds.globalPower, power, "both", 1e-6 * within, floats() ? 1e-6 : 1e-12))
+        << where;
   }
   std::unique_ptr<QVornaMainWindow::QVornaMain> window;
 };
 
-TEST_F(EegNavigation, VisibleChannelsPlaceThePanelsAndRangeTheScrollBar) {
+TEST_P(EegNavigation, VisibleChannelsPlaceThePanelsAndRangeTheScrollBar) {
   struct Case {
     int channels, visible, maximum, single, page;
     float labelScale;
@@ -151,7 +174,7 @@ TEST_F(EegNavigation, VisibleChannelsPlaceThePanelsAndRangeTheScrollBar) {
   EXPECT_EQ(view().visibleChannelCount, 8);
 }
 
-TEST_F(EegNavigation, ScrollingAndResizingTheRecordingHoldsTheReadersSamples) {
+TEST_P(EegNavigation, ScrollingAndResizingTheRecordingHoldsTheReadersSamples) {
   const std::string path = vornaTest::scratchFile("eegnavigation", "twenty.bdf").string();
   ASSERT_TRUE(vornaTest::writeLibraryBdf(path, 20, 512, 6));
   show(vornaTest::edfBdfWindowDataSet(path, 2560)); // 5 s held
@@ -196,7 +219,7 @@ TEST_F(EegNavigation, ScrollingAndResizingTheRecordingHoldsTheReadersSamples) {
 // A longer window and back: each window holds what its own length needs, the longer ones'
 // blocks and the levels of their samples given back, and a window shown again is drawn as it
 // was the first time, from the file's samples.
-TEST_F(EegNavigation, AShorterWindowGivesTheLongerOnesMemoryBack) {
+TEST_P(EegNavigation, AShorterWindowGivesTheLongerOnesMemoryBack) {
   const std::string path = vornaTest::scratchFile("eegnavigation", "long.bdf").string();
   ASSERT_TRUE(vornaTest::writeLibraryBdf(path, 120, 2048, 16));
   QWidget* container = window->eegViewContainer;
@@ -223,20 +246,31 @@ TEST_F(EegNavigation, AShorterWindowGivesTheLongerOnesMemoryBack) {
     ASSERT_EQ(shown().pointCount, seconds * 2048) << seconds;
     const std::size_t now = held();
     longest = std::max(longest, now);
-    EXPECT_LE(double(now), double(start) * seconds / 10.0 * 1.05) << seconds << " s";
-    // The samples twice as doubles (the traces' Data and DataCalc), no more; the levels under 3
+    // In proportion to the window; as floats the levels are no longer small beside the samples.
+    const std::size_t levelBytes = view().tracePyramids ? view().tracePyramids->bytes() : 0;
+    EXPECT_LE(double(now), double(start) * seconds / 10.0 * 1.05 + (floats() ? levelBytes : 0))
+        << seconds << " s";
+    // As doubles the samples twice (the traces' Data and DataCalc), no more; the levels under 3
     // bytes a sample; per column the event marks and the global power.
     const std::size_t samples = shown().dataTraces.size() * std::size_t(seconds) * 2048;
     const std::size_t levels = view().tracePyramids ? view().tracePyramids->bytes() : 0;
     const std::size_t perColumn = (shown().markerMat.n_rows + 1) * sizeof(double);
     EXPECT_LE(levels, 3 * samples) << seconds << " s";
-    EXPECT_LE(now, 2 * sizeof(double) * samples + levels + perColumn * std::size_t(seconds) * 2048 +
-                       (std::size_t(1) << 16))
-        << seconds << " s";
+    // Held as floats: the samples and their levels within twice the window's samples as
+    // floats, and per column the event marks and the global power.
+    if (floats())
+      EXPECT_LE(now, 2 * sizeof(float) * samples + perColumn * std::size_t(seconds) * 2048 +
+                         (std::size_t(1) << 16))
+          << seconds << " s";
+    else
+      EXPECT_LE(now, 2 * sizeof(double) * samples + levels +
+                         perColumn * std::size_t(seconds) * 2048 + (std::size_t(1) << 16))
+          << seconds << " s";
     for (std::size_t c = 0; c < shown().dataTraces.size(); ++c) {
       const vornaData::vornaDataTrace& trace = *shown().dataTraces[c];
-      ASSERT_EQ(trace.Data.n_elem, arma::uword(seconds * 2048));
-      ASSERT_TRUE(arma::approx_equal(trace.DataCalc, trace.Data, "absdiff", 0.0));
+      ASSERT_EQ(trace.sampleCount(), arma::uword(seconds * 2048));
+      ASSERT_TRUE(
+          arma::approx_equal(trace.shown().column(), trace.recorded().column(), "absdiff", 0.0));
     }
     if (const auto seen = pictures.find(seconds); seen != pictures.end())
       EXPECT_EQ(view().cachedImage, seen->second) << seconds << " s again";
@@ -252,9 +286,47 @@ TEST_F(EegNavigation, AShorterWindowGivesTheLongerOnesMemoryBack) {
   expectWindowIsTheRecording("back to 10 s");
 }
 
+// A long window held as floats is drawn as the same window held as doubles: from the levels of
+// its samples, to within a float's rounding of a sample (a pixel here and there).
+TEST_P(EegNavigation, AWindowOfFloatsIsDrawnAsTheSameWindowOfDoubles) {
+  if (!floats())
+    GTEST_SKIP() << "compares the two forms once";
+  const std::string path = vornaTest::scratchFile("eegnavigation", "forms.bdf").string();
+  ASSERT_TRUE(vornaTest::writeLibraryBdf(path, 90, 2048, 16));
+  QWidget* container = window->eegViewContainer;
+  container->resize(800, 600);
+  container->show();
+  show(vornaTest::edfBdfWindowDataSet(path, 10 * 2048));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !view().resizeTimer->isActive(); }, 2000));
+  window->navigator->MinAmp = -250.0F;
+  window->navigator->MaxAmp = 250.0F;
+  const auto picture = [&](int seconds, bool asFloats) {
+    QVornaEEGView::floatWindowSamples = asFloats ? 1 : QVornaEEGView::kFloatWindowSamples;
+    typeSeconds(10);
+    typeSeconds(seconds);
+    EXPECT_EQ(shown().dataTraces.front()->holdsFloatWindow(), asFloats);
+    view().refreshPixmap(nullptr, false);
+    return view().cachedImage.copy();
+  };
+  for (const int seconds : {60, 20}) {
+    const QImage fromFloats = picture(seconds, true);
+    const QImage fromDoubles = picture(seconds, false);
+    ASSERT_EQ(fromFloats.size(), fromDoubles.size());
+    QImage plain = fromDoubles.copy();
+    plain.fill(fromDoubles.pixel(0, 0));
+    ASSERT_NE(fromDoubles, plain) << "a picture with curves";
+    qsizetype differ = 0;
+    for (int y = 0; y < fromFloats.height(); ++y)
+      for (int x = 0; x < fromFloats.width(); ++x)
+        differ += fromFloats.pixel(x, y) != fromDoubles.pixel(x, y);
+    EXPECT_LE(differ, qsizetype(fromFloats.width()) * fromFloats.height() / 1000)
+        << seconds << " s";
+  }
+}
+
 // With the baseline box checked every new window's traces are corrected over its own first
 // second and its global power is their mean square; no second matrix of them is held.
-TEST_F(EegNavigation, ACheckedBaselineCorrectsEveryNewWindow) {
+TEST_P(EegNavigation, ACheckedBaselineCorrectsEveryNewWindow) {
   const std::string path = vornaTest::scratchFile("eegnavigation", "baseline.bdf").string();
   ASSERT_TRUE(vornaTest::writeLibraryBdf(path, 40, 512, 4));
   show(vornaTest::edfBdfWindowDataSet(path, 5 * 512));
@@ -272,21 +344,23 @@ TEST_F(EegNavigation, ACheckedBaselineCorrectsEveryNewWindow) {
     EXPECT_EQ(ds.baselineMat.n_elem, 0u) << seconds << " s";
     const arma::Mat<double> want = vornaTest::edfBdfBlock(ds, view().firstVisiblePoint, int(n));
     arma::Mat<double> corrected(want.n_rows, n);
+    const double within = tolerance(want);
     for (std::size_t c = 0; c < ds.dataTraces.size(); ++c) {
       const arma::Row<double> raw = want.row(c);
       corrected.row(c) = raw - arma::mean(raw.head(512));
-      ASSERT_TRUE(arma::approx_equal(ds.dataTraces[c]->Data, raw.t(), "absdiff", 0.0));
-      ASSERT_TRUE(
-          arma::approx_equal(ds.dataTraces[c]->DataCalc, corrected.row(c).t(), "absdiff", 1e-9))
+      ASSERT_TRUE(near(ds.dataTraces[c]->recorded().column(), raw.t(), within));
+      ASSERT_TRUE(near(ds.dataTraces[c]->shown().column(), corrected.row(c).t(), within + 1e-9))
           << seconds << " s, trace " << c;
     }
     EXPECT_GT(arma::abs(corrected - want).max(), 1e-6) << "a baseline that moves the traces";
     const arma::Col<double> power = arma::mean(arma::square(corrected), 0).t();
-    EXPECT_TRUE(arma::approx_equal(ds.globalPower, power, "reldiff", 1e-9)) << seconds << " s";
+    EXPECT_TRUE(
+        arma::approx_equal(ds.globalPower, power, "both", 1e-6 * within, floats() ? 1e-5 : 1e-9))
+        << seconds << " s";
   }
 }
 
-TEST_F(EegNavigation, AWindowThatCannotBeReadRestoresThePreviousOne) {
+TEST_P(EegNavigation, AWindowThatCannotBeReadRestoresThePreviousOne) {
   const std::string path = vornaTest::scratchFile("eegnavigation", "restore.bdf").string();
   ASSERT_TRUE(vornaTest::writeLibraryBdf(path, 20, 512, 4));
   show(vornaTest::edfBdfWindowDataSet(path, 2560));
@@ -319,7 +393,7 @@ TEST_F(EegNavigation, AWindowThatCannotBeReadRestoresThePreviousOne) {
 // A TAW recording (channel-major, two of its three channels loaded) scrolls to the library
 // reader's samples, and its event times mark the window sample nearest to them, across
 // midnight.
-TEST_F(EegNavigation, TawWindowsAndTheirEventMarks) {
+TEST_P(EegNavigation, TawWindowsAndTheirEventMarks) {
   window->setDataFormat(QVorna::EGI, false);
   const std::string path = vornaTest::scratchFile("eegnavigation", "night.taw").string();
   vornaTest::writeBytes(path, vornaTest::tawImage(3, 5000, 250));
@@ -362,7 +436,7 @@ TEST_F(EegNavigation, TawWindowsAndTheirEventMarks) {
 
 // Epoch viewing counts trials: the bars only pass the first trial and the trial count to the
 // trial-window loader, nothing is read as samples.
-TEST_F(EegNavigation, TrialWindowTakesTheBarsValuesAsTrials) {
+TEST_P(EegNavigation, TrialWindowTakesTheBarsValuesAsTrials) {
   window->setDataFormat(QVorna::EGI, false);
   window->setAnalysisType(QVorna::VIEWEPOCH, false);
   showSynthetic(4, 100, 250.0);
@@ -377,7 +451,7 @@ TEST_F(EegNavigation, TrialWindowTakesTheBarsValuesAsTrials) {
   EXPECT_EQ(shown().sampleMatrix().n_cols, 100u);
 }
 
-TEST_F(EegNavigation, RealEdfRecordingsScrollToTheReadersSamples) {
+TEST_P(EegNavigation, RealEdfRecordingsScrollToTheReadersSamples) {
   VORNA_REQUIRE_TESTDATA(dir);
   show(vornaTest::edfBdfWindowDataSet((dir / "edf/test.edf").string(), 1024)); // 2 s of 6
   const arma::Mat<double> reference = vornaTest::readMatData(dir / "edf/test_edf_eeglab.mat");
@@ -400,5 +474,10 @@ TEST_F(EegNavigation, RealEdfRecordingsScrollToTheReadersSamples) {
     expectWindowIsTheRecording(("test_uneven_samp.edf at " + std::to_string(v)).c_str());
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Held, EegNavigation, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& held) {
+                           return held.param ? "AsFloats" : "AsDoubles";
+                         });
 
 } // namespace

@@ -405,7 +405,7 @@ TEST(EegTracePyramids, ABackgroundBuildEndsCleanlyWhenCancelledOrItsSamplesGo) {
     QMutex mutex;
     bool gone = false; // written with mutex held
     EegTracePyramids::SampleGuard guard{
-        &mutex, [&](const double* v, long long) { return !(gone && v == values[0]); }};
+        &mutex, [&](const void* v, long long) { return !(gone && v == values[0]); }};
     QObject context;
     int readies = 0;
     auto cache = std::make_unique<EegTracePyramids>();

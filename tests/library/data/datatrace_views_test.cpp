@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <tuple>
 #include <vector>
 
 using vornaData::vornaDataTrace;
@@ -171,4 +173,91 @@ TEST(DataTraceViews, ViewsReadTheBaselineCorrectedSamples) {
   t.calcViewMat(1, 5, 2);
   vornaTest::expectColumn(t.ViewMat, {meanOfSquares(1, 5) - 2.5, meanOfSquares(6, 10) - 2.5}, 1e-14,
                           "block means");
+}
+
+namespace {
+
+// A trace holding data as a float window, as the EEG view holds a long one.
+vornaDataTrace floatWindowOf(const arma::Col<double>& data) {
+  vornaDataTrace t;
+  t.WindowData = arma::conv_to<arma::Col<float>>::from(data);
+  return t;
+}
+
+// Samples a float holds exactly, so that both forms must agree to a double's rounding.
+arma::Col<double> exactInFloats(int n) {
+  arma::Col<double> x(static_cast<arma::uword>(n));
+  for (int i = 0; i < n; ++i)
+    x[static_cast<arma::uword>(i)] = std::ldexp(static_cast<double>((i * 37) % 101) - 50.0, -3);
+  return x;
+}
+
+void expectSameShown(const vornaDataTrace& doubles, const vornaDataTrace& floats,
+                     const std::string& where) {
+  ASSERT_TRUE(floats.holdsFloatWindow()) << where;
+  ASSERT_EQ(floats.sampleCount(), doubles.sampleCount()) << where;
+  EXPECT_TRUE(
+      arma::approx_equal(floats.shown().column(), doubles.shown().column(), "absdiff", 1e-5))
+      << where;
+  EXPECT_TRUE(arma::approx_equal(floats.recorded().column(), doubles.Data, "absdiff", 0.0))
+      << where;
+  EXPECT_NEAR(floats.Baseline, doubles.Baseline, 1e-12) << where;
+}
+
+} // namespace
+
+// Every step of the views over a float window gives what the same samples as doubles give:
+// baseline on and off, view matrices, windowed calculations with filters and a difference.
+TEST(DataTraceFloatWindow, ShowsWhatTheSameSamplesAsDoublesShow) {
+  const arma::Col<double> x = exactInFloats(3000);
+  vornaDataTrace d = traceOf(x);
+  vornaDataTrace f = floatWindowOf(x);
+  d.SampleRate = f.SampleRate = 500.0;
+  expectSameShown(d, f, "as read");
+  EXPECT_TRUE(f.Data.is_empty());
+  EXPECT_TRUE(f.DataCalc.is_empty());
+
+  d.calcBaseline(1, 250);
+  f.calcBaseline(1, 250);
+  expectSameShown(d, f, "baseline");
+  EXPECT_TRUE(f.BaselineActive);
+  EXPECT_TRUE(f.WindowCalc.is_empty()) << "a baseline is only an offset";
+  for (auto [first, step, count] : {std::tuple{1, 1, 3000}, std::tuple{11, 7, 300}}) {
+    d.calcViewMat(first, step, count);
+    f.calcViewMat(first, step, count);
+    EXPECT_TRUE(arma::approx_equal(f.ViewMat, d.ViewMat, "absdiff", 1e-9)) << step;
+  }
+  const std::vector<vornaInterval> intervals = {{1, 100}, {250, 2999}, {0, 5}};
+  d.calcCustomViewMat(intervals);
+  f.calcCustomViewMat(intervals);
+  ASSERT_EQ(f.ViewMat.n_elem, 3u);
+  EXPECT_NEAR(f.ViewMat[0], d.ViewMat[0], 1e-9);
+  EXPECT_NEAR(f.ViewMat[1], d.ViewMat[1], 1e-9);
+  EXPECT_TRUE(std::isnan(f.ViewMat[2]));
+
+  d.clearBaseline();
+  f.clearBaseline();
+  expectSameShown(d, f, "baseline cleared");
+
+  // Windowed calculations, which correct only the stretch they rebuild: floats of their own.
+  d.calcBaseline(1, 100);
+  f.calcBaseline(1, 100);
+  d.updateCalculations(0.5, 2.0);
+  f.updateCalculations(0.5, 2.0);
+  expectSameShown(d, f, "windowed baseline");
+  EXPECT_EQ(f.WindowCalc.n_elem, f.WindowData.n_elem);
+  d.Differentiate = f.Differentiate = true;
+  d.updateCalculations(0.5, 2.0);
+  f.updateCalculations(0.5, 2.0);
+  expectSameShown(d, f, "windowed difference");
+  EXPECT_EQ(f.WindowCalc.n_elem, f.WindowData.n_elem);
+
+  // Copies and moves carry the window; clear drops it.
+  vornaDataTrace copied = f;
+  expectSameShown(d, copied, "copied");
+  vornaDataTrace moved = std::move(copied);
+  expectSameShown(d, moved, "moved");
+  moved.clear();
+  EXPECT_EQ(moved.sampleCount(), 0u);
+  EXPECT_TRUE(moved.shown().empty());
 }
