@@ -8,9 +8,11 @@
 
 #include "core/vornastringlist.h"
 #include "views/eegwindowreader.h"
+
 #include "views/megsensorgeometry.h"
 #include "views/qvornaeegviewaxes.h"
 #include "views/qvornaeegviewboxes.h"
+#include <QtCore/QElapsedTimer>
 
 #include "widgets/qvornatrialselect.h"
 #include <QtCore/QBitArray>
@@ -168,7 +170,28 @@ public:
   static void commitWindowMarks(vornaData::vornaDataSet& set, EegWindow::Marks marks, int count);
   static void renewGlobalPower(vornaData::vornaDataSet& set);
   void windowChanged(int first, int count, int held);
-  int windowChanges = 0; // completed time-window changes
+  // A long window being read: between its blocks the window goes on drawing (events but the
+  // user's input are handled) and the status bar shows how far it got.
+  class WindowReading {
+  public:
+    explicit WindowReading(QVornaEEGView& view);
+    ~WindowReading();
+    WindowReading(const WindowReading&) = delete;
+    WindowReading& operator=(const WindowReading&) = delete;
+    // False when the data set was replaced meanwhile.
+    bool pump(double part);
+
+  private:
+    QVornaEEGView& view;
+    const vornaData::vornaDataSet* set;
+    qsizetype sets;
+    QElapsedTimer clock;
+    qint64 lastPump = 0;
+    bool shown = false;
+  };
+  bool readingWindow = false;
+  static inline int windowReadingPumpMs = 100; // how often the events are handled
+  int windowChanges = 0;                       // completed time-window changes
   // A window of at least this many samples (channels x columns) is held in its traces as 32-bit
   // floats, read in blocks: the samples once, a quarter of two copies of doubles.
   static constexpr std::size_t kFloatWindowSamples = std::size_t(1) << 24;

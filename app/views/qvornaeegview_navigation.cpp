@@ -24,9 +24,11 @@
 #include "shell/names.h"
 #include "system/allocationpolicy.h"
 #include "widgets/qvornapushlabel.h"
+#include <QtCore/QCoreApplication>
 #include <QtCore/QSignalBlocker>
 #include <QtCore/QThread>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QStatusBar>
 
 #include <algorithm>
 #include <thread>
@@ -362,10 +364,41 @@ void QVornaEEGView::OnFirstVisiblePointChanged(int val) {
   finishWindowChange();
 }
 
+QVornaEEGView::WindowReading::WindowReading(QVornaEEGView& view)
+    : view(view), set(firstDataSet(view.document)), sets(view.document->dataSets.size()) {
+  view.readingWindow = true;
+  clock.start();
+}
+
+QVornaEEGView::WindowReading::~WindowReading() {
+  view.readingWindow = false;
+  if (shown && view.mainWindow)
+    view.mainWindow->statusBar()->clearMessage();
+}
+
+bool QVornaEEGView::WindowReading::pump(double part) {
+  if (clock.elapsed() < lastPump + windowReadingPumpMs)
+    return true;
+  lastPump = clock.elapsed();
+  // Not while an analysis runs: its tasks for this thread may change the document.
+  if (!view.mainWindow || view.mainWindow->analysisThread.isRunning())
+    return true;
+  view.mainWindow->statusBar()->showMessage(
+      tr("Reading the time window: %1 %").arg(int(100.0 * part)));
+  shown = true;
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  return view.document && firstDataSet(view.document) == set &&
+         view.document->dataSets.size() == sets;
+}
+
 bool QVornaEEGView::changeTimeWindow(int first, int count, EegWindow::Caller caller, QString* why) {
   vornaData::vornaDataSet* ds = firstDataSet(document);
   if (!ds || count < 1 || first < 0) {
     *why = tr("no window of %1 samples from sample %2").arg(count).arg(first);
+    return false;
+  }
+  if (readingWindow) {
+    *why = tr("another time window is still being read");
     return false;
   }
   const int oldFirst = firstVisiblePoint;
@@ -505,10 +538,21 @@ bool QVornaEEGView::changeFloatWindow(int first, int count, EegWindow::Caller ca
   // About 8 MB of doubles per block.
   const auto blockColumns = arma::uword(std::max<arma::uword>(1, (arma::uword(1) << 20) / rows));
   arma::Mat<double> chunk(rows, std::min<arma::uword>(blockColumns, n), arma::fill::none);
+  WindowReading reading(*this);
+  std::int64_t toRead = 0;
+  for (const auto& [begin, end] : spans)
+    toRead += end - begin;
+  std::int64_t done = 0;
   for (const auto& [begin, end] : spans)
     for (int b0 = begin; b0 < end; b0 += int(blockColumns)) {
       const auto m = arma::uword(std::min<int>(end - b0, int(blockColumns)));
       const auto at = arma::uword(b0 - first);
+      // The window keeps drawing its old picture while a long one is read.
+      if (!reading.pump(double(done) / double(std::max<std::int64_t>(1, toRead)))) {
+        *why = tr("the data changed while the window was read");
+        return false;
+      }
+      done += std::int64_t(m);
       EegWindow::Block block;
       block.samples = arma::Mat<double>(chunk.memptr(), rows, m, false, true);
       if (!EegWindow::readBlock(*ds, b0, m, &block, why))

@@ -16,7 +16,9 @@
 #include "vornatest.h"
 
 #include "shell/names.h"
+#include <QtCore/QTimer>
 #include <QtTest/QTest>
+#include <QtWidgets/QStatusBar>
 
 #include <gtest/gtest.h>
 
@@ -322,6 +324,52 @@ TEST_P(EegNavigation, AWindowOfFloatsIsDrawnAsTheSameWindowOfDoubles) {
     EXPECT_LE(differ, qsizetype(fromFloats.width()) * fromFloats.height() / 1000)
         << seconds << " s";
   }
+}
+
+// While a long window is read the view goes on drawing the old one, says how far the reading
+// got, and refuses another change until it is done.
+TEST_P(EegNavigation, ALongWindowIsReadWhileTheOldOneIsStillDrawn) {
+  if (!floats())
+    GTEST_SKIP() << "long windows are read as floats";
+  const std::string path = vornaTest::scratchFile("eegnavigation", "meanwhile.bdf").string();
+  ASSERT_TRUE(vornaTest::writeLibraryBdf(path, 60, 2048, 16));
+  window->eegViewContainer->resize(800, 600);
+  window->eegViewContainer->show();
+  show(vornaTest::edfBdfWindowDataSet(path, 10 * 2048));
+  const int before = QVornaMainWindow::heldColumns(shown());
+  const int pumpMs = QVornaEEGView::windowReadingPumpMs;
+  QVornaEEGView::windowReadingPumpMs = 0;
+  int seen = 0;
+  int heldMeanwhile = 0;
+  QString said;
+  QString refusal;
+  QTimer tick;
+  QObject::connect(&tick, &QTimer::timeout, [&] {
+    if (!view().readingWindow || seen++ > 0)
+      return;
+    heldMeanwhile = QVornaMainWindow::heldColumns(shown());
+    view().refreshPixmap(nullptr, false); // drawn from the old window's samples
+    said = window->statusBar()->currentMessage();
+    if (!view().changeTimeWindow(0, 2048, QVornaMainWindow::EegWindow::Caller::Growth, &refusal))
+      return;
+    refusal = QStringLiteral("(taken)");
+  });
+  tick.start(0);
+  {
+    const QSignalBlocker quiet(secondsSpin());
+    secondsSpin().setValue(50);
+  }
+  view().OnNVisiblePointsEditingFinished();
+  tick.stop();
+  QVornaEEGView::windowReadingPumpMs = pumpMs;
+  EXPECT_GT(seen, 0) << "events handled during the read";
+  EXPECT_EQ(heldMeanwhile, before) << "the old window held until the new one is read";
+  EXPECT_TRUE(said.startsWith(QStringLiteral("Reading the time window: "))) << said.toStdString();
+  EXPECT_EQ(refusal.toStdString(), "another time window is still being read");
+  EXPECT_FALSE(view().readingWindow);
+  EXPECT_TRUE(window->statusBar()->currentMessage().isEmpty());
+  expectWindowIsTheRecording("after a read that let events through");
+  EXPECT_EQ(shown().pointCount, 50 * 2048);
 }
 
 // With the baseline box checked every new window's traces are corrected over its own first
