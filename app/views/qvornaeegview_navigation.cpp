@@ -364,8 +364,8 @@ void QVornaEEGView::OnFirstVisiblePointChanged(int val) {
   finishWindowChange();
 }
 
-QVornaEEGView::WindowReading::WindowReading(QVornaEEGView& view)
-    : view(view), set(firstDataSet(view.document)), sets(view.document->dataSets.size()) {
+QVornaEEGView::WindowReading::WindowReading(QVornaEEGView& reader)
+    : view(reader), set(firstDataSet(reader.document)), sets(reader.document->dataSets.size()) {
   view.readingWindow = true;
   clock.start();
 }
