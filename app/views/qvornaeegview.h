@@ -188,6 +188,7 @@ public:
     QElapsedTimer clock;
     qint64 lastPump = 0;
     bool shown = false;
+    QString before;
   };
   bool readingWindow = false;
   static inline int windowReadingPumpMs = 100; // how often the events are handled

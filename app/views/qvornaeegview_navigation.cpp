@@ -372,8 +372,13 @@ QVornaEEGView::WindowReading::WindowReading(QVornaEEGView& reader)
 
 QVornaEEGView::WindowReading::~WindowReading() {
   view.readingWindow = false;
-  if (shown && view.mainWindow)
-    view.mainWindow->statusBar()->clearMessage();
+  // The line it replaced (a hint on what to do next) comes back.
+  if (shown && view.mainWindow) {
+    if (before.isEmpty())
+      view.mainWindow->statusBar()->clearMessage();
+    else
+      view.mainWindow->statusBar()->showMessage(before);
+  }
 }
 
 bool QVornaEEGView::WindowReading::pump(double part) {
@@ -383,6 +388,8 @@ bool QVornaEEGView::WindowReading::pump(double part) {
   // Not while an analysis runs: its tasks for this thread may change the document.
   if (!view.mainWindow || view.mainWindow->analysisThread.isRunning())
     return true;
+  if (!shown)
+    before = view.mainWindow->statusBar()->currentMessage();
   view.mainWindow->statusBar()->showMessage(
       tr("Reading the time window: %1 %").arg(int(100.0 * part)));
   shown = true;

@@ -354,6 +354,7 @@ TEST_P(EegNavigation, ALongWindowIsReadWhileTheOldOneIsStillDrawn) {
       return;
     refusal = QStringLiteral("(taken)");
   });
+  window->statusBar()->showMessage(QStringLiteral("a hint"));
   tick.start(0);
   {
     const QSignalBlocker quiet(secondsSpin());
@@ -367,7 +368,8 @@ TEST_P(EegNavigation, ALongWindowIsReadWhileTheOldOneIsStillDrawn) {
   EXPECT_TRUE(said.startsWith(QStringLiteral("Reading the time window: "))) << said.toStdString();
   EXPECT_EQ(refusal.toStdString(), "another time window is still being read");
   EXPECT_FALSE(view().readingWindow);
-  EXPECT_TRUE(window->statusBar()->currentMessage().isEmpty());
+  EXPECT_EQ(window->statusBar()->currentMessage(), QStringLiteral("a hint"))
+      << "the line it covered";
   expectWindowIsTheRecording("after a read that let events through");
   EXPECT_EQ(shown().pointCount, 50 * 2048);
 }
