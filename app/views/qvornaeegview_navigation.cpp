@@ -171,6 +171,36 @@ void blockIntoFloatRows(const arma::Mat<double>& block, std::vector<arma::Col<fl
   });
 }
 
+// What a new window [first, first + count) keeps of the old one [oldFirst, oldFirst + held):
+// keep(from, to, width) takes old columns from .. from + width - 1 into new columns to .., the
+// marks of those columns are taken here. The stretches of the recording left to read.
+template <class Keep>
+std::vector<std::pair<int, int>> keepOverlap(const vornaData::vornaDataSet& ds, int oldFirst,
+                                             int held, int first, int count, Caller caller,
+                                             EegWindow::Marks& marks, Keep keep) {
+  std::vector<std::pair<int, int>> spans; // [begin, end) recording samples
+  const int lo = std::max(oldFirst, first);
+  const int hi = std::min(oldFirst + held, first + count);
+  if (lo < hi) {
+    const auto from = arma::uword(lo - oldFirst);
+    const auto to = arma::uword(lo - first);
+    const auto width = arma::uword(hi - lo);
+    keep(from, to, width);
+    if (ds.markerMat.n_cols == arma::uword(held) && marks.n_rows > 0)
+      marks.cols(to, to + width - 1) = ds.markerMat.cols(from, from + width - 1);
+    if (first < lo)
+      spans.emplace_back(first, lo);
+    if (hi < first + count)
+      spans.emplace_back(hi, first + count);
+  } else {
+    spans.emplace_back(first, first + count);
+  }
+  if (caller == Caller::LaterMove || caller == Caller::EarlierMove)
+    qCDebug(logCategory()) << (caller == Caller::LaterMove ? "reading partially later data ..."
+                                                           : "reading partially earlier data ...");
+  return spans;
+}
+
 } // namespace
 
 std::size_t QVornaEEGView::heldSampleBytes() const {
@@ -418,30 +448,15 @@ bool QVornaEEGView::changeTimeWindow(int first, int count, EegWindow::Caller cal
   // Every column is either kept or read, so nothing is cleared first.
   arma::Mat<double> samples(rows, n, arma::fill::none);
   EegWindow::Marks marks(ds->markerMat.n_rows, n, arma::fill::zeros);
-  const int lo = std::max(oldFirst, first);
-  const int hi = std::min(oldFirst + held, first + count);
-  std::vector<std::pair<int, int>> spans; // [begin, end) recording samples to read
-  if (lo < hi) {
-    const auto from = arma::uword(lo - oldFirst);
-    const auto to = arma::uword(lo - first);
-    const auto width = arma::uword(hi - lo);
-    if (ds->holdsSampleMatrix())
-      samples.cols(to, to + width - 1) = ds->avgMat.cols(from, from + width - 1);
-    else
-      keepTraceColumns(*ds, from, width, samples, to);
-    if (ds->markerMat.n_cols == arma::uword(held) && marks.n_rows > 0)
-      marks.cols(to, to + width - 1) = ds->markerMat.cols(from, from + width - 1);
-    if (first < lo)
-      spans.emplace_back(first, lo);
-    if (hi < first + count)
-      spans.emplace_back(hi, first + count);
-  } else {
-    spans.emplace_back(first, first + count);
-  }
+  const std::vector<std::pair<int, int>> spans =
+      keepOverlap(*ds, oldFirst, held, first, count, caller, marks,
+                  [&](arma::uword from, arma::uword to, arma::uword width) {
+                    if (ds->holdsSampleMatrix())
+                      samples.cols(to, to + width - 1) = ds->avgMat.cols(from, from + width - 1);
+                    else
+                      keepTraceColumns(*ds, from, width, samples, to);
+                  });
   const bool edfBdf = ds->fileFormat == vornaFileTypes::vornaFormatEdfBdf;
-  if (caller == Caller::LaterMove || caller == Caller::EarlierMove)
-    qCDebug(logCategory()) << (caller == Caller::LaterMove ? "reading partially later data ..."
-                                                           : "reading partially earlier data ...");
   for (const auto& [begin, end] : spans) {
     const auto m = arma::uword(end - begin);
     if (edfBdf && ds->biosemiHeader && !ds->biosemiHeader->samplesPerRecord.empty() &&
@@ -505,43 +520,28 @@ bool QVornaEEGView::changeFloatWindow(int first, int count, EegWindow::Caller ca
   for (arma::Col<float>& row : next)
     row.set_size(n);
   EegWindow::Marks marks(ds->markerMat.n_rows, n, arma::fill::zeros);
-  const int lo = std::max(oldFirst, first);
-  const int hi = std::min(oldFirst + held, first + count);
-  std::vector<std::pair<int, int>> spans;
-  if (lo < hi) {
-    const auto from = arma::uword(lo - oldFirst);
-    const auto to = arma::uword(lo - first);
-    const auto width = arma::uword(hi - lo);
-    const bool matrix = ds->holdsSampleMatrix();
-    for (arma::uword i = 0; i < rows; ++i) {
-      float* out = next[i].memptr() + to;
-      const vornaData::vornaDataTrace* t = ds->dataTraces[i];
-      if (matrix) {
-        for (arma::uword c = 0; c < width; ++c)
-          out[c] = float(ds->avgMat(i, from + c));
-      } else if (t && t->holdsFloatWindow() && t->WindowData.n_elem >= from + width) {
-        std::copy_n(t->WindowData.memptr() + from, width, out);
-      } else if (const vornaData::vornaSampleView x =
-                     t ? t->recorded() : vornaData::vornaSampleView();
-                 x.size >= from + width) {
-        for (arma::uword c = 0; c < width; ++c)
-          out[c] = float(x[from + c]);
-      } else {
-        std::fill_n(out, width, 0.0F);
-      }
-    }
-    if (ds->markerMat.n_cols == arma::uword(held) && marks.n_rows > 0)
-      marks.cols(to, to + width - 1) = ds->markerMat.cols(from, from + width - 1);
-    if (first < lo)
-      spans.emplace_back(first, lo);
-    if (hi < first + count)
-      spans.emplace_back(hi, first + count);
-  } else {
-    spans.emplace_back(first, first + count);
-  }
-  if (caller == Caller::LaterMove || caller == Caller::EarlierMove)
-    qCDebug(logCategory()) << (caller == Caller::LaterMove ? "reading partially later data ..."
-                                                           : "reading partially earlier data ...");
+  const std::vector<std::pair<int, int>> spans = keepOverlap(
+      *ds, oldFirst, held, first, count, caller, marks,
+      [&](arma::uword from, arma::uword to, arma::uword width) {
+        const bool matrix = ds->holdsSampleMatrix();
+        for (arma::uword i = 0; i < rows; ++i) {
+          float* out = next[i].memptr() + to;
+          const vornaData::vornaDataTrace* t = ds->dataTraces[i];
+          if (matrix) {
+            for (arma::uword c = 0; c < width; ++c)
+              out[c] = float(ds->avgMat(i, from + c));
+          } else if (t && t->holdsFloatWindow() && t->WindowData.n_elem >= from + width) {
+            std::copy_n(t->WindowData.memptr() + from, width, out);
+          } else if (const vornaData::vornaSampleView x =
+                         t ? t->recorded() : vornaData::vornaSampleView();
+                     x.size >= from + width) {
+            for (arma::uword c = 0; c < width; ++c)
+              out[c] = float(x[from + c]);
+          } else {
+            std::fill_n(out, width, 0.0F);
+          }
+        }
+      });
   // About 8 MB of doubles per block.
   const auto blockColumns = arma::uword(std::max<arma::uword>(1, (arma::uword(1) << 20) / rows));
   arma::Mat<double> chunk(rows, std::min<arma::uword>(blockColumns, n), arma::fill::none);

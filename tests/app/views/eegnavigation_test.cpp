@@ -85,6 +85,19 @@ protected:
     ds->pointCount = ds->totalPointCount = samples;
     show(std::move(ds));
   }
+  // A 16-channel 2048 Hz BDF of `seconds` shown in a view on screen, its first 10 s, at an
+  // amplitude range that shows its curves.
+  void showDrawnRecording(const char* name, int seconds) {
+    const std::string path = vornaTest::scratchFile("eegnavigation", name).string();
+    ASSERT_TRUE(vornaTest::writeLibraryBdf(path, seconds, 2048, 16));
+    QWidget* container = window->eegViewContainer;
+    container->resize(800, 600);
+    container->show();
+    show(vornaTest::edfBdfWindowDataSet(path, 10 * 2048));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view().resizeTimer->isActive(); }, 2000));
+    window->navigator->MinAmp = -250.0F;
+    window->navigator->MaxAmp = 250.0F;
+  }
   // Types `seconds` into the spin box and ends the editing as Enter does.
   void typeSeconds(double seconds) {
     secondsSpin().setFocus();
@@ -222,15 +235,7 @@ TEST_P(EegNavigation, ScrollingAndResizingTheRecordingHoldsTheReadersSamples) {
 // blocks and the levels of their samples given back, and a window shown again is drawn as it
 // was the first time, from the file's samples.
 TEST_P(EegNavigation, AShorterWindowGivesTheLongerOnesMemoryBack) {
-  const std::string path = vornaTest::scratchFile("eegnavigation", "long.bdf").string();
-  ASSERT_TRUE(vornaTest::writeLibraryBdf(path, 120, 2048, 16));
-  QWidget* container = window->eegViewContainer;
-  container->resize(800, 600);
-  container->show();
-  show(vornaTest::edfBdfWindowDataSet(path, 10 * 2048));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !view().resizeTimer->isActive(); }, 2000));
-  window->navigator->MinAmp = -250.0F;
-  window->navigator->MaxAmp = 250.0F;
+  showDrawnRecording("long.bdf", 120);
   // Away and back: the window read whole, its event marks from the file.
   timeScroll().setValue(20 * 2048);
   timeScroll().setValue(0);
@@ -293,15 +298,7 @@ TEST_P(EegNavigation, AShorterWindowGivesTheLongerOnesMemoryBack) {
 TEST_P(EegNavigation, AWindowOfFloatsIsDrawnAsTheSameWindowOfDoubles) {
   if (!floats())
     GTEST_SKIP() << "compares the two forms once";
-  const std::string path = vornaTest::scratchFile("eegnavigation", "forms.bdf").string();
-  ASSERT_TRUE(vornaTest::writeLibraryBdf(path, 90, 2048, 16));
-  QWidget* container = window->eegViewContainer;
-  container->resize(800, 600);
-  container->show();
-  show(vornaTest::edfBdfWindowDataSet(path, 10 * 2048));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !view().resizeTimer->isActive(); }, 2000));
-  window->navigator->MinAmp = -250.0F;
-  window->navigator->MaxAmp = 250.0F;
+  showDrawnRecording("forms.bdf", 90);
   const auto picture = [&](int seconds, bool asFloats) {
     QVornaEEGView::floatWindowSamples = asFloats ? 1 : QVornaEEGView::kFloatWindowSamples;
     typeSeconds(10);
