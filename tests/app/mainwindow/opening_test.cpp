@@ -1595,7 +1595,8 @@ TEST_F(Opening, AReadThatFailsAfterOpeningLeavesTheWindowAsItWas) {
     std::string bytes;
     const char* fault; // part of the log's and the box's text
   } cases[] = {
-      {"later.raw", QVorna::EGI, QVorna::VIEWRAW, egi, "ReadRawEgisData"},
+      {"later.raw", QVorna::EGI, QVorna::VIEWRAW, egi,
+       "the requested samples lie beyond the end of the file"},
       {"later.edf", QVorna::BDF, QVorna::VIEWRAW, edf,
        "the file ends before the requested samples"},
       {"later.ses", QVorna::EGI, QVorna::VIEWEPOCH, session,
