@@ -93,6 +93,10 @@ QString openingReason(const QString& refusal, const QString& path) {
        QT_TRANSLATE_NOOP("QVornaMainWindow::QVornaMain",
                          "the samples asked for lie beyond the end of the "
                          "file: it is damaged or truncated.")},
+      {"unknown wavelet file format!",
+       QT_TRANSLATE_NOOP("QVornaMainWindow::QVornaMain",
+                         "the header's number of dimensions is not 3: the file holds no wavelet "
+                         "data of channels, points and frequencies.")},
       {"seek error!", QT_TRANSLATE_NOOP("QVornaMainWindow::QVornaMain",
                                         "the samples asked for lie beyond the end of the file: "
                                         "it is damaged or truncated.")},

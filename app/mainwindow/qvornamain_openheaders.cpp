@@ -477,7 +477,11 @@ QVornaMain::OpenStep QVornaMain::readHeadersOnOpening(int format, int analysis, 
     openingError = QVornaBatch::openingReason(reason, path);
     return OpenStep::Refused;
   }
-  reportOpeningRefusal(QVornaOpening::openingRefusal(path, reason));
+  // A reader's bare one-line text in the user's words; a reason of several lines (a timing
+  // file's) is shown as it stands.
+  reportOpeningRefusal(QVornaOpening::openingRefusal(
+      path,
+      reason.contains(QLatin1Char('\n')) ? reason : QVornaBatch::openingReason(reason, path)));
   endRefusedOpening(index);
   return OpenStep::Refused;
 }

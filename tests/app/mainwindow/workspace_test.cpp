@@ -716,6 +716,10 @@ TEST_F(WorkspaceFile, AFileAReaderRefusesIsNamedOnceWithTheFieldInTheUsersWords)
   const std::string vpd = vornaTest::readBytes(fixtures / "vitaport_v5.vpd");
   const std::string avg = vornaTest::readBytes(average(QStringLiteral("good.at"), 1).toStdString());
   const std::string garbage(20, '\x01');
+  // A wavelet header of version 1 (nine big-endian floats) whose number of dimensions is 2.
+  std::string dimensions(48, '\0');
+  dimensions.replace(0, 4, "\x3f\x80\x00\x00", 4);
+  dimensions.replace(32, 4, "\x40\x00\x00\x00", 4);
   const struct {
     const char* name;
     int analysis, format;
@@ -755,6 +759,9 @@ TEST_F(WorkspaceFile, AFileAReaderRefusesIsNamedOnceWithTheFieldInTheUsersWords)
        "is not a DRIMS approximation file:"},
       {"short.awa", QVorna::VIEWWAVELET, QVorna::DRIMS, garbage,
        QStringLiteral("the file ends inside its header (the file holds 20 bytes).")},
+      {"dimensions.awa", QVorna::VIEWWAVELET, QVorna::DRIMS, dimensions,
+       QStringLiteral("the header's number of dimensions is not 3: the file holds no wavelet data "
+                      "of channels, points and frequencies.")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
