@@ -2523,6 +2523,9 @@ TEST_F(Opening, AConfigurationBesideTheRecordingIsTakenOrItsReadFailureNamedInEv
     EXPECT_TRUE(unreadBoxes[0].contains(configPath)) << unreadBoxes[0].toStdString();
     EXPECT_TRUE(unreadBoxes[0].contains(QStringLiteral("could not be read")));
     EXPECT_TRUE(unreadBoxes[0].contains(QStringLiteral("line 3"))) << unreadBoxes[0].toStdString();
+    // In the user's words: the reason without the reader's heading.
+    EXPECT_FALSE(unreadBoxes[0].contains(QStringLiteral("ReadQVConfig")))
+        << unreadBoxes[0].toStdString();
     EXPECT_EQ(unread.box, QString());
     EXPECT_EQ(unread.ok, view);
   }
