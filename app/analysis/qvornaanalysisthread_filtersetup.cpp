@@ -150,6 +150,12 @@ QString QVornaAnalysisThread::setUpFilters(const FilterSetup& setup, double samp
       appendLog({setup.autoFailedLog});
       return setup.autoFailedResult;
     }
+    // A fixed order the study keeps may design short of its edges: the log says what it
+    // misses, as the design dialog and the predefined set-up do.
+    if (const QString shortfall =
+            QVornaDialogs::shortfallNote(filterDesigns.last(), stored, sampleRate);
+        !shortfall.isEmpty())
+      appendLog({shortfall.toHtmlEscaped()});
   }
   appendLog({setup.autoDoneLog});
   *setup.dialogCanceled = false;

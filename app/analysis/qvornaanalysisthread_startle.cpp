@@ -5,6 +5,7 @@
 #include "analysis/startletrialtag.h"
 #include "data/dataset.h"
 #include "data/datatrace.h"
+#include "dialogs/designmisses.h"
 #include "dialogs/storedfilterdesign.h"
 #include "document/qvornadoc.h"
 #include "dsp/filtering/sectionfilter.h"
@@ -255,6 +256,7 @@ QString QVornaAnalysisThread::conditionStartleEmg(bool* stopRequested) {
       f.design = std::move(applied.design);
       if (!applied.note.isEmpty())
         designNotes << applied.note;
+      designNotes << QVornaDialogs::shortfallNote(f.design, stored, fs);
       continue;
     }
     QVornaDialogs::AppliedFilter applied =
@@ -266,9 +268,12 @@ QString QVornaAnalysisThread::conditionStartleEmg(bool* stopRequested) {
           .arg(applied.error, QLatin1String(f.row));
     f.design = std::move(applied.design);
     designNotes << applied.note;
+    // A fixed order short of the edges its settings ask is applied as kept; the log says so.
+    designNotes << QVornaDialogs::shortfallNote(f.design, stored, fs);
   }
   for (const QString& note : designNotes)
-    appendLog({note.toHtmlEscaped()});
+    if (!note.isEmpty())
+      appendLog({note.toHtmlEscaped()});
   const double wn = 100.0 / (0.5 * fs);
   if (!(wn > 0.0 && wn < 1.0))
     return tr("the EMG sampled at %1 Hz cannot be low-passed at 100 Hz: the sampling rate must "

@@ -101,8 +101,13 @@ QString shortfallNote(const QVornaFilterSet& design, const StoredFilter& asked, 
                    asked.rPass, asked.rStop, sampleRate, QLocale::c());
   if (misses.isEmpty())
     return {};
+  // Coefficients stored without their description are named by their pass edges and kind, as
+  // the descriptions begin ("30hz highpass").
+  const QString name = design.typeStr.isEmpty() || design.typeStr == QLatin1String("INVALID")
+                           ? passEdgesText(asked) + QStringLiteral("hz ") + kind.toLower()
+                           : design.typeStr;
   return missesTr("%1: the design misses what was asked: %2.")
-      .arg(design.typeStr, misses.join(QStringLiteral("; ")));
+      .arg(name, misses.join(QStringLiteral("; ")));
 }
 
 QString joinedNotes(const QString& first, const QString& second) {

@@ -78,17 +78,49 @@ QString openingReason(const QString& refusal, const QString& path) {
   static const QRegularExpression heading(
       QStringLiteral("^error (in [A-Za-z_:]+\\s*(-\\s*(file:?)?)?|reading( [\\w.]+)? file)\\s*"),
       QRegularExpression::CaseInsensitiveOption);
+  // The readers' bare texts that name neither the file nor what in it failed, as the user
+  // would say them.
+  static const struct {
+    const char* text;
+    const char* words;
+  } bare[] = {
+      {"error reading data file!", QT_TRANSLATE_NOOP("QVornaMainWindow::QVornaMain",
+                                                     "the file could not be opened for reading.")},
+      {"Failed to open vitaport file for reading!",
+       QT_TRANSLATE_NOOP("QVornaMainWindow::QVornaMain",
+                         "the file could not be opened for reading.")},
+      {"seek error reading data file!",
+       QT_TRANSLATE_NOOP("QVornaMainWindow::QVornaMain",
+                         "the samples asked for lie beyond the end of the "
+                         "file: it is damaged or truncated.")},
+      {"unknown wavelet file format!",
+       QT_TRANSLATE_NOOP("QVornaMainWindow::QVornaMain",
+                         "the header's number of dimensions is not 3: the file holds no wavelet "
+                         "data of channels, points and frequencies.")},
+      {"seek error!", QT_TRANSLATE_NOOP("QVornaMainWindow::QVornaMain",
+                                        "the samples asked for lie beyond the end of the file: "
+                                        "it is damaged or truncated.")},
+  };
   const QString native = QDir::toNativeSeparators(path);
   QStringList kept;
   for (QString line : refusal.split(QLatin1Char('\n'))) {
     line = line.trimmed();
+    for (const auto& b : bare)
+      if (line == QLatin1String(b.text)) {
+        line = trMain(b.words);
+        break;
+      }
     if (line.contains(heading)) {
       line.remove(heading);
       line = line.trimmed();
-      // The heading's path, when the reason follows it on the same line ("<path>: <reason>").
+      // The heading's path, when the reason follows it on the same line ("<path>: <reason>",
+      // or the path and the reason run together).
       for (const QString& name : {path, native})
-        if (!name.isEmpty() && line.startsWith(name + QLatin1Char(':'))) {
-          line = line.mid(name.size() + 1).trimmed();
+        if (!name.isEmpty() && line.startsWith(name)) {
+          line = line.mid(name.size());
+          if (line.startsWith(QLatin1Char(':')))
+            line = line.mid(1);
+          line = line.trimmed();
           break;
         }
     }
@@ -98,8 +130,17 @@ QString openingReason(const QString& refusal, const QString& path) {
       continue;
     kept << line;
   }
-  const QString reason = kept.join(QLatin1Char(' ')).simplified();
-  return reason.isEmpty() ? refusal.simplified() : reason;
+  QString reason = kept.join(QLatin1Char(' ')).simplified();
+  if (reason.isEmpty())
+    return refusal.simplified();
+  // A reader that wrote "file:\n<path>\nis truncated ..." meant the file: the path gone, the
+  // reason says so itself.
+  for (const char* verb : {"is ", "could not ", "holds ", "ends ", "has "})
+    if (reason.startsWith(QLatin1String(verb))) {
+      reason.prepend(trMain("the file "));
+      break;
+    }
+  return reason;
 }
 
 Summary summarize(const std::vector<FileOutcome>& outcomes, bool halted, bool stopped) {

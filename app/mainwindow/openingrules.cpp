@@ -1,6 +1,7 @@
 // Tables of opening a data file: dialog filters, offered combinations, suffixes, timing paths
 // and signal roles per analysis type.
 #include "mainwindow/openingrules.h"
+#include "mainwindow/batchsummary.h"
 
 #include "data/dataset.h"
 #include "formats/drimsapproximation.h"
@@ -313,7 +314,8 @@ QString contentRefusal(int format, int analysis, const QString& path) {
   bool error = false;
   vornaIo::vornaString message;
   const vornaDrimsAppHeader header = ReadDrimsAppHeader(&error, &message, file);
-  QString reason = message.toQString().trimmed();
+  // The reader's own heading and the path again are left out: the box names the file.
+  QString reason = QVornaBatch::openingReason(message.toQString(), path);
   if (!error &&
       (header.NChan < 1 || header.NPoints < 1 || header.SampRate < 1 || header.DataOffset < 22))
     reason = trMain("its header announces %1 channels of %2 points at %3 Hz, data from byte %4.")

@@ -14,6 +14,7 @@
 #include "document/qvornadoc.h"
 #include "document/resultssignal.h"
 #include "document/resultssignalset.h"
+#include "mainwindow/batchsummary.h"
 #include "mainwindow/qvornamain.h"
 #include "mainwindow/workspacefiles.h"
 #include "plot/qvornagraphicsaxessettings.h"
@@ -678,8 +679,10 @@ void QVornaMain::OnAnalysisThreadCanceled() {
   // naming the file and offering to analyse or save it; opened beside other data sets, it goes
   // alone and the jobs queued behind it run. The reason is told in a box as an opening's is.
   if (readFailed && !workspaceReading()) {
-    const QString told =
-        tr("The file\n\n%1\n\ncannot be read:\n\n%2").arg(unreadFile, readFailure.trimmed());
+    // The reader's own heading ("error in ReadBiopacData - file:") and the path again are left
+    // out: the box names the file.
+    const QString told = tr("The file\n\n%1\n\ncannot be read:\n\n%2")
+                             .arg(unreadFile, QVornaBatch::openingReason(readFailure, unreadFile));
     QVLog->logProgressBar->hide();
     waitForAnalysisEnd();
     // A calculation still running keeps the workspace (NewVorna asks to stop it first): the

@@ -109,9 +109,11 @@ void QVornaMain::readSensorConfigOnOpening(int variant, const QString& path, int
     // The opening goes on; the import dialog says why the file beside it was not taken. A name
     // the study's list gives for a file that is not there is what "none found" already says.
     if (QFileInfo::exists(configPath))
+      // The reason without the reader's heading ("Error in ReadQVConfig:"): the text names
+      // the file.
       sensorConfigFailure = tr("The sensor configuration\n%1\nwas found for this recording but "
                                "could not be read:\n%2")
-                                .arg(configPath, reason.trimmed());
+                                .arg(configPath, QVornaBatch::openingReason(reason, configPath));
     break;
   default:
     QVornaUi::showMessage(
@@ -477,7 +479,11 @@ QVornaMain::OpenStep QVornaMain::readHeadersOnOpening(int format, int analysis, 
     openingError = QVornaBatch::openingReason(reason, path);
     return OpenStep::Refused;
   }
-  reportOpeningRefusal(QVornaOpening::openingRefusal(path, reason));
+  // A reader's bare one-line text in the user's words; a reason of several lines (a timing
+  // file's) is shown as it stands.
+  reportOpeningRefusal(QVornaOpening::openingRefusal(
+      path,
+      reason.contains(QLatin1Char('\n')) ? reason : QVornaBatch::openingReason(reason, path)));
   endRefusedOpening(index);
   return OpenStep::Refused;
 }

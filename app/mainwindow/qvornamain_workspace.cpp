@@ -138,14 +138,21 @@ QStringList readDataSets(QVornaMain& w, QSettings& settings, int analysis) {
     if (loading) {
       bool failed = false;
       vornaIo::vornaString message;
-      if (average) {
-        auto header = std::make_unique<vornaFileTypes::vornaDrimsHeader>(
-            vornaFileTypes::ReadDrimsHeader(&failed, &message, entry.filePath));
-        dataSet->drimsHeader = header.release();
-      } else {
-        auto header = std::make_unique<vornaFileTypes::vornaWaveletHeader>(
-            vornaFileTypes::ReadWaveletHeader(&failed, &message, entry.filePath));
-        dataSet->waveletHeader = header.release();
+      // A reader that throws (a wavelet file of another number of dimensions) leaves the file
+      // out with its reason, as one that reports an error does.
+      try {
+        if (average) {
+          auto header = std::make_unique<vornaFileTypes::vornaDrimsHeader>(
+              vornaFileTypes::ReadDrimsHeader(&failed, &message, entry.filePath));
+          dataSet->drimsHeader = header.release();
+        } else {
+          auto header = std::make_unique<vornaFileTypes::vornaWaveletHeader>(
+              vornaFileTypes::ReadWaveletHeader(&failed, &message, entry.filePath));
+          dataSet->waveletHeader = header.release();
+        }
+      } catch (...) {
+        failed = true;
+        message = vornaIo::vornaString(QVornaShell::currentExceptionText());
       }
       if (failed || entry.filePath.toQString().isEmpty()) {
         const QString why =

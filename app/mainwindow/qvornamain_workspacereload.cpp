@@ -6,6 +6,7 @@
 #include "docks/qvornapropertiesviewcontainer.h"
 #include "document/qvornadatasetentry.h"
 #include "document/qvornadoc.h"
+#include "mainwindow/batchsummary.h"
 #include "mainwindow/openingrules.h"
 #include "mainwindow/qvornamain.h"
 #include "shell/logcategory.h"
@@ -43,7 +44,8 @@ bool QVornaMain::prepareWorkspaceDataFile(const QString& path, const ImportSigna
     return false;
   }
   if (const QString refusal = contentRefusal(format, analysis, path); !refusal.isEmpty()) {
-    *why = refusal;
+    // The list names the file before the reason: the box's own naming of it is left out.
+    *why = QVornaBatch::openingReason(refusal, path);
     return false;
   }
   int index = 0;

@@ -3,6 +3,7 @@
 // matrix is worked on with its own rows and columns.
 #include "statistics/qvornacalculatorthread.h"
 
+#include "dialogs/designmisses.h"
 #include "dialogs/storedfilterdesign.h"
 #include "document/qvornadoc.h"
 #include "dsp/filtering/sectionfilter.h"
@@ -123,6 +124,15 @@ void QVornaCalculatorThread::filterDataSets(const QString& kind, const QString& 
       throw std::runtime_error(applied.error.toStdString());
     if (!applied.note.isEmpty())
       appendLog({applied.note});
+    // What the design misses of its settings at the data sets' rates, each note once.
+    QStringList shortfalls;
+    for (qsizetype i = 0; i < matrices.size(); ++i)
+      if (matrices[i].n_rows > 0)
+        shortfalls << QVornaDialogs::shortfallNote(applied.design, stored, fileRates.value(i, 0.0));
+    shortfalls.removeAll(QString());
+    shortfalls.removeDuplicates();
+    for (const QString& note : shortfalls)
+      appendLog({note.toHtmlEscaped()});
     designs = QList<QVornaFilterSet>(matrices.size(), applied.design);
   } else {
     // Ticked but never designed: designed from its settings at each data set's rate, as the
@@ -137,6 +147,10 @@ void QVornaCalculatorThread::filterDataSets(const QString& kind, const QString& 
         if (!applied.error.isEmpty())
           throw std::runtime_error(applied.error.toStdString());
         notes << applied.note;
+        // A fixed order short of its settings' edges at this rate is applied as kept.
+        if (const QString shortfall = QVornaDialogs::shortfallNote(applied.design, stored, rate);
+            !shortfall.isEmpty() && !notes.contains(shortfall))
+          notes << shortfall;
         descriptions << applied.design.typeStr;
         byRate.insert(rate, std::move(applied.design));
       }

@@ -47,7 +47,7 @@ vornaDrimsAppHeader ReadDrimsAppHeader(bool* error, vornaIo::vornaString* messag
   if (shortRead) {
     *error = true;
     *message = vornaIo::vornaString("error in ReadDrimsAppHeader - file:\n" + p +
-                                    "\nis shorter than its header. ");
+                                    "\nis shorter than its header (22 bytes). ");
     return h;
   }
   int16_t* const members[] = {&h.HeaderWord0, &h.DataOffset,  &h.HeaderWord2, &h.NChan,
@@ -58,8 +58,12 @@ vornaDrimsAppHeader ReadDrimsAppHeader(bool* error, vornaIo::vornaString* messag
   const int64_t end = int64_t{h.DataOffset} + trialBytes(h) * int64_t{h.NTrials};
   if (h.DataOffset < 0 || h.NChan < 0 || h.NPoints < 0 || h.NTrials < 0 || end > fileSize(path)) {
     *error = true;
-    *message = vornaIo::vornaString("error in ReadDrimsAppHeader - file:\n" + p +
-                                    "\nholds fewer trials than its header says. ");
+    *message = vornaIo::vornaString(
+        "error in ReadDrimsAppHeader - file:\n" + p +
+        "\nholds fewer trials than its header says: " + std::to_string(h.NTrials) + " trials of " +
+        std::to_string(h.NChan) + " channels x " + std::to_string(h.NPoints) +
+        " points from byte " + std::to_string(h.DataOffset) + " need " + std::to_string(end) +
+        " bytes, the file holds " + std::to_string(fileSize(path)) + ". ");
   }
   return h;
 }

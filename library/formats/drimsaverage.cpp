@@ -154,12 +154,13 @@ vornaDrimsHeader ReadDrimsHeader(bool* error, vornaIo::vornaString* message,
     return h;
   }
   const int64_t size = fileSize(path);
-  const auto fail = [&]() {
-    debugPieces({"error in vornaFileTypes::ReadDrimsHeader - file:", "\n", p, "\n",
-                 "is truncated or its header is inconsistent.", "\n"});
+  // `field` names the header item the file ends in or gives no valid value for.
+  const auto fail = [&](const std::string& field) {
+    const std::string why = "is truncated or its header is inconsistent at " + field +
+                            " (the file holds " + std::to_string(size) + " bytes).";
+    debugPieces({"error in vornaFileTypes::ReadDrimsHeader - file:", "\n", p, "\n", why, "\n"});
     *error = true;
-    *message = vornaIo::vornaString("error in ReadDrimsHeader - file:\n" + p +
-                                    "\nis truncated or its header is inconsistent.\n");
+    *message = vornaIo::vornaString("error in ReadDrimsHeader - file:\n" + p + "\n" + why + "\n");
     file.close();
     return h;
   };
@@ -175,7 +176,7 @@ vornaDrimsHeader ReadDrimsHeader(bool* error, vornaIo::vornaString* message,
     in.floatNumbers = h.Version >= 4;
   } else {
     if (!file.seek(0))
-      return fail();
+      return fail("its first item");
     h.Version = 1;
   }
 
@@ -184,7 +185,7 @@ vornaDrimsHeader ReadDrimsHeader(bool* error, vornaIo::vornaString* message,
   if (h.Version >= 3) {
     const int64_t c1 = in.number(), c2 = in.number();
     if (!fitsInt16(c1) || !fitsInt16(c2))
-      return fail();
+      return fail("the header codes");
     h.HeaderCode1 = static_cast<int16_t>(c1);
     h.HeaderCode2 = static_cast<int16_t>(c2);
   }
@@ -192,7 +193,7 @@ vornaDrimsHeader ReadDrimsHeader(bool* error, vornaIo::vornaString* message,
   if (h.Version >= 8) {
     const int64_t type = in.truncated(in.f32());
     if (!fitsInt16(type))
-      return fail();
+      return fail("the data type");
     h.DataTypeVal = correctedDataType(narrowOf(h.FileName), static_cast<int16_t>(type));
   } else {
     h.DataTypeVal = 0;
@@ -206,23 +207,26 @@ vornaDrimsHeader ReadDrimsHeader(bool* error, vornaIo::vornaString* message,
 
   const int64_t nChan = in.number(), nPoints = in.number();
   if (!in.ok || nChan < 0 || nChan > 32767 || nPoints < 0 || nPoints > size / 4)
-    return fail();
+    return fail(in.ok ? "the channel count (" + std::to_string(nChan) + ") and point count (" +
+                            std::to_string(nPoints) + ")"
+                      : std::string("the channel and point counts"));
   h.NChan = static_cast<int16_t>(nChan);
   h.NPoints = static_cast<int32_t>(nPoints);
   h.AvgMat.zeros(static_cast<arma::uword>(nChan), static_cast<arma::uword>(nPoints));
   h.DataOffset = static_cast<int32_t>(file.tell());
   if (!in.skip(4 * nChan * nPoints))
-    return fail();
+    return fail("the averaged data of " + std::to_string(nChan) + " channels x " +
+                std::to_string(nPoints) + " points");
 
   const int64_t length1 = in.blockLength();
   if (!in.ok)
-    return fail();
+    return fail("the length of the first header vector");
   h.HeaderVector1.zeros(static_cast<arma::uword>(length1));
   for (arma::uword i = 0; i < h.HeaderVector1.n_elem; ++i)
     h.HeaderVector1(i) = in.f32();
   const int64_t n = in.blockLength();
   if (!in.ok)
-    return fail();
+    return fail("the first header vector or the length of the header matrix");
   // The stored block is kept (column by column) so that merging can weight by it.
   h.HeaderMatrix.zeros(1, static_cast<arma::uword>(n));
   for (arma::uword i = 0; i < h.HeaderMatrix.n_elem; ++i)
@@ -231,7 +235,7 @@ vornaDrimsHeader ReadDrimsHeader(bool* error, vornaIo::vornaString* message,
   in.number();
   h.SampRate = in.f32();
   if (!in.ok)
-    return fail();
+    return fail("the header matrix or the sampling rate");
 
   if (h.Version >= 2) {
     // Their values are read, not only their lengths: a copy written from this header (a value
@@ -243,19 +247,19 @@ vornaDrimsHeader ReadDrimsHeader(bool* error, vornaIo::vornaString* message,
         (*vector)(i) = in.f32();
     }
     if (!in.ok)
-      return fail();
+      return fail("the second and third header vectors");
   }
   h.NExtraMats = 0;
   if (h.Version >= 7) {
     const int64_t count = in.truncated(in.f32());
     // Bounded by the file size even for empty matrices, so the loop below is bounded too.
     if (!in.ok || (count > 0 && count > size / std::max<int64_t>(4 * nChan * nPoints, 1)))
-      return fail();
+      return fail("the count of extra matrices");
     h.NExtraMats = static_cast<int32_t>(count);
     for (int64_t k = 0; k < count; ++k) {
       h.ExtraMats.push_back(in.pointMajor(nChan, nPoints));
       if (!in.ok)
-        return fail();
+        return fail("extra matrix " + std::to_string(k + 1) + " of " + std::to_string(count));
     }
   }
   file.close();

@@ -172,15 +172,30 @@ vornaWaveletHeader ReadWaveletHeader(bool* error, vornaIo::vornaString* message,
   item("NFrequ: ", &h.NFrequ);
   h.Dims = {h.NChan, h.NPoints, h.NFrequ};
   h.DataOffset = static_cast<int32_t>(file.tell());
-  const bool ok =
-      !file.fail() && consistentShape(h) && int64_t{h.DataOffset} + dataBytes(h) <= fileSize(path);
+  const bool cut = file.fail();
   file.close();
-  if (!ok) {
-    debugPieces({"error in vornaFileTypes::ReadWaveletHeader - file:", "\n", p, "\n",
-                 "is truncated or its header is inconsistent.", "\n"});
+  const int64_t size = fileSize(path);
+  // The item the file ends in or that gives no valid value, as the user knows it.
+  std::string why;
+  const auto count = [](float v) {
+    return std::isfinite(v) && std::fabs(v) < 1e15f && v == std::trunc(v)
+               ? std::to_string(static_cast<long long>(v))
+               : vornaIo::vornaString::fromNum(v).narrow;
+  };
+  if (cut)
+    why = "ends inside its header (the file holds " + std::to_string(size) + " bytes).";
+  else if (!consistentShape(h))
+    why = "its header's channel count (" + count(h.NChan) + "), point count (" + count(h.NPoints) +
+          ") and frequency count (" + count(h.NFrequ) +
+          ") describe no data: each is a whole number up to 16777216, all above zero or all zero.";
+  else if (int64_t{h.DataOffset} + dataBytes(h) > size)
+    why = "its " + count(h.NChan) + " channels x " + count(h.NPoints) + " points x " +
+          count(h.NFrequ) + " frequencies reach beyond the end of the file (" +
+          std::to_string(size) + " bytes): it is truncated.";
+  if (!why.empty()) {
+    debugPieces({"error in vornaFileTypes::ReadWaveletHeader - file:", "\n", p, "\n", why, "\n"});
     *error = true;
-    *message = vornaIo::vornaString("error in ReadWaveletHeader - file:\n" + p +
-                                    "\nis truncated or its header is inconsistent.\n");
+    *message = vornaIo::vornaString("error in ReadWaveletHeader - file:\n" + p + "\n" + why + "\n");
   }
   return h;
 }

@@ -391,9 +391,14 @@ TEST_F(FilterSetup, EveryFilterTickedButNeverDesignedIsDesignedFromItsSettings) 
           : kind == QLatin1String("StopBand") ? &Calculator::stopBandFilterDataSets
                                               : &Calculator::passBandFilterDataSets;
       ASSERT_NO_THROW((run.thread.*step)());
-      EXPECT_EQ(run.logLines,
-                (QStringList{line, QStringLiteral("filtering ( ") + want.design.typeStr +
-                                       QStringLiteral(" ) ...")}));
+      // The default bands' fixed orders miss their edges, which the log says besides (see
+      // EveryRunLogsOnceWhatAShortFixedOrderDesignMisses).
+      QStringList logged = run.logLines;
+      logged.removeIf([](const QString& l) {
+        return l.contains(QStringLiteral(": the design misses what was asked: "));
+      });
+      EXPECT_EQ(logged, (QStringList{line, QStringLiteral("filtering ( ") + want.design.typeStr +
+                                               QStringLiteral(" ) ...")}));
       for (qsizetype k = 0; k < 2; ++k)
         for (arma::uword r = 0; r < 2; ++r) {
           const arma::vec got = (*run.thread.fileMatrices)[k].row(r).t();
@@ -902,6 +907,112 @@ TEST_F(FilterSetup, EveryRoadDesignsTheOrderOfTheSettingAtTheRateItFilters) {
           << "Auto-Configure " << thread.filterDesigns[0].typeStr.toStdString();
     }
   }
+}
+
+// A fixed order short of what its settings ask is applied as the study keeps it, and every run
+// that applies a study's design says so once in its log, in the design dialog's words; a design
+// that meets its settings adds no note. Over the runs: a page's stored design, a page's filters
+// auto-configured after the prompt, the startle conditioning and the calculator's filter step,
+// each with a stored design and one never designed where the run takes that.
+TEST_F(FilterSetup, EveryRunLogsOnceWhatAShortFixedOrderDesignMisses) {
+  enum Run { Predefined, AutoConfigured, Startle, Calculator };
+  QVornaAnalysisThread::FilterSetup eda = edaSetup();
+  const struct {
+    const char* what;
+    Run run;
+    QVornaAnalysisThread::FilterSetup* setup; // the page's, or null
+    const char* group;
+    const char* kind;
+    double rate;
+    bool stored; // coefficients stored, or never designed
+  } runs[] = {
+      {"ERP/ERF, stored", Predefined, &erp, "ERPERF", "LowPass", 500.0, true},
+      {"ERP/ERF, auto-configured", AutoConfigured, &erp, "ERPERF", "LowPass", 500.0, false},
+      {"ECG, auto-configured", AutoConfigured, &ecg, "ECG", "LowPass", 500.0, false},
+      {"EDA, auto-configured", AutoConfigured, &eda, "EDA", "LowPass", 500.0, false},
+      {"startle, stored", Startle, nullptr, "STARTLE", "LowPass2", 2000.0, true},
+      {"startle, never designed", Startle, nullptr, "STARTLE", "LowPass2", 2000.0, false},
+      {"calculator, stored", Calculator, nullptr, "CALCULATE", "LowPass", 500.0, true},
+      {"calculator, never designed", Calculator, nullptr, "CALCULATE", "LowPass", 500.0, false},
+  };
+  const QString missing = QStringLiteral(": the design misses what was asked: ");
+  // The design of the 40 Hz low-pass; the startle run's other filters have notes of their own.
+  const QRegularExpression note(QStringLiteral(
+      "^40hz .+ lowpass: the design misses what was asked: stop edge 50 Hz is at -[0-9]+\\.[0-9] "
+      "dB, [0-9]+\\.[0-9] dB short of the 45\\.0 dB asked\\.$"));
+  for (const auto& c : runs)
+    for (const bool fixedOrder : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (fixedOrder ? ", fixed order 2" : ", automatic order"));
+      const QString group = QLatin1String(c.group), kind = QLatin1String(c.kind);
+      QVornaData::QVornaDef& def = thread.studyDefinition;
+      def = QVornaData::QVornaDef();
+      const auto set = [&](const char* suffix, const QVariant& value) {
+        vornaTest::setFilterSetting(def, group, kind, suffix, value);
+      };
+      if (c.run == Startle) {
+        // The other three as the fixture stores them.
+        vornaTest::startle::storeFilters(def);
+        def.STARTLE_MarkerTag = QStringLiteral("startle");
+      }
+      if (c.setup) {
+        vornaTest::setFilterSetting(def, group, QString(), "PromptForSettingsStatus",
+                                    c.run == AutoConfigured);
+        for (const QString& other : c.setup->kinds)
+          vornaTest::setFilterSetting(def, group, other, "Status", other == kind);
+      }
+      set("Type", QStringLiteral("butterworth (IIR)"));
+      set("AutoOrderStatus", !fixedOrder);
+      set("Order", 2);
+      set("FPass", 40.0);
+      set("FStop", 50.0);
+      set("RPass", 3.0);
+      set("RStop", 45.0);
+      set("Num", QStringLiteral("INVALID"));
+      set("Den", QStringLiteral("INVALID"));
+      if (c.stored) {
+        ASSERT_TRUE(vornaTest::storePageDesign(def, group, kind, c.rate).error.isEmpty());
+      }
+
+      channel.logLines.clear();
+      responder.clear();
+      QStringList log;
+      if (c.run == Startle) {
+        putStartleEmg(c.rate);
+        bool stopped = false;
+        ASSERT_EQ(thread.conditionStartleEmg(&stopped), QString());
+        doc.clearDataSets();
+        log = channel.logLines;
+      } else if (c.run == Calculator) {
+        // Two averages of the rate: one note for the run, not one for each.
+        vornaTest::CalculatorRun run;
+        run.settings() = def;
+        run.thread.setCalculation(run.job);
+        const arma::vec x = testSignal(c.rate);
+        *run.thread.fileMatrices = {arma::mat(x.t()), arma::mat(x.t())};
+        run.thread.fileRates = {c.rate, c.rate};
+        ASSERT_NO_THROW(run.thread.lowPassFilterDataSets());
+        log = run.logLines;
+      } else {
+        if (c.run == AutoConfigured) {
+          dialogHandsOver(c.setup->dialogTask, {{kind, "INVALID"}});
+          responder.reply(QStringLiteral("FilterAutoConfigurePrompt"),
+                          {QStringLiteral("AutoConfigure")});
+        }
+        ASSERT_EQ(thread.setUpFilters(*c.setup, c.rate), QString());
+        ASSERT_EQ(thread.filterDesigns.size(), 1);
+        log = channel.logLines;
+      }
+      const QStringList notes = log.filter(
+          QRegularExpression(QStringLiteral("^40hz .*") + QRegularExpression::escape(missing)));
+      const std::string all = log.join(u'\n').toStdString();
+      if (!fixedOrder) {
+        EXPECT_TRUE(notes.isEmpty()) << all;
+        continue;
+      }
+      EXPECT_EQ(notes.size(), 1) << all;
+      for (const QString& line : notes)
+        EXPECT_TRUE(note.match(line).hasMatch()) << line.toStdString();
+    }
 }
 
 } // namespace

@@ -148,9 +148,17 @@ TEST_F(StartleDriver, StageZeroBuildsTheFourTracesAndScoresEveryTrial) {
                                   vornaTest::absTol(1e-12)));
 
   // The filter lines name the edges the designs meet (the pass edges the settings give), not
-  // their stop edges; the last trial, stored invalid, is named with why.
+  // their stop edges; the last trial, stored invalid, is named with why. The stored designs cut
+  // off at their stop edges, short of the attenuation their settings ask: the log says so.
   const QStringList lines{
       QStringLiteral("preparing data traces ... "),
+      QStringLiteral("30hz highpass: the design misses what was asked: stop edge 28 Hz is at -3.0 "
+                     "dB, 22.0 dB short of the 25.0 dB asked."),
+      QStringLiteral("49-51hz stopband: the design misses what was asked: stop edge 49.5 Hz is at "
+                     "-3.0 dB, 22.0 dB short of the 25.0 dB asked; stop edge 50.5 Hz is at -18.8 "
+                     "dB, 6.2 dB short of the 25.0 dB asked."),
+      QStringLiteral("13hz lowpass: the design misses what was asked: stop edge 15.9 Hz is at -3.0 "
+                     "dB, 2.0 dB short of the 5.0 dB asked."),
       QStringLiteral("filtering highpass 30Hz..."),
       QStringLiteral("filtering notch 50Hz (49-51Hz)..."),
       QStringLiteral("rectifying ..."),
@@ -192,9 +200,10 @@ TEST_F(StartleDriver, TheLowPassRunsFirstWhenHalfTheRateExceedsItsStopEdge) {
   emg = vornaTest::makeSyntheticEmg(options);
   ref::putEmg(doc, emg, options.sampleRate);
   ASSERT_EQ(stage(0), QString());
-  EXPECT_EQ(log().mid(1, 3), (QStringList{QStringLiteral("filtering lowpass 500Hz..."),
-                                          QStringLiteral("filtering highpass 30Hz..."),
-                                          QStringLiteral("filtering notch 50Hz (49-51Hz)...")}));
+  EXPECT_EQ(log().filter(QStringLiteral("filtering ")).mid(0, 3),
+            (QStringList{QStringLiteral("filtering lowpass 500Hz..."),
+                         QStringLiteral("filtering highpass 30Hz..."),
+                         QStringLiteral("filtering notch 50Hz (49-51Hz)...")}));
   const arma::vec f =
       filtered(ref::kStopBand50B, ref::kStopBand50A,
                filtered(ref::kHighPass28B, ref::kHighPass28A,

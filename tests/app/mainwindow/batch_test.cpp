@@ -1138,6 +1138,15 @@ TEST(BatchOpeningReason, TheRefusalsOwnWordsWithoutReaderNameOrPath) {
       {"a reader's heading with the path on the reason's line",
        "error reading g.tec file " + path + ": the file is not an HDF5 file",
        "the file is not an HDF5 file"},
+      {"a reason that goes on from the path",
+       "error in ReadDrimsHeader - file:\n" + path +
+           "\nis truncated or its header is inconsistent at the sampling rate (the file holds "
+           "40 bytes).\n",
+       "the file is truncated or its header is inconsistent at the sampling rate (the file holds "
+       "40 bytes)."},
+      {"an opening's reason that goes on from the path",
+       "error in ReadDrimsAppHeader - file:\n" + path + "\ncould not be opened for reading. ",
+       "the file could not be opened for reading."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -1595,7 +1595,8 @@ TEST_F(Opening, AReadThatFailsAfterOpeningLeavesTheWindowAsItWas) {
     std::string bytes;
     const char* fault; // part of the log's and the box's text
   } cases[] = {
-      {"later.raw", QVorna::EGI, QVorna::VIEWRAW, egi, "ReadRawEgisData"},
+      {"later.raw", QVorna::EGI, QVorna::VIEWRAW, egi,
+       "the requested samples lie beyond the end of the file"},
       {"later.edf", QVorna::BDF, QVorna::VIEWRAW, edf,
        "the file ends before the requested samples"},
       {"later.ses", QVorna::EGI, QVorna::VIEWEPOCH, session,
@@ -2522,6 +2523,9 @@ TEST_F(Opening, AConfigurationBesideTheRecordingIsTakenOrItsReadFailureNamedInEv
     EXPECT_TRUE(unreadBoxes[0].contains(configPath)) << unreadBoxes[0].toStdString();
     EXPECT_TRUE(unreadBoxes[0].contains(QStringLiteral("could not be read")));
     EXPECT_TRUE(unreadBoxes[0].contains(QStringLiteral("line 3"))) << unreadBoxes[0].toStdString();
+    // In the user's words: the reason without the reader's heading.
+    EXPECT_FALSE(unreadBoxes[0].contains(QStringLiteral("ReadQVConfig")))
+        << unreadBoxes[0].toStdString();
     EXPECT_EQ(unread.box, QString());
     EXPECT_EQ(unread.ok, view);
   }

@@ -250,8 +250,9 @@ TEST(OpeningRules, DrimsOpeningsRefuseContentOfAnotherKindSayingWhatItIs) {
                       "announces 4 channels of 0 points at 250 Hz, data from byte 1000.")
            .arg(noPoints)},
       {QVorna::DRIMS, QVorna::VIEWEPOCH, cut,
-       QStringLiteral("The file\n\n%1\n\nis not a DRIMS approximation file:\n\nerror in "
-                      "ReadDrimsAppHeader - file:\n%1\nholds fewer trials than its header says.")
+       QStringLiteral("The file\n\n%1\n\nis not a DRIMS approximation file:\n\nthe file holds "
+                      "fewer trials than its header says: 3 trials of 4 channels x 10 points from "
+                      "byte 1000 need 1480 bytes, the file holds 1472.")
            .arg(cut)},
       {QVorna::DRIMS, QVorna::VIEWAVERAGE, approximationAsAverage,
        is(approximationAsAverage, "a DRIMS approximation file", "a DRIMS average file")},

@@ -1,5 +1,6 @@
 // Workspace files: the reader's frame, the list decoders, the data sets and their reload, and the
 // writer with the file it leaves (read back by Python's configparser as a second reader).
+#include "edffixture.h"
 #include "failingwrites.h"
 #include "logcapture.h"
 #include "vornamainwindowtest.h"
@@ -29,6 +30,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDockWidget>
 #include <QtWidgets/QStatusBar>
@@ -688,7 +690,8 @@ TEST_F(WorkspaceFile, ADataFileWhoseReaderThrowsIsLeftOutWithTheReason) {
 // A broken file of each reader, named by a workspace and opened through the data opening, is
 // refused in the words the window shows: the file once, then the field the reader found wrong,
 // without the reader's own heading ("error in ReadBiosemiHeader - file:", "error reading g.tec
-// file") or its path again.
+// file") or its path again. Every header reader of the openings: EDF/BDF, g.tec, AcqKnowledge,
+// EGI raw, transposed and session files, Vitaport, the DRIMS average, approximation and wavelet.
 TEST_F(WorkspaceFile, AFileAReaderRefusesIsNamedOnceWithTheFieldInTheUsersWords) {
   const std::filesystem::path fixtures =
       vornaTest::sourceDir() / "tests" / "library" / "formats" / "fixtures";
@@ -710,22 +713,55 @@ TEST_F(WorkspaceFile, AFileAReaderRefusesIsNamedOnceWithTheFieldInTheUsersWords)
     acq[foreign] = '\xff';
     acq[foreign + 1] = '\x7f';
   }
+  const std::string vpd = vornaTest::readBytes(fixtures / "vitaport_v5.vpd");
+  const std::string avg = vornaTest::readBytes(average(QStringLiteral("good.at"), 1).toStdString());
+  const std::string garbage(20, '\x01');
+  // A wavelet header of version 1 (nine big-endian floats) whose number of dimensions is 2.
+  std::string dimensions(48, '\0');
+  dimensions.replace(0, 4, "\x3f\x80\x00\x00", 4);
+  dimensions.replace(32, 4, "\x40\x00\x00\x00", 4);
   const struct {
     const char* name;
-    int format;
+    int analysis, format;
     std::string bytes;
     QString reason;
+    const char* frame = "cannot be opened:"; // the opening box's words before the reason
   } cases[] = {
-      {"short.bdf", QVorna::BDF, "0       " + std::string(92, ' '),
+      {"short.bdf", QVorna::VIEWRAW, QVorna::BDF, "0       " + std::string(92, ' '),
        QStringLiteral("the file is shorter than the fixed header (256 bytes).")},
-      {"driver.hdf5", QVorna::GTEC, gtec,
+      {"driver.hdf5", QVorna::VIEWRAW, QVorna::GTEC, gtec,
        QStringLiteral("the driver information the HDF5 file header names lies beyond the end of "
                       "the file (%1 bytes): the file is damaged or truncated")
            .arg(gtec.size())},
-      {"foreign.acq", QVorna::ACQ, acq,
+      {"foreign.acq", QVorna::VIEWRAW, QVorna::ACQ, acq,
        QStringLiteral("the foreign data length 32767 reaches beyond the end of the file (%1 "
                       "bytes): it is damaged or truncated!")
            .arg(acq.size())},
+      {"short.raw", QVorna::VIEWRAW, QVorna::EGI, garbage,
+       QStringLiteral("the file ends inside its header.")},
+      {"short.taw", QVorna::VIEWRAW, QVorna::EGI, garbage,
+       QStringLiteral("the file ends inside its header.")},
+      {"short.ses", QVorna::VIEWEPOCH, QVorna::EGI, garbage,
+       QStringLiteral("the file ends inside its header.")},
+      {"short.vpd", QVorna::VIEWRAW, QVorna::VPD, vpd.substr(0, 40),
+       QStringLiteral("the channel count 2 needs channel headers up to byte 102, beyond the end "
+                      "of the file (40 bytes)!")},
+      {"short.at", QVorna::VIEWAVERAGE, QVorna::DRIMS, avg.substr(0, 10),
+       QStringLiteral("the file is truncated or its header is inconsistent at the channel and "
+                      "point counts (the file holds 10 bytes).")},
+      {"cut.at", QVorna::VIEWAVERAGE, QVorna::DRIMS, avg.substr(0, avg.size() - 8),
+       QStringLiteral("the file is truncated or its header is inconsistent at the second and "
+                      "third header vectors (the file holds %1 bytes).")
+           .arg(avg.size() - 8)},
+      {"short.app", QVorna::VIEWEPOCH, QVorna::DRIMS, garbage,
+       QStringLiteral("the file is not a DRIMS approximation file: the file is shorter than its "
+                      "header (22 bytes)."),
+       "is not a DRIMS approximation file:"},
+      {"short.awa", QVorna::VIEWWAVELET, QVorna::DRIMS, garbage,
+       QStringLiteral("the file ends inside its header (the file holds 20 bytes).")},
+      {"dimensions.awa", QVorna::VIEWWAVELET, QVorna::DRIMS, dimensions,
+       QStringLiteral("the header's number of dimensions is not 3: the file holds no wavelet data "
+                      "of channels, points and frequencies.")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -734,7 +770,7 @@ TEST_F(WorkspaceFile, AFileAReaderRefusesIsNamedOnceWithTheFieldInTheUsersWords)
     {
       vornaTest::BoxAnswers boxes(QMessageBox::Ok);
       ASSERT_TRUE(QVornaMainWindow::readVORNAworkspace(
-          *window, workspace(QStringLiteral("refused.vws"), layout(QVorna::VIEWRAW, c.format),
+          *window, workspace(QStringLiteral("refused.vws"), layout(c.analysis, c.format),
                              dataSets({file}, 4))));
       EXPECT_EQ(dataSetCount(), 0);
       EXPECT_EQ(boxes.texts.join(QLatin1Char('|')).toStdString(),
@@ -746,15 +782,81 @@ TEST_F(WorkspaceFile, AFileAReaderRefusesIsNamedOnceWithTheFieldInTheUsersWords)
     {
       vornaTest::TemporaryStudy study(*window); // an interactive opening needs one
       vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+      window->setDataFormat(c.format, false);
+      window->setAnalysisType(c.analysis, false);
       window->openDataFile(file, true, false, 23);
       ASSERT_TRUE(vornaTest::waitUntilIdle(*window, 20000));
+      // The box's own words after its frame: the reason without "the file " again.
+      const QString reason = QString(c.frame) == QLatin1String("cannot be opened:")
+                                 ? c.reason
+                                 : c.reason.mid(c.reason.indexOf(QLatin1String(": ")) + 2);
       EXPECT_EQ(boxes.texts.join(QLatin1Char('|')).toStdString(),
-                (QStringLiteral("The file\n\n") + file +
-                 QStringLiteral("\n\ncannot be opened:\n\n") + c.reason)
+                (QStringLiteral("The file\n\n") + file + QStringLiteral("\n\n") +
+                 QLatin1String(c.frame) + QStringLiteral("\n\n") + reason)
                     .toStdString());
     }
     ASSERT_TRUE(window->NewVorna(true));
   }
+}
+
+// A recording whose header was read and whose samples then cannot be (the file gone or cut
+// after the import dialog) is refused in a box that names the file once and says why in the
+// user's words: never the reader's heading ("error in ReadBdfSegment - file:"), the path run
+// into the reason, or a bare text of the library ("error reading data file!", "seek error
+// reading data file!").
+TEST_F(WorkspaceFile, ARecordingWhoseSamplesCannotBeReadIsNamedOnceInTheUsersWords) {
+  const std::filesystem::path fixtures =
+      vornaTest::sourceDir() / "tests" / "library" / "formats" / "fixtures";
+  edfFixture::File edf;
+  edf.signals.push_back({"ECG", 4});
+  edf.signals.back().digital.assign(40, 0);
+  const QString gone = QStringLiteral("the file could not be opened for reading.");
+  const struct {
+    const char* name;
+    int format;
+    std::string bytes;
+    QString removed, cut; // the reasons shown
+  } cases[] = {
+      {"rec.bdf", QVorna::BDF, edfFixture::image(edf), gone,
+       QStringLiteral("the file ends before the requested samples.")},
+      {"rec.acq", QVorna::ACQ, vornaTest::readBytes(fixtures / "acq_v45_equal.acq"), gone,
+       QStringLiteral("the samples reach beyond the end of the file.")},
+      {"rec.vpd", QVorna::VPD, vornaTest::readBytes(fixtures / "vitaport_v5.vpd"), gone,
+       QStringLiteral("the samples asked for lie beyond the end of the file: it is damaged or "
+                      "truncated.")},
+      {"rec.hdf5", QVorna::GTEC, vornaTest::readBytes(fixtures / "gtec_events.hdf5"),
+       QStringLiteral("the file does not exist"),
+       QStringLiteral("the HDF5 header of \"AsynchronData\" lies beyond the end of the file "
+                      "(%1 bytes): the file is damaged or truncated")
+           .arg(qint64(vornaTest::readBytes(fixtures / "gtec_events.hdf5").size() * 6 / 10))},
+  };
+  vornaTest::TemporaryStudy study(*window);
+  for (const auto& c : cases)
+    for (const bool removed : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (removed ? " removed" : " cut"));
+      const QString file = path(QString::fromLatin1(c.name));
+      vornaTest::writeBytes(file.toStdString(), c.bytes);
+      vornaTest::BoxAnswers boxes(QMessageBox::Ok);
+      window->setDataFormat(c.format, false);
+      window->setAnalysisType(QVorna::VIEWRAW, false);
+      // Between the header and the samples: the file goes, or loses its last 40 %.
+      vornaTest::ModalAnswerer import(QStringLiteral("QVornaImportSignalsDlg"), [&](QWidget& w) {
+        if (removed)
+          QFile::remove(file);
+        else
+          QFile::resize(file, qint64(c.bytes.size() * 6 / 10));
+        if (auto* ok = w.findChild<QAbstractButton*>(QStringLiteral("okButton")))
+          ok->click();
+      });
+      window->openDataFile(file, true, false, 23);
+      ASSERT_TRUE(vornaTest::waitUntilIdle(*window, 20000));
+      EXPECT_EQ(import.answered, 1);
+      EXPECT_EQ(boxes.texts.join(QLatin1Char('|')).toStdString(),
+                (QStringLiteral("The file\n\n") + file + QStringLiteral("\n\ncannot be read:\n\n") +
+                 (removed ? c.removed : c.cut))
+                    .toStdString());
+      ASSERT_TRUE(window->NewVorna(true));
+    }
 }
 
 // --- The writer --------------------------------------------------------------------------------

@@ -68,14 +68,11 @@ std::string vivologicHeader(const std::string& path, bool* error) {
 TEST(FuzzFindings, EachIsRefusedWithTheReadersError) {
   const Finding findings[] = {
       // 2^24 frequencies of 0 x 0 matrices: no bytes to check them against, 3 GB of empty ones.
-      {"wavelet", "found-frequencies-without-values", waveletHeaderAndMatrices,
-       "is truncated or its header is inconsistent"},
+      {"wavelet", "found-frequencies-without-values", waveletHeaderAndMatrices, "describe no data"},
       // 2^24 x 2^24 x 2^14 extents: their byte count overflowed 64 bits and passed for small.
-      {"wavelet", "found-extents-beyond-64-bits", waveletHeaderAndMatrices,
-       "is truncated or its header is inconsistent"},
+      {"wavelet", "found-extents-beyond-64-bits", waveletHeaderAndMatrices, "describe no data"},
       // 9,437,184 channels without points or frequencies: a signal list of that many names.
-      {"wavelet", "found-channels-without-points", waveletHeaderAndMatrices,
-       "is truncated or its header is inconsistent"},
+      {"wavelet", "found-channels-without-points", waveletHeaderAndMatrices, "describe no data"},
       // A null variable-length description string: the HDF5 C++ layer's string read measured it.
       {"gtechdf5", "found-null-string.hdf5", gtecHeader, "error reading g.tec file"},
       // A heap collection whose free space has size 0: the HDF5 library's walk of it never ended.
