@@ -169,13 +169,36 @@ QRect QVornaEEGView::panelSquare(bool flipped) const {
 void QVornaEEGView::placeLegendBox() {
   if (!legendBox)
     return;
-  constexpr int size = 140;
-  int x = 0;
-  if (isChecked("AxesArrVertical")) {
-    const bool power = globalPowerBox && isChecked("FormatGlobalPower");
-    x = std::max(0, (power ? globalPowerBox->geometry().left() : width() - marginRight) - size);
+  const int w = width();
+  const int h = height();
+  const bool power = globalPowerBox && isChecked("FormatGlobalPower");
+  const bool legend = isChecked("FormatLegend");
+  marginRight = kStackMarginRight;
+  if (!isChecked("AxesArrVertical")) {
+    legendBox->setGeometry(0, 0, kLegendBoxSize, kLegendBoxSize);
+    return;
   }
-  legendBox->setGeometry(x, 0, size, size);
+  // Stacked, the channel names fill the left edge: the boxes stand at the right, in a column the
+  // rows leave free. The rows keep their height (a dense page its tick labels) and give way in
+  // width only: the legend under the global-power box where the view is high enough, else
+  // beside it.
+  const bool under = power && h >= kPowerBoxSize + kBoxGap + kLegendBoxSize + kBoxGap;
+  int column = 0;
+  if (power && legend)
+    column = under ? kPowerBoxSize : kPowerBoxSize + kLegendBoxSize;
+  else if (power)
+    column = kPowerBoxSize;
+  else if (legend)
+    column = kLegendBoxSize;
+  if (under)
+    legendBox->setGeometry(w - kPowerBoxSize + (kPowerBoxSize - kLegendBoxSize) / 2,
+                           kPowerBoxSize + kBoxGap, kLegendBoxSize, kLegendBoxSize);
+  else
+    legendBox->setGeometry(std::max(0, w - (power ? kPowerBoxSize : 0) - kLegendBoxSize), 0,
+                           kLegendBoxSize, kLegendBoxSize);
+  // A view too narrow to give up the column keeps its rows' width, the boxes over them.
+  if (column > 0 && w - marginLeft - column - kBoxGap >= w / 2)
+    marginRight = std::max(kStackMarginRight, column + kBoxGap);
 }
 
 void QVornaEEGView::placeLabelBox() {

@@ -796,8 +796,7 @@ void QVornaEEGViewAxes::paintTickLabelsAtTicks(QPainter* painter, const QFont& f
   // panel's canvas is scaled far down, and text scaled with it would be a few pixels high.
   const QTransform toDevice = QVornaPlot::widgetTransform(painter);
   const QPaintDevice* device = painter->device();
-  QRectF room(0.0, 0.0, device->width() / QVornaPlot::pixelRatioOf(painter),
-              device->height() / QVornaPlot::pixelRatioOf(painter));
+  QRectF room(QPointF(0.0, 0.0), QVornaPlot::widgetSizeOf(painter));
   // A label the clip would cut is left out, never shown in part.
   if (painter->hasClipping())
     room = room.intersected(toDevice.mapRect(painter->clipBoundingRect()));
