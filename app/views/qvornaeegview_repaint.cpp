@@ -554,8 +554,24 @@ void QVornaEEGView::paintPanels(QPainter& painter, bool wavelet) {
     const double row = vertical && panelCentres.size() >= 2
                            ? std::abs(panelCentres[1].y() - panelCentres[0].y()) * canvasHeight
                            : 0.0;
-    for (QVornaEEGViewAxes& a : channelAxes)
+    // A stack too dense for a readable name in every row names every so many rows, evenly from
+    // the first to the last, each name's box spanning the rows up to its neighbours'.
+    const bool stackNames = vertical && !toChannel && !toGroup && s != 0.0F;
+    const int span = stackNames ? QVornaEEGViewAxes::stackedNameRowSpan(&painter, row / s) : 1;
+    for (QVornaEEGViewAxes& a : channelAxes) {
       a.nameRowHeight = row;
+      a.nameRowSpan = span > 1 ? 0 : 1;
+    }
+    if (span > 1 && visibleEnd > std::max(0, firstVisibleChannel)) {
+      const int first = std::max(0, firstVisibleChannel);
+      const int rows = visibleEnd - 1 - first; // from the first row's to the last row's
+      const int names = rows / span + 1;
+      for (int j = 0; j < names; ++j) {
+        const int i =
+            names == 1 ? first : first + int(std::lround(double(j) * rows / double(names - 1)));
+        channelAxes[i].nameRowSpan = span;
+      }
+    }
     placeNamesBesidePanels(s);
     if (!vertical) {
       // Beside the panels a name keeps clear of those drawn before it in this repaint.

@@ -241,6 +241,10 @@ public:
   // The tick labels' font of a miniature panel: the configured font somewhat smaller than
   // `text`, the widget's own.
   static QFont miniatureTickLabelFont(const QFont* configured, const QFont& text);
+  // Stacked rows `rowHeight` apart (the painter's text units): how many rows a name takes to be
+  // written at the smallest readable size, so that a stack too dense for one name a row names
+  // every so many rows (1 where each row holds its name).
+  static int stackedNameRowSpan(const QPainter* painter, double rowHeight);
   void paintChannelName(QPainter* painter);
   void paintGlobalPowerName(QPainter* painter);
   void paintCursorValues(QPainter* painter);
@@ -374,6 +378,9 @@ public:
   int* xArrowType = nullptr;    // 0 none, 1 left end, 2 right end, 3 both
   QVornaEEGViewPaintRecord* paintRecord = nullptr;
   double nameRowHeight = 0.0; // canvas units a stacked channel name may take; 0: the panel's height
+  // Stacked: the rows a name's box spans, centred on its own (stackedNameRowSpan); 0: the row is
+  // not named.
+  int nameRowSpan = 1;
   // Tiled arrangement: another panel takes the room above this one, so the name
   // stands just inside its upper edge rather than on it (over the other panel's traces).
   bool nameInside = false;

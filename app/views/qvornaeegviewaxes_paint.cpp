@@ -579,7 +579,7 @@ double smallestStackedNamePixels(const QPainter* painter) {
 // height: this one is undistorted (its stretch undoes the squeeze) and fills most of a row of
 // `rowHeight` logical units, at most kStackedNameMaxPixels high on the screen; not below the
 // smallest label size where a row holds a line of it.
-QFont stackedNameFont(QPainter* painter, const QFont& font, double rowHeight, bool floored = true) {
+QFont stackedNameFont(QPainter* painter, const QFont& font, double rowHeight) {
   constexpr double kRowShare = 0.85;
   constexpr double kStackedNameMaxPixels = 14.0;
   const QTransform t = QVornaPlot::widgetTransform(painter);
@@ -591,7 +591,7 @@ QFont stackedNameFont(QPainter* painter, const QFont& font, double rowHeight, bo
   const double pixels = std::min(kRowShare * rowHeight * sy, kStackedNameMaxPixels);
   QFont sized = font;
   // The bounding height of a line is about 1.2 times the font's pixel size.
-  if (floored && pixels < 1.2 * smallest && 1.2 * smallest <= rowHeight * sy)
+  if (pixels < 1.2 * smallest && 1.2 * smallest <= rowHeight * sy)
     sized.setPixelSize(std::max(1, static_cast<int>(std::ceil(smallest / sy))));
   else
     sized.setPixelSize(std::max(1, static_cast<int>(pixels / 1.2 / sy)));
@@ -732,6 +732,15 @@ void QVornaEEGViewAxes::paintXTickLabels(QPainter* painter) {
                 label.text);
       taken.emplace_back(label.left, label.right);
     }
+}
+
+int QVornaEEGViewAxes::stackedNameRowSpan(const QPainter* painter, double rowHeight) {
+  const double rowPixels = std::abs(rowHeight) * verticalScale(painter);
+  // A line of the smallest size is about 1.2 times its pixel size high (stackedNameFont).
+  const double need = 1.2 * smallestStackedNamePixels(painter);
+  if (!(rowPixels > 0.0) || !std::isfinite(rowPixels) || rowPixels >= need)
+    return 1;
+  return static_cast<int>(std::min(1.0e6, std::ceil(need / rowPixels - 1e-9)));
 }
 
 QFont QVornaEEGViewAxes::miniatureTickLabelFont(const QFont* configured, const QFont& text) {
@@ -913,8 +922,8 @@ void QVornaEEGViewAxes::paintChannelName(QPainter* painter) {
   const double fh = *channelLabelHeight;
   if (actionChecked(*this, "AxesArrVertical")) {
     // Stacked: the name ends 10 pixels left of the panel, centred on its height. Its box starts
-    // no further left than the view's edge and is no taller than the panel, so that names of
-    // neighbouring panels stay apart; a name that does not fit is written smaller.
+    // no further left than the view's edge and is no taller than the rows it spans, so that
+    // names of neighbouring panels stay apart; a name that does not fit is written smaller.
     const double g = *widgetWidth != 0 ? 10000.0 / *widgetWidth : 0.0;
     const double cy = plotRect.center().y();
     const double right = (plotRect.left() - 10.0 * g) / ts;
@@ -927,23 +936,39 @@ void QVornaEEGViewAxes::paintChannelName(QPainter* painter) {
       left = std::max(left, std::min(a.x(), b.x()));
     }
     const double row = nameRowHeight > 0.0 ? nameRowHeight : plotRect.height();
-    const double height = std::min(2.0 * fh, row / ts);
+    const double height = std::min(2.0 * fh, std::max(0, nameRowSpan) * row / ts);
     const QRectF box(left, -cy / ts - height / 2.0, right - left, height);
-    // A name that cannot be read at the smallest size is shortened or left out rather than
-    // written smaller.
+    // A name that cannot be read at the smallest size is shortened, else left out, rather than
+    // written smaller: a row too low for it is left to a neighbour named for it.
     const QFont rowFont = stackedNameFont(painter, *labelFont, height);
-    const std::optional<QFont> fitted =
-        rowFont.pixelSize() * verticalScale(painter) + 0.5 < smallestStackedNamePixels(painter)
-            ? std::nullopt
-            : readable(rowFont, box.size());
-    if (fitted) {
-      painter->setFont(*fitted);
-    } else {
-      // A stack too dense for the smallest size still names every row, by the sensor's label in
-      // the size its row allows: rows without names could not be told apart at all.
-      text = label;
-      painter->setFont(stackedNameFont(painter, *labelFont, height, false));
+    const bool tallEnough =
+        nameRowSpan > 0 && height > 0.0 &&
+        rowFont.pixelSize() * verticalScale(painter) + 0.5 >= smallestStackedNamePixels(painter);
+    std::optional<QFont> fitted = tallEnough ? readable(rowFont, box.size()) : std::nullopt;
+    if (!fitted && tallEnough) {
+      // Too long for the room even as the sensor's label: as much of the label as fits, in the
+      // row's size, marked as cut.
+      const auto fits = [&](qsizetype keep) {
+        const QSizeF need = textSize(painter, rowFont, label.left(keep) + QChar(0x2026));
+        return need.width() <= box.width() && need.height() <= box.height();
+      };
+      qsizetype low = 0; // the most that fits, where anything does
+      qsizetype high = label.size();
+      while (high - low > 1) {
+        const qsizetype middle = (low + high) / 2;
+        (fits(middle) ? low : high) = middle;
+      }
+      if (low > 0 && fits(low)) {
+        text = label.left(low) + QChar(0x2026);
+        fitted = rowFont;
+      }
     }
+    if (!fitted) {
+      if (channelIndex < channelLabelRects->size())
+        (*channelLabelRects)[channelIndex] = QRectF();
+      return;
+    }
+    painter->setFont(*fitted);
     QRectF bounds;
     drawLabel(*this, painter, box, Qt::AlignRight | Qt::AlignVCenter | kNoClip, text, &bounds);
     if (channelIndex < channelLabelRects->size())
