@@ -556,8 +556,8 @@ void QVornaEEGView::paintPanels(QPainter& painter, bool wavelet) {
                            : 0.0;
     // A stack too dense for a readable name in every row names every so many rows, evenly from
     // the first to the last, each name's box spanning the rows up to its neighbours'.
-    const bool stackNames = vertical && !toChannel && !toGroup && s != 0.0F;
-    const int span = stackNames ? QVornaEEGViewAxes::stackedNameRowSpan(&painter, row / s) : 1;
+    const bool stackNames = vertical && !toChannel && !toGroup && s != 0.0F && channels > 0;
+    const int span = stackNames ? channelAxes[0].stackedNameRowSpan(&painter, row / s) : 1;
     for (QVornaEEGViewAxes& a : channelAxes) {
       a.nameRowHeight = row;
       a.nameRowSpan = span > 1 ? 0 : 1;

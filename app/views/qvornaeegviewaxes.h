@@ -241,10 +241,10 @@ public:
   // The tick labels' font of a miniature panel: the configured font somewhat smaller than
   // `text`, the widget's own.
   static QFont miniatureTickLabelFont(const QFont* configured, const QFont& text);
-  // Stacked rows `rowHeight` apart (the painter's text units): how many rows a name takes to be
-  // written at the smallest readable size, so that a stack too dense for one name a row names
-  // every so many rows (1 where each row holds its name).
-  static int stackedNameRowSpan(const QPainter* painter, double rowHeight);
+  // Stacked rows `rowHeight` apart (the painter's text units): how many rows a name in this
+  // panel's font takes to be written at the smallest readable size, so that a stack too dense for
+  // one name a row names every so many rows (1 where each row holds its name).
+  int stackedNameRowSpan(QPainter* painter, double rowHeight) const;
   void paintChannelName(QPainter* painter);
   void paintGlobalPowerName(QPainter* painter);
   void paintCursorValues(QPainter* painter);

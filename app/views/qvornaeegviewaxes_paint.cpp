@@ -578,7 +578,7 @@ double smallestStackedNamePixels(const QPainter* painter) {
 // the configured font would come out a few pixels high and stretched wide whatever the rows'
 // height: this one is undistorted (its stretch undoes the squeeze) and fills most of a row of
 // `rowHeight` logical units, at most kStackedNameMaxPixels high on the screen; not below the
-// smallest label size where a row holds a line of it.
+// smallest label size where a row holds a line of it (else smaller: too small to be written).
 QFont stackedNameFont(QPainter* painter, const QFont& font, double rowHeight) {
   constexpr double kRowShare = 0.85;
   constexpr double kStackedNameMaxPixels = 14.0;
@@ -590,12 +590,15 @@ QFont stackedNameFont(QPainter* painter, const QFont& font, double rowHeight) {
   const double smallest = smallestStackedNamePixels(painter);
   const double pixels = std::min(kRowShare * rowHeight * sy, kStackedNameMaxPixels);
   QFont sized = font;
-  // The bounding height of a line is about 1.2 times the font's pixel size.
-  if (pixels < 1.2 * smallest && 1.2 * smallest <= rowHeight * sy)
-    sized.setPixelSize(std::max(1, static_cast<int>(std::ceil(smallest / sy))));
-  else
-    sized.setPixelSize(std::max(1, static_cast<int>(pixels / 1.2 / sy)));
   sized.setStretch(std::clamp(static_cast<int>(std::lround(100.0 * sy / sx)), 1, 4000));
+  // The bounding height of a line is about 1.2 times the font's pixel size.
+  sized.setPixelSize(std::max(1, static_cast<int>(pixels / 1.2 / sy)));
+  if (sized.pixelSize() * sy + 0.5 < smallest) {
+    QFont least = sized;
+    least.setPixelSize(std::max(1, static_cast<int>(std::ceil(smallest / sy))));
+    if (textSize(painter, least, QStringLiteral("0")).height() <= rowHeight)
+      return least;
+  }
   return sized;
 }
 
@@ -734,13 +737,17 @@ void QVornaEEGViewAxes::paintXTickLabels(QPainter* painter) {
     }
 }
 
-int QVornaEEGViewAxes::stackedNameRowSpan(const QPainter* painter, double rowHeight) {
-  const double rowPixels = std::abs(rowHeight) * verticalScale(painter);
-  // A line of the smallest size is about 1.2 times its pixel size high (stackedNameFont).
-  const double need = 1.2 * smallestStackedNamePixels(painter);
-  if (!(rowPixels > 0.0) || !std::isfinite(rowPixels) || rowPixels >= need)
+int QVornaEEGViewAxes::stackedNameRowSpan(QPainter* painter, double rowHeight) const {
+  if (!painter || !labelFont || !(rowHeight > 0.0) || !std::isfinite(rowHeight))
     return 1;
-  return static_cast<int>(std::min(1.0e6, std::ceil(need / rowPixels - 1e-9)));
+  // A line of the smallest size, as the stacked names' font makes it.
+  QFont smallest = stackedNameFont(painter, *labelFont, 1.0e6);
+  smallest.setPixelSize(std::max(
+      1, static_cast<int>(std::ceil(smallestStackedNamePixels(painter) / verticalScale(painter)))));
+  const double line = textSize(painter, smallest, QStringLiteral("0")).height();
+  if (!(line > rowHeight))
+    return 1;
+  return static_cast<int>(std::min(1.0e6, std::ceil(line / rowHeight - 1e-9)));
 }
 
 QFont QVornaEEGViewAxes::miniatureTickLabelFont(const QFont* configured, const QFont& text) {

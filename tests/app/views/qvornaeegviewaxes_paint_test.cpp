@@ -517,11 +517,13 @@ TEST_F(ChannelPanel, StackedNameTooSmallToReadIsCutOrSpansMoreRows) {
   settings.channelLabelRects = QList<QRectF>(12, QRectF());
   TextImage probe;
   const double smallest = 7.0 * probe.image.logicalDpiY() / 72.0; // pixels
-  const int span = QVornaEEGViewAxes::stackedNameRowSpan(&probe.painter, 6.0);
-  // The rows a line of the smallest size needs, no more.
-  EXPECT_GE(span * 6.0, 1.2 * smallest);
-  EXPECT_LT((span - 1) * 6.0, 1.2 * smallest);
-  EXPECT_EQ(QVornaEEGViewAxes::stackedNameRowSpan(&probe.painter, 40.0), 1);
+  const QVornaEEGViewAxes probed = panel(QVornaEEGViewAxes::Channel, 11);
+  const int span = probed.stackedNameRowSpan(&probe.painter, 6.0);
+  // The rows a line of the smallest size needs, no more (a line is higher than its font's size
+  // and at most twice it).
+  EXPECT_GE(span * 6.0, smallest);
+  EXPECT_LT((span - 1) * 6.0, 2.0 * smallest);
+  EXPECT_EQ(probed.stackedNameRowSpan(&probe.painter, 40.0), 1);
   struct Dense {
     const char* name;
     double row;
