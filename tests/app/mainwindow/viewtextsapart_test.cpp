@@ -65,8 +65,14 @@ std::vector<Item> shownItems(const QVornaMainWindow::QVornaEEGView& view) {
             {QStringLiteral("Global Power: ") + t.text, t.bounds.translated(at.topLeft()), at, {}});
   }
   // The legend's and the names' boxes are drawn whole over the view: each is one item.
-  if (const auto* legend = view.legendBox.data(); legend && legend->isVisible())
-    items.push_back({QStringLiteral("the legend"), QRectF(legend->geometry()), whole, {}, true});
+  if (const auto* legend = view.legendBox.data(); legend && legend->isVisible()) {
+    const QRectF at(legend->geometry());
+    items.push_back({QStringLiteral("the legend"), at, whole, {}, true});
+    for (const auto& t : legend->paintRecord.texts)
+      if (!t.text.trimmed().isEmpty())
+        items.push_back(
+            {QStringLiteral("Legend: ") + t.text, t.bounds.translated(at.topLeft()), at, {}});
+  }
   if (const auto* names = view.labelBox.data(); names && names->isVisible())
     items.push_back({QStringLiteral("the data sets' names"), QRectF(names->geometry()), whole, {}});
   if (const QWidget* trials = view.trialSelector.data(); trials && trials->isVisible())
@@ -104,10 +110,22 @@ QStringList faults(const QVornaMainWindow::QVornaEEGView& view) {
       if (const double grow = a.opaque || items[j].opaque ? 0.0 : a.bounds.height() / 4.0;
           overlap(a.bounds.adjusted(-grow, 0.0, grow, 0.0), items[j].bounds) &&
           !(a.what == QStringLiteral("the global-power box") &&
-            items[j].what.startsWith(QStringLiteral("Global Power: "))))
+            items[j].what.startsWith(QStringLiteral("Global Power: "))) &&
+          !(a.what == QStringLiteral("the legend") &&
+            items[j].what.startsWith(QStringLiteral("Legend: "))))
         found << describe(a) + QStringLiteral(" over ") + describe(items[j]);
   }
   return found;
+}
+
+// The legend's texts as the screen shows them, each at 7 points at least.
+QStringList legendTooSmall(const QVornaMainWindow::QVornaEEGView& view) {
+  QStringList small;
+  if (const auto* legend = view.legendBox.data(); legend && legend->isVisible())
+    for (const auto& t : legend->paintRecord.texts)
+      if (t.font.pointSizeF() < 7.0 - 1e-6)
+        small << QStringLiteral("\"%1\" at %2 points").arg(t.text).arg(t.font.pointSizeF());
+  return small;
 }
 
 // The global-power box with its tick labels on labels both of its axes: a time under its panel
@@ -275,6 +293,8 @@ TEST_F(ViewTextsApart, InEveryDesktopLayoutWithARecordingAnAverageAndEpochs) {
         window->setActionCheck(QLatin1String(key), true, true);
       ASSERT_TRUE(settle());
       expectApart("with the legend and the global-power box");
+      EXPECT_TRUE(legendTooSmall(*window->eegView).isEmpty())
+          << legendTooSmall(*window->eegView).join(QLatin1Char('\n')).toStdString();
       const QString unlabelled = globalPowerAxesUnlabelled(*window->eegView);
       EXPECT_TRUE(unlabelled.isEmpty()) << unlabelled.toStdString();
       if (auto* navigator = window->eegView->horzNavigator.data();
