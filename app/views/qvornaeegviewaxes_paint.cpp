@@ -602,6 +602,14 @@ QFont stackedNameFont(QPainter* painter, const QFont& font, double rowHeight) {
   return sized;
 }
 
+// The height of a line of the smallest size in the stacked names' font (the painter's units).
+double smallestStackedLine(QPainter* painter, const QFont& font) {
+  QFont smallest = stackedNameFont(painter, font, 1.0e6);
+  smallest.setPixelSize(std::max(
+      1, static_cast<int>(std::ceil(smallestStackedNamePixels(painter) / verticalScale(painter)))));
+  return textSize(painter, smallest, QStringLiteral("0")).height();
+}
+
 // The time of a time-strip tick as one text: whole seconds, m:ss or h:mm:ss, and the
 // milliseconds after the point (0.6 s reads 0.600, 75.25 s 1:15.250, -90 s -1:30.000). Rounded
 // to the millisecond first, so 0.9996 s reads 1.000 and a tick summed up to 59.9999999 s reads
@@ -740,11 +748,7 @@ void QVornaEEGViewAxes::paintXTickLabels(QPainter* painter) {
 int QVornaEEGViewAxes::stackedNameRowSpan(QPainter* painter, double rowHeight) const {
   if (!painter || !labelFont || !(rowHeight > 0.0) || !std::isfinite(rowHeight))
     return 1;
-  // A line of the smallest size, as the stacked names' font makes it.
-  QFont smallest = stackedNameFont(painter, *labelFont, 1.0e6);
-  smallest.setPixelSize(std::max(
-      1, static_cast<int>(std::ceil(smallestStackedNamePixels(painter) / verticalScale(painter)))));
-  const double line = textSize(painter, smallest, QStringLiteral("0")).height();
+  const double line = smallestStackedLine(painter, *labelFont);
   if (!(line > rowHeight))
     return 1;
   return static_cast<int>(std::min(1.0e6, std::ceil(line / rowHeight - 1e-9)));
@@ -943,7 +947,9 @@ void QVornaEEGViewAxes::paintChannelName(QPainter* painter) {
       left = std::max(left, std::min(a.x(), b.x()));
     }
     const double row = nameRowHeight > 0.0 ? nameRowHeight : plotRect.height();
-    const double height = std::min(2.0 * fh, std::max(0, nameRowSpan) * row / ts);
+    // At most two label heights, or a line of the smallest size where those are lower.
+    const double height = std::min(std::max(2.0 * fh, smallestStackedLine(painter, *labelFont)),
+                                   std::max(0, nameRowSpan) * row / ts);
     const QRectF box(left, -cy / ts - height / 2.0, right - left, height);
     // A name that cannot be read at the smallest size is shortened, else left out, rather than
     // written smaller: a row too low for it is left to a neighbour named for it.

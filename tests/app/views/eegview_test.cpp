@@ -441,20 +441,24 @@ TEST_F(EegView, ADenseStackNamesEveryFewRowsAtAReadableSize) {
   window->setActionCheck(QStringLiteral("FormatSensorNames"), true, false);
   window->setActionCheck(QStringLiteral("AxesArrVertical"), true, false);
   QWidget* container = window->eegViewContainer;
-  container->resize(700, 800);
   container->show();
-  view->setupAfterAnalysis(0, QString(), false, true, false);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !view->resizeTimer->isActive(); }, 30000));
-  QCoreApplication::sendPostedEvents();
-  QCoreApplication::processEvents();
-  window->navigator->MinTime = 1;
-  window->navigator->MaxTime = 512;
-  window->navigator->MinAmp = -30.0F;
-  window->navigator->MaxAmp = 30.0F;
   // The set-up names the sensors by their numbers: "12: 12", or "12" alone.
   const QRegularExpression name(QStringLiteral("^(\\d+: )?(\\d+)$"));
-  for (const int page : {kDense, 100, 64, 20}) {
-    SCOPED_TRACE(page);
+  // A view lower than two label heights of a name a row (500 pixels) as well.
+  for (const auto& [height, page] :
+       {std::pair{800, kDense}, {800, 100}, {800, 64}, {800, 20}, {500, kDense}, {500, 40}}) {
+    SCOPED_TRACE(testing::Message() << height << " pixels, " << page << " rows");
+    if (container->height() != height) {
+      container->resize(700, height);
+      view->setupAfterAnalysis(0, QString(), false, true, false);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return !view->resizeTimer->isActive(); }, 30000));
+      QCoreApplication::sendPostedEvents();
+      QCoreApplication::processEvents();
+      window->navigator->MinTime = 1;
+      window->navigator->MaxTime = 512;
+      window->navigator->MinAmp = -30.0F;
+      window->navigator->MaxAmp = 30.0F;
+    }
     QDoubleSpinBox* count = window->eegVertNavigator->NVisibleChannelsSpin;
     count->setValue(page);
     Q_EMIT count->editingFinished();
@@ -485,7 +489,7 @@ TEST_F(EegView, ADenseStackNamesEveryFewRowsAtAReadableSize) {
     }
     ASSERT_GE(named.size(), 3u);
     if (page == kDense)
-      EXPECT_LT(named.size(), std::size_t(kDense)) << "800 pixels do not hold 256 readable lines";
+      EXPECT_LT(named.size(), std::size_t(kDense)) << "the view does not hold 256 readable lines";
     if (page == 20)
       EXPECT_EQ(named.size(), 20u) << "a row each";
     std::sort(named.begin(), named.end());
