@@ -239,7 +239,7 @@ public:
                               QList<QRectF>* drawn = nullptr, const QList<QRectF>* areas = nullptr,
                               const QRectF& own = {});
   // The tick labels' font of a miniature panel: the configured font somewhat smaller than
-  // `text`, the widget's own.
+  // `text`, the widget's own, and not below 7 points.
   static QFont miniatureTickLabelFont(const QFont* configured, const QFont& text);
   // Stacked rows `rowHeight` apart (the painter's text units): how many rows a name in this
   // panel's font takes to be written at the smallest readable size, so that a stack too dense for

@@ -756,7 +756,8 @@ int QVornaEEGViewAxes::stackedNameRowSpan(QPainter* painter, double rowHeight) c
 
 QFont QVornaEEGViewAxes::miniatureTickLabelFont(const QFont* configured, const QFont& text) {
   QFont font = configured ? *configured : text;
-  font.setPointSizeF(0.8 * QFontInfo(text).pointSizeF());
+  // Never below the smallest readable size, whatever the widget's own.
+  font.setPointSizeF(std::max(kSmallestLabelPoints, 0.8 * QFontInfo(text).pointSizeF()));
   return font;
 }
 
@@ -1046,11 +1047,15 @@ void QVornaEEGViewAxes::paintGlobalPowerName(QPainter* painter) {
   if (!triggerPen || !labelFont || !channelLabelWidth || !channelNames || channelNames->empty())
     return;
   painter->setPen(*triggerPen);
-  painter->setFont(*labelFont);
+  // The box's window scales the name down with the box: never below the smallest readable size.
+  QFont font = *labelFont;
+  const double smallest = kSmallestLabelPoints / verticalScale(painter);
+  if (pointsOf(painter, font) < smallest)
+    font.setPointSizeF(smallest);
+  painter->setFont(font);
   // The box clips: at least as wide as the name, so that the name is never cut.
   const QString name = channelNames->front().toQString();
-  const double width =
-      std::max(4.0 * *channelLabelWidth, textSize(painter, *labelFont, name).width());
+  const double width = std::max(4.0 * *channelLabelWidth, textSize(painter, font, name).width());
   drawLabel(*this, painter, QRectF(plotRect.left(), plotRect.top() - 72.0, width, 72.0),
             Qt::AlignLeft | Qt::AlignVCenter, name);
 }

@@ -1,8 +1,9 @@
 // No text of the EEG view drawn over another, in every desktop layout that shows it with data:
 // the texts it paints (names, tick labels, the time strip, the global-power box's) and the boxes
 // laid over it (the legend, the data sets' names, the trial selector) each stand apart from the
-// others and inside the room they are drawn in, and no box lies over a panel's curves; at a pixel
-// ratio of 1 and, in a test process of its own, of 2 (QT_SCALE_FACTOR=2).
+// others and inside the room they are drawn in, none below 7 points on the screen, and no box lies
+// over a panel's curves; at a pixel ratio of 1 and, in a test process of its own, of 2
+// (QT_SCALE_FACTOR=2).
 #include "childrun.h"
 #include "document/qvornadoc.h"
 #include "edffixture.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QFontMetricsF>
 #include <QtTest/QTest>
 #include <QtWidgets/QScrollBar>
 
@@ -118,13 +120,34 @@ QStringList faults(const QVornaMainWindow::QVornaEEGView& view) {
   return found;
 }
 
-// The legend's texts as the screen shows them, each at 7 points at least.
-QStringList legendTooSmall(const QVornaMainWindow::QVornaEEGView& view) {
+// The size a recorded text's font has on the screen, points: its em in the painter's units times
+// the painter's scale, read off the line the painter laid out (`device` gives the font's
+// resolution).
+double screenPoints(const QVornaMainWindow::QVornaEEGViewPaintRecord::Text& text,
+                    QPaintDevice* device) {
+  const QFontMetricsF metrics(text.font, device);
+  const int dpi = device->logicalDpiY();
+  const double em = text.font.pixelSize() > 0 ? double(text.font.pixelSize())
+                                              : text.font.pointSizeF() * dpi / 72.0;
+  return metrics.height() > 0.0 ? em * text.bounds.height() / metrics.height() * 72.0 / dpi : 0.0;
+}
+
+// The view's texts, the global-power box's and the legend's as the screen shows them, each at 7
+// points at least. A text laid on its side (the legend's potential) is measured across its line.
+QStringList tooSmall(QVornaMainWindow::QVornaEEGView& view) {
   QStringList small;
+  const auto check = [&](const QString& where, const QString& text, double points) {
+    if (!text.trimmed().isEmpty() && points < 7.0 * 0.95)
+      small << QStringLiteral("%1 \"%2\" at %3 points").arg(where, text).arg(points, 0, 'f', 2);
+  };
+  for (const auto& t : view.paintRecord.texts)
+    check(QStringLiteral("view"), t.text, screenPoints(t, &view.cachedImage));
+  if (auto* box = view.globalPowerBox.data(); box && box->isVisible())
+    for (const auto& t : box->paintRecord.texts)
+      check(QStringLiteral("global power"), t.text, screenPoints(t, box));
   if (const auto* legend = view.legendBox.data(); legend && legend->isVisible())
     for (const auto& t : legend->paintRecord.texts)
-      if (t.font.pointSizeF() < 7.0 - 1e-6)
-        small << QStringLiteral("\"%1\" at %2 points").arg(t.text).arg(t.font.pointSizeF());
+      check(QStringLiteral("legend"), t.text, t.font.pointSizeF());
   return small;
 }
 
@@ -293,8 +316,9 @@ TEST_F(ViewTextsApart, InEveryDesktopLayoutWithARecordingAnAverageAndEpochs) {
         window->setActionCheck(QLatin1String(key), true, true);
       ASSERT_TRUE(settle());
       expectApart("with the legend and the global-power box");
-      EXPECT_TRUE(legendTooSmall(*window->eegView).isEmpty())
-          << legendTooSmall(*window->eegView).join(QLatin1Char('\n')).toStdString();
+      const QStringList small = tooSmall(*window->eegView);
+      EXPECT_TRUE(small.isEmpty()) << small.size() << " too small, the first:\n"
+                                   << small.mid(0, 6).join(QLatin1Char('\n')).toStdString();
       const QString unlabelled = globalPowerAxesUnlabelled(*window->eegView);
       EXPECT_TRUE(unlabelled.isEmpty()) << unlabelled.toStdString();
       if (auto* navigator = window->eegView->horzNavigator.data();
