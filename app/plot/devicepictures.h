@@ -5,6 +5,7 @@
 // ratio); what is placed by the widget's pixels takes the widget transform below.
 
 #include <QtCore/QSize>
+#include <QtCore/QSizeF>
 #include <QtGui/QPaintDevice>
 #include <QtGui/QPainter>
 #include <QtGui/QTransform>
@@ -28,6 +29,16 @@ inline double pixelRatioOf(const QPainter* painter) {
   const QPaintDevice* device = painter ? painter->device() : nullptr;
   const double ratio = device ? device->devicePixelRatioF() : 1.0;
   return ratio > 0.0 && std::isfinite(ratio) ? ratio : 1.0;
+}
+
+// The device's size in widget pixels: a widget counts in them already, a picture in its own
+// pixels, the ratio to the widget's.
+inline QSizeF widgetSizeOf(const QPainter* painter) {
+  const QPaintDevice* device = painter ? painter->device() : nullptr;
+  if (!device)
+    return {};
+  const double ratio = device->devType() == QInternal::Widget ? 1.0 : pixelRatioOf(painter);
+  return QSizeF(device->width() / ratio, device->height() / ratio);
 }
 
 // The painter's logical coordinates to the widget's pixels (its device pixels over the ratio).

@@ -198,7 +198,7 @@ void QVornaEEGView::resizeEvent(QResizeEvent*) {
   if (labelBox)
     labelBox->setGeometry(10, h - 110, w / 2, 100);
   if (globalPowerBox)
-    globalPowerBox->setGeometry(w - 160, 0, 160, 160);
+    globalPowerBox->setGeometry(w - kPowerBoxSize, 0, kPowerBoxSize, kPowerBoxSize);
   placeLegendBox();
   if (trialSelector)
     trialSelector->setGeometry(w - 85, h - 130, 70, 100);

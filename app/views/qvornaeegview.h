@@ -124,8 +124,10 @@ public:
   void updateTrialSelectorVisibility();
   void updateGlobalPowerBoxVisibility();
   void updateLegendBoxVisibility();
-  // The legend's corner: the top left, except in the stacked arrangement, whose channel names
-  // fill the left edge: there the top right, left of the global-power box while that is shown.
+  // The legend's and the global-power box's places: the top left and the top right, except in
+  // the stacked arrangement, whose channel names fill the left edge: there both stand at the
+  // right, in a column of their own (the legend under the global-power box where the view is
+  // high enough), and the stack's right margin leaves that column free.
   void placeLegendBox();
   // The data-set names box, as large as its names, where the last on-screen paint drew nothing
   // and no other box stands (the bottom left corner where that is free).
@@ -313,7 +315,11 @@ public:
   int marginTop = 5;
   int marginBottom = 8;
   int marginLeft = 55;
-  int marginRight = 20;
+  static constexpr int kStackMarginRight = 20;
+  int marginRight = kStackMarginRight;      // wider by the boxes' column in the stacked arrangement
+  static constexpr int kPowerBoxSize = 160; // pixels: the boxes over the view
+  static constexpr int kLegendBoxSize = 140;
+  static constexpr int kBoxGap = 4;
   QPoint channelSpinCorner;
   QPoint channelScrollPos;
   float labelScale = 4.0F;

@@ -169,13 +169,36 @@ QRect QVornaEEGView::panelSquare(bool flipped) const {
 void QVornaEEGView::placeLegendBox() {
   if (!legendBox)
     return;
-  constexpr int size = 140;
-  int x = 0;
-  if (isChecked("AxesArrVertical")) {
-    const bool power = globalPowerBox && isChecked("FormatGlobalPower");
-    x = std::max(0, (power ? globalPowerBox->geometry().left() : width() - marginRight) - size);
+  const int w = width();
+  const int h = height();
+  const bool power = globalPowerBox && isChecked("FormatGlobalPower");
+  const bool legend = isChecked("FormatLegend");
+  marginRight = kStackMarginRight;
+  if (!isChecked("AxesArrVertical")) {
+    legendBox->setGeometry(0, 0, kLegendBoxSize, kLegendBoxSize);
+    return;
   }
-  legendBox->setGeometry(x, 0, size, size);
+  // Stacked, the channel names fill the left edge: the boxes stand at the right, in a column the
+  // rows leave free. The rows keep their height (a dense page its tick labels) and give way in
+  // width only: the legend under the global-power box where the view is high enough, else
+  // beside it.
+  const bool under = power && h >= kPowerBoxSize + kBoxGap + kLegendBoxSize + kBoxGap;
+  int column = 0;
+  if (power && legend)
+    column = under ? kPowerBoxSize : kPowerBoxSize + kLegendBoxSize;
+  else if (power)
+    column = kPowerBoxSize;
+  else if (legend)
+    column = kLegendBoxSize;
+  if (under)
+    legendBox->setGeometry(w - kPowerBoxSize + (kPowerBoxSize - kLegendBoxSize) / 2,
+                           kPowerBoxSize + kBoxGap, kLegendBoxSize, kLegendBoxSize);
+  else
+    legendBox->setGeometry(std::max(0, w - (power ? kPowerBoxSize : 0) - kLegendBoxSize), 0,
+                           kLegendBoxSize, kLegendBoxSize);
+  // A view too narrow to give up the column keeps its rows' width, the boxes over them.
+  if (column > 0 && w - marginLeft - column - kBoxGap >= w / 2)
+    marginRight = std::max(kStackMarginRight, column + kBoxGap);
 }
 
 void QVornaEEGView::placeLabelBox() {
@@ -531,8 +554,24 @@ void QVornaEEGView::paintPanels(QPainter& painter, bool wavelet) {
     const double row = vertical && panelCentres.size() >= 2
                            ? std::abs(panelCentres[1].y() - panelCentres[0].y()) * canvasHeight
                            : 0.0;
-    for (QVornaEEGViewAxes& a : channelAxes)
+    // A stack too dense for a readable name in every row names every so many rows, evenly from
+    // the first to the last, each name's box spanning the rows up to its neighbours'.
+    const bool stackNames = vertical && !toChannel && !toGroup && s != 0.0F && channels > 0;
+    const int span = stackNames ? channelAxes[0].stackedNameRowSpan(&painter, row / s) : 1;
+    for (QVornaEEGViewAxes& a : channelAxes) {
       a.nameRowHeight = row;
+      a.nameRowSpan = span > 1 ? 0 : 1;
+    }
+    if (span > 1 && visibleEnd > std::max(0, firstVisibleChannel)) {
+      const int first = std::max(0, firstVisibleChannel);
+      const int rows = visibleEnd - 1 - first; // from the first row's to the last row's
+      const int names = rows / span + 1;
+      for (int j = 0; j < names; ++j) {
+        const int i =
+            names == 1 ? first : first + int(std::lround(double(j) * rows / double(names - 1)));
+        channelAxes[i].nameRowSpan = span;
+      }
+    }
     placeNamesBesidePanels(s);
     if (!vertical) {
       // Beside the panels a name keeps clear of those drawn before it in this repaint.

@@ -239,8 +239,12 @@ public:
                               QList<QRectF>* drawn = nullptr, const QList<QRectF>* areas = nullptr,
                               const QRectF& own = {});
   // The tick labels' font of a miniature panel: the configured font somewhat smaller than
-  // `text`, the widget's own.
+  // `text`, the widget's own, and not below 7 points.
   static QFont miniatureTickLabelFont(const QFont* configured, const QFont& text);
+  // Stacked rows `rowHeight` apart (the painter's text units): how many rows a name in this
+  // panel's font takes to be written at the smallest readable size, so that a stack too dense for
+  // one name a row names every so many rows (1 where each row holds its name).
+  int stackedNameRowSpan(QPainter* painter, double rowHeight) const;
   void paintChannelName(QPainter* painter);
   void paintGlobalPowerName(QPainter* painter);
   void paintCursorValues(QPainter* painter);
@@ -374,6 +378,9 @@ public:
   int* xArrowType = nullptr;    // 0 none, 1 left end, 2 right end, 3 both
   QVornaEEGViewPaintRecord* paintRecord = nullptr;
   double nameRowHeight = 0.0; // canvas units a stacked channel name may take; 0: the panel's height
+  // Stacked: the rows a name's box spans, centred on its own (stackedNameRowSpan); 0: the row is
+  // not named.
+  int nameRowSpan = 1;
   // Tiled arrangement: another panel takes the room above this one, so the name
   // stands just inside its upper edge rather than on it (over the other panel's traces).
   bool nameInside = false;

@@ -578,8 +578,8 @@ double smallestStackedNamePixels(const QPainter* painter) {
 // the configured font would come out a few pixels high and stretched wide whatever the rows'
 // height: this one is undistorted (its stretch undoes the squeeze) and fills most of a row of
 // `rowHeight` logical units, at most kStackedNameMaxPixels high on the screen; not below the
-// smallest label size where a row holds a line of it.
-QFont stackedNameFont(QPainter* painter, const QFont& font, double rowHeight, bool floored = true) {
+// smallest label size where a row holds a line of it (else smaller: too small to be written).
+QFont stackedNameFont(QPainter* painter, const QFont& font, double rowHeight) {
   constexpr double kRowShare = 0.85;
   constexpr double kStackedNameMaxPixels = 14.0;
   const QTransform t = QVornaPlot::widgetTransform(painter);
@@ -590,13 +590,24 @@ QFont stackedNameFont(QPainter* painter, const QFont& font, double rowHeight, bo
   const double smallest = smallestStackedNamePixels(painter);
   const double pixels = std::min(kRowShare * rowHeight * sy, kStackedNameMaxPixels);
   QFont sized = font;
-  // The bounding height of a line is about 1.2 times the font's pixel size.
-  if (floored && pixels < 1.2 * smallest && 1.2 * smallest <= rowHeight * sy)
-    sized.setPixelSize(std::max(1, static_cast<int>(std::ceil(smallest / sy))));
-  else
-    sized.setPixelSize(std::max(1, static_cast<int>(pixels / 1.2 / sy)));
   sized.setStretch(std::clamp(static_cast<int>(std::lround(100.0 * sy / sx)), 1, 4000));
+  // The bounding height of a line is about 1.2 times the font's pixel size.
+  sized.setPixelSize(std::max(1, static_cast<int>(pixels / 1.2 / sy)));
+  if (sized.pixelSize() * sy + 0.5 < smallest) {
+    QFont least = sized;
+    least.setPixelSize(std::max(1, static_cast<int>(std::ceil(smallest / sy))));
+    if (textSize(painter, least, QStringLiteral("0")).height() <= rowHeight)
+      return least;
+  }
   return sized;
+}
+
+// The height of a line of the smallest size in the stacked names' font (the painter's units).
+double smallestStackedLine(QPainter* painter, const QFont& font) {
+  QFont smallest = stackedNameFont(painter, font, 1.0e6);
+  smallest.setPixelSize(std::max(
+      1, static_cast<int>(std::ceil(smallestStackedNamePixels(painter) / verticalScale(painter)))));
+  return textSize(painter, smallest, QStringLiteral("0")).height();
 }
 
 // The time of a time-strip tick as one text: whole seconds, m:ss or h:mm:ss, and the
@@ -734,9 +745,19 @@ void QVornaEEGViewAxes::paintXTickLabels(QPainter* painter) {
     }
 }
 
+int QVornaEEGViewAxes::stackedNameRowSpan(QPainter* painter, double rowHeight) const {
+  if (!painter || !labelFont || !(rowHeight > 0.0) || !std::isfinite(rowHeight))
+    return 1;
+  const double line = smallestStackedLine(painter, *labelFont);
+  if (!(line > rowHeight))
+    return 1;
+  return static_cast<int>(std::min(1.0e6, std::ceil(line / rowHeight - 1e-9)));
+}
+
 QFont QVornaEEGViewAxes::miniatureTickLabelFont(const QFont* configured, const QFont& text) {
   QFont font = configured ? *configured : text;
-  font.setPointSizeF(0.8 * QFontInfo(text).pointSizeF());
+  // Never below the smallest readable size, whatever the widget's own.
+  font.setPointSizeF(std::max(kSmallestLabelPoints, 0.8 * QFontInfo(text).pointSizeF()));
   return font;
 }
 
@@ -796,8 +817,7 @@ void QVornaEEGViewAxes::paintTickLabelsAtTicks(QPainter* painter, const QFont& f
   // panel's canvas is scaled far down, and text scaled with it would be a few pixels high.
   const QTransform toDevice = QVornaPlot::widgetTransform(painter);
   const QPaintDevice* device = painter->device();
-  QRectF room(0.0, 0.0, device->width() / QVornaPlot::pixelRatioOf(painter),
-              device->height() / QVornaPlot::pixelRatioOf(painter));
+  QRectF room(QPointF(0.0, 0.0), QVornaPlot::widgetSizeOf(painter));
   // A label the clip would cut is left out, never shown in part.
   if (painter->hasClipping())
     room = room.intersected(toDevice.mapRect(painter->clipBoundingRect()));
@@ -914,8 +934,8 @@ void QVornaEEGViewAxes::paintChannelName(QPainter* painter) {
   const double fh = *channelLabelHeight;
   if (actionChecked(*this, "AxesArrVertical")) {
     // Stacked: the name ends 10 pixels left of the panel, centred on its height. Its box starts
-    // no further left than the view's edge and is no taller than the panel, so that names of
-    // neighbouring panels stay apart; a name that does not fit is written smaller.
+    // no further left than the view's edge and is no taller than the rows it spans, so that
+    // names of neighbouring panels stay apart; a name that does not fit is written smaller.
     const double g = *widgetWidth != 0 ? 10000.0 / *widgetWidth : 0.0;
     const double cy = plotRect.center().y();
     const double right = (plotRect.left() - 10.0 * g) / ts;
@@ -928,23 +948,41 @@ void QVornaEEGViewAxes::paintChannelName(QPainter* painter) {
       left = std::max(left, std::min(a.x(), b.x()));
     }
     const double row = nameRowHeight > 0.0 ? nameRowHeight : plotRect.height();
-    const double height = std::min(2.0 * fh, row / ts);
+    // At most two label heights, or a line of the smallest size where those are lower.
+    const double height = std::min(std::max(2.0 * fh, smallestStackedLine(painter, *labelFont)),
+                                   std::max(0, nameRowSpan) * row / ts);
     const QRectF box(left, -cy / ts - height / 2.0, right - left, height);
-    // A name that cannot be read at the smallest size is shortened or left out rather than
-    // written smaller.
+    // A name that cannot be read at the smallest size is shortened, else left out, rather than
+    // written smaller: a row too low for it is left to a neighbour named for it.
     const QFont rowFont = stackedNameFont(painter, *labelFont, height);
-    const std::optional<QFont> fitted =
-        rowFont.pixelSize() * verticalScale(painter) + 0.5 < smallestStackedNamePixels(painter)
-            ? std::nullopt
-            : readable(rowFont, box.size());
-    if (fitted) {
-      painter->setFont(*fitted);
-    } else {
-      // A stack too dense for the smallest size still names every row, by the sensor's label in
-      // the size its row allows: rows without names could not be told apart at all.
-      text = label;
-      painter->setFont(stackedNameFont(painter, *labelFont, height, false));
+    const bool tallEnough =
+        nameRowSpan > 0 && height > 0.0 &&
+        rowFont.pixelSize() * verticalScale(painter) + 0.5 >= smallestStackedNamePixels(painter);
+    std::optional<QFont> fitted = tallEnough ? readable(rowFont, box.size()) : std::nullopt;
+    if (!fitted && tallEnough) {
+      // Too long for the room even as the sensor's label: as much of the label as fits, in the
+      // row's size, marked as cut.
+      const auto fits = [&](qsizetype keep) {
+        const QSizeF need = textSize(painter, rowFont, label.left(keep) + QChar(0x2026));
+        return need.width() <= box.width() && need.height() <= box.height();
+      };
+      qsizetype low = 0; // the most that fits, where anything does
+      qsizetype high = label.size();
+      while (high - low > 1) {
+        const qsizetype middle = (low + high) / 2;
+        (fits(middle) ? low : high) = middle;
+      }
+      if (low > 0 && fits(low)) {
+        text = label.left(low) + QChar(0x2026);
+        fitted = rowFont;
+      }
     }
+    if (!fitted) {
+      if (channelIndex < channelLabelRects->size())
+        (*channelLabelRects)[channelIndex] = QRectF();
+      return;
+    }
+    painter->setFont(*fitted);
     QRectF bounds;
     drawLabel(*this, painter, box, Qt::AlignRight | Qt::AlignVCenter | kNoClip, text, &bounds);
     if (channelIndex < channelLabelRects->size())
@@ -1009,11 +1047,15 @@ void QVornaEEGViewAxes::paintGlobalPowerName(QPainter* painter) {
   if (!triggerPen || !labelFont || !channelLabelWidth || !channelNames || channelNames->empty())
     return;
   painter->setPen(*triggerPen);
-  painter->setFont(*labelFont);
+  // The box's window scales the name down with the box: never below the smallest readable size.
+  QFont font = *labelFont;
+  const double smallest = kSmallestLabelPoints / verticalScale(painter);
+  if (pointsOf(painter, font) < smallest)
+    font.setPointSizeF(smallest);
+  painter->setFont(font);
   // The box clips: at least as wide as the name, so that the name is never cut.
   const QString name = channelNames->front().toQString();
-  const double width =
-      std::max(4.0 * *channelLabelWidth, textSize(painter, *labelFont, name).width());
+  const double width = std::max(4.0 * *channelLabelWidth, textSize(painter, font, name).width());
   drawLabel(*this, painter, QRectF(plotRect.left(), plotRect.top() - 72.0, width, 72.0),
             Qt::AlignLeft | Qt::AlignVCenter, name);
 }

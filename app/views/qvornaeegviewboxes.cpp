@@ -21,6 +21,8 @@
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QSpacerItem>
 
+#include <algorithm>
+
 namespace QVornaMainWindow {
 
 // Label box ---------------------------------------------------------------------------------------
@@ -120,6 +122,7 @@ QVornaEEGViewLegendBox::QVornaEEGViewLegendBox(QWidget* parent)
 }
 
 void QVornaEEGViewLegendBox::paintEvent(QPaintEvent*) {
+  paintRecord.clear();
   if (!view || !view->hasData)
     return;
   const int wl = legendSize[0];
@@ -152,26 +155,60 @@ void QVornaEEGViewLegendBox::paintEvent(QPaintEvent*) {
   painter.setBrush(Qt::NoBrush);
   painter.drawLine(left, bottom, left, top);
   painter.drawLine(left, bottom, right, bottom);
+  // The window scales the texts down with the box (to about 5 points in a box of 140 pixels):
+  // each is written no smaller on the screen than the smallest readable size, its room grown
+  // with it.
+  constexpr double kSmallestPoints = 7.0;
+  const double scale = wl > 0 ? double(width()) / double(wl) : 1.0;
+  const auto readable = [&](QFont font, int points) {
+    font.setPointSizeF(std::max(double(points), scale > 0.0 ? kSmallestPoints / scale : 0.0));
+    return font;
+  };
+  const QFont title = readable(titleFont, titleFontSize);
+  const QFont label = readable(labelFont, labelFontSize);
+  const double titleSize = title.pointSizeF();
+  const double labelSize = label.pointSizeF();
+  const auto write = [&](const QFont& font, const QRectF& box, int flags, const QString& text) {
+    painter.setFont(font);
+    QRectF drawn;
+    painter.drawText(box, flags, text, &drawn);
+    QFont onScreen = font;
+    onScreen.setPointSizeF(font.pointSizeF() * scale);
+    const QTransform toBox = QVornaPlot::widgetTransform(&painter);
+    paintRecord.texts.append({text, toBox.mapRect(box), toBox.mapRect(drawn), onScreen,
+                              (flags & Qt::TextDontClip) == 0, QRectF(), QRectF()});
+    return drawn;
+  };
   // The title: the name of the recording shown.
-  QString title;
+  QString titleText;
   if (QVornaDoc* doc = links.doc; doc && !doc->dataSets.isEmpty() && doc->dataSets.first())
-    title = doc->dataSets.first()->fileName.toQString();
-  painter.setFont(titleFont);
-  painter.drawText(QRectF(0.11F * float(wl), 0.11F * float(hl),
-                          double(title.size()) * titleFontSize, 3.0 * titleFontSize),
-                   Qt::AlignLeft | Qt::AlignVCenter, title);
-  painter.setFont(labelFont);
-  painter.drawText(QRectF(left, bottom, 14.0 * labelFontSize, 4.0 * labelFontSize),
-                   Qt::AlignRight | Qt::AlignBottom, tr("time [ms]"));
+    titleText = doc->dataSets.first()->fileName.toQString();
+  const QRectF titleDrawn = write(title,
+                                  QRectF(0.11F * float(wl), 0.11F * float(hl),
+                                         double(titleText.size()) * titleSize, 3.0 * titleSize),
+                                  Qt::AlignLeft | Qt::AlignVCenter, titleText);
+  // A larger text grows its room away from the arrow it ends at.
+  write(
+      label,
+      QRectF(left + 14.0 * (labelFontSize - labelSize), bottom, 14.0 * labelSize, 4.0 * labelSize),
+      Qt::AlignRight | Qt::AlignBottom, tr("time [ms]"));
+  // The quantity and unit of the data type shown, as the map's legend names them (the averages
+  // are in microvolts, a magnetic field in femtotesla); a longer name is not cut. Up the scale
+  // from about its top, lower where the title stands there, higher where the box ends before it
+  // does.
+  const int dataType = view->mainWindow ? view->mainWindow->currentDataType() : 0;
+  const QString quantity = tr(qUtf8Printable(QVorna3dHelpers::amplitudeLegendTitle(dataType)));
+  painter.setFont(label);
+  const double length =
+      painter.boundingRect(QRectF(), Qt::TextSingleLine | Qt::TextDontClip, quantity).width();
+  const double upper = 0.85 * hl - (left - int(0.15 * wl) + 13.5 * labelFontSize);
+  const double end = std::max(titleText.isEmpty() ? 0.0 : titleDrawn.bottom() + 0.02 * hl,
+                              std::min(upper, 0.98 * hl - length));
   painter.translate(0, 0.85 * hl);
   painter.rotate(-90);
-  // The quantity and unit of the data type shown, as the map's legend names them (the averages
-  // are in microvolts, a magnetic field in femtotesla); a longer name is not cut.
-  const int dataType = view->mainWindow ? view->mainWindow->currentDataType() : 0;
-  painter.drawText(QRectF(left - int(0.15 * wl), top - int(0.15 * wl), 13.5 * labelFontSize,
-                          4.0 * labelFontSize),
-                   Qt::AlignRight | Qt::AlignTop | Qt::TextDontClip,
-                   tr(qUtf8Printable(QVorna3dHelpers::amplitudeLegendTitle(dataType))));
+  const double width = std::max(13.5 * labelSize, length);
+  write(label, QRectF(0.85 * hl - end - width, top - int(0.15 * wl), width, 4.0 * labelSize),
+        Qt::AlignRight | Qt::AlignTop | Qt::TextDontClip, quantity);
 }
 
 // Global-power box --------------------------------------------------------------------------------

@@ -77,6 +77,9 @@ public:
   std::array<int, 2> arrowSize{};
   std::array<QPointF, 3> upArrow{};
   std::array<QPointF, 3> rightArrow{};
+  // What the last paint wrote where, in the box's pixels; each text's font with the point size
+  // it has on the screen (the box's window scales its fonts down with it).
+  QVornaEEGViewPaintRecord paintRecord;
 
 protected:
   void paintEvent(QPaintEvent* event) override;

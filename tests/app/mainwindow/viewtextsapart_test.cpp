@@ -1,9 +1,13 @@
 // No text of the EEG view drawn over another, in every desktop layout that shows it with data:
 // the texts it paints (names, tick labels, the time strip, the global-power box's) and the boxes
-// laid over it (the legend, the data sets' names) each stand apart from the others and inside
-// the room they are drawn in.
+// laid over it (the legend, the data sets' names, the trial selector) each stand apart from the
+// others and inside the room they are drawn in, none below 7 points on the screen, and no box lies
+// over a panel's curves; at a pixel ratio of 1 and, in a test process of its own, of 2
+// (QT_SCALE_FACTOR=2).
+#include "childrun.h"
 #include "document/qvornadoc.h"
 #include "edffixture.h"
+#include "filecontentfixtures.h"
 #include "mainwindow/desktoplayouts.h"
 #include "menuopening.h"
 #include "scalpseries.h"
@@ -17,10 +21,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QFontMetricsF>
 #include <QtTest/QTest>
 #include <QtWidgets/QScrollBar>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace textsApart {
@@ -32,7 +39,7 @@ struct Item {
   QRectF bounds;
   QRectF room;
   QRectF own;          // a tick label's panel: it stands by it and over no other panel
-  bool opaque = false; // a box laid over the view: it may touch another one
+  bool opaque = false; // a box laid over the view: it may touch another one, never a curve
 };
 
 QString describe(const Item& item) {
@@ -60,10 +67,19 @@ std::vector<Item> shownItems(const QVornaMainWindow::QVornaEEGView& view) {
             {QStringLiteral("Global Power: ") + t.text, t.bounds.translated(at.topLeft()), at, {}});
   }
   // The legend's and the names' boxes are drawn whole over the view: each is one item.
-  if (const auto* legend = view.legendBox.data(); legend && legend->isVisible())
-    items.push_back({QStringLiteral("the legend"), QRectF(legend->geometry()), whole, {}, true});
+  if (const auto* legend = view.legendBox.data(); legend && legend->isVisible()) {
+    const QRectF at(legend->geometry());
+    items.push_back({QStringLiteral("the legend"), at, whole, {}, true});
+    for (const auto& t : legend->paintRecord.texts)
+      if (!t.text.trimmed().isEmpty())
+        items.push_back(
+            {QStringLiteral("Legend: ") + t.text, t.bounds.translated(at.topLeft()), at, {}});
+  }
   if (const auto* names = view.labelBox.data(); names && names->isVisible())
     items.push_back({QStringLiteral("the data sets' names"), QRectF(names->geometry()), whole, {}});
+  if (const QWidget* trials = view.trialSelector.data(); trials && trials->isVisible())
+    items.push_back(
+        {QStringLiteral("the trial selector"), QRectF(trials->geometry()), whole, {}, true});
   return items;
 }
 
@@ -86,22 +102,94 @@ QStringList faults(const QVornaMainWindow::QVornaEEGView& view) {
       for (const QRectF& panel : view.paintRecord.panels)
         if (panel != a.own && overlap(a.bounds, panel))
           found << describe(a) + QStringLiteral(" over another panel");
+    if (a.opaque)
+      for (const QRectF& plot : view.paintRecord.plots)
+        if (overlap(a.bounds, plot))
+          found << describe(a) + QStringLiteral(" over a panel's curves");
     // Two numbers closer than a quarter of a line's height read as one ("0.0000.500"); the box's
     // own texts stand in it.
     for (std::size_t j = i + 1; j < items.size(); ++j)
       if (const double grow = a.opaque || items[j].opaque ? 0.0 : a.bounds.height() / 4.0;
           overlap(a.bounds.adjusted(-grow, 0.0, grow, 0.0), items[j].bounds) &&
           !(a.what == QStringLiteral("the global-power box") &&
-            items[j].what.startsWith(QStringLiteral("Global Power: "))))
+            items[j].what.startsWith(QStringLiteral("Global Power: "))) &&
+          !(a.what == QStringLiteral("the legend") &&
+            items[j].what.startsWith(QStringLiteral("Legend: "))))
         found << describe(a) + QStringLiteral(" over ") + describe(items[j]);
   }
   return found;
 }
 
-// An average of 8 sensors at 250 Hz, 200 points, its trigger at point 39, and an eight-signal
-// EDF recording of 20 s at 100 Hz (the view shows a window of it): each opened through the menu
-// and shown in every desktop layout that puts the EEG view in front.
+// The size a recorded text's font has on the screen, points: its em in the painter's units times
+// the painter's scale, read off the line the painter laid out (`device` gives the font's
+// resolution).
+double screenPoints(const QVornaMainWindow::QVornaEEGViewPaintRecord::Text& text,
+                    QPaintDevice* device) {
+  const QFontMetricsF metrics(text.font, device);
+  const int dpi = device->logicalDpiY();
+  const double em = text.font.pixelSize() > 0 ? double(text.font.pixelSize())
+                                              : text.font.pointSizeF() * dpi / 72.0;
+  return metrics.height() > 0.0 ? em * text.bounds.height() / metrics.height() * 72.0 / dpi : 0.0;
+}
+
+// The view's texts, the global-power box's and the legend's as the screen shows them, each at 7
+// points at least. A text laid on its side (the legend's potential) is measured across its line.
+QStringList tooSmall(QVornaMainWindow::QVornaEEGView& view) {
+  QStringList small;
+  const auto check = [&](const QString& where, const QString& text, double points) {
+    if (!text.trimmed().isEmpty() && points < 7.0 * 0.95)
+      small << QStringLiteral("%1 \"%2\" at %3 points").arg(where, text).arg(points, 0, 'f', 2);
+  };
+  for (const auto& t : view.paintRecord.texts)
+    check(QStringLiteral("view"), t.text, screenPoints(t, &view.cachedImage));
+  if (auto* box = view.globalPowerBox.data(); box && box->isVisible())
+    for (const auto& t : box->paintRecord.texts)
+      check(QStringLiteral("global power"), t.text, screenPoints(t, box));
+  if (const auto* legend = view.legendBox.data(); legend && legend->isVisible())
+    for (const auto& t : legend->paintRecord.texts)
+      check(QStringLiteral("legend"), t.text, t.font.pointSizeF());
+  return small;
+}
+
+// The global-power box with its tick labels on labels both of its axes: a time under its panel
+// and a value left of it (a label is left out where it would leave the box, never where it fits).
+QString globalPowerAxesUnlabelled(const QVornaMainWindow::QVornaEEGView& view) {
+  const auto* box = view.globalPowerBox.data();
+  if (!box || !box->isVisible() || box->paintRecord.panels.isEmpty())
+    return QStringLiteral("the global-power box is not shown");
+  const QRectF panel = box->paintRecord.panels.first();
+  bool time = false;
+  bool value = false;
+  for (const auto& t : box->paintRecord.texts) {
+    time = time || t.bounds.top() >= panel.bottom() - 0.5;
+    value = value || (t.bounds.right() <= panel.left() + 0.5 && t.bounds.top() >= panel.top() &&
+                      t.bounds.bottom() <= panel.bottom() + t.bounds.height());
+  }
+  if (time && value)
+    return {};
+  return QStringLiteral("the global-power box without ") +
+         (time ? QStringLiteral("values") : QStringLiteral("times"));
+}
+
+// An average of 32 sensors at 250 Hz, 200 points, its trigger at point 39, an eight-signal EDF
+// recording of 20 s at 100 Hz (the view shows a window of it) and an approximation file of 12
+// epochs of the 32 sensors: each opened through the menu and shown in every desktop layout that
+// puts the EEG view in front.
 constexpr int kSensors = 32;
+
+enum class Data { Average, Recording, Epochs };
+
+const char* nameOf(Data data) {
+  switch (data) {
+  case Data::Average:
+    return "an average";
+  case Data::Recording:
+    return "a recording";
+  case Data::Epochs:
+    return "epochs";
+  }
+  return "";
+}
 
 class ViewTextsApart : public ::testing::Test {
 protected:
@@ -110,9 +198,13 @@ protected:
     study = std::make_unique<vornaTest::TemporaryStudy>(*window);
     scalpSeries::writeConfig(vornaTest::scratchFile("textsapart", "avg.qvcfg"),
                              scalpSeries::capAngles(kSensors));
+    scalpSeries::writeConfig(vornaTest::scratchFile("textsapart", "epochs.qvcfg"),
+                             scalpSeries::capAngles(kSensors));
     window->resize(1280, 800);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const char* ratio = std::getenv("VORNA_TEST_PIXEL_RATIO");
+    ASSERT_DOUBLE_EQ(window->eegView->devicePixelRatioF(), ratio ? std::atof(ratio) : 1.0);
   }
   void TearDown() override { QVornaUi::setResponder({}); }
 
@@ -146,6 +238,39 @@ protected:
     vornaTest::writeBytes(path, edfFixture::image(file));
     return vornaTest::openThroughMenu(*window, path);
   }
+  // As the averaging step writes them: big-endian floats, channel after channel, trial after trial.
+  bool openEpochs() {
+    window->setDataFormat(QVorna::DRIMS, false);
+    window->setAnalysisType(QVorna::VIEWEPOCH, true);
+    constexpr int points = 100;
+    constexpr int trials = 12;
+    const QString path =
+        contentFixture::approximation("textsapart", "epochs.app", kSensors, points, trials);
+    std::string bytes = vornaTest::readBytes(path.toStdString());
+    std::size_t at = 1000;
+    for (int t = 0; t < trials; ++t)
+      for (int c = 0; c < kSensors; ++c)
+        for (int p = 0; p < points; ++p) {
+          const float v = float(7.0 * std::sin(0.08 * p + 0.3 * c + t));
+          std::uint32_t word = 0;
+          std::memcpy(&word, &v, sizeof word);
+          for (int k = 3; k >= 0; --k)
+            bytes[at++] = char((word >> (8 * k)) & 0xFF);
+        }
+    vornaTest::writeBytes(path.toStdString(), bytes);
+    return vornaTest::openThroughMenu(*window, path.toStdString());
+  }
+  bool open(Data data) {
+    switch (data) {
+    case Data::Average:
+      return openAverage();
+    case Data::Recording:
+      return openRecording();
+    case Data::Epochs:
+      return openEpochs();
+    }
+    return false;
+  }
   // The view's picture once the layout has settled; false when the layout shows another view.
   bool settle() {
     QVornaMainWindow::QVornaEEGView* view = window->eegView;
@@ -162,15 +287,15 @@ protected:
   std::unique_ptr<vornaTest::TemporaryStudy> study;
 };
 
-TEST_F(ViewTextsApart, InEveryDesktopLayoutWithARecordingAndAnAverage) {
+TEST_F(ViewTextsApart, InEveryDesktopLayoutWithARecordingAnAverageAndEpochs) {
   int shown = 0;
-  for (const bool average : {false, true}) {
-    SCOPED_TRACE(average ? "an average" : "a recording");
+  for (const Data data : {Data::Recording, Data::Average, Data::Epochs}) {
+    SCOPED_TRACE(nameOf(data));
     for (const QVornaMainWindow::DesktopLayout& layout : QVornaMainWindow::desktopLayoutTable()) {
       QAction* action = window.get()->*(layout.action);
       SCOPED_TRACE(action->objectName().toStdString());
       ASSERT_TRUE(window->NewVorna(true));
-      ASSERT_TRUE(average ? openAverage() : openRecording());
+      ASSERT_TRUE(open(data));
       action->setEnabled(true);
       action->trigger();
       QCoreApplication::processEvents();
@@ -184,12 +309,20 @@ TEST_F(ViewTextsApart, InEveryDesktopLayoutWithARecordingAndAnAverage) {
                                     << over.mid(0, 6).join(QLatin1Char('\n')).toStdString();
       };
       expectApart("as the layout shows it");
-      // The user's boxes over the view: the legend and the global-power panel.
-      window->setActionCheck(QStringLiteral("FormatLegend"), true, true);
-      window->setActionCheck(QStringLiteral("FormatGlobalPower"), true, true);
+      // The user's boxes over the view: the legend and the global-power panel, with every tick
+      // label on.
+      for (const char* key :
+           {"FormatLegend", "FormatGlobalPower", "FormatXTickLabel", "FormatYTickLabel"})
+        window->setActionCheck(QLatin1String(key), true, true);
       ASSERT_TRUE(settle());
       expectApart("with the legend and the global-power box");
-      if (auto* navigator = window->eegView->horzNavigator.data(); !average && navigator) {
+      const QStringList small = tooSmall(*window->eegView);
+      EXPECT_TRUE(small.isEmpty()) << small.size() << " too small, the first:\n"
+                                   << small.mid(0, 6).join(QLatin1Char('\n')).toStdString();
+      const QString unlabelled = globalPowerAxesUnlabelled(*window->eegView);
+      EXPECT_TRUE(unlabelled.isEmpty()) << unlabelled.toStdString();
+      if (auto* navigator = window->eegView->horzNavigator.data();
+          data == Data::Recording && navigator) {
         // The recording's last seconds: times of two digits before the point.
         QScrollBar* scroll = navigator->FirstVisiblePointScroll;
         scroll->setValue(scroll->maximum());
@@ -199,7 +332,24 @@ TEST_F(ViewTextsApart, InEveryDesktopLayoutWithARecordingAndAnAverage) {
       }
     }
   }
-  EXPECT_GE(shown, 18);
+  EXPECT_GE(shown, 27);
+}
+
+// The same on a screen of twice the density, in a test process of its own: the ratio is read
+// when the application starts.
+TEST(ViewTextsApartAtTwiceTheDensity, InEveryDesktopLayout) {
+  if (std::getenv("VORNA_TEST_PIXEL_RATIO"))
+    GTEST_SKIP() << "run at one ratio already";
+  vornaTest::application();
+  const vornaTest::ChildRun run =
+      vornaTest::runTestsAsChild(QStringLiteral("ViewTextsApart.*"),
+                                 {{QStringLiteral("VORNA_TEST_PIXEL_RATIO"), QStringLiteral("2")},
+                                  {QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2")}});
+  ASSERT_TRUE(run.ended) << run.output.toStdString();
+  EXPECT_EQ(run.status, QProcess::NormalExit);
+  EXPECT_EQ(run.code, 0) << run.output.right(20000).toStdString();
+  EXPECT_TRUE(run.output.contains(QLatin1String("[  PASSED  ] 1 test")))
+      << run.output.right(20000).toStdString();
 }
 
 } // namespace textsApart

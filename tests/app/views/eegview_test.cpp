@@ -28,12 +28,15 @@
 #include <QtCore/QDir>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
+#include <QtGui/QFontMetricsF>
 #include <QtGui/QGuiApplication>
 #include <QtTest/QTest>
+#include <QtWidgets/QDoubleSpinBox>
 #include <QtWidgets/QMenu>
 
 #include <QtCore/QElapsedTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -426,6 +429,81 @@ TEST_F(EegView, ResizeStormInTheStackRepaintsOnce) {
   QCoreApplication::processEvents();
   EXPECT_EQ(view->refreshes, refreshes + 1);
   EXPECT_TRUE(view->hasData);
+}
+
+// A stack too dense for a readable name in each row (256 channels on one page) names every few
+// rows, evenly from the first row to the last: each name at 7 points at least on the screen, each
+// apart from the others; a page whose rows each hold a name names every row.
+TEST_F(EegView, ADenseStackNamesEveryFewRowsAtAReadableSize) {
+  constexpr int kDense = 256;
+  load(kDense);
+  window->dataSetCount = 1;
+  window->setActionCheck(QStringLiteral("FormatSensorNames"), true, false);
+  window->setActionCheck(QStringLiteral("AxesArrVertical"), true, false);
+  QWidget* container = window->eegViewContainer;
+  container->show();
+  // The set-up names the sensors by their numbers: "12: 12", or "12" alone.
+  const QRegularExpression name(QStringLiteral("^(\\d+: )?(\\d+)$"));
+  // A view lower than two label heights of a name a row (500 pixels) as well.
+  for (const auto& [height, page] :
+       {std::pair{800, kDense}, {800, 100}, {800, 64}, {800, 20}, {500, kDense}, {500, 40}}) {
+    SCOPED_TRACE(testing::Message() << height << " pixels, " << page << " rows");
+    if (container->height() != height) {
+      container->resize(700, height);
+      view->setupAfterAnalysis(0, QString(), false, true, false);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return !view->resizeTimer->isActive(); }, 30000));
+      QCoreApplication::sendPostedEvents();
+      QCoreApplication::processEvents();
+      window->navigator->MinTime = 1;
+      window->navigator->MaxTime = 512;
+      window->navigator->MinAmp = -30.0F;
+      window->navigator->MaxAmp = 30.0F;
+    }
+    QDoubleSpinBox* count = window->eegVertNavigator->NVisibleChannelsSpin;
+    count->setValue(page);
+    Q_EMIT count->editingFinished();
+    ASSERT_EQ(view->visibleChannelCount, page);
+    view->refreshPixmap();
+    const QImage& picture = view->cachedImage;
+    const double smallest = 7.0 * picture.logicalDpiY() / 72.0; // pixels
+    std::vector<int> named;
+    QList<QRectF> drawn;
+    for (const auto& text : view->paintRecord.texts) {
+      const QRegularExpressionMatch match = name.match(text.text);
+      if (!match.hasMatch() || !text.panel.isEmpty()) // a tick label names its panel
+        continue;
+      SCOPED_TRACE(text.text.toStdString());
+      named.push_back(match.captured(2).toInt() - 1);
+      // The font's size on the screen: its em in the painter's units times the painter's scale.
+      const QFontMetricsF metrics(text.font, &picture);
+      const double em = text.font.pixelSize() > 0
+                            ? double(text.font.pixelSize())
+                            : text.font.pointSizeF() * picture.logicalDpiY() / 72.0;
+      EXPECT_GE(em * text.bounds.height() / metrics.height(), 0.95 * smallest);
+      for (const QRectF& other : std::as_const(drawn)) {
+        const QRectF common = other.intersected(text.bounds);
+        EXPECT_FALSE(common.width() > 0.5 && common.height() > 0.5) << "over another name";
+      }
+      drawn.append(text.bounds);
+      EXPECT_TRUE(QRectF(view->rect()).adjusted(-0.5, -0.5, 0.5, 0.5).contains(text.bounds));
+    }
+    ASSERT_GE(named.size(), 3u);
+    if (page == kDense)
+      EXPECT_LT(named.size(), std::size_t(kDense)) << "the view does not hold 256 readable lines";
+    if (page == 20)
+      EXPECT_EQ(named.size(), 20u) << "a row each";
+    std::sort(named.begin(), named.end());
+    EXPECT_EQ(named.front(), 0);
+    EXPECT_EQ(named.back(), page - 1);
+    // Evenly: the steps between two named rows differ by one row at most.
+    int fewest = page;
+    int most = 0;
+    for (std::size_t i = 1; i < named.size(); ++i) {
+      fewest = std::min(fewest, named[i] - named[i - 1]);
+      most = std::max(most, named[i] - named[i - 1]);
+    }
+    EXPECT_LE(most - fewest, 1);
+  }
 }
 
 TEST_F(EegView, SecondDataSetAddsOnlyItsPen) {

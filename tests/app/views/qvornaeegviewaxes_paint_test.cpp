@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QFontMetricsF>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 
+#include <cstring>
 #include <vector>
 
 using QVornaMainWindow::QVornaEEGViewAxes;
@@ -504,32 +506,62 @@ TEST_F(ChannelPanel, TimeStripTicksKeepClearOfTheTexts) {
   }
 }
 
-// A stacked channel name that cannot be read at 7 points (too long for the room, or its row too
-// low) is still written, by the sensor's label alone in the size its row allows: a dense stack
-// without names could not be told apart at all. It keeps inside its row.
-TEST_F(ChannelPanel, StackedNameTooSmallToReadKeepsItsLabelInItsRow) {
+// A stacked channel name is never written below 7 points: one too long for the room is cut to as
+// much of the sensor's label as fits, marked so; one whose row is too low is left out, unless the
+// view gives it the rows its size needs (stackedNameRowSpan), and then stands inside them.
+TEST_F(ChannelPanel, StackedNameTooSmallToReadIsCutOrSpansMoreRows) {
   auto window = vornaTest::mainWindow();
   settings.mainWindow = window.get();
   window->setActionCheck(QStringLiteral("AxesArrVertical"), true, false);
   settings.widgetWidth = 10000; // one canvas unit per pixel: the name ends at L - 10
   settings.channelLabelRects = QList<QRectF>(12, QRectF());
+  TextImage probe;
+  const double smallest = 7.0 * probe.image.logicalDpiY() / 72.0; // pixels
+  const QVornaEEGViewAxes probed = panel(QVornaEEGViewAxes::Channel, 11);
+  const int span = probed.stackedNameRowSpan(&probe.painter, 6.0);
+  // The rows a line of the smallest size needs, no more (a line is higher than its font's size
+  // and at most twice it).
+  EXPECT_GE(span * 6.0, smallest);
+  EXPECT_LT((span - 1) * 6.0, 2.0 * smallest);
+  EXPECT_EQ(probed.stackedNameRowSpan(&probe.painter, 40.0), 1);
   struct Dense {
     const char* name;
     double row;
+    int span;
+    const char* drawn; // how the text starts; null: nothing drawn
   };
-  for (const Dense& dense : {Dense{"Ergo-Left-Outer", 40.0}, Dense{"Cz", 6.0}}) {
+  for (const Dense& dense :
+       {Dense{"Ergo-Left-Outer-Reference", 40.0, 1, "Ergo"}, Dense{"Cz", 6.0, 1, nullptr},
+        Dense{"Cz", 6.0, span, "12: Cz"}, Dense{"Cz", 6.0, 0, nullptr}}) {
     SCOPED_TRACE(dense.name);
+    SCOPED_TRACE(dense.span);
     settings.channelNames.assign(12, vornaIo::vornaString(std::string(dense.name)));
     settings.labelFont.setPixelSize(40);
     settings.paintRecord.clear();
-    settings.channelLabelRects[11] = QRectF();
+    settings.channelLabelRects[11] = QRectF(1, 1, 1, 1);
     TextImage out;
     QVornaEEGViewAxes name = panel(QVornaEEGViewAxes::Channel, 11);
     name.nameRowHeight = dense.row;
+    name.nameRowSpan = dense.span;
     name.paintChannelName(&out.painter);
+    if (!dense.drawn) {
+      EXPECT_TRUE(settings.paintRecord.texts.isEmpty());
+      EXPECT_TRUE(settings.channelLabelRects[11].isNull()) << "a name left out is not hit";
+      continue;
+    }
     ASSERT_EQ(settings.paintRecord.texts.size(), 1);
-    EXPECT_EQ(settings.paintRecord.texts.front().text.toStdString(), dense.name);
+    const auto& t = settings.paintRecord.texts.front();
+    EXPECT_TRUE(t.text.startsWith(QLatin1String(dense.drawn))) << t.text.toStdString();
+    if (std::strlen(dense.name) > 10) {
+      EXPECT_TRUE(t.text.endsWith(QChar(0x2026))) << t.text.toStdString();
+      EXPECT_LT(t.text.size(), qsizetype(std::strlen(dense.name)));
+    }
     EXPECT_FALSE(settings.channelLabelRects[11].isNull());
+    EXPECT_TRUE(within(t.bounds, t.box));
+    EXPECT_LE(t.bounds.height(), dense.span * dense.row + 0.5);
+    // At the smallest size at least, in the painter's pixels here.
+    const QFontMetricsF metrics(t.font, &out.image);
+    EXPECT_GE(t.font.pixelSize() * t.bounds.height() / metrics.height(), 0.95 * smallest);
   }
   settings.mainWindow = nullptr;
 }
