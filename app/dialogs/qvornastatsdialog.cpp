@@ -81,6 +81,10 @@ QVornaStatsDialog::QVornaStatsDialog(QWidget* parent, Qt::WindowFlags flags)
     gridLayout_3->setContentsMargins(
         0, 0, std::max(0, grip->sizeHint().width() - layout()->contentsMargins().right()), 0);
   connect(moreLessButton, &QPushButton::toggled, this, &QVornaStatsDialog::OnMoreLessButton);
+  // The form shows the plot and post-hoc group under an unchecked "more ..." button: the group
+  // follows the button from the start, so that one press always shows or hides it, also when the
+  // window opens before any results were loaded.
+  groupPlotAndPostHoc->setVisible(moreLessButton->isChecked());
 }
 
 QVornaStatsDialog::~QVornaStatsDialog() = default;

@@ -24,10 +24,12 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QSet>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <QtTest/QTest>
 #include <QtWidgets/QDoubleSpinBox>
+#include <QtWidgets/QSpinBox>
 
 #include <algorithm>
 #include <functional>
@@ -320,6 +322,96 @@ TEST_F(StudyDialogFilterBlocks, BandBlocksShowBothEdgesAndPresetThemInFrequencyO
   ASSERT_TRUE(dialog.applyToDefinition());
   EXPECT_EQ(dialog.workingDefinition.ECG_FilterStopBandF2Pass, 55);
   EXPECT_EQ(dialog.workingDefinition.ERPERF_FilterPassBandShortTypeStr, "fpb45t55");
+}
+
+// Each kind of design dialog as a user opens it, by its configure button on the ECG page: it
+// shows modally over the study dialog with its form drawn (not one colour, the response drawn),
+// the edge boxes of its kind, the order box and the buttons shown and usable; a butterworth
+// order of 200 is refused with the orders the design takes.
+TEST_F(StudyDialogFilterBlocks, EachDesignDialogOpensOverTheStudyDialogWithItsFormDrawn) {
+  definition.ECG_FilterHighPassStatus = true;
+  definition.ECG_FilterStopBandStatus = true;
+  definition.ECG_FilterPassBandStatus = true;
+  open();
+  dialog.resize(1100, 800);
+  dialog.analysisList->setCurrentRow(0);
+  dialog.ECGTabWidget->setCurrentIndex(dialog.ECGTabWidget->indexOf(dialog.ecgFilterTab));
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  const auto colours = [](const QImage& picture) {
+    QSet<QRgb> seen;
+    for (int y = 0; y < picture.height() && seen.size() < 3; y += 3)
+      for (int x = 0; x < picture.width() && seen.size() < 3; x += 3)
+        seen.insert(picture.pixel(x, y));
+    return seen.size();
+  };
+  const struct {
+    const char* kind;
+    QPushButton* configure;
+    QWidget* page; // the tab of the ECG filters holding the block
+    bool band;
+  } blocks[] = {{"LowPass", dialog.ECG_LowPassConfigureButton, dialog.tab_8, false},
+                {"HighPass", dialog.ECG_HighPassConfigureButton, dialog.tab_8, false},
+                {"StopBand", dialog.ECG_StopbandConfigureButton, dialog.tab_9, true},
+                {"PassBand", dialog.ECG_PassBandConfigureButton, dialog.tab_9, true}};
+  for (const auto& block : blocks) {
+    SCOPED_TRACE(block.kind);
+    QTabWidget& tabs = *dialog.tabWidget_4;
+    tabs.setCurrentIndex(tabs.indexOf(block.page));
+    ASSERT_TRUE(block.configure->isVisible());
+    ASSERT_TRUE(block.configure->isEnabled());
+    int answered = 0;
+    vornaTest::ModalAnswerer answer(QStringLiteral("QVornaFilterConfig"), [&](QWidget& w) {
+      ++answered;
+      auto& design = static_cast<QVornaFiltConfigDialog&>(w);
+      EXPECT_EQ(QApplication::activeModalWidget(), &design);
+      EXPECT_EQ(design.window(), &design);
+      EXPECT_EQ(design.ui.FiltTypeLabel->text(), QLatin1String(block.kind));
+      EXPECT_TRUE(filterBlockDesignReady(design)) << "nothing designed";
+      const auto usable = [&](QWidget* field) {
+        EXPECT_TRUE(field->isVisible()) << field->objectName().toStdString();
+        EXPECT_TRUE(field->isEnabled()) << field->objectName().toStdString();
+        EXPECT_TRUE(design.rect().contains(QRect(field->mapTo(&design, QPoint()), field->size())))
+            << field->objectName().toStdString();
+      };
+      for (QWidget* field : std::initializer_list<QWidget*>{
+               design.ui.filterTypeCombo, design.ui.FPassSpin, design.ui.FStopSpin,
+               design.ui.RPassSpin, design.ui.RStopSpin, design.ui.autoOrderCheck,
+               design.ui.okButton, design.ui.cancelButton, design.ui.magPhasePlotArea})
+        usable(field);
+      for (QWidget* second : {static_cast<QWidget*>(design.ui.FPassSpin2),
+                              static_cast<QWidget*>(design.ui.FStopSpin2)}) {
+        if (block.band)
+          usable(second);
+        else
+          EXPECT_FALSE(second->isVisible()) << second->objectName().toStdString();
+      }
+      EXPECT_EQ(design.ui.OrderSpin->isEnabled(), !design.ui.autoOrderCheck->isChecked());
+      EXPECT_GE(colours(design.grab().toImage()), 3) << "the form is not drawn";
+      EXPECT_GE(colours(design.ui.magPhasePlotArea->grab().toImage()), 3)
+          << "the response is not drawn";
+      if (QLatin1String(block.kind) == QLatin1String("StopBand")) {
+        // The study's band stop is a butterworth design of fixed order.
+        EXPECT_EQ(design.ui.filterTypeCombo->currentText(), "butterworth (IIR)");
+        QSpinBox& order = *design.ui.OrderSpin;
+        order.setFocus();
+        order.selectAll();
+        QTest::keyClicks(&order, QStringLiteral("200"));
+        QTest::keyClick(&order, Qt::Key_Tab);
+        EXPECT_EQ(order.value(), 200);
+        EXPECT_TRUE(design.ui.FilterStatusLabel->text().contains(
+            QStringLiteral("Order 200 not taken: the butterworth (IIR) design takes orders 1 "
+                           "... 80.")))
+            << design.ui.FilterStatusLabel->text().toStdString();
+        EXPECT_FALSE(design.ui.okButton->isEnabled());
+      }
+      QTest::mouseClick(design.ui.cancelButton, Qt::LeftButton);
+    });
+    QTest::mouseClick(block.configure, Qt::LeftButton);
+    EXPECT_EQ(answered, 1);
+    EXPECT_FALSE(dialog.filterDialog->isVisible());
+  }
+  dialog.hide();
 }
 
 TEST_F(StudyDialogFilterBlocks, ThePictureGoesIntoTheStudyFolderOrTheBuiltInOneStandsIn) {

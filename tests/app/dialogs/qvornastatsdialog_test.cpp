@@ -85,6 +85,29 @@ TEST_F(StatsDialog, FormStartsInItsLongFormAndItsTogglesWork) {
   EXPECT_TRUE(dialog->errorBarTypeCombo->isEnabled());
 }
 
+// Opened before any results were loaded (View > Windows > Stats dialog shows the form as it is),
+// the plot and post-hoc group and the "more ..." button agree, and each press toggles both, also
+// after a load.
+TEST_F(StatsDialog, TheMoreButtonAndItsGroupAgreeFromTheFirstShowAndOnePressToggles) {
+  QPushButton& more = *dialog->moreLessButton;
+  const auto agree = [&](bool shown) {
+    EXPECT_EQ(dialog->groupPlotAndPostHoc->isVisible(), shown);
+    EXPECT_EQ(more.isChecked(), shown);
+    EXPECT_EQ(more.text(), shown ? QStringLiteral("less ...") : QStringLiteral("more ..."));
+  };
+  dialog->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+  agree(false);
+  for (const bool shown : {true, false, true}) {
+    QTest::mouseClick(&more, Qt::LeftButton);
+    agree(shown);
+  }
+  dialog->loadResults();
+  agree(false);
+  QTest::mouseClick(&more, Qt::LeftButton);
+  agree(true);
+}
+
 TEST_F(StatsDialog, ShowsTheLastDocumentAndTheDesignsFactors) {
   FactorialDesign design;
   design.ResultFile = statsScratchPath("qvornastatslog.html");
