@@ -1,0 +1,67 @@
+#pragma once
+// For the picture tests: the texts of a picture as a user reads them, each with the room it must
+// stay in, and what is wrong with them: a text over another, a text out of its room, a tick label
+// over another panel than its own. Boxes laid over a picture (a legend, a names box) are items of
+// their own that may touch each other but no text.
+
+#include <QtCore/QList>
+#include <QtCore/QRectF>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <cstddef>
+#include <vector>
+
+namespace vornaTest {
+
+struct TextItem {
+  QString what;
+  QRectF bounds;
+  QRectF room;
+  QRectF own;          // a tick label's panel: it stands by it and over no other panel
+  bool opaque = false; // a box laid over the picture: it may touch another one
+  QString box;         // the box this text is drawn in, which it may lie over
+};
+
+inline QString describe(const TextItem& item) {
+  return QStringLiteral("\"%1\" at (%2, %3) %4 x %5")
+      .arg(item.what)
+      .arg(item.bounds.x(), 0, 'f', 1)
+      .arg(item.bounds.y(), 0, 'f', 1)
+      .arg(item.bounds.width(), 0, 'f', 1)
+      .arg(item.bounds.height(), 0, 'f', 1);
+}
+
+// Rectangles that share more than an anti-aliased edge.
+inline bool overlapping(const QRectF& a, const QRectF& b) {
+  const QRectF common = a.intersected(b);
+  return common.width() > 0.5 && common.height() > 0.5;
+}
+
+// Every fault of the items: one out of its room, a tick label over another of `panels` than its
+// own, two over each other. Two numbers closer than a quarter of a line's height read as one
+// ("0.0000.500"), so texts keep that distance side by side.
+inline QStringList textFaults(const std::vector<TextItem>& items,
+                              const QList<QRectF>& panels = {}) {
+  QStringList found;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const TextItem& a = items[i];
+    if (!a.room.adjusted(-0.5, -0.5, 0.5, 0.5).contains(a.bounds))
+      found << describe(a) + QStringLiteral(" out of its room");
+    if (!a.own.isEmpty())
+      for (const QRectF& panel : panels)
+        if (panel != a.own && overlapping(a.bounds, panel))
+          found << describe(a) + QStringLiteral(" over another panel");
+    for (std::size_t j = i + 1; j < items.size(); ++j) {
+      const TextItem& b = items[j];
+      if ((!a.box.isEmpty() && a.box == b.what) || (!b.box.isEmpty() && b.box == a.what))
+        continue;
+      const double grow = a.opaque || b.opaque ? 0.0 : a.bounds.height() / 4.0;
+      if (overlapping(a.bounds.adjusted(-grow, 0.0, grow, 0.0), b.bounds))
+        found << describe(a) + QStringLiteral(" over ") + describe(b);
+    }
+  }
+  return found;
+}
+
+} // namespace vornaTest
