@@ -55,10 +55,16 @@ std::vector<TextItem> shownItems(const QVornaMainWindow::QVornaEEGView& view) {
   return items;
 }
 
+// What an average file holds: the potentials, or a statistics run's map of F (effect and error
+// degrees of freedom 1 and 2) or of 1 - p.
+enum class Holds { Potentials = 0, F = 11, OneMinusP = 13 };
+
 // The 64 EEG signals of the shared BioSemi recording (a 10-20 cap of 64 sensors and 8 outer
 // electrodes, 2048 Hz, 1 s) as an average of 256 points at 256 Hz, its trigger at 200 ms, with
-// the program's own sensor configuration of that cap beside it.
-bool writeCapAverage(const std::filesystem::path& recording, const std::filesystem::path& average) {
+// the program's own sensor configuration of that cap beside it; as a statistics map, values of
+// the map's range that follow the potentials' size.
+bool writeCapAverage(const std::filesystem::path& recording, const std::filesystem::path& average,
+                     Holds holds = Holds::Potentials) {
   bool failed = false;
   vornaIo::vornaString message;
   vornaFileTypes::vornaBiosemiHeader header = vornaFileTypes::ReadBiosemiHeader(
@@ -72,9 +78,15 @@ bool writeCapAverage(const std::filesystem::path& recording, const std::filesyst
   for (arma::uword p = 0; p < points; ++p)
     data.col(p) = signals.submat(0, 8 * p, 63, 8 * p);
   data.each_col() -= arma::mean(data, 1);
+  const double largest = arma::abs(data).max();
+  if (holds == Holds::F)
+    data = 40.0 * arma::square(data / largest);
+  else if (holds == Holds::OneMinusP)
+    data = arma::abs(data) / largest;
+  const bool map = holds != Holds::Potentials;
   if (!vornaFileTypes::SaveDrimsAvgFile(vornaIo::vornaString(average.string()), data, 64,
-                                        int(points), {}, {}, 256.0F, {}, {}, 1, 0, 51, 0, -1, -1, 0,
-                                        {})
+                                        int(points), {}, {}, 256.0F, {}, {}, 1, 0, 51, int(holds),
+                                        map ? 1 : -1, map ? 2 : -1, 0, {})
            .toQString()
            .isEmpty())
     return false;
@@ -157,6 +169,33 @@ TEST_F(AverageLayoutTexts, ARealCapsAverageInEveryViewAverageLayout) {
   }
 }
 
+// A statistics run's maps of the same cap, F and 1 - p, as the ANOVA layout shows them: values
+// from 0 up, whose "0" ticks stand by their own panels only.
+TEST_F(AverageLayoutTexts, AStatisticsRunsMapsInTheAnovaLayout) {
+  window->setDataFormat(QVorna::DRIMS, false);
+  window->setAnalysisType(QVorna::VIEWAVERAGE, true);
+  for (const auto& [holds, name] :
+       {std::pair{Holds::F, "condition-F.at"}, std::pair{Holds::OneMinusP, "condition-p.at"}}) {
+    SCOPED_TRACE(name);
+    const auto map = vornaTest::scratchFile("averagelayouttexts", name);
+    ASSERT_TRUE(writeCapAverage(recording, map, holds));
+    // Opened in another layout of the analysis and then shown in the ANOVA one, as a user
+    // reaches it after the run.
+    window->actionDesktopLayoutVIEWAVERAGE_Visualization->trigger();
+    ASSERT_TRUE(window->NewVorna(true));
+    ASSERT_TRUE(vornaTest::openThroughMenu(*window, map));
+    window->actionDesktopLayoutVIEWAVERAGE_ANOVA->trigger();
+    for (const QSize size : {QSize(1280, 800), QSize(1043, 533)}) {
+      SCOPED_TRACE(size.width());
+      window->resize(size);
+      QCoreApplication::processEvents();
+      ASSERT_TRUE(settle());
+      ASSERT_GE(window->eegView->paintRecord.panels.size(), 64);
+      expectApart("as the layout shows it");
+    }
+  }
+}
+
 // The same at twice the density and at a font resolution of 144 dpi, each in a test process of
 // its own: both are read when the application starts.
 TEST(AverageLayoutTextsScreens, AtTwiceTheDensityAndAtALargerFontResolution) {
@@ -175,7 +214,7 @@ TEST(AverageLayoutTextsScreens, AtTwiceTheDensityAndAtALargerFontResolution) {
     ASSERT_TRUE(run.ended) << run.output.toStdString();
     EXPECT_EQ(run.status, QProcess::NormalExit);
     EXPECT_EQ(run.code, 0) << run.output.right(3000).toStdString();
-    EXPECT_TRUE(run.output.contains(QLatin1String("[  PASSED  ] 1 test")))
+    EXPECT_TRUE(run.output.contains(QLatin1String("[  PASSED  ] 2 tests")))
         << run.output.right(3000).toStdString();
   }
 }
