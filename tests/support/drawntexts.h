@@ -61,11 +61,18 @@ public:
   QList<DrawnText> texts;
 };
 
+// `ratio` device pixels per logical one, as a picture made for a high-density screen: the
+// painter maps logical coordinates to the device's pixels, and the texts are kept in those.
 class TextRecordingDevice : public QPaintDevice {
 public:
-  TextRecordingDevice(int width, int height) : width_(width), height_(height) {}
+  TextRecordingDevice(int width, int height, int ratio = 1)
+      : width_(width * ratio), height_(height * ratio), ratio_(ratio) {}
   QPaintEngine* paintEngine() const override { return &engine; }
   int metric(PaintDeviceMetric m) const override {
+    if (m == PdmDevicePixelRatio)
+      return ratio_;
+    if (m == PdmDevicePixelRatioScaled)
+      return int(ratio_ * QPaintDevice::devicePixelRatioFScale());
     return recordingDeviceMetric(m, width_, height_, 0);
   }
   const QList<DrawnText>& texts() const { return engine.texts; }
@@ -73,6 +80,7 @@ public:
 private:
   int width_;
   int height_;
+  int ratio_;
   mutable TextRecordingEngine engine;
 };
 
