@@ -18,9 +18,10 @@ struct TextItem {
   QString what;
   QRectF bounds;
   QRectF room;
-  QRectF own;          // a tick label's panel: it stands by it and over no other panel
-  bool opaque = false; // a box laid over the picture: it may touch another one
-  QString box;         // the box this text is drawn in, which it may lie over
+  QRectF own;           // a tick label's panel: it stands by it and over no other panel
+  bool opaque = false;  // a box laid over the picture: it may touch another one
+  QString box;          // the box this text is drawn in, which it may lie over
+  bool upright = false; // reads upwards (turned a quarter): its lines run down the picture
 };
 
 inline QString describe(const TextItem& item) {
@@ -38,9 +39,21 @@ inline bool overlapping(const QRectF& a, const QRectF& b) {
   return common.width() > 0.5 && common.height() > 0.5;
 }
 
+// A text's rectangle grown along its line by a quarter of the line's height: two numbers closer
+// than that on one line read as one ("0.0000.500").
+inline QRectF spacedAlongItsLine(const TextItem& item) {
+  if (item.opaque)
+    return item.bounds;
+  if (item.upright) {
+    const double grow = item.bounds.width() / 4.0;
+    return item.bounds.adjusted(0.0, -grow, 0.0, grow);
+  }
+  const double grow = item.bounds.height() / 4.0;
+  return item.bounds.adjusted(-grow, 0.0, grow, 0.0);
+}
+
 // Every fault of the items: one out of its room, a tick label over another of `panels` than its
-// own, two over each other. Two numbers closer than a quarter of a line's height read as one
-// ("0.0000.500"), so texts keep that distance side by side.
+// own, two over each other or closer along a line than a quarter of its height.
 inline QStringList textFaults(const std::vector<TextItem>& items,
                               const QList<QRectF>& panels = {}) {
   QStringList found;
@@ -56,8 +69,10 @@ inline QStringList textFaults(const std::vector<TextItem>& items,
       const TextItem& b = items[j];
       if ((!a.box.isEmpty() && a.box == b.what) || (!b.box.isEmpty() && b.box == a.what))
         continue;
-      const double grow = a.opaque || b.opaque ? 0.0 : a.bounds.height() / 4.0;
-      if (overlapping(a.bounds.adjusted(-grow, 0.0, grow, 0.0), b.bounds))
+      const bool boxes = a.opaque || b.opaque;
+      if (boxes ? overlapping(a.bounds, b.bounds)
+                : overlapping(spacedAlongItsLine(a), b.bounds) ||
+                      overlapping(a.bounds, spacedAlongItsLine(b)))
         found << describe(a) + QStringLiteral(" over ") + describe(b);
     }
   }
