@@ -968,42 +968,27 @@ void QVornaEEGViewAxes::paintChannelName(QPainter* painter) {
     }
     painter->setFont(*fitted);
   }
+  const double width =
+      std::max<double>(*channelLabelWidth, textSize(painter, painter->font(), text).width());
+  const QRectF box =
+      nameInside
+          ? QRectF(plotRect.left() / ts, -plotRect.bottom() / ts, width, 3.0 * fh)
+          : QRectF(plotRect.left() / ts, -plotRect.bottom() / ts - 3.0 * fh, width, 3.0 * fh);
   const int flags = Qt::AlignLeft | (nameInside ? Qt::AlignTop : Qt::AlignBottom) | kNoClip;
-  const auto boxFor = [&](const QString& candidate) {
-    const double width =
-        std::max<double>(*channelLabelWidth, textSize(painter, painter->font(), candidate).width());
-    return nameInside
-               ? QRectF(plotRect.left() / ts, -plotRect.bottom() / ts, width, 3.0 * fh)
-               : QRectF(plotRect.left() / ts, -plotRect.bottom() / ts - 3.0 * fh, width, 3.0 * fh);
-  };
-  // Where panels stand close, a name that would cover one drawn before it in this repaint (the
-  // view clears the list before the names are drawn), or come so near it beside it that the two
-  // read as one ("22: P523: P7"), is written as the sensor's label alone, else left out.
-  const auto clear = [&](const QRectF& wouldTake) {
-    const double apart = wouldTake.height() / 4.0;
-    const QRectF spaced = wouldTake.adjusted(-apart, 0.0, apart, 0.0);
-    for (int k = 0; k < static_cast<int>(channelLabelRects->size()); ++k) {
-      const QRectF& other = (*channelLabelRects)[k];
-      if (k == channelIndex || other.isNull())
-        continue;
-      const QRectF common = spaced.intersected(other);
-      if (common.width() > 0.0 && common.height() > 0.0)
-        return false;
-    }
-    return true;
-  };
-  QRectF box = boxFor(text);
-  if (!clear(EegLabelLayouts::boundingRect(painter, box, flags, text))) {
-    const QRectF shorter = boxFor(label);
-    if (text == label || !clear(EegLabelLayouts::boundingRect(painter, shorter, flags, label))) {
+  // Where panels overlap each other, a name that would cover one drawn before it in this
+  // repaint is left out (the view clears the list before the names are drawn).
+  const QRectF wouldTake = EegLabelLayouts::boundingRect(painter, box, flags, text);
+  for (int k = 0; k < static_cast<int>(channelLabelRects->size()); ++k) {
+    const QRectF& other = (*channelLabelRects)[k];
+    if (k == channelIndex || other.isNull())
+      continue;
+    const QRectF common = wouldTake.intersected(other);
+    if (common.width() > 0.0 && common.height() > 0.0) {
       if (channelIndex < channelLabelRects->size())
         (*channelLabelRects)[channelIndex] = QRectF();
       return;
     }
-    text = label;
-    box = shorter;
   }
-  const QRectF wouldTake = EegLabelLayouts::boundingRect(painter, box, flags, text);
   if (nameInside) {
     // Inside the panel the name stands on the panel's own background, over the curves drawn
     // there, so that it reads whole.

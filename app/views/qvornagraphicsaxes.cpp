@@ -423,17 +423,11 @@ void QVornaGraphicsAxes::updateYLabel() {
   // labels. Where the column is too narrow, name and unit move left into the margin beside the
   // axes as far as the view's edge; where even that is too little, the unit is left out.
   yLabel->moveBy(x - yLabel->mapRectToParent(drawnTextRect(yLabel)).left(), 0.0);
-  // A quarter of the numbers' line keeps the two from reading as one ("ms820.00").
   double right = s.plotRect.x() - s.yTickLength;
-  double gap = sx;
   for (const QGraphicsTextItem* tick : yTickLabels)
-    if (tick->isVisible()) {
-      const QRectF drawn = tick->mapRectToParent(drawnTextRect(tick));
-      right = std::min(right, drawn.left());
-      if (sy > 0.0)
-        gap = std::max(gap, 0.25 * drawn.height() / sy * sx);
-    }
-  double overlap = yLabel->mapRectToParent(drawnTextRect(yLabel)).right() - (right - gap);
+    if (tick->isVisible())
+      right = std::min(right, tick->mapRectToParent(drawnTextRect(tick)).left());
+  double overlap = yLabel->mapRectToParent(drawnTextRect(yLabel)).right() - (right - sx);
   if (overlap > 0.0 && named) {
     const double edge = view ? mapFromScene(view->mapToScene(QPoint(0, 0))).x() + sx : axes.x();
     const double room = signalLabel->mapRectToParent(drawnTextRect(signalLabel)).left() - edge;

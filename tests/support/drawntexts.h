@@ -11,6 +11,8 @@
 #include <QtCore/QRectF>
 #include <QtCore/QString>
 
+#include <cmath>
+
 namespace vornaTest {
 
 // The metrics of a paint device that records instead of drawing: the given size at 96 dpi,
@@ -40,7 +42,8 @@ inline int recordingDeviceMetric(QPaintDevice::PaintDeviceMetric m, int width, i
 
 struct DrawnText {
   QString text;
-  QRectF box; // from the top of the ascent to the bottom of the descent, device pixels
+  QRectF box;           // from the top of the ascent to the bottom of the descent, device pixels
+  bool upright = false; // turned a quarter: its line runs down the device
 };
 
 class TextRecordingEngine : public QPaintEngine {
@@ -55,7 +58,9 @@ public:
   void drawTextItem(const QPointF& p, const QTextItem& item) override {
     const QRectF logical(p.x(), p.y() - item.ascent(), item.width(),
                          item.ascent() + item.descent());
-    texts.append({item.text(), state->transform().mapRect(logical)});
+    const QTransform& t = state->transform();
+    const QPointF along = t.map(QPointF(1, 0)) - t.map(QPointF(0, 0));
+    texts.append({item.text(), t.mapRect(logical), std::abs(along.y()) > std::abs(along.x())});
   }
   Type type() const override { return QPaintEngine::User; }
   QList<DrawnText> texts;

@@ -9,6 +9,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -39,11 +40,24 @@ inline bool overlapping(const QRectF& a, const QRectF& b) {
   return common.width() > 0.5 && common.height() > 0.5;
 }
 
+// Whether two texts stand on one line: side by side, sharing more than half their height (half
+// their width for texts that read upwards).
+inline bool onOneLine(const TextItem& a, const TextItem& b) {
+  if (a.upright != b.upright)
+    return false;
+  if (a.upright) {
+    const double shared =
+        std::min(a.bounds.right(), b.bounds.right()) - std::max(a.bounds.left(), b.bounds.left());
+    return shared > std::min(a.bounds.width(), b.bounds.width()) / 2.0;
+  }
+  const double shared =
+      std::min(a.bounds.bottom(), b.bounds.bottom()) - std::max(a.bounds.top(), b.bounds.top());
+  return shared > std::min(a.bounds.height(), b.bounds.height()) / 2.0;
+}
+
 // A text's rectangle grown along its line by a quarter of the line's height: two numbers closer
 // than that on one line read as one ("0.0000.500").
 inline QRectF spacedAlongItsLine(const TextItem& item) {
-  if (item.opaque)
-    return item.bounds;
   if (item.upright) {
     const double grow = item.bounds.width() / 4.0;
     return item.bounds.adjusted(0.0, -grow, 0.0, grow);
@@ -53,7 +67,7 @@ inline QRectF spacedAlongItsLine(const TextItem& item) {
 }
 
 // Every fault of the items: one out of its room, a tick label over another of `panels` than its
-// own, two over each other or closer along a line than a quarter of its height.
+// own, two over each other or, on one line, closer than a quarter of its height.
 inline QStringList textFaults(const std::vector<TextItem>& items,
                               const QList<QRectF>& panels = {}) {
   QStringList found;
@@ -69,10 +83,12 @@ inline QStringList textFaults(const std::vector<TextItem>& items,
       const TextItem& b = items[j];
       if ((!a.box.isEmpty() && a.box == b.what) || (!b.box.isEmpty() && b.box == a.what))
         continue;
-      const bool boxes = a.opaque || b.opaque;
-      if (boxes ? overlapping(a.bounds, b.bounds)
-                : overlapping(spacedAlongItsLine(a), b.bounds) ||
-                      overlapping(a.bounds, spacedAlongItsLine(b)))
+      // Boxes laid over the picture, and texts on different lines, must not meet; texts on one
+      // line keep a quarter of its height apart.
+      const bool spaced = !a.opaque && !b.opaque && onOneLine(a, b);
+      if (spaced ? overlapping(spacedAlongItsLine(a), b.bounds) ||
+                       overlapping(a.bounds, spacedAlongItsLine(b))
+                 : overlapping(a.bounds, b.bounds))
         found << describe(a) + QStringLiteral(" over ") + describe(b);
     }
   }

@@ -33,7 +33,7 @@ std::vector<vornaTest::TextItem> paintedTexts(QVornaFigurePlotArea& area) {
   for (const vornaTest::DrawnText& t : device.texts())
     if (!t.text.trimmed().isEmpty()) {
       const QRectF box(t.box.topLeft() / ratio, t.box.size() / ratio);
-      items.push_back({t.text, box, room, {}, false, {}});
+      items.push_back({t.text, box, room, {}, false, {}, t.upright});
     }
   return items;
 }

@@ -1,7 +1,7 @@
 // No text of the graphics view's axes drawn over another after an ECG run: the panels' tick
-// labels, units, signal names and legends each stand apart from the others (a quarter of a line
-// side by side) and inside the view, in a large and a small main window, at pixel ratio 1 and, in
-// a test process of its own, 2.
+// labels, units, signal names and legends each stand apart from the others (on one line, a
+// quarter of its height) and inside the view, in a large and a small main window, at pixel ratio
+// 1 and, in a test process of its own, 2.
 #include "childrun.h"
 #include "ecgeditfixture.h"
 #include "syntheticecg.h"
