@@ -301,8 +301,16 @@ Q_SIGNALS:
   void axesChanged();
 
 private:
+  // The plot area's rectangle, in its pixels (empty without a plot area).
+  QRectF areaRect() const {
+    return plotArea ? QRectF(0.0, 0.0, plotArea->width(), plotArea->height()) : QRectF();
+  }
   // Vertical wheel movement (eighths of a degree) not yet used for a zoom: less than a notch.
   int pendingWheelDelta = 0;
+  // How far the tick labels of the last paint reach: the axis titles keep clear of them.
+  double xTickLabelsBottom = 0.0;
+  double yTickLabelsLeft = 0.0;
+  double y2TickLabelsRight = 0.0;
 };
 
 } // namespace QVornaPlot

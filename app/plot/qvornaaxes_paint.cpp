@@ -14,6 +14,7 @@
 #include <cmath>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace QVornaPlot {
 
@@ -37,6 +38,40 @@ double yTickPixel(const QRectF& r, const QVornaAxisScale& s, int i) {
 
 // Rounds half up: halves go towards plus infinity.
 double roundHalfUp(double v) { return std::floor(v + 0.5); }
+
+// A tick label as it would be drawn: its text and the rectangle the painter's font gives it.
+struct TickLabel {
+  QString text;
+  QRectF box;   // the box it is drawn in
+  QRectF drawn; // where its text stands
+};
+
+// The labels of one axis that can be read: every k-th (k as small as keeps two neighbours a
+// quarter of a line apart), those the plot area cannot hold whole left out. Fewer labels, each
+// whole and at its tick, rather than numbers run together ("100000150000").
+std::vector<TickLabel> readableLabels(const std::vector<TickLabel>& labels, const QRectF& room,
+                                      bool horizontal) {
+  std::vector<TickLabel> inside;
+  for (const TickLabel& label : labels)
+    if (room.adjusted(-0.5, -0.5, 0.5, 0.5).contains(label.drawn))
+      inside.push_back(label);
+  const auto apart = [horizontal](const QRectF& a, const QRectF& b) {
+    const double gap = a.height() / 4.0;
+    return horizontal ? !a.adjusted(-gap, 0.0, gap, 0.0).intersects(b)
+                      : !a.adjusted(0.0, -gap / 2.0, 0.0, gap / 2.0).intersects(b);
+  };
+  for (std::size_t k = 1; k <= std::max<std::size_t>(1, inside.size()); ++k) {
+    std::vector<TickLabel> kept;
+    bool readable = true;
+    for (std::size_t i = 0; i < inside.size() && readable; i += k) {
+      readable = kept.empty() || apart(kept.back().drawn, inside[i].drawn);
+      kept.push_back(inside[i]);
+    }
+    if (readable)
+      return kept;
+  }
+  return {};
+}
 
 // The part of the segment a-b inside the (normalised, non-degenerate) rectangle r, by clipping
 // the segment's parameter against each edge; none when the segment misses r or only touches it
@@ -108,6 +143,10 @@ void QVornaAxes::paint(QPainter* painter) {
     ticksDirty = false;
   }
   updateLayout();
+  // Without tick labels the axis titles stand by the axes themselves.
+  xTickLabelsBottom = rect.y() + rect.height() + xTickLength;
+  yTickLabelsLeft = rect.x();
+  y2TickLabelsRight = rect.x() + rect.width();
   if (!hideBackground)
     paintBackground(painter);
   if (!hideGrid)
@@ -251,6 +290,10 @@ void QVornaAxes::paintXTickLabels(QPainter* painter) {
   const double bw = tickLabelBox.width;
   const double bh = tickLabelBox.height;
   const int flags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip;
+  std::vector<TickLabel> labels;
+  const auto add = [&](const QRectF& box, const QString& text) {
+    labels.push_back({text, box, painter->boundingRect(box, flags, text)});
+  };
   if (!xTickLabels.isEmpty() && !xTickPositions.is_empty()) {
     // Labels beyond the positions (or positions beyond the labels) have nowhere to go.
     const qsizetype count =
@@ -260,16 +303,19 @@ void QVornaAxes::paintXTickLabels(QPainter* painter) {
       if (!(x0 <= x && x <= right))
         continue;
       const QRectF box(x - bw / 2, top, bw, bh);
-      const QString& text = xTickLabels.at(k);
-      painter->drawText(painter->boundingRect(box, flags, text), flags, text);
+      add(painter->boundingRect(box, flags, xTickLabels.at(k)), xTickLabels.at(k));
     }
-    return;
+  } else {
+    for (int i = 0; i <= xScale.tickCount; ++i) {
+      const double x = static_cast<float>(xTickPixel(rect, xScale, i));
+      if (x0 <= x && x <= right)
+        add(QRectF(x - bw / 2, top, bw, bh),
+            QString::number(xScale.firstTick + i * xScale.tickStep, 'g', 6));
+    }
   }
-  for (int i = 0; i <= xScale.tickCount; ++i) {
-    const double x = static_cast<float>(xTickPixel(rect, xScale, i));
-    if (x0 <= x && x <= right)
-      painter->drawText(QRectF(x - bw / 2, top, bw, bh), flags,
-                        QString::number(xScale.firstTick + i * xScale.tickStep, 'g', 6));
+  for (const TickLabel& label : readableLabels(labels, areaRect(), true)) {
+    painter->drawText(label.box, flags, label.text);
+    xTickLabelsBottom = std::max(xTickLabelsBottom, label.drawn.bottom());
   }
 }
 
@@ -285,18 +331,27 @@ void QVornaAxes::paintYTickLabels(QPainter* painter) {
     if (std::isfinite(magnitude))
       magnitude = std::floor(magnitude);
     const double c = std::pow(10.0, magnitude - 2);
+    const int flags = alignment | Qt::AlignVCenter | Qt::TextDontClip;
+    std::vector<TickLabel> all;
     for (int i = 0; i <= s.tickCount; ++i) {
       const double value = roundHalfUp((i * s.tickSpan / s.tickCount + s.firstTick) * (1 / c)) * c;
       const double y = static_cast<float>(yTickPixel(rect, s, i));
-      if (y0 <= y && y <= bottom)
-        painter->drawText(QRectF(boxLeft, y - 7.5, 20, 15),
-                          alignment | Qt::AlignVCenter | Qt::TextDontClip,
-                          QString::number(value, 'g', 6));
+      if (y0 <= y && y <= bottom) {
+        const QRectF box(boxLeft, y - 7.5, 20, 15);
+        const QString text = QString::number(value, 'g', 6);
+        all.push_back({text, box, painter->boundingRect(box, flags, text)});
+      }
     }
+    std::vector<TickLabel> kept = readableLabels(all, areaRect(), false);
+    for (const TickLabel& label : kept)
+      painter->drawText(label.box, flags, label.text);
+    return kept;
   };
-  labels(yScale, rect.x() - 26, Qt::AlignRight);
+  for (const TickLabel& label : labels(yScale, rect.x() - 26, Qt::AlignRight))
+    yTickLabelsLeft = std::min(yTickLabelsLeft, label.drawn.left());
   if (!hideRightAxis)
-    labels(y2Scale, rect.x() + rect.width() + 6, Qt::AlignLeft);
+    for (const TickLabel& label : labels(y2Scale, rect.x() + rect.width() + 6, Qt::AlignLeft))
+      y2TickLabelsRight = std::max(y2TickLabelsRight, label.drawn.right());
 }
 
 void QVornaAxes::paintXLabel(QPainter* painter) {
@@ -305,30 +360,56 @@ void QVornaAxes::paintXLabel(QPainter* painter) {
   const double bw = tickLabelBox.width;
   const double cx = static_cast<float>(rect.x() + rect.width() / 2);
   const double bottom = rect.y() + rect.height();
-  painter->drawText(QRectF(cx - bw / 2, bottom + 30, bw, 10),
-                    Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextDontClip, xScale.label);
+  const int flags = Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextDontClip;
+  QRectF box(cx - bw / 2, bottom + 30, bw, 10);
+  // Below the tick labels, a quarter of a line from them, and inside the plot area: raised
+  // where the area ends before its place, left out where the two cannot both be read.
+  const QRectF drawn = painter->boundingRect(box, flags, xScale.label);
+  const double gap = drawn.height() / 4.0;
+  const double lowest = xTickLabelsBottom + gap - (drawn.top() - box.top());
+  const double highest = areaRect().bottom() - drawn.height() - (drawn.top() - box.top());
+  box.moveTop(std::min(box.top(), highest));
+  if (box.top() < lowest - 0.5)
+    return;
+  painter->drawText(box, flags, xScale.label);
 }
 
 void QVornaAxes::paintYLabel(QPainter* painter) {
   const double bw = tickLabelBox.width;
   const double centre = rect.y() + rect.height() / 2;
   const int flags = Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextDontClip;
+  const QRectF area = areaRect();
   // The label reads upwards: drawn in coordinates turned a quarter left, where a device point
-  // (x, y) is (-y, x). Its band starts further out the longer the tick labels may be.
-  const auto label = [&](const QVornaAxisScale& s, double bandLeft) {
+  // (x, y) is (-y, x). Its band starts further out the longer the tick labels may be, and never
+  // nearer than a quarter of a line to the tick labels drawn; a label the plot area cannot hold
+  // there is left out rather than written over the numbers or cut.
+  const auto label = [&](const QVornaAxisScale& s, double bandLeft, bool left) {
     const QTransform before = painter->transform();
-    painter->rotate(-90);
     painter->setPen(labelPen);
     painter->setFont(labelFont);
-    painter->drawText(QRectF(-centre - bw / 2, bandLeft, bw, 8), flags, s.label);
+    painter->rotate(-90);
+    const QRectF band(-centre - bw / 2, bandLeft, bw, 8);
+    const QRectF drawn = painter->boundingRect(band, flags, s.label);
+    // In the turned coordinates the band's y is the device's x.
+    const double thick = drawn.height();
+    const double gap = thick / 4.0;
+    double x = drawn.top(); // the device left edge of the turned text
+    if (left)
+      x = std::max(area.left(), std::min(x, yTickLabelsLeft - gap - thick));
+    else
+      x = std::min(area.right() - thick, std::max(x, y2TickLabelsRight + gap));
+    const bool fits =
+        left ? x + thick <= yTickLabelsLeft - gap + 0.5 : x >= y2TickLabelsRight + gap - 0.5;
+    if (fits && area.top() <= -drawn.right() + 0.5 && -drawn.left() <= area.bottom() + 0.5)
+      painter->drawText(band.translated(0.0, x - drawn.top()), flags, s.label);
     painter->setTransform(before);
   };
   const auto digits = [](const QVornaAxisScale& s) {
     return static_cast<double>(QString::number(s.tickStep, 'g', 6).size());
   };
-  label(yScale, rect.x() - (8 * (digits(yScale) + 1) + 20));
+  label(yScale, rect.x() - (8 * (digits(yScale) + 1) + 20), true);
   if (!hideRightAxis)
-    label(y2Scale, rect.x() + rect.width() + 8 * (digits(y2Scale) + 1) + 16);
+    label(y2Scale, rect.x() + rect.width() + 8 * (digits(y2Scale) + 1) + 16, false);
 }
 
 void QVornaAxes::paintTitle(QPainter* painter) {

@@ -191,7 +191,7 @@ std::pair<double, double> mapColumnExtent(const arma::mat& map, int column,
 
 LegendLists computeLegend(const LegendSettings& s, const ColormapLookup& lookup) {
   LegendLists out;
-  const float height = std::min(100.0f, float(s.height - 80));
+  const float height = std::min({s.barHeight, 100.0f, float(s.height - 80)});
   const int w = s.width;
   const int map = s.colorMap;
   if (s.colorMode == 0 || s.colorMode == 1) {
@@ -273,6 +273,30 @@ LegendLists computeLegend(const LegendSettings& s, const ColormapLookup& lookup)
     addTitle(out, w - 68, s.tTitle);
   }
   return out;
+}
+
+float barHeightClearOfHead(LegendSettings s, const ColormapLookup& lookup,
+                           const std::function<QRect(const QPoint&, const QString&)>& captionBox,
+                           const std::vector<QPointF>& head, float shortest) {
+  const float full = s.barHeight;
+  const auto clear = [&](float height) {
+    s.barHeight = height;
+    const LegendLists lists = computeLegend(s, lookup);
+    const qsizetype n = std::min(lists.captions.size(), lists.positions.size());
+    for (qsizetype i = 0; i < n; ++i) {
+      // The caption's plate round its text, and a pixel of background beyond it.
+      const QRectF plate =
+          QRectF(captionBox(lists.positions[i], lists.captions[i])).adjusted(-2, -2, 2, 2);
+      if (std::any_of(head.begin(), head.end(),
+                      [&](const QPointF& p) { return plate.contains(p); }))
+        return false;
+    }
+    return true;
+  };
+  for (float height = full; height >= shortest; height -= 5.0f)
+    if (clear(height))
+      return height;
+  return full;
 }
 
 namespace {

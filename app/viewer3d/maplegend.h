@@ -6,6 +6,8 @@
 #include <QtCore/QList>
 #include <QtCore/QPair>
 #include <QtCore/QPoint>
+#include <QtCore/QPointF>
+#include <QtCore/QRect>
 #include <QtCore/QRectF>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -65,6 +67,8 @@ struct LegendSettings {
   QString pTitle = QStringLiteral("P-value");
   QString tTitle = QStringLiteral("T-value");
   QString fTitle = QStringLiteral("F-value");
+  // The bar's longest length in pixels: shorter where the head reaches under its lower end.
+  float barHeight = 100.0f;
 };
 
 struct LegendLists {
@@ -78,6 +82,14 @@ using ColormapLookup = std::function<std::array<float, 3>(int)>;
 
 // The bands and captions of the legend; an empty patch list when the settings give no bar.
 LegendLists computeLegend(const LegendSettings& s, const ColormapLookup& lookup);
+
+// The length the bar may have so that no caption's box (`captionBox` of its position and text)
+// covers a point of the head as drawn (`head`, widget pixels): the full length where none does,
+// else shorter in steps of 5 pixels down to `shortest`; the full length where even that does
+// not clear the head (the captions keep their plates).
+float barHeightClearOfHead(LegendSettings s, const ColormapLookup& lookup,
+                           const std::function<QRect(const QPoint&, const QString&)>& captionBox,
+                           const std::vector<QPointF>& head, float shortest = 30.0f);
 
 // Which ends of the amplitude bar the map goes beyond: bit 0 the top (mapMax above ampMax), bit
 // 1 the bottom (mapMin below ampMin). 0 in the statistics modes and when the extent is unknown.

@@ -162,6 +162,8 @@ public:
   void setProjectedView(bool on);
   // Only the viewport: the frame's projection comes from the camera model.
   void updateProjection(int width, int height);
+  // The head's vertices as drawn, in widget pixels (what the legend must keep clear of).
+  std::vector<QPointF> headOnScreen() const;
   void computeViewMatrices(QMatrix4x4& view, QMatrix4x4& projection) const;
   CameraInput cameraInput() const;
   // A pixel of the widget on the unit trackball sphere (length 1).

@@ -101,11 +101,33 @@ void QVornaGLViewer::updateLegend() {
   s.tTitle = tr("T-value");
   s.fTitle = tr("F-value");
   std::tie(s.mapMin, s.mapMax) = legendMapExtent();
+  // In a narrow mapper the head reaches under the bar's lower end: the bar is shortened so that
+  // its captions stand beside the head, never over it, in the view and in its snapshots alike.
+  const QFont captionFont = m_legendCaptionFont;
+  s.barHeight = QVorna3dHelpers::barHeightClearOfHead(
+      s, colormapLookup,
+      [&captionFont](const QPoint& at, const QString& text) {
+        return paintedBox(at.x(), at.y(), text, captionFont);
+      },
+      headOnScreen());
   m_legendSettings = s;
   const QVorna3dHelpers::LegendLists lists = QVorna3dHelpers::computeLegend(s, colormapLookup);
   m_legendPatches = lists.patches;
   m_legendCaptions = lists.captions;
   m_legendCaptionPositions = lists.positions;
+}
+
+std::vector<QPointF> QVornaGLViewer::headOnScreen() const {
+  QMatrix4x4 view, projection;
+  computeViewMatrices(view, projection);
+  const QMatrix4x4 toClip = projection * view;
+  std::vector<QPointF> points;
+  points.reserve(m_meshVertices.size());
+  for (const QVorna3dHelpers::Float3& v : m_meshVertices) {
+    const QVector3D ndc = toClip.map(QVector3D(v[0], v[1], v[2]));
+    points.emplace_back((ndc.x() + 1.0) / 2.0 * width(), (1.0 - ndc.y()) / 2.0 * height());
+  }
+  return points;
 }
 
 std::pair<double, double> QVornaGLViewer::legendMapExtent() const {

@@ -11,6 +11,8 @@
 #include <QtCore/QRectF>
 #include <QtCore/QString>
 
+#include <cmath>
+
 namespace vornaTest {
 
 // The metrics of a paint device that records instead of drawing: the given size at 96 dpi,
@@ -40,7 +42,8 @@ inline int recordingDeviceMetric(QPaintDevice::PaintDeviceMetric m, int width, i
 
 struct DrawnText {
   QString text;
-  QRectF box; // from the top of the ascent to the bottom of the descent, device pixels
+  QRectF box;           // from the top of the ascent to the bottom of the descent, device pixels
+  bool upright = false; // turned a quarter: its line runs down the device
 };
 
 class TextRecordingEngine : public QPaintEngine {
@@ -55,17 +58,26 @@ public:
   void drawTextItem(const QPointF& p, const QTextItem& item) override {
     const QRectF logical(p.x(), p.y() - item.ascent(), item.width(),
                          item.ascent() + item.descent());
-    texts.append({item.text(), state->transform().mapRect(logical)});
+    const QTransform& t = state->transform();
+    const QPointF along = t.map(QPointF(1, 0)) - t.map(QPointF(0, 0));
+    texts.append({item.text(), t.mapRect(logical), std::abs(along.y()) > std::abs(along.x())});
   }
   Type type() const override { return QPaintEngine::User; }
   QList<DrawnText> texts;
 };
 
+// `ratio` device pixels per logical one, as a picture made for a high-density screen: the
+// painter maps logical coordinates to the device's pixels, and the texts are kept in those.
 class TextRecordingDevice : public QPaintDevice {
 public:
-  TextRecordingDevice(int width, int height) : width_(width), height_(height) {}
+  TextRecordingDevice(int width, int height, int ratio = 1)
+      : width_(width * ratio), height_(height * ratio), ratio_(ratio) {}
   QPaintEngine* paintEngine() const override { return &engine; }
   int metric(PaintDeviceMetric m) const override {
+    if (m == PdmDevicePixelRatio)
+      return ratio_;
+    if (m == PdmDevicePixelRatioScaled)
+      return int(ratio_ * QPaintDevice::devicePixelRatioFScale());
     return recordingDeviceMetric(m, width_, height_, 0);
   }
   const QList<DrawnText>& texts() const { return engine.texts; }
@@ -73,6 +85,7 @@ public:
 private:
   int width_;
   int height_;
+  int ratio_;
   mutable TextRecordingEngine engine;
 };
 

@@ -81,6 +81,10 @@ TEST(StatsGraphLabels, EveryNameStandsAtTheMeansOfItsLevelAndEveryNumberAtItsVal
     QString error;
     ASSERT_TRUE(S::drawStatsGraphs(figure, frame, request, &error)) << error.toStdString();
     ASSERT_EQ(figure.plotArea->axes.size(), 1);
+    // The plot at the size the figure window gives it: labels the area cannot hold are not
+    // drawn.
+    figure.show();
+    QCoreApplication::processEvents();
     QVornaPlot::QVornaAxes& axes = *figure.plotArea->axes.front();
     vornaTest::TextRecordingDevice device(figure.plotArea->width(), figure.plotArea->height());
     figure.plotArea->render(&device, true);

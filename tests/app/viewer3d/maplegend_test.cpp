@@ -203,6 +203,53 @@ TEST(ColourLegend, StatisticsBarsFadeOverTheHeadsEdgeWidth) {
   EXPECT_EQ(t.captions.last(), "T-value");
 }
 
+// In a narrow mapper the head reaches under the bar's lower end (as the mapper dock of a
+// 1600 x 1000 screen draws it: a sphere of radius 100 about (128, 185) in 258 x 300 pixels): the
+// bar is shortened until no caption's plate covers the head; where the head leaves room the bar
+// keeps its length, and a head no length clears leaves the bar as it was.
+TEST(ColourLegend, TheBarEndsWhereItsCaptionsStandBesideTheHead) {
+  const auto disc = [](QPointF centre, double radius) {
+    std::vector<QPointF> points;
+    for (double y = -radius; y <= radius; y += 1.0)
+      for (double x = -radius; x <= radius; x += 1.0)
+        if (x * x + y * y <= radius * radius)
+          points.emplace_back(centre.x() + x, centre.y() + y);
+    return points;
+  };
+  // A caption's box: 6 pixels a character, 11 high, its baseline at the position.
+  const auto box = [](const QPoint& at, const QString& text) {
+    return QRect(at.x(), at.y() - 9, 6 * int(text.size()), 11);
+  };
+  const auto covers = [&](const LegendSettings& s, const std::vector<QPointF>& head) {
+    const LegendLists lists = computeLegend(s, table);
+    for (qsizetype i = 0; i < lists.captions.size(); ++i) {
+      const QRectF plate =
+          QRectF(box(lists.positions[i], lists.captions[i])).adjusted(-1, -1, 1, 1);
+      for (const QPointF& p : head)
+        if (plate.contains(p))
+          return true;
+    }
+    return false;
+  };
+  LegendSettings s = settings(0);
+  s.width = 258;
+  s.height = 300;
+  s.ampMin = -802.45f;
+  s.ampMax = 802.45f;
+  const std::vector<QPointF> head = disc({128, 185}, 100);
+  ASSERT_TRUE(covers(s, head)) << "the full bar's lower caption lies over the head";
+  s.barHeight = barHeightClearOfHead(s, table, box, head);
+  EXPECT_LT(s.barHeight, 100.0f);
+  EXPECT_GE(s.barHeight, 30.0f);
+  EXPECT_FALSE(covers(s, head));
+  EXPECT_EQ(computeLegend(s, table).captions[1], QStringLiteral("-802.45"));
+  // A wide mapper: the head stands clear of the whole bar.
+  s = settings(0);
+  EXPECT_FLOAT_EQ(barHeightClearOfHead(s, table, box, disc({400, 330}, 250)), 100.0f);
+  // A head under the whole legend: nothing helps, the bar stays.
+  EXPECT_FLOAT_EQ(barHeightClearOfHead(s, table, box, disc({400, 300}, 700)), 100.0f);
+}
+
 TEST(LatencyText, FixedAndCustomIntervals) {
   LatencyInput in;
   in.sampleRate = 500.0;

@@ -143,4 +143,54 @@ TEST_F(LegendTextsOnMap, TheCaptionsStayReadableOverTheHeadAtEveryWidth) {
   }
 }
 
+// The mapper's snapshot in a mapper as narrow as the dock beside the views, where the head
+// reaches under the colour bar: every caption, the lower value with its minus, stands on the
+// background beside the head, a margin of white round it (never a plate over the map).
+TEST_F(LegendTextsOnMap, TheSnapshotShowsEveryCaptionBesideTheHead) {
+  for (const QSize size : {QSize(258, 300), QSize(320, 600)}) {
+    SCOPED_TRACE(size.width());
+    viewer->setMinimumSize(size);
+    viewer->setMaximumSize(size);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return viewer->size() == size; }, 5000));
+    viewer->m_legendDirty = true;
+    viewer->updateLegend();
+    EXPECT_TRUE(vornaTest::waitForFrame(*viewer));
+    const QString path = QString::fromStdString(
+        vornaTest::scratchFile("legendtexts", "snapshot" + std::to_string(size.width()) + ".png")
+            .string());
+    const auto previous = QVornaUi::setSaveFileResponder(
+        [&](const QString&, const QString&, const QString&, QString*) { return path; });
+    viewer->m_paintedTexts.clear();
+    viewer->saveSnapshot();
+    QVornaUi::setSaveFileResponder(previous);
+    const QImage picture(path);
+    ASSERT_FALSE(picture.isNull()) << path.toStdString();
+    ASSERT_GE(viewer->m_legendCaptions.size(), 2);
+    int captions = 0;
+    for (const auto& painted : viewer->m_paintedTexts) {
+      if (!viewer->m_legendCaptions.contains(painted.text))
+        continue;
+      SCOPED_TRACE(painted.text.toStdString());
+      ++captions;
+      // Round the caption's plate, two pixels out: white, or the bar's own bands.
+      const QRect around = painted.box.adjusted(-3, -3, 3, 3) & picture.rect();
+      int coloured = 0;
+      for (int y = around.top(); y <= around.bottom(); ++y)
+        for (int x = around.left(); x <= around.right(); ++x) {
+          if (std::any_of(viewer->m_legendPatches.cbegin(), viewer->m_legendPatches.cend(),
+                          [&](const auto& patch) {
+                            return patch.first.adjusted(-1, -1, 1, 1).contains(QPointF(x, y));
+                          }))
+            continue;
+          const QColor c = picture.pixelColor(x, y);
+          const int spread =
+              std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()});
+          coloured += spread > 40;
+        }
+      EXPECT_EQ(coloured, 0);
+    }
+    EXPECT_GE(captions, 2);
+  }
+}
+
 } // namespace

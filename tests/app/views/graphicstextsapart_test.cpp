@@ -1,0 +1,100 @@
+// No text of the graphics view's axes drawn over another after an ECG run: the panels' tick
+// labels, units, signal names and legends each stand apart from the others (on one line, a
+// quarter of its height) and inside the view, in a large and a small main window, at pixel ratio
+// 1 and, in a test process of its own, 2.
+#include "childrun.h"
+#include "ecgeditfixture.h"
+#include "syntheticecg.h"
+#include "textsapart.h"
+#include "views/qvornagraphicsaxes.h"
+#include "windowidle.h"
+
+#include <QtWidgets/QGraphicsTextItem>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace graphicsTextsApart {
+
+using vornaTest::EcgEditWindow;
+
+// The texts of every panel that are on screen, in viewport pixels, each with the viewport as
+// its room.
+std::vector<vornaTest::TextItem> shownTexts(const QVornaMainWindow::QVornaGraphicsView& view) {
+  const QRectF room(QPointF(0, 0), QSizeF(view.viewport()->size()));
+  std::vector<vornaTest::TextItem> items;
+  for (std::size_t k = 0; k < view.axesList.size(); ++k) {
+    const QVornaPlot::QVornaGraphicsAxes& axes = *view.axesList[k];
+    QList<const QGraphicsTextItem*> labels{axes.yLabel, axes.signalLabel};
+    for (const auto* list : {&axes.yTickLabels, &axes.xTickLabels, &axes.legendLabels})
+      for (const QGraphicsTextItem* label : *list)
+        labels.append(label);
+    for (const QGraphicsTextItem* label : labels) {
+      if (!label || !label->isVisible() || label->toPlainText().trimmed().isEmpty())
+        continue;
+      const QRectF scene = label->mapRectToScene(QVornaPlot::drawnTextRect(label));
+      // Turned a quarter where the text's own line runs down the screen.
+      const QTransform toView = label->sceneTransform() * view.viewportTransform();
+      const QPointF along = toView.map(QPointF(1, 0)) - toView.map(QPointF(0, 0));
+      items.push_back({QStringLiteral("panel %1: %2").arg(k).arg(label->toPlainText()),
+                       view.viewportTransform().mapRect(scene),
+                       room,
+                       {},
+                       false,
+                       {},
+                       std::abs(along.y()) > std::abs(along.x())});
+    }
+  }
+  return items;
+}
+
+TEST(GraphicsTextsApart, TheEcgPanelsInALargeAndASmallWindow) {
+  vornaTest::SyntheticEcgOptions options;
+  options.ibisMs = vornaTest::randomIbis(16, 750, 950, 60, 7);
+  options.noiseMv = 0.01;
+  const vornaTest::SyntheticEcg ecg = vornaTest::makeSyntheticEcg(options);
+  EcgEditWindow w(ecg.rPeak, ecg.samples, ecg.sampleRate);
+  w.trace(EcgEditWindow::kEcg).Unit = vornaIo::vornaString(std::string("mV"));
+  for (arma::uword i = 0; i < w.trace(EcgEditWindow::kQt).Data.n_elem; ++i) {
+    w.trace(EcgEditWindow::kQt).Data(i) = 392.0 + 6.0 * std::sin(0.9 * double(i));
+    w.trace(EcgEditWindow::kPq).Data(i) = 151.0 + 3.0 * std::cos(1.3 * double(i));
+  }
+  const char* units[] = {"mV", "ms", "mV", "ms", "ms"};
+  if (std::getenv("VORNA_TEST_GRAPHICS_SCREEN"))
+    EXPECT_DOUBLE_EQ(w.window->devicePixelRatioF(), 2.0);
+  for (const QSize size : {QSize(1280, 720), QSize(1043, 533)}) {
+    SCOPED_TRACE(size.width());
+    w.window->resize(size);
+    w.showRange(0.0, 12.0);
+    for (size_t k = 0; k < w.view->axesList.size() && k < 5; ++k) {
+      w.view->axesList[k]->settings->yLabelText = QLatin1String(units[k]);
+      w.view->axesList[k]->updateAll();
+    }
+    ASSERT_TRUE(vornaTest::waitUntilShownAndIdle(*w.window));
+    ASSERT_EQ(w.view->axesList.size(), 5u);
+    const QStringList faults = vornaTest::textFaults(shownTexts(*w.view));
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults, the first:\n"
+                                  << faults.mid(0, 8).join(QLatin1Char('\n')).toStdString();
+  }
+}
+
+// The same at twice the density, in a test process of its own: the ratio is read when the
+// application starts.
+TEST(GraphicsTextsApartScreens, AtTwiceTheDensity) {
+  if (std::getenv("VORNA_TEST_GRAPHICS_SCREEN"))
+    GTEST_SKIP() << "run at one ratio already";
+  vornaTest::application();
+  const vornaTest::ChildRun run = vornaTest::runTestsAsChild(
+      QStringLiteral("GraphicsTextsApart.*"), {{QStringLiteral("VORNA_TEST_GRAPHICS_SCREEN"), "2"},
+                                               {QStringLiteral("QT_SCALE_FACTOR"), "2"}});
+  ASSERT_TRUE(run.ended) << run.output.toStdString();
+  EXPECT_EQ(run.status, QProcess::NormalExit);
+  EXPECT_EQ(run.code, 0) << run.output.right(4000).toStdString();
+  EXPECT_TRUE(run.output.contains(QLatin1String("[  PASSED  ] 1 test")))
+      << run.output.right(4000).toStdString();
+}
+
+} // namespace graphicsTextsApart
