@@ -12,6 +12,7 @@
 #include "document/qvornadoc.h"
 #include "finishedanalysis.h"
 #include "plot/qvornagraphicsaxessettings.h"
+#include "views/qvornagraphicsaxes.h"
 #include "views/qvornagraphicsview.h"
 #include "vornamainwindowtest.h"
 
@@ -206,6 +207,23 @@ inline bool sameSeries(const std::vector<double>& a, const std::vector<double>& 
     if (!(std::isnan(a[i]) && std::isnan(b[i])) && !(std::abs(a[i] - b[i]) <= tolerance))
       return false;
   return true;
+}
+
+// The panels of an ECG run drawn as a recording gives them: QT and PQ intervals that wander by a
+// few milliseconds from beat to beat, as measured ones do, and each panel's unit beside its name.
+inline void wanderIntervals(EcgEditWindow& w) {
+  w.trace(EcgEditWindow::kEcg).Unit = vornaIo::vornaString(std::string("mV"));
+  for (arma::uword i = 0; i < w.trace(EcgEditWindow::kQt).Data.n_elem; ++i) {
+    w.trace(EcgEditWindow::kQt).Data(i) = 392.0 + 6.0 * std::sin(0.9 * double(i));
+    w.trace(EcgEditWindow::kPq).Data(i) = 151.0 + 3.0 * std::cos(1.3 * double(i));
+  }
+}
+inline void labelPanelUnits(EcgEditWindow& w) {
+  const char* units[] = {"mV", "ms", "mV", "ms", "ms"};
+  for (size_t k = 0; k < w.view->axesList.size() && k < 5; ++k) {
+    w.view->axesList[k]->settings->yLabelText = QLatin1String(units[k]);
+    w.view->axesList[k]->updateAll();
+  }
 }
 
 } // namespace vornaTest

@@ -4,6 +4,7 @@
 // (the bottom sensors Iz and Oz close to the names box), at pixel ratios 1 and 2.
 #include "childrun.h"
 #include "menuopening.h"
+#include "settledview.h"
 #include "textsapart.h"
 #include "views/qvornaeegview.h"
 #include "views/qvornaeegviewboxes.h"
@@ -121,16 +122,7 @@ protected:
   }
   void TearDown() override { QVornaUi::setResponder({}); }
 
-  bool settle() {
-    QVornaMainWindow::QVornaEEGView* view = window->eegView;
-    if (!view->isVisible() || !view->hasData)
-      return false;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !view->resizeTimer->isActive(); }, 20000));
-    view->refreshPixmap();
-    QCoreApplication::processEvents();
-    view->refreshPixmap();
-    return true;
-  }
+  bool settle() { return vornaTest::settledEegView(*window); }
   void expectApart(const char* state) {
     SCOPED_TRACE(state);
     const QStringList over =

@@ -11,6 +11,8 @@
 #include "mainwindow/desktoplayouts.h"
 #include "menuopening.h"
 #include "scalpseries.h"
+#include "settledview.h"
+#include "textsapart.h"
 #include "views/qvornaeegview.h"
 #include "views/qvornaeegviewboxes.h"
 #include "views/qvornaeegviewrawhorznavigator.h"
@@ -32,24 +34,9 @@
 
 namespace textsApart {
 
-// A text (or a box holding texts) as the user sees it over the view, in the view's pixels, with
-// the room it must stay in.
-struct Item {
-  QString what;
-  QRectF bounds;
-  QRectF room;
-  QRectF own;          // a tick label's panel: it stands by it and over no other panel
-  bool opaque = false; // a box laid over the view: it may touch another one, never a curve
-};
-
-QString describe(const Item& item) {
-  return QStringLiteral("\"%1\" at (%2, %3) %4 x %5")
-      .arg(item.what)
-      .arg(item.bounds.x(), 0, 'f', 1)
-      .arg(item.bounds.y(), 0, 'f', 1)
-      .arg(item.bounds.width(), 0, 'f', 1)
-      .arg(item.bounds.height(), 0, 'f', 1);
-}
+using Item = vornaTest::TextItem;
+using vornaTest::describe;
+using vornaTest::overlapping;
 
 // Every text item of the view's last picture and of the boxes shown over it.
 std::vector<Item> shownItems(const QVornaMainWindow::QVornaEEGView& view) {
@@ -63,8 +50,12 @@ std::vector<Item> shownItems(const QVornaMainWindow::QVornaEEGView& view) {
     items.push_back({QStringLiteral("the global-power box"), at, whole, {}, true});
     for (const auto& t : box->paintRecord.texts)
       if (!t.text.trimmed().isEmpty())
-        items.push_back(
-            {QStringLiteral("Global Power: ") + t.text, t.bounds.translated(at.topLeft()), at, {}});
+        items.push_back({QStringLiteral("Global Power: ") + t.text,
+                         t.bounds.translated(at.topLeft()),
+                         at,
+                         {},
+                         false,
+                         QStringLiteral("the global-power box")});
   }
   // The legend's and the names' boxes are drawn whole over the view: each is one item.
   if (const auto* legend = view.legendBox.data(); legend && legend->isVisible()) {
@@ -72,8 +63,12 @@ std::vector<Item> shownItems(const QVornaMainWindow::QVornaEEGView& view) {
     items.push_back({QStringLiteral("the legend"), at, whole, {}, true});
     for (const auto& t : legend->paintRecord.texts)
       if (!t.text.trimmed().isEmpty())
-        items.push_back(
-            {QStringLiteral("Legend: ") + t.text, t.bounds.translated(at.topLeft()), at, {}});
+        items.push_back({QStringLiteral("Legend: ") + t.text,
+                         t.bounds.translated(at.topLeft()),
+                         at,
+                         {},
+                         false,
+                         QStringLiteral("the legend")});
   }
   if (const auto* names = view.labelBox.data(); names && names->isVisible())
     items.push_back({QStringLiteral("the data sets' names"), QRectF(names->geometry()), whole, {}});
@@ -83,40 +78,16 @@ std::vector<Item> shownItems(const QVornaMainWindow::QVornaEEGView& view) {
   return items;
 }
 
-// Rectangles that share more than an anti-aliased edge.
-bool overlap(const QRectF& a, const QRectF& b) {
-  const QRectF common = a.intersected(b);
-  return common.width() > 0.5 && common.height() > 0.5;
-}
-
 // The faults of the view's texts as a user reads them: one over another, one out of its room, a
-// tick label over another panel than its own.
+// tick label over another panel than its own, a box over a panel's curves.
 QStringList faults(const QVornaMainWindow::QVornaEEGView& view) {
-  QStringList found;
   const std::vector<Item> items = shownItems(view);
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    const Item& a = items[i];
-    if (!a.room.adjusted(-0.5, -0.5, 0.5, 0.5).contains(a.bounds))
-      found << describe(a) + QStringLiteral(" out of its room");
-    if (!a.own.isEmpty())
-      for (const QRectF& panel : view.paintRecord.panels)
-        if (panel != a.own && overlap(a.bounds, panel))
-          found << describe(a) + QStringLiteral(" over another panel");
+  QStringList found = vornaTest::textFaults(items, view.paintRecord.panels);
+  for (const Item& a : items)
     if (a.opaque)
       for (const QRectF& plot : view.paintRecord.plots)
-        if (overlap(a.bounds, plot))
+        if (overlapping(a.bounds, plot))
           found << describe(a) + QStringLiteral(" over a panel's curves");
-    // Two numbers closer than a quarter of a line's height read as one ("0.0000.500"); the box's
-    // own texts stand in it.
-    for (std::size_t j = i + 1; j < items.size(); ++j)
-      if (const double grow = a.opaque || items[j].opaque ? 0.0 : a.bounds.height() / 4.0;
-          overlap(a.bounds.adjusted(-grow, 0.0, grow, 0.0), items[j].bounds) &&
-          !(a.what == QStringLiteral("the global-power box") &&
-            items[j].what.startsWith(QStringLiteral("Global Power: "))) &&
-          !(a.what == QStringLiteral("the legend") &&
-            items[j].what.startsWith(QStringLiteral("Legend: "))))
-        found << describe(a) + QStringLiteral(" over ") + describe(items[j]);
-  }
   return found;
 }
 
@@ -272,16 +243,7 @@ protected:
     return false;
   }
   // The view's picture once the layout has settled; false when the layout shows another view.
-  bool settle() {
-    QVornaMainWindow::QVornaEEGView* view = window->eegView;
-    if (!view->isVisible() || !view->hasData)
-      return false;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !view->resizeTimer->isActive(); }, 20000));
-    view->refreshPixmap();
-    QCoreApplication::processEvents();
-    view->refreshPixmap();
-    return true;
-  }
+  bool settle() { return vornaTest::settledEegView(*window); }
 
   std::unique_ptr<QVornaMainWindow::QVornaMain> window;
   std::unique_ptr<vornaTest::TemporaryStudy> study;

@@ -63,22 +63,12 @@ TEST(GraphicsAxesTextsScreenshot, EcgPanelsShowTheirTextsApartAndWhole) {
   options.noiseMv = 0.01;
   const vornaTest::SyntheticEcg ecg = vornaTest::makeSyntheticEcg(options);
   EcgEditWindow w(ecg.rPeak, ecg.samples, ecg.sampleRate);
-  w.trace(EcgEditWindow::kEcg).Unit = vornaIo::vornaString(std::string("mV"));
-  // QT and PQ intervals that wander by a few milliseconds from beat to beat, as measured ones do.
-  for (arma::uword i = 0; i < w.trace(EcgEditWindow::kQt).Data.n_elem; ++i) {
-    w.trace(EcgEditWindow::kQt).Data(i) = 392.0 + 6.0 * std::sin(0.9 * double(i));
-    w.trace(EcgEditWindow::kPq).Data(i) = 151.0 + 3.0 * std::cos(1.3 * double(i));
-  }
+  vornaTest::wanderIntervals(w);
   for (int k : {EcgEditWindow::kRr, EcgEditWindow::kQt, EcgEditWindow::kPq})
     w.trace(k).Unit = vornaIo::vornaString(std::string("ms"));
   w.window->resize(1280, 720);
   w.showRange(0.0, 12.0);
-  // The units beside the names, as the signal list of a recording gives them.
-  const char* units[] = {"mV", "ms", "mV", "ms", "ms"};
-  for (size_t k = 0; k < w.view->axesList.size() && k < 5; ++k) {
-    w.view->axesList[k]->settings->yLabelText = QLatin1String(units[k]);
-    w.view->axesList[k]->updateAll();
-  }
+  vornaTest::labelPanelUnits(w);
   ASSERT_TRUE(vornaTest::waitUntilShownAndIdle(*w.window));
 
   const QImage picture = w.window->graphicsViewContainer->grab().toImage();

@@ -57,22 +57,14 @@ TEST(GraphicsTextsApart, TheEcgPanelsInALargeAndASmallWindow) {
   options.noiseMv = 0.01;
   const vornaTest::SyntheticEcg ecg = vornaTest::makeSyntheticEcg(options);
   EcgEditWindow w(ecg.rPeak, ecg.samples, ecg.sampleRate);
-  w.trace(EcgEditWindow::kEcg).Unit = vornaIo::vornaString(std::string("mV"));
-  for (arma::uword i = 0; i < w.trace(EcgEditWindow::kQt).Data.n_elem; ++i) {
-    w.trace(EcgEditWindow::kQt).Data(i) = 392.0 + 6.0 * std::sin(0.9 * double(i));
-    w.trace(EcgEditWindow::kPq).Data(i) = 151.0 + 3.0 * std::cos(1.3 * double(i));
-  }
-  const char* units[] = {"mV", "ms", "mV", "ms", "ms"};
+  vornaTest::wanderIntervals(w);
   if (std::getenv("VORNA_TEST_GRAPHICS_SCREEN"))
     EXPECT_DOUBLE_EQ(w.window->devicePixelRatioF(), 2.0);
   for (const QSize size : {QSize(1280, 720), QSize(1043, 533)}) {
     SCOPED_TRACE(size.width());
     w.window->resize(size);
     w.showRange(0.0, 12.0);
-    for (size_t k = 0; k < w.view->axesList.size() && k < 5; ++k) {
-      w.view->axesList[k]->settings->yLabelText = QLatin1String(units[k]);
-      w.view->axesList[k]->updateAll();
-    }
+    vornaTest::labelPanelUnits(w);
     ASSERT_TRUE(vornaTest::waitUntilShownAndIdle(*w.window));
     ASSERT_EQ(w.view->axesList.size(), 5u);
     const QStringList faults = vornaTest::textFaults(shownTexts(*w.view));
