@@ -2,6 +2,8 @@
 // This test program run again, offscreen, as a child process on the tests of a filter with
 // variables added to its environment: what a test needs of another screen or scale, which Qt
 // reads once at its start.
+#include <gtest/gtest.h>
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QProcess>
 #include <QtCore/QProcessEnvironment>
@@ -35,6 +37,15 @@ inline ChildRun runTestsAsChild(const QString& filter,
   result.code = run.exitCode();
   result.output = QString::fromLocal8Bit(run.readAll());
   return result;
+}
+
+// The child run ended of itself and well, its summary line `passed` ("[  PASSED  ] 1 test");
+// failures show the last `tail` characters of its output.
+inline void expectChildPassed(const ChildRun& run, const char* passed, qsizetype tail = 20000) {
+  ASSERT_TRUE(run.ended) << run.output.right(tail).toStdString();
+  EXPECT_EQ(run.status, QProcess::NormalExit);
+  EXPECT_EQ(run.code, 0) << run.output.right(tail).toStdString();
+  EXPECT_TRUE(run.output.contains(QLatin1String(passed))) << run.output.right(tail).toStdString();
 }
 
 } // namespace vornaTest

@@ -152,11 +152,7 @@ TEST(DialogFirstSizeOnOtherScreens, OnA1280x800AndA2560x1440Screen) {
     const vornaTest::ChildRun run = vornaTest::runTestsAsChild(
         QStringLiteral("DialogFirstSize.*"),
         {{QStringLiteral("VORNA_TEST_SCREEN"), QString::fromLatin1(size)}});
-    ASSERT_TRUE(run.ended) << run.output.toStdString();
-    EXPECT_EQ(run.status, QProcess::NormalExit);
-    EXPECT_EQ(run.code, 0) << run.output.toStdString();
-    EXPECT_TRUE(run.output.contains(QLatin1String("[  PASSED  ] 1 test")))
-        << run.output.toStdString();
+    vornaTest::expectChildPassed(run, "[  PASSED  ] 1 test");
   }
 }
 

@@ -203,11 +203,7 @@ TEST(AverageLayoutTextsScreens, AtTwiceTheDensityAndAtALargerFontResolution) {
         QStringLiteral("AverageLayoutTexts.*"),
         {{QStringLiteral("VORNA_TEST_AVERAGE_SCREEN"), QString::fromLatin1(variable)},
          {QString::fromLatin1(variable), QString::fromLatin1(value)}});
-    ASSERT_TRUE(run.ended) << run.output.toStdString();
-    EXPECT_EQ(run.status, QProcess::NormalExit);
-    EXPECT_EQ(run.code, 0) << run.output.right(3000).toStdString();
-    EXPECT_TRUE(run.output.contains(QLatin1String("[  PASSED  ] 2 tests")))
-        << run.output.right(3000).toStdString();
+    vornaTest::expectChildPassed(run, "[  PASSED  ] 2 tests", 3000);
   }
 }
 

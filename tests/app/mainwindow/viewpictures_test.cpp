@@ -220,11 +220,7 @@ TEST(ViewPictures, AtTwiceTheDensityAndAtALargerFontResolution) {
         QStringLiteral("ViewPictures.AreMade*"),
         {{QStringLiteral("VORNA_TEST_PIXEL_RATIO"), QString::fromLatin1(screen.ratio)},
          {QString::fromLatin1(screen.variable), QString::fromLatin1(screen.value)}});
-    ASSERT_TRUE(run.ended) << run.output.toStdString();
-    EXPECT_EQ(run.status, QProcess::NormalExit);
-    EXPECT_EQ(run.code, 0) << run.output.toStdString();
-    EXPECT_TRUE(run.output.contains(QLatin1String("[  PASSED  ] 1 test")))
-        << run.output.toStdString();
+    vornaTest::expectChildPassed(run, "[  PASSED  ] 1 test");
   }
 }
 

@@ -307,11 +307,7 @@ TEST(ViewTextsApartAtTwiceTheDensity, InEveryDesktopLayout) {
       vornaTest::runTestsAsChild(QStringLiteral("ViewTextsApart.*"),
                                  {{QStringLiteral("VORNA_TEST_PIXEL_RATIO"), QStringLiteral("2")},
                                   {QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2")}});
-  ASSERT_TRUE(run.ended) << run.output.toStdString();
-  EXPECT_EQ(run.status, QProcess::NormalExit);
-  EXPECT_EQ(run.code, 0) << run.output.right(20000).toStdString();
-  EXPECT_TRUE(run.output.contains(QLatin1String("[  PASSED  ] 1 test")))
-      << run.output.right(20000).toStdString();
+  vornaTest::expectChildPassed(run, "[  PASSED  ] 1 test", 20000);
 }
 
 } // namespace textsApart

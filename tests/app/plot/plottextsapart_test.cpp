@@ -171,11 +171,7 @@ TEST(PlotTextsApartScreens, AtTwiceTheDensity) {
   const vornaTest::ChildRun run = vornaTest::runTestsAsChild(
       QStringLiteral("PlotTextsApart.*"),
       {{QStringLiteral("VORNA_TEST_PLOT_SCREEN"), "2"}, {QStringLiteral("QT_SCALE_FACTOR"), "2"}});
-  ASSERT_TRUE(run.ended) << run.output.toStdString();
-  EXPECT_EQ(run.status, QProcess::NormalExit);
-  EXPECT_EQ(run.code, 0) << run.output.right(4000).toStdString();
-  EXPECT_TRUE(run.output.contains(QLatin1String("[  PASSED  ] 2 tests")))
-      << run.output.right(4000).toStdString();
+  vornaTest::expectChildPassed(run, "[  PASSED  ] 2 tests", 4000);
 }
 
 } // namespace plotTextsApart

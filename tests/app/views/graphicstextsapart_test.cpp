@@ -82,11 +82,7 @@ TEST(GraphicsTextsApartScreens, AtTwiceTheDensity) {
   const vornaTest::ChildRun run = vornaTest::runTestsAsChild(
       QStringLiteral("GraphicsTextsApart.*"), {{QStringLiteral("VORNA_TEST_GRAPHICS_SCREEN"), "2"},
                                                {QStringLiteral("QT_SCALE_FACTOR"), "2"}});
-  ASSERT_TRUE(run.ended) << run.output.toStdString();
-  EXPECT_EQ(run.status, QProcess::NormalExit);
-  EXPECT_EQ(run.code, 0) << run.output.right(4000).toStdString();
-  EXPECT_TRUE(run.output.contains(QLatin1String("[  PASSED  ] 1 test")))
-      << run.output.right(4000).toStdString();
+  vornaTest::expectChildPassed(run, "[  PASSED  ] 1 test", 4000);
 }
 
 } // namespace graphicsTextsApart
