@@ -3,8 +3,8 @@
 // set's name each stand apart from the others and inside the view, in the projected head layout
 // (the bottom sensors Iz and Oz close to the names box), at pixel ratios 1 and 2.
 #include "childrun.h"
+#include "eegviewtexts.h"
 #include "menuopening.h"
-#include "settledview.h"
 #include "textsapart.h"
 #include "views/qvornaeegview.h"
 #include "views/qvornaeegviewboxes.h"
@@ -26,35 +26,6 @@
 namespace averageLayoutTexts {
 
 using vornaTest::TextItem;
-
-// Every text of the view's last picture and the boxes shown over it, in the view's pixels.
-std::vector<TextItem> shownItems(const QVornaMainWindow::QVornaEEGView& view) {
-  const QRectF whole(QPointF(0, 0), QSizeF(view.size()));
-  std::vector<TextItem> items;
-  for (const auto& t : view.paintRecord.texts)
-    if (!t.text.trimmed().isEmpty())
-      items.push_back({t.text, t.bounds, whole, t.area, false, {}});
-  const QString powerBox = QStringLiteral("the global-power box");
-  if (const auto* box = view.globalPowerBox.data(); box && box->isVisible()) {
-    const QRectF at(box->geometry());
-    items.push_back({powerBox, at, whole, {}, true, {}});
-    for (const auto& t : box->paintRecord.texts)
-      if (!t.text.trimmed().isEmpty())
-        items.push_back({QStringLiteral("Global Power: ") + t.text,
-                         t.bounds.translated(at.topLeft()),
-                         at,
-                         {},
-                         false,
-                         powerBox});
-  }
-  if (const auto* legend = view.legendBox.data(); legend && legend->isVisible())
-    items.push_back(
-        {QStringLiteral("the legend"), QRectF(legend->geometry()), whole, {}, true, {}});
-  if (const auto* names = view.labelBox.data(); names && names->isVisible())
-    items.push_back(
-        {QStringLiteral("the data sets' names"), QRectF(names->geometry()), whole, {}, false, {}});
-  return items;
-}
 
 // What an average file holds: the potentials, or a statistics run's map of F (effect and error
 // degrees of freedom 1 and 2) or of 1 - p.
@@ -125,8 +96,8 @@ protected:
   bool settle() { return vornaTest::settledEegView(*window); }
   void expectApart(const char* state) {
     SCOPED_TRACE(state);
-    const QStringList over =
-        vornaTest::textFaults(shownItems(*window->eegView), window->eegView->paintRecord.panels);
+    const QStringList over = vornaTest::textFaults(vornaTest::eegViewTexts(*window->eegView),
+                                                   window->eegView->paintRecord.panels);
     EXPECT_TRUE(over.isEmpty()) << over.size() << " faults, the first:\n"
                                 << over.mid(0, 8).join(QLatin1Char('\n')).toStdString();
   }

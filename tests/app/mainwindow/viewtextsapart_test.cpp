@@ -7,11 +7,11 @@
 #include "childrun.h"
 #include "document/qvornadoc.h"
 #include "edffixture.h"
+#include "eegviewtexts.h"
 #include "filecontentfixtures.h"
 #include "mainwindow/desktoplayouts.h"
 #include "menuopening.h"
 #include "scalpseries.h"
-#include "settledview.h"
 #include "textsapart.h"
 #include "views/qvornaeegview.h"
 #include "views/qvornaeegviewboxes.h"
@@ -38,50 +38,10 @@ using Item = vornaTest::TextItem;
 using vornaTest::describe;
 using vornaTest::overlapping;
 
-// Every text item of the view's last picture and of the boxes shown over it.
-std::vector<Item> shownItems(const QVornaMainWindow::QVornaEEGView& view) {
-  const QRectF whole(QPointF(0, 0), QSizeF(view.size()));
-  std::vector<Item> items;
-  for (const auto& t : view.paintRecord.texts)
-    if (!t.text.trimmed().isEmpty())
-      items.push_back({t.text, t.bounds, whole, t.area});
-  if (const auto* box = view.globalPowerBox.data(); box && box->isVisible()) {
-    const QRectF at(box->geometry());
-    items.push_back({QStringLiteral("the global-power box"), at, whole, {}, true});
-    for (const auto& t : box->paintRecord.texts)
-      if (!t.text.trimmed().isEmpty())
-        items.push_back({QStringLiteral("Global Power: ") + t.text,
-                         t.bounds.translated(at.topLeft()),
-                         at,
-                         {},
-                         false,
-                         QStringLiteral("the global-power box")});
-  }
-  // The legend's and the names' boxes are drawn whole over the view: each is one item.
-  if (const auto* legend = view.legendBox.data(); legend && legend->isVisible()) {
-    const QRectF at(legend->geometry());
-    items.push_back({QStringLiteral("the legend"), at, whole, {}, true});
-    for (const auto& t : legend->paintRecord.texts)
-      if (!t.text.trimmed().isEmpty())
-        items.push_back({QStringLiteral("Legend: ") + t.text,
-                         t.bounds.translated(at.topLeft()),
-                         at,
-                         {},
-                         false,
-                         QStringLiteral("the legend")});
-  }
-  if (const auto* names = view.labelBox.data(); names && names->isVisible())
-    items.push_back({QStringLiteral("the data sets' names"), QRectF(names->geometry()), whole, {}});
-  if (const QWidget* trials = view.trialSelector.data(); trials && trials->isVisible())
-    items.push_back(
-        {QStringLiteral("the trial selector"), QRectF(trials->geometry()), whole, {}, true});
-  return items;
-}
-
 // The faults of the view's texts as a user reads them: one over another, one out of its room, a
 // tick label over another panel than its own, a box over a panel's curves.
 QStringList faults(const QVornaMainWindow::QVornaEEGView& view) {
-  const std::vector<Item> items = shownItems(view);
+  const std::vector<Item> items = vornaTest::eegViewTexts(view);
   QStringList found = vornaTest::textFaults(items, view.paintRecord.panels);
   for (const Item& a : items)
     if (a.opaque)

@@ -1,0 +1,70 @@
+#pragma once
+// For the picture tests: the main window's EEG view drawn once its layout has settled, and the
+// texts of its picture and of the boxes over it as a user reads them.
+
+#include "mainwindow/qvornamain.h"
+#include "textsapart.h"
+#include "views/qvornaeegview.h"
+#include "views/qvornaeegviewboxes.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtTest/QTest>
+
+namespace vornaTest {
+
+// The view's picture once its arrangement has settled; false when the layout shows another view
+// or the view has no data.
+inline bool settledEegView(QVornaMainWindow::QVornaMain& window) {
+  QVornaMainWindow::QVornaEEGView* view = window.eegView;
+  if (!view->isVisible() || !view->hasData)
+    return false;
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !view->resizeTimer->isActive(); }, 20000));
+  view->refreshPixmap();
+  QCoreApplication::processEvents();
+  view->refreshPixmap();
+  return true;
+}
+
+// Every text item of the view's last picture and of the boxes shown over it.
+inline std::vector<TextItem> eegViewTexts(const QVornaMainWindow::QVornaEEGView& view) {
+  const QRectF whole(QPointF(0, 0), QSizeF(view.size()));
+  std::vector<TextItem> items;
+  for (const auto& t : view.paintRecord.texts)
+    if (!t.text.trimmed().isEmpty())
+      items.push_back({t.text, t.bounds, whole, t.area});
+  if (const auto* box = view.globalPowerBox.data(); box && box->isVisible()) {
+    const QRectF at(box->geometry());
+    items.push_back({QStringLiteral("the global-power box"), at, whole, {}, true});
+    for (const auto& t : box->paintRecord.texts)
+      if (!t.text.trimmed().isEmpty())
+        items.push_back({QStringLiteral("Global Power: ") + t.text,
+                         t.bounds.translated(at.topLeft()),
+                         at,
+                         {},
+                         false,
+                         QStringLiteral("the global-power box")});
+  }
+  // The legend's and the names' boxes are drawn whole over the view: each is one item.
+  if (const auto* legend = view.legendBox.data(); legend && legend->isVisible()) {
+    const QRectF at(legend->geometry());
+    items.push_back({QStringLiteral("the legend"), at, whole, {}, true});
+    for (const auto& t : legend->paintRecord.texts)
+      if (!t.text.trimmed().isEmpty())
+        items.push_back({QStringLiteral("Legend: ") + t.text,
+                         t.bounds.translated(at.topLeft()),
+                         at,
+                         {},
+                         false,
+                         QStringLiteral("the legend")});
+  }
+  if (const auto* names = view.labelBox.data(); names && names->isVisible())
+    items.push_back({QStringLiteral("the data sets' names"), QRectF(names->geometry()), whole, {}});
+  if (const QWidget* trials = view.trialSelector.data(); trials && trials->isVisible())
+    items.push_back(
+        {QStringLiteral("the trial selector"), QRectF(trials->geometry()), whole, {}, true});
+  return items;
+}
+
+} // namespace vornaTest
