@@ -12,6 +12,7 @@
 #include "document/qvornadoc.h"
 #include "finishedanalysis.h"
 #include "plot/qvornagraphicsaxessettings.h"
+#include "syntheticecg.h"
 #include "views/qvornagraphicsaxes.h"
 #include "views/qvornagraphicsview.h"
 #include "vornamainwindowtest.h"
@@ -207,6 +208,14 @@ inline bool sameSeries(const std::vector<double>& a, const std::vector<double>& 
     if (!(std::isnan(a[i]) && std::isnan(b[i])) && !(std::abs(a[i] - b[i]) <= tolerance))
       return false;
   return true;
+}
+
+// Sixteen beats of a synthetic ECG, 750 to 950 ms apart, a little noise on them.
+inline SyntheticEcg sixteenBeats() {
+  SyntheticEcgOptions options;
+  options.ibisMs = randomIbis(16, 750, 950, 60, 7);
+  options.noiseMv = 0.01;
+  return makeSyntheticEcg(options);
 }
 
 // The panels of an ECG run drawn as a recording gives them: QT and PQ intervals that wander by a

@@ -58,10 +58,7 @@ void collectTexts(const QVornaMainWindow::QVornaGraphicsView& view,
 }
 
 TEST(GraphicsAxesTextsScreenshot, EcgPanelsShowTheirTextsApartAndWhole) {
-  vornaTest::SyntheticEcgOptions options;
-  options.ibisMs = vornaTest::randomIbis(16, 750, 950, 60, 7);
-  options.noiseMv = 0.01;
-  const vornaTest::SyntheticEcg ecg = vornaTest::makeSyntheticEcg(options);
+  const vornaTest::SyntheticEcg ecg = vornaTest::sixteenBeats();
   EcgEditWindow w(ecg.rPeak, ecg.samples, ecg.sampleRate);
   vornaTest::wanderIntervals(w);
   for (int k : {EcgEditWindow::kRr, EcgEditWindow::kQt, EcgEditWindow::kPq})

@@ -52,10 +52,7 @@ std::vector<vornaTest::TextItem> shownTexts(const QVornaMainWindow::QVornaGraphi
 }
 
 TEST(GraphicsTextsApart, TheEcgPanelsInALargeAndASmallWindow) {
-  vornaTest::SyntheticEcgOptions options;
-  options.ibisMs = vornaTest::randomIbis(16, 750, 950, 60, 7);
-  options.noiseMv = 0.01;
-  const vornaTest::SyntheticEcg ecg = vornaTest::makeSyntheticEcg(options);
+  const vornaTest::SyntheticEcg ecg = vornaTest::sixteenBeats();
   EcgEditWindow w(ecg.rPeak, ecg.samples, ecg.sampleRate);
   vornaTest::wanderIntervals(w);
   if (std::getenv("VORNA_TEST_GRAPHICS_SCREEN"))
