@@ -166,6 +166,87 @@ QRect QVornaEEGView::panelSquare(bool flipped) const {
   return square;
 }
 
+void QVornaEEGView::fitProjectedPanels(QPainter& textLayer) {
+  constexpr int kPanel = 500; // the arrangement's panel size, canvas units
+  const int n = std::min<int>(currentChannelCount(), int(channelAxes.size()));
+  const QTransform canvasToDevice = [&] {
+    // The panels' canvas (y up) is the text layer's with y turned and the label scale undone.
+    QTransform t = QVornaPlot::widgetTransform(&textLayer);
+    return QTransform::fromScale(1.0 / labelScale, -1.0 / labelScale) * t;
+  }();
+  QList<QRectF> boxes;
+  for (const QWidget* box : {static_cast<QWidget*>(legendBox),
+                             static_cast<QWidget*>(globalPowerBox), trialSelector.data()})
+    if (box && box->isVisibleTo(this))
+      boxes.append(QRectF(box->geometry()));
+  const QRectF within = QRectF(rect());
+  const bool names = isChecked("FormatSensorNames");
+  // Two pixels between any two of them.
+  const auto apart = [](const QRectF& a, const QRectF& b) {
+    const QRectF common = a.adjusted(-1, -1, 1, 1).intersected(b.adjusted(-1, -1, 1, 1));
+    return common.width() <= 0.0 || common.height() <= 0.0;
+  };
+  for (int step = 0; step <= 14; ++step) {
+    panelWidth = panelHeight = int(std::lround(kPanel * (1.0 - 0.05 * step)));
+    std::vector<QRectF> panels(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      QVornaEEGViewAxes& a = channelAxes[i];
+      a.updateGeometry();
+      a.nameAnchor = 0;
+      if (a.configured && !a.hiddenByGrouping && !a.plotRect.isEmpty())
+        panels[size_t(i)] = canvasToDevice.mapRect(a.plotRect);
+    }
+    const auto clear = [&](const QRectF& r, int own) {
+      if (!within.contains(r))
+        return false;
+      for (const QRectF& box : boxes)
+        if (!apart(r, box))
+          return false;
+      for (int j = 0; j < n; ++j)
+        if (j != own && !panels[size_t(j)].isEmpty() && !apart(r, panels[size_t(j)]))
+          return false;
+      return true;
+    };
+    bool fits = true;
+    for (int i = 0; i < n && fits; ++i)
+      fits = panels[size_t(i)].isEmpty() || clear(panels[size_t(i)], i);
+    // Each name on its panel's left, right or centre, where it stands clear of the other
+    // panels and of the names placed before it.
+    QList<QRectF> placed;
+    for (int i = 0; i < n && fits && names; ++i) {
+      if (panels[size_t(i)].isEmpty())
+        continue;
+      QVornaEEGViewAxes& a = channelAxes[i];
+      bool found = false;
+      for (const int anchor : {0, 1, 2}) {
+        a.nameAnchor = anchor;
+        const QRectF name = a.channelNameBounds(&textLayer);
+        if (name.isEmpty()) {
+          found = true;
+          break;
+        }
+        if (clear(name, i) && std::all_of(placed.cbegin(), placed.cend(),
+                                          [&](const QRectF& o) { return apart(name, o); })) {
+          placed.append(name);
+          found = true;
+          break;
+        }
+      }
+      if (!found)
+        a.nameAnchor = 0;
+      fits = found;
+    }
+    if (fits)
+      return;
+  }
+  // No size leaves them apart: the arrangement's own.
+  panelWidth = panelHeight = kPanel;
+  for (int i = 0; i < n; ++i) {
+    channelAxes[i].nameAnchor = 0;
+    channelAxes[i].updateGeometry();
+  }
+}
+
 void QVornaEEGView::placeLegendBox() {
   if (!legendBox)
     return;
@@ -387,6 +468,27 @@ void QVornaEEGView::paintPanels(QPainter& painter, bool wavelet) {
 
   const bool toChannel = zoomToChannelAxes.value(level, false);
   const bool toGroup = !toChannel && zoomToGroupAxes.value(level, false);
+  // The text layer: the same range with y running downward, so that text stands upright.
+  const auto enterTextLayer = [&] {
+    painter.setWindow(windowX, int(canvasBottom + (1.0 - r.yEnd) * canvasHeight), windowW,
+                      int(-canvasHeight * (r.yEnd - r.yBegin)));
+    if (vertical)
+      painter.setViewport(marginLeft, stackTop + marginTop, stackW, -stackH);
+    else // the panels' square, y running downward
+      painter.setViewport(QRect(square.left(), square.top(), square.width(), -square.height()));
+  };
+  // The projected arrangement's panels sized to stand apart with their names (not the grid,
+  // which the arrangement takes without sensor positions).
+  for (QVornaEEGViewAxes& a : channelAxes)
+    a.nameAnchor = 0;
+  if (hasData && !vertical && !toChannel && !toGroup && isChecked("AxesArrProjected") &&
+      sensorPositions.n_rows > 0 && sensorPositions.n_cols >= 2) {
+    painter.save();
+    enterTextLayer();
+    painter.scale(labelScale, labelScale);
+    fitProjectedPanels(painter);
+    painter.restore();
+  }
   // The panels a layer paints: one zoomed panel, the visible stack, or every panel.
   const auto forTargets = [&](const std::function<void(QVornaEEGViewAxes&)>& paint) {
     if (toChannel) {
@@ -504,12 +606,7 @@ void QVornaEEGView::paintPanels(QPainter& painter, bool wavelet) {
   // Text layers: the same range with y running downward, so that text stands upright. The
   // panels' canvas comes back for their tick labels, written last.
   painter.save();
-  painter.setWindow(windowX, int(canvasBottom + (1.0 - r.yEnd) * canvasHeight), windowW,
-                    int(-canvasHeight * (r.yEnd - r.yBegin)));
-  if (vertical)
-    painter.setViewport(marginLeft, stackTop + marginTop, stackW, -stackH);
-  else // the panels' square, y running downward
-    painter.setViewport(QRect(square.left(), square.top(), square.width(), -square.height()));
+  enterTextLayer();
   const float s = labelScale;
   if (toGroup && navigator) {
     labelScale = float(navigator->viewScaleFactor);

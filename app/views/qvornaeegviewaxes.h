@@ -22,6 +22,7 @@
 #include <armadillo>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -242,6 +243,10 @@ public:
   // `text`, the widget's own.
   static QFont miniatureTickLabelFont(const QFont* configured, const QFont& text);
   void paintChannelName(QPainter* painter);
+  // Where the channel's name would stand beside its panel (the tiled and projected
+  // arrangements), in the widget's pixels, the painter in the text layer; empty when it has none.
+  // Nothing is drawn or noted.
+  QRectF channelNameBounds(QPainter* painter) const;
   void paintGlobalPowerName(QPainter* painter);
   void paintCursorValues(QPainter* painter);
   // The same values written in device pixels in `font` (the painter in the data layer's canvas
@@ -374,6 +379,17 @@ public:
   int* xArrowType = nullptr;    // 0 none, 1 left end, 2 right end, 3 both
   QVornaEEGViewPaintRecord* paintRecord = nullptr;
   double nameRowHeight = 0.0; // canvas units a stacked channel name may take; 0: the panel's height
+  // A name beside the panel as it is drawn: its text, font, box and alignment (text layer).
+  struct NamePlace {
+    QString text;
+    QFont font;
+    QRectF box;
+    int flags = 0;
+  };
+  std::optional<NamePlace> placeNameBeside(QPainter* painter) const;
+  // Where a name beside the panel is aligned with it: 0 its left edge, 1 its right edge, 2 its
+  // centre (the projected arrangement turns a name that would stand over another panel).
+  int nameAnchor = 0;
   // Tiled arrangement: another panel takes the room above this one, so the name
   // stands just inside its upper edge rather than on it (over the other panel's traces).
   bool nameInside = false;
