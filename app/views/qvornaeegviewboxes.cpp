@@ -12,6 +12,7 @@
 
 #include "data/dataset.h"
 #include <QtCore/QCoreApplication>
+#include <QtGui/QFontMetricsF>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPointingDevice>
@@ -157,8 +158,11 @@ void QVornaEEGViewLegendBox::paintEvent(QPaintEvent*) {
   if (QVornaDoc* doc = links.doc; doc && !doc->dataSets.isEmpty() && doc->dataSets.first())
     title = doc->dataSets.first()->fileName.toQString();
   painter.setFont(titleFont);
-  painter.drawText(QRectF(0.11F * float(wl), 0.11F * float(hl),
-                          double(title.size()) * titleFontSize, 3.0 * titleFontSize),
+  // Within the box: a longer name is cut with an ellipsis, never by the box's edge.
+  const double titleLeft = 0.11 * wl;
+  const double titleRoom = wl - 0.03 * wl - titleLeft;
+  title = QFontMetricsF(titleFont, painter.device()).elidedText(title, Qt::ElideRight, titleRoom);
+  painter.drawText(QRectF(titleLeft, 0.11F * float(hl), titleRoom, 3.0 * titleFontSize),
                    Qt::AlignLeft | Qt::AlignVCenter, title);
   painter.setFont(labelFont);
   painter.drawText(QRectF(left, bottom, 14.0 * labelFontSize, 4.0 * labelFontSize),
