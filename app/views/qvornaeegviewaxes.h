@@ -67,6 +67,7 @@ struct QVornaEEGViewPaintRecord {
     bool clipped = false; // drawn without Qt::TextDontClip: the box cuts what does not fit
     QRectF panel;         // a tick label's panel (its data area), device pixels; else empty
     QRectF area;          // a tick label's panel's own room (as in panels); else empty
+    QRectF owner;         // a sensor name's panel (its data area), device pixels; else empty
   };
   QList<Text> texts;
   QList<QRectF> plots;  // the rectangles the data of each painted panel were clipped to

@@ -498,7 +498,7 @@ void drawLabel(const Axes& a, QPainter* painter, const QRectF& box, int flags, c
     const QTransform toDevice = QVornaPlot::widgetTransform(painter);
     a.paintRecord->texts.append({text, toDevice.mapRect(box), toDevice.mapRect(drawn),
                                  painter->font(), (flags & Qt::TextDontClip) == 0, QRectF(),
-                                 QRectF()});
+                                 QRectF(), QRectF()});
   }
 }
 
@@ -985,7 +985,7 @@ void QVornaEEGViewAxes::paintChannelName(QPainter* painter) {
   drawLabel(*this, painter, place->box, place->flags, place->text, &bounds);
   // The name belongs to its panel: it stands on the panel's edge.
   if (paintRecord)
-    paintRecord->texts.last().panel = QVornaPlot::widgetTransform(painter).mapRect(
+    paintRecord->texts.last().owner = QVornaPlot::widgetTransform(painter).mapRect(
         QRectF(plotRect.left() / ts, -plotRect.bottom() / ts, plotRect.width() / ts,
                plotRect.height() / ts));
   if (channelIndex < channelLabelRects->size())

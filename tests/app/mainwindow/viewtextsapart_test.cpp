@@ -99,7 +99,7 @@ QStringList faults(const QVornaMainWindow::QVornaEEGView& view, bool heads = fal
           found << QStringLiteral("panel %1 touches panel %2").arg(i).arg(j);
     for (const auto& t : view.paintRecord.texts)
       for (const QRectF& panel : panels)
-        if (!t.text.trimmed().isEmpty() && panel != t.panel && panel != t.area &&
+        if (!t.text.trimmed().isEmpty() && panel != t.owner && panel != t.area &&
             touch(t.bounds, panel))
           found << describe({t.text, t.bounds, {}, {}}) +
                        QStringLiteral(" touches the panel at (%1, %2)")
