@@ -12,6 +12,7 @@
 
 #include "data/dataset.h"
 #include "formats/waveletheader.h"
+#include <QtCore/QScopeGuard>
 #include <QtGui/QPainter>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QListWidget>
@@ -167,7 +168,7 @@ QRect QVornaEEGView::panelSquare(bool flipped) const {
 }
 
 void QVornaEEGView::fitProjectedPanels(QPainter& textLayer) {
-  constexpr int kPanel = 500; // the arrangement's panel size, canvas units
+  const QSize base(panelWidth, panelHeight); // the arrangement's or the study's
   const int n = std::min<int>(currentChannelCount(), int(channelAxes.size()));
   const QTransform canvasToDevice = [&] {
     // The panels' canvas (y up) is the text layer's with y turned and the label scale undone.
@@ -187,7 +188,9 @@ void QVornaEEGView::fitProjectedPanels(QPainter& textLayer) {
     return common.width() <= 0.0 || common.height() <= 0.0;
   };
   for (int step = 0; step <= 14; ++step) {
-    panelWidth = panelHeight = int(std::lround(kPanel * (1.0 - 0.05 * step)));
+    const double f = 1.0 - 0.05 * step;
+    panelWidth = int(std::lround(base.width() * f));
+    panelHeight = int(std::lround(base.height() * f));
     std::vector<QRectF> panels(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
       QVornaEEGViewAxes& a = channelAxes[i];
@@ -240,7 +243,8 @@ void QVornaEEGView::fitProjectedPanels(QPainter& textLayer) {
       return;
   }
   // No size leaves them apart: the arrangement's own.
-  panelWidth = panelHeight = kPanel;
+  panelWidth = base.width();
+  panelHeight = base.height();
   for (int i = 0; i < n; ++i) {
     channelAxes[i].nameAnchor = 0;
     channelAxes[i].updateGeometry();
@@ -481,6 +485,11 @@ void QVornaEEGView::paintPanels(QPainter& painter, bool wavelet) {
   // which the arrangement takes without sensor positions).
   for (QVornaEEGViewAxes& a : channelAxes)
     a.nameAnchor = 0;
+  // The size is the picture's only: the panels' size of the arrangement and the study stays.
+  const auto keepSize = qScopeGuard([this, width = panelWidth, height = panelHeight] {
+    panelWidth = width;
+    panelHeight = height;
+  });
   if (hasData && !vertical && !toChannel && !toGroup && isChecked("AxesArrProjected") &&
       sensorPositions.n_rows > 0 && sensorPositions.n_cols >= 2) {
     painter.save();

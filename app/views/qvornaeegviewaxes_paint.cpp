@@ -828,9 +828,12 @@ void QVornaEEGViewAxes::paintTickLabelsAtTicks(QPainter* painter, const QFont& f
     for (const Label& label : labels) {
       const QRectF spaced = label.box.adjusted(-apart, -gap / 2.0, apart, gap / 2.0);
       // Another panel's room is its own even where nothing is drawn yet: a label there, or one
-      // touching it, would be read as that panel's.
+      // touching it where panels stand apart, would be read as that panel's (stacked rows'
+      // rooms meet, their labels at the seam).
+      const bool alone = own.isEmpty() || own == panel;
+      const QRectF near = alone ? label.box.adjusted(-apart, -1.0, apart, 1.0) : label.box;
       const auto inOther = [&](const QRectF& area) {
-        const QRectF common = area.intersected(spaced);
+        const QRectF common = area.intersected(near);
         return area != own && common.width() > 0.0 && common.height() > 0.0;
       };
       if (!room.contains(label.box) ||
