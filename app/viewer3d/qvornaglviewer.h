@@ -100,6 +100,9 @@ struct CameraInput {
   int forwardAxis = 2;        // axis codes 0 +x, 1 -x, 2 +y, 3 -y, 4 +z, 5 -z
   int upAxis = 4;
   QVector3D center; // look-at target
+  // Pixels at the bottom kept free of the scene (the words under a head without a map): the
+  // frame is drawn into the band above them, the head made smaller with it.
+  int reserveBottom = 0;
 };
 struct CameraMatrices {
   QMatrix4x4 view;
@@ -277,6 +280,11 @@ public:
   // Why there is no map to show, as the views tell the user (how to get one); empty when the
   // map on show is there.
   QString noMapNote() const;
+  // Where the words of noMapNote stand in the frame (widget pixels), as they are painted along
+  // its bottom edge; empty without them.
+  QRect noMapNoteBox(const QString& note);
+  // The room those words take at the bottom of the last frame, which the head is kept out of.
+  int m_noteReserve = 0;
   // What the picture of the map on show depends on (data set, samples or interval, latency,
   // amplitude range, colours; a series of every interval not on the interval or the cursor): a
   // picture drawn under another key shows an earlier map.

@@ -62,6 +62,15 @@ CameraMatrices cameraModel(const CameraInput& in) {
     out.perspectiveAngle = float(fov);
     out.projection.perspective(float(fov), aspect, 0.1f, 1000.0f);
   }
+  if (in.reserveBottom > 0 && in.height > 1) {
+    // The whole frame into the band above the reserved pixels: scaled about its top edge.
+    const float band =
+        float(std::clamp(in.height - in.reserveBottom, 1, in.height)) / float(in.height);
+    QMatrix4x4 into;
+    into.translate(0.0f, 1.0f - band, 0.0f);
+    into.scale(band, band, 1.0f);
+    out.projection = into * out.projection;
+  }
   if (in.mode == 1) {
     const QVector3D forward =
         normalised(in.orientation.rotatedVector(axisVector(in.forwardAxis, {0, 0, 1})));
@@ -108,6 +117,7 @@ CameraInput QVornaGLViewer::cameraInput() const {
   in.forwardAxis = m_arcballForwardAxis;
   in.upAxis = m_arcballUpAxis;
   in.center = m_cameraCenter;
+  in.reserveBottom = m_offscreenRendering ? 0 : m_noteReserve;
   return in;
 }
 

@@ -572,6 +572,11 @@ void QVornaGLViewer::paintGL() {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (!isRenderable() || !m_litReady)
     return;
+  // The words under a head without a map stand in room of their own: the head above them.
+  m_noteReserve = 0;
+  if (!m_offscreenRendering && mainWindow && !m_preparingMapping)
+    if (const QRect box = noMapNoteBox(noMapNote()); !box.isEmpty())
+      m_noteReserve = std::min(height() - box.top() + 2 + 2, height() * 4 / 5);
   const CameraMatrices camera = cameraModel(cameraInput());
   m_view = camera.view;
   m_projection = camera.projection;

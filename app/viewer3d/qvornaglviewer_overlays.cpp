@@ -9,6 +9,7 @@
 #include "views/qvornaeegview.h"
 
 #include <QtGui/QFontInfo>
+#include <QtGui/QFontMetrics>
 #include <QtGui/QOpenGLContext>
 #include <QtGui/QOpenGLExtraFunctions>
 #include <QtGui/QOpenGLFunctions>
@@ -345,6 +346,16 @@ void QVornaGLViewer::paintMapLayers() {
   glFrontFace(GL_CCW);
   if (m_litProgram)
     m_litProgram->bind();
+}
+
+QRect QVornaGLViewer::noMapNoteBox(const QString& note) {
+  if (note.isEmpty())
+    return QRect();
+  // As paintMapOverlayTexts lays them out, with its white patch around them.
+  const QRect room = rect().adjusted(6, 4, -6, -4);
+  return QFontMetrics(m_latencyFont, this)
+      .boundingRect(room, Qt::AlignHCenter | Qt::AlignBottom | Qt::TextWordWrap, note)
+      .adjusted(-3, -2, 3, 2);
 }
 
 void QVornaGLViewer::paintMapOverlayTexts() {

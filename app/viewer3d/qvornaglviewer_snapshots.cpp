@@ -110,6 +110,7 @@ QMatrix4x4 QVornaGLViewer::pictureProjection(const QSize& size, float captionRes
   CameraInput in = cameraInput();
   in.width = std::max(size.width(), 1);
   in.height = std::max(size.height(), 1);
+  in.reserveBottom = 0; // a picture carries no words of the frame's
   const CameraMatrices camera = cameraModel(in);
   if (view)
     *view = camera.view;

@@ -452,6 +452,12 @@ private:
   void buildContextMenu();
   // The normal (not enlarged global-power) picture: coordinates, panels, layers, texts.
   void paintPanels(QPainter& painter, bool wavelet);
+  // The projected arrangement's panels made as much smaller as they must be for each panel and
+  // its name to stand apart from the others and from the boxes over the view, within the view:
+  // the sensors keep their places and the names their readable size (painter in the text
+  // layer; panels of at least three tenths of their size). The size is set for the repaint
+  // that calls it.
+  void fitProjectedPanels(QPainter& textLayer);
   void appendZoomLevel(const ZoomRange& range, bool channel, int index);
   void reportWindowFailure(const QString& why);
   void finishWindowChange();

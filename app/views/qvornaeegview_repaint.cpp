@@ -12,12 +12,14 @@
 
 #include "data/dataset.h"
 #include "formats/waveletheader.h"
+#include <QtCore/QScopeGuard>
 #include <QtGui/QPainter>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QListWidget>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -164,6 +166,110 @@ QRect QVornaEEGView::panelSquare(bool flipped) const {
   if (flipped)
     square.setHeight(-square.height());
   return square;
+}
+
+void QVornaEEGView::fitProjectedPanels(QPainter& textLayer) {
+  const QSize base(panelWidth, panelHeight); // the arrangement's or the study's
+  const int n = std::min<int>(currentChannelCount(), int(channelAxes.size()));
+  const QTransform canvasToDevice = [&] {
+    // The panels' canvas (y up) is the text layer's with y turned and the label scale undone.
+    QTransform t = QVornaPlot::widgetTransform(&textLayer);
+    return QTransform::fromScale(1.0 / labelScale, -1.0 / labelScale) * t;
+  }();
+  QList<QRectF> boxes;
+  for (const QWidget* box : {static_cast<QWidget*>(legendBox),
+                             static_cast<QWidget*>(globalPowerBox), trialSelector.data()})
+    if (box && box->isVisibleTo(this))
+      boxes.append(QRectF(box->geometry()));
+  const QRectF within = QRectF(rect());
+  const bool names = isChecked("FormatSensorNames");
+  // Two pixels between any two of them.
+  const auto apart = [](const QRectF& a, const QRectF& b) {
+    const QRectF common = a.adjusted(-1, -1, 1, 1).intersected(b.adjusted(-1, -1, 1, 1));
+    return common.width() <= 0.0 || common.height() <= 0.0;
+  };
+  // The largest size at which all stand apart; where none is, the one with the fewest panels and
+  // names that do not (the largest of those).
+  constexpr int kSteps = 18; // down to a tenth
+  int bestMisses = std::numeric_limits<int>::max();
+  int bestStep = 0;
+  std::vector<int> bestAnchors(static_cast<size_t>(n), 0);
+  const auto sizeFor = [&](int step) {
+    const double f = 1.0 - 0.05 * step;
+    panelWidth = int(std::lround(base.width() * f));
+    panelHeight = int(std::lround(base.height() * f));
+  };
+  for (int step = 0; step <= kSteps; ++step) {
+    sizeFor(step);
+    std::vector<QRectF> panels(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      QVornaEEGViewAxes& a = channelAxes[i];
+      a.updateGeometry();
+      a.nameAnchor = 0;
+      if (a.configured && !a.hiddenByGrouping && !a.plotRect.isEmpty())
+        panels[size_t(i)] = canvasToDevice.mapRect(a.plotRect);
+    }
+    const auto clear = [&](const QRectF& r, int own) {
+      if (!within.contains(r))
+        return false;
+      for (const QRectF& box : boxes)
+        if (!apart(r, box))
+          return false;
+      for (int j = 0; j < n; ++j)
+        if (j != own && !panels[size_t(j)].isEmpty() && !apart(r, panels[size_t(j)]))
+          return false;
+      return true;
+    };
+    int misses = 0;
+    for (int i = 0; i < n; ++i)
+      misses += !panels[size_t(i)].isEmpty() && !clear(panels[size_t(i)], i);
+    // Each name on its panel's left, right or centre, where it stands clear of the other
+    // panels and of the names placed before it; names side by side keep a quarter of their
+    // height apart (closer, two read as one).
+    std::vector<int> anchors(static_cast<size_t>(n), 0);
+    QList<QRectF> placed;
+    for (int i = 0; i < n && names && misses < bestMisses; ++i) {
+      if (panels[size_t(i)].isEmpty())
+        continue;
+      QVornaEEGViewAxes& a = channelAxes[i];
+      bool found = false;
+      QRectF first;
+      for (const int anchor : {0, 1, 2}) {
+        a.nameAnchor = anchor;
+        const QRectF name = a.channelNameBounds(&textLayer);
+        if (name.isEmpty()) {
+          found = true;
+          break;
+        }
+        if (anchor == 0)
+          first = name;
+        const QRectF spaced = name.adjusted(-name.height() / 4.0, 0.0, name.height() / 4.0, 0.0);
+        if (clear(name, i) && std::all_of(placed.cbegin(), placed.cend(),
+                                          [&](const QRectF& o) { return apart(spaced, o); })) {
+          placed.append(name);
+          anchors[size_t(i)] = anchor;
+          found = true;
+          break;
+        }
+      }
+      if (!found) {
+        ++misses;
+        placed.append(first);
+      }
+    }
+    if (misses < bestMisses) {
+      bestMisses = misses;
+      bestStep = step;
+      bestAnchors = anchors;
+    }
+    if (misses == 0)
+      break;
+  }
+  sizeFor(bestStep);
+  for (int i = 0; i < n; ++i) {
+    channelAxes[i].nameAnchor = bestAnchors[size_t(i)];
+    channelAxes[i].updateGeometry();
+  }
 }
 
 void QVornaEEGView::placeLegendBox() {
@@ -410,6 +516,32 @@ void QVornaEEGView::paintPanels(QPainter& painter, bool wavelet) {
 
   const bool toChannel = zoomToChannelAxes.value(level, false);
   const bool toGroup = !toChannel && zoomToGroupAxes.value(level, false);
+  // The text layer: the same range with y running downward, so that text stands upright.
+  const auto enterTextLayer = [&] {
+    painter.setWindow(windowX, int(canvasBottom + (1.0 - r.yEnd) * canvasHeight), windowW,
+                      int(-canvasHeight * (r.yEnd - r.yBegin)));
+    if (vertical)
+      painter.setViewport(marginLeft, stackTop + marginTop, stackW, -stackH);
+    else // the panels' square, y running downward
+      painter.setViewport(QRect(square.left(), square.top(), square.width(), -square.height()));
+  };
+  // The projected arrangement's panels sized to stand apart with their names (not the grid,
+  // which the arrangement takes without sensor positions).
+  for (QVornaEEGViewAxes& a : channelAxes)
+    a.nameAnchor = 0;
+  // The size is the picture's only: the panels' size of the arrangement and the study stays.
+  const auto keepSize = qScopeGuard([this, width = panelWidth, height = panelHeight] {
+    panelWidth = width;
+    panelHeight = height;
+  });
+  if (hasData && !vertical && !toChannel && !toGroup && isChecked("AxesArrProjected") &&
+      sensorPositions.n_rows > 0 && sensorPositions.n_cols >= 2) {
+    painter.save();
+    enterTextLayer();
+    painter.scale(labelScale, labelScale);
+    fitProjectedPanels(painter);
+    painter.restore();
+  }
   // The panels a layer paints: one zoomed panel, the visible stack, or every panel.
   const auto forTargets = [&](const std::function<void(QVornaEEGViewAxes&)>& paint) {
     if (toChannel) {
@@ -527,12 +659,7 @@ void QVornaEEGView::paintPanels(QPainter& painter, bool wavelet) {
   // Text layers: the same range with y running downward, so that text stands upright. The
   // panels' canvas comes back for their tick labels, written last.
   painter.save();
-  painter.setWindow(windowX, int(canvasBottom + (1.0 - r.yEnd) * canvasHeight), windowW,
-                    int(-canvasHeight * (r.yEnd - r.yBegin)));
-  if (vertical)
-    painter.setViewport(marginLeft, stackTop + marginTop, stackW, -stackH);
-  else // the panels' square, y running downward
-    painter.setViewport(QRect(square.left(), square.top(), square.width(), -square.height()));
+  enterTextLayer();
   const float s = labelScale;
   if (toGroup && navigator) {
     labelScale = float(navigator->viewScaleFactor);

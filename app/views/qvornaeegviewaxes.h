@@ -22,6 +22,7 @@
 #include <armadillo>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -66,6 +67,7 @@ struct QVornaEEGViewPaintRecord {
     bool clipped = false; // drawn without Qt::TextDontClip: the box cuts what does not fit
     QRectF panel;         // a tick label's panel (its data area), device pixels; else empty
     QRectF area;          // a tick label's panel's own room (as in panels); else empty
+    QRectF owner;         // a sensor name's panel (its data area), device pixels; else empty
   };
   QList<Text> texts;
   QList<QRectF> plots;  // the rectangles the data of each painted panel were clipped to
@@ -246,6 +248,10 @@ public:
   // one name a row names every so many rows (1 where each row holds its name).
   int stackedNameRowSpan(QPainter* painter, double rowHeight) const;
   void paintChannelName(QPainter* painter);
+  // Where the channel's name would stand beside its panel (the tiled and projected
+  // arrangements), in the widget's pixels, the painter in the text layer; empty when it has none.
+  // Nothing is drawn or noted.
+  QRectF channelNameBounds(QPainter* painter) const;
   void paintGlobalPowerName(QPainter* painter);
   void paintCursorValues(QPainter* painter);
   // The same values written in device pixels in `font` (the painter in the data layer's canvas
@@ -381,6 +387,17 @@ public:
   // Stacked: the rows a name's box spans, centred on its own (stackedNameRowSpan); 0: the row is
   // not named.
   int nameRowSpan = 1;
+  // A name beside the panel as it is drawn: its text, font, box and alignment (text layer).
+  struct NamePlace {
+    QString text;
+    QFont font;
+    QRectF box;
+    int flags = 0;
+  };
+  std::optional<NamePlace> placeNameBeside(QPainter* painter) const;
+  // Where a name beside the panel is aligned with it: 0 its left edge, 1 its right edge, 2 its
+  // centre (the projected arrangement turns a name that would stand over another panel).
+  int nameAnchor = 0;
   // Tiled arrangement: another panel takes the room above this one, so the name
   // stands just inside its upper edge rather than on it (over the other panel's traces).
   bool nameInside = false;

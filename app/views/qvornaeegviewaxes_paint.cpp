@@ -498,7 +498,7 @@ void drawLabel(const Axes& a, QPainter* painter, const QRectF& box, int flags, c
     const QTransform toDevice = QVornaPlot::widgetTransform(painter);
     a.paintRecord->texts.append({text, toDevice.mapRect(box), toDevice.mapRect(drawn),
                                  painter->font(), (flags & Qt::TextDontClip) == 0, QRectF(),
-                                 QRectF()});
+                                 QRectF(), QRectF()});
   }
 }
 
@@ -847,10 +847,13 @@ void QVornaEEGViewAxes::paintTickLabelsAtTicks(QPainter* painter, const QFont& f
     });
     for (const Label& label : labels) {
       const QRectF spaced = label.box.adjusted(-apart, -gap / 2.0, apart, gap / 2.0);
-      // Another panel's room is its own even where nothing is drawn yet: a label there would be
-      // read as that panel's.
+      // Another panel's room is its own even where nothing is drawn yet: a label there, or one
+      // touching it where panels stand apart, would be read as that panel's (stacked rows'
+      // rooms meet, their labels at the seam).
+      const bool alone = own.isEmpty() || own == panel;
+      const QRectF near = alone ? label.box.adjusted(-apart, -1.0, apart, 1.0) : label.box;
       const auto inOther = [&](const QRectF& area) {
-        const QRectF common = area.intersected(label.box);
+        const QRectF common = area.intersected(near);
         return area != own && common.width() > 0.0 && common.height() > 0.0;
       };
       if (!room.contains(label.box) ||
@@ -989,38 +992,25 @@ void QVornaEEGViewAxes::paintChannelName(QPainter* painter) {
       (*channelLabelRects)[channelIndex] = bounds;
     return;
   }
-  // Left-aligned, so a box widened to the name's length leaves the name where it was; on the
-  // panel's upper edge, so that the name stands by its own trace, not over the panel above, or
-  // just inside that edge where the panel above leaves no room (panels fitted to each other).
-  // No wider than its panel (a longer name is written smaller), so that the names of panels side
-  // by side stay apart.
-  const double room = plotRect.width() / ts;
-  if (room > 0.0) {
-    // A name that cannot be read at the smallest size is shortened or left out rather than
-    // written smaller.
-    const std::optional<QFont> fitted = readable(*labelFont, QSizeF(room, 3.0 * fh));
-    if (!fitted) {
-      if (channelIndex < channelLabelRects->size())
-        (*channelLabelRects)[channelIndex] = QRectF();
-      return;
-    }
-    painter->setFont(*fitted);
+  const std::optional<NamePlace> place = placeNameBeside(painter);
+  if (!place) {
+    if (channelIndex < channelLabelRects->size())
+      (*channelLabelRects)[channelIndex] = QRectF();
+    return;
   }
-  const double width =
-      std::max<double>(*channelLabelWidth, textSize(painter, painter->font(), text).width());
-  const QRectF box =
-      nameInside
-          ? QRectF(plotRect.left() / ts, -plotRect.bottom() / ts, width, 3.0 * fh)
-          : QRectF(plotRect.left() / ts, -plotRect.bottom() / ts - 3.0 * fh, width, 3.0 * fh);
-  const int flags = Qt::AlignLeft | (nameInside ? Qt::AlignTop : Qt::AlignBottom) | kNoClip;
+  painter->setFont(place->font);
   // Where panels overlap each other, a name that would cover one drawn before it in this
-  // repaint is left out (the view clears the list before the names are drawn).
-  const QRectF wouldTake = EegLabelLayouts::boundingRect(painter, box, flags, text);
+  // repaint, or stand beside it closer than a quarter of its height (the two would read as one),
+  // is left out (the view clears the list before the names are drawn).
+  const QRectF wouldTake =
+      EegLabelLayouts::boundingRect(painter, place->box, place->flags, place->text);
+  const QRectF spaced =
+      wouldTake.adjusted(-wouldTake.height() / 4.0, 0.0, wouldTake.height() / 4.0, 0.0);
   for (int k = 0; k < static_cast<int>(channelLabelRects->size()); ++k) {
     const QRectF& other = (*channelLabelRects)[k];
     if (k == channelIndex || other.isNull())
       continue;
-    const QRectF common = wouldTake.intersected(other);
+    const QRectF common = spaced.intersected(other);
     if (common.width() > 0.0 && common.height() > 0.0) {
       if (channelIndex < channelLabelRects->size())
         (*channelLabelRects)[channelIndex] = QRectF();
@@ -1036,9 +1026,75 @@ void QVornaEEGViewAxes::paintChannelName(QPainter* painter) {
     painter->fillRect(wouldTake, brush);
   }
   QRectF bounds;
-  drawLabel(*this, painter, box, flags, text, &bounds);
+  drawLabel(*this, painter, place->box, place->flags, place->text, &bounds);
+  // The name belongs to its panel: it stands on the panel's edge.
+  if (paintRecord)
+    paintRecord->texts.last().owner = QVornaPlot::widgetTransform(painter).mapRect(
+        QRectF(plotRect.left() / ts, -plotRect.bottom() / ts, plotRect.width() / ts,
+               plotRect.height() / ts));
   if (channelIndex < channelLabelRects->size())
     (*channelLabelRects)[channelIndex] = bounds;
+}
+
+std::optional<QVornaEEGViewAxes::NamePlace>
+QVornaEEGViewAxes::placeNameBeside(QPainter* painter) const {
+  if (!standardGuard(*this, painter) || !channelNames || !textScale || !channelLabelHeight ||
+      !channelLabelWidth || !labelFont)
+    return std::nullopt;
+  if (channelIndex < 0 || channelIndex >= static_cast<int>(channelNames->size()))
+    return std::nullopt;
+  const QString label = (*channelNames)[static_cast<size_t>(channelIndex)].toQString().trimmed();
+  const double ts = *textScale;
+  const double fh = *channelLabelHeight;
+  // Left-aligned, so a box widened to the name's length leaves the name where it was; on the
+  // panel's upper edge, so that the name stands by its own trace, not over the panel above, or
+  // just inside that edge where the panel above leaves no room (panels fitted to each other).
+  // The numbered name where it fits the panel's width (written smaller where it must), else the
+  // sensor's label alone, no smaller than can be read: a label wider than its panel stands out
+  // beyond it rather than leaving the panel unnamed.
+  NamePlace place;
+  const double room = plotRect.width() / ts;
+  std::optional<QFont> fitted;
+  for (const QString& candidate :
+       {QString::number(channelIndex + 1) + QStringLiteral(": ") + label, label}) {
+    if (room > 0.0)
+      fitted = fittedFont(painter, *labelFont, candidate, QSizeF(room, 3.0 * fh));
+    if (fitted) {
+      place.text = candidate;
+      break;
+    }
+  }
+  if (!fitted) {
+    fitted = fittedFont(painter, *labelFont, label, QSizeF(1.0e9, 3.0 * fh));
+    place.text = label;
+  }
+  if (!fitted || place.text.isEmpty())
+    return std::nullopt;
+  place.font = *fitted;
+  const double width =
+      std::max<double>(*channelLabelWidth, textSize(painter, place.font, place.text).width());
+  const double left = nameAnchor == 1   ? plotRect.right() / ts - width
+                      : nameAnchor == 2 ? plotRect.center().x() / ts - width / 2.0
+                                        : plotRect.left() / ts;
+  const int along = nameAnchor == 1   ? Qt::AlignRight
+                    : nameAnchor == 2 ? Qt::AlignHCenter
+                                      : Qt::AlignLeft;
+  place.box = nameInside ? QRectF(left, -plotRect.bottom() / ts, width, 3.0 * fh)
+                         : QRectF(left, -plotRect.bottom() / ts - 3.0 * fh, width, 3.0 * fh);
+  place.flags = along | (nameInside ? Qt::AlignTop : Qt::AlignBottom) | kNoClip;
+  return place;
+}
+
+QRectF QVornaEEGViewAxes::channelNameBounds(QPainter* painter) const {
+  const std::optional<NamePlace> place = placeNameBeside(painter);
+  if (!place)
+    return QRectF();
+  const QFont current = painter->font();
+  painter->setFont(place->font);
+  const QRectF bounds =
+      EegLabelLayouts::boundingRect(painter, place->box, place->flags, place->text);
+  painter->setFont(current);
+  return QVornaPlot::widgetTransform(painter).mapRect(bounds);
 }
 
 void QVornaEEGViewAxes::paintGlobalPowerName(QPainter* painter) {

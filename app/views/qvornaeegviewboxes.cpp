@@ -12,6 +12,7 @@
 
 #include "data/dataset.h"
 #include <QtCore/QCoreApplication>
+#include <QtGui/QFontMetricsF>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPointingDevice>
@@ -183,10 +184,14 @@ void QVornaEEGViewLegendBox::paintEvent(QPaintEvent*) {
   QString titleText;
   if (QVornaDoc* doc = links.doc; doc && !doc->dataSets.isEmpty() && doc->dataSets.first())
     titleText = doc->dataSets.first()->fileName.toQString();
-  const QRectF titleDrawn = write(title,
-                                  QRectF(0.11F * float(wl), 0.11F * float(hl),
-                                         double(titleText.size()) * titleSize, 3.0 * titleSize),
-                                  Qt::AlignLeft | Qt::AlignVCenter, titleText);
+  // Within the box: a longer name is cut with an ellipsis, never by the box's edge.
+  const double titleLeft = 0.11 * wl;
+  const double titleRoom = wl - 0.03 * wl - titleLeft;
+  titleText =
+      QFontMetricsF(title, painter.device()).elidedText(titleText, Qt::ElideRight, titleRoom);
+  const QRectF titleDrawn =
+      write(title, QRectF(titleLeft, 0.11F * float(hl), titleRoom, 3.0 * titleSize),
+            Qt::AlignLeft | Qt::AlignVCenter, titleText);
   // A larger text grows its room away from the arrow it ends at.
   write(
       label,

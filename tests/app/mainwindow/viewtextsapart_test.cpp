@@ -3,7 +3,9 @@
 // laid over it (the legend, the data sets' names, the trial selector) each stand apart from the
 // others and inside the room they are drawn in, none below 7 points on the screen, and no box lies
 // over a panel's curves; at a pixel ratio of 1 and, in a test process of its own, of 2
-// (QT_SCALE_FACTOR=2).
+// (QT_SCALE_FACTOR=2). The head layouts of a real cap (64 scalp sensors and 8 EXG channels, the
+// eye channels beside the frontal sensors) at pixel ratios 1 and 2: no panel over another, no
+// text over a panel but its own, and every panel named at a readable size.
 #include "childrun.h"
 #include "document/qvornadoc.h"
 #include "edffixture.h"
@@ -23,6 +25,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
 #include <QtGui/QFontMetricsF>
 #include <QtTest/QTest>
 #include <QtWidgets/QScrollBar>
@@ -38,9 +43,14 @@ using Item = vornaTest::TextItem;
 using vornaTest::describe;
 using vornaTest::overlapping;
 
+// Rectangles that touch: less than a pixel apart.
+bool touch(const QRectF& a, const QRectF& b) { return overlapping(a.adjusted(-1, -1, 1, 1), b); }
+
 // The faults of the view's texts as a user reads them: one over another, one out of its room, a
-// tick label over another panel than its own, a box over a panel's curves.
-QStringList faults(const QVornaMainWindow::QVornaEEGView& view) {
+// tick label over another panel than its own, a box over a panel's curves. With `heads` (the
+// projected and tiled layouts, whose panels stand apart): a panel touching another, a name
+// touching another panel than its own.
+QStringList faults(const QVornaMainWindow::QVornaEEGView& view, bool heads = false) {
   const std::vector<Item> items = vornaTest::eegViewTexts(view);
   QStringList found = vornaTest::textFaults(items, view.paintRecord.panels);
   for (const Item& a : items)
@@ -48,6 +58,21 @@ QStringList faults(const QVornaMainWindow::QVornaEEGView& view) {
       for (const QRectF& plot : view.paintRecord.plots)
         if (overlapping(a.bounds, plot))
           found << describe(a) + QStringLiteral(" over a panel's curves");
+  if (heads) {
+    const QList<QRectF>& panels = view.paintRecord.panels;
+    for (qsizetype i = 0; i < panels.size(); ++i)
+      for (qsizetype j = i + 1; j < panels.size(); ++j)
+        if (touch(panels[i], panels[j]))
+          found << QStringLiteral("panel %1 touches panel %2").arg(i).arg(j);
+    for (const auto& t : view.paintRecord.texts)
+      for (const QRectF& panel : panels)
+        if (!t.text.trimmed().isEmpty() && panel != t.owner && panel != t.area &&
+            touch(t.bounds, panel))
+          found << describe({t.text, t.bounds, {}, {}}) +
+                       QStringLiteral(" touches the panel at (%1, %2)")
+                           .arg(panel.x(), 0, 'f', 1)
+                           .arg(panel.y(), 0, 'f', 1);
+  }
   return found;
 }
 
@@ -268,6 +293,163 @@ TEST(ViewTextsApartAtTwiceTheDensity, InEveryDesktopLayout) {
                                  {{QStringLiteral("VORNA_TEST_PIXEL_RATIO"), QStringLiteral("2")},
                                   {QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2")}});
   vornaTest::expectChildPassed(run, "[  PASSED  ] 1 test", 20000);
+}
+
+// The cap shipped for 72-channel recordings, its sensor names in file order.
+QStringList capNames() {
+  QFile file(vornaTest::sourcePath("resources/sensorcfg/BiosemiSBNeu_72.qvcfg"));
+  QStringList names;
+  if (!file.open(QIODevice::ReadOnly))
+    return names;
+  const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+  for (const QString& line : lines.mid(1))
+    if (const QStringList cells = line.split(QLatin1Char('\t')); cells.size() > 1)
+      names << cells[1].trimmed();
+  return names;
+}
+
+// The shipped cap's configuration beside `data` (its name with .qvcfg for the extension).
+bool placeCap(const std::filesystem::path& data) {
+  std::filesystem::path config = data;
+  config.replace_extension(".qvcfg");
+  QFile::remove(QString::fromStdString(config.string()));
+  return QFile::copy(vornaTest::sourcePath("resources/sensorcfg/BiosemiSBNeu_72.qvcfg"),
+                     QString::fromStdString(config.string()));
+}
+
+// The size a recorded text's font has on the screen, logical pixels: its size in the painter's
+// units times the painter's scale, read off the line the painter laid out.
+double screenFontPixels(const QVornaMainWindow::QVornaEEGViewPaintRecord::Text& text,
+                        const QImage& picture) {
+  const QFontMetricsF metrics(text.font, &picture);
+  const double em = text.font.pixelSize() > 0
+                        ? double(text.font.pixelSize())
+                        : text.font.pointSizeF() * picture.logicalDpiY() / 72.0;
+  return metrics.height() > 0.0 ? em * text.bounds.height() / metrics.height() : 0.0;
+}
+
+// The head layouts of the cap, at the ratio of the test's screen, in the first main window that
+// screen's desktop gives (1440 x 900 on 1600 x 1000, 1152 x 648 logical pixels on 2560 x 1440 at
+// twice the density): an average in VIEW AVERAGE and its Visualization layout, a recording of the
+// cap in VIEW EPOCH.
+void checkHeadsAt(double ratio) {
+  const QStringList names = capNames();
+  ASSERT_EQ(names.size(), 72);
+  struct Layout {
+    QAction* Ui::MainWindow::*action;
+    bool average;
+  };
+  const Layout layouts[] = {{&Ui::MainWindow::actionDesktopLayoutVIEWAVERAGE_Visualization, true},
+                            {&Ui::MainWindow::actionDesktopLayoutVIEWAVERAGE, true},
+                            {&Ui::MainWindow::actionDesktopLayoutVIEWEPOCH, false}};
+  const QRegularExpression numbered(QStringLiteral("^(\\d+): (\\S+)$"));
+  for (const Layout& layout : layouts) {
+    auto window = vornaTest::mainWindow();
+    vornaTest::TemporaryStudy study(*window);
+    window->resize(ratio > 1.5 ? QSize(1152, 648) : QSize(1440, 900));
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QAction* action = window.get()->*(layout.action);
+    SCOPED_TRACE(action->objectName().toStdString());
+    std::filesystem::path data;
+    if (layout.average) {
+      window->setDataFormat(QVorna::DRIMS, false);
+      window->setAnalysisType(QVorna::VIEWAVERAGE, true);
+      arma::Mat<double> values(72, 200);
+      for (arma::uword c = 0; c < values.n_rows; ++c)
+        for (arma::uword p = 0; p < values.n_cols; ++p)
+          values(c, p) = 6.0 * std::sin(0.05 * double(p) + double(c));
+      data = vornaTest::scratchFile("textsapart", "cap72.at");
+      ASSERT_TRUE(vornaFileTypes::SaveDrimsAvgFile(vornaIo::vornaString(data.string()), values, 72,
+                                                   200, {}, {}, 250.0F, {}, {}, 1, 0, 39, 0, -1, -1,
+                                                   0, {})
+                      .toQString()
+                      .isEmpty());
+    } else {
+      window->setDataFormat(QVorna::BDF, false);
+      window->setAnalysisType(QVorna::VIEWRAW, true);
+      edfFixture::File file = edfFixture::threeRampSignals({"E1", "E2", "E3"});
+      const std::vector<edfFixture::Signal> ramps = file.signals;
+      file.signals.clear();
+      for (int c = 0; c < 72; ++c) {
+        edfFixture::Signal signal = ramps[size_t(c % 3)];
+        signal.label = names[c].toStdString();
+        signal.digital.resize(size_t(signal.samplesPerRecord));
+        file.signals.push_back(signal);
+      }
+      data = vornaTest::scratchFile("textsapart", "cap72raw.edf");
+      vornaTest::writeBytes(data, edfFixture::image(file));
+    }
+    ASSERT_TRUE(placeCap(data));
+    ASSERT_TRUE(vornaTest::openThroughMenu(*window, data));
+    action->setEnabled(true);
+    action->trigger();
+    window->setActionCheck(QStringLiteral("FormatLegend"), true, true);
+    window->setActionCheck(QStringLiteral("FormatGlobalPower"), true, true);
+    if (!window->actionAxesArrProjected->isChecked())
+      window->actionAxesArrProjected->trigger();
+    QVornaMainWindow::QVornaEEGView* view = window->eegView;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return view->hasData && !view->resizeTimer->isActive() && view->refreshes > 0; },
+        20000));
+    ASSERT_TRUE(view->isVisible());
+    ASSERT_DOUBLE_EQ(view->devicePixelRatioF(), ratio);
+    ASSERT_TRUE(vornaTest::waitUntilLaidOut(*window));
+    view->refreshPixmap();
+    QCoreApplication::processEvents();
+    view->refreshPixmap();
+    const QStringList over = faults(*view, true);
+    EXPECT_TRUE(over.isEmpty()) << over.size() << " faults, the first:\n"
+                                << over.mid(0, 8).join(QLatin1Char('\n')).toStdString();
+    // Every panel named at most once, in a readable size: numbered, or by its label alone; a name
+    // that would stand closer to another than a quarter of its height is left out (a few in a
+    // tight head), never an EXG channel's.
+    const double smallest = 7.0 * view->cachedImage.logicalDpiY() / 72.0;
+    QStringList named, unreadable;
+    for (const auto& text : view->paintRecord.texts) {
+      const QRegularExpressionMatch match = numbered.match(text.text);
+      const QString label = match.hasMatch() ? match.captured(2) : text.text;
+      if (!names.contains(label))
+        continue;
+      named << label;
+      if (screenFontPixels(text, view->cachedImage) < 0.95 * smallest)
+        unreadable << text.text;
+    }
+    QStringList unnamed, twice;
+    for (const QString& name : names) {
+      if (named.count(name) > 1)
+        twice << name;
+      if (named.count(name) == 0)
+        unnamed << name;
+    }
+    EXPECT_TRUE(twice.isEmpty()) << "named twice: " << twice.join(u' ').toStdString();
+    EXPECT_LE(unnamed.size(), names.size() / 20) << "unnamed: " << unnamed.join(u' ').toStdString();
+    for (const QString& name : unnamed)
+      EXPECT_FALSE(name.startsWith(QStringLiteral("EXG"))) << name.toStdString();
+    EXPECT_TRUE(unreadable.isEmpty()) << "below 7 pt: " << unreadable.join(u' ').toStdString();
+    window->close();
+  }
+}
+
+TEST(ViewTextsApartHeads, ARealCapsHeadLayoutsAtTheScreensPixelRatio) {
+  const char* asked = std::getenv("VORNA_TEST_PIXEL_RATIO");
+  checkHeadsAt(asked ? std::atof(asked) : 1.0);
+}
+
+// The same at twice the density, in a test process of its own: Qt reads the scale at its start.
+TEST(ViewTextsApartHeads, ARealCapsHeadLayoutsAtTwiceTheDensity) {
+  if (std::getenv("VORNA_TEST_PIXEL_RATIO"))
+    GTEST_SKIP() << "run at one ratio already";
+  vornaTest::application();
+  const vornaTest::ChildRun run = vornaTest::runTestsAsChild(
+      QStringLiteral("ViewTextsApartHeads.ARealCapsHeadLayoutsAtTheScreensPixelRatio"),
+      {{QStringLiteral("VORNA_TEST_PIXEL_RATIO"), QStringLiteral("2")},
+       {QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2")}});
+  ASSERT_TRUE(run.ended) << run.output.toStdString();
+  EXPECT_EQ(run.status, QProcess::NormalExit);
+  EXPECT_EQ(run.code, 0) << run.output.toStdString();
+  EXPECT_TRUE(run.output.contains(QLatin1String("[  PASSED  ] 1 test")))
+      << run.output.toStdString();
 }
 
 } // namespace textsApart

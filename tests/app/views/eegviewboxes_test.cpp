@@ -3,6 +3,7 @@
 #include "docks/qvornanavigator.h"
 #include "docks/qvornapropertiesview.h"
 #include "document/qvornadoc.h"
+#include "drawntexts.h"
 #include "views/qvornaeegview.h"
 #include "views/qvornaeegviewboxes.h"
 #include "vornamainwindowtest.h"
@@ -93,6 +94,31 @@ TEST_F(EegViewBoxes, LegendNamesTheUnitOfTheDataTypeShown) {
     const QString text = drawnText(legend);
     EXPECT_TRUE(text.contains(c.name)) << c.key << ": " << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("[mV]"))) << c.key;
+  }
+}
+
+// The legend's title names the recording shown: whole where it fits the box, else cut with an
+// ellipsis, never cut off by the box's edge in mid-name.
+TEST_F(EegViewBoxes, LegendTitleIsTheWholeNameOrEndsWithAnEllipsis) {
+  QVornaMainWindow::QVornaEEGViewLegendBox& legend = *view->legendBox;
+  legend.resize(140, 140);
+  for (const QString& name :
+       {QStringLiteral("first.bdf"), QStringLiteral("ERP00101_r.fl40.fh1.hv_at.SES.at1.ar")}) {
+    SCOPED_TRACE(name.toStdString());
+    window->doc->dataSets.first()->fileName = vornaIo::vornaString(name);
+    vornaTest::TextRecordingDevice device(legend.width(), legend.height());
+    legend.render(&device);
+    const vornaTest::DrawnText* title = nullptr;
+    for (const vornaTest::DrawnText& text : device.texts())
+      if (text.text == name || text.text.endsWith(QChar(0x2026)) ||
+          name.startsWith(text.text.left(4)))
+        title = &text;
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(title->text == name ||
+                (title->text.endsWith(QChar(0x2026)) && name.startsWith(title->text.chopped(1))))
+        << title->text.toStdString();
+    EXPECT_LE(title->box.right(), legend.width() + 0.5) << title->text.toStdString();
+    EXPECT_GE(title->box.left(), -0.5);
   }
 }
 

@@ -245,6 +245,47 @@ TEST_F(CursorMap, DeactivationLeavesThePlainHeadAndTheWordsOnTheMapper) {
   expectMapOf(window->navigator->CursorPoint);
 }
 
+// A short mapper (View > Windows > Mapper beside the views of a 1600 x 1000 desktop), a wide
+// and a tall one: the words under a head without a map stand in room of their own, the head
+// made smaller above them, never under them.
+TEST_F(CursorMap, TheWordsUnderAHeadWithoutAMapStandBelowIt) {
+  ASSERT_FALSE(window->actionActivateMapper->isChecked());
+  QDockWidget* dock = window->mapperDock;
+  viewer->setMinimumSize(0, 0);
+  const int serial = viewer->ctxSerial;
+  dock->setFloating(true);
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return viewer->m_glReady && viewer->ctxSerial > serial; }, 30000))
+      << "no new context";
+  for (const QSize size : {QSize(390, 150), QSize(700, 180), QSize(390, 420)}) {
+    SCOPED_TRACE(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()).toStdString());
+    dock->resize(size);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dock->size() == size; }, 5000));
+    viewer->update();
+    ASSERT_TRUE(vornaTest::waitForFrame(*viewer)) << "no frame";
+    ASSERT_EQ(viewer->m_paintedTexts.size(), 1);
+    const QRect words = viewer->m_paintedTexts.first().box;
+    ASSERT_TRUE(viewer->m_paintedTexts.first().text.startsWith(QStringLiteral("No map: press")));
+    EXPECT_TRUE(viewer->rect().contains(words));
+    // The lowest point of the head the frame drew, widget pixels.
+    const QMatrix4x4 toClip = viewer->m_projection * viewer->m_view * viewer->m_model;
+    double bottom = -1.0e9, top = 1.0e9;
+    for (const QVorna3dHelpers::Float3& v : viewer->m_meshVertices) {
+      const QVector4D clip = toClip * QVector4D(v[0], v[1], v[2], 1.0f);
+      if (clip.w() <= 0.0f)
+        continue;
+      const double y = (1.0 - clip.y() / clip.w()) / 2.0 * viewer->height();
+      bottom = std::max(bottom, y);
+      top = std::min(top, y);
+    }
+    ASSERT_LT(top, bottom) << "no head drawn";
+    EXPECT_LT(bottom, words.top() - 2)
+        << "the head reaches down to " << bottom << ", the words start at " << words.top();
+    // Still a head to be seen above them.
+    EXPECT_GT(bottom - top, 0.3 * (words.top() - 4));
+  }
+}
+
 TEST_F(CursorMap, PicturesWaitForTheMapOfTheActivation) {
   // The mapper switched on, its map not yet made: no grey pictures on the 3D view.
   window->setActionCheck(QStringLiteral("ActivateMapper"), true, false);
