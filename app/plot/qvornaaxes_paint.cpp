@@ -5,6 +5,7 @@
 // the axes rectangle.
 #include "plot/qvornaaxes.h"
 #include "plot/qvornaaxisscale.h"
+#include "widgets/numberentry.h"
 
 #include <QtGui/QPainter>
 #include <QtGui/QPolygonF>
@@ -269,7 +270,7 @@ void QVornaAxes::paintXTickLabels(QPainter* painter) {
     const double x = static_cast<float>(xTickPixel(rect, xScale, i));
     if (x0 <= x && x <= right)
       painter->drawText(QRectF(x - bw / 2, top, bw, bh), flags,
-                        QString::number(xScale.firstTick + i * xScale.tickStep, 'g', 6));
+                        QVornaWidgets::shownNumber(xScale.firstTick + i * xScale.tickStep));
   }
 }
 
@@ -291,7 +292,7 @@ void QVornaAxes::paintYTickLabels(QPainter* painter) {
       if (y0 <= y && y <= bottom)
         painter->drawText(QRectF(boxLeft, y - 7.5, 20, 15),
                           alignment | Qt::AlignVCenter | Qt::TextDontClip,
-                          QString::number(value, 'g', 6));
+                          QVornaWidgets::shownNumber(value));
     }
   };
   labels(yScale, rect.x() - 26, Qt::AlignRight);
@@ -324,7 +325,7 @@ void QVornaAxes::paintYLabel(QPainter* painter) {
     painter->setTransform(before);
   };
   const auto digits = [](const QVornaAxisScale& s) {
-    return static_cast<double>(QString::number(s.tickStep, 'g', 6).size());
+    return static_cast<double>(QVornaWidgets::shownNumber(s.tickStep).size());
   };
   label(yScale, rect.x() - (8 * (digits(yScale) + 1) + 20));
   if (!hideRightAxis)
