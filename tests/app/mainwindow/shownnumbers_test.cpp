@@ -8,6 +8,7 @@
 #include "viewer3d/legendpicture.h"
 #include "viewer3d/maplegend.h"
 #include "views/qvornaeegview.h"
+#include "views/qvornaeegviewboxes.h"
 #include "views/qvornagraphicsaxes.h"
 #include "vornamainwindowtest.h"
 
@@ -107,6 +108,12 @@ protected:
     QStringList texts;
     for (const auto& t : view->paintRecord.texts)
       texts << t.text;
+    // The global-power box over the view paints its own ticks.
+    if (auto* box = view->globalPowerBox.data(); box && box->isVisible()) {
+      box->repaint();
+      for (const auto& t : box->paintRecord.texts)
+        texts << t.text;
+    }
     return texts;
   }
 
@@ -119,7 +126,8 @@ TEST_F(ShownNumbers, TheEegViewsTextsFollowTheLocaleWithoutGroupSeparators) {
   ASSERT_TRUE(openRecording());
   QVornaMainWindow::QVornaEEGView* view = window->eegView;
   ASSERT_TRUE(QTest::qWaitFor([&] { return view->isVisible() && view->hasData; }, 20000));
-  for (const char* key : {"FormatXTick", "FormatYTick", "FormatXTickLabel", "FormatYTickLabel"})
+  for (const char* key :
+       {"FormatXTick", "FormatYTick", "FormatXTickLabel", "FormatYTickLabel", "FormatGlobalPower"})
     window->setActionCheck(QLatin1String(key), true, false);
   static const QRegularExpression stripTime(QStringLiteral("^\\d+:\\d\\d[.,]\\d{3}$"));
   // Stacked rows under one time strip, then panels side by side with their own ticks.
