@@ -6,6 +6,7 @@
 #include "data/datatrace.h"
 #include "document/qvornadoc.h"
 #include "study/qvornadef.h"
+#include "widgets/numberentry.h"
 
 #include <QtCore/QMutexLocker>
 
@@ -68,10 +69,10 @@ QString epochConversion(const EpochsReply& held, double studyRate, double rate) 
                                      "data samplerate of %3 Hz are %4 and %5 points at %6 Hz")
       .arg(held.ERPERF_EpochsPreTrig)
       .arg(held.ERPERF_EpochsPostTrig)
-      .arg(QString::number(studyRate, 'g', 10))
+      .arg(QVornaWidgets::shownNumber(studyRate, 10))
       .arg(e.ERPERF_EpochsPreTrig)
       .arg(e.ERPERF_EpochsPostTrig)
-      .arg(QString::number(rate, 'g', 10));
+      .arg(QVornaWidgets::shownNumber(rate, 10));
 }
 
 QString studyEpochConversion(const QVornaData::QVornaDef& def, double rate) {

@@ -3,6 +3,7 @@
 // dialog, the study configuration and the epoch stage put both on one scale with these.
 
 #include "dialogs/epochsreply.h"
+#include "widgets/numberentry.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QString>
@@ -31,7 +32,7 @@ enum class RateSource {
 // " at 512 Hz", " at 512 Hz, the open recording's rate" or " at 250 Hz, the study's data
 // samplerate" (the ERP/ERF page's "Data samplerate [Hz]").
 inline QString atRate(double rate, RateSource source) {
-  const QString hz = QString::number(rate, 'g', 10);
+  const QString hz = QVornaWidgets::shownNumber(rate, 10);
   switch (source) {
   case RateSource::Recording:
     return QCoreApplication::translate("EpochsReply", " at %1 Hz, the open recording's rate")
@@ -109,7 +110,9 @@ QString studyEpochConversion(const QVornaData::QVornaDef& def, double rate);
 
 // "-48.8 ... 195.3 ms": the epoch of `pre` and `post` samples at `rate` Hz, to 0.1 ms.
 inline QString epochMs(int pre, int post, double rate) {
-  const auto ms = [rate](int samples) { return QString::number(samples * 1000.0 / rate, 'f', 1); };
+  const auto ms = [rate](int samples) {
+    return QVornaWidgets::shownNumber(samples * 1000.0 / rate, 1, 'f');
+  };
   return ms(-pre) + QStringLiteral(" ... ") + ms(post) + QStringLiteral(" ms");
 }
 

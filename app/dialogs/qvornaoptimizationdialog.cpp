@@ -5,6 +5,7 @@
 #include "dialogs/dialoggeometry.h"
 #include "document/qvornadoc.h"
 #include "shell/dialogfont.h"
+#include "widgets/numberentry.h"
 
 #include <QtWidgets/QTableWidgetItem>
 
@@ -20,7 +21,8 @@ constexpr int kTau2Column = 1;
 // "Tau 1: 0.797" with six significant digits; the caption alone where there is no value.
 QString captionWithValue(const char* caption, double value) {
   const QString text = QString::fromLatin1(caption);
-  return std::isfinite(value) ? text + QStringLiteral(" ") + QString::number(value, 'g', 6) : text;
+  return std::isfinite(value) ? text + QStringLiteral(" ") + QVornaWidgets::shownNumber(value)
+                              : text;
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "shell/dialogfont.h"
 #include "shell/names.h"
 #include "shell/userdialogs.h"
+#include "widgets/numberentry.h"
 #include "widgets/qvornarawtoolschannels.h"
 
 #include <QtCore/QFile>
@@ -28,9 +29,9 @@ constexpr int kRateColumn = 2;
 
 QString rateText(double rate, int divider) {
   return QStringLiteral("%1 / %2 = %3")
-      .arg(QString::number(rate, 'g', 6))
+      .arg(QVornaWidgets::shownNumber(rate))
       .arg(divider)
-      .arg(QString::number(rate / divider, 'g', 6));
+      .arg(QVornaWidgets::shownNumber(rate / divider));
 }
 
 } // namespace

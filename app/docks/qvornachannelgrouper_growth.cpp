@@ -12,6 +12,7 @@
 #include "shell/logcategory.h"
 #include "shell/userdialogs.h"
 #include "viewer3d/qvornaglviewer.h"
+#include "widgets/numberentry.h"
 
 #include <QtCore/QSignalBlocker>
 
@@ -336,7 +337,7 @@ void QVornaChannelGrouper::sensorClicked(int sensorIndex, bool adjusting) {
   const double angle = spherical(s, 0) * 180.0 / std::numbers::pi;
   if (angle < settings.minAngle || angle > settings.maxAngle) {
     refuse(QStringLiteral(" Sorry,\n the polar angle (") +
-           QString::number(std::round(angle * 100.0) / 100.0, 'g', 6) +
+           QVornaWidgets::shownNumber(std::round(angle * 100.0) / 100.0) +
            QStringLiteral(") of the selected\n sensor number ") + number +
            QStringLiteral(" does not fit\n to the cluster polar angle settings: ") +
            QString::number(settings.minAngle) + QStringLiteral(" < ") +
@@ -372,7 +373,7 @@ void QVornaChannelGrouper::sensorClicked(int sensorIndex, bool adjusting) {
              QStringLiteral(" <<.\n Please choose a different sensor, choose different\n "
                             "amplitude settings or disable the cluster status."));
     else
-      refuse(QStringLiteral(" Sorry,\n the amplitude (") + QString::number(v, 'g', 6) +
+      refuse(QStringLiteral(" Sorry,\n the amplitude (") + QVornaWidgets::shownNumber(v) +
              QStringLiteral(") of the\n selected sensor number ") + number +
              QStringLiteral(" does not fit\n to the cluster amplitude settings: ") + type +
              QStringLiteral(".\n Please choose a different sensor, choose different\n amplitude "

@@ -26,6 +26,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QSpinBox>
+#include <QtWidgets/QSplitter>
 #include <QtWidgets/QTableWidget>
 
 #include <algorithm>
@@ -48,8 +49,21 @@ QVornaSpanManager::~QVornaSpanManager() {
 
 void QVornaSpanManager::initialise(const Form& widgets) {
   form = widgets;
-  if (form.graphView)
+  if (form.graphView) {
     form.graphView->installEventFilter(this);
+    // The markers, captions and the cursor's triangle are placed by hand beside the strip: its
+    // pane and the time axis moving (the pane below taking room for a note) place them again.
+    // The pane keeps its height while the one below (the table, which scrolls) gives way.
+    QWidget* pane = form.graphView->parentWidget();
+    if (pane && pane != this) {
+      pane->installEventFilter(this);
+      if (auto* splitter = qobject_cast<QSplitter*>(pane->parentWidget()))
+        for (int i = 0; i < splitter->count(); ++i)
+          splitter->setStretchFactor(i, splitter->widget(i) == pane ? 0 : 1);
+    }
+  }
+  if (form.axisAnchor)
+    form.axisAnchor->installEventFilter(this);
   spinBoxSize = captionSize = QSize(55, 24);
   markerLabelSize = QSize(15, 8);
   lineSize = QSize(1, 32);
@@ -104,7 +118,7 @@ void QVornaSpanManager::createMarkerControls() {
   const auto caption = [this](const QString& picture) {
     auto* label = new QLabel(this);
     label->setGeometry(0, 0, captionSize.width(), captionSize.height());
-    label->setPixmap(QVornaWidgets::markerPixmap(picture, captionSize));
+    QVornaWidgets::setMarkerPicture(label, picture, captionSize);
     label->setScaledContents(true);
     return label;
   };
@@ -117,7 +131,7 @@ void QVornaSpanManager::createMarkerControls() {
   const auto marker = [this](const QString& key, const QString& picture, const QSize& size) {
     auto* label = new QVornaWidgets::QVornaGraphLabel(this, key, true, false);
     label->setGeometry(0, 0, size.width(), size.height());
-    label->setPixmap(QVornaWidgets::markerPixmap(picture, size));
+    QVornaWidgets::setMarkerPicture(label, picture, size);
     label->setCursor(Qt::SizeHorCursor);
     return label;
   };
@@ -149,7 +163,7 @@ void QVornaSpanManager::createMarkerControls() {
   if (meanLabel) {
     const QSize half(captionSize.width() / 2, captionSize.height() / 2);
     meanLabel->resize(half);
-    meanLabel->setPixmap(QVornaWidgets::markerPixmap(kind.meanPicture, half));
+    QVornaWidgets::setMarkerPicture(meanLabel, kind.meanPicture, half);
     meanLabel->setScaledContents(true);
   }
   currentLabel = marker(kind.currentKey, kind.currentIndicator, markerLabelSize);
@@ -340,6 +354,10 @@ void QVornaSpanManager::layoutControls() {
 
 void QVornaSpanManager::paintEvent(QPaintEvent* event) {
   QWidget::paintEvent(event);
+  // On another screen the pictures are made again at its pixel ratio.
+  for (QLabel* label : {static_cast<QLabel*>(minLabel), static_cast<QLabel*>(maxLabel),
+                        static_cast<QLabel*>(currentLabel), minCaption, maxCaption, meanLabel})
+    QVornaWidgets::refreshMarkerPicture(label);
   if (!layoutPending)
     return;
   layoutPending = false;
@@ -383,6 +401,9 @@ bool QVornaSpanManager::eventFilter(QObject* watched, QEvent* event) {
   if (watched == form.graphView && event->type() == QEvent::Resize) {
     layoutControls();
     updateScene();
+  } else if ((event->type() == QEvent::Resize || event->type() == QEvent::Move) && form.graphView &&
+             (watched == form.axisAnchor || watched == form.graphView->parentWidget())) {
+    layoutControls();
   }
   return false;
 }

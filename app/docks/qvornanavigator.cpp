@@ -130,7 +130,7 @@ void QVornaNavigator::createMarkerControls() {
         s.vertical ? QSize(labelHeight, labelWidth) : QSize(labelWidth, labelHeight);
     auto* marker = new QVornaWidgets::QVornaGraphLabel(this, key, !s.vertical, s.vertical);
     marker->resize(labelSize);
-    marker->setPixmap(QVornaWidgets::markerPixmap(QLatin1String(s.indicator), labelSize));
+    QVornaWidgets::setMarkerPicture(marker, QLatin1String(s.indicator), labelSize);
     marker->setCursor(s.vertical ? Qt::SizeVerCursor : Qt::SizeHorCursor);
     marker->setObjectName(key + QLatin1String("Label"));
     auto* spin = new QSpinBox(this);
@@ -150,8 +150,8 @@ void QVornaNavigator::createMarkerControls() {
       caption->setFont(small);
       caption->setText(tr("trigger:"));
     }
-    caption->setPixmap(
-        QVornaWidgets::markerPixmap(QLatin1String(s.caption), QSize(captionWidth, captionHeight)));
+    QVornaWidgets::setMarkerPicture(caption, QLatin1String(s.caption),
+                                    QSize(captionWidth, captionHeight));
     auto* line = new QFrame(this);
     line->setObjectName(key + QLatin1String("Line"));
     line->setFrameStyle(s.vertical ? QFrame::HLine : QFrame::VLine);

@@ -9,6 +9,7 @@
 #include "data/dataset.h"
 #include "data/datatrace.h"
 #include "formats/waveletheader.h"
+#include "widgets/numberentry.h"
 #include <QtGui/QFontMetrics>
 #include <QtGui/QPainter>
 #include <QtGui/QPolygonF>
@@ -145,7 +146,7 @@ void QVornaNavigator::paintEvent(QPaintEvent* event) {
       const float x = tickX(i);
       if (x < float(r.left()) || x > float(r.right()))
         continue;
-      const QString text = QString::number(i * t.step + t.axisStart, 'g', 6);
+      const QString text = QVornaWidgets::shownNumber(i * t.step + t.axisStart);
       const int half = (metrics.horizontalAdvance(text) + 1) / 2;
       const int centre = static_cast<int>(x);
       if (centre - half <= lastRight + 2 || centre + half > width())
@@ -165,7 +166,7 @@ void QVornaNavigator::paintEvent(QPaintEvent* event) {
       painter.drawText(QRect(r.left() - tickLabelFontSize - tickLabelWidth,
                              y - static_cast<int>(1.5 * tickLabelFontSize), tickLabelWidth,
                              3 * tickLabelFontSize),
-                       Qt::AlignRight | Qt::AlignVCenter, QString::number(v, 'g', 6));
+                       Qt::AlignRight | Qt::AlignVCenter, QVornaWidgets::shownNumber(v));
     }
   // Curves: one per data set with its pen; a data set without a pen is left out, and a signal
   // shorter than the data length draws the points it has. They are drawn from the computed

@@ -15,6 +15,7 @@
 #include "data/dataset.h"
 #include "data/datatrace.h"
 #include "formats/waveletheader.h"
+#include "widgets/numberentry.h"
 #include <QtCore/QSignalBlocker>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QCheckBox>
@@ -798,14 +799,14 @@ void QVornaNavigator::updateDataInfo() {
       doc && !doc->dataSets.isEmpty() ? doc->dataSets.first() : nullptr;
   if (ds && waveletData() && ds->waveletHeader) {
     const vornaFileTypes::vornaWaveletHeader& h = *ds->waveletHeader;
-    nChanEdit->setText(QString::number(h.NChan, 'g', 6));
-    nPointsEdit->setText(QString::number(h.NPoints, 'g', 6));
-    SampRateEdit->setText(QString::number(h.SampRate, 'g', 6));
+    nChanEdit->setText(QVornaWidgets::shownNumber(h.NChan));
+    nPointsEdit->setText(QVornaWidgets::shownNumber(h.NPoints));
+    SampRateEdit->setText(QVornaWidgets::shownNumber(h.SampRate));
   } else if (ds && !ds->dataTraces.empty() && ds->dataTraces.front()) {
     const vornaData::vornaDataTrace& t = *ds->dataTraces.front();
     nChanEdit->setText(QString::number(ds->dataTraces.size()));
     nPointsEdit->setText(QString::number(t.sampleCount()));
-    SampRateEdit->setText(QString::number(t.SampleRate, 'g', 6));
+    SampRateEdit->setText(QVornaWidgets::shownNumber(t.SampleRate));
   } else {
     // Nothing loaded: no stale numbers.
     nChanEdit->clear();

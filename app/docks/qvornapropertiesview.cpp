@@ -18,6 +18,7 @@
 
 #include "data/dataset.h"
 #include "data/datatrace.h"
+#include "widgets/numberentry.h"
 
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QListWidget>
@@ -179,7 +180,7 @@ void QVornaPropertiesView::fillSignalValues(int i) {
                                  : nullptr;
     if (r) {
       setDisplay(findValueItem(1, 0, 0), r->signalName);
-      setDisplay(findValueItem(1, 0, 1), QString::number(r->sampleRate, 'g', 6));
+      setDisplay(findValueItem(1, 0, 1), QVornaWidgets::shownNumber(r->sampleRate));
       setCheck(findValueItem(1, 2, 3), r->baselineActive);
       setDisplay(findValueItem(1, 2, 4), int(r->baselineFirst));
       setDisplay(findValueItem(1, 2, 5), int(r->baselineLast));
@@ -194,7 +195,7 @@ void QVornaPropertiesView::fillSignalValues(int i) {
              ds && size_t(i) < ds->dataTraces.size() && ds->dataTraces[size_t(i)]) {
     const vornaData::vornaDataTrace& t = *ds->dataTraces[size_t(i)];
     setDisplay(findValueItem(1, 0, 0), t.Name.toQString());
-    setDisplay(findValueItem(1, 0, 1), QString::number(t.SampleRate, 'g', 6));
+    setDisplay(findValueItem(1, 0, 1), QVornaWidgets::shownNumber(t.SampleRate));
     setCheck(findValueItem(1, 2, 3), t.BaselineActive);
     setDisplay(findValueItem(1, 2, 4), int(t.BaselineBegin));
     setDisplay(findValueItem(1, 2, 5), int(t.BaselineEnd));

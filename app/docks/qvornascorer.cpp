@@ -13,6 +13,7 @@
 
 #include "data/dataset.h"
 #include "data/datatrace.h"
+#include "widgets/numberentry.h"
 
 #include <QtCore/QScopedValueRollback>
 
@@ -26,7 +27,7 @@ namespace {
 using QVornaDataProcessing::StartleScore;
 
 // A value the trial has none of (a zeroed or invalid trial's latencies) leaves its field empty.
-QString number(double v) { return std::isnan(v) ? QString() : QString::number(v, 'g', 6); }
+QString number(double v) { return std::isnan(v) ? QString() : QVornaWidgets::shownNumber(v); }
 
 } // namespace
 

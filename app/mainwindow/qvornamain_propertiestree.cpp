@@ -13,6 +13,7 @@
 #include "widgets/qvornadatasetpropertiesdelegate.h"
 
 #include "data/datatrace.h"
+#include "widgets/numberentry.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QMutexLocker>
@@ -74,7 +75,7 @@ QList<Group> signalRows(const QString& signalName, double sampleRate) {
   };
   return {{"General",
            {{"Signal name", Row::ReadOnly, signalName, {}, false},
-            {"Samplerate [Hz]", Row::ReadOnly, QString::number(sampleRate, 'g', 6), {}, false},
+            {"Samplerate [Hz]", Row::ReadOnly, QVornaWidgets::shownNumber(sampleRate), {}, false},
             {"Trace index", Row::ReadOnly, QStringLiteral("1"), {}, false}}},
           {"Style",
            {number("Line width", 0),

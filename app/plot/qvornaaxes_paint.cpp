@@ -5,6 +5,7 @@
 // the axes rectangle.
 #include "plot/qvornaaxes.h"
 #include "plot/qvornaaxisscale.h"
+#include "widgets/numberentry.h"
 
 #include <QtGui/QPainter>
 #include <QtGui/QPolygonF>
@@ -310,7 +311,7 @@ void QVornaAxes::paintXTickLabels(QPainter* painter) {
       const double x = static_cast<float>(xTickPixel(rect, xScale, i));
       if (x0 <= x && x <= right)
         add(QRectF(x - bw / 2, top, bw, bh),
-            QString::number(xScale.firstTick + i * xScale.tickStep, 'g', 6));
+            QVornaWidgets::shownNumber(xScale.firstTick + i * xScale.tickStep));
     }
   }
   for (const TickLabel& label : readableLabels(labels, areaRect(), true)) {
@@ -338,7 +339,7 @@ void QVornaAxes::paintYTickLabels(QPainter* painter) {
       const double y = static_cast<float>(yTickPixel(rect, s, i));
       if (y0 <= y && y <= bottom) {
         const QRectF box(boxLeft, y - 7.5, 20, 15);
-        const QString text = QString::number(value, 'g', 6);
+        const QString text = QVornaWidgets::shownNumber(value);
         all.push_back({text, box, painter->boundingRect(box, flags, text)});
       }
     }
@@ -405,7 +406,7 @@ void QVornaAxes::paintYLabel(QPainter* painter) {
     painter->setTransform(before);
   };
   const auto digits = [](const QVornaAxisScale& s) {
-    return static_cast<double>(QString::number(s.tickStep, 'g', 6).size());
+    return static_cast<double>(QVornaWidgets::shownNumber(s.tickStep).size());
   };
   label(yScale, rect.x() - (8 * (digits(yScale) + 1) + 20), true);
   if (!hideRightAxis)

@@ -2,6 +2,7 @@
 #include "viewer3d/legendpicture.h"
 
 #include "plot/qvornacolormaps.h"
+#include "widgets/numberentry.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QFont>
@@ -161,7 +162,7 @@ void statisticsLayout(const LegendPictureInput& in, int w, int h, bool vertical,
 } // namespace
 
 QString legendValueText(double v) {
-  const QString number = QString::number(v, 'f', 2);
+  const QString number = QVornaWidgets::shownNumber(v, 2, 'f');
   if (v > 0)
     return QLatin1Char('+') + number;
   if (v == 0)

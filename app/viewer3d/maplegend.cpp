@@ -1,5 +1,6 @@
 // The colour legend's bands and captions and the latency text, as plain functions.
 #include "viewer3d/maplegend.h"
+#include "widgets/numberentry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,7 +69,7 @@ int amplitudeBand(double v, double low, double high, int bands) {
 }
 
 QString legendCaption(double value) {
-  QString text = QString::number(value, 'f', 2);
+  QString text = QVornaWidgets::shownNumber(value, 2, 'f');
   if (value > 0)
     text.prepend(QLatin1Char('+'));
   else if (value == 0)
@@ -300,10 +301,12 @@ float barHeightClearOfHead(LegendSettings s, const ColormapLookup& lookup,
 }
 
 namespace {
-QString singleTime(double ms) { return QString::number(ms, 'f', 1) + QStringLiteral(" ms"); }
+QString singleTime(double ms) {
+  return QVornaWidgets::shownNumber(ms, 1, 'f') + QStringLiteral(" ms");
+}
 QString timeRange(double first, double last) {
-  return QString::number(first, 'f', 1) + QStringLiteral(" - ") + QString::number(last, 'f', 1) +
-         QStringLiteral(" ms");
+  return QVornaWidgets::shownNumber(first, 1, 'f') + QStringLiteral(" - ") +
+         QVornaWidgets::shownNumber(last, 1, 'f') + QStringLiteral(" ms");
 }
 } // namespace
 

@@ -17,6 +17,7 @@
 #include "data/intervals.h"
 #include "formats/drimsheader.h"
 #include "formats/waveletheader.h"
+#include "widgets/numberentry.h"
 
 #include <QtGui/QFontInfo>
 #include <QtGui/QFontMetricsF>
@@ -611,9 +612,9 @@ double smallestStackedLine(QPainter* painter, const QFont& font) {
 }
 
 // The time of a time-strip tick as one text: whole seconds, m:ss or h:mm:ss, and the
-// milliseconds after the point (0.6 s reads 0.600, 75.25 s 1:15.250, -90 s -1:30.000). Rounded
-// to the millisecond first, so 0.9996 s reads 1.000 and a tick summed up to 59.9999999 s reads
-// 1:00.000. Below zero the sign stays even on 0 (-0.3 s: -0.300).
+// milliseconds after the locale's decimal separator (0.6 s reads 0.600, 75.25 s 1:15.250, -90 s
+// -1:30.000). Rounded to the millisecond first, so 0.9996 s reads 1.000 and a tick summed up
+// to 59.9999999 s reads 1:00.000. Below zero the sign stays even on 0 (-0.3 s: -0.300).
 QString tickTimeText(double v) {
   if (!std::isfinite(v) || std::abs(v) > 1.0e12)
     return QString();
@@ -625,14 +626,19 @@ QString tickTimeText(double v) {
   const auto padded = [](long long x, int width) {
     return QString::number(x).rightJustified(width, u'0');
   };
+  // The seconds with their milliseconds in the user's locale (0,600 under a decimal comma).
+  const auto seconds = [](long long millis, int width) {
+    return QVornaWidgets::shownNumber(static_cast<double>(millis) / 1000.0, 3, 'f')
+        .rightJustified(width, u'0');
+  };
   QString text = ms < 0 ? QStringLiteral("-") : QString();
   if (hr > 0)
-    text += QString::number(hr) + u':' + padded(m % 60, 2) + u':' + padded(s % 60, 2);
+    text += QString::number(hr) + u':' + padded(m % 60, 2) + u':' + seconds(whole % 60000, 6);
   else if (m > 0)
-    text += QString::number(m) + u':' + padded(s % 60, 2);
+    text += QString::number(m) + u':' + seconds(whole % 60000, 6);
   else
-    text += QString::number(s);
-  return text + u'.' + padded(whole % 1000, 3);
+    text += seconds(whole, 1);
+  return text;
 }
 
 } // namespace
@@ -862,7 +868,7 @@ void QVornaEEGViewAxes::paintTickLabelsAtTicks(QPainter* painter, const QFont& f
           (areas && std::any_of(areas->cbegin(), areas->cend(), inOther)))
         continue;
       drawLabel(*this, painter, label.box, label.align | Qt::AlignVCenter | kNoClip,
-                QString::number(label.value, 'g', 6));
+                QVornaWidgets::shownNumber(label.value));
       if (paintRecord) {
         paintRecord->texts.last().panel = panel;
         paintRecord->texts.last().area = own.isEmpty() ? panel : own;
@@ -881,7 +887,7 @@ void QVornaEEGViewAxes::paintTickLabelsAtTicks(QPainter* painter, const QFont& f
         continue;
       const double v = i * *xTickStep + *xTickFirstValue;
       const QPointF at = toDevice.map(QPointF(x, timesY));
-      const double width = metrics.horizontalAdvance(QString::number(v, 'g', 6));
+      const double width = metrics.horizontalAdvance(QVornaWidgets::shownNumber(v));
       const double top = timesAbove ? at.y() - gap - metrics.height() : at.y() + gap;
       labels.push_back(
           {v, QRectF(at.x() - width / 2.0, top, width, metrics.height()), Qt::AlignHCenter});
@@ -899,7 +905,7 @@ void QVornaEEGViewAxes::paintTickLabelsAtTicks(QPainter* painter, const QFont& f
                            ? *yTickFirstValue
                            : *yTickFirstValue + i * *yTickRange / static_cast<double>(*yTickCount);
       const QPointF at = toDevice.map(QPointF(valuesX, y));
-      const double width = metrics.horizontalAdvance(QString::number(v, 'g', 6));
+      const double width = metrics.horizontalAdvance(QVornaWidgets::shownNumber(v));
       const double left = valuesRight ? at.x() + gap : at.x() - gap - width;
       labels.push_back({v, QRectF(left, at.y() - metrics.height() / 2.0, width, metrics.height()),
                         valuesRight ? Qt::AlignLeft : Qt::AlignRight});
@@ -1176,7 +1182,7 @@ void QVornaEEGViewAxes::paintCursorValues(QPainter* painter) {
     painter->setBrush(Qt::NoBrush);
     drawLabel(*this, painter,
               QRectF(x, static_cast<double>(v.dataSet) * 3.0 * h - plotRect.bottom(), w, 3.0 * h),
-              Qt::AlignLeft | Qt::AlignVCenter | kNoClip, QString::number(v.value, 'g', 6));
+              Qt::AlignLeft | Qt::AlignVCenter | kNoClip, QVornaWidgets::shownNumber(v.value));
   }
 }
 
@@ -1200,7 +1206,7 @@ void QVornaEEGViewAxes::paintCursorReadout(QPainter* painter, const QFont& font,
   const double gap = std::max(2.0, metrics.height() / 4.0);
   double top = at.y() + gap / 2.0;
   for (const CursorValue& v : values) {
-    const QString text = QString::number(v.value, 'g', 6);
+    const QString text = QVornaWidgets::shownNumber(v.value);
     const QRectF box(at.x() + gap, top, metrics.horizontalAdvance(text), metrics.height());
     painter->setPen(*v.pen);
     drawLabel(*this, painter, box, Qt::AlignLeft | Qt::AlignVCenter | kNoClip, text);
@@ -1236,7 +1242,7 @@ void QVornaEEGViewAxes::paintTrialCounts(QPainter* painter) {
         *this, painter,
         QRectF((plotRect.right() - a) / ts, -plotRect.bottom() / ts - 2.0 * a + row * a, a / ts, a),
         Qt::AlignRight | Qt::AlignVCenter | kNoClip,
-        QString::number(counts(static_cast<arma::uword>(channelIndex)), 'g', 6));
+        QVornaWidgets::shownNumber(counts(static_cast<arma::uword>(channelIndex))));
     ++row;
   }
 }

@@ -7,6 +7,7 @@
 #include "document/qvornadoc.h"
 #include "plot/qvornagraphicsaxessettings.h"
 #include "shell/names.h"
+#include "widgets/numberentry.h"
 
 #include <QtCore/QTime>
 #include <QtGui/QFontMetricsF>
@@ -350,7 +351,7 @@ void QVornaGraphicsAxes::updateYTickLabels() {
     const double value = s.yFirstTick + s.yTickRange * i / s.yTickCount;
     // The font first: the size measured below is the size drawn, and the text never wraps.
     setLabelFont(label, s.tickLabelFont);
-    setLabelText(label, QString::number(value, 'f', 2));
+    setLabelText(label, QVornaWidgets::shownNumber(value, 2, 'f'));
     setLabelUnwrapped(label);
     // The text's own size: a transform does not change it.
     const QRectF b = label->boundingRect();
@@ -522,21 +523,25 @@ QString QVornaGraphicsAxes::timeLabel(double v, int format) {
     const long long s = total / 1000;
     const auto ms = static_cast<int>(total % 1000);
     const QTime t = QTime(0, 0).addSecs(int(s % 86400)).addMSecs(ms);
+    // The seconds and milliseconds with the locale's decimal separator, as the other numbers.
+    const QString seconds =
+        QVornaWidgets::shownNumber(static_cast<double>(total % 60000) / 1000.0, 3, 'f')
+            .rightJustified(6, u'0');
     QString text;
     if (s <= 59)
-      text = t.toString(QStringLiteral("ss.zzz"));
+      text = seconds;
     else if (s <= 3599)
-      text = t.toString(QStringLiteral("mm:ss.zzz"));
+      text = t.toString(QStringLiteral("mm:")) + seconds;
     else
-      text = t.toString(QStringLiteral("hh:mm:ss.zzz"));
+      text = t.toString(QStringLiteral("hh:mm:")) + seconds;
     return v < 0.0 && (s > 0 || ms > 0) ? QLatin1Char('-') + text : text;
   }
   case 1:
-    return QString::number(v, 'f', 3);
+    return QVornaWidgets::shownNumber(v, 3, 'f');
   case 2:
-    return QString::number(v / 60.0, 'f', 3);
+    return QVornaWidgets::shownNumber(v / 60.0, 3, 'f');
   case 3:
-    return QString::number(v / 60.0 / 60.0, 'f', 3);
+    return QVornaWidgets::shownNumber(v / 60.0 / 60.0, 3, 'f');
   default:
     return QString();
   }
@@ -567,9 +572,10 @@ void QVornaGraphicsAxes::updateXTickLabels() {
       x = plot.x() +
           (i * scales->freqTickStep[k] - scales->freqTickOffset[k]) / scales->freqPerUnit[k];
       y = zeroY + scales->freqTickLength[k];
-      setLabelText(label, QString::number(scales->freqMin[k] - scales->freqTickOffset[k] +
-                                              i * scales->freqTickStep[k],
-                                          'f', 2));
+      setLabelText(label,
+                   QVornaWidgets::shownNumber(scales->freqMin[k] - scales->freqTickOffset[k] +
+                                                  i * scales->freqTickStep[k],
+                                              2, 'f'));
     } else {
       x = plot.x() + (i * scales->timeTickStep - scales->timeTickOffset) / scales->timePerUnit;
       y = plot.bottom() + scales->xTickLength;

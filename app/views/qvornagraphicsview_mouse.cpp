@@ -13,6 +13,7 @@
 #include "views/qvornagraphicsaxes.h"
 #include "views/qvornagraphicsunzoomcommand.h"
 #include "views/qvornagraphicsview.h"
+#include "widgets/numberentry.h"
 
 #include <QtGui/QAction>
 #include <QtGui/QCursor>
@@ -80,12 +81,12 @@ double QVornaGraphicsView::sceneTime(double sceneX) const {
 
 void QVornaGraphicsView::showCursorTime(double time, bool clear) {
   if (timeMonitor)
-    timeMonitor->setText(clear ? QString() : QString::number(time, 'f', 2));
+    timeMonitor->setText(clear ? QString() : QVornaWidgets::shownNumber(time, 2, 'f'));
 }
 
 void QVornaGraphicsView::showCursorValue(double value, bool clear) {
   if (valueMonitor)
-    valueMonitor->setText(clear ? QString() : QString::number(value, 'f', 2));
+    valueMonitor->setText(clear ? QString() : QVornaWidgets::shownNumber(value, 2, 'f'));
 }
 
 int QVornaGraphicsView::signalAtScene(const QPointF& scenePos) const {

@@ -4,6 +4,7 @@
 #include "docks/qvornafrequencymanager.h"
 #include "docks/qvornaintervalmanager.h"
 
+#include <QtGui/QFontMetricsF>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
@@ -35,12 +36,14 @@ QString captionOf(const QString& stem) {
 
 } // namespace
 
-QPixmap markerPixmap(const QString& resource, const QSize& size) {
+QPixmap markerPixmap(const QString& resource, const QSize& size, qreal ratio) {
   QPixmap loaded(resource);
   if (!loaded.isNull())
     return loaded;
   const QSize s = size.isValid() && !size.isEmpty() ? size : QSize(15, 8);
-  QPixmap pixmap(s);
+  ratio = ratio > 0.0 ? ratio : 1.0;
+  QPixmap pixmap((QSizeF(s) * ratio).toSize());
+  pixmap.setDevicePixelRatio(ratio);
   pixmap.fill(Qt::transparent);
   QPainter p(&pixmap);
   p.setRenderHint(QPainter::Antialiasing);
@@ -76,14 +79,43 @@ QPixmap markerPixmap(const QString& resource, const QSize& size) {
     p.setPen(QColor(90, 90, 90));
     p.setBrush(QColor(250, 250, 235));
     p.drawRoundedRect(QRectF(0.5, 0.5, w - 1, h - 1), 3, 3);
+    // The text at least 8 pixels high (a small tag's 6 could not be read), smaller only where
+    // the tag is too narrow for it.
+    const QString caption = captionOf(stem);
     QFont font(QStringLiteral("Helvetica"));
-    font.setPixelSize(std::max(6, int(h * 0.45)));
     font.setBold(true);
+    int pixels = std::max(8, int(h * 0.45));
+    font.setPixelSize(pixels);
+    while (pixels > 6 && QFontMetricsF(font).horizontalAdvance(caption) > w - 3.0)
+      font.setPixelSize(--pixels);
     p.setFont(font);
     p.setPen(QColor(20, 20, 90));
-    p.drawText(QRectF(0, 0, w, h), Qt::AlignCenter, captionOf(stem));
+    p.drawText(QRectF(0, 0, w, h), Qt::AlignCenter, caption);
   }
   return pixmap;
+}
+
+namespace {
+constexpr const char* kMarkerPicture = "vornaMarkerPicture";
+constexpr const char* kMarkerSize = "vornaMarkerSize";
+} // namespace
+
+void setMarkerPicture(QLabel* label, const QString& resource, const QSize& size) {
+  if (!label)
+    return;
+  const QSize shown = size.isValid() ? size : label->size();
+  label->setProperty(kMarkerPicture, resource);
+  label->setProperty(kMarkerSize, shown);
+  label->setPixmap(markerPixmap(resource, shown, label->devicePixelRatioF()));
+}
+
+void refreshMarkerPicture(QLabel* label) {
+  if (!label || !label->property(kMarkerPicture).isValid())
+    return;
+  if (label->pixmap().devicePixelRatio() == label->devicePixelRatioF())
+    return;
+  setMarkerPicture(label, label->property(kMarkerPicture).toString(),
+                   label->property(kMarkerSize).toSize());
 }
 
 // QVornaGraphLabel -------------------------------------------------------------------------------
@@ -172,9 +204,8 @@ QVornaLockLabel::QVornaLockLabel(QWidget* lockOwner, const QString& labelKey)
 void QVornaLockLabel::mousePressEvent(QMouseEvent* event) {
   Q_UNUSED(event);
   locked = !locked;
-  setPixmap(markerPixmap(locked ? QStringLiteral(":/Resource/locked_12.png")
-                                : QStringLiteral(":/Resource/unlocked_12.png"),
-                         size()));
+  setMarkerPicture(this, locked ? QStringLiteral(":/Resource/locked_12.png")
+                                : QStringLiteral(":/Resource/unlocked_12.png"));
   if (key == QLatin1String("MaxBaselineLock") && owner)
     if (QWidget* spin = owner->findChild<QWidget*>(QStringLiteral("MaxBaselineSpin")))
       spin->setEnabled(!locked);
@@ -203,7 +234,7 @@ QVornaMeanIntervalLabel::QVornaMeanIntervalLabel(QVornaDockWidgets::QVornaInterv
 void QVornaMeanIntervalLabel::mousePressEvent(QMouseEvent* event) {
   Q_UNUSED(event);
   mode = (mode == 0 || mode == 1 || mode == 2) ? mode + 1 : 0;
-  setPixmap(markerPixmap(QLatin1String(modePixmap(mode)), size()));
+  setMarkerPicture(this, QLatin1String(modePixmap(mode)));
   if (owner)
     owner->meanIntervalLabelClicked(this, key, mode);
 }
@@ -215,7 +246,7 @@ QVornaMeanRangeLabel::QVornaMeanRangeLabel(QVornaDockWidgets::QVornaFrequencyMan
 void QVornaMeanRangeLabel::mousePressEvent(QMouseEvent* event) {
   Q_UNUSED(event);
   mode = (mode == 0 || mode == 1) ? mode + 1 : 0;
-  setPixmap(markerPixmap(QLatin1String(modePixmap(mode)), size()));
+  setMarkerPicture(this, QLatin1String(modePixmap(mode)));
   if (owner)
     owner->meanRangeLabelClicked(this, key, mode);
 }

@@ -114,7 +114,16 @@ protected:
 };
 
 // The picture of a marker resource, or, where the resources carry none, a drawn stand-in of
-// `size`: a filled triangle (indicator pictures) or the caption text on a light ground.
-QPixmap markerPixmap(const QString& resource, const QSize& size);
+// `size` (logical pixels) made at the device pixel ratio `ratio`, so that it is sharp on a
+// high-density screen: a filled triangle (indicator pictures) or the caption text on a light
+// ground, its text never smaller than can be read.
+QPixmap markerPixmap(const QString& resource, const QSize& size, qreal ratio = 1.0);
+
+// Shows the marker picture `resource` on `label` at the label's size (or `size`) and its screen's
+// pixel ratio, and keeps the resource so that refreshMarkerPicture can make it again.
+void setMarkerPicture(QLabel* label, const QString& resource, const QSize& size = QSize());
+// Makes the label's marker picture again where the label's pixel ratio is no longer the
+// picture's (the window moved to another screen).
+void refreshMarkerPicture(QLabel* label);
 
 } // namespace QVornaWidgets

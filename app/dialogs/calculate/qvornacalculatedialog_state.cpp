@@ -17,6 +17,7 @@
 #include "shell/userdialogs.h"
 #include "study/qvornadeffieldtable.h"
 #include "widgets/controlstates.h"
+#include "widgets/numberentry.h"
 #include "widgets/qvornapixmaplabel.h"
 
 #include <QtCore/QCoreApplication>
@@ -177,15 +178,17 @@ void fillCalcField(QVornaCalculateDialog& dialog, const CalcField& field,
                  value.toString(), "enum");
     break;
   case CalcFieldKind::LabelNumber:
-    setCalcLabel(static_cast<QLabel*>(widget), prefix + calcNumber(value.toDouble()), "rawValue",
+    setCalcLabel(static_cast<QLabel*>(widget),
+                 prefix + QVornaWidgets::shownNumber(value.toDouble()), "rawValue",
                  value.toDouble(), "number");
     break;
   case CalcFieldKind::LabelPair: {
     const double lower = value.toDouble();
     const double upper = calcValue(def, field.secondKey).toDouble();
     setCalcLabel(static_cast<QLabel*>(widget),
-                 prefix + calcNumber(lower) + QLatin1Char('/') + calcNumber(upper), "rawPair",
-                 QVariantList{lower, upper}, "numberPair");
+                 prefix + QVornaWidgets::shownNumber(lower) + QLatin1Char('/') +
+                     QVornaWidgets::shownNumber(upper),
+                 "rawPair", QVariantList{lower, upper}, "numberPair");
     break;
   }
   case CalcFieldKind::LabelYesNo:

@@ -4,6 +4,7 @@
 #include "shell/logcategory.h"
 
 #include "fdm/fdm.h"
+#include "widgets/numberentry.h"
 
 #include <QtCore/QDebug>
 
@@ -344,7 +345,7 @@ double proposedThreshold(double threshold, double scale) {
 }
 
 QString thresholdText(double threshold) {
-  return QStringLiteral("  ") + QString::number(threshold, 'g', 6) + QStringLiteral("  ");
+  return QStringLiteral("  ") + QVornaWidgets::shownNumber(threshold) + QStringLiteral("  ");
 }
 
 } // namespace QVornaDialogs::EditAem

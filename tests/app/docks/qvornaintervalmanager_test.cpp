@@ -10,12 +10,15 @@
 #include "vornamainwindowtest.h"
 #include "widgets/qvornaboundspinbox.h"
 
+#include "childrun.h"
+
 #include "data/dataset.h"
 #include "data/datatrace.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include <functional>
 
@@ -911,6 +914,103 @@ TEST_F(IntervalDock, RangeDockCountsFrequencyPointsAndLeavesTheViewMatricesAlone
   ranges->OnMinFreq3dValueChanged(3);
   EXPECT_EQ(ranges->MinFreq3d, 3);
   EXPECT_TRUE(arma::approx_equal(window->doc->dataSets[0]->viewMat, view, "absdiff", 0.0));
+}
+
+// The dock's rectangle of a widget inside it.
+QRect inDock(const QWidget* widget, const QWidget* dock) {
+  return QRect(widget->mapTo(dock, QPoint(0, 0)), widget->size());
+}
+
+// A refusal's note stands under the table in room of its own: the table keeps its place below
+// the markers (the cursor's triangle, the "mean" tag) and the note lies over nothing else.
+TEST_F(IntervalDock, ARefusalNoteTakesRoomOfItsOwnUnderTheTable) {
+  load(2, 3, 500);
+  dock->NPoints = 500;
+  dock->customLengthRadio->setChecked(true);
+  window->resize(1280, 800);
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  dock->moreButton->setChecked(true);
+  ASSERT_TRUE(dock->readFile(file("10 20 207 308")));
+  QCoreApplication::processEvents();
+  QTableWidget& table = *dock->intervalTable;
+  QLabel* note = dock->intervalTableNote;
+  const auto apart = [&](const char* state) {
+    SCOPED_TRACE(state);
+    QCoreApplication::processEvents();
+    const QRect shownTable = inDock(&table, dock);
+    for (const QWidget* marker :
+         {static_cast<QWidget*>(dock->currentLabel), static_cast<QWidget*>(dock->meanLabel)}) {
+      const QRect at = inDock(marker, dock);
+      EXPECT_FALSE(at.intersects(shownTable))
+          << marker->objectName().toStdString() << " at " << at.y() << ".." << at.bottom()
+          << " over the table at " << shownTable.y() << ".." << shownTable.bottom();
+    }
+    if (note->isVisible()) {
+      const QRect words = inDock(note, dock);
+      EXPECT_FALSE(words.intersects(shownTable)) << "the note over the table";
+      EXPECT_TRUE(dock->rect().contains(words)) << "the note out of the dock";
+      EXPECT_GE(words.height(), note->heightForWidth(words.width()) - 1) << "the note cut";
+    }
+  };
+  apart("the table shown");
+  typeIntoCell(table, 1, 1, QStringLiteral("2000"), [note] { return !note->text().isEmpty(); });
+  ASSERT_TRUE(note->isVisible());
+  apart("with the note under the table");
+}
+
+// The pictures of the dock's markers and captions ("min. int", "max. int", the "mean" tag) are
+// made at the screen's pixel ratio, and again where the window moved to a screen of another.
+TEST_F(IntervalDock, ItsPicturesAreMadeAtTheScreensPixelRatio) {
+  const char* asked = std::getenv("VORNA_TEST_PIXEL_RATIO");
+  const double ratio = asked ? std::atof(asked) : 1.0;
+  load(2, 3, 500);
+  dock->NPoints = 500;
+  window->resize(1280, 800);
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(dock->isVisible());
+  ASSERT_DOUBLE_EQ(dock->devicePixelRatioF(), ratio);
+  const std::vector<QLabel*> labels = {dock->minCaption, dock->maxCaption, dock->meanLabel,
+                                       dock->minLabel,   dock->maxLabel,   dock->currentLabel};
+  for (QLabel* label : labels) {
+    SCOPED_TRACE(label->objectName().toStdString());
+    const QPixmap picture = label->pixmap();
+    EXPECT_DOUBLE_EQ(picture.devicePixelRatio(), ratio);
+    EXPECT_EQ(picture.size(),
+              QSize(std::lround(label->width() * ratio), std::lround(label->height() * ratio)));
+  }
+  // A tag clicked to its next mode keeps the ratio.
+  QTest::mouseClick(dock->meanLabel, Qt::LeftButton);
+  EXPECT_DOUBLE_EQ(dock->meanLabel->pixmap().devicePixelRatio(), ratio);
+  // Pictures of another ratio are made again when the dock is painted next.
+  for (QLabel* label : labels) {
+    QPixmap other(label->size() * 3);
+    other.setDevicePixelRatio(3.0 * ratio);
+    label->setPixmap(other);
+  }
+  dock->repaint();
+  for (QLabel* label : labels)
+    EXPECT_DOUBLE_EQ(label->pixmap().devicePixelRatio(), ratio)
+        << label->objectName().toStdString();
+}
+
+// The same on a screen of twice the density, in a test process of its own (Qt reads the scale
+// when the application starts).
+TEST(IntervalDockPictures, AtTwiceTheDensity) {
+  if (std::getenv("VORNA_TEST_PIXEL_RATIO"))
+    GTEST_SKIP() << "run at one ratio already";
+  vornaTest::application();
+  const vornaTest::ChildRun run = vornaTest::runTestsAsChild(
+      QStringLiteral("IntervalDock.ItsPicturesAreMadeAtTheScreensPixelRatio"),
+      {{QStringLiteral("VORNA_TEST_PIXEL_RATIO"), QStringLiteral("2")},
+       {QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2")}});
+  ASSERT_TRUE(run.ended) << run.output.toStdString();
+  EXPECT_EQ(run.status, QProcess::NormalExit);
+  EXPECT_EQ(run.code, 0) << run.output.toStdString();
+  EXPECT_TRUE(run.output.contains(QLatin1String("[  PASSED  ] 1 test")))
+      << run.output.toStdString();
 }
 
 } // namespace
