@@ -168,4 +168,17 @@ inline File oneSignal(const std::string& label, const std::vector<double>& sampl
   return file;
 }
 
+// Eight ramp signals E1 ... E8 (the three of threeRampSignals, repeated) of `records` records.
+inline File eightRampSignals(int records) {
+  File file = threeRampSignals({"E1", "E2", "E3"});
+  for (int c = 3; c < 8; ++c) {
+    Signal signal = file.signals[std::size_t(c % 3)];
+    signal.label = "E" + std::to_string(c + 1);
+    file.signals.push_back(signal);
+  }
+  for (Signal& signal : file.signals)
+    signal.digital.resize(std::size_t(records * signal.samplesPerRecord));
+  return file;
+}
+
 } // namespace edfFixture

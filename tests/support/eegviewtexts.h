@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtGui/QFontMetricsF>
+#include <QtGui/QImage>
 #include <QtTest/QTest>
 
 namespace vornaTest {
@@ -65,6 +67,19 @@ inline std::vector<TextItem> eegViewTexts(const QVornaMainWindow::QVornaEEGView&
     items.push_back(
         {QStringLiteral("the trial selector"), QRectF(trials->geometry()), whole, {}, true});
   return items;
+}
+
+inline // The size a recorded text's font has on the screen, logical pixels: its size in the
+       // painter's
+    // units times the painter's scale, read off the line the painter laid out.
+    double
+    screenFontPixels(const QVornaMainWindow::QVornaEEGViewPaintRecord::Text& text,
+                     const QImage& picture) {
+  const QFontMetricsF metrics(text.font, &picture);
+  const double em = text.font.pixelSize() > 0
+                        ? double(text.font.pixelSize())
+                        : text.font.pointSizeF() * picture.logicalDpiY() / 72.0;
+  return metrics.height() > 0.0 ? em * text.bounds.height() / metrics.height() : 0.0;
 }
 
 } // namespace vornaTest

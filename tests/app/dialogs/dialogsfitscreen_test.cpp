@@ -582,10 +582,7 @@ TEST(DialogsFitSmallScreens, OnA1280x800AndA1366x768Screen) {
     const vornaTest::ChildRun run = vornaTest::runTestsAsChild(
         QStringLiteral("DialogsFitTheScreen.*"),
         {{QStringLiteral("VORNA_TEST_SCREEN"), QString::fromLatin1(size)}});
-    ASSERT_TRUE(run.ended) << run.output.toStdString();
-    EXPECT_EQ(run.status, QProcess::NormalExit);
-    EXPECT_EQ(run.code, 0) << run.output.toStdString();
-    EXPECT_TRUE(run.output.contains(QLatin1String("[  PASSED  ]"))) << run.output.toStdString();
+    vornaTest::expectChildPassed(run, "[  PASSED  ]");
     EXPECT_FALSE(run.output.contains(QLatin1String("[  SKIPPED ]"))) << run.output.toStdString();
   }
 }

@@ -1006,11 +1006,7 @@ TEST(IntervalDockPictures, AtTwiceTheDensity) {
       QStringLiteral("IntervalDock.ItsPicturesAreMadeAtTheScreensPixelRatio"),
       {{QStringLiteral("VORNA_TEST_PIXEL_RATIO"), QStringLiteral("2")},
        {QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2")}});
-  ASSERT_TRUE(run.ended) << run.output.toStdString();
-  EXPECT_EQ(run.status, QProcess::NormalExit);
-  EXPECT_EQ(run.code, 0) << run.output.toStdString();
-  EXPECT_TRUE(run.output.contains(QLatin1String("[  PASSED  ] 1 test")))
-      << run.output.toStdString();
+  vornaTest::expectChildPassed(run, "[  PASSED  ] 1 test");
 }
 
 } // namespace

@@ -80,14 +80,7 @@ protected:
   bool openRecording() {
     window->setDataFormat(QVorna::BDF, false);
     window->setAnalysisType(QVorna::VIEWRAW, true);
-    edfFixture::File file = edfFixture::threeRampSignals({"E1", "E2", "E3"});
-    for (int c = 3; c < 8; ++c) {
-      edfFixture::Signal signal = file.signals[size_t(c % 3)];
-      signal.label = "E" + std::to_string(c + 1);
-      file.signals.push_back(signal);
-    }
-    for (edfFixture::Signal& signal : file.signals)
-      signal.digital.resize(size_t(100 * signal.samplesPerRecord));
+    const edfFixture::File file = edfFixture::eightRampSignals(100);
     const auto path = vornaTest::scratchFile("shownnumbers", "ramps.edf");
     vornaTest::writeBytes(path, edfFixture::image(file));
     return vornaTest::openThroughMenu(*window, path);

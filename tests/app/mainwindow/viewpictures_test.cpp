@@ -8,6 +8,7 @@
 #include "docks/qvornanavigator.h"
 #include "document/qvornadoc.h"
 #include "edffixture.h"
+#include "eegviewtexts.h"
 #include "menuopening.h"
 #include "plot/qvornafigureplotarea.h"
 #include "scalpseries.h"
@@ -92,17 +93,6 @@ std::filesystem::path writeCapRecording() {
   return path;
 }
 
-// The size a recorded text's font has on the screen, logical pixels: its size in the painter's
-// units times the painter's scale, read off the line the painter laid out.
-double screenFontPixels(const QVornaMainWindow::QVornaEEGViewPaintRecord::Text& text,
-                        const QImage& picture) {
-  const QFontMetricsF metrics(text.font, &picture);
-  const double em = text.font.pixelSize() > 0
-                        ? double(text.font.pixelSize())
-                        : text.font.pointSizeF() * picture.logicalDpiY() / 72.0;
-  return metrics.height() > 0.0 ? em * text.bounds.height() / metrics.height() : 0.0;
-}
-
 // Every layout with its data and every arrangement, at the ratio the test's screen has.
 void checkPicturesAt(double ratio) {
   struct Layout {
@@ -174,7 +164,8 @@ void checkPicturesAt(double ratio) {
         if (!sensorName.match(text.text).hasMatch())
           continue;
         ++names;
-        EXPECT_GE(screenFontPixels(text, picture), 0.95 * smallest) << text.text.toStdString();
+        EXPECT_GE(vornaTest::screenFontPixels(text, picture), 0.95 * smallest)
+            << text.text.toStdString();
       }
     }
     window->close();

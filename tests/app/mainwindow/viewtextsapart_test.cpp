@@ -182,14 +182,7 @@ protected:
   bool openRecording() {
     window->setDataFormat(QVorna::BDF, false);
     window->setAnalysisType(QVorna::VIEWRAW, true);
-    edfFixture::File file = edfFixture::threeRampSignals({"E1", "E2", "E3"});
-    for (int c = 3; c < 8; ++c) {
-      edfFixture::Signal signal = file.signals[size_t(c % 3)];
-      signal.label = "E" + std::to_string(c + 1);
-      file.signals.push_back(signal);
-    }
-    for (edfFixture::Signal& signal : file.signals)
-      signal.digital.resize(size_t(20 * signal.samplesPerRecord));
+    const edfFixture::File file = edfFixture::eightRampSignals(20);
     const auto path = vornaTest::scratchFile("textsapart", "eight.edf");
     vornaTest::writeBytes(path, edfFixture::image(file));
     return vornaTest::openThroughMenu(*window, path);
@@ -317,17 +310,6 @@ bool placeCap(const std::filesystem::path& data) {
                      QString::fromStdString(config.string()));
 }
 
-// The size a recorded text's font has on the screen, logical pixels: its size in the painter's
-// units times the painter's scale, read off the line the painter laid out.
-double screenFontPixels(const QVornaMainWindow::QVornaEEGViewPaintRecord::Text& text,
-                        const QImage& picture) {
-  const QFontMetricsF metrics(text.font, &picture);
-  const double em = text.font.pixelSize() > 0
-                        ? double(text.font.pixelSize())
-                        : text.font.pointSizeF() * picture.logicalDpiY() / 72.0;
-  return metrics.height() > 0.0 ? em * text.bounds.height() / metrics.height() : 0.0;
-}
-
 // The head layouts of the cap, at the ratio of the test's screen, in the first main window that
 // screen's desktop gives (1440 x 900 on 1600 x 1000, 1152 x 648 logical pixels on 2560 x 1440 at
 // twice the density): an average in VIEW AVERAGE and its Visualization layout, a recording of the
@@ -412,7 +394,7 @@ void checkHeadsAt(double ratio) {
       if (!names.contains(label))
         continue;
       named << label;
-      if (screenFontPixels(text, view->cachedImage) < 0.95 * smallest)
+      if (vornaTest::screenFontPixels(text, view->cachedImage) < 0.95 * smallest)
         unreadable << text.text;
     }
     QStringList unnamed, twice;
@@ -445,11 +427,7 @@ TEST(ViewTextsApartHeads, ARealCapsHeadLayoutsAtTwiceTheDensity) {
       QStringLiteral("ViewTextsApartHeads.ARealCapsHeadLayoutsAtTheScreensPixelRatio"),
       {{QStringLiteral("VORNA_TEST_PIXEL_RATIO"), QStringLiteral("2")},
        {QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2")}});
-  ASSERT_TRUE(run.ended) << run.output.toStdString();
-  EXPECT_EQ(run.status, QProcess::NormalExit);
-  EXPECT_EQ(run.code, 0) << run.output.toStdString();
-  EXPECT_TRUE(run.output.contains(QLatin1String("[  PASSED  ] 1 test")))
-      << run.output.toStdString();
+  vornaTest::expectChildPassed(run, "[  PASSED  ] 1 test");
 }
 
 } // namespace textsApart
