@@ -321,6 +321,30 @@ void QVornaEEGView::placeLabelBox() {
     texts.append(text.bounds);
   for (const QLineF& tick : paintRecord.ticks)
     texts.append(QRectF(tick.p1(), tick.p2()).normalized().adjusted(-1, -1, 1, 1));
+  // The trial selector keeps the bottom right corner where that is free, else the free place
+  // nearest it (the names box's search, mirrored), clear of the curves where the panels leave
+  // room.
+  if (trialSelector && trialSelector->isVisibleTo(this)) {
+    const int w = width();
+    const auto mirrored = [w](const QList<QRectF>& rects) {
+      QList<QRectF> out;
+      for (const QRectF& r : rects)
+        out.append(QRectF(w - r.right(), r.top(), r.width(), r.height()));
+      return out;
+    };
+    QList<QRectF> others = texts;
+    for (const QWidget* other :
+         {static_cast<QWidget*>(legendBox), static_cast<QWidget*>(globalPowerBox)})
+      if (other && other->isVisibleTo(this))
+        others.append(QRectF(other->geometry()));
+    const QSize size = trialSelector->size();
+    std::optional<QPoint> at =
+        freePlace(this->size(), mirrored(paintRecord.plots + others), size, 4);
+    if (!at)
+      at = freePlace(this->size(), mirrored(others), size, 4);
+    if (at)
+      trialSelector->move(w - at->x() - size.width(), at->y());
+  }
   for (const QWidget* other : {static_cast<QWidget*>(legendBox),
                                static_cast<QWidget*>(globalPowerBox), trialSelector.data()})
     if (other && other->isVisibleTo(this))

@@ -678,7 +678,13 @@ void QVornaEEGViewAxes::paintXTickLabels(QPainter* painter) {
   const double L = plotRect.left();
   const double R = plotRect.right();
   painter->setPen(*framePen);
-  painter->setFont(*tickLabelFont);
+  // Never below the smallest readable size on the screen: a label that would then touch its
+  // neighbour is left out below.
+  QFont labelFont = *tickLabelFont;
+  if (const double smallest = kSmallestLabelPoints / verticalScale(painter);
+      pointsOf(painter, labelFont) < smallest)
+    labelFont.setPointSizeF(smallest);
+  painter->setFont(labelFont);
   if (trialMode && *trialMode) {
     if (!trialCount || *trialCount <= 0 || !trialLabelRects ||
         trialLabelRects->size() != *trialCount)

@@ -156,10 +156,12 @@ protected:
                              scalpSeries::capAngles(kSensors));
     scalpSeries::writeConfig(vornaTest::scratchFile("textsapart", "epochs.qvcfg"),
                              scalpSeries::capAngles(kSensors));
-    window->resize(1280, 800);
+    // At twice the density the first window of a 2560 x 1440 screen: 1152 x 648 logical pixels,
+    // its views narrower.
+    const char* ratio = std::getenv("VORNA_TEST_PIXEL_RATIO");
+    window->resize(ratio ? QSize(1152, 648) : QSize(1280, 800));
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    const char* ratio = std::getenv("VORNA_TEST_PIXEL_RATIO");
     ASSERT_DOUBLE_EQ(window->eegView->devicePixelRatioF(), ratio ? std::atof(ratio) : 1.0);
   }
   void TearDown() override { QVornaUi::setResponder({}); }
