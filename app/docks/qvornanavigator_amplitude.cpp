@@ -14,6 +14,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDoubleSpinBox>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -125,39 +126,41 @@ struct FiniteRange {
   double hi = -std::numeric_limits<double>::infinity();
 };
 
-// Folds n doubles into the range in one pass. v - v is 0 only for finite v (NaN and both
+// Folds n values into the range in one pass, less `offset` (a float window's baseline: the
+// extremes of the values, then the offset). v - v is 0 only for finite v (NaN and both
 // infinities give NaN), and the selects keep the loop free of branches, so it vectorises over
 // independent lanes; min and max are exact, so the lane order does not change the result.
-void foldFinite(const double* p, size_t n, FiniteRange& range) {
+template <class T> void foldFinite(const T* p, size_t n, FiniteRange& range, double offset = 0.0) {
   constexpr size_t kLanes = 8;
-  constexpr double kInf = std::numeric_limits<double>::infinity();
-  double lo[kLanes];
-  double hi[kLanes];
+  constexpr T kInf = std::numeric_limits<T>::infinity();
+  T lo[kLanes];
+  T hi[kLanes];
   for (size_t l = 0; l < kLanes; ++l) {
-    lo[l] = range.lo;
-    hi[l] = range.hi;
+    lo[l] = kInf;
+    hi[l] = -kInf;
   }
   size_t i = 0;
   for (; i + kLanes <= n; i += kLanes)
     for (size_t l = 0; l < kLanes; ++l) {
-      const double v = p[i + l];
-      const bool finite = v - v == 0.0;
-      const double a = finite ? v : kInf;
-      const double b = finite ? v : -kInf;
+      const T v = p[i + l];
+      const bool finite = v - v == T(0);
+      const T a = finite ? v : kInf;
+      const T b = finite ? v : -kInf;
       lo[l] = a < lo[l] ? a : lo[l];
       hi[l] = b > hi[l] ? b : hi[l];
     }
   for (; i < n; ++i) {
-    const double v = p[i];
-    if (v - v == 0.0) {
+    const T v = p[i];
+    if (v - v == T(0)) {
       lo[0] = v < lo[0] ? v : lo[0];
       hi[0] = v > hi[0] ? v : hi[0];
     }
   }
-  for (size_t l = 0; l < kLanes; ++l) {
-    range.lo = lo[l] < range.lo ? lo[l] : range.lo;
-    range.hi = hi[l] > range.hi ? hi[l] : range.hi;
-  }
+  for (size_t l = 0; l < kLanes; ++l)
+    if (lo[l] <= hi[l]) {
+      range.lo = std::min(range.lo, double(lo[l]) - offset);
+      range.hi = std::max(range.hi, double(hi[l]) - offset);
+    }
 }
 
 } // namespace
@@ -212,11 +215,7 @@ bool QVornaNavigator::scanData(int scaleType, int waveletChannels, float* lo, fl
         foldFinite(trace->ViewMat.memptr(), trace->ViewMat.n_elem, range);
         if (trace->DataCalc.n_elem == 0 && trace->holdsFloatWindow()) {
           const vornaData::vornaSampleView x = trace->shown();
-          for (arma::uword j = 0; j < x.size; ++j)
-            if (const double v = x[j]; std::isfinite(v)) {
-              range.lo = std::min(range.lo, v);
-              range.hi = std::max(range.hi, v);
-            }
+          foldFinite(x.floats, x.size, range, x.offset);
           continue;
         }
         const arma::Col<double>& v = trace->DataCalc.n_elem > 0 ? trace->DataCalc : trace->Data;

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <map>
 
 namespace {
@@ -404,6 +406,21 @@ TEST_P(EegNavigation, ACheckedBaselineCorrectsEveryNewWindow) {
     EXPECT_TRUE(
         arma::approx_equal(ds.globalPower, power, "both", 1e-6 * within, floats() ? 1e-5 : 1e-9))
         << seconds << " s";
+    // The amplitude limits taken from the data are the corrected samples' extremes (the trigger
+    // channel left out), to the boxes' decimals.
+    double lowest = std::numeric_limits<double>::infinity();
+    double highest = -lowest;
+    for (const vornaData::vornaDataTrace* trace : ds.dataTraces)
+      if (trace->Name.toQString().trimmed() != QLatin1String("Status")) {
+        const arma::Col<double> x = trace->shown().column();
+        lowest = std::min(lowest, x.min());
+        highest = std::max(highest, x.max());
+      }
+    nav.AdjustMinAmp();
+    nav.AdjustMaxAmp();
+    const double step = std::pow(10.0, -nav.MinAmpSpin->decimals());
+    EXPECT_NEAR(nav.MinAmpSpin->value(), lowest, step + within) << seconds << " s";
+    EXPECT_NEAR(nav.MaxAmpSpin->value(), highest, step + within) << seconds << " s";
   }
 }
 
