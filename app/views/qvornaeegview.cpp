@@ -199,7 +199,6 @@ void QVornaEEGView::resizeEvent(QResizeEvent*) {
     labelBox->setGeometry(10, h - 110, w / 2, 100);
   if (globalPowerBox)
     globalPowerBox->setGeometry(w - kPowerBoxSize, 0, kPowerBoxSize, kPowerBoxSize);
-  placeLegendBox();
   if (trialSelector)
     trialSelector->setGeometry(w - 85, h - 130, 70, 100);
   // The stacked channel panels line up with the vertical bar's scroll bar, between its two spin
@@ -221,6 +220,8 @@ void QVornaEEGView::resizeEvent(QResizeEvent*) {
       stackHeight = pointsCorner.y() - channelSpinCorner.y();
     }
   }
+  // After the stack's place: a band over the rows starts at its top.
+  placeLegendBox();
   if (isChecked("AxesArrVertical") && !inTimedResize) {
     resizeTimer->stop();
     hasData = false;

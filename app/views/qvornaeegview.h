@@ -312,7 +312,8 @@ public:
   int widgetHeight = 0;
   int stackOffset = 0; // pixels: top and height of the stacked channel panels
   int stackHeight = 0;
-  int marginTop = 5;
+  static constexpr int kStackMarginTop = 5;
+  int marginTop = kStackMarginTop; // deeper by the boxes' band in a narrow stacked view
   int marginBottom = 8;
   int marginLeft = 55;
   static constexpr int kStackMarginRight = 20;
@@ -320,6 +321,8 @@ public:
   static constexpr int kPowerBoxSize = 160; // pixels: the boxes over the view
   static constexpr int kLegendBoxSize = 140;
   static constexpr int kBoxGap = 4;
+  static constexpr double kLeastBoxScale = 0.8; // the boxes shrunk to a band's width, at most
+  bool powerBoxInBand = false; // the global-power box smaller, in a narrow stacked view's band
   QPoint channelSpinCorner;
   QPoint channelScrollPos;
   float labelScale = 4.0F;

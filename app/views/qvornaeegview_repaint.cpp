@@ -273,15 +273,29 @@ void QVornaEEGView::fitProjectedPanels(QPainter& textLayer) {
 }
 
 void QVornaEEGView::placeLegendBox() {
-  if (!legendBox)
-    return;
   const int w = width();
   const int h = height();
   const bool power = globalPowerBox && isChecked("FormatGlobalPower");
-  const bool legend = isChecked("FormatLegend");
+  const bool legend = legendBox && isChecked("FormatLegend");
+  const int oldTop = marginTop;
   marginRight = kStackMarginRight;
+  marginTop = kStackMarginTop;
+  int powerSize = kPowerBoxSize;
+  int legendSize = kLegendBoxSize;
+  const auto place = [&](int legendX, int legendY) {
+    powerBoxInBand = powerSize != kPowerBoxSize;
+    if (globalPowerBox)
+      globalPowerBox->setGeometry(w - powerSize, 0, powerSize, powerSize);
+    if (legendBox)
+      legendBox->setGeometry(std::max(0, legendX), legendY, legendSize, legendSize);
+  };
   if (!isChecked("AxesArrVertical")) {
-    legendBox->setGeometry(0, 0, kLegendBoxSize, kLegendBoxSize);
+    // The resize puts the global-power box in its corner; only a band's smaller one goes back.
+    if (globalPowerBox && powerBoxInBand)
+      globalPowerBox->setGeometry(w - kPowerBoxSize, 0, kPowerBoxSize, kPowerBoxSize);
+    powerBoxInBand = false;
+    if (legendBox)
+      legendBox->setGeometry(0, 0, kLegendBoxSize, kLegendBoxSize);
     return;
   }
   // Stacked, the channel names fill the left edge: the boxes stand at the right, in a column the
@@ -296,15 +310,36 @@ void QVornaEEGView::placeLegendBox() {
     column = kPowerBoxSize;
   else if (legend)
     column = kLegendBoxSize;
-  if (under)
-    legendBox->setGeometry(w - kPowerBoxSize + (kPowerBoxSize - kLegendBoxSize) / 2,
-                           kPowerBoxSize + kBoxGap, kLegendBoxSize, kLegendBoxSize);
-  else
-    legendBox->setGeometry(std::max(0, w - (power ? kPowerBoxSize : 0) - kLegendBoxSize), 0,
-                           kLegendBoxSize, kLegendBoxSize);
-  // A view too narrow to give up the column keeps its rows' width, the boxes over them.
-  if (column > 0 && w - marginLeft - column - kBoxGap >= w / 2)
-    marginRight = std::max(kStackMarginRight, column + kBoxGap);
+  const auto beside = [&] { place(w - (power ? powerSize + kBoxGap : 0) - legendSize, 0); };
+  if (column == 0 || w - marginLeft - column - kBoxGap >= w / 2) {
+    if (under)
+      place(w - kPowerBoxSize + (kPowerBoxSize - kLegendBoxSize) / 2, kPowerBoxSize + kBoxGap);
+    else
+      beside();
+    if (column > 0)
+      marginRight = std::max(kStackMarginRight, column + kBoxGap);
+  } else {
+    // A narrow view (a head layout's docks beside it) gives the boxes a band over the rows
+    // instead, side by side and a little smaller where the width asks it; the page then holds
+    // fewer rows of the same height. A view too small for either keeps the boxes over the rows.
+    const int row = (power ? kPowerBoxSize : 0) + (power && legend ? kBoxGap : 0) +
+                    (legend ? kLegendBoxSize : 0);
+    const double scale = std::min(1.0, double(w - kBoxGap) / double(row));
+    if (scale >= kLeastBoxScale) {
+      powerSize = int(std::floor(kPowerBoxSize * scale));
+      legendSize = int(std::floor(kLegendBoxSize * scale));
+    }
+    const int band = std::max(power ? powerSize : 0, legend ? legendSize : 0) + kBoxGap;
+    const int stackTop = stackHeight > 0 ? stackOffset : 0;
+    const int stack = stackHeight > 0 ? stackHeight : h;
+    const int top = std::max(kStackMarginTop, band - stackTop);
+    if (scale >= kLeastBoxScale && stack - top - marginBottom >= stack / 2)
+      marginTop = top;
+    beside();
+  }
+  // The page's rows follow the band's height.
+  if (marginTop != oldTop)
+    fitChannelPage();
 }
 
 void QVornaEEGView::placeLabelBox() {

@@ -192,11 +192,15 @@ void QVornaEEGViewLegendBox::paintEvent(QPaintEvent*) {
   const QRectF titleDrawn =
       write(title, QRectF(titleLeft, 0.11F * float(hl), titleRoom, 3.0 * titleSize),
             Qt::AlignLeft | Qt::AlignVCenter, titleText);
-  // A larger text grows its room away from the arrow it ends at.
+  // A larger text grows its room away from the arrow it ends at. The stacked rows' time strip
+  // counts seconds, the panels of the other arrangements milliseconds.
+  const bool stacked =
+      view->mainWindow && view->mainWindow->isActionChecked(QStringLiteral("AxesArrVertical"));
+  const QString time = stacked ? tr("time [s]") : tr("time [ms]");
   write(
       label,
       QRectF(left + 14.0 * (labelFontSize - labelSize), bottom, 14.0 * labelSize, 4.0 * labelSize),
-      Qt::AlignRight | Qt::AlignBottom, tr("time [ms]"));
+      Qt::AlignRight | Qt::AlignBottom, time);
   // The quantity and unit of the data type shown, as the map's legend names them (the averages
   // are in microvolts, a magnetic field in femtotesla); a longer name is not cut. Up the scale
   // from about its top, lower where the title stands there, higher where the box ends before it

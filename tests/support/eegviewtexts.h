@@ -20,7 +20,8 @@ namespace vornaTest {
 // or the view has no data.
 inline bool settledEegView(QVornaMainWindow::QVornaMain& window) {
   QVornaMainWindow::QVornaEEGView* view = window.eegView;
-  if (!view->isVisible() || !view->hasData)
+  // A layout that rebuilds the view's axes (the head layouts' docks) fills it again a moment later.
+  if (!view->isVisible() || !QTest::qWaitFor([&] { return view->hasData; }, 5000))
     return false;
   EXPECT_TRUE(QTest::qWaitFor([&] { return !view->resizeTimer->isActive(); }, 20000));
   view->refreshPixmap();

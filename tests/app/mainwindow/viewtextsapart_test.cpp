@@ -35,6 +35,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <vector>
 
 namespace textsApart {
@@ -133,7 +134,7 @@ QString globalPowerAxesUnlabelled(const QVornaMainWindow::QVornaEEGView& view) {
 // puts the EEG view in front.
 constexpr int kSensors = 32;
 
-enum class Data { Average, Recording, Epochs };
+enum class Data { Average, Recording, Epochs, RealRecording };
 
 const char* nameOf(Data data) {
   switch (data) {
@@ -143,6 +144,8 @@ const char* nameOf(Data data) {
     return "a recording";
   case Data::Epochs:
     return "epochs";
+  case Data::RealRecording:
+    return "the shared test data's 73-signal BDF recording";
   }
   return "";
 }
@@ -211,8 +214,20 @@ protected:
     vornaTest::writeBytes(path.toStdString(), bytes);
     return vornaTest::openThroughMenu(*window, path.toStdString());
   }
+  // The shared test data's 72-channel cap recording (64 scalp sensors, 8 EXG and a status
+  // channel), its import dialog answered with OK: names longer and rows denser than the ramps'.
+  bool openRealRecording() {
+    const auto dir = vornaTest::testDataDir();
+    if (!dir)
+      return false;
+    window->setDataFormat(QVorna::BDF, false);
+    window->setAnalysisType(QVorna::VIEWRAW, true);
+    return vornaTest::openThroughMenu(*window, *dir / "bdf" / "test.bdf");
+  }
   bool open(Data data) {
     switch (data) {
+    case Data::RealRecording:
+      return openRealRecording();
     case Data::Average:
       return openAverage();
     case Data::Recording:
@@ -231,8 +246,12 @@ protected:
 
 TEST_F(ViewTextsApart, InEveryDesktopLayoutWithARecordingAnAverageAndEpochs) {
   int shown = 0;
-  for (const Data data : {Data::Recording, Data::Average, Data::Epochs}) {
+  for (const Data data : {Data::Recording, Data::Average, Data::Epochs, Data::RealRecording}) {
     SCOPED_TRACE(nameOf(data));
+    if (data == Data::RealRecording && !vornaTest::testDataDir()) {
+      std::cout << "the shared test data not found (set VORNA_TESTDATA): its recording left out\n";
+      continue;
+    }
     for (const QVornaMainWindow::DesktopLayout& layout : QVornaMainWindow::desktopLayoutTable()) {
       QAction* action = window.get()->*(layout.action);
       SCOPED_TRACE(action->objectName().toStdString());

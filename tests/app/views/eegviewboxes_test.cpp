@@ -66,8 +66,23 @@ TEST_F(EegViewBoxes, LegendDrawsItsScaleSquareArrowsAndTexts) {
             (std::array<QPointF, 3>{QPointF(79, 97), QPointF(91, 97), QPointF(85, 85)}));
   EXPECT_EQ(legend.rightArrow,
             (std::array<QPointF, 3>{QPointF(243, 249), QPointF(243, 261), QPointF(255, 255)}));
-  EXPECT_TRUE(text.contains(QStringLiteral("time [ms]")));
   EXPECT_TRUE(text.contains(QStringLiteral("first.bdf"))) << "the recording's name as title";
+  // The time's unit is the one the view's time axis counts in: the stacked rows' time strip in
+  // seconds, the panels of the other arrangements in milliseconds.
+  const struct {
+    const char* arrangement;
+    const char* unit;
+  } units[] = {{"AxesArrVertical", "time [s]"},
+               {"AxesArrProjected", "time [ms]"},
+               {"AxesArrTiled", "time [ms]"},
+               {"AxesArrVertical", "time [s]"}};
+  for (const auto& u : units) {
+    window->setActionCheck(QLatin1String(u.arrangement), true, false);
+    ASSERT_TRUE(window->isActionChecked(QLatin1String(u.arrangement)));
+    const QString drawn = drawnText(legend);
+    EXPECT_TRUE(drawn.contains(QLatin1String(u.unit))) << u.arrangement;
+    EXPECT_EQ(drawn.count(QStringLiteral("time [")), 1) << u.arrangement;
+  }
   // Not ready: nothing drawn beyond the plain background.
   view->hasData = false;
   legend.scaleBox = {};
