@@ -109,6 +109,10 @@ bool opensWithFileDialog(int format, int analysis) {
 bool opensDataFile(int format, int analysis, bool pathGiven) {
   // A caller that names the file has chosen its format (the command line by the file's suffix,
   // the raw tools by their batch), so only the analysis type is checked.
+  // DRIMS files hold epochs, averages and wavelets, which the raw view has no reader for: given
+  // one by path, it would read nothing and say nothing.
+  if (pathGiven && format == QVorna::DRIMS && analysis == QVorna::VIEWRAW)
+    return false;
   return pathGiven ? runsOnFiles(analysis) : opensWithFileDialog(format, analysis);
 }
 
@@ -340,8 +344,12 @@ int onlyDataFormatFor(int analysis) {
   return found;
 }
 
-QString unsupportedCombinationRefusal(int analysis) {
+QString unsupportedCombinationRefusal(int analysis, int chosenFormat) {
   QString text = trMain("The selected dataformat and analysis settings are not (yet) supported!");
+  if (chosenFormat == QVorna::DRIMS && analysis == QVorna::VIEWRAW)
+    return text + QStringLiteral("\n\n") +
+           trMain("DRIMS files hold epochs, averages and wavelets, not a recording: choose the "
+                  "recording's data format and open the file again.");
   const int format = onlyDataFormatFor(analysis);
   if (format >= 0)
     text += QStringLiteral("\n\n") +

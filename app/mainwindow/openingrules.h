@@ -70,8 +70,9 @@ QString contentRefusal(int format, int analysis, const QString& path);
 int onlyDataFormatFor(int analysis);
 // The refusal of a combination the file dialog does not open (translated): the system's sentence
 // and, where one data format alone opens files for the analysis type (averages and wavelets with
-// DRIMS), a line that names it.
-QString unsupportedCombinationRefusal(int analysis);
+// DRIMS), a line that names it; for the raw view with DRIMS chosen (`chosenFormat`), a line that
+// asks for the recording's format.
+QString unsupportedCombinationRefusal(int analysis, int chosenFormat = -1);
 // A refused opening's box text (translated): the file and the reason, whichever check refused it.
 QString openingRefusal(const QString& path, const QString& reason);
 // The refusal (translated) of a path that names no file to read: none exists there, or a folder

@@ -88,7 +88,7 @@ void QVornaMain::openDataFile(const QString& path, bool interactive, bool quiet,
   // without an engine or a view is refused as the chooser refuses it, before any file is read:
   // opened, the file would run nothing and its log would still end in "done.".
   if (!results && !opensDataFile(format, analysis, !path.isEmpty())) {
-    critical(this, unsupportedCombinationRefusal(analysis));
+    critical(this, unsupportedCombinationRefusal(analysis, format));
     updateControlsForState(0, true, false, false);
     return;
   }

@@ -31,7 +31,7 @@ bool QVornaMain::prepareWorkspaceDataFile(const QString& path, const ImportSigna
   const int analysis = currentAnalysisType();
   // The workspace names its file: refused as every opening of a given path is.
   if (!opensDataFile(format, analysis, true)) {
-    *why = unsupportedCombinationRefusal(analysis);
+    *why = unsupportedCombinationRefusal(analysis, format);
     return false;
   }
   if (!QFile::exists(path)) {

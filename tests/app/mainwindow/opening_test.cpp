@@ -286,6 +286,11 @@ TEST_F(Opening, RefusalsAddNothingAndGiveTheControlsBack) {
   const QString notApproximation =
       QStringLiteral("The file\n\n%1\n\nis an EGI session file, not a DRIMS approximation file.")
           .arg(renamed);
+  const QString recording = QString::fromStdString(writeEdf("rec.bdf", 2, 1.0).string());
+  const QString drimsRaw =
+      kNotSupported + QStringLiteral("\n\nDRIMS files hold epochs, averages and wavelets, not a "
+                                     "recording: choose the recording's data format and open the "
+                                     "file again.");
   struct Case {
     int format, analysis;
     QString path;
@@ -316,6 +321,10 @@ TEST_F(Opening, RefusalsAddNothingAndGiveTheControlsBack) {
       {QVorna::DRIMS, QVorna::WAVELET, approximated, 0, kNotSupported},
       {QVorna::DRIMS, QVorna::VIEWEPOCH, renamed, 0, notApproximation + egiHint},
       {QVorna::DRIMS, QVorna::WAVELET, renamed, 0, kNotSupported},
+      // A recording given by path with DRIMS chosen: no reader of the raw view takes it, and the
+      // refusal asks for the recording's format (it read nothing and said nothing).
+      {QVorna::DRIMS, QVorna::VIEWRAW, recording, 0, drimsRaw},
+      {QVorna::DRIMS, QVorna::VIEWRAW, QString(), 0, drimsRaw},
       {QVorna::GTEC, QVorna::VIEWRAW, QStringLiteral("/nowhere/x.H5"), 0,
        QStringLiteral(
            "The requested file \n\n/nowhere/x.H5\n\ndoes not exist: it was not opened.")},

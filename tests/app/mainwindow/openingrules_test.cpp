@@ -97,6 +97,8 @@ TEST(OpeningRules, AnAnalysisWithoutAnEngineOpensNoFileByAnyRoad) {
       // The raw tools run their batch over recordings the chooser offers for no analysis type.
       {QVorna::BDF, QVorna::TOOLS_REDUCEANDDECIMATE, false, true},
       {QVorna::DRIMS, QVorna::VIEWAVERAGE, true, true},
+      // DRIMS files are no recordings: the raw view reads none of them, by whatever road.
+      {QVorna::DRIMS, QVorna::VIEWRAW, false, false},
       {QVorna::UnknownDataFormat, QVorna::ECG, true, true},
   };
   for (const Case& c : cases) {
@@ -296,6 +298,12 @@ TEST(OpeningRules, AnAnalysisTypeOpenedByOneFormatOnlyHasItNamed) {
                                                        "data format and open the file again."))
                   .toStdString());
   }
+  EXPECT_EQ(unsupportedCombinationRefusal(QVorna::VIEWRAW, QVorna::DRIMS).toStdString(),
+            (refusal + QStringLiteral("\n\nDRIMS files hold epochs, averages and wavelets, not a "
+                                      "recording: choose the recording's data format and open "
+                                      "the file again."))
+                .toStdString());
+  EXPECT_EQ(unsupportedCombinationRefusal(QVorna::VIEWRAW, QVorna::BDF), refusal);
 }
 
 // The batch's refusal of a type or format it does not run names each type a batch runs with the
