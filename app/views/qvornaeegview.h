@@ -156,6 +156,9 @@ public:
   // How many stacked channels fit the view's height with rows of at least kMinChannelRowPixels,
   // so that their names stay legible.
   int channelsPerPage() const;
+  // The least height of a stacked row, pixels: kMinChannelRowPixels, or more where the names'
+  // font needs it for a line of the smallest readable size.
+  double minChannelRowPixels() const;
   // While the page is the arrangement's own choice (the user has not set a count), shows as
   // many channels as channelsPerPage allows; the scroll bar reaches the others.
   void fitChannelPage();

@@ -27,10 +27,13 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QSignalBlocker>
 #include <QtCore/QThread>
+#include <QtGui/QFontMetricsF>
+#include <QtGui/QImage>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QStatusBar>
 
 #include <algorithm>
+#include <cmath>
 #include <thread>
 
 namespace QVornaMainWindow {
@@ -247,7 +250,20 @@ void QVornaEEGView::applyVisibleChannelCount() {
 int QVornaEEGView::channelsPerPage() const {
   const int stack = (stackHeight > 0 ? stackHeight : height()) - marginTop - marginBottom;
   const double rows = double(stackFill) * std::max(0, stack);
-  return std::max(1, int(rows / kMinChannelRowPixels));
+  return std::max(1, int(rows / minChannelRowPixels()));
+}
+
+double QVornaEEGView::minChannelRowPixels() const {
+  // A row holds its name at the smallest readable size, so that the page the view chooses names
+  // every row: a line of the names' font at 7 points on the picture (its resolution), and a
+  // pixel.
+  if (!navigator || !navigator->AxesTitleFont)
+    return kMinChannelRowPixels;
+  const QImage picture(1, 1, QImage::Format_ARGB32_Premultiplied);
+  QFont font = *navigator->AxesTitleFont;
+  font.setPixelSize(int(std::ceil(7.0 * picture.logicalDpiY() / 72.0)));
+  const double line = QFontMetricsF(font, &picture).height();
+  return std::max(double(kMinChannelRowPixels), std::ceil(line) + 1.0);
 }
 
 void QVornaEEGView::fitChannelPage() {

@@ -37,6 +37,8 @@
 #include <QtCore/QElapsedTimer>
 
 #include <algorithm>
+#include <set>
+#include <tuple>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -503,6 +505,44 @@ TEST_F(EegView, ADenseStackNamesEveryFewRowsAtAReadableSize) {
       most = std::max(most, named[i] - named[i - 1]);
     }
     EXPECT_LE(most - fewest, 1);
+  }
+}
+
+// The page the stacked view chooses itself holds rows that each take a name of the smallest
+// readable size: every row of it is named, in a high view and a low one, with the global-power
+// box's band over the rows or without.
+TEST_F(EegView, ThePageTheStackChoosesNamesEveryRow) {
+  load(256);
+  window->dataSetCount = 1;
+  window->setActionCheck(QStringLiteral("FormatSensorNames"), true, false);
+  window->setActionCheck(QStringLiteral("AxesArrVertical"), true, false);
+  QWidget* container = window->eegViewContainer;
+  container->show();
+  const QRegularExpression name(QStringLiteral("^(\\d+: )?(\\d+)$"));
+  for (const auto& [width, height, power] :
+       {std::tuple{700, 800, false}, {700, 500, false}, {700, 433, false}, {320, 520, true}}) {
+    SCOPED_TRACE(testing::Message() << width << " x " << height << (power ? ", a band" : ""));
+    window->setActionCheck(QStringLiteral("FormatGlobalPower"), power, false);
+    container->resize(width, height);
+    view->setupAfterAnalysis(0, QString(), false, true, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->resizeTimer->isActive(); }, 30000));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    window->navigator->MinTime = 1;
+    window->navigator->MaxTime = 512;
+    window->navigator->MinAmp = -30.0F;
+    window->navigator->MaxAmp = 30.0F;
+    view->refreshPixmap();
+    ASSERT_TRUE(view->channelPageAutomatic);
+    const int page = view->visibleChannelCount;
+    ASSERT_GT(page, 8);
+    ASSERT_LT(page, 256);
+    std::set<int> named;
+    for (const auto& text : view->paintRecord.texts)
+      if (const QRegularExpressionMatch match = name.match(text.text);
+          match.hasMatch() && text.panel.isEmpty())
+        named.insert(match.captured(2).toInt());
+    EXPECT_EQ(int(named.size()), page) << "rows named of " << page;
   }
 }
 
