@@ -72,6 +72,9 @@ vornaData::vornaDataSet* sineDataSet(int channels, int samples) {
   return ds;
 }
 
+// The set-up names the sensors by their numbers: "12: 12", or "12" alone.
+const QString kNumberName = QStringLiteral("^(\\d+: )?(\\d+)$");
+
 class EegView : public testing::Test {
 protected:
   void SetUp() override {
@@ -100,6 +103,29 @@ protected:
   void arrange(const char* key) {
     window->setActionCheck(QLatin1String(key), true, false);
     view->arrangeAxes();
+  }
+  // `channels` sine channels stacked with their names, the view's container shown.
+  void showNamedStack(int channels) {
+    load(channels);
+    window->dataSetCount = 1;
+    window->setActionCheck(QStringLiteral("FormatSensorNames"), true, false);
+    window->setActionCheck(QStringLiteral("AxesArrVertical"), true, false);
+    window->eegViewContainer->show();
+  }
+  // The view's container at `width` x `height`, the stack set up again and settled, the
+  // navigator's window over the sine data set's first 512 points and its amplitudes.
+  bool settleStack(int width, int height) {
+    window->eegViewContainer->resize(width, height);
+    view->setupAfterAnalysis(0, QString(), false, true, false);
+    if (!QTest::qWaitFor([&] { return !view->resizeTimer->isActive(); }, 30000))
+      return false;
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    window->navigator->MinTime = 1;
+    window->navigator->MaxTime = 512;
+    window->navigator->MinAmp = -30.0F;
+    window->navigator->MaxAmp = 30.0F;
+    return true;
   }
   std::unique_ptr<QVornaMainWindow::QVornaMain> window;
   QVornaEEGView* view = nullptr;
@@ -438,28 +464,15 @@ TEST_F(EegView, ResizeStormInTheStackRepaintsOnce) {
 // apart from the others; a page whose rows each hold a name names every row.
 TEST_F(EegView, ADenseStackNamesEveryFewRowsAtAReadableSize) {
   constexpr int kDense = 256;
-  load(kDense);
-  window->dataSetCount = 1;
-  window->setActionCheck(QStringLiteral("FormatSensorNames"), true, false);
-  window->setActionCheck(QStringLiteral("AxesArrVertical"), true, false);
+  showNamedStack(kDense);
   QWidget* container = window->eegViewContainer;
-  container->show();
-  // The set-up names the sensors by their numbers: "12: 12", or "12" alone.
-  const QRegularExpression name(QStringLiteral("^(\\d+: )?(\\d+)$"));
+  const QRegularExpression name(kNumberName);
   // A view lower than two label heights of a name a row (500 pixels) as well.
   for (const auto& [height, page] :
        {std::pair{800, kDense}, {800, 100}, {800, 64}, {800, 20}, {500, kDense}, {500, 40}}) {
     SCOPED_TRACE(testing::Message() << height << " pixels, " << page << " rows");
     if (container->height() != height) {
-      container->resize(700, height);
-      view->setupAfterAnalysis(0, QString(), false, true, false);
-      ASSERT_TRUE(QTest::qWaitFor([&] { return !view->resizeTimer->isActive(); }, 30000));
-      QCoreApplication::sendPostedEvents();
-      QCoreApplication::processEvents();
-      window->navigator->MinTime = 1;
-      window->navigator->MaxTime = 512;
-      window->navigator->MinAmp = -30.0F;
-      window->navigator->MaxAmp = 30.0F;
+      ASSERT_TRUE(settleStack(700, height));
     }
     QDoubleSpinBox* count = window->eegVertNavigator->NVisibleChannelsSpin;
     count->setValue(page);
@@ -512,26 +525,13 @@ TEST_F(EegView, ADenseStackNamesEveryFewRowsAtAReadableSize) {
 // readable size: every row of it is named, in a high view and a low one, with the global-power
 // box's band over the rows or without.
 TEST_F(EegView, ThePageTheStackChoosesNamesEveryRow) {
-  load(256);
-  window->dataSetCount = 1;
-  window->setActionCheck(QStringLiteral("FormatSensorNames"), true, false);
-  window->setActionCheck(QStringLiteral("AxesArrVertical"), true, false);
-  QWidget* container = window->eegViewContainer;
-  container->show();
-  const QRegularExpression name(QStringLiteral("^(\\d+: )?(\\d+)$"));
+  showNamedStack(256);
+  const QRegularExpression name(kNumberName);
   for (const auto& [width, height, power] :
        {std::tuple{700, 800, false}, {700, 500, false}, {700, 433, false}, {320, 520, true}}) {
     SCOPED_TRACE(testing::Message() << width << " x " << height << (power ? ", a band" : ""));
     window->setActionCheck(QStringLiteral("FormatGlobalPower"), power, false);
-    container->resize(width, height);
-    view->setupAfterAnalysis(0, QString(), false, true, false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->resizeTimer->isActive(); }, 30000));
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-    window->navigator->MinTime = 1;
-    window->navigator->MaxTime = 512;
-    window->navigator->MinAmp = -30.0F;
-    window->navigator->MaxAmp = 30.0F;
+    ASSERT_TRUE(settleStack(width, height));
     view->refreshPixmap();
     ASSERT_TRUE(view->channelPageAutomatic);
     const int page = view->visibleChannelCount;
