@@ -503,10 +503,12 @@ TEST_F(EegView, ADenseStackNamesEveryFewRowsAtAReadableSize) {
       EXPECT_TRUE(QRectF(view->rect()).adjusted(-0.5, -0.5, 0.5, 0.5).contains(text.bounds));
     }
     ASSERT_GE(named.size(), 3u);
-    if (page == kDense)
+    if (page == kDense) {
       EXPECT_LT(named.size(), std::size_t(kDense)) << "the view does not hold 256 readable lines";
-    if (page == 20)
+    }
+    if (page == 20) {
       EXPECT_EQ(named.size(), 20u) << "a row each";
+    }
     std::sort(named.begin(), named.end());
     EXPECT_EQ(named.front(), 0);
     EXPECT_EQ(named.back(), page - 1);
