@@ -37,13 +37,13 @@
 #include <QtCore/QElapsedTimer>
 
 #include <algorithm>
-#include <set>
-#include <tuple>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <random>
+#include <set>
+#include <tuple>
 #include <vector>
 
 namespace {
