@@ -36,6 +36,9 @@ void startR() {
                              std::string(std::getenv("R_HOME")) + ")");
   R_CStackLimit = static_cast<uintptr_t>(-1);
   R_Interactive = FALSE;
+  // R is never ended in this process: its session folder (an Rtmp… folder in TMPDIR) is removed
+  // when the process exits, not left behind once for every run.
+  std::atexit([] { R_CleanTempDir(); });
 }
 
 // The expressions of the text, protected once by the caller; null with *error on a parse error.

@@ -1,9 +1,11 @@
 // The single ANOVA's R script: the statements it sends for the design (golden lists on a session
 // that answers with canned values and records every request), and on R embedded in this process:
 // the command history, R's errors, texts that must reach R unchanged, names that must not.
+#include "childrun.h"
 #include "rengine/embeddedrsession.h"
 #include "statistics/qvornarthreaddriver.h"
 #include "statistics/rsession.h"
+#include "vornatest.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,8 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 
+#include <cstdlib>
+#include <iostream>
 #include <map>
 
 namespace rscripttest {
@@ -474,3 +478,34 @@ TEST(AnovaScriptInR, PathsAndLabelsReachRUnchanged) {
 }
 
 } // namespace rscripttest
+
+// R's session folder (an Rtmp… folder in TMPDIR) goes with the process that embedded R: a child
+// run of this program names the folder its R took and exits; the folder is gone, not left behind
+// once for every run.
+TEST(AnovaScriptInR, RsSessionFolderGoesWithTheProcess) {
+  if (std::getenv("VORNA_TEST_R_SESSION_FOLDER")) {
+    QVornaREngine::EmbeddedRSession r;
+    const auto folder = r.evaluate("tempdir()");
+    ASSERT_TRUE(folder && folder->texts.size() == 1);
+    std::cout << "R session folder: " << folder->texts.front().constData() << "\n";
+    EXPECT_TRUE(QDir(QString::fromUtf8(folder->texts.front())).exists());
+    return;
+  }
+  vornaTest::application();
+  // The runs before this one set R's working folder into study folders gone since; the child
+  // starts in one that exists.
+  ASSERT_TRUE(QDir::setCurrent(QCoreApplication::applicationDirPath()));
+  QTemporaryDir tmp;
+  ASSERT_TRUE(tmp.isValid());
+  const vornaTest::ChildRun run = vornaTest::runTestsAsChild(
+      QStringLiteral("AnovaScriptInR.RsSessionFolderGoesWithTheProcess"),
+      {{QStringLiteral("TMPDIR"), tmp.path()},
+       {QStringLiteral("VORNA_TEST_R_SESSION_FOLDER"), QStringLiteral("1")}});
+  vornaTest::expectChildPassed(run, "[  PASSED  ] 1 test");
+  const QRegularExpressionMatch named =
+      QRegularExpression(QStringLiteral("R session folder: (\\S+)")).match(run.output);
+  ASSERT_TRUE(named.hasMatch()) << run.output.toStdString();
+  EXPECT_TRUE(named.captured(1).startsWith(tmp.path())) << named.captured(1).toStdString();
+  EXPECT_FALSE(QDir(named.captured(1)).exists()) << named.captured(1).toStdString();
+  EXPECT_TRUE(QDir(tmp.path()).entryList({QStringLiteral("Rtmp*")}, QDir::Dirs).isEmpty());
+}
