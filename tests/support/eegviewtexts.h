@@ -37,31 +37,20 @@ inline std::vector<TextItem> eegViewTexts(const QVornaMainWindow::QVornaEEGView&
   for (const auto& t : view.paintRecord.texts)
     if (!t.text.trimmed().isEmpty())
       items.push_back({t.text, t.bounds, whole, t.area});
-  if (const auto* box = view.globalPowerBox.data(); box && box->isVisible()) {
+  // A box drawn whole over the view is one item, and its own texts stay inside it. The legend's
+  // and the names' boxes are drawn whole over the view too.
+  const auto addBox = [&](const auto* box, const QString& name, const QString& prefix) {
+    if (!box || !box->isVisible())
+      return;
     const QRectF at(box->geometry());
-    items.push_back({QStringLiteral("the global-power box"), at, whole, {}, true});
+    items.push_back({name, at, whole, {}, true});
     for (const auto& t : box->paintRecord.texts)
       if (!t.text.trimmed().isEmpty())
-        items.push_back({QStringLiteral("Global Power: ") + t.text,
-                         t.bounds.translated(at.topLeft()),
-                         at,
-                         {},
-                         false,
-                         QStringLiteral("the global-power box")});
-  }
-  // The legend's and the names' boxes are drawn whole over the view: each is one item.
-  if (const auto* legend = view.legendBox.data(); legend && legend->isVisible()) {
-    const QRectF at(legend->geometry());
-    items.push_back({QStringLiteral("the legend"), at, whole, {}, true});
-    for (const auto& t : legend->paintRecord.texts)
-      if (!t.text.trimmed().isEmpty())
-        items.push_back({QStringLiteral("Legend: ") + t.text,
-                         t.bounds.translated(at.topLeft()),
-                         at,
-                         {},
-                         false,
-                         QStringLiteral("the legend")});
-  }
+        items.push_back({prefix + t.text, t.bounds.translated(at.topLeft()), at, {}, false, name});
+  };
+  addBox(view.globalPowerBox.data(), QStringLiteral("the global-power box"),
+         QStringLiteral("Global Power: "));
+  addBox(view.legendBox.data(), QStringLiteral("the legend"), QStringLiteral("Legend: "));
   if (const auto* names = view.labelBox.data(); names && names->isVisible())
     items.push_back({QStringLiteral("the data sets' names"), QRectF(names->geometry()), whole, {}});
   if (const QWidget* trials = view.trialSelector.data(); trials && trials->isVisible())
@@ -70,16 +59,15 @@ inline std::vector<TextItem> eegViewTexts(const QVornaMainWindow::QVornaEEGView&
   return items;
 }
 
-inline // The size a recorded text's font has on the screen, logical pixels: its size in the
-       // painter's
-    // units times the painter's scale, read off the line the painter laid out.
-    double
-    screenFontPixels(const QVornaMainWindow::QVornaEEGViewPaintRecord::Text& text,
-                     const QImage& picture) {
-  const QFontMetricsF metrics(text.font, &picture);
+// The size a recorded text's font has on the screen, logical pixels: its size in the painter's
+// units times the painter's scale, read off the line the painter laid out.
+// `device` (a picture, a box) gives the font's resolution.
+inline double screenFontPixels(const QVornaMainWindow::QVornaEEGViewPaintRecord::Text& text,
+                               const QPaintDevice& device) {
+  const QFontMetricsF metrics(text.font, &device);
   const double em = text.font.pixelSize() > 0
                         ? double(text.font.pixelSize())
-                        : text.font.pointSizeF() * picture.logicalDpiY() / 72.0;
+                        : text.font.pointSizeF() * device.logicalDpiY() / 72.0;
   return metrics.height() > 0.0 ? em * text.bounds.height() / metrics.height() : 0.0;
 }
 

@@ -11,11 +11,16 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace vornaTest {
 
 struct TextItem {
+  TextItem(QString what_, QRectF bounds_, QRectF room_ = {}, QRectF own_ = {}, bool opaque_ = false,
+           QString box_ = {}, bool upright_ = false)
+      : what(std::move(what_)), bounds(bounds_), room(room_), own(own_), opaque(opaque_),
+        box(std::move(box_)), upright(upright_) {}
   QString what;
   QRectF bounds;
   QRectF room;
@@ -25,19 +30,28 @@ struct TextItem {
   bool upright = false; // reads upwards (turned a quarter): its lines run down the picture
 };
 
+// A rectangle as a message gives it: "(x, y) w x h", a tenth of a pixel.
+inline QString describe(const QRectF& r) {
+  return QStringLiteral("(%1, %2) %3 x %4")
+      .arg(r.x(), 0, 'f', 1)
+      .arg(r.y(), 0, 'f', 1)
+      .arg(r.width(), 0, 'f', 1)
+      .arg(r.height(), 0, 'f', 1);
+}
+
 inline QString describe(const TextItem& item) {
-  return QStringLiteral("\"%1\" at (%2, %3) %4 x %5")
-      .arg(item.what)
-      .arg(item.bounds.x(), 0, 'f', 1)
-      .arg(item.bounds.y(), 0, 'f', 1)
-      .arg(item.bounds.width(), 0, 'f', 1)
-      .arg(item.bounds.height(), 0, 'f', 1);
+  return QStringLiteral("\"%1\" at ").arg(item.what) + describe(item.bounds);
 }
 
 // Rectangles that share more than an anti-aliased edge.
 inline bool overlapping(const QRectF& a, const QRectF& b) {
   const QRectF common = a.intersected(b);
   return common.width() > 0.5 && common.height() > 0.5;
+}
+
+// `inner` within `outer`, an anti-aliased edge allowed.
+inline bool inside(const QRectF& inner, const QRectF& outer) {
+  return outer.adjusted(-0.5, -0.5, 0.5, 0.5).contains(inner);
 }
 
 // Whether two texts stand on one line: side by side, sharing more than half their height (half
@@ -73,7 +87,7 @@ inline QStringList textFaults(const std::vector<TextItem>& items,
   QStringList found;
   for (std::size_t i = 0; i < items.size(); ++i) {
     const TextItem& a = items[i];
-    if (!a.room.adjusted(-0.5, -0.5, 0.5, 0.5).contains(a.bounds))
+    if (!inside(a.bounds, a.room))
       found << describe(a) + QStringLiteral(" out of its room");
     if (!a.own.isEmpty())
       for (const QRectF& panel : panels)

@@ -77,16 +77,10 @@ QStringList faults(const QVornaMainWindow::QVornaEEGView& view, bool heads = fal
   return found;
 }
 
-// The size a recorded text's font has on the screen, points: its em in the painter's units times
-// the painter's scale, read off the line the painter laid out (`device` gives the font's
-// resolution).
+// The size a recorded text's font has on the screen, points (`device` gives its resolution).
 double screenPoints(const QVornaMainWindow::QVornaEEGViewPaintRecord::Text& text,
                     QPaintDevice* device) {
-  const QFontMetricsF metrics(text.font, device);
-  const int dpi = device->logicalDpiY();
-  const double em = text.font.pixelSize() > 0 ? double(text.font.pixelSize())
-                                              : text.font.pointSizeF() * dpi / 72.0;
-  return metrics.height() > 0.0 ? em * text.bounds.height() / metrics.height() * 72.0 / dpi : 0.0;
+  return vornaTest::screenFontPixels(text, *device) * 72.0 / device->logicalDpiY();
 }
 
 // The view's texts, the global-power box's and the legend's as the screen shows them, each at 7

@@ -7,6 +7,7 @@
 #include "screenshotlook.h"
 #include "shell/applicationsettings.h"
 #include "shell/startup.h"
+#include "textsapart.h"
 #include "views/qvornaeegview.h"
 #include "views/qvornaeegviewboxes.h"
 #include "views/qvornaeegviewrawvertnavigator.h"
@@ -85,23 +86,11 @@ std::vector<QRectF> dataAreas(const QVornaEEGView& view) {
   return areas;
 }
 
-// Rectangles that share more than a sliver (anti-aliased edges may touch).
-bool overlap(const QRectF& a, const QRectF& b) {
-  const QRectF common = a.intersected(b);
-  return common.width() > 0.5 && common.height() > 0.5;
-}
-
-bool inside(const QRectF& inner, const QRectF& outer) {
-  return outer.adjusted(-0.5, -0.5, 0.5, 0.5).contains(inner);
-}
+using vornaTest::inside;
+using vornaTest::overlapping;
 
 QString describe(const Drawn& t) {
-  return QStringLiteral("\"%1\" at (%2, %3) %4 x %5")
-      .arg(t.text)
-      .arg(t.bounds.x(), 0, 'f', 1)
-      .arg(t.bounds.y(), 0, 'f', 1)
-      .arg(t.bounds.width(), 0, 'f', 1)
-      .arg(t.bounds.height(), 0, 'f', 1);
+  return vornaTest::describe(vornaTest::TextItem{t.text, t.bounds});
 }
 
 // What a user sees: every text inside the view and inside its own box, no text over another.
@@ -112,7 +101,7 @@ void expectTextsReadable(const QVornaEEGView& view, const char* state) {
   const QRectF widget(QPointF(0, 0), QSizeF(view.size()));
   std::vector<Drawn> texts;
   for (const Drawn& t : drawnTexts(view))
-    if (!t.text.isEmpty() && overlap(t.bounds, widget))
+    if (!t.text.isEmpty() && overlapping(t.bounds, widget))
       texts.push_back(t);
   ASSERT_FALSE(texts.empty()) << "no text drawn";
   std::vector<QString> cut, tooLarge, over;
@@ -121,13 +110,9 @@ void expectTextsReadable(const QVornaEEGView& view, const char* state) {
     if (!inside(t.bounds, widget))
       cut.push_back(describe(t));
     if (!inside(t.bounds, t.box))
-      tooLarge.push_back(describe(t) + QStringLiteral(" in (%1, %2) %3 x %4")
-                                           .arg(t.box.x(), 0, 'f', 1)
-                                           .arg(t.box.y(), 0, 'f', 1)
-                                           .arg(t.box.width(), 0, 'f', 1)
-                                           .arg(t.box.height(), 0, 'f', 1));
+      tooLarge.push_back(describe(t) + QStringLiteral(" in ") + vornaTest::describe(t.box));
     for (std::size_t j = i + 1; j < texts.size(); ++j)
-      if (overlap(t.bounds, texts[j].bounds))
+      if (overlapping(t.bounds, texts[j].bounds))
         over.push_back(describe(t) + QStringLiteral(" over ") + describe(texts[j]));
   }
   const auto first = [](const std::vector<QString>& list) {
@@ -149,7 +134,7 @@ void expectTicksClearOfTexts(const QVornaEEGView& view, const char* state) {
       if (t.text.isEmpty())
         continue;
       const QRectF line = QRectF(tick.p1(), tick.p2()).normalized().adjusted(-0.5, 0, 0.5, 0);
-      if (overlap(line, t.box) && crossing++ == 0)
+      if (overlapping(line, t.box) && crossing++ == 0)
         first = QStringLiteral("tick at x %1 through \"%2\"").arg(tick.x1(), 0, 'f', 1).arg(t.text);
     }
   EXPECT_EQ(crossing, 0) << first.toStdString();
@@ -384,7 +369,7 @@ TEST(EegViewScreenshot, TheRecordingsOwnLabelsAndTracesOverTheWholePage) {
         EXPECT_TRUE((onEdge || inside) && std::abs(t.bounds.left() - p.left()) < 2.0)
             << t.text.toStdString() << " away from its panel";
         for (int k = 0; k < panels.size(); ++k)
-          EXPECT_FALSE(k != own && overlap(t.bounds, panels[k]))
+          EXPECT_FALSE(k != own && overlapping(t.bounds, panels[k]))
               << t.text.toStdString() << " over panel " << k + 1;
       }
       EXPECT_EQ(names, 73);

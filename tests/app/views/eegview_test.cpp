@@ -5,6 +5,7 @@
 #include "docks/qvornaintervalmanager.h"
 #include "docks/qvornanavigator.h"
 #include "document/qvornadoc.h"
+#include "eegviewtexts.h"
 #include "finishedanalysis.h"
 #include "mainwindow/vornaresources.h"
 #include "pixelcover.h"
@@ -386,8 +387,7 @@ TEST_F(EegView, ProjectedPageOfTheShipped72ChannelCapIsDrawn) {
     QStringList over;
     for (size_t i = 0; i < names.size(); ++i)
       for (size_t j = i + 1; j < names.size(); ++j) {
-        const QRectF common = names[i].second.intersected(names[j].second);
-        if (common.width() > 0.5 && common.height() > 0.5)
+        if (vornaTest::overlapping(names[i].second, names[j].second))
           over << names[i].first + QStringLiteral(" / ") + names[j].first;
       }
     EXPECT_TRUE(over.isEmpty()) << over.join(QStringLiteral(", ")).toStdString();
@@ -489,18 +489,11 @@ TEST_F(EegView, ADenseStackNamesEveryFewRowsAtAReadableSize) {
         continue;
       SCOPED_TRACE(text.text.toStdString());
       named.push_back(match.captured(2).toInt() - 1);
-      // The font's size on the screen: its em in the painter's units times the painter's scale.
-      const QFontMetricsF metrics(text.font, &picture);
-      const double em = text.font.pixelSize() > 0
-                            ? double(text.font.pixelSize())
-                            : text.font.pointSizeF() * picture.logicalDpiY() / 72.0;
-      EXPECT_GE(em * text.bounds.height() / metrics.height(), 0.95 * smallest);
-      for (const QRectF& other : std::as_const(drawn)) {
-        const QRectF common = other.intersected(text.bounds);
-        EXPECT_FALSE(common.width() > 0.5 && common.height() > 0.5) << "over another name";
-      }
+      EXPECT_GE(vornaTest::screenFontPixels(text, picture), 0.95 * smallest);
+      for (const QRectF& other : std::as_const(drawn))
+        EXPECT_FALSE(vornaTest::overlapping(other, text.bounds)) << "over another name";
       drawn.append(text.bounds);
-      EXPECT_TRUE(QRectF(view->rect()).adjusted(-0.5, -0.5, 0.5, 0.5).contains(text.bounds));
+      EXPECT_TRUE(vornaTest::inside(text.bounds, QRectF(view->rect())));
     }
     ASSERT_GE(named.size(), 3u);
     if (page == kDense) {
