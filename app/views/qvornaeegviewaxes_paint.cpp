@@ -680,11 +680,11 @@ void QVornaEEGViewAxes::paintXTickLabels(QPainter* painter) {
   painter->setPen(*framePen);
   // Never below the smallest readable size on the screen: a label that would then touch its
   // neighbour is left out below.
-  QFont labelFont = *tickLabelFont;
+  QFont stripFont = *tickLabelFont;
   if (const double smallest = kSmallestLabelPoints / verticalScale(painter);
-      pointsOf(painter, labelFont) < smallest)
-    labelFont.setPointSizeF(smallest);
-  painter->setFont(labelFont);
+      pointsOf(painter, stripFont) < smallest)
+    stripFont.setPointSizeF(smallest);
+  painter->setFont(stripFont);
   if (trialMode && *trialMode) {
     if (!trialCount || *trialCount <= 0 || !trialLabelRects ||
         trialLabelRects->size() != *trialCount)
@@ -862,8 +862,8 @@ void QVornaEEGViewAxes::paintTickLabelsAtTicks(QPainter* painter, const QFont& f
       // Another panel's room is its own even where nothing is drawn yet: a label there, or one
       // touching it where panels stand apart, would be read as that panel's (stacked rows'
       // rooms meet, their labels at the seam).
-      const bool alone = own.isEmpty() || own == panel;
-      const QRectF near = alone ? label.box.adjusted(-apart, -1.0, apart, 1.0) : label.box;
+      const bool ownRoom = own.isEmpty() || own == panel;
+      const QRectF near = ownRoom ? label.box.adjusted(-apart, -1.0, apart, 1.0) : label.box;
       const auto inOther = [&](const QRectF& area) {
         const QRectF common = area.intersected(near);
         return area != own && common.width() > 0.0 && common.height() > 0.0;
@@ -1101,11 +1101,11 @@ QRectF QVornaEEGViewAxes::channelNameBounds(QPainter* painter) const {
   const std::optional<NamePlace> place = placeNameBeside(painter);
   if (!place)
     return QRectF();
-  const QFont current = painter->font();
+  const QFont before = painter->font();
   painter->setFont(place->font);
   const QRectF bounds =
       EegLabelLayouts::boundingRect(painter, place->box, place->flags, place->text);
-  painter->setFont(current);
+  painter->setFont(before);
   return QVornaPlot::widgetTransform(painter).mapRect(bounds);
 }
 

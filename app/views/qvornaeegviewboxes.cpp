@@ -177,7 +177,7 @@ void QVornaEEGViewLegendBox::paintEvent(QPaintEvent*) {
     onScreen.setPointSizeF(font.pointSizeF() * scale);
     const QTransform toBox = QVornaPlot::widgetTransform(&painter);
     paintRecord.texts.append({text, toBox.mapRect(box), toBox.mapRect(drawn), onScreen,
-                              (flags & Qt::TextDontClip) == 0, QRectF(), QRectF()});
+                              (flags & Qt::TextDontClip) == 0, QRectF(), QRectF(), QRectF()});
     return drawn;
   };
   // The title: the name of the recording shown.

@@ -324,8 +324,9 @@ TEST_F(FiltConfig, AnEdgeTypedPastItsNeighbourIsNotTakenAndTheNoteSaysWhy) {
       const QRect fieldRect(field->mapTo(dialog.get(), QPoint()), field->size());
       EXPECT_FALSE(field->isVisible() && noteRect.intersects(fieldRect))
           << field->objectName().toStdString();
-      if (field->isVisible())
+      if (field->isVisible()) {
         EXPECT_GE(noteRect.top(), fieldRect.top()) << field->objectName().toStdString();
+      }
     }
 
     box->selectAll();

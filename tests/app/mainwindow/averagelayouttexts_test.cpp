@@ -88,8 +88,9 @@ protected:
     window->resize(1280, 800);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    if (qEnvironmentVariable("VORNA_TEST_AVERAGE_SCREEN") == QLatin1String("QT_SCALE_FACTOR"))
+    if (qEnvironmentVariable("VORNA_TEST_AVERAGE_SCREEN") == QLatin1String("QT_SCALE_FACTOR")) {
       ASSERT_DOUBLE_EQ(window->devicePixelRatioF(), 2.0);
+    }
   }
   void TearDown() override { QVornaUi::setResponder({}); }
 

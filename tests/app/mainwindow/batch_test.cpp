@@ -530,7 +530,7 @@ TEST_F(BatchRun, AnErpErfRunContinuesWithTheNextFileAfterItsStage) {
 // editing prompted for, nothing is asked.
 TEST_F(BatchRun, ARecordSetByHandIsAskedAboutOnceAtTheStartAndTheSummaryNamesItsFate) {
   using HandSet = AnalysisJobQueue::HandSetEditing;
-  const QString record =
+  const QString recordFile =
       QFileInfo(files[0]).path() + QStringLiteral("/s01001_r.fl40.fh1.SES.AR.WE");
   const struct {
     const char* what;
@@ -569,21 +569,22 @@ TEST_F(BatchRun, ARecordSetByHandIsAskedAboutOnceAtTheStartAndTheSummaryNamesIts
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();
-    vornaTest::writeBytes(record.toStdString(), "record");
-    QFile::remove(record + ".BYHAND");
+    vornaTest::writeBytes(recordFile.toStdString(), "record");
+    QFile::remove(recordFile + ".BYHAND");
     if (c.marked)
-      vornaTest::writeBytes((record + ".BYHAND").toStdString(), "set by hand");
+      vornaTest::writeBytes((recordFile + ".BYHAND").toStdString(), "set by hand");
     auto seen = std::make_shared<std::vector<HandSet>>();
-    window->analysisThread.work = [seen, record](QVornaAnalysisThread& t) {
+    window->analysisThread.work = [seen, recordFile](QVornaAnalysisThread& t) {
       if (t.stage == 5) {
         QMutexLocker lock(&t.jobQueue->mutex);
         seen->push_back(t.jobQueue->handSetEditing);
         if (QFileInfo(t.fileList.value(0)).fileName() == QLatin1String("s01001.bdf") &&
-            QFileInfo::exists(record + ".BYHAND"))
-          t.jobQueue->handSetRecords.push_back(
-              {record,
-               t.jobQueue->handSetEditing == HandSet::KeepCopy ? record + ".BYHAND-1" : QString(),
-               t.jobQueue->handSetEditing});
+            QFileInfo::exists(recordFile + ".BYHAND"))
+          t.jobQueue->handSetRecords.push_back({recordFile,
+                                                t.jobQueue->handSetEditing == HandSet::KeepCopy
+                                                    ? recordFile + ".BYHAND-1"
+                                                    : QString(),
+                                                t.jobQueue->handSetEditing});
       }
       Q_EMIT t.threadFinished();
     };
@@ -608,7 +609,7 @@ TEST_F(BatchRun, ARecordSetByHandIsAskedAboutOnceAtTheStartAndTheSummaryNamesIts
       ASSERT_EQ(questions.size(), 1);
       EXPECT_TRUE(questions.front().contains(QStringLiteral("beside a recording of this "
                                                             "batch:\n") +
-                                             record +
+                                             recordFile +
                                              "\n\nThe batch's automatic artefact "
                                              "editing would replace them."))
           << questions.front().toStdString();
@@ -627,15 +628,15 @@ TEST_F(BatchRun, ARecordSetByHandIsAskedAboutOnceAtTheStartAndTheSummaryNamesIts
                                      "processed."))
           << summary.toStdString();
       if (*c.summary)
-        EXPECT_TRUE(summary.endsWith("\n\n" + QString::fromLatin1(c.summary).arg(record)))
+        EXPECT_TRUE(summary.endsWith("\n\n" + QString::fromLatin1(c.summary).arg(recordFile)))
             << summary.toStdString();
       else
         EXPECT_FALSE(summary.contains("Editing records")) << summary.toStdString();
     }
     TearDown();
   }
-  QFile::remove(record);
-  QFile::remove(record + ".BYHAND");
+  QFile::remove(recordFile);
+  QFile::remove(recordFile + ".BYHAND");
 }
 
 TEST_F(BatchRun, AnOverrideLastsForTheRunOnly) {

@@ -109,8 +109,9 @@ TEST(LayoutMarks, ALayoutAfterAViewRawMarkAsksSayingWhatItEndsAndCancelKeepsMark
     ASSERT_EQ(window->centralTabWidget->widget(0), window->eegViewContainer.data());
     if (c.mark)
       markBad(*window, QStringLiteral("E3"));
-    if (c.savedInWorkspace)
+    if (c.savedInWorkspace) {
       ASSERT_TRUE(QVornaMainWindow::saveWorkspaceTo(*window, workspace));
+    }
     const int mode = window->guiMode;
 
     vornaTest::BoxAnswers boxes(c.answer);

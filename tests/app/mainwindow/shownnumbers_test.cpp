@@ -94,9 +94,9 @@ protected:
     QVornaDockWidgets::QVornaNavigator& navigator = *window->navigator;
     navigator.MinAmp = low;
     navigator.MaxAmp = high;
-    const int window = navigator.MaxTime - navigator.MinTime;
-    navigator.MinTime = atEnd ? 10000 - window : 1;
-    navigator.MaxTime = navigator.MinTime + window;
+    const int span = navigator.MaxTime - navigator.MinTime;
+    navigator.MinTime = atEnd ? 10000 - span : 1;
+    navigator.MaxTime = navigator.MinTime + span;
     view->refreshPixmap(nullptr, false);
     QStringList texts;
     for (const auto& t : view->paintRecord.texts)

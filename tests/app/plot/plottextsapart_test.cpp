@@ -24,8 +24,9 @@ using QVornaPlot::QVornaFigurePlotArea;
 // The texts the area paints, in its logical pixels, each with the area as its room.
 std::vector<vornaTest::TextItem> paintedTexts(QVornaFigurePlotArea& area) {
   const int ratio = std::max(1, static_cast<int>(std::lround(area.devicePixelRatioF())));
-  if (std::getenv("VORNA_TEST_PLOT_SCREEN"))
+  if (std::getenv("VORNA_TEST_PLOT_SCREEN")) {
     EXPECT_EQ(ratio, 2);
+  }
   vornaTest::TextRecordingDevice device(area.width(), area.height(), ratio);
   area.render(&device, true);
   const QRectF room(QPointF(0, 0), QSizeF(area.size()));

@@ -221,8 +221,9 @@ TEST(ExitAfterAnalysis, ExitAfterLongEcgAndEdaRunsEndsTheProgram) {
     EXPECT_FALSE(after.windowOpen) << "the close was refused: " << boxes.join('|').toStdString();
     EXPECT_FALSE(after.loopKeptGoing)
         << "the loop went on after Exit with the windows " << after.windows.join(' ').toStdString();
-    if (!road.strayWindow)
+    if (!road.strayWindow) {
       EXPECT_TRUE(after.windows.isEmpty()) << after.windows.join(' ').toStdString();
+    }
     EXPECT_TRUE(after.modal.isEmpty()) << after.modal.toStdString();
     EXPECT_FALSE(after.analysisRunning);
     EXPECT_EQ(after.poolTasks, 0);

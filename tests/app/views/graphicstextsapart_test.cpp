@@ -55,8 +55,9 @@ TEST(GraphicsTextsApart, TheEcgPanelsInALargeAndASmallWindow) {
   const vornaTest::SyntheticEcg ecg = vornaTest::sixteenBeats();
   EcgEditWindow w(ecg.rPeak, ecg.samples, ecg.sampleRate);
   vornaTest::wanderIntervals(w);
-  if (std::getenv("VORNA_TEST_GRAPHICS_SCREEN"))
+  if (std::getenv("VORNA_TEST_GRAPHICS_SCREEN")) {
     EXPECT_DOUBLE_EQ(w.window->devicePixelRatioF(), 2.0);
+  }
   for (const QSize size : {QSize(1280, 720), QSize(1043, 533)}) {
     SCOPED_TRACE(size.width());
     w.window->resize(size);
