@@ -388,6 +388,7 @@ public:
   int refreshes = 0;                    // repaints into the cached image
   QVornaEEGViewPaintRecord paintRecord; // what the last repaint drew where
   int timedResizes = 0;
+  int projectedFits = 0; // the projected panels' sizes searched anew
   // Levels of the shown samples for long pages: built for a data set once it is set up (on a
   // thread of their own; the view is drawn again when they are ready), again when its samples
   // change; only the document's traces keep theirs. Shared with the analysis thread's start,
@@ -464,6 +465,12 @@ private:
   // layer; panels of at least three tenths of their size). The size is set for the repaint
   // that calls it.
   void fitProjectedPanels(QPainter& textLayer);
+  // The last fit and what it was made of.
+  struct ProjectedFit {
+    QByteArray key;
+    int step = 0;
+    std::vector<int> anchors;
+  } projectedFit;
   void appendZoomLevel(const ZoomRange& range, bool channel, int index);
   void reportWindowFailure(const QString& why);
   void finishWindowChange();

@@ -12,6 +12,7 @@
 
 #include "data/dataset.h"
 #include "formats/waveletheader.h"
+#include <QtCore/QDataStream>
 #include <QtCore/QScopeGuard>
 #include <QtGui/QPainter>
 #include <QtWidgets/QCheckBox>
@@ -183,6 +184,43 @@ void QVornaEEGView::fitProjectedPanels(QPainter& textLayer) {
       boxes.append(QRectF(box->geometry()));
   const QRectF within = QRectF(rect());
   const bool names = isChecked("FormatSensorNames");
+  // The fit depends on the panels at their own size, their names, the boxes and the view alone:
+  // a repaint that changes none of them (the cursor moved, the time scrolled) takes the last one.
+  QByteArray key;
+  {
+    QDataStream out(&key, QIODevice::WriteOnly);
+    out << within << boxes << names << base << labelScale << n;
+    for (int i = 0; i < n; ++i) {
+      QVornaEEGViewAxes& a = channelAxes[i];
+      a.updateGeometry();
+      a.nameAnchor = 0;
+      const bool shown = a.configured && !a.hiddenByGrouping && !a.plotRect.isEmpty();
+      out << (shown ? canvasToDevice.mapRect(a.plotRect) : QRectF());
+      if (!shown || !names)
+        continue;
+      out << a.channelNameBounds(&textLayer);
+      if (a.channelNames && a.channelIndex >= 0 && a.channelIndex < int(a.channelNames->size()))
+        out << (*a.channelNames)[size_t(a.channelIndex)].toQString();
+      if (a.labelFont)
+        out << *a.labelFont;
+      out << (a.channelLabelHeight ? *a.channelLabelHeight : 0)
+          << (a.textScale ? *a.textScale : 0.0F);
+    }
+  }
+  const auto apply = [&](int step, const std::vector<int>& anchors) {
+    const double f = 1.0 - 0.05 * step;
+    panelWidth = int(std::lround(base.width() * f));
+    panelHeight = int(std::lround(base.height() * f));
+    for (int i = 0; i < n; ++i) {
+      channelAxes[i].nameAnchor = anchors[size_t(i)];
+      channelAxes[i].updateGeometry();
+    }
+  };
+  if (key == projectedFit.key) {
+    apply(projectedFit.step, projectedFit.anchors);
+    return;
+  }
+  ++projectedFits;
   // Two pixels between any two of them.
   const auto apart = [](const QRectF& a, const QRectF& b) {
     const QRectF common = a.adjusted(-1, -1, 1, 1).intersected(b.adjusted(-1, -1, 1, 1));
@@ -194,13 +232,10 @@ void QVornaEEGView::fitProjectedPanels(QPainter& textLayer) {
   int bestMisses = std::numeric_limits<int>::max();
   int bestStep = 0;
   std::vector<int> bestAnchors(static_cast<size_t>(n), 0);
-  const auto sizeFor = [&](int step) {
+  for (int step = 0; step <= kSteps; ++step) {
     const double f = 1.0 - 0.05 * step;
     panelWidth = int(std::lround(base.width() * f));
     panelHeight = int(std::lround(base.height() * f));
-  };
-  for (int step = 0; step <= kSteps; ++step) {
-    sizeFor(step);
     std::vector<QRectF> panels(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
       QVornaEEGViewAxes& a = channelAxes[i];
@@ -265,11 +300,8 @@ void QVornaEEGView::fitProjectedPanels(QPainter& textLayer) {
     if (misses == 0)
       break;
   }
-  sizeFor(bestStep);
-  for (int i = 0; i < n; ++i) {
-    channelAxes[i].nameAnchor = bestAnchors[size_t(i)];
-    channelAxes[i].updateGeometry();
-  }
+  apply(bestStep, bestAnchors);
+  projectedFit = {std::move(key), bestStep, std::move(bestAnchors)};
 }
 
 void QVornaEEGView::placeLegendBox() {

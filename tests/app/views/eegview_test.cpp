@@ -345,6 +345,30 @@ TEST_F(EegView, ProjectedPageOfTheShipped72ChannelCapIsDrawn) {
   EXPECT_TRUE(page.save(
       dir + QStringLiteral("/eegview-projected72-%1.png").arg(QGuiApplication::platformName())));
   EXPECT_EQ(view->panelCentres, arranged);
+  // A repaint that changes nothing the panels' fit depends on (the cursor moved, the time
+  // scrolled) takes the last fit: no search, every text where it was. The boxes over the view
+  // and the label scale (below) each ask for a search of their own.
+  const auto texts = [&] {
+    std::vector<std::pair<QString, QRectF>> all;
+    for (const auto& t : view->paintRecord.texts)
+      all.emplace_back(t.text, t.bounds);
+    return all;
+  };
+  const int fits = view->projectedFits;
+  ASSERT_GE(fits, 1);
+  const auto drawn = texts();
+  window->navigator->CursorPoint = 100;
+  view->refreshPixmap(nullptr, false);
+  EXPECT_EQ(view->projectedFits, fits);
+  EXPECT_EQ(texts(), drawn);
+  const bool legend = window->isActionChecked(QStringLiteral("FormatLegend"));
+  window->setActionCheck(QStringLiteral("FormatLegend"), !legend, false);
+  view->refreshPixmap(nullptr, false);
+  EXPECT_EQ(view->projectedFits, fits + 1);
+  window->setActionCheck(QStringLiteral("FormatLegend"), legend, false);
+  view->refreshPixmap(nullptr, false);
+  EXPECT_EQ(view->projectedFits, fits + 2);
+  EXPECT_EQ(texts(), drawn);
   // The names as drawn: none over another, each within its panel's width, none below 7 points
   // on the screen (a name without room for its number at that size is the sensor's label
   // alone). Also with the larger names a page of a few stacked channels leaves (its label scale
@@ -374,13 +398,7 @@ TEST_F(EegView, ProjectedPageOfTheShipped72ChannelCapIsDrawn) {
       names.emplace_back(t.text, t.bounds);
       ASSERT_TRUE(own >= 0 && own < n) << t.text.toStdString();
       EXPECT_LE(t.bounds.width(), plots[own].width() + 0.5) << t.text.toStdString();
-      // The font's size on the screen: its size in the painter's units times the painter's
-      // scale, read off the line laid out.
-      const QFontMetricsF metrics(t.font, &picture);
-      const double em = t.font.pixelSize() > 0 ? double(t.font.pixelSize())
-                                               : t.font.pointSizeF() * picture.logicalDpiY() / 72.0;
-      EXPECT_GE(em * t.bounds.height() / metrics.height(),
-                0.95 * 7.0 * picture.logicalDpiY() / 72.0)
+      EXPECT_GE(vornaTest::screenFontPixels(t, picture), 0.95 * 7.0 * picture.logicalDpiY() / 72.0)
           << t.text.toStdString();
     }
     EXPECT_GE(names.size(), size_t(n) * 9 / 10) << "names left out";
@@ -392,6 +410,7 @@ TEST_F(EegView, ProjectedPageOfTheShipped72ChannelCapIsDrawn) {
       }
     EXPECT_TRUE(over.isEmpty()) << over.join(QStringLiteral(", ")).toStdString();
   }
+  EXPECT_EQ(view->projectedFits, fits + 3) << "the label scale of 10 searched anew";
   EXPECT_TRUE(view->grab().save(
       dir +
       QStringLiteral("/eegview-projected72-names-%1.png").arg(QGuiApplication::platformName())));
