@@ -28,6 +28,21 @@ constexpr long long kBlock = 1LL << EegTracePyramid::kBaseShift;
 // long trace would cost more memory than they save reads.
 constexpr long long kTopBlocks = 32;
 
+// Where an infinity won the fast pass: the extremes again over the finite values alone
+// (+inf, -inf when none is).
+template <typename T> inline void finiteExtremes(const T* x, long long n, T& l, T& h) {
+  constexpr T inf = std::numeric_limits<T>::infinity();
+  if (l != -inf && h != inf)
+    return;
+  l = inf;
+  h = -inf;
+  for (long long m = 0; m < n; ++m)
+    if (std::isfinite(x[m])) {
+      l = std::min(l, x[m]);
+      h = std::max(h, x[m]);
+    }
+}
+
 // Lowest and highest finite value of x[0 .. n - 1] into lo, hi (+inf, -inf when none is).
 inline void foldBlock(const double* x, long long n, double& lo, double& hi) {
   double l = kInf;
@@ -54,15 +69,7 @@ inline void foldBlock(const double* x, long long n, double& lo, double& hi) {
     l = v < l ? v : l;
     h = v > h ? v : h;
   }
-  if (l == -kInf || h == kInf) {
-    l = kInf;
-    h = -kInf;
-    for (long long m = 0; m < n; ++m)
-      if (std::isfinite(x[m])) {
-        l = std::min(l, x[m]);
-        h = std::max(h, x[m]);
-      }
-  }
+  finiteExtremes(x, n, l, h);
   lo = std::min(lo, l);
   hi = std::max(hi, h);
 }
@@ -77,15 +84,7 @@ inline void foldBlock(const float* x, double offset, long long n, double& lo, do
     l = v < l ? v : l;
     h = v > h ? v : h;
   }
-  if (l == -kInfF || h == kInfF) {
-    l = kInfF;
-    h = -kInfF;
-    for (long long m = 0; m < n; ++m)
-      if (std::isfinite(x[m])) {
-        l = std::min(l, x[m]);
-        h = std::max(h, x[m]);
-      }
-  }
+  finiteExtremes(x, n, l, h);
   if (l <= h) {
     lo = std::min(lo, static_cast<double>(l) - offset);
     hi = std::max(hi, static_cast<double>(h) - offset);
